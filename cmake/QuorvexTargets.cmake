@@ -1,0 +1,41 @@
+# Warning flags for our own targets only (Qt's and the C libraries' headers are system headers).
+function(quorvex_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /WX /utf-8)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+      # designated initialisers leave the other fields at their defaults on purpose
+      -Wno-missing-field-initializers)
+  endif()
+endfunction()
+
+# Adds every CMakeLists.txt found below `dir` (one per area) in a stable order, so a new area
+# needs no edit of a shared list.
+function(quorvex_add_area_dirs dir)
+  file(GLOB_RECURSE lists RELATIVE "${dir}" CONFIGURE_DEPENDS "${dir}/*/CMakeLists.txt")
+  list(SORT lists)
+  foreach(l IN LISTS lists)
+    get_filename_component(d "${l}" DIRECTORY)
+    add_subdirectory("${dir}/${d}")
+  endforeach()
+endfunction()
+
+# quorvex_add_test(NAME tst_x SOURCES a.cpp [UI] [LIBS ...])
+# One Qt Test executable registered with CTest, run offscreen. Core tests link quorvex_core
+# only; UI tests (flag UI) link quorvex_ui too.
+function(quorvex_add_test)
+  cmake_parse_arguments(T "UI" "NAME;TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${T_NAME} ${T_SOURCES})
+  quorvex_warnings(${T_NAME})
+  target_link_libraries(${T_NAME} PRIVATE quorvex_testsupport Qt6::Test ${T_LIBS})
+  if(T_UI)
+    target_link_libraries(${T_NAME} PRIVATE quorvex_ui quorvex_testsupport_ui)
+  endif()
+  add_test(NAME ${T_NAME} COMMAND ${T_NAME})
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 600)
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8"
+    TIMEOUT ${T_TIMEOUT})
+endfunction()

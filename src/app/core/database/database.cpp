@@ -1,0 +1,526 @@
+#include "core/database/database.h"
+
+#include "core/utils/iso_date.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QMutex>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kStatementCacheSize = 96;
+
+QString conflictClause(Database::Conflict c)
+{
+    switch (c) {
+    case Database::Conflict::None: return {};
+    case Database::Conflict::Rollback: return QStringLiteral(" OR ROLLBACK");
+    case Database::Conflict::Abort: return QStringLiteral(" OR ABORT");
+    case Database::Conflict::Fail: return QStringLiteral(" OR FAIL");
+    case Database::Conflict::Ignore: return QStringLiteral(" OR IGNORE");
+    case Database::Conflict::Replace: return QStringLiteral(" OR REPLACE");
+    }
+    return {};
+}
+
+QMutex &registryMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QHash<QString, std::weak_ptr<Database>> &registry()
+{
+    static QHash<QString, std::weak_ptr<Database>> r;
+    return r;
+}
+
+}  // namespace
+
+DatabaseException::DatabaseException(const QString &message, int code, const QString &sql)
+    : AppError(message), m_code(code), m_sql(sql)
+{
+    setWhat(text());
+}
+
+QString DatabaseException::text() const
+{
+    QString t = QStringLiteral("DatabaseException(") + message();
+    if (m_code != 0)
+        t += QStringLiteral(" (code %1)").arg(m_code);
+    t += QLatin1Char(')');
+    if (!m_sql.isEmpty())
+        t += QStringLiteral(" sql '") + m_sql + QLatin1Char('\'');
+    return t;
+}
+
+bool DatabaseException::isUniqueConstraintError() const
+{
+    return message().contains(QLatin1String("UNIQUE constraint failed"));
+}
+
+bool DatabaseException::isClosedError() const
+{
+    return message() == QLatin1String("database_closed");
+}
+
+QString Database::defaultDatabasesPath()
+{
+    return QDir::current().absoluteFilePath(QStringLiteral("databases"));
+}
+
+Database::Database(QString path) : m_path(std::move(path)) {}
+
+Database::~Database()
+{
+    close();
+}
+
+std::shared_ptr<Database> Database::open(const QString &pathIn, const OpenOptions &options)
+{
+    const QString path = QFileInfo(pathIn).isAbsolute()
+                             ? QDir::cleanPath(pathIn)
+                             : QDir(defaultDatabasesPath()).absoluteFilePath(pathIn);
+    if (options.singleInstance) {
+        QMutexLocker lock(&registryMutex());
+        if (auto existing = registry().value(path).lock(); existing && existing->isOpen())
+            return existing;
+    }
+    if (!options.readOnly) {
+        const QFileInfo fi(path);
+        if (!fi.exists() && !QDir().mkpath(fi.absolutePath()))
+            throw DatabaseException(QStringLiteral("No se pudo crear la carpeta ") + fi.absolutePath());
+    }
+
+    std::shared_ptr<Database> db(new Database(path));
+    db->openHandle(options.readOnly);
+    if (options.version > 0) {
+        db->transaction([&] {
+            const int old = db->userVersion();
+            if (old == options.version)
+                return;
+            if (old == 0) {
+                if (options.onCreate)
+                    options.onCreate(*db, options.version);
+            } else if (old < options.version) {
+                if (options.onUpgrade)
+                    options.onUpgrade(*db, old, options.version);
+            } else if (options.onDowngrade) {
+                options.onDowngrade(*db, old, options.version);
+            }
+            db->setUserVersion(options.version);
+        });
+    }
+    if (options.singleInstance) {
+        QMutexLocker lock(&registryMutex());
+        registry().insert(path, db);
+    }
+    return db;
+}
+
+void Database::openHandle(bool readOnly)
+{
+    const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
+                      SQLITE_OPEN_FULLMUTEX;
+    sqlite3 *db = nullptr;
+    const int rc = sqlite3_open_v2(QFile::encodeName(m_path).constData(), &db, flags, nullptr);
+    if (rc != SQLITE_OK) {
+        const QString msg = db ? QString::fromUtf8(sqlite3_errmsg(db)) : QStringLiteral("out of memory");
+        if (db)
+            sqlite3_close_v2(db);
+        throw DatabaseException(QStringLiteral("open_failed ") + m_path + QStringLiteral(": ") + msg, rc);
+    }
+    m_db = db;
+    sqlite3_extended_result_codes(m_db, 1);
+    sqlite3_busy_timeout(m_db, 5000);
+    // Opening does not read the file; make a damaged or foreign file fail here, not later.
+    try {
+        rawQuery(QStringLiteral("PRAGMA schema_version"));
+    } catch (...) {
+        close();
+        throw;
+    }
+}
+
+void Database::close()
+{
+    if (!m_db)
+        return;
+    clearStatementCache();
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+    m_txDepth = 0;
+}
+
+void Database::clearStatementCache()
+{
+    for (auto *stmt : std::as_const(m_cache))
+        sqlite3_finalize(stmt);
+    m_cache.clear();
+    m_cacheOrder.clear();
+}
+
+void Database::ensureOpen(const QString &sql) const
+{
+    if (!m_db)
+        throw DatabaseException(QStringLiteral("database_closed"), 0, sql);
+}
+
+void Database::fail(int rc, const QString &sql) const
+{
+    throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, sql);
+}
+
+sqlite3_stmt *Database::prepare(const QString &sql)
+{
+    ensureOpen(sql);
+    if (auto *cached = m_cache.value(sql)) {
+        sqlite3_reset(cached);
+        sqlite3_clear_bindings(cached);
+        m_cacheOrder.removeOne(sql);
+        m_cacheOrder.append(sql);
+        return cached;
+    }
+    sqlite3_stmt *stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    const char *tail = nullptr;
+    const int rc = sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &stmt, &tail);
+    if (rc != SQLITE_OK)
+        fail(rc, sql);
+    if (!stmt)  // empty statement (only blanks or a comment)
+        return nullptr;
+    if (tail && *tail) {
+        const QByteArray rest = QByteArray(tail).trimmed();
+        if (!rest.isEmpty() && rest != ";") {
+            sqlite3_finalize(stmt);
+            throw DatabaseException(QStringLiteral("Solo se admite una sentencia por llamada"), 0, sql);
+        }
+    }
+    if (m_cache.size() >= kStatementCacheSize) {
+        const QString oldest = m_cacheOrder.takeFirst();
+        sqlite3_finalize(m_cache.take(oldest));
+    }
+    m_cache.insert(sql, stmt);
+    m_cacheOrder.append(sql);
+    return stmt;
+}
+
+void Database::bind(sqlite3_stmt *stmt, const QVariantList &args, const QString &sql)
+{
+    const int expected = sqlite3_bind_parameter_count(stmt);
+    if (expected != args.size())
+        throw DatabaseException(QStringLiteral("Se esperaban %1 argumentos y se recibieron %2")
+                                    .arg(expected)
+                                    .arg(args.size()),
+                                0, sql);
+    for (int i = 0; i < args.size(); ++i) {
+        const QVariant &v = args.at(i);
+        const int idx = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(stmt, idx);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int64(stmt, idx, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Long:
+            case QMetaType::LongLong:
+            case QMetaType::ULong:
+            case QMetaType::ULongLong:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+                rc = sqlite3_bind_int64(stmt, idx, v.toLongLong());
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(stmt, idx, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob64(stmt, idx, b.constData(), sqlite3_uint64(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray t = IsoDate::format(v.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            default: {
+                const QByteArray t = v.toString().toUtf8();
+                rc = sqlite3_bind_text64(stmt, idx, t.constData(), sqlite3_uint64(t.size()), SQLITE_TRANSIENT,
+                                         SQLITE_UTF8);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK)
+            fail(rc, sql);
+    }
+}
+
+void Database::step(sqlite3_stmt *stmt, const QString &sql, RowList *rows)
+{
+    const int cols = sqlite3_column_count(stmt);
+    QStringList names;
+    if (rows) {
+        names.reserve(cols);
+        for (int c = 0; c < cols; ++c)
+            names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+    }
+    for (;;) {
+        const int rc = sqlite3_step(stmt);
+        if (rc == SQLITE_DONE)
+            break;
+        if (rc != SQLITE_ROW) {
+            sqlite3_reset(stmt);
+            fail(rc, sql);
+        }
+        if (!rows)
+            continue;
+        QVariantMap row;
+        for (int c = 0; c < cols; ++c) {
+            switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                row.insert(names.at(c), QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.insert(names.at(c), sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_TEXT:
+                row.insert(names.at(c),
+                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                             sqlite3_column_bytes(stmt, c)));
+                break;
+            case SQLITE_BLOB:
+                row.insert(names.at(c), QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
+                                                   sqlite3_column_bytes(stmt, c)));
+                break;
+            default:
+                row.insert(names.at(c), QVariant());
+                break;
+            }
+        }
+        rows->append(row);
+    }
+    sqlite3_reset(stmt);
+}
+
+RowList Database::rawQuery(const QString &sql, const QVariantList &args)
+{
+    RowList rows;
+    sqlite3_stmt *stmt = prepare(sql);
+    if (!stmt)
+        return rows;
+    bind(stmt, args, sql);
+    step(stmt, sql, &rows);
+    return rows;
+}
+
+void Database::execute(const QString &sql, const QVariantList &args)
+{
+    sqlite3_stmt *stmt = prepare(sql);
+    if (!stmt)
+        return;
+    bind(stmt, args, sql);
+    step(stmt, sql, nullptr);
+}
+
+qint64 Database::rawInsert(const QString &sql, const QVariantList &args)
+{
+    execute(sql, args);
+    return sqlite3_changes(m_db) > 0 ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+int Database::rawUpdate(const QString &sql, const QVariantList &args)
+{
+    execute(sql, args);
+    return sqlite3_changes(m_db);
+}
+
+RowList Database::query(const QString &table, const QueryOptions &o)
+{
+    QString sql = QStringLiteral("SELECT ");
+    if (o.distinct)
+        sql += QStringLiteral("DISTINCT ");
+    sql += o.columns.isEmpty() ? QStringLiteral("*") : o.columns.join(QStringLiteral(", "));
+    sql += QStringLiteral(" FROM ") + table;
+    if (!o.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + o.where;
+    if (!o.groupBy.isEmpty())
+        sql += QStringLiteral(" GROUP BY ") + o.groupBy;
+    if (!o.having.isEmpty())
+        sql += QStringLiteral(" HAVING ") + o.having;
+    if (!o.orderBy.isEmpty())
+        sql += QStringLiteral(" ORDER BY ") + o.orderBy;
+    QVariantList args = o.whereArgs;
+    if (o.limit) {
+        sql += QStringLiteral(" LIMIT ?");
+        args.append(*o.limit);
+    } else if (o.offset) {
+        sql += QStringLiteral(" LIMIT -1");
+    }
+    if (o.offset) {
+        sql += QStringLiteral(" OFFSET ?");
+        args.append(*o.offset);
+    }
+    return rawQuery(sql, args);
+}
+
+qint64 Database::insert(const QString &table, const QVariantMap &values, Conflict conflict)
+{
+    QString sql = QStringLiteral("INSERT") + conflictClause(conflict) + QStringLiteral(" INTO ") + table;
+    QVariantList args;
+    if (values.isEmpty()) {
+        sql += QStringLiteral(" DEFAULT VALUES");
+    } else {
+        QStringList cols, marks;
+        for (auto it = values.cbegin(); it != values.cend(); ++it) {
+            cols.append(it.key());
+            marks.append(QStringLiteral("?"));
+            args.append(it.value());
+        }
+        sql += QStringLiteral(" (") + cols.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
+               marks.join(QStringLiteral(", ")) + QLatin1Char(')');
+    }
+    return rawInsert(sql, args);
+}
+
+int Database::update(const QString &table, const QVariantMap &values, const QString &where,
+                     const QVariantList &whereArgs, Conflict conflict)
+{
+    if (values.isEmpty())
+        throw DatabaseException(QStringLiteral("Actualización sin columnas"), 0, table);
+    QStringList sets;
+    QVariantList args;
+    for (auto it = values.cbegin(); it != values.cend(); ++it) {
+        sets.append(it.key() + QStringLiteral(" = ?"));
+        args.append(it.value());
+    }
+    QString sql = QStringLiteral("UPDATE") + conflictClause(conflict) + QLatin1Char(' ') + table +
+                  QStringLiteral(" SET ") + sets.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    args.append(whereArgs);
+    return rawUpdate(sql, args);
+}
+
+int Database::remove(const QString &table, const QString &where, const QVariantList &whereArgs)
+{
+    QString sql = QStringLiteral("DELETE FROM ") + table;
+    if (!where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + where;
+    return rawUpdate(sql, whereArgs);
+}
+
+void Database::begin()
+{
+    ensureOpen();
+    if (m_txDepth == 0)
+        execute(QStringLiteral("BEGIN IMMEDIATE"));
+    else
+        execute(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));
+    ++m_txDepth;
+}
+
+void Database::commit()
+{
+    --m_txDepth;
+    try {
+        if (m_txDepth == 0)
+            execute(QStringLiteral("COMMIT"));
+        else
+            execute(QStringLiteral("RELEASE quorvex_sp%1").arg(m_txDepth));
+    } catch (...) {
+        ++m_txDepth;  // the caller's rollback undoes this level
+        throw;
+    }
+}
+
+void Database::rollback()
+{
+    if (m_txDepth <= 0 || !m_db) {
+        m_txDepth = 0;
+        return;
+    }
+    --m_txDepth;
+    // A rollback must not throw over the error being propagated.
+    if (m_txDepth == 0) {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+    } else {
+        const QByteArray sp = QStringLiteral("quorvex_sp%1").arg(m_txDepth).toUtf8();
+        sqlite3_exec(m_db, ("ROLLBACK TO " + sp).constData(), nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, ("RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+int Database::userVersion()
+{
+    const auto rows = rawQuery(QStringLiteral("PRAGMA user_version"));
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("user_version")).toInt();
+}
+
+void Database::setUserVersion(int version)
+{
+    // PRAGMA takes no bound arguments; the value is our own integer.
+    execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
+}
+
+qint64 Database::lastInsertRowId() const
+{
+    ensureOpen();
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    ensureOpen();
+    return sqlite3_changes(m_db);
+}
+
+void Database::Batch::insert(const QString &table, const QVariantMap &values, Conflict conflict)
+{
+    m_ops.append([this, table, values, conflict] { return QVariant(m_db.insert(table, values, conflict)); });
+}
+
+void Database::Batch::update(const QString &table, const QVariantMap &values, const QString &where,
+                             const QVariantList &whereArgs, Conflict conflict)
+{
+    m_ops.append([this, table, values, where, whereArgs, conflict] {
+        return QVariant(m_db.update(table, values, where, whereArgs, conflict));
+    });
+}
+
+void Database::Batch::remove(const QString &table, const QString &where, const QVariantList &whereArgs)
+{
+    m_ops.append([this, table, where, whereArgs] { return QVariant(m_db.remove(table, where, whereArgs)); });
+}
+
+void Database::Batch::execute(const QString &sql, const QVariantList &args)
+{
+    m_ops.append([this, sql, args] {
+        m_db.execute(sql, args);
+        return QVariant();
+    });
+}
+
+void Database::Batch::rawQuery(const QString &sql, const QVariantList &args)
+{
+    m_ops.append([this, sql, args] { return QVariant::fromValue(m_db.rawQuery(sql, args)); });
+}
+
+QVariantList Database::Batch::commit()
+{
+    return m_db.transaction([this] {
+        QVariantList results;
+        for (const auto &op : std::as_const(m_ops))
+            results.append(op());
+        m_ops.clear();
+        return results;
+    });
+}

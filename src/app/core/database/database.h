@@ -1,0 +1,162 @@
+#pragma once
+
+#include "core/utils/app_error.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <type_traits>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+using RowList = QList<QVariantMap>;
+
+// An error of the database layer; its text is the layer's own, not "Exception: ...".
+class DatabaseException : public AppError {
+public:
+    DatabaseException(const QString &message, int code = 0, const QString &sql = {});
+    QString text() const override;
+    int code() const { return m_code; }
+    const QString &sql() const { return m_sql; }
+    bool isUniqueConstraintError() const;
+    bool isClosedError() const;
+
+private:
+    int m_code;
+    QString m_sql;
+};
+
+// Clauses of Database::query (each but the arguments is text written by the program itself).
+struct DatabaseQueryOptions {
+    QStringList columns;
+    QString where;
+    QVariantList whereArgs;
+    QString groupBy;
+    QString having;
+    QString orderBy;
+    std::optional<qint64> limit;
+    std::optional<qint64> offset;
+    bool distinct = false;
+};
+
+// Our small access layer over the SQLite C API: one connection, statements run one at a time
+// on the calling (UI) thread. Every value is bound; table and column names come only from the
+// program's own code. Column types map as INTEGER → qint64, FLOAT → double, TEXT → QString,
+// BLOB → QByteArray, NULL → null QVariant.
+class Database {
+public:
+    struct OpenOptions {
+        int version = 0;
+        std::function<void(Database &, int version)> onCreate;
+        std::function<void(Database &, int oldVersion, int newVersion)> onUpgrade;
+        std::function<void(Database &, int oldVersion, int newVersion)> onDowngrade;
+        // A second open of the same path within the process answers the same connection.
+        bool singleInstance = true;
+        bool readOnly = false;
+    };
+
+    using QueryOptions = DatabaseQueryOptions;
+
+    enum class Conflict { None, Rollback, Abort, Fail, Ignore, Replace };
+
+    // The layer's default databases folder: "databases" below the working directory.
+    static QString defaultDatabasesPath();
+
+    // Opens (creating folder and file when missing); the version check and the callbacks run
+    // inside one transaction, so a failing callback leaves no half-made schema.
+    static std::shared_ptr<Database> open(const QString &path, const OpenOptions &options);
+
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+    ~Database();
+
+    void close();
+    bool isOpen() const { return m_db != nullptr; }
+    const QString &path() const { return m_path; }
+    sqlite3 *handle() const { return m_db; }
+
+    RowList rawQuery(const QString &sql, const QVariantList &args = {});
+    void execute(const QString &sql, const QVariantList &args = {});
+    qint64 rawInsert(const QString &sql, const QVariantList &args = {});
+    int rawUpdate(const QString &sql, const QVariantList &args = {});
+    int rawDelete(const QString &sql, const QVariantList &args = {}) { return rawUpdate(sql, args); }
+
+    RowList query(const QString &table, const QueryOptions &options = QueryOptions());
+    qint64 insert(const QString &table, const QVariantMap &values, Conflict conflict = Conflict::None);
+    int update(const QString &table, const QVariantMap &values, const QString &where = {},
+               const QVariantList &whereArgs = {}, Conflict conflict = Conflict::None);
+    int remove(const QString &table, const QString &where = {}, const QVariantList &whereArgs = {});
+
+    // Runs fn inside a transaction (a savepoint when one is already open); commits when fn
+    // returns, rolls back and rethrows when it throws.
+    template <typename F>
+    auto transaction(F &&fn) -> decltype(fn())
+    {
+        begin();
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                commit();
+            } else {
+                auto result = fn();
+                commit();
+                return result;
+            }
+        } catch (...) {
+            rollback();
+            throw;
+        }
+    }
+    bool inTransaction() const { return m_txDepth > 0; }
+
+    // Several operations committed together in one transaction; results in order (insert id,
+    // rows changed, or the rows of a query).
+    class Batch {
+    public:
+        explicit Batch(Database &db) : m_db(db) {}
+        void insert(const QString &table, const QVariantMap &values, Conflict conflict = Conflict::None);
+        void update(const QString &table, const QVariantMap &values, const QString &where = {},
+                    const QVariantList &whereArgs = {}, Conflict conflict = Conflict::None);
+        void remove(const QString &table, const QString &where = {}, const QVariantList &whereArgs = {});
+        void execute(const QString &sql, const QVariantList &args = {});
+        void rawQuery(const QString &sql, const QVariantList &args = {});
+        QVariantList commit();
+
+    private:
+        Database &m_db;
+        QList<std::function<QVariant()>> m_ops;
+    };
+    Batch batch() { return Batch(*this); }
+
+    int userVersion();
+    void setUserVersion(int version);
+    qint64 lastInsertRowId() const;
+    int changes() const;
+
+private:
+    explicit Database(QString path);
+    void openHandle(bool readOnly);
+    void ensureOpen(const QString &sql = {}) const;
+    sqlite3_stmt *prepare(const QString &sql);
+    void bind(sqlite3_stmt *stmt, const QVariantList &args, const QString &sql);
+    // Runs a prepared statement; collects rows when `rows` is given.
+    void step(sqlite3_stmt *stmt, const QString &sql, RowList *rows);
+    [[noreturn]] void fail(int rc, const QString &sql) const;
+    void begin();
+    void commit();
+    void rollback();
+    void clearStatementCache();
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+    int m_txDepth = 0;
+    QHash<QString, sqlite3_stmt *> m_cache;
+    QList<QString> m_cacheOrder;
+};

@@ -1,0 +1,38 @@
+#include "core/database/migrations/migration_manager.h"
+
+#include "core/database/migrations/migration_v1.h"
+#include "core/utils/log.h"
+
+const QList<MigrationManager::_Migration> &MigrationManager::_migrations()
+{
+    static const QList<_Migration> list = {
+        {3, &MigrationV1::migrate, &MigrationV1::upgradeExisting},
+    };
+    return list;
+}
+
+int MigrationManager::latestVersion()
+{
+    return _migrations().last().version;
+}
+
+void MigrationManager::runInitialMigration(Database &db)
+{
+    Log::line(QStringLiteral("🔄 Creando base de datos (versión %1)...").arg(latestVersion()));
+    for (const auto &m : _migrations()) {
+        Log::line(QStringLiteral("  🔦 Aplicando migración v%1...").arg(m.version));
+        m.migrate(db);
+    }
+    Log::line(QStringLiteral("✅ Base de datos creada exitosamente"));
+}
+
+void MigrationManager::runMigrations(Database &db, int oldVersion, int newVersion)
+{
+    for (const auto &m : _migrations()) {
+        if (m.version <= oldVersion || m.version > newVersion)
+            continue;
+        Log::line(QStringLiteral("🔄 Ejecutando migración v%1...").arg(m.version));
+        m.upgrade(db);
+        Log::line(QStringLiteral("✅ Migración v%1 completada").arg(m.version));
+    }
+}

@@ -1,0 +1,110 @@
+#include "core/database/sqlite_service.h"
+
+#include "core/database/migrations/migration_manager.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+
+void SQLiteService::initDB()
+{
+    if (s_initialized) {
+        Log::line(QStringLiteral("ℹ️  Base de datos ya inicializada, omitiendo..."));
+        return;
+    }
+    if (s_initializing) {
+        Log::line(QStringLiteral("⏳ Esperando inicialización en curso..."));
+        while (s_initializing) {
+            QEventLoop loop;
+            QTimer::singleShot(50, &loop, &QEventLoop::quit);
+            loop.exec();
+        }
+        return;
+    }
+    s_initializing = true;
+    try {
+        Log::line(QStringLiteral("🔄 Iniciando base de datos: ") + kFileName);
+        Database::OpenOptions options;
+        options.version = MigrationManager::latestVersion();
+        options.onCreate = &SQLiteService::_onCreate;
+        options.onUpgrade = &SQLiteService::_onUpgrade;
+        options.onDowngrade = [](Database &, int oldVersion, int) {
+            // A newer program wrote this file; stamping it with our version would hide that.
+            throw AppError(QStringLiteral("La base de datos fue creada por una versión más reciente del programa "
+                                          "(esquema %1). Actualice Quorvex Workshop para abrirla.")
+                               .arg(oldVersion));
+        };
+        s_db = Database::open(kFileName, options);
+        s_initialized = true;
+        Log::line(QStringLiteral("✅ Base de datos inicializada correctamente"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
+        s_db.reset();
+        s_initializing = false;
+        throw;
+    }
+    try {
+        s_db->execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
+        Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
+    } catch (const DatabaseException &) {
+        // Present since the first start.
+    }
+    s_initializing = false;
+}
+
+Database &SQLiteService::database()
+{
+    if (!s_db)
+        throw AppError(QStringLiteral("Database not initialized. Call initDB() first."));
+    return *s_db;
+}
+
+QString SQLiteService::databasePath()
+{
+    return QDir(Database::defaultDatabasesPath()).absoluteFilePath(kFileName);
+}
+
+void SQLiteService::_onCreate(Database &db, int version)
+{
+    Log::line(QStringLiteral("🔄 Creando base de datos (versión %1)...").arg(version));
+    MigrationManager::runInitialMigration(db);
+    Log::line(QStringLiteral("✅ Base de datos creada exitosamente"));
+}
+
+void SQLiteService::_onUpgrade(Database &db, int oldVersion, int newVersion)
+{
+    Log::line(QStringLiteral("🔄 Actualizando base de datos de v%1 a v%2...").arg(oldVersion).arg(newVersion));
+    MigrationManager::runMigrations(db, oldVersion, newVersion);
+    Log::line(QStringLiteral("✅ Base de datos actualizada exitosamente"));
+}
+
+void SQLiteService::factoryReset()
+{
+    try {
+        if (s_db) {
+            s_db->close();
+            s_db.reset();
+        }
+        const QString path = databasePath();
+        if (QFile::exists(path)) {
+            if (!QFile::remove(path))
+                throw AppError(QStringLiteral("No se pudo eliminar el archivo ") + path);
+            Log::line(QStringLiteral("🗑️  Archivo de base eliminado: ") + path);
+        } else {
+            Log::line(QStringLiteral("ℹ️  Archivo no encontrado: ") + path);
+        }
+        // A journal left beside the file would be applied to the next, fresh database.
+        QFile::remove(path + QStringLiteral("-journal"));
+        QFile::remove(path + QStringLiteral("-wal"));
+        QFile::remove(path + QStringLiteral("-shm"));
+        s_initialized = false;
+        s_initializing = false;
+        Log::line(QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica."));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error en factory reset: ") + errorText(e));
+        throw;
+    }
+}

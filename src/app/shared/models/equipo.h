@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// A customer's device (`equipos`). `tipo` holds the name of an equipment type, or typed text.
+struct Equipo {
+    std::optional<qint64> id;
+    qint64 clienteId = 0;
+    QString tipo;
+    std::optional<QString> marca;
+    std::optional<QString> modelo;
+    std::optional<QString> numeroSerie;
+    std::optional<QString> observaciones;
+    QDateTime createdAt = QDateTime::currentDateTime();
+    QDateTime updatedAt = QDateTime::currentDateTime();
+
+    static Equipo fromMap(const QVariantMap &map);
+    QVariantMap toMap() const;
+
+    // Arguments given as nothing keep the old value; updatedAt defaults to now, not the old value.
+    struct Changes {
+        std::optional<qint64> clienteId;
+        std::optional<qint64> id;
+        std::optional<QString> marca;
+        std::optional<QString> modelo;
+        std::optional<QString> numeroSerie;
+        std::optional<QString> observaciones;
+        std::optional<QString> tipo;
+        std::optional<QDateTime> updatedAt;
+    };
+    Equipo copyWith(const Changes &c) const;
+
+    QString descripcionCorta() const;
+    bool operator==(const Equipo &o) const;
+    QString toString() const;
+};
+
+size_t qHash(const Equipo &e, size_t seed = 0);

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QVariantMap>
+#include <optional>
+
+// The five fixed order states: stored key, display name, and whether an order in it is active.
+struct EstadoOrden {
+    QString clave;
+    QString nombre;
+    bool activa;
+
+    static inline const QString recepcion = QStringLiteral("recepcion");
+    static inline const QString enProceso = QStringLiteral("en_proceso");
+    static inline const QString listo = QStringLiteral("listo");
+    static inline const QString entregado = QStringLiteral("entregado");
+    static inline const QString suspendido = QStringLiteral("suspendido");
+
+    static const QList<EstadoOrden> &todos();
+    // Display name of a key; a key outside the set is answered unchanged.
+    static QString nombrePara(const QString &clave);
+    static bool esValido(const QString &clave);
+};
+
+// A work order: one row of `ordenes`, plus the customer and equipment fields the order queries
+// join in (never written).
+struct Orden {
+    std::optional<qint64> id;
+    qint64 equipoId = 0;
+    qint64 clienteId = 0;
+    std::optional<QString> tecnicoAsignado;
+    QString estado = EstadoOrden::recepcion;
+    std::optional<QString> problemaReportado;
+    std::optional<QString> diagnostico;
+    std::optional<QString> solucion;
+    double costoManoObra = 0.0;
+    double costoRepuestos = 0.0;
+    double costoTotal = 0.0;
+    QDateTime fechaIngreso = QDateTime::currentDateTime();
+    std::optional<QDateTime> fechaEstimada;
+    std::optional<QDateTime> fechaEntrega;
+    QDateTime createdAt = QDateTime::currentDateTime();
+    QDateTime updatedAt = QDateTime::currentDateTime();
+    std::optional<QString> pinEquipo;
+    bool requiereRespaldo = false;
+    std::optional<QString> datosARespaldar;
+    std::optional<double> presupuestoMaximo;
+    bool sinLimitePresupuesto = false;
+    std::optional<QString> tipoAutorizacion;
+    double subtotal = 0.0;
+    double descuento = 0.0;
+    double impuesto = 0.0;
+    double total = 0.0;
+    std::optional<QString> clienteNombre;
+    std::optional<QString> clienteTelefono;
+    std::optional<QString> clienteEmail;
+    std::optional<QString> equipoMarca;
+    std::optional<QString> equipoModelo;
+    std::optional<QString> equipoSerie;
+
+    static Orden fromMap(const QVariantMap &map);
+    QVariantMap toMap() const;
+
+    QString numeroOrden() const;
+    QString estadoNombre() const { return EstadoOrden::nombrePara(estado); }
+    bool estaActiva() const { return estado != EstadoOrden::entregado; }
+    bool estaAtrasada() const { return estaAtrasada(QDateTime::currentDateTime()); }
+    bool estaAtrasada(const QDateTime &now) const;
+    qint64 diasDesdeIngreso() const { return diasDesdeIngreso(QDateTime::currentDateTime()); }
+    qint64 diasDesdeIngreso(const QDateTime &now) const;
+    QString toString() const;
+};

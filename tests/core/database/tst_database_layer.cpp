@@ -1,0 +1,156 @@
+// The access layer: type mapping, bound values, transactions and batches.
+#include "core/database/database.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+
+class TstDatabaseLayer : public QObject {
+    Q_OBJECT
+
+    std::shared_ptr<Database> openScratch(TestWorkspace &ws)
+    {
+        Database::OpenOptions o;
+        o.version = 1;
+        o.onCreate = [](Database &db, int) {
+            db.execute("CREATE TABLE t (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER, r REAL, s TEXT, b BLOB)");
+        };
+        return Database::open(ws.filePath("scratch.db"), o);
+    }
+
+private Q_SLOTS:
+    void typesMapFaithfully()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->insert("t", {{"n", 42}, {"r", 1.5}, {"s", QStringLiteral("ñandú")}, {"b", QByteArray("\x00\x01", 2)}});
+        db->insert("t", {{"n", QVariant()}, {"r", 3}, {"s", QVariant()}});
+        const auto rows = db->query("t", {.orderBy = "id"});
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows[0].value("n").metaType().id(), int(QMetaType::LongLong));
+        QCOMPARE(rows[0].value("r").metaType().id(), int(QMetaType::Double));
+        QCOMPARE(rows[0].value("s").toString(), QStringLiteral("ñandú"));
+        QCOMPARE(rows[0].value("b").toByteArray(), QByteArray("\x00\x01", 2));
+        QVERIFY(rows[1].value("n").isNull());
+        QVERIFY(rows[1].value("s").isNull());
+        QVERIFY(rows[1].contains("s"));
+        // An integer written into a REAL column comes back as a real.
+        QCOMPARE(rows[1].value("r").metaType().id(), int(QMetaType::Double));
+    }
+
+    void valuesAreBoundNeverSpliced()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        const QString hostile = QStringLiteral("x'); DROP TABLE t; --");
+        db->insert("t", {{"s", hostile}});
+        QCOMPARE(db->query("t", {.where = "s = ?", .whereArgs = {hostile}}).size(), 1);
+        QCOMPARE(db->rawQuery("SELECT COUNT(*) AS n FROM t").first().value("n").toInt(), 1);
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, db->rawQuery("SELECT 1; SELECT 2"));
+    }
+
+    void updateDeleteAndPaging()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        for (int i = 0; i < 10; ++i)
+            db->insert("t", {{"n", i}});
+        QCOMPARE(db->update("t", {{"s", "par"}}, "n % 2 = ?", {0}), 5);
+        QCOMPARE(db->remove("t", "n >= ?", {8}), 2);
+        const auto page = db->query("t", {.columns = {"n"}, .orderBy = "n", .limit = 3, .offset = 2});
+        QCOMPARE(page.size(), 3);
+        QCOMPARE(page.first().value("n").toInt(), 2);
+        QCOMPARE(db->query("t", {.orderBy = "n", .offset = 6}).size(), 2);
+    }
+
+    void transactionRollsBackOnError()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        try {
+            db->transaction([&] {
+                db->insert("t", {{"n", 1}});
+                db->transaction([&] { db->insert("t", {{"n", 2}}); });
+                throw AppError("fallo");
+            });
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), QStringLiteral("fallo"));
+        }
+        QCOMPARE(db->rawQuery("SELECT COUNT(*) AS n FROM t").first().value("n").toInt(), 0);
+        QVERIFY(!db->inTransaction());
+
+        // An inner failure caught inside keeps the outer work.
+        db->transaction([&] {
+            db->insert("t", {{"n", 1}});
+            try {
+                db->transaction([&] {
+                    db->insert("t", {{"n", 2}});
+                    throw AppError("interno");
+                });
+            } catch (const AppError &) {
+            }
+        });
+        const auto rows = db->rawQuery("SELECT n FROM t");
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows.first().value("n").toInt(), 1);
+    }
+
+    void batchIsAllOrNothing()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        auto ok = db->batch();
+        ok.insert("t", {{"n", 1}});
+        ok.insert("t", {{"n", 2}});
+        const auto results = ok.commit();
+        QCOMPARE(results.size(), 2);
+        QCOMPARE(results.at(1).toLongLong(), 2);
+
+        auto bad = db->batch();
+        bad.insert("t", {{"n", 3}});
+        bad.insert("no_such_table", {{"n", 4}});
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, bad.commit());
+        QCOMPARE(db->rawQuery("SELECT COUNT(*) AS n FROM t").first().value("n").toInt(), 2);
+    }
+
+    void failingCreateLeavesNoSchema()
+    {
+        TestWorkspace ws(false);
+        Database::OpenOptions o;
+        o.version = 3;
+        o.onCreate = [](Database &db, int) {
+            db.execute("CREATE TABLE a (id INTEGER)");
+            db.execute("CREATE TABLE a (id INTEGER)");
+        };
+        const QString path = ws.filePath("broken.db");
+        QVERIFY_THROWS_EXCEPTION(DatabaseException, Database::open(path, o));
+        Database::OpenOptions plain;
+        auto db = Database::open(path, plain);
+        QCOMPARE(db->userVersion(), 0);
+        QVERIFY(db->rawQuery("SELECT name FROM sqlite_master").isEmpty());
+    }
+
+    void closedConnectionFails()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->close();
+        try {
+            db->rawQuery("SELECT 1");
+            QFAIL("no error");
+        } catch (const DatabaseException &e) {
+            QVERIFY(e.isClosedError());
+        }
+    }
+
+    void singleInstancePerPath()
+    {
+        TestWorkspace ws(false);
+        auto a = openScratch(ws);
+        auto b = openScratch(ws);
+        QCOMPARE(a.get(), b.get());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstDatabaseLayer)
+#include "tst_database_layer.moc"

@@ -1,0 +1,208 @@
+// Opening, reopening, refusing and resetting the database file.
+#include "core/database/sqlite_service.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+// Creates a file by hand with the given user_version and statements, as an older or newer
+// program would have left it.
+void writeRawDatabase(const QString &path, int userVersion, const QStringList &statements)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    sqlite3 *db = nullptr;
+    QCOMPARE(sqlite3_open(path.toUtf8().constData(), &db), SQLITE_OK);
+    for (const auto &s : statements)
+        QCOMPARE(sqlite3_exec(db, s.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_exec(db, QStringLiteral("PRAGMA user_version = %1").arg(userVersion).toUtf8().constData(), nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+int countRows(const QString &table)
+{
+    return SQLiteService::database()
+        .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table))
+        .first()
+        .value(QStringLiteral("n"))
+        .toInt();
+}
+
+}  // namespace
+
+class TstSqliteService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstStartCreatesEverything()
+    {
+        TestWorkspace ws(false);
+        LogCapture log;
+        QVERIFY(!QDir(ws.filePath("databases")).exists());
+        SQLiteService::initDB();
+        QVERIFY(QFile::exists(ws.databaseFile()));
+        QCOMPARE(log.lines().first(), QStringLiteral("🔄 Iniciando base de datos: quorvex.db"));
+        QCOMPARE(log.count(QStringLiteral("🔄 Creando base de datos (versión 3)...")), 2);
+        QCOMPARE(log.count(QStringLiteral("✅ Base de datos creada exitosamente")), 2);
+        QCOMPARE(log.count(QStringLiteral("  🔦 Aplicando migración v3...")), 1);
+        QVERIFY(log.contains(QStringLiteral("🔄 estado_fisico: recreando tabla para corregir NOT NULL en orden_id...")));
+        QVERIFY(log.contains(QStringLiteral("✅ estado_fisico: tabla recreada correctamente")));
+        QVERIFY(!log.contains(QStringLiteral("✅ ALTER: repuestos_orden.nombre_manual agregada")));
+        QCOMPARE(log.lines().at(log.lines().size() - 2), QStringLiteral("✅ Base de datos inicializada correctamente"));
+        QCOMPARE(log.lines().last(), QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
+        QCOMPARE(SQLiteService::database().userVersion(), 3);
+
+        log.clear();
+        SQLiteService::initDB();
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("ℹ️  Base de datos ya inicializada, omitiendo...")});
+    }
+
+    void secondStartKeepsRowsAndCreatesNothing()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        SQLiteService::database().insert("configuracion", {{"clave", "moneda"}, {"valor", "UYU"}},
+                                         Database::Conflict::Replace);
+        TestWorkspace::closeDatabase();
+
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(log.lines(), (QStringList{QStringLiteral("🔄 Iniciando base de datos: quorvex.db"),
+                                           QStringLiteral("✅ Base de datos inicializada correctamente")}));
+        QCOMPARE(countRows("clientes"), 1);
+        QCOMPARE(countRows("roles"), 5);
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT valor FROM configuracion WHERE clave = 'moneda'")
+                     .first()
+                     .value("valor")
+                     .toString(),
+                 QStringLiteral("UYU"));
+    }
+
+    void newerFileIsRefused()
+    {
+        TestWorkspace ws(false);
+        writeRawDatabase(ws.databaseFile(), 7, {"CREATE TABLE futuro (id INTEGER)"});
+        LogCapture log;
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::initDB());
+        QVERIFY(!SQLiteService::isInitialized());
+        QVERIFY(log.lines().last().startsWith(QStringLiteral("❌ Error al inicializar base de datos: Exception: La base "
+                                                             "de datos fue creada por una versión más reciente")));
+        // The file is left as it was.
+        sqlite3 *db = nullptr;
+        sqlite3_open(ws.databaseFile().toUtf8().constData(), &db);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr);
+        sqlite3_step(st);
+        QCOMPARE(sqlite3_column_int(st, 0), 7);
+        sqlite3_finalize(st);
+        sqlite3_close(db);
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::database());
+    }
+
+    void olderFileIsUpgradedWithoutLoss()
+    {
+        TestWorkspace ws(false);
+        writeRawDatabase(
+            ws.databaseFile(), 2,
+            {"CREATE TABLE clientes (id INTEGER PRIMARY KEY AUTOINCREMENT, nombre TEXT NOT NULL, apellido TEXT NOT "
+             "NULL, telefono TEXT, email TEXT, direccion TEXT, notas TEXT, fecha_creacion DATETIME DEFAULT "
+             "CURRENT_TIMESTAMP, ultima_modificacion DATETIME DEFAULT CURRENT_TIMESTAMP)",
+             "INSERT INTO clientes (nombre, apellido) VALUES ('Ana', 'Gil')",
+             "CREATE TABLE estado_fisico (id INTEGER PRIMARY KEY AUTOINCREMENT, orden_id INTEGER NOT NULL, equipo_id "
+             "INTEGER, rayones INTEGER DEFAULT 0, golpes INTEGER DEFAULT 0, falta_tornillos INTEGER DEFAULT 0, "
+             "vidrio_roto INTEGER DEFAULT 0, observaciones TEXT)",
+             "INSERT INTO estado_fisico (orden_id, equipo_id, rayones, observaciones) VALUES (4, 9, 1, 'Golpe')",
+             "CREATE TABLE configuracion (clave TEXT PRIMARY KEY, valor TEXT NOT NULL)",
+             "INSERT INTO configuracion VALUES ('moneda', 'ARS')",
+             "CREATE TABLE roles (id INTEGER PRIMARY KEY AUTOINCREMENT, nombre TEXT NOT NULL UNIQUE, descripcion "
+             "TEXT, es_admin INTEGER NOT NULL DEFAULT 0, color TEXT NOT NULL DEFAULT '#3B82F6', created_at TEXT NOT "
+             "NULL, updated_at TEXT NOT NULL)",
+             "INSERT INTO roles (nombre, created_at, updated_at) VALUES ('Propio', 'x', 'x')"});
+        LogCapture log;
+        SQLiteService::initDB();
+        QVERIFY(log.contains(QStringLiteral("🔄 Actualizando base de datos de v2 a v3...")));
+        QVERIFY(log.contains(QStringLiteral("✅ Base de datos actualizada exitosamente")));
+        QVERIFY(!log.contains(QStringLiteral("🔄 Creando base de datos (versión 3)...")));
+        Database &db = SQLiteService::database();
+        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(countRows("clientes"), 1);
+        // Missing columns added, existing rows kept.
+        db.update("clientes", {{"rut_ruc", "123"}}, "nombre = ?", {"Ana"});
+        const auto ef = db.rawQuery("SELECT * FROM estado_fisico").first();
+        QCOMPARE(ef.value("observaciones").toString(), QStringLiteral("Golpe"));
+        QCOMPARE(ef.value("rayones").toInt(), 1);
+        db.insert("estado_fisico", {{"equipo_id", 1}});  // no order needed any more
+        QCOMPARE(db.rawQuery("SELECT valor FROM configuracion WHERE clave = 'moneda'").first().value("valor").toString(),
+                 QStringLiteral("ARS"));
+        QCOMPARE(countRows("configuracion"), 13);
+        // A table that existed is not seeded again; tables that were missing are.
+        QCOMPARE(countRows("roles"), 1);
+        QCOMPARE(countRows("tipos_equipo"), 4);
+        QCOMPARE(countRows("permisos_rol"), 25);
+        QCOMPARE(db.rawQuery("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")
+                     .first()
+                     .value("n")
+                     .toInt(),
+                 41);
+    }
+
+    void notInitialisedError()
+    {
+        TestWorkspace ws(false);
+        try {
+            SQLiteService::database();
+            QFAIL("no error");
+        } catch (const AppError &e) {
+            QCOMPARE(e.text(), QStringLiteral("Exception: Database not initialized. Call initDB() first."));
+        }
+    }
+
+    void factoryResetWithFile()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        LogCapture log;
+        SQLiteService::factoryReset();
+        QVERIFY(!QFile::exists(ws.databaseFile()));
+        QCOMPARE(log.lines(),
+                 (QStringList{QStringLiteral("🗑️  Archivo de base eliminado: ") + QFileInfo(ws.databaseFile()).absoluteFilePath(),
+                              QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica.")}));
+        QVERIFY(!SQLiteService::isInitialized());
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::database());
+        // The next open creates a fresh, empty database.
+        SQLiteService::initDB();
+        QCOMPARE(countRows("clientes"), 0);
+        QCOMPARE(countRows("roles"), 5);
+    }
+
+    void factoryResetWithoutFile()
+    {
+        TestWorkspace ws(false);
+        LogCapture log;
+        SQLiteService::factoryReset();
+        QCOMPARE(log.lines().first(),
+                 QStringLiteral("ℹ️  Archivo no encontrado: ") + QDir(ws.path()).absoluteFilePath("databases/quorvex.db"));
+        QCOMPARE(log.lines().last(), QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica."));
+    }
+
+    void unreadableFileFailsToOpen()
+    {
+        TestWorkspace ws(false);
+        QDir().mkpath(ws.filePath("databases"));
+        QFile f(ws.databaseFile());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+        f.close();
+        LogCapture log;
+        QVERIFY_THROWS_EXCEPTION(std::exception, SQLiteService::initDB());
+        QVERIFY(log.lines().last().startsWith(QStringLiteral("❌ Error al inicializar base de datos: ")));
+        QVERIFY(!SQLiteService::isInitialized());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstSqliteService)
+#include "tst_sqlite_service.moc"
