@@ -64,9 +64,18 @@ QByteArray sha(const QString &path)
     return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
 }
 
-BackupService service()
+// The fixed clock, and the database copies made in the test's own folder (the working folder).
+BackupService service(int pagesPerStep = 0, int stepIntervalMs = 0)
 {
-    return BackupService({.clock = [] { return kNow; }});
+    return BackupService({.clock = [] { return kNow; },
+                          .tempFolder = QDir::currentPath(),
+                          .snapshotPagesPerStep = pagesPerStep,
+                          .snapshotStepIntervalMs = stepIntervalMs});
+}
+
+bool noSnapshotLeft()
+{
+    return QDir::current().entryList({"quorvex_snapshot_*"}).isEmpty();
 }
 
 BackupService::SaveTargetPicker saveTo(const QString &path, QString *suggested = nullptr)
@@ -235,7 +244,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("✅ Backup creado exitosamente: ") + target,
                                            QStringLiteral("📊 Tamaño: %1 KB").arg(payload.size() / 1024.0, 0, 'f', 2)}));
         // No temporary copy is left behind.
-        QVERIFY(QDir(QDir::tempPath()).entryList({"quorvex_snapshot_*"}).isEmpty());
+        QVERIFY(noSnapshotLeft());
     }
 
     void automaticBackupCarriesTipoAndCreatesItsFolder()
@@ -265,6 +274,7 @@ private Q_SLOTS:
         QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), target)), false);
         QVERIFY(log.lines().at(1).startsWith(QStringLiteral("❌ Error al crear backup automático: Exception: ")));
         QCOMPARE(log.lines().at(2), QStringLiteral("Stack trace: BackupService::createBackupDirecto"));
+        QVERIFY(noSnapshotLeft());
     }
 
     void manualBackupCancelledOrWithoutDatabase()
@@ -292,7 +302,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         addClientes(1, 2000);
-        BackupService slow({.clock = [] { return kNow; }, .snapshotPagesPerStep = 1});
+        const BackupService slow = service(1);
         const QString target = ws.filePath("b.quorvbackup");
         auto future = slow.createBackup(SQLiteService::database(), saveTo(target));
         for (int i = 0; i < 3; ++i)
@@ -410,7 +420,7 @@ private Q_SLOTS:
         const QString backup = ws.filePath("b.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
 
-        BackupService slow({.clock = [] { return kNow; }, .snapshotPagesPerStep = 1, .snapshotStepIntervalMs = 1000});
+        const BackupService slow = service(1, 1000);
         const QString autoFile = ws.filePath("auto/quorvex_auto_20250304_0905.quorvbackup");
         auto automatic = slow.createBackupDirecto(SQLiteService::database(), autoFile);
         LogCapture log;
@@ -419,7 +429,7 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral(
             "❌ Error al crear backup automático: Exception: La base de datos se cerró mientras se creaba el backup")));
         QVERIFY(!QFile::exists(autoFile));
-        QVERIFY(QDir(QDir::tempPath()).entryList({"quorvex_snapshot_*"}).isEmpty());
+        QVERIFY(noSnapshotLeft());
         QCOMPARE(clientesInFile(ws.databaseFile()).size(), 200);
     }
 
