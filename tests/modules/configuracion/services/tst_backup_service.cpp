@@ -18,8 +18,7 @@ namespace {
 
 const QDateTime kNow(QDate(2025, 3, 4), QTime(9, 5, 7, 123));
 
-template <typename T>
-T waitFor(QFuture<T> future)
+template <typename T> T waitFor(QFuture<T> future)
 {
     if (!future.isFinished()) {
         QFutureWatcher<T> watcher;
@@ -33,8 +32,7 @@ T waitFor(QFuture<T> future)
 }
 
 // The message of the error a finished future carries ("" when it has none).
-template <typename T>
-QString errorOf(QFuture<T> future)
+template <typename T> QString errorOf(QFuture<T> future)
 {
     try {
         waitFor(future);
@@ -147,8 +145,9 @@ QByteArray makeDatabase(const QStringList &statements, int userVersion)
 
 QStringList ourTables()
 {
-    return {"CREATE TABLE clientes (id INTEGER PRIMARY KEY, nombre TEXT)", "CREATE TABLE equipos (id INTEGER PRIMARY KEY)",
-            "CREATE TABLE ordenes (id INTEGER PRIMARY KEY)", "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY)",
+    return {"CREATE TABLE clientes (id INTEGER PRIMARY KEY, nombre TEXT)",
+            "CREATE TABLE equipos (id INTEGER PRIMARY KEY)", "CREATE TABLE ordenes (id INTEGER PRIMARY KEY)",
+            "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY)",
             "CREATE TABLE configuracion (clave TEXT PRIMARY KEY, valor TEXT NOT NULL)"};
 }
 
@@ -157,12 +156,16 @@ QStringList ourTables()
 QByteArray damagedDatabase()
 {
     QStringList s = ourTables();
-    s << "CREATE TABLE a (x INTEGER)" << "CREATE INDEX ia ON a(x)" << "CREATE TABLE b (y TEXT)"
+    s << "CREATE TABLE a (x INTEGER)"
+      << "CREATE INDEX ia ON a(x)"
+      << "CREATE TABLE b (y TEXT)"
       << "CREATE INDEX ib ON b(y)"
       << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO a SELECT i FROM n"
-      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO b SELECT 'v' || i FROM n"
+      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO b SELECT 'v' || i "
+         "FROM n"
       << "PRAGMA writable_schema = ON"
-      << "UPDATE sqlite_master SET rootpage = CASE name WHEN 'ia' THEN (SELECT rootpage FROM sqlite_master WHERE name = "
+      << "UPDATE sqlite_master SET rootpage = CASE name WHEN 'ia' THEN (SELECT rootpage FROM sqlite_master WHERE name "
+         "= "
          "'ib') ELSE (SELECT rootpage FROM sqlite_master WHERE name = 'ia') END WHERE name IN ('ia', 'ib')";
     return makeDatabase(s, 3);
 }
@@ -180,7 +183,7 @@ QByteArray metadataFor(const QByteArray &payload, const QByteArray &checksum = {
            QByteArray::number(payload.size()) + ",\"checksumMD5\":\"" + sum + "\"}";
 }
 
-}  // namespace
+} // namespace
 
 class TstBackupService : public QObject {
     Q_OBJECT
@@ -220,7 +223,8 @@ private Q_SLOTS:
         LogCapture log;
         const QString target = ws.filePath("elegido.quorvbackup");
         QString suggested;
-        const std::optional<QString> answer = waitFor(service().createBackup(SQLiteService::database(), saveTo(target, &suggested)));
+        const std::optional<QString> answer =
+            waitFor(service().createBackup(SQLiteService::database(), saveTo(target, &suggested)));
         QCOMPARE(suggested, QStringLiteral("quorvex_backup_20250304_090507.quorvbackup"));
         QCOMPARE(answer, std::optional<QString>(target));
 
@@ -228,7 +232,8 @@ private Q_SLOTS:
         QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\""));
         static const QRegularExpression shape(
             "^\\{\"metadata\":\\{\"version\":\"1\\.0\",\"timestamp\":\"2025-03-04T09:05:07\\.123\",\"dbSize\":(\\d+),"
-            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"windows\",\"checksumMD5\":\"([0-9a-f]{8})\"\\},"
+            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"windows\",\"checksumMD5\":\"([0-"
+            "9a-f]{8})\"\\},"
             "\"database\":\"([A-Za-z0-9+/]*={0,2})\"\\}$");
         const auto m = shape.match(QString::fromUtf8(text));
         QVERIFY2(m.hasMatch(), text.left(300).constData());
@@ -256,9 +261,11 @@ private Q_SLOTS:
             QDir(ws.filePath("no/existe/aun")).filePath(BackupService::automaticFileName(service().now()));
         QVERIFY(waitFor(service().createBackupDirecto(SQLiteService::database(), target)));
         const QByteArray text = readAll(target);
-        static const QRegularExpression tail(",\"checksumMD5\":\"[0-9a-f]{8}\",\"tipo\":\"automatico\"\\},\"database\":\"");
+        static const QRegularExpression tail(
+            ",\"checksumMD5\":\"[0-9a-f]{8}\",\"tipo\":\"automatico\"\\},\"database\":\"");
         QVERIFY(tail.match(QString::fromUtf8(text)).hasMatch());
-        QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\"2025-03-04T09:05:07.123\",\"dbSize\":"));
+        QVERIFY(text.startsWith(
+            "{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\"2025-03-04T09:05:07.123\",\"dbSize\":"));
         QVERIFY(target.endsWith("quorvex_auto_20250304_0905.quorvbackup"));
         QCOMPARE(log.lines().at(0), QStringLiteral("📦 Creando backup automático en: ") + target);
         QCOMPARE(log.lines().at(1), QStringLiteral("✅ Backup automático creado: ") + target);
@@ -277,7 +284,7 @@ private Q_SLOTS:
         QVERIFY(noSnapshotLeft());
     }
 
-    void manualBackupCancelledOrWithoutDatabase()
+    void manualBackupCancelledOrImpossible()
     {
         TestWorkspace ws;
         LogCapture log;
@@ -286,6 +293,12 @@ private Q_SLOTS:
         QVERIFY(!cancelled);
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Backup cancelado por el usuario")});
 
+        // Chosen in the dialog by mistake: the database itself is never overwritten.
+        const QByteArray before = sha(ws.databaseFile());
+        QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(ws.databaseFile()))),
+                 QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + ws.databaseFile());
+        QCOMPARE(sha(ws.databaseFile()), before);
+
         log.clear();
         QVERIFY(QFile::remove(ws.databaseFile()));
         const QString target = ws.filePath("x.quorvbackup");
@@ -293,8 +306,10 @@ private Q_SLOTS:
         QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(target))),
                  QStringLiteral("La base de datos no existe en: ") + dbPath);
         QVERIFY(!QFile::exists(target));
-        QCOMPARE(log.lines(), (QStringList{QStringLiteral("❌ Error al crear backup: Exception: La base de datos no existe en: ") + dbPath,
-                                           QStringLiteral("Stack trace: BackupService::createBackup")}));
+        QCOMPARE(
+            log.lines(),
+            (QStringList{QStringLiteral("❌ Error al crear backup: Exception: La base de datos no existe en: ") + dbPath,
+                         QStringLiteral("Stack trace: BackupService::createBackup")}));
     }
 
     // Rows written while the copy is under way are part of it, and the copy is sound.
@@ -344,11 +359,11 @@ private Q_SLOTS:
         QCOMPARE(callbacks, 1);
         const QString dbPath = SQLiteService::database().path();
         const QString safety = dbPath + ".pre_restore_backup";
-        QCOMPARE(log.lines(), (QStringList{QStringLiteral("📦 Restaurando backup del: 2025-03-04T09:05:07.123"),
-                                           QStringLiteral("📊 Versión: 1.0"),
-                                           QStringLiteral("✅ Checksum validado correctamente"),
-                                           QStringLiteral("💾 Backup de seguridad creado: ") + safety,
-                                           QStringLiteral("✅ Base de datos restaurada exitosamente")}));
+        QCOMPARE(log.lines(),
+                 (QStringList{QStringLiteral("📦 Restaurando backup del: 2025-03-04T09:05:07.123"),
+                              QStringLiteral("📊 Versión: 1.0"), QStringLiteral("✅ Checksum validado correctamente"),
+                              QStringLiteral("💾 Backup de seguridad creado: ") + safety,
+                              QStringLiteral("✅ Base de datos restaurada exitosamente")}));
         // The safety copy is the database as it was; the file now holds the backup's rows.
         QCOMPARE(sha(safety), currentHash);
         QCOMPARE(clientesInFile(safety), current);
@@ -364,7 +379,8 @@ private Q_SLOTS:
             QVERIFY(e.isClosedError());
             QCOMPARE(e.message(), BackupService::closedAfterRestoreMessage());
         }
-        QCOMPARE(service().getDatabaseInfo(SQLiteService::database()).value("version").toString(), QStringLiteral("Error"));
+        QCOMPARE(service().getDatabaseInfo(SQLiteService::database()).value("version").toString(),
+                 QStringLiteral("Error"));
 
         // A second restore is refused and changes nothing.
         log.clear();
@@ -398,7 +414,7 @@ private Q_SLOTS:
         meta.remove("checksumMD5");
         meta.insert("version", "2.0");
         top.insert("metadata", meta);
-        QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented);  // sorted keys: "database" first
+        QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented); // sorted keys: "database" first
         text.replace("/", "\\/");
         const QString other = ws.filePath("otro.quorvbackup");
         writeAll(other, text);
@@ -446,53 +462,53 @@ private Q_SLOTS:
 
     void restoreRefusesBadFiles_data()
     {
-        QTest::addColumn<QByteArray>("content");  // null: no file at all
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
         QTest::addColumn<QString>("message");
 
         const QByteArray good = makeDatabase(ourTables(), 3);
         const QString invalid = QStringLiteral("Archivo de backup inválido o corrupto");
         const QString checksum = QStringLiteral("Checksum inválido. El archivo puede estar corrupto.");
         QTest::newRow("missing file") << QByteArray() << "El archivo de backup no existe";
-        QTest::newRow("not JSON") << QByteArray("hola") << "El archivo de backup no es un JSON válido: carácter "
-                                                           "inesperado (posición 0)";
+        QTest::newRow("not JSON") << QByteArray("hola")
+                                  << "El archivo de backup no es un JSON válido: carácter "
+                                     "inesperado (posición 0)";
         QTest::newRow("truncated JSON") << backupText(good, metadataFor(good)).chopped(2)
-                                         << "El archivo de backup no es un JSON válido: texto sin terminar (posición "
-                                                + QString::number(backupText(good, metadataFor(good)).size() - 2) + ")";
+                                        << "El archivo de backup no es un JSON válido: texto sin terminar (posición " +
+                                               QString::number(backupText(good, metadataFor(good)).size() - 2) + ")";
         QTest::newRow("garbage after the object") << backupText(good, metadataFor(good)) + " x"
                                                   << QString("El archivo de backup no es un JSON válido: contenido "
                                                              "después del final (posición %1)")
                                                          .arg(backupText(good, metadataFor(good)).size() + 1);
-        QTest::newRow("JSON but not an object") << QByteArray("[1, {\"metadata\": {}}]")
-                                                << "El archivo de backup no contiene un objeto JSON";
+        QTest::newRow("JSON but not an object")
+            << QByteArray("[1, {\"metadata\": {}}]") << "El archivo de backup no contiene un objeto JSON";
         QTest::newRow("no database key") << QByteArray("{\"metadata\":" + metadataFor(good) + "}") << invalid;
         QTest::newRow("no metadata key") << QByteArray("{\"database\":\"" + good.toBase64() + "\"}") << invalid;
         QTest::newRow("metadata not an object") << QByteArray("{\"metadata\":[],\"database\":\"\"}") << invalid;
         QTest::newRow("two database keys")
             << QByteArray("{\"metadata\":{},\"database\":\"" + good.toBase64() + "\",\"database\":\"\"}") << invalid;
-        QTest::newRow("database not a text") << QByteArray("{\"metadata\":{},\"database\":12}")
-                                             << "El campo \"database\" del backup no es un texto";
+        QTest::newRow("database not a text")
+            << QByteArray("{\"metadata\":{},\"database\":12}") << "El campo \"database\" del backup no es un texto";
         const QString base64 = QStringLiteral("El contenido de la base de datos del backup no es Base64 válido");
         QTest::newRow("Base64 bad character") << QByteArray("{\"metadata\":{},\"database\":\"QUJD*EVG\"}") << base64;
         QTest::newRow("Base64 URL alphabet") << QByteArray("{\"metadata\":{},\"database\":\"ab-_\"}") << base64;
         QTest::newRow("Base64 line break") << QByteArray("{\"metadata\":{},\"database\":\"QUJD\\nREVG\"}") << base64;
         QTest::newRow("Base64 unpadded") << QByteArray("{\"metadata\":{},\"database\":\"QUJDRA\"}") << base64;
         QTest::newRow("Base64 after padding") << QByteArray("{\"metadata\":{},\"database\":\"QQ==QUJD\"}") << base64;
-        QTest::newRow("checksum in upper case")
-            << backupText("\n", metadataFor("\n", "0000000A")) << checksum;
+        QTest::newRow("checksum in upper case") << backupText("\n", metadataFor("\n", "0000000A")) << checksum;
         QTest::newRow("checksum wrong") << backupText(good, metadataFor(good, "00000000")) << checksum;
         QTest::newRow("checksum not a text")
             << backupText("\n", "{\"version\":\"1.0\",\"checksumMD5\":10}") << checksum;
         const QByteArray notDb = "esto no es una base de datos, solo un texto suficientemente largo para parecer "
                                  "un archivo cualquiera que alguien eligió por error en el diálogo";
-        QTest::newRow("payload not SQLite") << backupText(notDb, metadataFor(notDb))
-                                            << "El backup no contiene una base de datos SQLite válida";
+        QTest::newRow("payload not SQLite")
+            << backupText(notDb, metadataFor(notDb)) << "El backup no contiene una base de datos SQLite válida";
         const QByteArray damaged = damagedDatabase();
         QTest::newRow("payload fails integrity check")
             << backupText(damaged, metadataFor(damaged))
             << "La base de datos del backup está dañada (falló la verificación de integridad)";
         const QByteArray foreign = makeDatabase({"CREATE TABLE fotos (id INTEGER)"}, 1);
-        QTest::newRow("another program's database")
-            << backupText(foreign, metadataFor(foreign)) << "El backup no contiene una base de datos de Quorvex Workshop";
+        QTest::newRow("another program's database") << backupText(foreign, metadataFor(foreign))
+                                                    << "El backup no contiene una base de datos de Quorvex Workshop";
         QTest::newRow("empty payload") << backupText("", metadataFor(""))
                                        << "El backup no contiene una base de datos de Quorvex Workshop";
         const QByteArray newer = makeDatabase(ourTables(), 9);
@@ -563,7 +579,8 @@ private Q_SLOTS:
         QVERIFY(waitFor(s.createBackup(SQLiteService::database(), saveTo(target))));
         const auto info = s.getLastBackupInfo(target);
         QVERIFY(info);
-        const qint64 dbSize = QJsonDocument::fromJson(readAll(target)).object().value("metadata").toObject().value("dbSize").toInteger();
+        const qint64 dbSize =
+            QJsonDocument::fromJson(readAll(target)).object().value("metadata").toObject().value("dbSize").toInteger();
         QCOMPARE(info->value("path").toString(), target);
         QCOMPARE(info->value("timestamp").toDateTime(), kNow);
         QCOMPARE(info->value("size").toLongLong(), dbSize);
@@ -579,8 +596,9 @@ private Q_SLOTS:
         QVERIFY(log.lines().isEmpty());
         writeAll(ws.filePath("roto.quorvbackup"), "{\"metadata\":{\"timestamp\":\"ayer\",\"dbSize\":1}}");
         QVERIFY(!s.getLastBackupInfo(ws.filePath("roto.quorvbackup")));
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: "
-                                                         "\"timestamp\" no es una fecha válida")});
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: "
+                                            "\"timestamp\" no es una fecha válida")});
     }
 };
 

@@ -311,7 +311,8 @@ private:
         m_buf.resize(kReadChunk);
         const qint64 n = m_file.read(m_buf.data(), kReadChunk);
         if (n < 0)
-            throw AppError(fileError(QStringLiteral("No se pudo leer el archivo de backup: "), m_file.fileName(), m_file));
+            throw AppError(
+                fileError(QStringLiteral("No se pudo leer el archivo de backup: "), m_file.fileName(), m_file));
         m_len = qsizetype(n);
         return m_len > 0;
     }
@@ -320,14 +321,22 @@ private:
     {
         const int e = get();
         switch (e) {
-        case '"': return '"';
-        case '\\': return '\\';
-        case '/': return '/';
-        case 'b': return '\b';
-        case 'f': return '\f';
-        case 'n': return '\n';
-        case 'r': return '\r';
-        case 't': return '\t';
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '/':
+            return '/';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
         case 'u': {
             uint code = 0;
             for (int i = 0; i < 4; ++i) {
@@ -421,7 +430,8 @@ QJsonValue parseCaptured(const QByteArray &text)
 
 AppError syntaxError(const JsonSyntaxError &e)
 {
-    return AppError(QStringLiteral("El archivo de backup no es un JSON válido: %1 (posición %2)").arg(e.what).arg(e.offset));
+    return AppError(
+        QStringLiteral("El archivo de backup no es un JSON válido: %1 (posición %2)").arg(e.what).arg(e.offset));
 }
 
 void openForReading(QFile &f)
@@ -432,8 +442,7 @@ void openForReading(QFile &f)
 
 // Reads the top-level object, handing each member to `member(key)`, which must consume the value
 // and answers false to stop early.
-template <typename Member>
-void readTopObject(JsonStream &in, Member &&member, bool toEnd)
+template <typename Member> void readTopObject(JsonStream &in, Member &&member, bool toEnd)
 {
     in.skipBlanks();
     if (in.peek() != '{') {
@@ -472,7 +481,7 @@ void readTopObject(JsonStream &in, Member &&member, bool toEnd)
     }
 }
 
-}  // namespace
+} // namespace
 
 quint32 BackupFile::addToChecksum(quint32 sum, const char *data, qsizetype size)
 {
@@ -537,10 +546,8 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
         throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
     QByteArray head = "{\"metadata\":{\"version\":" + jsonString(kFormatVersion) +
                       ",\"timestamp\":" + jsonString(meta.timestamp) +
-                      ",\"dbSize\":" + QByteArray::number(meta.dbSize) +
-                      ",\"dbName\":" + jsonString(meta.dbName) +
-                      ",\"appVersion\":" + jsonString(kAppVersion) +
-                      ",\"platform\":" + jsonString(kPlatform) +
+                      ",\"dbSize\":" + QByteArray::number(meta.dbSize) + ",\"dbName\":" + jsonString(meta.dbName) +
+                      ",\"appVersion\":" + jsonString(kAppVersion) + ",\"platform\":" + jsonString(kPlatform) +
                       ",\"checksumMD5\":" + jsonString(meta.checksum);
     if (automatico)
         head += ",\"tipo\":" + jsonString(kTipoAutomatico);

@@ -73,8 +73,8 @@ public:
             if (live) {
                 job->m_src = live;
             } else {
-                const int rc = sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src,
-                                               SQLITE_OPEN_READONLY, nullptr);
+                const int rc =
+                    sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src, SQLITE_OPEN_READONLY, nullptr);
                 job->m_ownsSrc = true;
                 if (rc != SQLITE_OK)
                     throw AppError(QStringLiteral("No se pudo abrir la base de datos para el backup: ") +
@@ -141,8 +141,9 @@ private:
                 return;
             }
             if (rc != SQLITE_OK) {
-                finish(std::make_exception_ptr(AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
-                                                        QString::fromUtf8(sqlite3_errstr(rc)))));
+                finish(std::make_exception_ptr(
+                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
+                             QString::fromUtf8(sqlite3_errstr(rc)))));
                 return;
             }
             m_busy.invalidate();
@@ -158,8 +159,9 @@ private:
             const int rc = sqlite3_backup_finish(m_backup);
             m_backup = nullptr;
             if (rc != SQLITE_OK && !error)
-                error = std::make_exception_ptr(AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
-                                                         QString::fromUtf8(sqlite3_errstr(rc))));
+                error = std::make_exception_ptr(
+                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
+                             QString::fromUtf8(sqlite3_errstr(rc))));
         }
         if (m_dst)
             sqlite3_close_v2(m_dst);
@@ -186,20 +188,49 @@ private:
     QElapsedTimer m_busy;
 };
 
+// ---- Encoding the copy into the backup file (worker thread) ----
+
+struct Encoded {
+    qint64 size = 0;
+    std::exception_ptr error;
+};
+
+// The copy is removed in every case.
+Encoded encodeSnapshot(const QString &snapshot, const QString &target, const QString &dbName, const QString &timestamp,
+                       bool automatico)
+{
+    Encoded e;
+    try {
+        if (automatico) {
+            const QString folder = QFileInfo(target).absolutePath();
+            if (!QDir().mkpath(folder))
+                throw AppError(QStringLiteral("No se pudo crear la carpeta ") + folder);
+        }
+        e.size = BackupFile::write(snapshot, target, dbName, timestamp, automatico).dbSize;
+    } catch (...) {
+        e.error = std::current_exception();
+    }
+    QFile::remove(snapshot);
+    return e;
+}
+
 // ---- Checking a backup (worker thread) ----
 
 struct CheckOutcome {
-    QStringList logLines;  // written on the UI thread, in order
+    QStringList logLines; // written on the UI thread, in order
     std::exception_ptr error;
 };
 
 QString jsonText(const QJsonValue &v)
 {
     switch (v.type()) {
-    case QJsonValue::String: return v.toString();
+    case QJsonValue::String:
+        return v.toString();
     case QJsonValue::Null:
-    case QJsonValue::Undefined: return QStringLiteral("null");
-    case QJsonValue::Bool: return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QJsonValue::Undefined:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
     default: {
         const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
         return QString::fromUtf8(a.mid(1, a.size() - 2));
@@ -233,10 +264,14 @@ void checkDatabaseFile(const QString &path)
         const QString message = QString::fromUtf8(sqlite3_errmsg(h));
         sqlite3_finalize(st);
         switch (rc & 0xff) {
-        case SQLITE_DONE: return rows;
-        case SQLITE_NOTADB: throw AppError(notSqlite);
-        case SQLITE_CORRUPT: throw AppError(damaged);
-        default: throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
+        case SQLITE_DONE:
+            return rows;
+        case SQLITE_NOTADB:
+            throw AppError(notSqlite);
+        case SQLITE_CORRUPT:
+            throw AppError(damaged);
+        default:
+            throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
         }
     };
     if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
@@ -266,8 +301,8 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
         out.logLines << QStringLiteral("📦 Restaurando backup del: ") + jsonText(meta.value(QStringLiteral("timestamp")))
                      << QStringLiteral("📊 Versión: ") + jsonText(version);
         if (!(version.isString() && version.toString() == BackupFile::kFormatVersion))
-            out.logLines << QStringLiteral("⚠️ Versión de backup diferente: ") + jsonText(version) + QStringLiteral(" vs ") +
-                                BackupFile::kFormatVersion;
+            out.logLines << QStringLiteral("⚠️ Versión de backup diferente: ") + jsonText(version) +
+                                QStringLiteral(" vs ") + BackupFile::kFormatVersion;
         if (scan.databaseError)
             throw AppError(*scan.databaseError);
         if (meta.contains(QStringLiteral("checksumMD5"))) {
@@ -320,7 +355,7 @@ void swapInDatabase(Database &db, const QString &payloadPath)
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---- BackupService ----
 
@@ -367,55 +402,44 @@ QString BackupService::closedAfterRestoreMessage()
 }
 
 void BackupService::writeBackup(Database &db, const QString &target, bool automatico,
-                                std::function<void(qint64)> onWritten, std::function<void(std::exception_ptr)> onFailed) const
+                                std::function<void(qint64)> onWritten,
+                                std::function<void(std::exception_ptr)> onFailed) const
 {
     QString snapshot;
     try {
         const QString dbPath = db.path();
         if (!QFileInfo::exists(dbPath))
             throw AppError(QStringLiteral("La base de datos no existe en: ") + dbPath);
+        // The backup would replace the database it is a copy of.
+        if (const QFileInfo t(target); t.exists() && t.canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath())
+            throw AppError(QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + target);
         const QString tempFolder = m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
         QTemporaryFile reserve(QDir(tempFolder).filePath(QStringLiteral("quorvex_snapshot_XXXXXX.db")));
         if (!reserve.open())
-            throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder + QStringLiteral(": ") +
-                           reserve.errorString());
+            throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
+                           QStringLiteral(": ") + reserve.errorString());
         reserve.setAutoRemove(false);
         snapshot = reserve.fileName();
         reserve.close();
 
         const QString dbName = QFileInfo(dbPath).fileName();
         const QString timestamp = IsoDate::format(now());
+        // Copy on the UI thread (the connection's own), then encode on a worker, then report back here.
+        auto encode = [=](std::exception_ptr error) {
+            if (error) {
+                onFailed(error);
+                return;
+            }
+            QtConcurrent::run(encodeSnapshot, snapshot, target, dbName, timestamp, automatico)
+                .then(uiContext(), [=](const Encoded &e) {
+                    if (e.error)
+                        onFailed(e.error);
+                    else
+                        onWritten(e.size);
+                });
+        };
         SnapshotJob::start(db.isOpen() ? db.handle() : nullptr, dbPath, snapshot, m_options.snapshotPagesPerStep,
-                           m_options.snapshotStepIntervalMs, [=](std::exception_ptr error) {
-                               if (error) {
-                                   onFailed(error);
-                                   return;
-                               }
-                               struct Encoded {
-                                   qint64 size = 0;
-                                   std::exception_ptr error;
-                               };
-                               QtConcurrent::run([=] {
-                                   Encoded e;
-                                   try {
-                                       if (automatico) {
-                                           const QString folder = QFileInfo(target).absolutePath();
-                                           if (!QDir().mkpath(folder))
-                                               throw AppError(QStringLiteral("No se pudo crear la carpeta ") + folder);
-                                       }
-                                       e.size = BackupFile::write(snapshot, target, dbName, timestamp, automatico).dbSize;
-                                   } catch (...) {
-                                       e.error = std::current_exception();
-                                   }
-                                   QFile::remove(snapshot);
-                                   return e;
-                               }).then(uiContext(), [=](const Encoded &e) {
-                                   if (e.error)
-                                       onFailed(e.error);
-                                   else
-                                       onWritten(e.size);
-                               });
-                           });
+                           m_options.snapshotStepIntervalMs, encode);
     } catch (...) {
         if (!snapshot.isEmpty())
             QFile::remove(snapshot);
@@ -502,9 +526,10 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
             throw AppError(QStringLiteral("El archivo de backup no existe"));
         // A second restore would replace the safety copy with the file the first one wrote.
         if (!db.isOpen())
-            throw AppError(db.closedReason().isEmpty()
-                               ? QStringLiteral("La base de datos está cerrada. Reinicia la aplicación.")
-                               : QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+            throw AppError(
+                db.closedReason().isEmpty()
+                    ? QStringLiteral("La base de datos está cerrada. Reinicia la aplicación.")
+                    : QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
         // Beside the database, so that putting it in place is a rename on the same disk.
         payloadPath = db.path() + QStringLiteral(".restore_") + QUuid::createUuid().toString(QUuid::Id128);
     } catch (...) {
@@ -512,29 +537,31 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         return future;
     }
     Database *target = &db;
-    QtConcurrent::run([backupPath, payloadPath] { return checkBackup(backupPath, payloadPath); })
-        .then(uiContext(), [promise, fail, target, payloadPath, onRestored](const CheckOutcome &outcome) {
-            for (const QString &line : outcome.logLines)
-                Log::line(line);
-            if (outcome.error) {
-                fail(outcome.error);
-                return;
-            }
-            try {
-                if (!target->isOpen())
-                    throw AppError(QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
-                swapInDatabase(*target, payloadPath);
-            } catch (...) {
-                QFile::remove(payloadPath);
-                fail(std::current_exception());
-                return;
-            }
-            Log::line(QStringLiteral("✅ Base de datos restaurada exitosamente"));
-            if (onRestored)
-                onRestored();
-            promise->addResult(true);
-            promise->finish();
-        });
+    QtConcurrent::run([backupPath, payloadPath] {
+        return checkBackup(backupPath, payloadPath);
+    }).then(uiContext(), [promise, fail, target, payloadPath, onRestored](const CheckOutcome &outcome) {
+        for (const QString &line : outcome.logLines)
+            Log::line(line);
+        if (outcome.error) {
+            fail(outcome.error);
+            return;
+        }
+        try {
+            if (!target->isOpen())
+                throw AppError(
+                    QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+            swapInDatabase(*target, payloadPath);
+        } catch (...) {
+            QFile::remove(payloadPath);
+            fail(std::current_exception());
+            return;
+        }
+        Log::line(QStringLiteral("✅ Base de datos restaurada exitosamente"));
+        if (onRestored)
+            onRestored();
+        promise->addResult(true);
+        promise->finish();
+    });
     return future;
 }
 
@@ -561,7 +588,8 @@ QVariantMap BackupService::getDatabaseInfo(Database &db) const
             const RowList rows =
                 db.rawQuery(QStringLiteral("SELECT valor FROM configuracion WHERE clave = 'app.db_version' LIMIT 1"));
             bool ok = false;
-            const qint64 v = rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("valor")).toString().toLongLong(&ok);
+            const qint64 v =
+                rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("valor")).toString().toLongLong(&ok);
             version = ok ? QVariant(v) : QVariant(QStringLiteral("Desconocida"));
         } catch (const std::exception &) {
             version = db.userVersion();
@@ -571,8 +599,9 @@ QVariantMap BackupService::getDatabaseInfo(Database &db) const
                 {QStringLiteral("sizeFormatted"), kilobytes(size)},
                 {QStringLiteral("version"), version},
                 {QStringLiteral("lastModified"), modified.isValid() ? QVariant(modified) : QVariant()},
-                {QStringLiteral("lastModifiedFormatted"),
-                 modified.isValid() ? modified.toString(QStringLiteral("dd/MM/yyyy HH:mm")) : QStringLiteral("Desconocida")}};
+                {QStringLiteral("lastModifiedFormatted"), modified.isValid()
+                                                              ? modified.toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                              : QStringLiteral("Desconocida")}};
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("⚠️ Error al obtener info de BD: ") + errorText(e));
         return {{QStringLiteral("path"), db.path()},

@@ -31,10 +31,10 @@ public:
     using BackupFilePicker = std::function<std::optional<QString>()>;
 
     struct Options {
-        Clock clock;             // local time; the system clock when empty
-        QString tempFolder;      // where the database copy of a backup is made; the system's when empty
-        int snapshotPagesPerStep = 0;  // pages copied per event-loop step; 0 = by time (a few ms)
-        int snapshotStepIntervalMs = 0;  // pause between two steps
+        Clock clock;                    // local time; the system clock when empty
+        QString tempFolder;             // where the database copy of a backup is made; the system's when empty
+        int snapshotPagesPerStep = 0;   // pages copied per event-loop step; 0 = by time (a few ms)
+        int snapshotStepIntervalMs = 0; // pause between two steps
     };
 
     static inline const QString kExtension = QStringLiteral("quorvbackup");
@@ -81,8 +81,8 @@ public:
 
 private:
     // Copies the database and encodes it to `target`; calls exactly one of the two on the UI thread.
-    void writeBackup(Database &db, const QString &target, bool automatico,
-                     std::function<void(qint64 dbSize)> onWritten, std::function<void(std::exception_ptr)> onFailed) const;
+    void writeBackup(Database &db, const QString &target, bool automatico, std::function<void(qint64 dbSize)> onWritten,
+                     std::function<void(std::exception_ptr)> onFailed) const;
 
     Options m_options;
 };
