@@ -143,6 +143,22 @@ private Q_SLOTS:
         }
     }
 
+    void closedWithReasonCarriesIt()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->closeWithReason(QStringLiteral("Cerrada a propósito. Reinicia."));
+        QVERIFY(!db->isOpen());
+        QCOMPARE(db->closedReason(), QStringLiteral("Cerrada a propósito. Reinicia."));
+        try {
+            db->insert("t", {{"a", 1}});
+            QFAIL("no error");
+        } catch (const DatabaseException &e) {
+            QVERIFY(e.isClosedError());
+            QCOMPARE(e.message(), QStringLiteral("Cerrada a propósito. Reinicia."));
+        }
+    }
+
     void singleInstancePerPath()
     {
         TestWorkspace ws(false);

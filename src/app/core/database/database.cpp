@@ -61,9 +61,16 @@ bool DatabaseException::isUniqueConstraintError() const
     return message().contains(QLatin1String("UNIQUE constraint failed"));
 }
 
+DatabaseException DatabaseException::closed(const QString &reason, const QString &sql)
+{
+    DatabaseException e(reason.isEmpty() ? QStringLiteral("database_closed") : reason, 0, sql);
+    e.m_closed = true;
+    return e;
+}
+
 bool DatabaseException::isClosedError() const
 {
-    return message() == QLatin1String("database_closed");
+    return m_closed || message() == QLatin1String("database_closed");
 }
 
 QString Database::defaultDatabasesPath()
@@ -154,6 +161,12 @@ void Database::close()
     m_txDepth = 0;
 }
 
+void Database::closeWithReason(const QString &reason)
+{
+    m_closedReason = reason;
+    close();
+}
+
 void Database::clearStatementCache()
 {
     for (auto *stmt : std::as_const(m_cache))
@@ -165,7 +178,7 @@ void Database::clearStatementCache()
 void Database::ensureOpen(const QString &sql) const
 {
     if (!m_db)
-        throw DatabaseException(QStringLiteral("database_closed"), 0, sql);
+        throw DatabaseException::closed(m_closedReason, sql);
 }
 
 void Database::fail(int rc, const QString &sql) const

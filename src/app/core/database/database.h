@@ -22,6 +22,9 @@ using RowList = QList<QVariantMap>;
 class DatabaseException : public AppError {
 public:
     DatabaseException(const QString &message, int code = 0, const QString &sql = {});
+    // The error of a statement sent over a closed connection; `reason` replaces the bare
+    // "database_closed" when the closer gave one.
+    static DatabaseException closed(const QString &reason, const QString &sql = {});
     QString text() const override;
     int code() const { return m_code; }
     const QString &sql() const { return m_sql; }
@@ -31,6 +34,7 @@ public:
 private:
     int m_code;
     QString m_sql;
+    bool m_closed = false;
 };
 
 // Clauses of Database::query (each but the arguments is text written by the program itself).
@@ -78,6 +82,10 @@ public:
     ~Database();
 
     void close();
+    // Closes like close(); every later call fails with a closed error that carries `reason`
+    // (a sentence for the user saying why and what to do).
+    void closeWithReason(const QString &reason);
+    const QString &closedReason() const { return m_closedReason; }
     bool isOpen() const { return m_db != nullptr; }
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
@@ -155,6 +163,7 @@ private:
     void clearStatementCache();
 
     QString m_path;
+    QString m_closedReason;
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
     QHash<QString, sqlite3_stmt *> m_cache;

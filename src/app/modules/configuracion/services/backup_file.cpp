@@ -1,0 +1,670 @@
+#include "modules/configuracion/services/backup_file.h"
+
+#include "core/utils/app_error.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSaveFile>
+#include <array>
+
+namespace {
+
+constexpr qsizetype kReadChunk = 1024 * 1024;
+// A multiple of 3, so each chunk encodes to Base64 without padding in the middle of the text.
+constexpr qsizetype kEncodeChunk = 3 * 256 * 1024;
+constexpr qsizetype kFlushSize = 768 * 1024;
+// Metadata and any other small value are kept as text to be parsed; a bigger one is not ours.
+constexpr qsizetype kMaxCapturedValue = 1024 * 1024;
+constexpr int kMaxDepth = 256;
+
+QString fileError(const QString &what, const QString &path, const QFileDevice &f)
+{
+    return what + path + QStringLiteral(" (") + f.errorString() + QLatin1Char(')');
+}
+
+// A JSON syntax error at a byte offset; turned into the user's message by the caller.
+struct JsonSyntaxError {
+    QString what;
+    qint64 offset;
+};
+
+// Decodes standard Base64 (A–Z, a–z, 0–9, "+", "/", "=" padding only at the very end, no
+// blanks or line breaks) a character at a time.
+class Base64Sink {
+public:
+    explicit Base64Sink(QSaveFile *out) : m_out(out)
+    {
+        m_table.fill(-1);
+        const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (int i = 0; i < 64; ++i)
+            m_table[uchar(alphabet[i])] = qint8(i);
+        if (m_out)
+            m_buffer.reserve(kFlushSize + 3);
+    }
+
+    // The hot loop: plain characters of the string, up to a quote or backslash.
+    void feedPlain(const char *p, const char *end)
+    {
+        if (m_bad)
+            return;
+        for (; p < end; ++p) {
+            const int v = m_table[uchar(*p)];
+            if (v < 0 || m_pad || m_ended) {
+                feed(uchar(*p));
+                if (m_bad)
+                    return;
+                continue;
+            }
+            m_acc = (m_acc << 6) | quint32(v);
+            if (++m_n == 4)
+                emitGroup(3);
+        }
+    }
+
+    void feed(int c)
+    {
+        if (m_bad)
+            return;
+        if (m_ended) {
+            m_bad = true;
+            return;
+        }
+        const int v = c < 256 ? m_table[c] : -1;
+        if (v >= 0) {
+            if (m_pad) {
+                m_bad = true;
+                return;
+            }
+            m_acc = (m_acc << 6) | quint32(v);
+            if (++m_n == 4)
+                emitGroup(3);
+        } else if (c == '=') {
+            if (m_n < 2) {
+                m_bad = true;
+                return;
+            }
+            ++m_pad;
+            m_acc <<= 6;
+            if (++m_n == 4) {
+                emitGroup(3 - m_pad);
+                m_ended = true;
+            }
+        } else {
+            m_bad = true;
+        }
+    }
+
+    bool finish()
+    {
+        if (m_bad || m_n != 0)
+            m_bad = true;
+        else
+            flush();
+        return !m_bad;
+    }
+
+    bool bad() const { return m_bad; }
+    qint64 size() const { return m_size; }
+    quint32 sum() const { return m_sum; }
+
+private:
+    void emitGroup(int bytes)
+    {
+        const char b[3] = {char(m_acc >> 16), char(m_acc >> 8), char(m_acc)};
+        m_buffer.append(b, bytes);
+        m_acc = 0;
+        m_n = 0;
+        if (m_buffer.size() >= kFlushSize)
+            flush();
+    }
+
+    void flush()
+    {
+        if (m_buffer.isEmpty())
+            return;
+        m_sum = BackupFile::addToChecksum(m_sum, m_buffer.constData(), m_buffer.size());
+        m_size += m_buffer.size();
+        if (m_out && m_out->write(m_buffer) != m_buffer.size())
+            throw AppError(fileError(QStringLiteral("No se pudo escribir la base de datos del backup: "),
+                                     m_out->fileName(), *m_out));
+        m_buffer.clear();
+    }
+
+    QSaveFile *m_out;
+    std::array<qint8, 256> m_table{};
+    QByteArray m_buffer;
+    quint32 m_acc = 0;
+    int m_n = 0;
+    int m_pad = 0;
+    bool m_ended = false;
+    bool m_bad = false;
+    qint64 m_size = 0;
+    quint32 m_sum = 0;
+};
+
+// A forward-only JSON reader over a file, in chunks. It validates the syntax of everything it
+// passes and keeps only what it is asked to keep.
+class JsonStream {
+public:
+    explicit JsonStream(QFile &file) : m_file(file) {}
+
+    int peek()
+    {
+        if (m_pos == m_len && !fill())
+            return -1;
+        return uchar(m_buf.at(m_pos));
+    }
+
+    int get()
+    {
+        const int c = peek();
+        if (c >= 0) {
+            ++m_pos;
+            if (m_capture) {
+                m_capture->append(char(c));
+                if (m_capture->size() > kMaxCapturedValue)
+                    throw AppError(QStringLiteral("Archivo de backup inválido o corrupto"));
+            }
+        }
+        return c;
+    }
+
+    qint64 offset() const { return m_base + m_pos; }
+
+    [[noreturn]] void syntax(const QString &what) const { throw JsonSyntaxError{what, offset()}; }
+
+    void skipBlanks()
+    {
+        for (int c = peek(); c == ' ' || c == '\t' || c == '\n' || c == '\r'; c = peek())
+            get();
+    }
+
+    void expect(char want, const QString &what)
+    {
+        if (get() != uchar(want))
+            syntax(what);
+    }
+
+    // A string whose text is wanted (object keys); the opening quote is next.
+    QString readString()
+    {
+        QByteArray utf8;
+        expect('"', QStringLiteral("se esperaba un texto"));
+        for (;;) {
+            const int c = get();
+            if (c < 0)
+                syntax(QStringLiteral("texto sin terminar"));
+            if (c == '"')
+                break;
+            if (c < 0x20)
+                syntax(QStringLiteral("carácter de control dentro de un texto"));
+            if (c != '\\') {
+                utf8.append(char(c));
+            } else {
+                const uint code = readEscape();
+                utf8.append(QString(QChar(char16_t(code))).toUtf8());
+            }
+            if (utf8.size() > kMaxCapturedValue)
+                throw AppError(QStringLiteral("Archivo de backup inválido o corrupto"));
+        }
+        return QString::fromUtf8(utf8);
+    }
+
+    // The string value of "database", streamed into the decoder; the opening quote is next.
+    void readStringInto(Base64Sink &sink)
+    {
+        expect('"', QStringLiteral("se esperaba un texto"));
+        for (;;) {
+            if (m_pos == m_len && !fill())
+                syntax(QStringLiteral("texto sin terminar"));
+            const char *start = m_buf.constData() + m_pos;
+            const char *end = m_buf.constData() + m_len;
+            const char *p = start;
+            while (p < end && *p != '"' && *p != '\\' && uchar(*p) >= 0x20)
+                ++p;
+            sink.feedPlain(start, p);
+            m_pos += p - start;
+            if (m_pos == m_len)
+                continue;
+            const int c = get();
+            if (c == '"')
+                return;
+            if (c == '\\')
+                sink.feed(int(readEscape()));
+            else
+                syntax(QStringLiteral("carácter de control dentro de un texto"));
+        }
+    }
+
+    // Passes one value of any kind, checking its syntax; its text is added to `capture` when
+    // one is given.
+    void skipValue(QByteArray *capture, int depth = 0)
+    {
+        if (depth > kMaxDepth)
+            syntax(QStringLiteral("demasiados niveles anidados"));
+        QByteArray *previous = m_capture;
+        m_capture = capture;
+        skipBlanks();
+        const int c = peek();
+        if (c == '{') {
+            get();
+            skipBlanks();
+            if (peek() == '}') {
+                get();
+            } else {
+                for (;;) {
+                    skipBlanks();
+                    skipStringValue();
+                    skipBlanks();
+                    expect(':', QStringLiteral("se esperaba ':'"));
+                    skipValue(capture, depth + 1);
+                    skipBlanks();
+                    const int sep = get();
+                    if (sep == '}')
+                        break;
+                    if (sep != ',')
+                        syntax(QStringLiteral("se esperaba ',' o '}'"));
+                }
+            }
+        } else if (c == '[') {
+            get();
+            skipBlanks();
+            if (peek() == ']') {
+                get();
+            } else {
+                for (;;) {
+                    skipValue(capture, depth + 1);
+                    skipBlanks();
+                    const int sep = get();
+                    if (sep == ']')
+                        break;
+                    if (sep != ',')
+                        syntax(QStringLiteral("se esperaba ',' o ']'"));
+                }
+            }
+        } else if (c == '"') {
+            skipStringValue();
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            skipNumber();
+        } else if (c == 't') {
+            skipWord("true");
+        } else if (c == 'f') {
+            skipWord("false");
+        } else if (c == 'n') {
+            skipWord("null");
+        } else if (c < 0) {
+            syntax(QStringLiteral("fin inesperado del archivo"));
+        } else {
+            syntax(QStringLiteral("carácter inesperado"));
+        }
+        m_capture = previous;
+    }
+
+private:
+    bool fill()
+    {
+        m_base += m_len;
+        m_pos = 0;
+        m_buf.resize(kReadChunk);
+        const qint64 n = m_file.read(m_buf.data(), kReadChunk);
+        if (n < 0)
+            throw AppError(
+                fileError(QStringLiteral("No se pudo leer el archivo de backup: "), m_file.fileName(), m_file));
+        m_len = qsizetype(n);
+        return m_len > 0;
+    }
+
+    uint readEscape()
+    {
+        const int e = get();
+        switch (e) {
+        case '"':
+            return '"';
+        case '\\':
+            return '\\';
+        case '/':
+            return '/';
+        case 'b':
+            return '\b';
+        case 'f':
+            return '\f';
+        case 'n':
+            return '\n';
+        case 'r':
+            return '\r';
+        case 't':
+            return '\t';
+        case 'u': {
+            uint code = 0;
+            for (int i = 0; i < 4; ++i) {
+                const int h = get();
+                int v = -1;
+                if (h >= '0' && h <= '9')
+                    v = h - '0';
+                else if (h >= 'a' && h <= 'f')
+                    v = h - 'a' + 10;
+                else if (h >= 'A' && h <= 'F')
+                    v = h - 'A' + 10;
+                if (v < 0)
+                    syntax(QStringLiteral("secuencia \\u no válida"));
+                code = code * 16 + uint(v);
+            }
+            return code;
+        }
+        default:
+            syntax(QStringLiteral("secuencia de escape no válida"));
+        }
+    }
+
+    void skipStringValue()
+    {
+        expect('"', QStringLiteral("se esperaba un texto"));
+        for (;;) {
+            const int c = get();
+            if (c < 0)
+                syntax(QStringLiteral("texto sin terminar"));
+            if (c == '"')
+                return;
+            if (c < 0x20)
+                syntax(QStringLiteral("carácter de control dentro de un texto"));
+            if (c == '\\')
+                readEscape();
+        }
+    }
+
+    void skipDigits(bool required)
+    {
+        bool any = false;
+        for (int c = peek(); c >= '0' && c <= '9'; c = peek()) {
+            get();
+            any = true;
+        }
+        if (required && !any)
+            syntax(QStringLiteral("número no válido"));
+    }
+
+    void skipNumber()
+    {
+        if (peek() == '-')
+            get();
+        if (peek() == '0')
+            get();
+        else
+            skipDigits(true);
+        if (peek() == '.') {
+            get();
+            skipDigits(true);
+        }
+        if (peek() == 'e' || peek() == 'E') {
+            get();
+            if (peek() == '+' || peek() == '-')
+                get();
+            skipDigits(true);
+        }
+    }
+
+    void skipWord(const char *word)
+    {
+        for (const char *w = word; *w; ++w)
+            if (get() != uchar(*w))
+                syntax(QStringLiteral("palabra no válida"));
+    }
+
+    QFile &m_file;
+    QByteArray m_buf;
+    qsizetype m_pos = 0;
+    qsizetype m_len = 0;
+    qint64 m_base = 0;
+    QByteArray *m_capture = nullptr;
+};
+
+QJsonValue parseCaptured(const QByteArray &text)
+{
+    // QJsonDocument wants an object or array at the top.
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray("[") + text + ']');
+    return doc.array().at(0);
+}
+
+AppError syntaxError(const JsonSyntaxError &e)
+{
+    return AppError(
+        QStringLiteral("El archivo de backup no es un JSON válido: %1 (posición %2)").arg(e.what).arg(e.offset));
+}
+
+void openForReading(QFile &f)
+{
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(fileError(QStringLiteral("No se pudo abrir el archivo de backup: "), f.fileName(), f));
+}
+
+// Reads the top-level object, handing each member to `member(key)`, which must consume the value
+// and answers false to stop early.
+template <typename Member> void readTopObject(JsonStream &in, Member &&member, bool toEnd)
+{
+    in.skipBlanks();
+    if (in.peek() != '{') {
+        // Tell JSON that is not an object from something that is not JSON at all.
+        in.skipValue(nullptr);
+        in.skipBlanks();
+        if (in.peek() >= 0)
+            in.syntax(QStringLiteral("contenido después del final"));
+        throw AppError(QStringLiteral("El archivo de backup no contiene un objeto JSON"));
+    }
+    in.get();
+    in.skipBlanks();
+    if (in.peek() == '}') {
+        in.get();
+    } else {
+        for (;;) {
+            in.skipBlanks();
+            const QString key = in.readString();
+            in.skipBlanks();
+            in.expect(':', QStringLiteral("se esperaba ':'"));
+            in.skipBlanks();
+            if (!member(key))
+                return;
+            in.skipBlanks();
+            const int sep = in.get();
+            if (sep == '}')
+                break;
+            if (sep != ',')
+                in.syntax(QStringLiteral("se esperaba ',' o '}'"));
+        }
+    }
+    if (toEnd) {
+        in.skipBlanks();
+        if (in.peek() >= 0)
+            in.syntax(QStringLiteral("contenido después del final"));
+    }
+}
+
+} // namespace
+
+quint32 BackupFile::addToChecksum(quint32 sum, const char *data, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const uchar *>(data);
+    for (qsizetype i = 0; i < size; ++i)
+        sum += p[i];
+    return sum;
+}
+
+QString BackupFile::checksumText(quint32 sum)
+{
+    return QStringLiteral("%1").arg(sum, 8, 16, QLatin1Char('0'));
+}
+
+QString BackupFile::checksum(const QByteArray &bytes)
+{
+    return checksumText(addToChecksum(0, bytes.constData(), bytes.size()));
+}
+
+QByteArray BackupFile::jsonString(const QString &text)
+{
+    QByteArray out("\"");
+    for (const QChar ch : text) {
+        const char16_t c = ch.unicode();
+        if (c == u'"')
+            out += "\\\"";
+        else if (c == u'\\')
+            out += "\\\\";
+        else if (c < 0x20)
+            out += QStringLiteral("\\u%1").arg(uint(c), 4, 16, QLatin1Char('0')).toLatin1();
+        else
+            out += QString(ch).toUtf8();
+    }
+    out += '"';
+    return out;
+}
+
+BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QString &target, const QString &dbName,
+                                       const QString &timestamp, bool automatico)
+{
+    QFile in(databaseFile);
+    if (!in.open(QIODevice::ReadOnly))
+        throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
+
+    // First pass: size and checksum, which the metadata carries ahead of the data.
+    Metadata meta{.timestamp = timestamp, .dbName = dbName, .automatico = automatico};
+    quint32 sum = 0;
+    QByteArray chunk(kEncodeChunk, Qt::Uninitialized);
+    for (;;) {
+        const qint64 n = in.read(chunk.data(), chunk.size());
+        if (n < 0)
+            throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
+        if (n == 0)
+            break;
+        sum = addToChecksum(sum, chunk.constData(), qsizetype(n));
+        meta.dbSize += n;
+    }
+    meta.checksum = checksumText(sum);
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    QByteArray head = "{\"metadata\":{\"version\":" + jsonString(kFormatVersion) +
+                      ",\"timestamp\":" + jsonString(meta.timestamp) +
+                      ",\"dbSize\":" + QByteArray::number(meta.dbSize) + ",\"dbName\":" + jsonString(meta.dbName) +
+                      ",\"appVersion\":" + jsonString(kAppVersion) + ",\"platform\":" + jsonString(kPlatform) +
+                      ",\"checksumMD5\":" + jsonString(meta.checksum);
+    if (automatico)
+        head += ",\"tipo\":" + jsonString(kTipoAutomatico);
+    head += "},\"database\":\"";
+    auto put = [&](const QByteArray &bytes) {
+        if (out.write(bytes) != bytes.size())
+            throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    };
+    put(head);
+
+    // Second pass: the Base64 text, one chunk at a time.
+    if (!in.seek(0))
+        throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
+    qint64 encoded = 0;
+    for (;;) {
+        qsizetype filled = 0;
+        while (filled < chunk.size()) {
+            const qint64 n = in.read(chunk.data() + filled, chunk.size() - filled);
+            if (n < 0)
+                throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
+            if (n == 0)
+                break;
+            filled += qsizetype(n);
+        }
+        if (filled == 0)
+            break;
+        put(QByteArray::fromRawData(chunk.constData(), filled).toBase64());
+        encoded += filled;
+        if (filled < chunk.size())
+            break;
+    }
+    if (encoded != meta.dbSize)
+        throw AppError(QStringLiteral("La base de datos cambió mientras se leía: ") + databaseFile);
+    put("\"}");
+    if (!out.commit())
+        throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    return meta;
+}
+
+BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTarget)
+{
+    QFile file(path);
+    openForReading(file);
+    Scan scan;
+    QSaveFile payload(payloadTarget);
+    if (!payload.open(QIODevice::WriteOnly))
+        throw AppError(fileError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
+    Base64Sink sink(&payload);
+    bool duplicate = false;
+    JsonStream in(file);
+    try {
+        readTopObject(
+            in,
+            [&](const QString &key) {
+                if (key == QLatin1String("database")) {
+                    duplicate = duplicate || scan.hasDatabase;
+                    scan.hasDatabase = true;
+                    if (in.peek() == '"') {
+                        in.readStringInto(sink);
+                    } else {
+                        scan.databaseError = QStringLiteral("El campo \"database\" del backup no es un texto");
+                        in.skipValue(nullptr);
+                    }
+                } else if (key == QLatin1String("metadata")) {
+                    duplicate = duplicate || scan.hasMetadata;
+                    scan.hasMetadata = true;
+                    QByteArray text;
+                    in.skipValue(&text);
+                    scan.metadata = parseCaptured(text);
+                } else {
+                    in.skipValue(nullptr);
+                }
+                return true;
+            },
+            true);
+    } catch (const JsonSyntaxError &e) {
+        throw syntaxError(e);
+    }
+    if (duplicate) {
+        // Which of two "database" texts would count is anybody's guess: refuse the file.
+        scan.hasDatabase = false;
+        return scan;
+    }
+    if (scan.hasDatabase && !scan.databaseError && !sink.finish())
+        scan.databaseError = QStringLiteral("El contenido de la base de datos del backup no es Base64 válido");
+    scan.payloadSize = sink.size();
+    scan.payloadSum = sink.sum();
+    if (scan.hasDatabase && scan.hasMetadata && !scan.databaseError) {
+        if (!payload.commit())
+            throw AppError(fileError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
+        scan.payloadWritten = true;
+    }
+    return scan;
+}
+
+std::optional<QJsonValue> BackupFile::readMetadata(const QString &path)
+{
+    QFile file(path);
+    openForReading(file);
+    std::optional<QJsonValue> found;
+    JsonStream in(file);
+    try {
+        readTopObject(
+            in,
+            [&](const QString &key) {
+                if (key == QLatin1String("metadata")) {
+                    QByteArray text;
+                    in.skipValue(&text);
+                    found = parseCaptured(text);
+                    return false;
+                }
+                in.skipValue(nullptr);
+                return true;
+            },
+            true);
+    } catch (const JsonSyntaxError &e) {
+        throw syntaxError(e);
+    }
+    return found;
+}

@@ -1,0 +1,645 @@
+#include "modules/configuracion/services/backup_service.h"
+
+#include "core/database/database.h"
+#include "core/database/migrations/migration_manager.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "core/utils/log.h"
+#include "modules/configuracion/services/backup_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPromise>
+#include <QScopeGuard>
+#include <QTemporaryFile>
+#include <QTimer>
+#include <QUuid>
+#include <QtConcurrent/QtConcurrentRun>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kBackupCreateTrace = QStringLiteral("Stack trace: BackupService::createBackup");
+const QString kBackupAutoTrace = QStringLiteral("Stack trace: BackupService::createBackupDirecto");
+const QString kRestoreTrace = QStringLiteral("Stack trace: BackupService::restoreBackup");
+
+// Continuations of the workers run here, on the UI thread.
+QObject *uiContext()
+{
+    auto *app = QCoreApplication::instance();
+    Q_ASSERT_X(app, "BackupService", "needs a running QCoreApplication");
+    return app;
+}
+
+QString textOf(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return errorText(e);
+    } catch (...) {
+        return QStringLiteral("Exception: error desconocido");
+    }
+}
+
+QString kilobytes(qint64 bytes)
+{
+    return QString::number(double(bytes) / 1024.0, 'f', 2) + QStringLiteral(" KB");
+}
+
+// ---- Reading the live database through SQLite's backup API, in steps on the UI thread ----
+
+class SnapshotJob : public QObject {
+public:
+    using Done = std::function<void(std::exception_ptr)>;
+
+    // Copies the database behind `live` (or, when the shared connection is closed, the file at
+    // `dbPath` through a private read-only connection) into the empty file `target`.
+    static void start(sqlite3 *live, const QString &dbPath, const QString &target, int pagesPerStep, int intervalMs,
+                      Done done)
+    {
+        auto *job = new SnapshotJob;
+        job->m_target = target;
+        job->m_pagesPerStep = pagesPerStep;
+        job->m_intervalMs = intervalMs;
+        job->m_done = std::move(done);
+        try {
+            if (live) {
+                job->m_src = live;
+            } else {
+                const int rc =
+                    sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src, SQLITE_OPEN_READONLY, nullptr);
+                job->m_ownsSrc = true;
+                if (rc != SQLITE_OK)
+                    throw AppError(QStringLiteral("No se pudo abrir la base de datos para el backup: ") +
+                                   QString::fromUtf8(sqlite3_errstr(rc)));
+            }
+            const int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &job->m_dst,
+                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+            if (rc != SQLITE_OK)
+                throw AppError(QStringLiteral("No se pudo crear la copia temporal de la base de datos: ") +
+                               QString::fromUtf8(sqlite3_errstr(rc)));
+            // A throwaway copy: no journal, no waiting for the disk.
+            sqlite3_exec(job->m_dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+            job->m_backup = sqlite3_backup_init(job->m_dst, "main", job->m_src, "main");
+            if (!job->m_backup)
+                throw AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
+                               QString::fromUtf8(sqlite3_errmsg(job->m_dst)));
+        } catch (...) {
+            job->finish(std::current_exception());
+            return;
+        }
+        active().append(job);
+        job->m_timer.setSingleShot(false);
+        QObject::connect(&job->m_timer, &QTimer::timeout, job, [job] { job->step(); });
+        job->m_timer.start(intervalMs);
+    }
+
+    // Ends every copy that reads from `handle` (the connection is about to be closed).
+    static void abortAll(sqlite3 *handle)
+    {
+        const auto jobs = active();
+        for (SnapshotJob *job : jobs)
+            if (job->m_src == handle)
+                job->finish(std::make_exception_ptr(
+                    AppError(QStringLiteral("La base de datos se cerró mientras se creaba el backup"))));
+    }
+
+private:
+    static QList<SnapshotJob *> &active()
+    {
+        static QList<SnapshotJob *> jobs;
+        return jobs;
+    }
+
+    void step()
+    {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        do {
+            const int rc = sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
+            if (rc == SQLITE_DONE) {
+                finish(nullptr);
+                return;
+            }
+            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                // Another program holds the file; try again shortly, up to the usual busy time.
+                if (!m_busy.isValid())
+                    m_busy.start();
+                if (m_busy.elapsed() > 30000) {
+                    finish(std::make_exception_ptr(
+                        AppError(QStringLiteral("La base de datos está ocupada; no se pudo leer para el backup"))));
+                    return;
+                }
+                m_timer.setInterval(50);
+                return;
+            }
+            if (rc != SQLITE_OK) {
+                finish(std::make_exception_ptr(
+                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
+                             QString::fromUtf8(sqlite3_errstr(rc)))));
+                return;
+            }
+            m_busy.invalidate();
+            m_timer.setInterval(m_intervalMs);
+        } while (m_pagesPerStep == 0 && elapsed.elapsed() < 8);
+    }
+
+    void finish(std::exception_ptr error)
+    {
+        active().removeOne(this);
+        m_timer.stop();
+        if (m_backup) {
+            const int rc = sqlite3_backup_finish(m_backup);
+            m_backup = nullptr;
+            if (rc != SQLITE_OK && !error)
+                error = std::make_exception_ptr(
+                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
+                             QString::fromUtf8(sqlite3_errstr(rc))));
+        }
+        if (m_dst)
+            sqlite3_close_v2(m_dst);
+        m_dst = nullptr;
+        if (m_ownsSrc && m_src)
+            sqlite3_close_v2(m_src);
+        m_src = nullptr;
+        if (error)
+            QFile::remove(m_target);
+        Done done = std::move(m_done);
+        deleteLater();
+        done(error);
+    }
+
+    sqlite3 *m_src = nullptr;
+    bool m_ownsSrc = false;
+    sqlite3 *m_dst = nullptr;
+    sqlite3_backup *m_backup = nullptr;
+    QString m_target;
+    int m_pagesPerStep = 0;
+    int m_intervalMs = 0;
+    Done m_done;
+    QTimer m_timer;
+    QElapsedTimer m_busy;
+};
+
+// ---- Encoding the copy into the backup file (worker thread) ----
+
+struct Encoded {
+    qint64 size = 0;
+    std::exception_ptr error;
+};
+
+// The copy is removed in every case.
+Encoded encodeSnapshot(const QString &snapshot, const QString &target, const QString &dbName, const QString &timestamp,
+                       bool automatico)
+{
+    Encoded e;
+    try {
+        if (automatico) {
+            const QString folder = QFileInfo(target).absolutePath();
+            if (!QDir().mkpath(folder))
+                throw AppError(QStringLiteral("No se pudo crear la carpeta ") + folder);
+        }
+        e.size = BackupFile::write(snapshot, target, dbName, timestamp, automatico).dbSize;
+    } catch (...) {
+        e.error = std::current_exception();
+    }
+    QFile::remove(snapshot);
+    return e;
+}
+
+// ---- Checking a backup (worker thread) ----
+
+struct CheckOutcome {
+    QStringList logLines; // written on the UI thread, in order
+    std::exception_ptr error;
+};
+
+QString jsonText(const QJsonValue &v)
+{
+    switch (v.type()) {
+    case QJsonValue::String:
+        return v.toString();
+    case QJsonValue::Null:
+    case QJsonValue::Undefined:
+        return QStringLiteral("null");
+    case QJsonValue::Bool:
+        return v.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    default: {
+        const QByteArray a = QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact);
+        return QString::fromUtf8(a.mid(1, a.size() - 2));
+    }
+    }
+}
+
+// Opens the decoded payload and makes sure it is a sound database of this program, so a restore
+// can never put a file in place that the next start could not open.
+void checkDatabaseFile(const QString &path)
+{
+    const QString notSqlite = QStringLiteral("El backup no contiene una base de datos SQLite válida");
+    const QString damaged =
+        QStringLiteral("La base de datos del backup está dañada (falló la verificación de integridad)");
+    const QString notOurs = QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop");
+
+    sqlite3 *h = nullptr;
+    const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
+    if (openRc != SQLITE_OK)
+        throw AppError(notSqlite);
+    auto rowsOf = [&](const char *sql) {
+        QStringList rows;
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        switch (rc & 0xff) {
+        case SQLITE_DONE:
+            return rows;
+        case SQLITE_NOTADB:
+            throw AppError(notSqlite);
+        case SQLITE_CORRUPT:
+            throw AppError(damaged);
+        default:
+            throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
+        }
+    };
+    if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+        throw AppError(damaged);
+    const QStringList tables = rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'");
+    for (const char *required : {"clientes", "equipos", "ordenes", "tecnicos", "configuracion"})
+        if (!tables.contains(QLatin1String(required)))
+            throw AppError(notOurs);
+    const int version = rowsOf("PRAGMA user_version").value(0).toInt();
+    if (version <= 0)
+        throw AppError(notOurs);
+    if (version > MigrationManager::latestVersion())
+        throw AppError(QStringLiteral("El backup fue creado por una versión más reciente del programa (esquema %1). "
+                                      "Actualice Quorvex Workshop para restaurarlo.")
+                           .arg(version));
+}
+
+CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
+{
+    CheckOutcome out;
+    try {
+        const BackupFile::Scan scan = BackupFile::read(backupPath, payloadPath);
+        if (!scan.hasMetadata || !scan.hasDatabase || !scan.metadata.isObject())
+            throw AppError(QStringLiteral("Archivo de backup inválido o corrupto"));
+        const QJsonObject meta = scan.metadata.toObject();
+        const QJsonValue version = meta.value(QStringLiteral("version"));
+        out.logLines << QStringLiteral("📦 Restaurando backup del: ") + jsonText(meta.value(QStringLiteral("timestamp")))
+                     << QStringLiteral("📊 Versión: ") + jsonText(version);
+        if (!(version.isString() && version.toString() == BackupFile::kFormatVersion))
+            out.logLines << QStringLiteral("⚠️ Versión de backup diferente: ") + jsonText(version) +
+                                QStringLiteral(" vs ") + BackupFile::kFormatVersion;
+        if (scan.databaseError)
+            throw AppError(*scan.databaseError);
+        if (meta.contains(QStringLiteral("checksumMD5"))) {
+            const QJsonValue sum = meta.value(QStringLiteral("checksumMD5"));
+            if (!sum.isString() || sum.toString() != BackupFile::checksumText(scan.payloadSum))
+                throw AppError(QStringLiteral("Checksum inválido. El archivo puede estar corrupto."));
+            out.logLines << QStringLiteral("✅ Checksum validado correctamente");
+        }
+        checkDatabaseFile(payloadPath);
+    } catch (...) {
+        out.error = std::current_exception();
+        QFile::remove(payloadPath);
+    }
+    return out;
+}
+
+// ---- Putting the checked database in place (UI thread) ----
+
+void swapInDatabase(Database &db, const QString &payloadPath)
+{
+    const QString dbPath = db.path();
+    const QString safety = dbPath + BackupService::kSafetyCopySuffix;
+    SnapshotJob::abortAll(db.handle());
+    db.closeWithReason(BackupService::closedAfterRestoreMessage());
+
+    // Renames only: the current file becomes the safety copy as it is, and the new one appears
+    // whole under the database's name; nothing is truncated or written in place.
+    bool movedAside = false;
+    try {
+        if (QFileInfo::exists(dbPath)) {
+            if (QFileInfo::exists(safety) && !QFile::remove(safety))
+                throw AppError(QStringLiteral("No se pudo reemplazar la copia de seguridad anterior: ") + safety);
+            if (!QFile::rename(dbPath, safety))
+                throw AppError(QStringLiteral("No se pudo crear la copia de seguridad: ") + safety);
+            movedAside = true;
+            Log::line(QStringLiteral("💾 Backup de seguridad creado: ") + safety);
+        }
+        // A journal left beside the file would be applied to the restored database.
+        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
+            const QString stale = dbPath + QLatin1String(suffix);
+            if (QFileInfo::exists(stale) && !QFile::remove(stale))
+                throw AppError(QStringLiteral("No se pudo eliminar el archivo auxiliar de la base de datos: ") + stale);
+        }
+        if (!QFile::rename(payloadPath, dbPath))
+            throw AppError(QStringLiteral("No se pudo reemplazar la base de datos: ") + dbPath);
+    } catch (...) {
+        if (movedAside && !QFileInfo::exists(dbPath))
+            QFile::rename(safety, dbPath);
+        throw;
+    }
+}
+
+} // namespace
+
+// ---- BackupService ----
+
+BackupService::BackupService() = default;
+
+BackupService::BackupService(Options options) : m_options(std::move(options)) {}
+
+QDateTime BackupService::now() const
+{
+    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+}
+
+QString BackupService::manualFileName(const QDateTime &localTime)
+{
+    return QStringLiteral("quorvex_backup_") + localTime.toString(QStringLiteral("yyyyMMdd_HHmmss")) +
+           QStringLiteral(".") + kExtension;
+}
+
+QString BackupService::automaticFileName(const QDateTime &localTime)
+{
+    return QStringLiteral("quorvex_auto_") + localTime.toString(QStringLiteral("yyyyMMdd_HHmm")) + QStringLiteral(".") +
+           kExtension;
+}
+
+QString BackupService::defaultBackupFolder()
+{
+    return defaultBackupFolder(qEnvironmentVariable("USERPROFILE"), QDir::homePath());
+}
+
+QString BackupService::defaultBackupFolder(const QString &userProfile, const QString &homeFolder)
+{
+    const QString base = userProfile.isEmpty() ? homeFolder : userProfile;
+    return QDir::toNativeSeparators(QDir::cleanPath(base + QStringLiteral("/Documents/Quorvex/Backups")));
+}
+
+QString BackupService::_calculateChecksum(const QByteArray &bytes)
+{
+    return BackupFile::checksum(bytes);
+}
+
+QString BackupService::closedAfterRestoreMessage()
+{
+    return QStringLiteral("La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar.");
+}
+
+void BackupService::writeBackup(Database &db, const QString &target, bool automatico,
+                                std::function<void(qint64)> onWritten,
+                                std::function<void(std::exception_ptr)> onFailed) const
+{
+    QString snapshot;
+    try {
+        const QString dbPath = db.path();
+        if (!QFileInfo::exists(dbPath))
+            throw AppError(QStringLiteral("La base de datos no existe en: ") + dbPath);
+        // The backup would replace the database it is a copy of.
+        if (const QFileInfo t(target); t.exists() && t.canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath())
+            throw AppError(QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + target);
+        const QString tempFolder = m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
+        QTemporaryFile reserve(QDir(tempFolder).filePath(QStringLiteral("quorvex_snapshot_XXXXXX.db")));
+        if (!reserve.open())
+            throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
+                           QStringLiteral(": ") + reserve.errorString());
+        reserve.setAutoRemove(false);
+        snapshot = reserve.fileName();
+        reserve.close();
+
+        const QString dbName = QFileInfo(dbPath).fileName();
+        const QString timestamp = IsoDate::format(now());
+        // Copy on the UI thread (the connection's own), then encode on a worker, then report back here.
+        auto encode = [=](std::exception_ptr error) {
+            if (error) {
+                onFailed(error);
+                return;
+            }
+            QtConcurrent::run(encodeSnapshot, snapshot, target, dbName, timestamp, automatico)
+                .then(uiContext(), [=](const Encoded &e) {
+                    if (e.error)
+                        onFailed(e.error);
+                    else
+                        onWritten(e.size);
+                });
+        };
+        SnapshotJob::start(db.isOpen() ? db.handle() : nullptr, dbPath, snapshot, m_options.snapshotPagesPerStep,
+                           m_options.snapshotStepIntervalMs, encode);
+    } catch (...) {
+        if (!snapshot.isEmpty())
+            QFile::remove(snapshot);
+        onFailed(std::current_exception());
+    }
+}
+
+QFuture<std::optional<QString>> BackupService::createBackup(Database &db, const SaveTargetPicker &pickTarget) const
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    QFuture<std::optional<QString>> future = promise->future();
+    promise->start();
+    const std::optional<QString> target = pickTarget ? pickTarget(manualFileName(now())) : std::nullopt;
+    if (!target || target->isEmpty()) {
+        Log::line(QStringLiteral("❌ Backup cancelado por el usuario"));
+        promise->addResult(std::nullopt);
+        promise->finish();
+        return future;
+    }
+    const QString path = *target;
+    writeBackup(
+        db, path, false,
+        [promise, path](qint64 size) {
+            Log::line(QStringLiteral("✅ Backup creado exitosamente: ") + path);
+            Log::line(QStringLiteral("📊 Tamaño: ") + kilobytes(size));
+            promise->addResult(path);
+            promise->finish();
+        },
+        [promise](std::exception_ptr error) {
+            Log::line(QStringLiteral("❌ Error al crear backup: ") + textOf(error));
+            Log::line(kBackupCreateTrace);
+            promise->setException(error);
+            promise->finish();
+        });
+    return future;
+}
+
+QFuture<bool> BackupService::createBackupDirecto(Database &db, const QString &targetPath) const
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    Log::line(QStringLiteral("📦 Creando backup automático en: ") + targetPath);
+    writeBackup(
+        db, targetPath, true,
+        [promise, targetPath](qint64 size) {
+            Log::line(QStringLiteral("✅ Backup automático creado: ") + targetPath);
+            Log::line(QStringLiteral("📊 Tamaño: ") + kilobytes(size));
+            promise->addResult(true);
+            promise->finish();
+        },
+        [promise](std::exception_ptr error) {
+            Log::line(QStringLiteral("❌ Error al crear backup automático: ") + textOf(error));
+            Log::line(kBackupAutoTrace);
+            promise->addResult(false);
+            promise->finish();
+        });
+    return future;
+}
+
+QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker &pickFile,
+                                           std::function<void()> onRestored) const
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    const std::optional<QString> chosen = pickFile ? pickFile() : std::nullopt;
+    if (!chosen || chosen->isEmpty()) {
+        Log::line(QStringLiteral("❌ Restauración cancelada por el usuario"));
+        promise->addResult(false);
+        promise->finish();
+        return future;
+    }
+    auto fail = [promise](std::exception_ptr error) {
+        Log::line(QStringLiteral("❌ Error al restaurar backup: ") + textOf(error));
+        Log::line(kRestoreTrace);
+        promise->setException(error);
+        promise->finish();
+    };
+    const QString backupPath = *chosen;
+    QString payloadPath;
+    try {
+        if (!QFileInfo::exists(backupPath))
+            throw AppError(QStringLiteral("El archivo de backup no existe"));
+        // A second restore would replace the safety copy with the file the first one wrote.
+        if (!db.isOpen())
+            throw AppError(
+                db.closedReason().isEmpty()
+                    ? QStringLiteral("La base de datos está cerrada. Reinicia la aplicación.")
+                    : QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+        // Beside the database, so that putting it in place is a rename on the same disk.
+        payloadPath = db.path() + QStringLiteral(".restore_") + QUuid::createUuid().toString(QUuid::Id128);
+    } catch (...) {
+        fail(std::current_exception());
+        return future;
+    }
+    Database *target = &db;
+    QtConcurrent::run([backupPath, payloadPath] {
+        return checkBackup(backupPath, payloadPath);
+    }).then(uiContext(), [promise, fail, target, payloadPath, onRestored](const CheckOutcome &outcome) {
+        for (const QString &line : outcome.logLines)
+            Log::line(line);
+        if (outcome.error) {
+            fail(outcome.error);
+            return;
+        }
+        try {
+            if (!target->isOpen())
+                throw AppError(
+                    QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+            swapInDatabase(*target, payloadPath);
+        } catch (...) {
+            QFile::remove(payloadPath);
+            fail(std::current_exception());
+            return;
+        }
+        Log::line(QStringLiteral("✅ Base de datos restaurada exitosamente"));
+        if (onRestored)
+            onRestored();
+        promise->addResult(true);
+        promise->finish();
+    });
+    return future;
+}
+
+qint64 BackupService::getDatabaseSize(Database &db) const
+{
+    try {
+        const QFileInfo fi(db.path());
+        return fi.exists() ? fi.size() : 0;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ Error al obtener tamaño de BD: ") + errorText(e));
+        return 0;
+    }
+}
+
+QVariantMap BackupService::getDatabaseInfo(Database &db) const
+{
+    try {
+        const qint64 size = getDatabaseSize(db);
+        const QString path = db.path();
+        const QFileInfo fi(path);
+        const QDateTime modified = fi.exists() ? fi.lastModified() : QDateTime();
+        QVariant version;
+        try {
+            const RowList rows =
+                db.rawQuery(QStringLiteral("SELECT valor FROM configuracion WHERE clave = 'app.db_version' LIMIT 1"));
+            bool ok = false;
+            const qint64 v =
+                rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("valor")).toString().toLongLong(&ok);
+            version = ok ? QVariant(v) : QVariant(QStringLiteral("Desconocida"));
+        } catch (const std::exception &) {
+            version = db.userVersion();
+        }
+        return {{QStringLiteral("path"), path},
+                {QStringLiteral("size"), size},
+                {QStringLiteral("sizeFormatted"), kilobytes(size)},
+                {QStringLiteral("version"), version},
+                {QStringLiteral("lastModified"), modified.isValid() ? QVariant(modified) : QVariant()},
+                {QStringLiteral("lastModifiedFormatted"), modified.isValid()
+                                                              ? modified.toString(QStringLiteral("dd/MM/yyyy HH:mm"))
+                                                              : QStringLiteral("Desconocida")}};
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ Error al obtener info de BD: ") + errorText(e));
+        return {{QStringLiteral("path"), db.path()},
+                {QStringLiteral("size"), qint64(0)},
+                {QStringLiteral("sizeFormatted"), QStringLiteral("0 KB")},
+                {QStringLiteral("version"), QStringLiteral("Error")},
+                {QStringLiteral("lastModified"), QVariant()},
+                {QStringLiteral("lastModifiedFormatted"), QStringLiteral("Error")}};
+    }
+}
+
+std::optional<QVariantMap> BackupService::getLastBackupInfo(const std::optional<QString> &path) const
+{
+    if (!path || path->isEmpty() || !QFileInfo::exists(*path))
+        return std::nullopt;
+    try {
+        const std::optional<QJsonValue> meta = BackupFile::readMetadata(*path);
+        if (!meta)
+            return std::nullopt;
+        if (!meta->isObject())
+            throw AppError(QStringLiteral("\"metadata\" no es un objeto"));
+        const QJsonObject m = meta->toObject();
+        const QJsonValue ts = m.value(QStringLiteral("timestamp"));
+        const std::optional<QDateTime> when = ts.isString() ? IsoDate::parse(ts.toString()) : std::nullopt;
+        if (!when)
+            throw AppError(QStringLiteral("\"timestamp\" no es una fecha válida"));
+        const QJsonValue sizeValue = m.value(QStringLiteral("dbSize"));
+        const double sizeNumber = sizeValue.toDouble(-1);
+        if (!sizeValue.isDouble() || sizeNumber < 0 || sizeNumber != double(qint64(sizeNumber)))
+            throw AppError(QStringLiteral("\"dbSize\" no es un número entero"));
+        const qint64 size = qint64(sizeNumber);
+        return QVariantMap{{QStringLiteral("path"), *path},
+                           {QStringLiteral("timestamp"), *when},
+                           {QStringLiteral("size"), size},
+                           {QStringLiteral("sizeFormatted"), kilobytes(size)},
+                           {QStringLiteral("dateFormatted"), when->toString(QStringLiteral("dd/MM/yyyy HH:mm"))}};
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo leer información del último backup: ") + errorText(e));
+        return std::nullopt;
+    }
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QDateTime>
+#include <QFuture>
+#include <QString>
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class Database;
+
+// Turns the whole database into one backup file and back, and tells facts about the database
+// file and about a backup file. It keeps no state: the system section and the scheduler each
+// make their own.
+//
+// The long work never blocks the UI thread. A backup copies the database through SQLite's
+// online backup API from the shared connection, in short steps on the event loop (so writes made
+// meanwhile are part of the copy and nothing reads a half-written file), into a temporary file;
+// a worker then encodes that file into the backup. A restore decodes and checks the backup on a
+// worker and only then, back on the UI thread, closes the connection and swaps the files.
+// Every operation answers a QFuture that finishes on the UI thread (the event loop must run)
+// with the operation's value, or with the error it raises (QFuture::result() rethrows it).
+// The `db` given must stay alive until that future has finished; the shared connection does.
+class BackupService {
+public:
+    using Clock = std::function<QDateTime()>;
+    // Shows the save dialog with the suggested file name; answers the chosen path, or nothing
+    // when the user cancelled.
+    using SaveTargetPicker = std::function<std::optional<QString>(const QString &suggestedName)>;
+    // Shows the open dialog; answers the chosen backup file, or nothing when cancelled.
+    using BackupFilePicker = std::function<std::optional<QString>()>;
+
+    struct Options {
+        Clock clock;                    // local time; the system clock when empty
+        QString tempFolder;             // where the database copy of a backup is made; the system's when empty
+        int snapshotPagesPerStep = 0;   // pages copied per event-loop step; 0 = by time (a few ms)
+        int snapshotStepIntervalMs = 0; // pause between two steps
+    };
+
+    static inline const QString kExtension = QStringLiteral("quorvbackup");
+    static inline const QString kSafetyCopySuffix = QStringLiteral(".pre_restore_backup");
+
+    BackupService();
+    explicit BackupService(Options options);
+
+    // "quorvex_backup_yyyyMMdd_HHmmss.quorvbackup", the name the save dialog suggests.
+    static QString manualFileName(const QDateTime &localTime);
+    // "quorvex_auto_yyyyMMdd_HHmm.quorvbackup", the scheduler's file name.
+    static QString automaticFileName(const QDateTime &localTime);
+    // USERPROFILE when set, else the home folder, then Documents/Quorvex/Backups.
+    static QString defaultBackupFolder();
+    static QString defaultBackupFolder(const QString &userProfile, const QString &homeFolder);
+
+    QDateTime now() const;
+
+    // Manual backup: asks `pickTarget` for the path (with the suggested name) and writes the file
+    // there. Answers the path, or nothing when the user cancelled; failures are raised.
+    QFuture<std::optional<QString>> createBackup(Database &db, const SaveTargetPicker &pickTarget) const;
+    // Automatic backup (with "tipo": "automatico") at the given full path, creating its folder
+    // when missing. Answers true when the file was written, false on any failure (never raises).
+    QFuture<bool> createBackupDirecto(Database &db, const QString &targetPath) const;
+    // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
+    // database of this program) and only then closes the connection, keeps the current file as
+    // the safety copy and puts the backup's database in its place. Answers true after a restore
+    // (`onRestored` has been called), false when the user cancelled; failures are raised, and a
+    // failure leaves the database file as it was. After a restore the connection stays closed
+    // until the program restarts: every database call fails with closedAfterRestoreMessage(), and
+    // a second restore is refused.
+    QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
+
+    // "path", "size", "sizeFormatted", "version", "lastModified", "lastModifiedFormatted".
+    QVariantMap getDatabaseInfo(Database &db) const;
+    qint64 getDatabaseSize(Database &db) const;
+    // "path", "timestamp", "size", "sizeFormatted", "dateFormatted"; nothing when there is no
+    // readable backup at `path`.
+    std::optional<QVariantMap> getLastBackupInfo(const std::optional<QString> &path) const;
+
+    static QString _calculateChecksum(const QByteArray &bytes);
+
+    static QString closedAfterRestoreMessage();
+
+private:
+    // Copies the database and encodes it to `target`; calls exactly one of the two on the UI thread.
+    void writeBackup(Database &db, const QString &target, bool automatico, std::function<void(qint64 dbSize)> onWritten,
+                     std::function<void(std::exception_ptr)> onFailed) const;
+
+    Options m_options;
+};

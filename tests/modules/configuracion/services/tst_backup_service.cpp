@@ -1,0 +1,606 @@
+// Backup files: the exact format, the checksum, restoring over the live database and refusing
+// every kind of bad file without touching it.
+#include "core/database/sqlite_service.h"
+#include "modules/configuracion/services/backup_file.h"
+#include "modules/configuracion/services/backup_service.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QCryptographicHash>
+#include <QFutureWatcher>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QDateTime kNow(QDate(2025, 3, 4), QTime(9, 5, 7, 123));
+
+template <typename T> T waitFor(QFuture<T> future)
+{
+    if (!future.isFinished()) {
+        QFutureWatcher<T> watcher;
+        QEventLoop loop;
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+        watcher.setFuture(future);
+        if (!future.isFinished())
+            loop.exec();
+    }
+    return future.result();
+}
+
+// The message of the error a finished future carries ("" when it has none).
+template <typename T> QString errorOf(QFuture<T> future)
+{
+    try {
+        waitFor(future);
+    } catch (const AppError &e) {
+        return e.message();
+    }
+    return {};
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+void writeAll(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray sha(const QString &path)
+{
+    return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+}
+
+// The fixed clock, and the database copies made in the test's own folder (the working folder).
+BackupService service(int pagesPerStep = 0, int stepIntervalMs = 0)
+{
+    return BackupService({.clock = [] { return kNow; },
+                          .tempFolder = QDir::currentPath(),
+                          .snapshotPagesPerStep = pagesPerStep,
+                          .snapshotStepIntervalMs = stepIntervalMs});
+}
+
+bool noSnapshotLeft()
+{
+    return QDir::current().entryList({"quorvex_snapshot_*"}).isEmpty();
+}
+
+BackupService::SaveTargetPicker saveTo(const QString &path, QString *suggested = nullptr)
+{
+    return [path, suggested](const QString &name) -> std::optional<QString> {
+        if (suggested)
+            *suggested = name;
+        return path;
+    };
+}
+
+BackupService::BackupFilePicker pick(const QString &path)
+{
+    return [path]() -> std::optional<QString> { return path; };
+}
+
+void addClientes(int from, int count)
+{
+    Database &db = SQLiteService::database();
+    db.transaction([&] {
+        for (int i = from; i < from + count; ++i)
+            db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i)}, {"apellido", "Pérez"}});
+    });
+}
+
+QStringList clientesIn(sqlite3 *h)
+{
+    QStringList names;
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "SELECT nombre FROM clientes ORDER BY id", -1, &st, nullptr);
+    while (sqlite3_step(st) == SQLITE_ROW)
+        names << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return names;
+}
+
+QStringList clientesInFile(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    const QStringList names = clientesIn(h);
+    sqlite3_close(h);
+    return names;
+}
+
+QStringList liveClientes()
+{
+    QStringList names;
+    for (const auto &row : SQLiteService::database().rawQuery("SELECT nombre FROM clientes ORDER BY id"))
+        names << row.value("nombre").toString();
+    return names;
+}
+
+// A database file made by hand: the given statements, then the user_version.
+QByteArray makeDatabase(const QStringList &statements, int userVersion)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("x.db");
+    sqlite3 *h = nullptr;
+    sqlite3_open(path.toUtf8().constData(), &h);
+    for (const auto &s : statements)
+        if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+            qWarning("%s: %s", qPrintable(s), sqlite3_errmsg(h));
+    sqlite3_exec(h, QStringLiteral("PRAGMA user_version = %1").arg(userVersion).toUtf8().constData(), nullptr, nullptr,
+                 nullptr);
+    sqlite3_close(h);
+    return readAll(path);
+}
+
+QStringList ourTables()
+{
+    return {"CREATE TABLE clientes (id INTEGER PRIMARY KEY, nombre TEXT)",
+            "CREATE TABLE equipos (id INTEGER PRIMARY KEY)", "CREATE TABLE ordenes (id INTEGER PRIMARY KEY)",
+            "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY)",
+            "CREATE TABLE configuracion (clave TEXT PRIMARY KEY, valor TEXT NOT NULL)"};
+}
+
+// Our tables, plus two indexes whose pages are swapped in the schema: a file that opens but
+// fails PRAGMA integrity_check.
+QByteArray damagedDatabase()
+{
+    QStringList s = ourTables();
+    s << "CREATE TABLE a (x INTEGER)"
+      << "CREATE INDEX ia ON a(x)"
+      << "CREATE TABLE b (y TEXT)"
+      << "CREATE INDEX ib ON b(y)"
+      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO a SELECT i FROM n"
+      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO b SELECT 'v' || i "
+         "FROM n"
+      << "PRAGMA writable_schema = ON"
+      << "UPDATE sqlite_master SET rootpage = CASE name WHEN 'ia' THEN (SELECT rootpage FROM sqlite_master WHERE name "
+         "= "
+         "'ib') ELSE (SELECT rootpage FROM sqlite_master WHERE name = 'ia') END WHERE name IN ('ia', 'ib')";
+    return makeDatabase(s, 3);
+}
+
+// A backup file around the given payload; the metadata members are written as given.
+QByteArray backupText(const QByteArray &payload, const QByteArray &metadata)
+{
+    return "{\"metadata\":" + metadata + ",\"database\":\"" + payload.toBase64() + "\"}";
+}
+
+QByteArray metadataFor(const QByteArray &payload, const QByteArray &checksum = {})
+{
+    const QByteArray sum = checksum.isNull() ? BackupFile::checksum(payload).toUtf8() : checksum;
+    return "{\"version\":\"1.0\",\"timestamp\":\"2025-01-02T03:04:05.006\",\"dbSize\":" +
+           QByteArray::number(payload.size()) + ",\"checksumMD5\":\"" + sum + "\"}";
+}
+
+} // namespace
+
+class TstBackupService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void checksumVectors_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("empty") << QByteArray() << "00000000";
+        QTest::newRow("abc") << QByteArray("abc") << "00000126";
+        QTest::newRow("sum exactly 2^32-1") << QByteArray(16843009, char(255)) << "ffffffff";
+        QTest::newRow("wraps around") << QByteArray(16843010, char(255)) << "000000fe";
+    }
+
+    void checksumVectors()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, expected);
+        QCOMPARE(BackupService::_calculateChecksum(bytes), expected);
+    }
+
+    void fileNamesAndDefaultFolder()
+    {
+        QCOMPARE(BackupService::manualFileName(kNow), QStringLiteral("quorvex_backup_20250304_090507.quorvbackup"));
+        QCOMPARE(BackupService::automaticFileName(kNow), QStringLiteral("quorvex_auto_20250304_0905.quorvbackup"));
+        QCOMPARE(BackupService::defaultBackupFolder("/u/taller", "/home/x"),
+                 QDir::toNativeSeparators("/u/taller/Documents/Quorvex/Backups"));
+        QCOMPARE(BackupService::defaultBackupFolder("", "/home/x"),
+                 QDir::toNativeSeparators("/home/x/Documents/Quorvex/Backups"));
+    }
+
+    void manualBackupWritesTheExactFormat()
+    {
+        TestWorkspace ws;
+        addClientes(1, 50);
+        LogCapture log;
+        const QString target = ws.filePath("elegido.quorvbackup");
+        QString suggested;
+        const std::optional<QString> answer =
+            waitFor(service().createBackup(SQLiteService::database(), saveTo(target, &suggested)));
+        QCOMPARE(suggested, QStringLiteral("quorvex_backup_20250304_090507.quorvbackup"));
+        QCOMPARE(answer, std::optional<QString>(target));
+
+        const QByteArray text = readAll(target);
+        QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\""));
+        static const QRegularExpression shape(
+            "^\\{\"metadata\":\\{\"version\":\"1\\.0\",\"timestamp\":\"2025-03-04T09:05:07\\.123\",\"dbSize\":(\\d+),"
+            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"windows\",\"checksumMD5\":\"([0-"
+            "9a-f]{8})\"\\},"
+            "\"database\":\"([A-Za-z0-9+/]*={0,2})\"\\}$");
+        const auto m = shape.match(QString::fromUtf8(text));
+        QVERIFY2(m.hasMatch(), text.left(300).constData());
+        const QByteArray payload = QByteArray::fromBase64(m.captured(3).toLatin1());
+        QCOMPARE(qint64(payload.size()), m.captured(1).toLongLong());
+        QCOMPARE(BackupFile::checksum(payload), m.captured(2));
+
+        // The payload is a database with the live contents.
+        writeAll(ws.filePath("decoded.db"), payload);
+        QCOMPARE(clientesInFile(ws.filePath("decoded.db")), liveClientes());
+        QCOMPARE(liveClientes().size(), 50);
+
+        QCOMPARE(log.lines(), (QStringList{QStringLiteral("✅ Backup creado exitosamente: ") + target,
+                                           QStringLiteral("📊 Tamaño: %1 KB").arg(payload.size() / 1024.0, 0, 'f', 2)}));
+        // No temporary copy is left behind.
+        QVERIFY(noSnapshotLeft());
+    }
+
+    void automaticBackupCarriesTipoAndCreatesItsFolder()
+    {
+        TestWorkspace ws;
+        addClientes(1, 3);
+        LogCapture log;
+        const QString target =
+            QDir(ws.filePath("no/existe/aun")).filePath(BackupService::automaticFileName(service().now()));
+        QVERIFY(waitFor(service().createBackupDirecto(SQLiteService::database(), target)));
+        const QByteArray text = readAll(target);
+        static const QRegularExpression tail(
+            ",\"checksumMD5\":\"[0-9a-f]{8}\",\"tipo\":\"automatico\"\\},\"database\":\"");
+        QVERIFY(tail.match(QString::fromUtf8(text)).hasMatch());
+        QVERIFY(text.startsWith(
+            "{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\"2025-03-04T09:05:07.123\",\"dbSize\":"));
+        QVERIFY(target.endsWith("quorvex_auto_20250304_0905.quorvbackup"));
+        QCOMPARE(log.lines().at(0), QStringLiteral("📦 Creando backup automático en: ") + target);
+        QCOMPARE(log.lines().at(1), QStringLiteral("✅ Backup automático creado: ") + target);
+        QVERIFY(log.lines().at(2).startsWith(QStringLiteral("📊 Tamaño: ")));
+    }
+
+    void automaticBackupFailureAnswersFalse()
+    {
+        TestWorkspace ws;
+        writeAll(ws.filePath("soy_un_archivo"), "x");
+        LogCapture log;
+        const QString target = ws.filePath("soy_un_archivo/quorvex_auto_20250304_0905.quorvbackup");
+        QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), target)), false);
+        QVERIFY(log.lines().at(1).startsWith(QStringLiteral("❌ Error al crear backup automático: Exception: ")));
+        QCOMPARE(log.lines().at(2), QStringLiteral("Stack trace: BackupService::createBackupDirecto"));
+        QVERIFY(noSnapshotLeft());
+    }
+
+    void manualBackupCancelledOrImpossible()
+    {
+        TestWorkspace ws;
+        LogCapture log;
+        const auto cancelled = waitFor(service().createBackup(
+            SQLiteService::database(), [](const QString &) -> std::optional<QString> { return std::nullopt; }));
+        QVERIFY(!cancelled);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Backup cancelado por el usuario")});
+
+        // Chosen in the dialog by mistake: the database itself is never overwritten.
+        const QByteArray before = sha(ws.databaseFile());
+        QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(ws.databaseFile()))),
+                 QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + ws.databaseFile());
+        QCOMPARE(sha(ws.databaseFile()), before);
+
+        log.clear();
+        QVERIFY(QFile::remove(ws.databaseFile()));
+        const QString target = ws.filePath("x.quorvbackup");
+        const QString dbPath = SQLiteService::database().path();
+        QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(target))),
+                 QStringLiteral("La base de datos no existe en: ") + dbPath);
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(
+            log.lines(),
+            (QStringList{QStringLiteral("❌ Error al crear backup: Exception: La base de datos no existe en: ") + dbPath,
+                         QStringLiteral("Stack trace: BackupService::createBackup")}));
+    }
+
+    // Rows written while the copy is under way are part of it, and the copy is sound.
+    void backupIsAConsistentSnapshotDuringWrites()
+    {
+        TestWorkspace ws;
+        addClientes(1, 2000);
+        const BackupService slow = service(1);
+        const QString target = ws.filePath("b.quorvbackup");
+        auto future = slow.createBackup(SQLiteService::database(), saveTo(target));
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(!future.isFinished());
+        addClientes(5000, 300);
+        SQLiteService::database().remove("clientes", "id <= ?", {100});
+        QCOMPARE(waitFor(future), std::optional<QString>(target));
+
+        const auto meta = QJsonDocument::fromJson(readAll(target)).object();
+        const QByteArray payload = QByteArray::fromBase64(meta.value("database").toString().toLatin1());
+        writeAll(ws.filePath("decoded.db"), payload);
+        sqlite3 *h = nullptr;
+        sqlite3_open(ws.filePath("decoded.db").toUtf8().constData(), &h);
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
+        sqlite3_step(st);
+        QCOMPARE(QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))), QByteArray("ok"));
+        sqlite3_finalize(st);
+        QCOMPARE(clientesIn(h), liveClientes());
+        sqlite3_close(h);
+        QCOMPARE(liveClientes().size(), 2200);
+    }
+
+    void restoreReplacesTheDatabaseAndKeepsASafetyCopy()
+    {
+        TestWorkspace ws;
+        addClientes(1, 10);
+        const QString backup = ws.filePath("antes.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        const QStringList saved = liveClientes();
+        addClientes(100, 5);
+        const QStringList current = liveClientes();
+        const QByteArray currentHash = sha(ws.databaseFile());
+
+        LogCapture log;
+        int callbacks = 0;
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(backup), [&] { ++callbacks; })));
+        QCOMPARE(callbacks, 1);
+        const QString dbPath = SQLiteService::database().path();
+        const QString safety = dbPath + ".pre_restore_backup";
+        QCOMPARE(log.lines(),
+                 (QStringList{QStringLiteral("📦 Restaurando backup del: 2025-03-04T09:05:07.123"),
+                              QStringLiteral("📊 Versión: 1.0"), QStringLiteral("✅ Checksum validado correctamente"),
+                              QStringLiteral("💾 Backup de seguridad creado: ") + safety,
+                              QStringLiteral("✅ Base de datos restaurada exitosamente")}));
+        // The safety copy is the database as it was; the file now holds the backup's rows.
+        QCOMPARE(sha(safety), currentHash);
+        QCOMPARE(clientesInFile(safety), current);
+        QCOMPARE(clientesInFile(ws.databaseFile()), saved);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files),
+                 (QStringList{"quorvex.db", "quorvex.db.pre_restore_backup"}));
+
+        // Until the restart every statement fails with a clear message.
+        try {
+            SQLiteService::database().rawQuery("SELECT 1");
+            QFAIL("no error");
+        } catch (const DatabaseException &e) {
+            QVERIFY(e.isClosedError());
+            QCOMPARE(e.message(), BackupService::closedAfterRestoreMessage());
+        }
+        QCOMPARE(service().getDatabaseInfo(SQLiteService::database()).value("version").toString(),
+                 QStringLiteral("Error"));
+
+        // A second restore is refused and changes nothing.
+        log.clear();
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(backup), [&] { ++callbacks; })),
+                 QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+        QCOMPARE(callbacks, 1);
+        QCOMPARE(sha(safety), currentHash);
+        QVERIFY(log.lines().at(0).startsWith(QStringLiteral("❌ Error al restaurar backup: Exception: Ya se restauró")));
+
+        // A manual backup still works (it reads the restored file).
+        const QString after = ws.filePath("despues.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(after))));
+        QCOMPARE(QJsonDocument::fromJson(readAll(after)).object().value("database"),
+                 QJsonDocument::fromJson(readAll(backup)).object().value("database"));
+
+        // The next start opens the restored database.
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(liveClientes(), saved);
+    }
+
+    // Another writer's file: other key order, blanks, escaped slashes, no checksum, version 2.0.
+    void restoreAcceptsAnyWellFormedJson()
+    {
+        TestWorkspace ws;
+        addClientes(1, 4);
+        const QString ours = ws.filePath("nuestro.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));
+        QJsonObject top = QJsonDocument::fromJson(readAll(ours)).object();
+        QJsonObject meta = top.value("metadata").toObject();
+        meta.remove("checksumMD5");
+        meta.insert("version", "2.0");
+        top.insert("metadata", meta);
+        QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented); // sorted keys: "database" first
+        text.replace("/", "\\/");
+        const QString other = ws.filePath("otro.quorvbackup");
+        writeAll(other, text);
+        SQLiteService::database().remove("clientes");
+
+        LogCapture log;
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(other), {})));
+        QVERIFY(log.contains(QStringLiteral("⚠️ Versión de backup diferente: 2.0 vs 1.0")));
+        QVERIFY(!log.contains(QStringLiteral("✅ Checksum validado correctamente")));
+        QCOMPARE(clientesInFile(ws.databaseFile()).size(), 4);
+    }
+
+    // A restore that closes the connection while an automatic backup is still copying ends that
+    // copy cleanly instead of leaving the old file open under the new one.
+    void restoreEndsABackupInProgress()
+    {
+        TestWorkspace ws;
+        addClientes(1, 200);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+
+        const BackupService slow = service(1, 1000);
+        const QString autoFile = ws.filePath("auto/quorvex_auto_20250304_0905.quorvbackup");
+        auto automatic = slow.createBackupDirecto(SQLiteService::database(), autoFile);
+        LogCapture log;
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(backup), {})));
+        QCOMPARE(waitFor(automatic), false);
+        QVERIFY(log.contains(QStringLiteral(
+            "❌ Error al crear backup automático: Exception: La base de datos se cerró mientras se creaba el backup")));
+        QVERIFY(!QFile::exists(autoFile));
+        QVERIFY(noSnapshotLeft());
+        QCOMPARE(clientesInFile(ws.databaseFile()).size(), 200);
+    }
+
+    void restoreCancelled()
+    {
+        TestWorkspace ws;
+        LogCapture log;
+        QCOMPARE(waitFor(service().restoreBackup(SQLiteService::database(),
+                                                 []() -> std::optional<QString> { return std::nullopt; }, {})),
+                 false);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Restauración cancelada por el usuario")});
+        QVERIFY(SQLiteService::database().isOpen());
+    }
+
+    void restoreRefusesBadFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // null: no file at all
+        QTest::addColumn<QString>("message");
+
+        const QByteArray good = makeDatabase(ourTables(), 3);
+        const QString invalid = QStringLiteral("Archivo de backup inválido o corrupto");
+        const QString checksum = QStringLiteral("Checksum inválido. El archivo puede estar corrupto.");
+        QTest::newRow("missing file") << QByteArray() << "El archivo de backup no existe";
+        QTest::newRow("not JSON") << QByteArray("hola")
+                                  << "El archivo de backup no es un JSON válido: carácter "
+                                     "inesperado (posición 0)";
+        QTest::newRow("truncated JSON") << backupText(good, metadataFor(good)).chopped(2)
+                                        << "El archivo de backup no es un JSON válido: texto sin terminar (posición " +
+                                               QString::number(backupText(good, metadataFor(good)).size() - 2) + ")";
+        QTest::newRow("garbage after the object") << backupText(good, metadataFor(good)) + " x"
+                                                  << QString("El archivo de backup no es un JSON válido: contenido "
+                                                             "después del final (posición %1)")
+                                                         .arg(backupText(good, metadataFor(good)).size() + 1);
+        QTest::newRow("JSON but not an object")
+            << QByteArray("[1, {\"metadata\": {}}]") << "El archivo de backup no contiene un objeto JSON";
+        QTest::newRow("no database key") << QByteArray("{\"metadata\":" + metadataFor(good) + "}") << invalid;
+        QTest::newRow("no metadata key") << QByteArray("{\"database\":\"" + good.toBase64() + "\"}") << invalid;
+        QTest::newRow("metadata not an object") << QByteArray("{\"metadata\":[],\"database\":\"\"}") << invalid;
+        QTest::newRow("two database keys")
+            << QByteArray("{\"metadata\":{},\"database\":\"" + good.toBase64() + "\",\"database\":\"\"}") << invalid;
+        QTest::newRow("database not a text")
+            << QByteArray("{\"metadata\":{},\"database\":12}") << "El campo \"database\" del backup no es un texto";
+        const QString base64 = QStringLiteral("El contenido de la base de datos del backup no es Base64 válido");
+        QTest::newRow("Base64 bad character") << QByteArray("{\"metadata\":{},\"database\":\"QUJD*EVG\"}") << base64;
+        QTest::newRow("Base64 URL alphabet") << QByteArray("{\"metadata\":{},\"database\":\"ab-_\"}") << base64;
+        QTest::newRow("Base64 line break") << QByteArray("{\"metadata\":{},\"database\":\"QUJD\\nREVG\"}") << base64;
+        QTest::newRow("Base64 unpadded") << QByteArray("{\"metadata\":{},\"database\":\"QUJDRA\"}") << base64;
+        QTest::newRow("Base64 after padding") << QByteArray("{\"metadata\":{},\"database\":\"QQ==QUJD\"}") << base64;
+        QTest::newRow("checksum in upper case") << backupText("\n", metadataFor("\n", "0000000A")) << checksum;
+        QTest::newRow("checksum wrong") << backupText(good, metadataFor(good, "00000000")) << checksum;
+        QTest::newRow("checksum not a text")
+            << backupText("\n", "{\"version\":\"1.0\",\"checksumMD5\":10}") << checksum;
+        const QByteArray notDb = "esto no es una base de datos, solo un texto suficientemente largo para parecer "
+                                 "un archivo cualquiera que alguien eligió por error en el diálogo";
+        QTest::newRow("payload not SQLite")
+            << backupText(notDb, metadataFor(notDb)) << "El backup no contiene una base de datos SQLite válida";
+        const QByteArray damaged = damagedDatabase();
+        QTest::newRow("payload fails integrity check")
+            << backupText(damaged, metadataFor(damaged))
+            << "La base de datos del backup está dañada (falló la verificación de integridad)";
+        const QByteArray foreign = makeDatabase({"CREATE TABLE fotos (id INTEGER)"}, 1);
+        QTest::newRow("another program's database") << backupText(foreign, metadataFor(foreign))
+                                                    << "El backup no contiene una base de datos de Quorvex Workshop";
+        QTest::newRow("empty payload") << backupText("", metadataFor(""))
+                                       << "El backup no contiene una base de datos de Quorvex Workshop";
+        const QByteArray newer = makeDatabase(ourTables(), 9);
+        QTest::newRow("newer schema") << backupText(newer, metadataFor(newer))
+                                      << "El backup fue creado por una versión más reciente del programa (esquema 9). "
+                                         "Actualice Quorvex Workshop para restaurarlo.";
+    }
+
+    void restoreRefusesBadFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString file = ws.filePath("malo.quorvbackup");
+        if (!content.isNull())
+            writeAll(file, content);
+        const QByteArray before = sha(ws.databaseFile());
+
+        LogCapture log;
+        bool called = false;
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
+                 message);
+        QVERIFY(!called);
+        QVERIFY(log.contains(QStringLiteral("❌ Error al restaurar backup: Exception: ") + message));
+        QCOMPARE(log.lines().last(), QStringLiteral("Stack trace: BackupService::restoreBackup"));
+        // Nothing changed: the connection works, the file is the same, nothing is left beside it.
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files), QStringList{"quorvex.db"});
+    }
+
+    void databaseInfo()
+    {
+        TestWorkspace ws;
+        const BackupService s = service();
+        Database &db = SQLiteService::database();
+        QVariantMap info = s.getDatabaseInfo(db);
+        const QFileInfo fi(ws.databaseFile());
+        QCOMPARE(info.value("path").toString(), db.path());
+        QCOMPARE(info.value("size").toLongLong(), fi.size());
+        QCOMPARE(info.value("sizeFormatted").toString(), QString::number(fi.size() / 1024.0, 'f', 2) + " KB");
+        QCOMPARE(info.value("version").toString(), QStringLiteral("Desconocida"));
+        QCOMPARE(info.value("lastModifiedFormatted").toString(), fi.lastModified().toString("dd/MM/yyyy HH:mm"));
+        QCOMPARE(s.getDatabaseSize(db), fi.size());
+
+        db.insert("configuracion", {{"clave", "app.db_version"}, {"valor", "7"}}, Database::Conflict::Replace);
+        info = s.getDatabaseInfo(db);
+        QCOMPARE(info.value("version").metaType().id(), QMetaType::LongLong);
+        QCOMPARE(info.value("version").toLongLong(), 7);
+        db.update("configuracion", {{"valor", "siete"}}, "clave = ?", {"app.db_version"});
+        QCOMPARE(s.getDatabaseInfo(db).value("version").toString(), QStringLiteral("Desconocida"));
+
+        // Without the file: size 0 and no modification time.
+        QFile::remove(ws.databaseFile());
+        info = s.getDatabaseInfo(db);
+        QCOMPARE(info.value("size").toLongLong(), 0);
+        QCOMPARE(info.value("sizeFormatted").toString(), QStringLiteral("0.00 KB"));
+        QCOMPARE(info.value("lastModifiedFormatted").toString(), QStringLiteral("Desconocida"));
+        QVERIFY(info.value("lastModified").isNull());
+    }
+
+    void lastBackupInfo()
+    {
+        TestWorkspace ws;
+        const BackupService s = service();
+        const QString target = ws.filePath("ultimo.quorvbackup");
+        QVERIFY(waitFor(s.createBackup(SQLiteService::database(), saveTo(target))));
+        const auto info = s.getLastBackupInfo(target);
+        QVERIFY(info);
+        const qint64 dbSize =
+            QJsonDocument::fromJson(readAll(target)).object().value("metadata").toObject().value("dbSize").toInteger();
+        QCOMPARE(info->value("path").toString(), target);
+        QCOMPARE(info->value("timestamp").toDateTime(), kNow);
+        QCOMPARE(info->value("size").toLongLong(), dbSize);
+        QCOMPARE(info->value("sizeFormatted").toString(), QString::number(dbSize / 1024.0, 'f', 2) + " KB");
+        QCOMPARE(info->value("dateFormatted").toString(), QStringLiteral("04/03/2025 09:05"));
+
+        LogCapture log;
+        QVERIFY(!s.getLastBackupInfo(std::nullopt));
+        QVERIFY(!s.getLastBackupInfo(QString()));
+        QVERIFY(!s.getLastBackupInfo(ws.filePath("no_existe.quorvbackup")));
+        writeAll(ws.filePath("sin_meta.quorvbackup"), "{\"database\":\"\"}");
+        QVERIFY(!s.getLastBackupInfo(ws.filePath("sin_meta.quorvbackup")));
+        QVERIFY(log.lines().isEmpty());
+        writeAll(ws.filePath("roto.quorvbackup"), "{\"metadata\":{\"timestamp\":\"ayer\",\"dbSize\":1}}");
+        QVERIFY(!s.getLastBackupInfo(ws.filePath("roto.quorvbackup")));
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: "
+                                            "\"timestamp\" no es una fecha válida")});
+    }
+};
+
+QTEST_GUILESS_MAIN(TstBackupService)
+#include "tst_backup_service.moc"
