@@ -223,7 +223,7 @@ QPushButton[variant="text"] { color: {{primary}}; background-color: transparent;
   border: 2px solid transparent; padding: 10px 14px; }
 QPushButton[variant="text"]:hover { background-color: {{primaryHoverOverlay}}; }
 QPushButton[variant="text"]:pressed { background-color: {{primaryPressedOverlay}}; }
-QPushButton[variant="text"]:focus { border-color: {{primaryPressedOverlay}}; }
+QPushButton[variant="text"]:focus { background-color: {{primaryHoverOverlay}}; }
 QPushButton[variant="text"]:disabled { color: {{disabledText}}; }
 
 QToolButton { outline: none; border: none; border-radius: 8px; padding: 4px; background-color: transparent; color: {{icon}}; }
