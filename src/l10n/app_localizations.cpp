@@ -47,8 +47,7 @@ constexpr Override kUruguay[] = {
     {Key::tecnicosInvitationInfoPoint3, "Podés agregarlos cuando lo necesites"},
     {Key::tecnicosInvitationReassurance,
      "No te preocupes, podés agregar técnicos en cualquier momento desde el sistema."},
-    {Key::tecnicosInvitationSubtitle,
-     "Podés crear cuentas para las personas que van a trabajar en el taller."},
+    {Key::tecnicosInvitationSubtitle, "Podés crear cuentas para las personas que van a trabajar en el taller."},
     {Key::tecnicosInvitationTitle, "¿Querés agregar técnicos ahora?"},
 };
 
@@ -92,7 +91,7 @@ bool isLetters(const QString &s)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 AppLocale AppLocale::fromTag(const QString &tag)
 {
@@ -123,10 +122,14 @@ QString AppLocale::name() const
 const QList<AppLocale> &AppLocalizations::supportedLocales()
 {
     static const QList<AppLocale> list = {
-        {QStringLiteral("es"), QString()},          {QStringLiteral("es"), QStringLiteral("AR")},
-        {QStringLiteral("es"), QStringLiteral("CL")}, {QStringLiteral("es"), QStringLiteral("CO")},
-        {QStringLiteral("es"), QStringLiteral("ES")}, {QStringLiteral("es"), QStringLiteral("MX")},
-        {QStringLiteral("es"), QStringLiteral("PE")}, {QStringLiteral("es"), QStringLiteral("UY")},
+        {QStringLiteral("es"), QString()},
+        {QStringLiteral("es"), QStringLiteral("AR")},
+        {QStringLiteral("es"), QStringLiteral("CL")},
+        {QStringLiteral("es"), QStringLiteral("CO")},
+        {QStringLiteral("es"), QStringLiteral("ES")},
+        {QStringLiteral("es"), QStringLiteral("MX")},
+        {QStringLiteral("es"), QStringLiteral("PE")},
+        {QStringLiteral("es"), QStringLiteral("UY")},
     };
     return list;
 }
@@ -212,7 +215,7 @@ std::optional<AppLocalizations> &currentTable()
     static std::optional<AppLocalizations> table;
     return table;
 }
-}  // namespace
+} // namespace
 
 const AppLocalizations &AppLocalizations::of()
 {

@@ -51,7 +51,10 @@ public:
     static void setCurrentLocale(const AppLocale &locale);
 
     // The locale whose texts this table answers ("es" for the base table).
-    AppLocale locale() const { return m_locale; }
+    AppLocale locale() const
+    {
+        return m_locale;
+    }
 
     // By name; the texts with an argument take it as the second parameter. An unknown key
     // answers an empty string.
@@ -61,6 +64,7 @@ public:
     static QStringList keys();
     static std::optional<Key> keyFromName(const QString &key);
 
+    // clang-format off
 #define QUORVEX_L10N_TEXT(key, text) \
     QString key() const { return value(Key::key); }
 #define QUORVEX_L10N_ARG(key, type, text) \
@@ -68,13 +72,20 @@ public:
 #include "l10n/app_localizations_texts.inc"
 #undef QUORVEX_L10N_TEXT
 #undef QUORVEX_L10N_ARG
+    // clang-format on
 
 private:
     explicit AppLocalizations(const AppLocale &locale) : m_locale(locale) {}
     QString value(Key key) const;
     QString withArgument(Key key, const QString &arg) const;
-    static QString argumentText(const QString &arg) { return arg; }
-    static QString argumentText(int arg) { return QString::number(arg); }
+    static QString argumentText(const QString &arg)
+    {
+        return arg;
+    }
+    static QString argumentText(int arg)
+    {
+        return QString::number(arg);
+    }
 
     AppLocale m_locale;
 };

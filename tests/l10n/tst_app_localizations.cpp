@@ -49,8 +49,7 @@ void TstAppLocalizations::resolvesPreferredLocales_data()
     QTest::newRow("garbage") << QStringList{"", "-"} << "es";
     QTest::newRow("second preference matches exactly") << QStringList{"en-US", "es-PE"} << "es_PE";
     QTest::newRow("same language next may match better") << QStringList{"es-BO", "es-CL"} << "es_CL";
-    QTest::newRow("language match beats later country") << QStringList{"es-BO", "en-US", "es-UY"}
-                                                         << "es";
+    QTest::newRow("language match beats later country") << QStringList{"es-BO", "en-US", "es-UY"} << "es";
     QTest::newRow("country of another language") << QStringList{"en-UY"} << "es_UY";
 }
 
@@ -84,34 +83,44 @@ void TstAppLocalizations::variantTextsByLocale_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("expected");
     const QString quieres = QStringLiteral("¿Quieres agregar técnicos ahora?");
-    QTest::newRow("UY voseo") << "es-UY" << "tecnicosInvitationTitle"
-                              << QStringLiteral("¿Querés agregar técnicos ahora?");
-    QTest::newRow("AR base") << "es-AR" << "tecnicosInvitationTitle" << quieres;
-    QTest::newRow("ES base") << "es-ES" << "tecnicosInvitationTitle" << quieres;
-    QTest::newRow("es base") << "es" << "tecnicosInvitationTitle" << quieres;
-    QTest::newRow("BO base") << "es-BO" << "tecnicosInvitationTitle" << quieres;
-    QTest::newRow("en base") << "en-US" << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("UY voseo") << "es-UY"
+                              << "tecnicosInvitationTitle" << QStringLiteral("¿Querés agregar técnicos ahora?");
+    QTest::newRow("AR base") << "es-AR"
+                             << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("ES base") << "es-ES"
+                             << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("es base") << "es"
+                             << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("BO base") << "es-BO"
+                             << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("en base") << "en-US"
+                             << "tecnicosInvitationTitle" << quieres;
     QTest::newRow("MX two blanks")
-        << "es-MX" << "tecnicosInvitationReassurance"
+        << "es-MX"
+        << "tecnicosInvitationReassurance"
         << QStringLiteral("No te preocupes, puedes  agregar técnicos en cualquier momento desde el sistema.");
-    QTest::newRow("MX base elsewhere") << "es-MX" << "tecnicosInvitationTitle" << quieres;
+    QTest::newRow("MX base elsewhere") << "es-MX"
+                                       << "tecnicosInvitationTitle" << quieres;
     QTest::newRow("UY reassurance")
-        << "es-UY" << "tecnicosInvitationReassurance"
+        << "es-UY"
+        << "tecnicosInvitationReassurance"
         << QStringLiteral("No te preocupes, podés agregar técnicos en cualquier momento desde el sistema.");
     QTest::newRow("base reassurance")
-        << "es-CO" << "tecnicosInvitationReassurance"
+        << "es-CO"
+        << "tecnicosInvitationReassurance"
         << QStringLiteral("No te preocupes, puedes agregar técnicos en cualquier momento desde el sistema.");
-    QTest::newRow("UY check mark") << "es-UY" << "orderCreatedSuccessfully"
-                                   << QStringLiteral("✓ Orden creada exitosamente");
-    QTest::newRow("base order created") << "es-PE" << "orderCreatedSuccessfully"
-                                        << QStringLiteral("Orden creada exitosamente");
-    QTest::newRow("UY error saving") << "es-UY" << "errorSavingOrder"
-                                     << QStringLiteral("Error al guardar orden");
-    QTest::newRow("two lines") << "es" << "welcomeSubtitle"
+    QTest::newRow("UY check mark") << "es-UY"
+                                   << "orderCreatedSuccessfully" << QStringLiteral("✓ Orden creada exitosamente");
+    QTest::newRow("base order created") << "es-PE"
+                                        << "orderCreatedSuccessfully" << QStringLiteral("Orden creada exitosamente");
+    QTest::newRow("UY error saving") << "es-UY"
+                                     << "errorSavingOrder" << QStringLiteral("Error al guardar orden");
+    QTest::newRow("two lines") << "es"
+                               << "welcomeSubtitle"
                                << QStringLiteral("Antes de empezar, vamos a configurar tu taller.\n"
                                                  "Te va a llevar solo unos minutos.");
-    QTest::newRow("emoji kept") << "es-UY" << "dashboard_casos_recientes"
-                                << QStringLiteral("📚 Últimos casos resueltos");
+    QTest::newRow("emoji kept") << "es-UY"
+                                << "dashboard_casos_recientes" << QStringLiteral("📚 Últimos casos resueltos");
 }
 
 void TstAppLocalizations::variantTextsByLocale()
@@ -128,12 +137,18 @@ void TstAppLocalizations::argumentsAreSubstituted_data()
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("arg");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("client id") << "clientNotFound" << "12" << QStringLiteral("Cliente #12 no encontrado");
-    QTest::newRow("days elapsed") << "daysElapsedCount" << "3" << QStringLiteral("3 días transcurridos");
-    QTest::newRow("days ago") << "fecha_hace_dias" << "5" << QStringLiteral("Hace 5 días");
-    QTest::newRow("weeks ago") << "fecha_hace_semanas" << "2" << QStringLiteral("Hace 2 semanas");
-    QTest::newRow("months ago") << "fecha_hace_meses" << "11" << QStringLiteral("Hace 11 meses");
-    QTest::newRow("notes") << "notas_cantidad_varias" << "1500" << QStringLiteral("1500 notas");
+    QTest::newRow("client id") << "clientNotFound"
+                               << "12" << QStringLiteral("Cliente #12 no encontrado");
+    QTest::newRow("days elapsed") << "daysElapsedCount"
+                                  << "3" << QStringLiteral("3 días transcurridos");
+    QTest::newRow("days ago") << "fecha_hace_dias"
+                              << "5" << QStringLiteral("Hace 5 días");
+    QTest::newRow("weeks ago") << "fecha_hace_semanas"
+                               << "2" << QStringLiteral("Hace 2 semanas");
+    QTest::newRow("months ago") << "fecha_hace_meses"
+                                << "11" << QStringLiteral("Hace 11 meses");
+    QTest::newRow("notes") << "notas_cantidad_varias"
+                           << "1500" << QStringLiteral("1500 notas");
     QTest::newRow("technician name") << "loginAddTecnicoSuccessMessage" << QStringLiteral("Ana Núñez")
                                      << QStringLiteral("Técnico \"Ana Núñez\" creado exitosamente");
 }

@@ -32,7 +32,7 @@ double contrast(const QColor &a, const QColor &b)
     return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
 }
 
-}  // namespace
+} // namespace
 
 class TstQuorvTheme : public QObject {
     Q_OBJECT

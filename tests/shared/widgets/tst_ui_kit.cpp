@@ -39,7 +39,7 @@ QString describe(const QColor &c)
     return c.name();
 }
 
-}  // namespace
+} // namespace
 
 class TstUiKit : public QObject {
     Q_OBJECT
@@ -108,10 +108,8 @@ void TstUiKit::messageBarShowsTextInItsColour_data()
     QTest::newRow("success green") << int(MessageBar::Kind::Success) << QColor() << "success" << QColor(0x10B981);
     QTest::newRow("warning orange") << int(MessageBar::Kind::Warning) << QColor() << "warning" << c.barWarning;
     QTest::newRow("failure red") << int(MessageBar::Kind::Error) << QColor() << "error" << QColor(0xDC2626);
-    QTest::newRow("theme default") << int(MessageBar::Kind::Default) << QColor() << "default"
-                                   << c.messageBarBackground;
-    QTest::newRow("own colour") << int(MessageBar::Kind::Default) << QColor(0xF59E0B) << "custom"
-                                << QColor(0xF59E0B);
+    QTest::newRow("theme default") << int(MessageBar::Kind::Default) << QColor() << "default" << c.messageBarBackground;
+    QTest::newRow("own colour") << int(MessageBar::Kind::Default) << QColor(0xF59E0B) << "custom" << QColor(0xF59E0B);
 }
 
 void TstUiKit::messageBarShowsTextInItsColour()
@@ -260,11 +258,11 @@ void TstUiKit::confirmDialogAnswers()
         else
             QTest::keyClick(dialog, Qt::Key_Return);
         if (dialog->isVisible())
-            dialog->reject();  // keep the test from hanging if the key did nothing
+            dialog->reject(); // keep the test from hanging if the key did nothing
     });
-    const bool result = ConfirmDialog::ask(window, QStringLiteral("Eliminar cliente"),
-                                           QStringLiteral("¿Confirmas que quieres eliminar este cliente?"),
-                                           QStringLiteral("Eliminar"));
+    const bool result =
+        ConfirmDialog::ask(window, QStringLiteral("Eliminar cliente"),
+                           QStringLiteral("¿Confirmas que quieres eliminar este cliente?"), QStringLiteral("Eliminar"));
     QCOMPARE(seenTitle, QStringLiteral("Eliminar cliente"));
     QCOMPARE(result, answer);
 }

@@ -37,8 +37,7 @@ QFont MaterialIcons::font(int pixelSize)
     return f;
 }
 
-QPixmap MaterialIcons::pixmap(const QString &name, const QColor &color, int pixelSize,
-                              qreal devicePixelRatio)
+QPixmap MaterialIcons::pixmap(const QString &name, const QColor &color, int pixelSize, qreal devicePixelRatio)
 {
     QPixmap pm(QSize(pixelSize, pixelSize) * devicePixelRatio);
     pm.setDevicePixelRatio(devicePixelRatio);

@@ -21,7 +21,6 @@ public:
 class MaterialIcons {
 public:
     static QFont font(int pixelSize);
-    static QPixmap pixmap(const QString &name, const QColor &color, int pixelSize = 24,
-                          qreal devicePixelRatio = 1.0);
+    static QPixmap pixmap(const QString &name, const QColor &color, int pixelSize = 24, qreal devicePixelRatio = 1.0);
     static QIcon icon(const QString &name, const QColor &color, int pixelSize = 24);
 };

@@ -385,26 +385,41 @@ void capturePlatformPalette()
     g_platformDark = platform.color(QPalette::Window).lightness() < 128;
 }
 
-}  // namespace
+} // namespace
 
 const TextStyle &TextTheme::style(TextRole role) const
 {
     switch (role) {
-    case TextRole::DisplayLarge: return displayLarge;
-    case TextRole::DisplayMedium: return displayMedium;
-    case TextRole::DisplaySmall: return displaySmall;
-    case TextRole::HeadlineLarge: return headlineLarge;
-    case TextRole::HeadlineMedium: return headlineMedium;
-    case TextRole::HeadlineSmall: return headlineSmall;
-    case TextRole::TitleLarge: return titleLarge;
-    case TextRole::TitleMedium: return titleMedium;
-    case TextRole::TitleSmall: return titleSmall;
-    case TextRole::BodyLarge: return bodyLarge;
-    case TextRole::BodyMedium: return bodyMedium;
-    case TextRole::BodySmall: return bodySmall;
-    case TextRole::LabelLarge: return labelLarge;
-    case TextRole::LabelMedium: return labelMedium;
-    case TextRole::LabelSmall: return labelSmall;
+    case TextRole::DisplayLarge:
+        return displayLarge;
+    case TextRole::DisplayMedium:
+        return displayMedium;
+    case TextRole::DisplaySmall:
+        return displaySmall;
+    case TextRole::HeadlineLarge:
+        return headlineLarge;
+    case TextRole::HeadlineMedium:
+        return headlineMedium;
+    case TextRole::HeadlineSmall:
+        return headlineSmall;
+    case TextRole::TitleLarge:
+        return titleLarge;
+    case TextRole::TitleMedium:
+        return titleMedium;
+    case TextRole::TitleSmall:
+        return titleSmall;
+    case TextRole::BodyLarge:
+        return bodyLarge;
+    case TextRole::BodyMedium:
+        return bodyMedium;
+    case TextRole::BodySmall:
+        return bodySmall;
+    case TextRole::LabelLarge:
+        return labelLarge;
+    case TextRole::LabelMedium:
+        return labelMedium;
+    case TextRole::LabelSmall:
+        return labelSmall;
     }
     return bodyMedium;
 }
@@ -514,21 +529,36 @@ void QuorvTheme::repolish(QWidget *widget)
 QString QuorvTheme::textRoleName(TextRole role)
 {
     switch (role) {
-    case TextRole::DisplayLarge: return QStringLiteral("displayLarge");
-    case TextRole::DisplayMedium: return QStringLiteral("displayMedium");
-    case TextRole::DisplaySmall: return QStringLiteral("displaySmall");
-    case TextRole::HeadlineLarge: return QStringLiteral("headlineLarge");
-    case TextRole::HeadlineMedium: return QStringLiteral("headlineMedium");
-    case TextRole::HeadlineSmall: return QStringLiteral("headlineSmall");
-    case TextRole::TitleLarge: return QStringLiteral("titleLarge");
-    case TextRole::TitleMedium: return QStringLiteral("titleMedium");
-    case TextRole::TitleSmall: return QStringLiteral("titleSmall");
-    case TextRole::BodyLarge: return QStringLiteral("bodyLarge");
-    case TextRole::BodyMedium: return QStringLiteral("bodyMedium");
-    case TextRole::BodySmall: return QStringLiteral("bodySmall");
-    case TextRole::LabelLarge: return QStringLiteral("labelLarge");
-    case TextRole::LabelMedium: return QStringLiteral("labelMedium");
-    case TextRole::LabelSmall: return QStringLiteral("labelSmall");
+    case TextRole::DisplayLarge:
+        return QStringLiteral("displayLarge");
+    case TextRole::DisplayMedium:
+        return QStringLiteral("displayMedium");
+    case TextRole::DisplaySmall:
+        return QStringLiteral("displaySmall");
+    case TextRole::HeadlineLarge:
+        return QStringLiteral("headlineLarge");
+    case TextRole::HeadlineMedium:
+        return QStringLiteral("headlineMedium");
+    case TextRole::HeadlineSmall:
+        return QStringLiteral("headlineSmall");
+    case TextRole::TitleLarge:
+        return QStringLiteral("titleLarge");
+    case TextRole::TitleMedium:
+        return QStringLiteral("titleMedium");
+    case TextRole::TitleSmall:
+        return QStringLiteral("titleSmall");
+    case TextRole::BodyLarge:
+        return QStringLiteral("bodyLarge");
+    case TextRole::BodyMedium:
+        return QStringLiteral("bodyMedium");
+    case TextRole::BodySmall:
+        return QStringLiteral("bodySmall");
+    case TextRole::LabelLarge:
+        return QStringLiteral("labelLarge");
+    case TextRole::LabelMedium:
+        return QStringLiteral("labelMedium");
+    case TextRole::LabelSmall:
+        return QStringLiteral("labelSmall");
     }
     return QStringLiteral("bodyMedium");
 }
@@ -536,10 +566,14 @@ QString QuorvTheme::textRoleName(TextRole role)
 QString QuorvTheme::variantName(ButtonVariant variant)
 {
     switch (variant) {
-    case ButtonVariant::Filled: return QStringLiteral("filled");
-    case ButtonVariant::Outlined: return QStringLiteral("outlined");
-    case ButtonVariant::Text: return QStringLiteral("text");
-    case ButtonVariant::Danger: return QStringLiteral("danger");
+    case ButtonVariant::Filled:
+        return QStringLiteral("filled");
+    case ButtonVariant::Outlined:
+        return QStringLiteral("outlined");
+    case ButtonVariant::Text:
+        return QStringLiteral("text");
+    case ButtonVariant::Danger:
+        return QStringLiteral("danger");
     }
     return QStringLiteral("outlined");
 }

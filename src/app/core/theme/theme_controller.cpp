@@ -5,8 +5,7 @@
 #include <QPropertyAnimation>
 #include <QWidget>
 
-ThemeController::ThemeController(ThemeProvider *provider, QObject *parent)
-    : QObject(parent), m_provider(provider)
+ThemeController::ThemeController(ThemeProvider *provider, QObject *parent) : QObject(parent), m_provider(provider)
 {
     m_brightness = QuorvTheme::brightnessFor(provider->themeMode());
     QuorvTheme::apply(QuorvTheme::forBrightness(m_brightness));

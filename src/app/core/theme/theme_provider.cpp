@@ -19,7 +19,7 @@ QString statusText(QSettings::Status status)
     return QString();
 }
 
-}  // namespace
+} // namespace
 
 ThemeProvider::ThemeProvider(QObject *parent) : QObject(parent)
 {

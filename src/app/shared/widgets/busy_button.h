@@ -11,8 +11,7 @@ class QVariantAnimation;
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
-    explicit BusyButton(const QString &label, ButtonVariant variant = ButtonVariant::Filled,
-                        QWidget *parent = nullptr);
+    explicit BusyButton(const QString &label, ButtonVariant variant = ButtonVariant::Filled, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
     void setBusy(bool busy);

@@ -8,8 +8,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel,
-                             QWidget *parent, const QString &cancelLabel)
+ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent,
+                             const QString &cancelLabel)
     : QDialog(parent)
 {
     setWindowTitle(title);
@@ -52,8 +52,8 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const
     connect(this, &QDialog::finished, this, [this](int r) { emit answered(r == QDialog::Accepted); });
 }
 
-bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &message,
-                        const QString &confirmLabel, const QString &cancelLabel)
+bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
+                        const QString &cancelLabel)
 {
     QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, message, confirmLabel, parent, cancelLabel);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);

@@ -11,12 +11,12 @@ class QPushButton;
 class ConfirmDialog : public QDialog {
     Q_OBJECT
 public:
-    ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel,
-                  QWidget *parent = nullptr, const QString &cancelLabel = QStringLiteral("Cancelar"));
+    ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent = nullptr,
+                  const QString &cancelLabel = QStringLiteral("Cancelar"));
 
     // Shows the dialog modally and answers whether the action was confirmed.
-    static bool ask(QWidget *parent, const QString &title, const QString &message,
-                    const QString &confirmLabel, const QString &cancelLabel = QStringLiteral("Cancelar"));
+    static bool ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
+                    const QString &cancelLabel = QStringLiteral("Cancelar"));
 
     bool confirmed() const { return result() == QDialog::Accepted; }
     QPushButton *confirmButton() const { return m_confirm; }

@@ -10,7 +10,7 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kSpacing = 8;
 constexpr int kMaxWidth = 600;
-}  // namespace
+} // namespace
 
 MessageBar::MessageBar(QWidget *window) : QObject(window), m_window(window)
 {
@@ -52,10 +52,14 @@ MessageBarItem *MessageBar::error(QWidget *context, const QString &text, int dur
 QString MessageBar::kindName(Kind kind)
 {
     switch (kind) {
-    case Kind::Success: return QStringLiteral("success");
-    case Kind::Warning: return QStringLiteral("warning");
-    case Kind::Error: return QStringLiteral("error");
-    case Kind::Default: break;
+    case Kind::Success:
+        return QStringLiteral("success");
+    case Kind::Warning:
+        return QStringLiteral("warning");
+    case Kind::Error:
+        return QStringLiteral("error");
+    case Kind::Default:
+        break;
     }
     return QStringLiteral("default");
 }
@@ -65,8 +69,8 @@ MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
     if (!m_window)
         return nullptr;
     const QString kind = options.color.isValid() ? QStringLiteral("custom") : kindName(options.kind);
-    auto *item = new MessageBarItem(text, kind, options.color, options.actionLabel, options.action,
-                                    options.persistent, m_window);
+    auto *item = new MessageBarItem(text, kind, options.color, options.actionLabel, options.action, options.persistent,
+                                    m_window);
     connect(item, &MessageBarItem::dismissed, this, [this, item] {
         m_bars.removeAll(QPointer<MessageBarItem>(item));
         relayout();
@@ -126,10 +130,13 @@ bool MessageBar::eventFilter(QObject *watched, QEvent *event)
             break;
         case QEvent::ChildAdded:
             // Widgets added to the window later must not cover the bars.
-            QMetaObject::invokeMethod(this, [this] {
-                for (MessageBarItem *b : bars())
-                    b->raise();
-            }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    for (MessageBarItem *b : bars())
+                        b->raise();
+                },
+                Qt::QueuedConnection);
             break;
         default:
             break;

@@ -13,8 +13,7 @@
 #include <QToolButton>
 
 MessageBarItem::MessageBarItem(const QString &text, const QString &kind, const QColor &customColor,
-                               const QString &actionLabel, std::function<void()> action, bool closable,
-                               QWidget *parent)
+                               const QString &actionLabel, std::function<void()> action, bool closable, QWidget *parent)
     : QFrame(parent), m_kind(kind), m_customColor(customColor), m_action(std::move(action))
 {
     setObjectName(QStringLiteral("messageBar"));

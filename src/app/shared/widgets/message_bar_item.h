@@ -16,9 +16,8 @@ class QToolButton;
 class MessageBarItem : public QFrame {
     Q_OBJECT
 public:
-    MessageBarItem(const QString &text, const QString &kind, const QColor &customColor,
-                   const QString &actionLabel, std::function<void()> action, bool closable,
-                   QWidget *parent = nullptr);
+    MessageBarItem(const QString &text, const QString &kind, const QColor &customColor, const QString &actionLabel,
+                   std::function<void()> action, bool closable, QWidget *parent = nullptr);
 
     QString text() const;
     QString kind() const { return m_kind; }

@@ -15,7 +15,7 @@ namespace {
 constexpr int kLabelRoom = 8;
 constexpr int kLabelInset = 12;
 constexpr int kTextInset = 16;
-}  // namespace
+} // namespace
 
 // The editor plus the room for the floating label; places both whenever it is resized.
 class TextField::Box : public QWidget {
@@ -172,11 +172,11 @@ void TextField::changeEvent(QEvent *event)
 void TextField::updateState()
 {
     const bool floating = isLabelFloating() || m_label->text().isEmpty();
-    const QString state = hasError() ? QStringLiteral("error")
+    const QString state = hasError()             ? QStringLiteral("error")
                           : editor()->hasFocus() ? QStringLiteral("focused")
                                                  : QStringLiteral("idle");
-    const bool labelChanged = m_label->property("floating").toBool() != floating ||
-                              m_label->property("fieldState").toString() != state;
+    const bool labelChanged =
+        m_label->property("floating").toBool() != floating || m_label->property("fieldState").toString() != state;
     m_label->setProperty("floating", floating);
     m_label->setProperty("fieldState", state);
     m_label->setVisible(!m_label->text().isEmpty());
@@ -212,7 +212,7 @@ void TextField::updateState()
 void TextField::layoutBox()
 {
     if (!m_label)
-        return;  // still being built
+        return; // still being built
     QWidget *ed = editor();
     const int editorHeight = this->editorHeight();
     if (m_box->height() != editorHeight + kLabelRoom)

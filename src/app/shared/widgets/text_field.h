@@ -17,8 +17,7 @@ class TextField : public QWidget {
 public:
     enum class Mode { SingleLine, MultiLine };
 
-    explicit TextField(const QString &label = QString(), QWidget *parent = nullptr,
-                       Mode mode = Mode::SingleLine);
+    explicit TextField(const QString &label = QString(), QWidget *parent = nullptr, Mode mode = Mode::SingleLine);
 
     QString label() const;
     void setLabel(const QString &label);
