@@ -1,0 +1,59 @@
+#include "core/theme/app_fonts.h"
+
+#include "core/utils/log.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QPainter>
+
+QStringList AppFonts::registerFonts()
+{
+    static QStringList families = [] {
+        QStringList known;
+        const QDir dir(QStringLiteral(":/fonts"));
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+        for (const QString &file : files) {
+            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+            if (id < 0) {
+                Log::line(QStringLiteral("❌ Error cargando fuente: ") + file);
+                continue;
+            }
+            for (const QString &family : QFontDatabase::applicationFontFamilies(id))
+                if (!known.contains(family))
+                    known.append(family);
+        }
+        return known;
+    }();
+    return families;
+}
+
+QFont MaterialIcons::font(int pixelSize)
+{
+    AppFonts::registerFonts();
+    QFont f(AppFonts::iconFamily());
+    f.setPixelSize(pixelSize);
+    f.setStyleStrategy(QFont::NoFontMerging);
+    return f;
+}
+
+QPixmap MaterialIcons::pixmap(const QString &name, const QColor &color, int pixelSize, qreal devicePixelRatio)
+{
+    QPixmap pm(QSize(pixelSize, pixelSize) * devicePixelRatio);
+    pm.setDevicePixelRatio(devicePixelRatio);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    p.setPen(color);
+    p.setFont(font(pixelSize));
+    p.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, name);
+    return pm;
+}
+
+QIcon MaterialIcons::icon(const QString &name, const QColor &color, int pixelSize)
+{
+    QIcon icon;
+    icon.addPixmap(pixmap(name, color, pixelSize, 1.0));
+    icon.addPixmap(pixmap(name, color, pixelSize, 2.0));
+    return icon;
+}

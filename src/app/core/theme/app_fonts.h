@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QFont>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+
+// The font files the program carries (Inter and the Material icon font), registered with the
+// font database once at start so that nothing depends on fonts installed on the machine.
+class AppFonts {
+public:
+    // Registers every bundled font; safe to call more than once. Answers the families known
+    // afterwards (empty when none could be loaded).
+    static QStringList registerFonts();
+    static QString interFamily() { return QStringLiteral("Inter"); }
+    static QString iconFamily() { return QStringLiteral("Material Icons"); }
+};
+
+// Material icons drawn from the icon font by their ligature name ("close", "check_circle").
+class MaterialIcons {
+public:
+    static QFont font(int pixelSize);
+    static QPixmap pixmap(const QString &name, const QColor &color, int pixelSize = 24, qreal devicePixelRatio = 1.0);
+    static QIcon icon(const QString &name, const QColor &color, int pixelSize = 24);
+};

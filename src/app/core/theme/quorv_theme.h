@@ -1,0 +1,113 @@
+#pragma once
+
+#include "core/theme/theme_provider.h"
+
+#include <QColor>
+#include <QFont>
+#include <QPalette>
+#include <QString>
+
+class QAbstractButton;
+class QWidget;
+
+// The fifteen text styles of the themes.
+enum class TextRole {
+    DisplayLarge,
+    DisplayMedium,
+    DisplaySmall,
+    HeadlineLarge,
+    HeadlineMedium,
+    HeadlineSmall,
+    TitleLarge,
+    TitleMedium,
+    TitleSmall,
+    BodyLarge,
+    BodyMedium,
+    BodySmall,
+    LabelLarge,
+    LabelMedium,
+    LabelSmall,
+};
+
+// Button looks of the style sheet: raised (primary fill), outlined, text, and the red
+// confirming button of destructive questions.
+enum class ButtonVariant { Filled, Outlined, Text, Danger };
+
+struct TextStyle {
+    QFont font;
+    QColor color;
+};
+
+struct TextTheme {
+    TextStyle displayLarge, displayMedium, displaySmall;
+    TextStyle headlineLarge, headlineMedium, headlineSmall;
+    TextStyle titleLarge, titleMedium, titleSmall;
+    TextStyle bodyLarge, bodyMedium, bodySmall;
+    TextStyle labelLarge, labelMedium, labelSmall;
+
+    const TextStyle &style(TextRole role) const;
+};
+
+// Every colour a theme uses, in one place.
+struct ThemeColors {
+    QColor primary, onPrimary, secondary, onSecondary, error, onError;
+    QColor surface, onSurface, surfaceContainerHighest, outline, background, onBackground;
+    QColor pageBackground;
+    QColor appBarBackground, appBarForeground;
+    QColor cardBackground, cardBorder;
+    QColor fieldFill, fieldLabel, fieldBorder;
+    QColor outlinedText, outlinedBorder;
+    QColor icon, divider;
+    QColor tooltipBackground, tooltipText, tooltipBorder;
+    QColor messageBarBackground, messageBarText, messageBarBorder, messageBarAction;
+    // The coloured bars: green for success, orange for warnings, red for failures.
+    QColor barSuccess, barWarning, barError;
+    QColor dialogBackground, dialogBorder, dialogTitle, dialogContent;
+    QColor textPrimary, textSecondary;
+    QColor hover, pressed, disabledText, disabledFill;
+};
+
+struct Theme {
+    enum class Brightness { Light, Dark };
+    Brightness brightness;
+    ThemeColors colors;
+    TextTheme textTheme;
+    QPalette palette;
+    QString styleSheet;
+
+    bool isDark() const { return brightness == Brightness::Dark; }
+};
+
+// The two fixed themes (teal primary, "Inter"), as a palette plus one style sheet each, and
+// the switch that puts one of them in force for the whole application. Widgets are styled
+// only through these: they carry properties (`textStyle`, `variant`, ...) that the style
+// sheet matches, so a theme change restyles everything at once.
+class QuorvTheme {
+public:
+    static const Theme &lightTheme();
+    static const Theme &darkTheme();
+    static const Theme &forBrightness(Theme::Brightness brightness);
+
+    // The text styles in "Inter" from a primary and a secondary text colour; the three
+    // smallest styles take the secondary colour.
+    static TextTheme buildTextTheme(const QColor &primary, const QColor &secondary);
+
+    // Light or dark for a mode; the system mode follows the platform palette's lightness.
+    static Theme::Brightness brightnessFor(ThemeMode mode);
+    // Whether the platform's own palette (as it was before any theme was applied) is dark.
+    static bool platformPrefersDark();
+
+    // Puts a theme in force: application palette, font and style sheet.
+    static void apply(const Theme &theme);
+    // The theme last applied (dark before any).
+    static const Theme &current();
+
+    // Marks a label (or any widget) with one of the text styles of the style sheet.
+    static void setTextStyle(QWidget *widget, TextRole role);
+    static void setButtonVariant(QAbstractButton *button, ButtonVariant variant);
+    // Re-evaluates the style sheet after a styling property of the widget changed.
+    static void repolish(QWidget *widget);
+
+    static QString textRoleName(TextRole role);
+    static QString variantName(ButtonVariant variant);
+};

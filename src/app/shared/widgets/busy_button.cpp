@@ -1,0 +1,70 @@
+#include "shared/widgets/busy_button.h"
+
+#include <QPainter>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+#include <QVariantAnimation>
+
+namespace {
+constexpr int kSpinnerSize = 18;
+}
+
+BusyButton::BusyButton(const QString &label, ButtonVariant variant, QWidget *parent)
+    : QPushButton(label, parent), m_spin(new QVariantAnimation(this)), m_variant(variant)
+{
+    setAccessibleName(label);
+    QuorvTheme::setButtonVariant(this, variant);
+    m_spin->setStartValue(0);
+    m_spin->setEndValue(360);
+    m_spin->setDuration(900);
+    m_spin->setLoopCount(-1);
+    connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void BusyButton::setLabel(const QString &label)
+{
+    setText(label);
+    setAccessibleName(label);
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    if (busy == m_busy)
+        return;
+    m_busy = busy;
+    setEnabled(!busy);
+    setProperty("busy", busy);
+    QuorvTheme::repolish(this);
+    if (busy)
+        m_spin->start();
+    else
+        m_spin->stop();
+    update();
+}
+
+void BusyButton::paintEvent(QPaintEvent *event)
+{
+    if (!m_busy) {
+        QPushButton::paintEvent(event);
+        return;
+    }
+    // The button's frame as the style sheet draws it, without the label, then the spinner.
+    QStylePainter painter(this);
+    QStyleOptionButton option;
+    initStyleOption(&option);
+    option.text.clear();
+    option.icon = QIcon();
+    painter.drawControl(QStyle::CE_PushButton, option);
+
+    const ThemeColors &c = QuorvTheme::current().colors;
+    const bool onFill = m_variant == ButtonVariant::Filled || m_variant == ButtonVariant::Danger;
+    const QColor ink = onFill ? c.onPrimary : c.primary;
+    QRectF ring(0, 0, kSpinnerSize, kSpinnerSize);
+    ring.moveCenter(QRectF(rect()).center());
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPen pen(ink, 2.5);
+    pen.setCapStyle(Qt::RoundCap);
+    painter.setPen(pen);
+    const int start = -m_spin->currentValue().toInt() * 16;
+    painter.drawArc(ring, start, 270 * 16);
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/theme/quorv_theme.h"
+
+#include <QPushButton>
+
+class QVariantAnimation;
+
+// A button that shows a small spinner in place of its label and is disabled while the work it
+// started runs (a save, a sign-in). Keeps its size and its accessible name meanwhile.
+class BusyButton : public QPushButton {
+    Q_OBJECT
+public:
+    explicit BusyButton(const QString &label, ButtonVariant variant = ButtonVariant::Filled, QWidget *parent = nullptr);
+
+    void setLabel(const QString &label);
+    void setBusy(bool busy);
+    bool isBusy() const { return m_busy; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QVariantAnimation *m_spin;
+    bool m_busy = false;
+    ButtonVariant m_variant;
+};

@@ -1,0 +1,146 @@
+#include "shared/widgets/message_bar.h"
+
+#include "shared/widgets/message_bar_item.h"
+
+#include <QEvent>
+#include <QLayout>
+#include <QWidget>
+
+namespace {
+constexpr int kMargin = 16;
+constexpr int kSpacing = 8;
+constexpr int kMaxWidth = 600;
+} // namespace
+
+MessageBar::MessageBar(QWidget *window) : QObject(window), m_window(window)
+{
+    setObjectName(QStringLiteral("quorvexMessageBar"));
+    window->installEventFilter(this);
+}
+
+MessageBar *MessageBar::of(QWidget *widget)
+{
+    if (!widget)
+        return nullptr;
+    QWidget *window = widget->window();
+    if (auto *existing = window->findChild<MessageBar *>(QString(), Qt::FindDirectChildrenOnly))
+        return existing;
+    return new MessageBar(window);
+}
+
+MessageBarItem *MessageBar::show(QWidget *context, const QString &text, const Options &options)
+{
+    MessageBar *bar = of(context);
+    return bar ? bar->showBar(text, options) : nullptr;
+}
+
+MessageBarItem *MessageBar::success(QWidget *context, const QString &text, int durationMs)
+{
+    return show(context, text, {.kind = Kind::Success, .durationMs = durationMs});
+}
+
+MessageBarItem *MessageBar::warning(QWidget *context, const QString &text, int durationMs)
+{
+    return show(context, text, {.kind = Kind::Warning, .durationMs = durationMs});
+}
+
+MessageBarItem *MessageBar::error(QWidget *context, const QString &text, int durationMs)
+{
+    return show(context, text, {.kind = Kind::Error, .durationMs = durationMs});
+}
+
+QString MessageBar::kindName(Kind kind)
+{
+    switch (kind) {
+    case Kind::Success:
+        return QStringLiteral("success");
+    case Kind::Warning:
+        return QStringLiteral("warning");
+    case Kind::Error:
+        return QStringLiteral("error");
+    case Kind::Default:
+        break;
+    }
+    return QStringLiteral("default");
+}
+
+MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
+{
+    if (!m_window)
+        return nullptr;
+    const QString kind = options.color.isValid() ? QStringLiteral("custom") : kindName(options.kind);
+    auto *item = new MessageBarItem(text, kind, options.color, options.actionLabel, options.action, options.persistent,
+                                    m_window);
+    connect(item, &MessageBarItem::dismissed, this, [this, item] {
+        m_bars.removeAll(QPointer<MessageBarItem>(item));
+        relayout();
+    });
+    m_bars.append(item);
+    while (bars().size() > kMaxVisible)
+        bars().first()->dismiss();
+    item->show();
+    relayout();
+    if (!options.persistent)
+        item->startTimer(options.durationMs);
+    emit barShown(item);
+    return item;
+}
+
+QList<MessageBarItem *> MessageBar::bars() const
+{
+    QList<MessageBarItem *> out;
+    for (const auto &b : m_bars)
+        if (b && !b->isDismissed())
+            out.append(b);
+    return out;
+}
+
+void MessageBar::dismissAll()
+{
+    for (MessageBarItem *b : bars())
+        b->dismiss();
+}
+
+void MessageBar::relayout()
+{
+    if (!m_window)
+        return;
+    const int width = qMax(0, qMin(kMaxWidth, m_window->width() - 2 * kMargin));
+    const int x = (m_window->width() - width) / 2;
+    int bottom = m_window->height() - kMargin;
+    const QList<MessageBarItem *> visible = bars();
+    for (auto it = visible.crbegin(); it != visible.crend(); ++it) {
+        MessageBarItem *b = *it;
+        int h = b->hasHeightForWidth() ? b->heightForWidth(width) : -1;
+        if (h <= 0)
+            h = b->sizeHint().height();
+        b->setGeometry(x, bottom - h, width, h);
+        b->raise();
+        bottom -= h + kSpacing;
+    }
+}
+
+bool MessageBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::LayoutRequest:
+            relayout();
+            break;
+        case QEvent::ChildAdded:
+            // Widgets added to the window later must not cover the bars.
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    for (MessageBarItem *b : bars())
+                        b->raise();
+                },
+                Qt::QueuedConnection);
+            break;
+        default:
+            break;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+
+#include <functional>
+
+class QLabel;
+class QPushButton;
+class QTimer;
+class QToolButton;
+
+// One transient bar of the MessageBar overlay: its text, an optional action and, when it
+// stays until dismissed, a close button. Its colour comes from the theme by `kind`
+// ("default", "success", "warning", "error") or from an explicit colour ("custom").
+class MessageBarItem : public QFrame {
+    Q_OBJECT
+public:
+    MessageBarItem(const QString &text, const QString &kind, const QColor &customColor, const QString &actionLabel,
+                   std::function<void()> action, bool closable, QWidget *parent = nullptr);
+
+    QString text() const;
+    QString kind() const { return m_kind; }
+    // The colour the bar is painted in (the theme's for its kind, or the explicit one).
+    QColor color() const;
+    QPushButton *actionButton() const { return m_actionButton; }
+    QToolButton *closeButton() const { return m_closeButton; }
+    bool isDismissed() const { return m_dismissed; }
+
+    // Hides the bar after `ms` milliseconds.
+    void startTimer(int ms);
+    void dismiss();
+
+signals:
+    void dismissed();
+
+private:
+    void runAction();
+
+    QString m_kind;
+    QColor m_customColor;
+    QLabel *m_text = nullptr;
+    QPushButton *m_actionButton = nullptr;
+    QToolButton *m_closeButton = nullptr;
+    QTimer *m_timer = nullptr;
+    std::function<void()> m_action;
+    bool m_dismissed = false;
+};

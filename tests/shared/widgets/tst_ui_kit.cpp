@@ -1,0 +1,482 @@
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/text_field.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+#include <stdexcept>
+
+namespace {
+
+// Colours as painted: a style-sheet rule that does not reach the widget shows up here.
+bool near(const QColor &a, const QColor &b, int tolerance = 6)
+{
+    return qAbs(a.red() - b.red()) <= tolerance && qAbs(a.green() - b.green()) <= tolerance &&
+           qAbs(a.blue() - b.blue()) <= tolerance;
+}
+
+QColor pixel(QWidget *w, QPoint at)
+{
+    return w->grab().toImage().pixelColor(at);
+}
+
+QString describe(const QColor &c)
+{
+    return c.name();
+}
+
+} // namespace
+
+class TstUiKit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void messageBarShowsTextInItsColour_data();
+    void messageBarShowsTextInItsColour();
+    void messageBarLeavesAfterItsDuration();
+    void persistentBarStaysUntilClosed();
+    void actionRunsCallbackAndClosesBar();
+    void failingActionShowsErrorInsteadOfThrowing();
+    void barsStackAndStayOnTop();
+
+    void confirmDialogAnswers_data();
+    void confirmDialogAnswers();
+    void confirmDialogLooksDestructive();
+
+    void textFieldShowsInlineError();
+    void textFieldLabelFloats();
+    void multiLineFieldValidates();
+
+    void pageColumnWidthFollowsWindow_data();
+    void pageColumnWidthFollowsWindow();
+    void pageColumnUsesWindowWidthNotItsOwn();
+
+    void busyButtonBlocksClicksAndKeepsName();
+    void themeSwitchRestylesKit();
+
+private:
+    QWidget *makeWindow(QSize size = {900, 600});
+    QList<QWidget *> m_windows;
+};
+
+void TstUiKit::initTestCase()
+{
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+void TstUiKit::cleanup()
+{
+    qDeleteAll(m_windows);
+    m_windows.clear();
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+QWidget *TstUiKit::makeWindow(QSize size)
+{
+    auto *w = new QWidget;
+    w->resize(size);
+    w->show();
+    m_windows.append(w);
+    if (!QTest::qWaitForWindowExposed(w))
+        qWarning("window not exposed");
+    return w;
+}
+
+void TstUiKit::messageBarShowsTextInItsColour_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QColor>("custom");
+    QTest::addColumn<QString>("kindName");
+    QTest::addColumn<QColor>("colour");
+    const ThemeColors &c = QuorvTheme::lightTheme().colors;
+    QTest::newRow("success green") << int(MessageBar::Kind::Success) << QColor() << "success" << QColor(0x10B981);
+    QTest::newRow("warning orange") << int(MessageBar::Kind::Warning) << QColor() << "warning" << c.barWarning;
+    QTest::newRow("failure red") << int(MessageBar::Kind::Error) << QColor() << "error" << QColor(0xDC2626);
+    QTest::newRow("theme default") << int(MessageBar::Kind::Default) << QColor() << "default" << c.messageBarBackground;
+    QTest::newRow("own colour") << int(MessageBar::Kind::Default) << QColor(0xF59E0B) << "custom" << QColor(0xF59E0B);
+}
+
+void TstUiKit::messageBarShowsTextInItsColour()
+{
+    QFETCH(int, kind);
+    QFETCH(QColor, custom);
+    QFETCH(QString, kindName);
+    QFETCH(QColor, colour);
+    QWidget *window = makeWindow();
+    auto *child = new QWidget(window);
+    child->show();
+
+    MessageBarItem *bar = MessageBar::show(child, QStringLiteral("✅ Cliente creado exitosamente"),
+                                           {.kind = MessageBar::Kind(kind), .color = custom});
+    QVERIFY(bar);
+    QCOMPARE(bar->parentWidget(), window);
+    QCOMPARE(MessageBar::of(child)->bars(), QList<MessageBarItem *>{bar});
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->text(), QStringLiteral("✅ Cliente creado exitosamente"));
+    QCOMPARE(bar->accessibleName(), bar->text());
+    QCOMPARE(bar->kind(), kindName);
+    QCOMPARE(bar->color(), colour);
+    // Painted in that colour, at the bottom centre of the window.
+    const QColor painted = pixel(bar, {24, 3});
+    QVERIFY2(near(painted, colour), qPrintable(describe(painted)));
+    QVERIFY(bar->geometry().bottom() < window->height());
+    QVERIFY(bar->geometry().bottom() > window->height() - 40);
+    QCOMPARE(bar->geometry().center().x(), window->rect().center().x());
+    QVERIFY(!bar->closeButton());
+    QVERIFY(!bar->actionButton());
+}
+
+void TstUiKit::messageBarLeavesAfterItsDuration()
+{
+    QWidget *window = makeWindow();
+    MessageBarItem *bar = MessageBar::error(window, QStringLiteral("Error al cargar clientes"), 20);
+    QSignalSpy gone(bar, &MessageBarItem::dismissed);
+    QVERIFY(gone.wait(2000));
+    QVERIFY(MessageBar::of(window)->bars().isEmpty());
+    QTRY_VERIFY(window->findChildren<MessageBarItem *>().isEmpty());
+}
+
+void TstUiKit::persistentBarStaysUntilClosed()
+{
+    QWidget *window = makeWindow();
+    MessageBarItem *stays = MessageBar::show(window, QStringLiteral("Clientes exportados: C:/x.csv"),
+                                             {.durationMs = 10, .persistent = true});
+    MessageBarItem *brief = MessageBar::show(window, QStringLiteral("breve"), {.durationMs = 10});
+    QSignalSpy briefGone(brief, &MessageBarItem::dismissed);
+    QVERIFY(briefGone.wait(2000));
+    QTest::qWait(50);
+    QCOMPARE(MessageBar::of(window)->bars(), QList<MessageBarItem *>{stays});
+    QVERIFY(stays->isVisible());
+
+    QToolButton *close = stays->closeButton();
+    QVERIFY(close);
+    QCOMPARE(close->accessibleName(), QStringLiteral("Cerrar"));
+    QSignalSpy gone(stays, &MessageBarItem::dismissed);
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(gone.count(), 1);
+    QVERIFY(MessageBar::of(window)->bars().isEmpty());
+}
+
+void TstUiKit::actionRunsCallbackAndClosesBar()
+{
+    QWidget *window = makeWindow();
+    int runs = 0;
+    MessageBarItem *bar = MessageBar::show(
+        window, QStringLiteral("Clientes exportados"),
+        {.persistent = true, .actionLabel = QStringLiteral("Abrir carpeta"), .action = [&] { ++runs; }});
+    QPushButton *action = bar->actionButton();
+    QVERIFY(action);
+    QCOMPARE(action->text(), QStringLiteral("Abrir carpeta"));
+    QCOMPARE(action->accessibleName(), QStringLiteral("Abrir carpeta"));
+    QSignalSpy gone(bar, &MessageBarItem::dismissed);
+    QTest::mouseClick(action, Qt::LeftButton);
+    QCOMPARE(runs, 1);
+    QCOMPARE(gone.count(), 1);
+    QVERIFY(MessageBar::of(window)->bars().isEmpty());
+}
+
+void TstUiKit::failingActionShowsErrorInsteadOfThrowing()
+{
+    QWidget *window = makeWindow();
+    MessageBarItem *bar = MessageBar::show(
+        window, QStringLiteral("Backup creado"),
+        {.actionLabel = QStringLiteral("Ver ubicación"), .action = [] { throw std::runtime_error("sin acceso"); }});
+    QTest::mouseClick(bar->actionButton(), Qt::LeftButton);
+    const QList<MessageBarItem *> bars = MessageBar::of(window)->bars();
+    QCOMPARE(bars.size(), 1);
+    QCOMPARE(bars.first()->kind(), QStringLiteral("error"));
+    QVERIFY2(bars.first()->text().contains(QStringLiteral("sin acceso")), qPrintable(bars.first()->text()));
+}
+
+void TstUiKit::barsStackAndStayOnTop()
+{
+    QWidget *window = makeWindow();
+    QList<MessageBarItem *> shown;
+    for (int i = 1; i <= 4; ++i)
+        shown.append(MessageBar::show(window, QStringLiteral("Mensaje %1").arg(i)));
+    const QList<MessageBarItem *> bars = MessageBar::of(window)->bars();
+    QCOMPARE(bars.size(), MessageBar::kMaxVisible);
+    QVERIFY(shown.first()->isDismissed());
+    QCOMPARE(bars.last(), shown.last());
+    // Newer bars sit below older ones, without overlapping.
+    for (int i = 1; i < bars.size(); ++i)
+        QVERIFY(bars.at(i - 1)->geometry().bottom() < bars.at(i)->geometry().top());
+
+    // A page added to the window afterwards must not cover the bars.
+    auto *page = new QWidget(window);
+    page->setAutoFillBackground(true);
+    page->setGeometry(window->rect());
+    page->show();
+    QCoreApplication::processEvents();
+    QWidget *hit = window->childAt(bars.last()->geometry().topLeft() + QPoint(20, 4));
+    QVERIFY(hit == bars.last() || bars.last()->isAncestorOf(hit));
+}
+
+void TstUiKit::confirmDialogAnswers_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<bool>("answer");
+    QTest::newRow("confirming button") << "confirm" << true;
+    QTest::newRow("Cancelar") << "cancel" << false;
+    QTest::newRow("Escape") << "escape" << false;
+    QTest::newRow("Enter") << "enter" << false;
+}
+
+void TstUiKit::confirmDialogAnswers()
+{
+    QFETCH(QString, how);
+    QFETCH(bool, answer);
+    QWidget *window = makeWindow();
+    QString seenTitle;
+    QTimer::singleShot(0, this, [&] {
+        auto *dialog = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        seenTitle = dialog->titleLabel()->text();
+        if (how == QLatin1String("confirm"))
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        else if (how == QLatin1String("cancel"))
+            QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            QTest::keyClick(dialog, Qt::Key_Escape);
+        else
+            QTest::keyClick(dialog, Qt::Key_Return);
+        if (dialog->isVisible())
+            dialog->reject(); // keep the test from hanging if the key did nothing
+    });
+    const bool result =
+        ConfirmDialog::ask(window, QStringLiteral("Eliminar cliente"),
+                           QStringLiteral("¿Confirmas que quieres eliminar este cliente?"), QStringLiteral("Eliminar"));
+    QCOMPARE(seenTitle, QStringLiteral("Eliminar cliente"));
+    QCOMPARE(result, answer);
+}
+
+void TstUiKit::confirmDialogLooksDestructive()
+{
+    ConfirmDialog dialog(QStringLiteral("Eliminar equipo"), QStringLiteral("Esta acción no se puede deshacer."),
+                         QStringLiteral("Eliminar"));
+    QSignalSpy answered(&dialog, &ConfirmDialog::answered);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(dialog.cancelButton()->text(), QStringLiteral("Cancelar"));
+    QCOMPARE(dialog.cancelButton()->accessibleName(), QStringLiteral("Cancelar"));
+    QCOMPARE(dialog.confirmButton()->accessibleName(), QStringLiteral("Eliminar"));
+    QCOMPARE(dialog.messageLabel()->text(), QStringLiteral("Esta acción no se puede deshacer."));
+    QPushButton *confirm = dialog.confirmButton();
+    const QColor painted = pixel(confirm, {6, confirm->height() / 2});
+    QVERIFY2(near(painted, QColor(0xDC2626)), qPrintable(describe(painted)));
+    QTest::mouseClick(confirm, Qt::LeftButton);
+    QCOMPARE(answered.count(), 1);
+    QCOMPARE(answered.first().first().toBool(), true);
+    QVERIFY(dialog.confirmed());
+}
+
+void TstUiKit::textFieldShowsInlineError()
+{
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Nombre"), window);
+    field->setHelperText(QStringLiteral("Tu nombre completo o el que prefieras"));
+    field->setValidator([](const QString &v) {
+        return v.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+    });
+    layout->addWidget(field);
+    layout->addStretch(1);
+    QCoreApplication::processEvents();
+
+    QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Nombre"));
+    QCOMPARE(field->messageLabel()->text(), QStringLiteral("Tu nombre completo o el que prefieras"));
+    const QColor idleBorder = pixel(field->lineEdit(), {0, field->lineEdit()->height() / 2});
+    QVERIFY2(near(idleBorder, QColor(0xE2E8F0)), qPrintable(describe(idleBorder)));
+
+    QVERIFY(!field->validate());
+    QVERIFY(field->hasError());
+    QVERIFY(field->messageLabel()->isVisible());
+    QCOMPARE(field->messageLabel()->text(), QStringLiteral("El nombre es obligatorio"));
+    QCOMPARE(field->messageLabel()->property("fieldPart").toString(), QStringLiteral("error"));
+    QCOMPARE(field->lineEdit()->accessibleDescription(), QStringLiteral("El nombre es obligatorio"));
+    const QColor errorBorder = pixel(field->lineEdit(), {0, field->lineEdit()->height() / 2});
+    QVERIFY2(near(errorBorder, QColor(0xDC2626)), qPrintable(describe(errorBorder)));
+    const QColor errorText = QuorvTheme::lightTheme().colors.error;
+    QCOMPARE(field->messageLabel()->palette().color(QPalette::WindowText), errorText);
+
+    QTest::keyClicks(field->lineEdit(), QStringLiteral("Ana"));
+    QCOMPARE(field->text(), QStringLiteral("Ana"));
+    QVERIFY(field->validate());
+    QVERIFY(!field->hasError());
+    QCOMPARE(field->messageLabel()->text(), QStringLiteral("Tu nombre completo o el que prefieras"));
+    const QColor clearedBorder = pixel(field->lineEdit(), {0, field->lineEdit()->height() / 2});
+    QVERIFY2(!near(clearedBorder, QColor(0xDC2626)), qPrintable(describe(clearedBorder)));
+
+    field->setHelperText(QString());
+    QVERIFY(!field->messageLabel()->isVisible());
+}
+
+void TstUiKit::textFieldLabelFloats()
+{
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Email"), window);
+    field->setHint(QStringLiteral("cliente@ejemplo.com"));
+    auto *other = new QLineEdit(window);
+    layout->addWidget(field);
+    layout->addWidget(other);
+    window->activateWindow();
+    other->setFocus();
+    QCoreApplication::processEvents();
+
+    // Resting inside the empty field, no hint; the label doubles as the placeholder.
+    QVERIFY(!field->isLabelFloating());
+    QVERIFY(field->lineEdit()->placeholderText().isEmpty());
+    QVERIFY(field->labelWidget()->geometry().top() > field->lineEdit()->geometry().top());
+
+    field->lineEdit()->setFocus();
+    QTRY_VERIFY(field->lineEdit()->hasFocus());
+    QVERIFY(field->isLabelFloating());
+    QCOMPARE(field->lineEdit()->placeholderText(), QStringLiteral("cliente@ejemplo.com"));
+    QVERIFY(field->labelWidget()->geometry().top() < field->lineEdit()->geometry().top());
+
+    other->setFocus();
+    QTRY_VERIFY(!field->isLabelFloating());
+    field->setText(QStringLiteral("ana@ejemplo.com"));
+    QVERIFY(field->isLabelFloating());
+}
+
+void TstUiKit::multiLineFieldValidates()
+{
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Problema reportado"), window, TextField::Mode::MultiLine);
+    field->setValidator([](const QString &v) { return v.isEmpty() ? QStringLiteral("Campo requerido") : QString(); });
+    layout->addWidget(field);
+    QVERIFY(field->plainTextEdit());
+    QVERIFY(!field->lineEdit());
+    QCOMPARE(field->plainTextEdit()->accessibleName(), QStringLiteral("Problema reportado"));
+    QVERIFY(!field->validate());
+    QCOMPARE(field->errorText(), QStringLiteral("Campo requerido"));
+    QSignalSpy changed(field, &TextField::textChanged);
+    field->setText(QStringLiteral("No enciende\nni carga"));
+    QVERIFY(changed.count() >= 1);
+    QVERIFY(field->validate());
+    QCOMPARE(field->text(), QStringLiteral("No enciende\nni carga"));
+}
+
+void TstUiKit::pageColumnWidthFollowsWindow_data()
+{
+    QTest::addColumn<int>("windowWidth");
+    QTest::addColumn<int>("columnWidth");
+    QTest::newRow("wide") << 1600 << 600;
+    QTest::newRow("just over 1024") << 1025 << 600;
+    QTest::newRow("exactly 1024") << 1024 << 500;
+    QTest::newRow("medium") << 800 << 500;
+    QTest::newRow("just over 600") << 601 << 500;
+    QTest::newRow("exactly 600") << 600 << 600;
+    QTest::newRow("narrow") << 420 << 420;
+}
+
+void TstUiKit::pageColumnWidthFollowsWindow()
+{
+    QFETCH(int, windowWidth);
+    QFETCH(int, columnWidth);
+    auto *page = new CenteredPageColumn;
+    m_windows.append(page);
+    page->columnLayout()->addWidget(new QLabel(QStringLiteral("Ingresá tu PIN de acceso")));
+    page->resize(1300, 500);
+    page->show();
+    QVERIFY(QTest::qWaitForWindowExposed(page));
+    // Driven by resizing, as a user drags the window edge.
+    page->resize(windowWidth, 500);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->columnWidth(), columnWidth);
+    // Centred.
+    const QRect inViewport(page->column()->mapTo(page->viewport(), QPoint(0, 0)), page->column()->size());
+    QVERIFY(qAbs(inViewport.center().x() - page->viewport()->rect().center().x()) <= 1);
+}
+
+void TstUiKit::pageColumnUsesWindowWidthNotItsOwn()
+{
+    // Beside a side bar: the window is wide, the page area narrower than the column limit.
+    QWidget *window = makeWindow({1300, 600});
+    auto *row = new QHBoxLayout(window);
+    row->setContentsMargins(0, 0, 0, 0);
+    auto *side = new QWidget(window);
+    side->setFixedWidth(260);
+    row->addWidget(side);
+    auto *page = new CenteredPageColumn(window);
+    row->addWidget(page, 1);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->columnWidth(), 600);
+
+    side->setFixedWidth(900);
+    QCoreApplication::processEvents();
+    QCOMPARE(page->columnWidth(), page->viewport()->width());
+    QVERIFY(page->columnWidth() < 600);
+}
+
+void TstUiKit::busyButtonBlocksClicksAndKeepsName()
+{
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *button = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, window);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    QCoreApplication::processEvents();
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    const QSize before = button->size();
+
+    button->setBusy(true);
+    QVERIFY(button->isBusy());
+    QVERIFY(!button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 0);
+    QCOMPARE(button->accessibleName(), QStringLiteral("Guardar"));
+    QCOMPARE(button->size(), before);
+    // Still the primary fill while it works.
+    const QColor painted = pixel(button, {6, button->height() / 2});
+    QVERIFY2(near(painted, QColor(0x0D9488)), qPrintable(describe(painted)));
+
+    button->setBusy(false);
+    QVERIFY(button->isEnabled());
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+void TstUiKit::themeSwitchRestylesKit()
+{
+    QWidget *window = makeWindow({700, 400});
+    auto *layout = new QVBoxLayout(window);
+    auto *card = new SectionCard(QStringLiteral("Datos del taller"), window);
+    auto *field = new TextField(QStringLiteral("Nombre del taller"), card);
+    card->contentLayout()->addWidget(field);
+    layout->addWidget(card);
+    QCoreApplication::processEvents();
+    QCOMPARE(card->titleLabel()->text(), QStringLiteral("Datos del taller"));
+
+    const QPoint inside(card->width() / 2, card->height() - 6);
+    QVERIFY(near(pixel(card, inside), QColor(Qt::white)));
+    QuorvTheme::apply(QuorvTheme::darkTheme());
+    QCoreApplication::processEvents();
+    const QColor dark = pixel(card, inside);
+    QVERIFY2(near(dark, QColor(0x1E1E1E)), qPrintable(describe(dark)));
+    QCOMPARE(field->labelWidget()->palette().color(QPalette::WindowText), QColor(0x71717A));
+    QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x0F0F0F));
+}
+
+QTEST_MAIN(TstUiKit)
+#include "tst_ui_kit.moc"
