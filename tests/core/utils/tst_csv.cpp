@@ -88,7 +88,9 @@ private Q_SLOTS:
     void readFileErrors()
     {
         QTemporaryDir dir;
-        QVERIFY(errorOf([&] { CsvReader::readFile(dir.filePath("nada.csv")); }).startsWith(u"No se encontró el archivo «nada.csv»"));
+        QVERIFY(errorOf([&] {
+                    CsvReader::readFile(dir.filePath("nada.csv"));
+                }).startsWith(u"No se encontró el archivo «nada.csv»"));
         // Refused by its size before anything is read (a sparse file: no disk space is used).
         QFile big(dir.filePath("grande.csv"));
         QVERIFY(big.open(QIODevice::WriteOnly));
@@ -126,9 +128,10 @@ private Q_SLOTS:
         const Records records{{"nombre", "apellido", "telefono", "email", "direccion", "notas"},
                               {"José", "Pérez", "099 123 456", "", "Calle 1, apto 2", "dijo \"sí\"\nfin"},
                               {"Ana", "", "", "", "", ""}};
-        const QByteArray expected = "nombre,apellido,telefono,email,direccion,notas\r\n"
-                                    "Jos\xC3\xA9,P\xC3\xA9rez,099 123 456,,\"Calle 1, apto 2\",\"dijo \"\"s\xC3\xAD\"\"\nfin\"\r\n"
-                                    "Ana,,,,,";
+        const QByteArray expected =
+            "nombre,apellido,telefono,email,direccion,notas\r\n"
+            "Jos\xC3\xA9,P\xC3\xA9rez,099 123 456,,\"Calle 1, apto 2\",\"dijo \"\"s\xC3\xAD\"\"\nfin\"\r\n"
+            "Ana,,,,,";
         QCOMPARE(CsvWriter::encode(records), expected);
         QCOMPARE(CsvWriter::encode({}), QByteArray());
         QCOMPARE(CsvWriter::encode({{"a"}}), QByteArray("a"));
@@ -153,14 +156,10 @@ private Q_SLOTS:
     void roundTripThroughTheReader()
     {
         const Records records{
-            {"nombre", "notas", "x"},
-            {"", "", ""},
-            {"\"", "\"\"", "a\"b"},
-            {"l1\r\nl2", "solo\nLF", "solo\rCR"},
-            {",", " , ", ",\","},
-            {"ñandú €", "  blancos  ", "007"},
-            {"un solo campo"},
-            {""},
+            {"nombre", "notas", "x"}, {"", "", ""},
+            {"\"", "\"\"", "a\"b"},   {"l1\r\nl2", "solo\nLF", "solo\rCR"},
+            {",", " , ", ",\","},     {"ñandú €", "  blancos  ", "007"},
+            {"un solo campo"},        {""},
             {"fin", "\r\n"},
         };
         QCOMPARE(CsvReader::decode(CsvWriter::encode(records)), records);

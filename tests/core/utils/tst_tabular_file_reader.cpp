@@ -71,8 +71,9 @@ private Q_SLOTS:
         QCOMPARE(errorOf([&] { TabularFileReader::read(dir.filePath("tabla.xls")); }),
                  u"El archivo «tabla.xls» no es un libro de Excel válido (.xlsx o .xls)"_qs);
         writeBytes(dir.filePath("datos.ods"), "PK");
-        QCOMPARE(errorOf([&] { TabularFileReader::read(dir.filePath("datos.ods")); }),
-                 u"El archivo «datos.ods» no tiene un formato compatible; los formatos admitidos son .xlsx, .xls y .csv"_qs);
+        QCOMPARE(
+            errorOf([&] { TabularFileReader::read(dir.filePath("datos.ods")); }),
+            u"El archivo «datos.ods» no tiene un formato compatible; los formatos admitidos son .xlsx, .xls y .csv"_qs);
         QCOMPARE(errorOf([&] { TabularFileReader::read(dir.filePath("falta.xlsx")); }),
                  u"No se encontró el archivo «falta.xlsx»"_qs);
 

@@ -32,7 +32,8 @@ private Q_SLOTS:
         // empty text) come from the reader's own scan of the BIFF records.
         QCOMPARE(describeRows(reader.readSheet(2)),
                  (Rows{{"s:texto 1", "D:2024-03-15T00:00:00.000Z", "s:#DIV/0!", "b:true", "d:4", "s:"}}));
-        QCOMPARE(errorOf([&] { reader.readSheet(3); }), u"El libro «libreoffice_tipos.xls» no tiene la hoja 4 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(3); }),
+                 u"El libro «libreoffice_tipos.xls» no tiene la hoja 4 (tiene 3 hojas)"_qs);
         QCOMPARE(errorOf([&] { reader.readSheet(u"Otra"_qs); }),
                  u"El libro «libreoffice_tipos.xls» no tiene una hoja llamada «Otra»"_qs);
     }

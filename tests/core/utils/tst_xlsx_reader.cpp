@@ -37,22 +37,28 @@ const QByteArray kRootRels =
 
 QByteArray workbookXml(const QStringList &sheetNames)
 {
-    QByteArray xml = R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-                     R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    QByteArray xml =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
     for (int i = 0; i < sheetNames.size(); ++i)
-        xml += QString::fromUtf8(R"(<sheet name="%1" sheetId="%2" r:id="rId%2"/>)").arg(sheetNames[i]).arg(i + 1).toUtf8();
+        xml +=
+            QString::fromUtf8(R"(<sheet name="%1" sheetId="%2" r:id="rId%2"/>)").arg(sheetNames[i]).arg(i + 1).toUtf8();
     return xml + "</sheets></workbook>";
 }
 
 QByteArray workbookRels(int sheets, bool withStrings)
 {
-    QByteArray xml = R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    QByteArray xml =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
     for (int i = 1; i <= sheets; ++i)
-        xml += QString::fromUtf8(R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)")
-                   .arg(i)
-                   .toUtf8();
+        xml +=
+            QString::fromUtf8(
+                R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)")
+                .arg(i)
+                .toUtf8();
     if (withStrings)
-        xml += R"(<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+        xml +=
+            R"(<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
     return xml + "</Relationships>";
 }
 
@@ -83,7 +89,7 @@ const Rows kLibreOfficeRows{
     {"s:  con blancos  ", "i:-3", "d:0.1", "s:línea 1\nlínea 2", "i:1234567890123", "-", "-", "-"},
 };
 
-}  // namespace
+} // namespace
 
 class TstXlsxReader : public QObject {
     Q_OBJECT
@@ -152,8 +158,10 @@ private Q_SLOTS:
     void missingSheetsAreReported()
     {
         const XlsxReader reader(fixture("libreoffice_tipos.xlsx"));
-        QCOMPARE(errorOf([&] { reader.readSheet(3); }), u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 4 (tiene 3 hojas)"_qs);
-        QCOMPARE(errorOf([&] { reader.readSheet(-1); }), u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 0 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(3); }),
+                 u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 4 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(-1); }),
+                 u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 0 (tiene 3 hojas)"_qs);
         QCOMPARE(errorOf([&] { reader.readSheet(u"Tercera"_qs); }),
                  u"El libro «libreoffice_tipos.xlsx» no tiene una hoja llamada «Tercera»"_qs);
     }
@@ -184,10 +192,11 @@ private Q_SLOTS:
                                   << u"referencia de celda no válida «A0»"_qs;
         QTest::newRow("column past XFD") << onePackage(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")
                                          << u"referencia de celda no válida «XFE1»"_qs;
-        QTest::newRow("row past the limit") << onePackage(R"(<row r="1048577"><c><v>1</v></c></row>)")
-                                            << u"número de fila no válido «1048577»"_qs;
+        QTest::newRow("row past the limit")
+            << onePackage(R"(<row r="1048577"><c><v>1</v></c></row>)") << u"número de fila no válido «1048577»"_qs;
         QTest::newRow("grid too large")
-            << onePackage(R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")
+            << onePackage(
+                   R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")
             << u"La hoja «Hoja1» es demasiado grande para leerla: 1048576 filas × 16384 columnas"_qs;
     }
 
@@ -242,7 +251,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("message");
         QTest::newRow("empty") << QByteArray() << u"El archivo «x.xlsx» está vacío"_qs;
-        QTest::newRow("text") << QByteArray("nombre,telefono\r\nAna,1") << u"no es un libro XLSX válido o está dañado"_qs;
+        QTest::newRow("text") << QByteArray("nombre,telefono\r\nAna,1")
+                              << u"no es un libro XLSX válido o está dañado"_qs;
         QTest::newRow("html") << QByteArray("<html><table><tr><td>1</td></tr></table></html>")
                               << u"no es un libro XLSX válido o está dañado"_qs;
     }

@@ -14,7 +14,7 @@ bool endsField(QChar c)
 {
     return c == kSeparator || c == u'\r' || c == u'\n';
 }
-}  // namespace
+} // namespace
 
 QList<QStringList> CsvReader::parse(QStringView text)
 {
@@ -37,12 +37,12 @@ QList<QStringList> CsvReader::parse(QStringView text)
                         i += 2;
                         continue;
                     }
-                    ++i;  // closing quote
+                    ++i; // closing quote
                     break;
                 }
                 qsizetype q = text.indexOf(QChar(kQuote), i);
                 if (q < 0)
-                    q = n;  // unclosed: the field runs to the end
+                    q = n; // unclosed: the field runs to the end
                 field += text.mid(i, q - i);
                 i = q;
             }
@@ -81,7 +81,7 @@ QList<QStringList> CsvReader::parse(QStringView text)
         records.append(std::move(record));
         record = QStringList();
         if (i >= n)
-            break;  // a final line end adds no record
+            break; // a final line end adds no record
     }
     return records;
 }

@@ -7,8 +7,8 @@
 
 QString CsvWriter::quoteField(const QString &field)
 {
-    const bool needsQuotes = field.contains(u',') || field.contains(u'"') || field.contains(u'\r') ||
-                             field.contains(u'\n');
+    const bool needsQuotes =
+        field.contains(u',') || field.contains(u'"') || field.contains(u'\r') || field.contains(u'\n');
     if (!needsQuotes)
         return field;
     QString quoted = field;

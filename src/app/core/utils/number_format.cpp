@@ -7,7 +7,7 @@
 #include <cmath>
 
 namespace {
-constexpr qint64 kMaxSerial = 2958465;  // 9999-12-31
+constexpr qint64 kMaxSerial = 2958465; // 9999-12-31
 }
 
 NumberFormat::Kind NumberFormat::ofCode(const QString &code)
@@ -86,7 +86,7 @@ NumberFormat::Kind NumberFormat::ofBuiltin(int id)
         return Kind::Time;
     if (id == 22)
         return Kind::DateTime;
-    return Kind::Number;  // 46 is [h]:mm:ss, a duration
+    return Kind::Number; // 46 is [h]:mm:ss, a duration
 }
 
 std::optional<QVariant> NumberFormat::dateCell(double serial, Kind kind, bool date1904)
@@ -102,7 +102,7 @@ std::optional<QVariant> NumberFormat::dateCell(double serial, Kind kind, bool da
     if (date1904)
         date = QDate(1904, 1, 1).addDays(days);
     else if (days >= 61)
-        date = QDate(1899, 12, 30).addDays(days);  // past the 1900-02-29 that Excel counts
+        date = QDate(1899, 12, 30).addDays(days); // past the 1900-02-29 that Excel counts
     else
         date = QDate(1899, 12, 31).addDays(std::min<qint64>(days, 59));
     if (kind == Kind::Date && time.msecsSinceStartOfDay() == 0)

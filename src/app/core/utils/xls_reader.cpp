@@ -79,7 +79,7 @@ class FormulaResults {
 public:
     struct Sheet {
         QString name;
-        QList<std::tuple<quint32, quint16, QVariant>> cells;  // row, column, value
+        QList<std::tuple<quint32, quint16, QVariant>> cells; // row, column, value
     };
 
     static QList<Sheet> scan(const QByteArray &file)
@@ -210,7 +210,7 @@ private:
         QByteArray dir;
         for (quint32 id : chain(firstDir, m_fat))
             dir += sector(id);
-        check(dir.size() >= 128 && u8(dir, 0x42) == 5);  // the first entry is the root
+        check(dir.size() >= 128 && u8(dir, 0x42) == 5); // the first entry is the root
         std::vector<quint32> miniFat;
         if (firstMiniFat != kEndOfChain && firstMiniFat != kFreeSector) {
             for (quint32 id : chain(firstMiniFat, m_fat)) {
@@ -267,7 +267,7 @@ private:
             if (out.size() >= qsizetype(chars))
                 return out;
             rec = record(s, rec.next);
-            check(rec.type == 0x003C);  // CONTINUE
+            check(rec.type == 0x003C); // CONTINUE
             flags = u8(rec.data, 0);
             p = 1;
         }
@@ -310,13 +310,13 @@ private:
     {
         const QByteArray s = workbookStream();
         Record bof = record(s, 0);
-        check(bof.type == 0x0809 && u16(bof.data, 0) == 0x0600);  // BIFF8 only
+        check(bof.type == 0x0809 && u16(bof.data, 0) == 0x0600); // BIFF8 only
 
         QList<std::pair<quint32, QString>> boundSheets;
         for (qsizetype at = bof.next; at < s.size();) {
             const Record r = record(s, at);
             at = r.next;
-            if (r.type == 0x000A)  // EOF of the globals
+            if (r.type == 0x000A) // EOF of the globals
                 break;
             if (r.type == 0x0022) {
                 m_date1904 = u16(r.data, 0) == 1;
@@ -341,20 +341,21 @@ private:
                     ++depth;
                 } else if (r.type == 0x000A) {
                     --depth;
-                } else if (depth == 1 && r.type == 0x0006) {  // FORMULA
+                } else if (depth == 1 && r.type == 0x0006) { // FORMULA
                     const quint32 row = u16(r.data, 0);
                     const quint16 col = u16(r.data, 2);
                     const quint16 xf = u16(r.data, 4);
                     if (u16(r.data, 12) != 0xFFFF) {
-                        const double v = std::bit_cast<double>(quint64(u32(r.data, 6)) | quint64(u32(r.data, 10)) << 32);
+                        const double v =
+                            std::bit_cast<double>(quint64(u32(r.data, 6)) | quint64(u32(r.data, 10)) << 32);
                         sheet.cells.append({row, col, number(v, xf)});
                         continue;
                     }
                     switch (u8(r.data, 6)) {
-                    case 0: {  // text, in the STRING record that follows
+                    case 0: { // text, in the STRING record that follows
                         Record str = record(s, r.next);
                         while (str.type == 0x04BC || str.type == 0x0221 || str.type == 0x0236)
-                            str = record(s, str.next);  // shared formula, array, table
+                            str = record(s, str.next); // shared formula, array, table
                         if (str.type == 0x0207)
                             sheet.cells.append({row, col, unicodeString(s, str, 2, u16(str.data, 0))});
                         break;
@@ -371,7 +372,7 @@ private:
                     default:
                         break;
                     }
-                } else if (depth == 1 && r.type == 0x0205) {  // BOOLERR
+                } else if (depth == 1 && r.type == 0x0205) { // BOOLERR
                     const bool isError = u8(r.data, 7) != 0;
                     const quint8 v = u8(r.data, 6);
                     sheet.cells.append(
@@ -384,13 +385,13 @@ private:
     }
 };
 
-}  // namespace
+} // namespace
 
 struct XlsReader::Impl {
     const void *handle = nullptr;
     QString label;
     QStringList names;
-    QList<FormulaResults::Sheet> formulas;  // by sheet, when their names match FreeXL's
+    QList<FormulaResults::Sheet> formulas; // by sheet, when their names match FreeXL's
 
     ~Impl()
     {
@@ -408,11 +409,11 @@ struct XlsReader::Impl {
         if (names.isEmpty())
             throw AppError(QStringLiteral("El libro %1 no tiene hojas").arg(label));
         if (index < 0 || index >= names.size())
-            throw AppError(QStringLiteral("El libro %1 no tiene la hoja %2 (tiene %3)")
-                               .arg(label)
-                               .arg(index + 1)
-                               .arg(names.size() == 1 ? QStringLiteral("1 hoja")
-                                                      : QStringLiteral("%1 hojas").arg(names.size())));
+            throw AppError(
+                QStringLiteral("El libro %1 no tiene la hoja %2 (tiene %3)")
+                    .arg(label)
+                    .arg(index + 1)
+                    .arg(names.size() == 1 ? QStringLiteral("1 hoja") : QStringLiteral("%1 hojas").arg(names.size())));
         int rc = freexl_select_active_worksheet(handle, static_cast<unsigned short>(index));
         if (rc != FREEXL_OK)
             fail(rc);
@@ -449,7 +450,7 @@ XlsReader::XlsReader(const QString &path) : d(std::make_unique<Impl>())
         throw AppError(QStringLiteral("No se encontró el archivo %1").arg(d->label));
     if (info.size() == 0)
         throw AppError(QStringLiteral("El archivo %1 está vacío").arg(d->label));
-    const QByteArray bytes = TabularData::readFile(path);  // refuses oversized files
+    const QByteArray bytes = TabularData::readFile(path); // refuses oversized files
 
     const QByteArray nativePath = QFile::encodeName(info.absoluteFilePath());
     int rc = freexl_open(nativePath.constData(), &d->handle);

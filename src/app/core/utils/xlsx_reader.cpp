@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr qint64 kMaxRows = 1048576;   // Excel's limits; a larger reference is a damaged file
+constexpr qint64 kMaxRows = 1048576; // Excel's limits; a larger reference is a damaged file
 constexpr qint64 kMaxColumns = 16384;
-constexpr qint64 kMaxEntries = 100000;  // parts in one package
+constexpr qint64 kMaxEntries = 100000; // parts in one package
 
 // The package lives in memory; minizip reads it through these callbacks.
 struct MemoryStream {
@@ -204,7 +204,7 @@ QString readRichText(QXmlStreamReader &xml)
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"t" && phonetic == 0) {
                 text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                continue;  // readElementText consumed the end element
+                continue; // readElementText consumed the end element
             }
             if (xml.name() == u"rPh")
                 ++phonetic;
@@ -244,10 +244,10 @@ QString folderOf(const QString &part)
 
 struct Relationship {
     QString type;
-    QString target;  // resolved part name
+    QString target; // resolved part name
 };
 
-}  // namespace
+} // namespace
 
 struct XlsxReader::Impl {
     struct Entry {
@@ -256,19 +256,19 @@ struct XlsxReader::Impl {
     };
     struct Sheet {
         QString name;
-        QString part;  // empty when the workbook names no part for it
+        QString part; // empty when the workbook names no part for it
         bool worksheet = true;
     };
 
     MemoryStream stream;
     unzFile zip = nullptr;
-    QString label;  // " «file.xlsx»" or empty, for messages
+    QString label; // " «file.xlsx»" or empty, for messages
     QHash<QString, Entry> entries;
-    QHash<QString, QString> lowerNames;  // lower-case name → stored name
+    QHash<QString, QString> lowerNames; // lower-case name → stored name
     QList<Sheet> sheets;
     bool date1904 = false;
     QStringList sharedStrings;
-    QList<NumberFormat::Kind> styleKinds;  // by cell format index
+    QList<NumberFormat::Kind> styleKinds; // by cell format index
 
     ~Impl()
     {
@@ -320,7 +320,8 @@ struct XlsxReader::Impl {
             entry.size = info.uncompressed_size;
             if (unzGetFilePos64(zip, &entry.pos) != UNZ_OK)
                 damaged(QStringLiteral("no se pudo leer el índice del ZIP"));
-            const QString key = QString::fromUtf8(name, qsizetype(std::min<uLong>(info.size_filename, sizeof(name) - 1)));
+            const QString key =
+                QString::fromUtf8(name, qsizetype(std::min<uLong>(info.size_filename, sizeof(name) - 1)));
             entries.insert(key, entry);
             lowerNames.insert(key.toLower(), key);
             rc = unzGoToNextFile(zip);
@@ -430,7 +431,8 @@ struct XlsxReader::Impl {
         if (workbookPart.isEmpty() || !hasEntry(workbookPart))
             workbookPart = QStringLiteral("xl/workbook.xml");
         if (!hasEntry(workbookPart))
-            throw AppError(QStringLiteral("El archivo%1 no es un libro XLSX (no contiene un libro de Excel)").arg(label));
+            throw AppError(
+                QStringLiteral("El archivo%1 no es un libro XLSX (no contiene un libro de Excel)").arg(label));
         const auto rels = readRelationships(workbookPart);
 
         const QByteArray bytes = readEntry(workbookPart);
@@ -495,13 +497,15 @@ struct XlsxReader::Impl {
                 const auto name = xml.name();
                 if (name == u"numFmt") {
                     const auto attrs = xml.attributes();
-                    customFormats.insert(attrs.value(QLatin1StringView("numFmtId")).toInt(), attrs.value(QLatin1StringView("formatCode")).toString());
+                    customFormats.insert(attrs.value(QLatin1StringView("numFmtId")).toInt(),
+                                         attrs.value(QLatin1StringView("formatCode")).toString());
                 } else if (name == u"cellXfs") {
                     inCellXfs = true;
                 } else if (name == u"xf" && inCellXfs) {
                     const int id = xml.attributes().value(QLatin1StringView("numFmtId")).toInt();
                     const auto custom = customFormats.constFind(id);
-                    styleKinds.append(custom != customFormats.cend() ? NumberFormat::ofCode(custom.value()) : NumberFormat::ofBuiltin(id));
+                    styleKinds.append(custom != customFormats.cend() ? NumberFormat::ofCode(custom.value())
+                                                                     : NumberFormat::ofBuiltin(id));
                 }
             }
         }
@@ -534,7 +538,7 @@ struct XlsxReader::Impl {
         if (type == u"str" || type == u"e")
             return QVariant(decodeEscapes(value));
         if (value.isEmpty())
-            return QVariant();  // e.g. a formula saved without its result
+            return QVariant(); // e.g. a formula saved without its result
         if (type == u"b") {
             if (value == u"1" || value == u"true")
                 return QVariant(true);
@@ -571,7 +575,7 @@ struct XlsxReader::Impl {
         if (sheet.part.isEmpty() || !hasEntry(sheet.part))
             damaged(QStringLiteral("falta la hoja «%1»").arg(sheet.name));
         if (!sheet.worksheet)
-            return {};  // a chart sheet holds no cells
+            return {}; // a chart sheet holds no cells
         return parseSheet(readEntry(sheet.part), sheet);
     }
 
@@ -602,8 +606,8 @@ struct XlsxReader::Impl {
                 if (r.isEmpty())
                     ++row;
                 else if (!parseRowNumber(r, row))
-                    damaged(QStringLiteral("número de fila no válido «%1» en la hoja «%2»")
-                                .arg(r.toString(), sheet.name));
+                    damaged(
+                        QStringLiteral("número de fila no válido «%1» en la hoja «%2»").arg(r.toString(), sheet.name));
                 col = -1;
                 continue;
             }
@@ -638,7 +642,7 @@ struct XlsxReader::Impl {
                     inlineText = readRichText(xml);
                     hasInline = true;
                 } else {
-                    xml.skipCurrentElement();  // the formula text and extensions
+                    xml.skipCurrentElement(); // the formula text and extensions
                 }
             }
             if (xml.hasError())

@@ -16,7 +16,7 @@ QString fixture(const QString &name)
 {
     return QDir(qEnvironmentVariable("QUORVEX_TEST_DATA")).filePath(QStringLiteral("readers/") + name);
 }
-}  // namespace
+} // namespace
 
 class TstImportExportServiceV2Celdas : public QObject {
     Q_OBJECT
@@ -50,8 +50,8 @@ private Q_SLOTS:
             {"true", one(QVariant(true), "true")},
             {"false", one(QVariant(false), "false")},
             {"date", one(QVariant(QDate(2024, 3, 15)), "2024-03-15T00:00:00.000Z")},
-            {"date and time",
-             one(QVariant(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0, 5), QTimeZone::utc())), "2024-03-15T10:30:00.005Z")},
+            {"date and time", one(QVariant(QDateTime(QDate(2024, 3, 15), QTime(10, 30, 0, 5), QTimeZone::utc())),
+                                  "2024-03-15T10:30:00.005Z")},
             {"time", one(QVariant(QTime(7, 5, 9)), "07:05:09")},
             {"empty text", one(QVariant(QString()), nullptr)},
         };
@@ -94,7 +94,8 @@ private Q_SLOTS:
     void headerTextsKeepCellsAsRead()
     {
         const TabularRow header{QVariant(u" Nombre "_qs), QVariant(), QVariant(qint64(2024)), QVariant(3.5)};
-        QCOMPARE(ImportExportServiceV2::textosEncabezado(header), (QStringList{u" Nombre "_qs, QString(), u"2024"_qs, u"3.5"_qs}));
+        QCOMPARE(ImportExportServiceV2::textosEncabezado(header),
+                 (QStringList{u" Nombre "_qs, QString(), u"2024"_qs, u"3.5"_qs}));
         const TabularRows rows = ImportExportServiceV2::leerFilas(fixture("libreoffice_tipos.xlsx"));
         QCOMPARE(ImportExportServiceV2::textosEncabezado(rows[0]),
                  (QStringList{"nombre", "telefono", "monto", "activo", "fecha", "hora", "fecha_hora", "total"}));
