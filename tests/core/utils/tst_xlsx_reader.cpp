@@ -211,6 +211,16 @@ private Q_SLOTS:
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
+    void backslashFolderSeparators()
+    {
+        QTemporaryDir dir;
+        Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>7</v></c></row>)");
+        for (auto &part : parts)
+            part.first.replace(u'/', u'\\');
+        writeZip(dir.filePath("win.xlsx"), parts);
+        QCOMPARE(describeRows(XlsxReader(dir.filePath("win.xlsx")).readSheet()), (Rows{{"s:uno", "i:7"}}));
+    }
+
     void refusesOversizedParts()
     {
         // A part that inflates to more than the limit is refused from its declared size, before

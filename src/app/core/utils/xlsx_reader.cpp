@@ -320,8 +320,10 @@ struct XlsxReader::Impl {
             entry.size = info.uncompressed_size;
             if (unzGetFilePos64(zip, &entry.pos) != UNZ_OK)
                 damaged(QStringLiteral("no se pudo leer el índice del ZIP"));
+            // Some Windows tools store backslashes as folder separators.
             const QString key =
-                QString::fromUtf8(name, qsizetype(std::min<uLong>(info.size_filename, sizeof(name) - 1)));
+                QString::fromUtf8(name, qsizetype(std::min<uLong>(info.size_filename, sizeof(name) - 1)))
+                    .replace(u'\\', u'/');
             entries.insert(key, entry);
             lowerNames.insert(key.toLower(), key);
             rc = unzGoToNextFile(zip);
