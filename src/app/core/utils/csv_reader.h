@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+// RFC 4180 CSV reading. Fields are separated by ","; a field that starts with a double quote is
+// quoted: inside it a doubled quote stands for one, and separators and line breaks belong to the
+// field. A record ends at CR LF, LF or CR outside quotes; a line end at the very end of the text
+// adds no record, and an empty line is a record with one empty field. Malformed quoting is read
+// leniently (text after a closing quote is kept; an unclosed quote runs to the end). Every field
+// stays text: "007" stays "007".
+class CsvReader {
+public:
+    // Splits decoded text into records. Throws AppError past TabularLimits::kMaxCells fields.
+    static QList<QStringList> parse(QStringView text);
+
+    // Decodes UTF-8 (a leading byte-order mark is dropped) and parses. Throws AppError when the
+    // bytes are not valid UTF-8.
+    static QList<QStringList> decode(const QByteArray &bytes);
+
+    // Reads and decodes a whole file. Throws AppError (missing, unreadable, too large, not UTF-8).
+    static QList<QStringList> readFile(const QString &path);
+};

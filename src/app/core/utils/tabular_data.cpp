@@ -1,0 +1,127 @@
+#include "core/utils/tabular_data.h"
+
+#include "core/utils/app_error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+#include <QTime>
+#include <QTimeZone>
+#include <cmath>
+
+QString TabularData::numberText(double value)
+{
+    // Whole values up to 2^53 are exact in a double and read best as plain digits ("12", not
+    // "12.0" or "1.2e+01").
+    if (std::isfinite(value) && std::floor(value) == value && std::fabs(value) < 9007199254740992.0)
+        return QString::number(static_cast<qint64>(value));
+    return QString::number(value, 'g', QLocale::FloatingPointShortest);
+}
+
+QString TabularData::cellText(const QVariant &cell)
+{
+    if (!cell.isValid() || cell.isNull())
+        return QString();
+    switch (cell.metaType().id()) {
+    case QMetaType::QString:
+        return cell.toString();
+    case QMetaType::Bool:
+        return cell.toBool() ? QStringLiteral("true") : QStringLiteral("false");
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+        return cell.toString();
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(cell.toDouble());
+    case QMetaType::QDate:
+        return cell.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00.000Z");
+    case QMetaType::QDateTime:
+        return cell.toDateTime().toTimeZone(QTimeZone::utc()).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")) +
+               QLatin1Char('Z');
+    case QMetaType::QTime:
+        return cell.toTime().toString(QStringLiteral("HH:mm:ss"));
+    default:
+        return cell.toString();
+    }
+}
+
+QString TabularData::quotedName(const QString &path)
+{
+    return QStringLiteral("«%1»").arg(QFileInfo(path).fileName());
+}
+
+QString TabularData::megabytes(qint64 bytes)
+{
+    const double mb = double(bytes) / (1024.0 * 1024.0);
+    return QLocale(QLocale::Spanish).toString(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral(" MB");
+}
+
+QByteArray TabularData::readFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        throw AppError(QStringLiteral("No se encontró el archivo %1").arg(quotedName(path)));
+    if (info.isDir())
+        throw AppError(QStringLiteral("%1 es una carpeta, no un archivo").arg(quotedName(path)));
+    if (info.size() > TabularLimits::kMaxFileBytes)
+        throw AppError(QStringLiteral("El archivo %1 es demasiado grande (%2; el máximo es %3)")
+                           .arg(quotedName(path), megabytes(info.size()), megabytes(TabularLimits::kMaxFileBytes)));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(quotedName(path), file.errorString()));
+    // Read at most one byte past the limit, in case the file grew after the size check.
+    QByteArray bytes = file.read(TabularLimits::kMaxFileBytes + 1);
+    if (bytes.size() > TabularLimits::kMaxFileBytes)
+        throw AppError(QStringLiteral("El archivo %1 es demasiado grande (el máximo es %2)")
+                           .arg(quotedName(path), megabytes(TabularLimits::kMaxFileBytes)));
+    if (file.error() != QFileDevice::NoError)
+        throw AppError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(quotedName(path), file.errorString()));
+    return bytes;
+}
+
+void TabularData::checkGrid(qint64 rows, qint64 columns, const QString &what)
+{
+    if (rows * columns > TabularLimits::kMaxCells)
+        throw AppError(QStringLiteral("%1 es demasiado grande para leerla: %2 filas × %3 columnas "
+                                      "(el máximo es %4 celdas)")
+                           .arg(what)
+                           .arg(rows)
+                           .arg(columns)
+                           .arg(QLocale(QLocale::Spanish).toString(TabularLimits::kMaxCells)));
+}
+
+void TabularGrid::set(qint64 row, qint64 column, QVariant value)
+{
+    if (!value.isValid() || value.isNull())
+        return;
+    if (row > m_lastRow || column > m_lastColumn) {
+        TabularData::checkGrid(std::max(row, m_lastRow) + 1, std::max(column, m_lastColumn) + 1, m_what);
+        m_lastRow = std::max(row, m_lastRow);
+        m_lastColumn = std::max(column, m_lastColumn);
+    }
+    if (m_rows.size() <= row)
+        m_rows.resize(row + 1);
+    TabularRow &cells = m_rows[row];
+    if (cells.size() <= column)
+        cells.resize(column + 1);
+    cells[column] = std::move(value);
+}
+
+bool TabularGrid::hasValue(qint64 row, qint64 column) const
+{
+    return row >= 0 && row < m_rows.size() && column >= 0 && column < m_rows[row].size() &&
+           !m_rows[row][column].isNull();
+}
+
+TabularRows TabularGrid::take()
+{
+    m_rows.resize(m_lastRow + 1);
+    for (TabularRow &cells : m_rows)
+        cells.resize(m_lastColumn + 1);
+    m_lastRow = m_lastColumn = -1;
+    return std::exchange(m_rows, {});
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "core/utils/tabular_data.h"
+
+#include <QString>
+
+// Reads the rows of cells of a ".csv", ".xlsx" or ".xls" file, chosen by the file's extension.
+// A workbook file (".xlsx" or ".xls") goes to XlsxReader or XlsReader by its content, so a
+// workbook saved under the other extension still reads. CSV cells are always text.
+// Runs synchronously: callers keep it off the UI thread.
+class TabularFileReader {
+public:
+    enum class Format { Csv, Xlsx, Xls, Unknown };
+
+    // The format named by the text after the last "." of the file name, lower-cased.
+    static Format formatOf(const QString &path);
+
+    // The rows of the file (for a workbook, of the sheet at `sheetIndex`, the first by default).
+    // An empty file (0 bytes) gives no rows. Throws AppError with a Spanish message for an
+    // unknown extension, a missing, unreadable, damaged or oversized file, or a missing sheet.
+    static TabularRows read(const QString &path, int sheetIndex = 0);
+};

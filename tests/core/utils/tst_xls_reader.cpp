@@ -1,0 +1,106 @@
+// The XLS reader (FreeXL) against a LibreOffice BIFF8 workbook and against damaged files.
+#include "core/utils/app_error.h"
+#include "core/utils/xls_reader.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tabular_test_util.h"
+
+using Rows = QList<QStringList>;
+
+class TstXlsReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsLibreOfficeWorkbook()
+    {
+        const XlsReader reader(fixture("libreoffice_tipos.xls"));
+        QCOMPARE(reader.sheetNames(), (QStringList{"Clientes", "Segunda", "Fórmulas"}));
+        const Rows expected{
+            {"s:nombre", "s:telefono", "s:monto", "s:activo", "s:fecha", "s:hora", "s:fecha_hora", "s:total"},
+            {"s:Ana", "s:099 123 456", "i:12", "b:true", "D:2024-03-15T00:00:00.000Z", "T:10:30:15",
+             "DT:2024-03-15T10:30:00.000Z", "d:24"},
+            {"s:José Ñandú", "s:007", "d:12.5", "b:false", "-", "-", "-", "d:25"},
+            {"s:solo A", "-", "s:solo C", "-", "-", "-", "-", "-"},
+            {"-", "-", "-", "-", "-", "-", "-", "-"},
+            {"s:  con blancos  ", "i:-3", "d:0.1", "s:línea 1\nlínea 2", "d:1234567890123", "-", "-", "-"},
+        };
+        QCOMPARE(describeRows(reader.readSheet()), expected);
+        QCOMPARE(describeRows(reader.readSheet(u"Segunda"_qs)), (Rows{{"s:otra hoja", "-"}, {"-", "i:2"}}));
+        // FreeXL skips formulas: their stored results (text, date, error, boolean, number,
+        // empty text) come from the reader's own scan of the BIFF records.
+        QCOMPARE(describeRows(reader.readSheet(2)),
+                 (Rows{{"s:texto 1", "D:2024-03-15T00:00:00.000Z", "s:#DIV/0!", "b:true", "d:4", "s:"}}));
+        QCOMPARE(errorOf([&] { reader.readSheet(3); }),
+                 u"El libro «libreoffice_tipos.xls» no tiene la hoja 4 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(u"Otra"_qs); }),
+                 u"El libro «libreoffice_tipos.xls» no tiene una hoja llamada «Otra»"_qs);
+    }
+
+    void damagedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = fixtureBytes("libreoffice_tipos.xls");
+        QTest::newRow("empty") << QByteArray() << u"El archivo «x.xls» está vacío"_qs;
+        QTest::newRow("text") << QByteArray("nombre;telefono\r\n") << u"No se pudo leer el libro XLS «x.xls»"_qs;
+        QTest::newRow("header only") << good.left(512) << u"No se pudo leer el libro XLS «x.xls»"_qs;
+        QTest::newRow("cut in half") << good.left(good.size() / 2) << u"No se pudo leer el libro XLS «x.xls»"_qs;
+    }
+
+    void damagedFiles()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("x.xls"), bytes);
+        const QString error = errorOf([&] { XlsReader(dir.filePath("x.xls")).readSheet(); });
+        QVERIFY2(error.startsWith(message), qPrintable(error));
+    }
+
+    void truncatedFilesNeverCrash()
+    {
+        const QByteArray good = fixtureBytes("libreoffice_tipos.xls");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.xls");
+        for (qsizetype cut = 0; cut < good.size(); cut += 211) {
+            writeBytes(path, good.left(cut));
+            try {
+                XlsReader(path).readSheet();
+            } catch (const AppError &) {
+            }
+        }
+    }
+
+    void scrambledFilesNeverCrash()
+    {
+        // Flipped bytes end in rows or in an AppError, both in FreeXL and in the formula scan.
+        const QByteArray good = fixtureBytes("libreoffice_tipos.xls");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.xls");
+        int read = 0;
+        for (qsizetype at = 0; at < good.size(); at += 29) {
+            QByteArray bad = good;
+            bad[at] = char(bad[at] ^ 0x5A);
+            writeBytes(path, bad);
+            try {
+                const XlsReader reader(path);
+                reader.readSheet(0);
+                reader.readSheet(2);
+                ++read;
+            } catch (const AppError &) {
+            }
+        }
+        QVERIFY(read > 0);
+    }
+
+    void missingFile()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(errorOf([&] { XlsReader(dir.filePath("nada.xls")); }), u"No se encontró el archivo «nada.xls»"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstXlsReader)
+#include "tst_xls_reader.moc"

@@ -1,0 +1,308 @@
+// The XLSX reader against workbooks written by LibreOffice, openpyxl and by hand, and against
+// damaged, truncated, oversized and inconsistent packages.
+#include "core/utils/app_error.h"
+#include "core/utils/xlsx_reader.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+#include <zip.h>
+
+#include "tabular_test_util.h"
+
+using Rows = QList<QStringList>;
+using Parts = QList<std::pair<QString, QByteArray>>;
+
+namespace {
+
+// Writes a zip package with minizip's writer (method 0 stores the bytes uncompressed).
+void writeZip(const QString &path, const Parts &parts, int method = Z_DEFLATED)
+{
+    zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
+    QVERIFY(zf);
+    for (const auto &[name, data] : parts) {
+        zip_fileinfo info{};
+        QCOMPARE(zipOpenNewFileInZip64(zf, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                       method ? Z_BEST_SPEED : 0, 0),
+                 ZIP_OK);
+        QCOMPARE(zipWriteInFileInZip(zf, data.constData(), unsigned(data.size())), ZIP_OK);
+        QCOMPARE(zipCloseFileInZip(zf), ZIP_OK);
+    }
+    QCOMPARE(zipClose(zf, nullptr), ZIP_OK);
+}
+
+const QByteArray kRootRels =
+    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
+    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
+    R"(</Relationships>)";
+
+QByteArray workbookXml(const QStringList &sheetNames)
+{
+    QByteArray xml =
+        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
+        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
+    for (int i = 0; i < sheetNames.size(); ++i)
+        xml +=
+            QString::fromUtf8(R"(<sheet name="%1" sheetId="%2" r:id="rId%2"/>)").arg(sheetNames[i]).arg(i + 1).toUtf8();
+    return xml + "</sheets></workbook>";
+}
+
+QByteArray workbookRels(int sheets, bool withStrings)
+{
+    QByteArray xml =
+        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
+    for (int i = 1; i <= sheets; ++i)
+        xml +=
+            QString::fromUtf8(
+                R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)")
+                .arg(i)
+                .toUtf8();
+    if (withStrings)
+        xml +=
+            R"(<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
+    return xml + "</Relationships>";
+}
+
+QByteArray sheetXml(const QByteArray &sheetData)
+{
+    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
+           sheetData + "</sheetData></worksheet>";
+}
+
+// A one-sheet package around the given sheet data, with one shared string "uno".
+Parts onePackage(const QByteArray &sheetData)
+{
+    return {{"_rels/.rels", kRootRels},
+            {"xl/workbook.xml", workbookXml({"Hoja1"})},
+            {"xl/_rels/workbook.xml.rels", workbookRels(1, true)},
+            {"xl/sharedStrings.xml",
+             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>uno</t></si></sst>)"},
+            {"xl/worksheets/sheet1.xml", sheetXml(sheetData)}};
+}
+
+const Rows kLibreOfficeRows{
+    {"s:nombre", "s:telefono", "s:monto", "s:activo", "s:fecha", "s:hora", "s:fecha_hora", "s:total"},
+    {"s:Ana", "s:099 123 456", "i:12", "b:true", "D:2024-03-15T00:00:00.000Z", "T:10:30:15",
+     "DT:2024-03-15T10:30:00.000Z", "i:24"},
+    {"s:José Ñandú", "s:007", "d:12.5", "b:false", "-", "-", "-", "i:25"},
+    {"s:solo A", "-", "s:solo C", "-", "-", "-", "-", "-"},
+    {"-", "-", "-", "-", "-", "-", "-", "-"},
+    {"s:  con blancos  ", "i:-3", "d:0.1", "s:línea 1\nlínea 2", "i:1234567890123", "-", "-", "-"},
+};
+
+} // namespace
+
+class TstXlsxReader : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void readsLibreOfficeWorkbook()
+    {
+        // Shared strings, booleans and formulas with their cached results, dates by format,
+        // a gap in row 4 and an empty row 5.
+        const XlsxReader reader(fixture("libreoffice_tipos.xlsx"));
+        QCOMPARE(reader.sheetNames(), (QStringList{"Clientes", "Segunda", "Fórmulas"}));
+        QCOMPARE(describeRows(reader.readSheet()), kLibreOfficeRows);
+        QCOMPARE(describeRows(reader.readSheet(1)), (Rows{{"s:otra hoja", "-"}, {"-", "i:2"}}));
+        QCOMPARE(describeRows(reader.readSheet(u"Segunda"_qs)), describeRows(reader.readSheet(1)));
+        // Cached results of text, date, error, boolean, number and empty-text formulas.
+        QCOMPARE(describeRows(reader.readSheet(u"Fórmulas"_qs)),
+                 (Rows{{"s:texto 1", "D:2024-03-15T00:00:00.000Z", "s:#DIV/0!", "b:true", "i:4", "s:"}}));
+    }
+
+    void readsOpenpyxlWorkbook()
+    {
+        // openpyxl writes inline strings and formulas without a result: those cells are empty.
+        Rows expected = kLibreOfficeRows;
+        expected[1][7] = "-";
+        expected[2][7] = "-";
+        const XlsxReader reader(fixture("openpyxl_tipos.xlsx"));
+        QCOMPARE(describeRows(reader.readSheet()), expected);
+        QCOMPARE(reader.sheetNames(), (QStringList{"Clientes", "Segunda", "Fórmulas"}));
+        QCOMPARE(reader.readSheet(2), TabularRows{});
+    }
+
+    void readsHandWrittenParts()
+    {
+        const XlsxReader reader(fixture("a_mano.xlsx"));
+        // The first sheet in the workbook's order lives in sheet2.xml behind an absolute target.
+        QCOMPARE(reader.sheetNames(), (QStringList{"Primera", "Oculta"}));
+        const Rows expected{
+            // rich text without its phonetic run; _x000D_ is a CR and _x005F_ an underscore
+            {"s:Código", "s:Rojo y negro", "s:antes\rdespués_x", "-", "-", "-"},
+            {"-", "-", "-", "-", "-", "-"},
+            // cells without references; inline rich text; string, error and ISO-date cells
+            {"s:inline", "s:Códigox", "s:#DIV/0!", "DT:2024-02-29T08:15:00.000Z", "-", "-"},
+            // custom d/m/yyyy; [h]:mm stays a number; percent; quoted text only; built-in 22; AM/PM time
+            {"D:2024-03-15T00:00:00.000Z", "d:1.5", "d:0.25", "i:7", "DT:2024-03-15T18:00:00.000Z", "T:12:00:00"},
+            // a styled cell without a value (H5) does not widen the grid
+            {"-", "b:true", "d:1000", "d:-0.5", "-", "-"},
+        };
+        QCOMPARE(describeRows(reader.readSheet()), expected);
+        QCOMPARE(describeRows(reader.readSheet(1)), (Rows{{"-", "-"}, {"-", "i:42"}}));
+    }
+
+    void dates1904()
+    {
+        const XlsxReader reader(fixture("fecha_1904.xlsx"));
+        QCOMPARE(describeRows(reader.readSheet()),
+                 (Rows{{"D:1904-01-01T00:00:00.000Z", "D:2024-03-15T00:00:00.000Z"}}));
+    }
+
+    void fromBytesMatchesFile()
+    {
+        const XlsxReader fromFile(fixture("libreoffice_tipos.xlsx"));
+        const XlsxReader fromMemory = XlsxReader::fromBytes(fixtureBytes("libreoffice_tipos.xlsx"));
+        QCOMPARE(describeRows(fromMemory.readSheet()), describeRows(fromFile.readSheet()));
+    }
+
+    void missingSheetsAreReported()
+    {
+        const XlsxReader reader(fixture("libreoffice_tipos.xlsx"));
+        QCOMPARE(errorOf([&] { reader.readSheet(3); }),
+                 u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 4 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(-1); }),
+                 u"El libro «libreoffice_tipos.xlsx» no tiene la hoja 0 (tiene 3 hojas)"_qs);
+        QCOMPARE(errorOf([&] { reader.readSheet(u"Tercera"_qs); }),
+                 u"El libro «libreoffice_tipos.xlsx» no tiene una hoja llamada «Tercera»"_qs);
+    }
+
+    void damagedPackages_data()
+    {
+        QTest::addColumn<Parts>("parts");
+        QTest::addColumn<QString>("message");
+
+        Parts noWorkbook = onePackage("");
+        noWorkbook.removeIf([](const auto &p) { return p.first == u"xl/workbook.xml"; });
+        QTest::newRow("no workbook") << noWorkbook << u"no es un libro XLSX"_qs;
+
+        Parts noSheets = onePackage("");
+        noSheets[1].second = workbookXml({});
+        QTest::newRow("no sheets") << noSheets << u"no tiene hojas"_qs;
+
+        Parts missingPart = onePackage("");
+        missingPart.removeLast();
+        QTest::newRow("sheet part missing") << missingPart << u"está dañado: falta la hoja «Hoja1»"_qs;
+
+        QTest::newRow("invalid XML") << onePackage(R"(<row r="1"><c r="A1"><v>1</v></row>)")
+                                     << u"está dañado: XML no válido en «xl/worksheets/sheet1.xml»"_qs;
+        QTest::newRow("shared string out of range")
+            << onePackage(R"(<row r="1"><c r="B1" t="s"><v>5</v></c></row>)")
+            << u"la celda B1 de la hoja «Hoja1» remite a un texto compartido inexistente"_qs;
+        QTest::newRow("row zero") << onePackage(R"(<row r="1"><c r="A0"><v>1</v></c></row>)")
+                                  << u"referencia de celda no válida «A0»"_qs;
+        QTest::newRow("column past XFD") << onePackage(R"(<row r="1"><c r="XFE1"><v>1</v></c></row>)")
+                                         << u"referencia de celda no válida «XFE1»"_qs;
+        QTest::newRow("row past the limit")
+            << onePackage(R"(<row r="1048577"><c><v>1</v></c></row>)") << u"número de fila no válido «1048577»"_qs;
+        QTest::newRow("grid too large")
+            << onePackage(
+                   R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")
+            << u"La hoja «Hoja1» es demasiado grande para leerla: 1048576 filas × 16384 columnas"_qs;
+    }
+
+    void damagedPackages()
+    {
+        QFETCH(Parts, parts);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("roto.xlsx");
+        writeZip(path, parts);
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void backslashFolderSeparators()
+    {
+        QTemporaryDir dir;
+        Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>7</v></c></row>)");
+        for (auto &part : parts)
+            part.first.replace(u'/', u'\\');
+        writeZip(dir.filePath("win.xlsx"), parts);
+        QCOMPARE(describeRows(XlsxReader(dir.filePath("win.xlsx")).readSheet()), (Rows{{"s:uno", "i:7"}}));
+    }
+
+    void refusesOversizedParts()
+    {
+        // A part that inflates to more than the limit is refused from its declared size, before
+        // anything is inflated (zeros compress about a thousandfold).
+        QTemporaryDir dir;
+        const QString path = dir.filePath("bomba.xlsx");
+        Parts parts = onePackage("");
+        parts.last().second = QByteArray(TabularLimits::kMaxEntryBytes + 1, '\0');
+        writeZip(path, parts);
+        parts.last().second.clear();
+        QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        QVERIFY2(error.contains(u"contiene una parte demasiado grande («xl/worksheets/sheet1.xml»"), qPrintable(error));
+        QVERIFY2(error.contains(u"el máximo es 200 MB"), qPrintable(error));
+    }
+
+    void detectsCorruptedData()
+    {
+        // Stored (uncompressed) sheet whose bytes were changed after the checksum was taken.
+        QTemporaryDir dir;
+        const QString path = dir.filePath("crc.xlsx");
+        writeZip(path, onePackage(R"(<row r="1"><c r="A1"><v>12345</v></c></row>)"), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        const qsizetype at = bytes.indexOf("12345");
+        QVERIFY(at > 0);
+        bytes[at] = '9';
+        f.seek(0);
+        f.write(bytes);
+        f.close();
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        QVERIFY2(error.contains(u"la parte «xl/worksheets/sheet1.xml» está truncada o corrupta"), qPrintable(error));
+    }
+
+    void notAPackage_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("empty") << QByteArray() << u"El archivo «x.xlsx» está vacío"_qs;
+        QTest::newRow("text") << QByteArray("nombre,telefono\r\nAna,1")
+                              << u"no es un libro XLSX válido o está dañado"_qs;
+        QTest::newRow("html") << QByteArray("<html><table><tr><td>1</td></tr></table></html>")
+                              << u"no es un libro XLSX válido o está dañado"_qs;
+    }
+
+    void notAPackage()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        writeBytes(dir.filePath("x.xlsx"), bytes);
+        const QString error = errorOf([&] { XlsxReader(dir.filePath("x.xlsx")); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void truncatedOrScrambledFilesNeverCrash()
+    {
+        // Every cut and every flipped byte must end in rows or in an AppError, never in a crash
+        // or another exception.
+        const QByteArray good = fixtureBytes("libreoffice_tipos.xlsx");
+        int errors = 0;
+        auto tryRead = [&](const QByteArray &bytes) {
+            try {
+                XlsxReader::fromBytes(bytes).readSheet();
+            } catch (const AppError &) {
+                ++errors;
+            }
+        };
+        for (qsizetype cut = 0; cut < good.size(); cut += 97)
+            tryRead(good.left(cut));
+        QVERIFY(errors > 0);
+        for (qsizetype at = 0; at < good.size(); at += 13) {
+            QByteArray bad = good;
+            bad[at] = char(bad[at] ^ 0x5A);
+            tryRead(bad);
+        }
+        // A cut anywhere loses the central directory at the end: always an error.
+        QCOMPARE(errorOf([&] { XlsxReader::fromBytes(good.left(good.size() / 2), u"x.xlsx"_qs); }),
+                 u"El archivo «x.xlsx» no es un libro XLSX válido o está dañado (no se pudo abrir como ZIP)"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstXlsxReader)
+#include "tst_xlsx_reader.moc"
