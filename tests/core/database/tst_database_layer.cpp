@@ -37,6 +37,31 @@ private Q_SLOTS:
         QCOMPARE(rows[1].value("r").metaType().id(), int(QMetaType::Double));
     }
 
+    void rowsOfManyRepeatedAndDistinctTexts()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->transaction([&] {
+            for (int i = 0; i < 200; ++i)
+                db->insert("t", {{"n", i}, {"s", i % 3 == 0 ? QStringLiteral("entregado") : QStringLiteral("texto %1").arg(i)}});
+        });
+        // Aliases sort before and after the table's columns; a repeated name keeps the last column.
+        const auto rows = db->rawQuery("SELECT s AS a, t.*, n AS z, s AS n FROM t ORDER BY id");
+        QCOMPARE(rows.size(), 200);
+        for (int i = 0; i < 200; ++i) {
+            const QString esperado = i % 3 == 0 ? QStringLiteral("entregado") : QStringLiteral("texto %1").arg(i);
+            QCOMPARE(rows[i].keys(), (QStringList{"a", "b", "id", "n", "r", "s", "z"}));
+            QCOMPARE(rows[i].value("a").toString(), esperado);
+            QCOMPARE(rows[i].value("n").toString(), esperado);
+            QCOMPARE(rows[i].value("z").toLongLong(), i);
+        }
+        // Rows are independent values even where their texts are equal.
+        RowList copia = rows;
+        copia[0]["s"] = QStringLiteral("cambiado");
+        QCOMPARE(rows[3].value("s").toString(), QStringLiteral("entregado"));
+        QCOMPARE(rows[0].value("s").toString(), QStringLiteral("entregado"));
+    }
+
     void valuesAreBoundNeverSpliced()
     {
         TestWorkspace ws(false);

@@ -8,6 +8,11 @@
 #include <QMutex>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr int kStatementCacheSize = 96;
@@ -277,14 +282,59 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &args, const QString 
     }
 }
 
+namespace {
+
+// Repeated short texts of a column (states, names of technicians, types) share one QString
+// instead of allocating a copy per row; a column with many distinct values stops trying.
+class TextInterner {
+public:
+    QString get(const char *data, int size)
+    {
+        if (m_disabled || size > kMaxBytes)
+            return QString::fromUtf8(data, size);
+        for (const auto &e : m_entries)
+            if (e.first.size() == size_t(size) && std::memcmp(e.first.data(), data, size_t(size)) == 0)
+                return e.second;
+        QString s = QString::fromUtf8(data, size);
+        if (m_entries.size() >= kMaxEntries)
+            m_disabled = true;
+        else
+            m_entries.emplace_back(std::string(data, size_t(size)), s);
+        return s;
+    }
+
+private:
+    static constexpr int kMaxBytes = 64;
+    static constexpr size_t kMaxEntries = 32;
+    std::vector<std::pair<std::string, QString>> m_entries;
+    bool m_disabled = false;
+};
+
+}  // namespace
+
 void Database::step(sqlite3_stmt *stmt, const QString &sql, RowList *rows)
 {
     const int cols = sqlite3_column_count(stmt);
     QStringList names;
+    // Columns in key order (the last of equal names wins, as repeated inserts would), so each
+    // row map is built by appending at its end instead of searching.
+    std::vector<int> order;
+    std::vector<TextInterner> interners;
     if (rows) {
         names.reserve(cols);
         for (int c = 0; c < cols; ++c)
             names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
+        for (int c = 0; c < cols; ++c)
+            order.push_back(c);
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
+        std::vector<int> unique;
+        for (size_t i = 0; i < order.size(); ++i) {
+            if (i + 1 < order.size() && names.at(order[i]) == names.at(order[i + 1]))
+                continue;
+            unique.push_back(order[i]);
+        }
+        order.swap(unique);
+        interners.resize(size_t(cols));
     }
     for (;;) {
         const int rc = sqlite3_step(stmt);
@@ -297,27 +347,26 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, RowList *rows)
         if (!rows)
             continue;
         QVariantMap row;
-        for (int c = 0; c < cols; ++c) {
+        for (const int c : order) {
+            QVariant value;
             switch (sqlite3_column_type(stmt, c)) {
             case SQLITE_INTEGER:
-                row.insert(names.at(c), QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, c)));
+                value = QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, c));
                 break;
             case SQLITE_FLOAT:
-                row.insert(names.at(c), sqlite3_column_double(stmt, c));
+                value = sqlite3_column_double(stmt, c);
                 break;
             case SQLITE_TEXT:
-                row.insert(names.at(c),
-                           QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                             sqlite3_column_bytes(stmt, c)));
+                value = interners[size_t(c)].get(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
+                                                 sqlite3_column_bytes(stmt, c));
                 break;
             case SQLITE_BLOB:
-                row.insert(names.at(c), QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)),
-                                                   sqlite3_column_bytes(stmt, c)));
+                value = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
                 break;
             default:
-                row.insert(names.at(c), QVariant());
                 break;
             }
+            row.insert(row.cend(), names.at(c), value);
         }
         rows->append(row);
     }

@@ -46,6 +46,9 @@ void SQLiteService::initDB()
         s_initializing = false;
         throw;
     }
+    // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
+    // board and customer list in memory between reloads.
+    s_db->execute(QStringLiteral("PRAGMA cache_size = -32768"));
     try {
         s_db->execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
         Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));

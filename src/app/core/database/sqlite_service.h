@@ -1,9 +1,15 @@
 #pragma once
 
+#include "core/database/config_map.h"
 #include "core/database/database.h"
 
+#include <QMap>
 #include <QString>
+#include <QStringList>
 #include <memory>
+#include <optional>
+
+struct ImpuestoConfig;
 
 // Owns the program's one SQLite connection. Static members only; never instantiated.
 // Entity operations (technicians, configuration, customers, equipment, inventory, orders,
@@ -25,9 +31,103 @@ public:
     // Closes the connection and deletes the database file; the caller ends the process.
     static void factoryReset();
 
+    // Unless said otherwise, every operation below fails with "Database not initialized. Call
+    // initDB() first." while no connection is open and passes the access layer's errors on.
+    // Operations that stamp times write the stamp into the caller's map too.
+
+    // --- Technicians (sqlite_service_tecnicos.cpp) ---
+    static bool existenTecnicos();
+    // Active technicians by name.
+    static RowList getTecnicos();
+    // The active technician with exactly this name (case-sensitive, untrimmed).
+    static std::optional<QVariantMap> getTecnicoByNombre(const QString &nombre);
+    // Nothing when no active technician has the name or its pin_length is NULL.
+    static std::optional<int> getPinLengthTecnico(const QString &nombre);
+    static qint64 insertTecnico(const QVariantMap &row);
+    static int cambiarPinTecnico(qint64 id, const QString &pinHash, int pinLength);
+    static int deleteTecnico(qint64 id);
+
+    // --- Roles (sqlite_service_tecnicos.cpp) ---
+    // Administrator roles first, then by name.
+    static RowList getRoles();
+
+    // --- Configuration keys (sqlite_service_config.cpp) ---
+    // Only the keys that have a row; an empty list answers an empty map.
+    static ConfigMap getMultipleConfigs(const QStringList &claves);
+    // Inserts missing keys and updates existing ones, all in one transaction or none.
+    static void setMultipleConfigs(const ConfigMap &valores);
+    // The tax setting in force for order amounts (see ImpuestoConfig).
+    static ImpuestoConfig getImpuestoConfig();
+
+    // --- Customers (sqlite_service_clientes.cpp) ---
+    static RowList getClientes();
+    static std::optional<QVariantMap> getClienteById(qint64 id);
+    // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
+    static qint64 insertCliente(QVariantMap &row);
+    static qint64 insertCliente(QVariantMap &&row) { return insertCliente(row); }
+    // Stamps ultima_modificacion; columns missing from the map keep their values.
+    static int updateCliente(qint64 id, QVariantMap &row);
+    static int updateCliente(qint64 id, QVariantMap &&row) { return updateCliente(id, row); }
+    // Deletes the customer row only (devices and orders stay).
+    static int deleteCliente(qint64 id);
+
+    // --- Equipment intake (sqlite_service_clientes.cpp) ---
+    static qint64 insertEquipo(const QVariantMap &row);
+    static qint64 insertFotoEquipo(const QVariantMap &row);
+    static qint64 insertEstadoFisico(const QVariantMap &row);
+
+    // --- Inventory (sqlite_service_inventario.cpp) ---
+    static constexpr int kTamanoPaginaProductos = 50;
+    static RowList getProductos();
+    // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
+    // name or internal code contains it (LIKE, ASCII letters without regard to case).
+    static RowList getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt);
+    static int contarProductos(const std::optional<QString> &busqueda = std::nullopt);
+    // Stamps created_at and updated_at.
+    static qint64 insertProducto(QVariantMap &row);
+    static qint64 insertProducto(QVariantMap &&row) { return insertProducto(row); }
+    // Stamps updated_at.
+    static int updateProducto(qint64 id, QVariantMap &row);
+    static int updateProducto(qint64 id, QVariantMap &&row) { return updateProducto(id, row); }
+    static int deleteProducto(qint64 id);
+
+    // --- Orders and state history (sqlite_service_ordenes.cpp) ---
+    // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
+    // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing).
+    static RowList getOrdenes();
+    static std::optional<QVariantMap> getOrdenById(qint64 id);
+    // Stamps created_at and updated_at (the same text).
+    static qint64 insertOrden(QVariantMap &row);
+    static qint64 insertOrden(QVariantMap &&row) { return insertOrden(row); }
+    // Stamps updated_at.
+    static int updateOrden(qint64 id, QVariantMap &row);
+    static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
+    // Appends a row to historial_cambios (creating the table on first use). `usuario` is the
+    // signed-in technician's name; "Admin" is written only when nobody is signed in.
+    // Logs and rethrows any failure.
+    static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
+                                      const std::optional<QString> &usuario);
+
+    // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
+    // Each of the three part operations runs in one transaction that also moves the stock and
+    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total).
+    // A failure rolls everything back, is logged and rethrown.
+    static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
+    static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
+                                            double precioUnitario);
+    static void deleteRepuestoOrden(qint64 repuestoId);
+    // The order's part lines, newest first, with producto_nombre, producto_codigo,
+    // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.
+    static RowList getRepuestosOrden(qint64 ordenId);
+    // The receipt's part rows of the older table `orden_repuestos`.
+    static RowList getRepuestosPorOrden(qint64 ordenId);
+
 private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
+    // Steps of the part transactions: parts cost first, then the amounts that depend on it.
+    static void _actualizarCostoRepuestosOrden(Database &db, qint64 ordenId);
+    static void _actualizarCostoTotalOrden(Database &db, qint64 ordenId);
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;

@@ -1,0 +1,42 @@
+// Writes a benchmark database: quorvex_generate_db <folder> [--small]
+// The database lands in <folder>/databases/quorvex.db, the place the program and the benchmarks
+// open it from when started in <folder>.
+#include "workshop_generator.h"
+
+#include "core/utils/app_error.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QStringList>
+#include <cstdio>
+
+namespace {
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+}  // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.isEmpty() || args.first().startsWith(QLatin1Char('-'))) {
+        std::fprintf(stderr, "uso: quorvex_generate_db <carpeta> [--small]\n");
+        return 2;
+    }
+    WorkshopGenerator::Sizes sizes;
+    if (args.contains(QStringLiteral("--small")))
+        sizes = {.clientes = 500, .equipos = 500, .productos = 200, .ordenes = 1000, .repuestos = 3000, .tecnicos = 3};
+    qInstallMessageHandler(silencio);
+    QElapsedTimer t;
+    t.start();
+    try {
+        WorkshopGenerator::generate(args.first(), sizes, 20250301, [&](const QString &line) {
+            std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
+            std::fflush(stdout);
+        });
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+        return 1;
+    }
+    std::printf("Listo: %s/databases/quorvex.db\n", args.first().toUtf8().constData());
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Fills the program's database with a busy workshop's years of data, for the benchmarks.
+// Deterministic: the same sizes and seed give the same rows.
+class WorkshopGenerator {
+public:
+    struct Sizes {
+        int clientes = 50000;
+        int equipos = 50000;
+        int productos = 20000;
+        int ordenes = 100000;
+        int repuestos = 300000;
+        int tecnicos = 8;
+    };
+
+    // Creates "databases/quorvex.db" below `folder` (which must not hold one yet) with the
+    // program's own schema, and fills it. `progress` gets a line per table.
+    static void generate(const QString &folder, const Sizes &sizes, unsigned seed = 20250301,
+                         const std::function<void(const QString &)> &progress = {});
+};

@@ -1,0 +1,71 @@
+// Inventory products (`inventario`).
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+
+namespace {
+
+// The search restriction shared by paging and counting; its "%" and "_" stay wildcards.
+void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busqueda)
+{
+    if (!busqueda || busqueda->isEmpty())
+        return;
+    const QString pattern = QLatin1Char('%') + *busqueda + QLatin1Char('%');
+    o.where = QStringLiteral("(nombre LIKE ? OR codigo_interno LIKE ?)");
+    o.whereArgs = {pattern, pattern};
+}
+
+}  // namespace
+
+RowList SQLiteService::getProductos()
+{
+    return database().query(QStringLiteral("inventario"), {.orderBy = QStringLiteral("nombre ASC")});
+}
+
+RowList SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda)
+{
+    Database &db = database();
+    DatabaseQueryOptions o;
+    applyBusqueda(o, busqueda);
+    // The page is chosen by sorting only names and ids (no index orders products by name), then
+    // its rows are read whole: deep pages cost a fifth of sorting every full row.
+    QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
+    if (!o.where.isEmpty())
+        sql += QStringLiteral(" WHERE ") + o.where;
+    sql += QStringLiteral(" ORDER BY nombre ASC LIMIT ? OFFSET ?) ORDER BY nombre ASC");
+    QVariantList args = o.whereArgs;
+    args << kTamanoPaginaProductos << offset;
+    return db.rawQuery(sql, args);
+}
+
+int SQLiteService::contarProductos(const std::optional<QString> &busqueda)
+{
+    Database &db = database();
+    DatabaseQueryOptions o;
+    o.columns = {QStringLiteral("COUNT(*) as count")};
+    applyBusqueda(o, busqueda);
+    const RowList rows = db.query(QStringLiteral("inventario"), o);
+    if (rows.isEmpty())
+        return 0;
+    return rows.first().value(QStringLiteral("count")).toInt();
+}
+
+qint64 SQLiteService::insertProducto(QVariantMap &row)
+{
+    Database &db = database();
+    const QString now = IsoDate::now();
+    row.insert(QStringLiteral("created_at"), now);
+    row.insert(QStringLiteral("updated_at"), now);
+    return db.insert(QStringLiteral("inventario"), row);
+}
+
+int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
+{
+    Database &db = database();
+    row.insert(QStringLiteral("updated_at"), IsoDate::now());
+    return db.update(QStringLiteral("inventario"), row, QStringLiteral("id = ?"), {id});
+}
+
+int SQLiteService::deleteProducto(qint64 id)
+{
+    return database().remove(QStringLiteral("inventario"), QStringLiteral("id = ?"), {id});
+}

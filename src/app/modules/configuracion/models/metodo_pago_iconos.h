@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QIcon>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+// The icon keys a payment method may store, each with the Lucide icon it shows.
+class MetodoPagoIconos {
+public:
+    MetodoPagoIconos() = delete;
+
+    static inline const QString kPorDefecto = QStringLiteral("banknote");
+
+    // The 18 keys in the order the method dialog offers them, each with its Lucide icon name.
+    static const QList<QPair<QString, QString>> &iconos();
+    static QStringList claves();
+    static bool contiene(const QString &clave);
+    // The Lucide icon name of a key; a missing or unknown key shows the banknote.
+    static QString nombreIcono(const QString &clave);
+    static QIcon icono(const QString &clave, const QColor &color);
+};

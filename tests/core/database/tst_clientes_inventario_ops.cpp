@@ -1,0 +1,170 @@
+// Customer, device-intake and inventory operations.
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "features/inventario/models/producto.h"
+#include "shared/models/cliente.h"
+#include "shared/models/equipo.h"
+#include "shared/models/estado_fisico.h"
+#include "shared/models/foto_equipo.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+
+namespace {
+
+Database &db()
+{
+    return SQLiteService::database();
+}
+
+QStringList nombres(const RowList &rows)
+{
+    QStringList out;
+    for (const auto &r : rows)
+        out << r.value("nombre").toString();
+    return out;
+}
+
+}  // namespace
+
+class TstClientesInventarioOps : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void customers()
+    {
+        TestWorkspace ws;
+        QVariantMap sinApellido{{"nombre", "Zoe"}, {"telefono", "099"}};
+        const qint64 zoe = SQLiteService::insertCliente(sinApellido);
+        QVERIFY(sinApellido.contains("fecha_creacion"));
+        QCOMPARE(sinApellido.value("fecha_creacion"), sinApellido.value("ultima_modificacion"));
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "ana"}, {"apellido", QVariant()}});
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"apellido", "Gil"}});
+
+        const QVariantMap row = *SQLiteService::getClienteById(zoe);
+        QCOMPARE(row.value("apellido").toString(), QString(""));
+        QVERIFY(!row.value("apellido").isNull());
+        QVERIFY(!SQLiteService::getClienteById(999));
+        QCOMPARE(nombres(SQLiteService::getClientes()), (QStringList{"Ana", "Zoe", "ana"}));
+        const Cliente c = Cliente::fromMap(row);
+        QCOMPARE(c.telefono, std::optional<QString>("099"));
+
+        QVariantMap cambios{{"email", "zoe@x.uy"}, {"telefono", QVariant()}};
+        QCOMPARE(SQLiteService::updateCliente(zoe, cambios), 1);
+        QVERIFY(cambios.contains("ultima_modificacion"));
+        const QVariantMap despues = *SQLiteService::getClienteById(zoe);
+        QCOMPARE(despues.value("email").toString(), QStringLiteral("zoe@x.uy"));
+        QVERIFY(despues.value("telefono").isNull());
+        QCOMPARE(despues.value("nombre").toString(), QStringLiteral("Zoe"));
+        QCOMPARE(despues.value("fecha_creacion"), row.value("fecha_creacion"));
+
+        // Deleting a customer leaves the devices; pages refuse while orders use them.
+        SQLiteService::insertEquipo(Equipo{.clienteId = zoe, .tipo = "Tablet"}.toMap());
+        QCOMPARE(SQLiteService::deleteCliente(zoe), 1);
+        QCOMPARE(db().rawQuery("SELECT * FROM equipos WHERE cliente_id = ?", {zoe}).size(), 1);
+        QCOMPARE(SQLiteService::deleteCliente(zoe), 0);
+    }
+
+    void intakeRows()
+    {
+        TestWorkspace ws;
+        const qint64 c = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+        const Equipo e{.clienteId = c, .tipo = "Celular", .marca = QStringLiteral("Moto")};
+        const qint64 equipoId = SQLiteService::insertEquipo(e.toMap());
+        QCOMPARE(Equipo::fromMap(db().rawQuery("SELECT * FROM equipos").first()).marca, e.marca);
+
+        const FotoEquipo foto{.equipoId = equipoId, .rutaFoto = "/fotos/1.jpg", .fechaCaptura = QDateTime::currentDateTime()};
+        const qint64 fotoId = SQLiteService::insertFotoEquipo(foto.toMap());
+        QVERIFY(fotoId > 0);
+        QCOMPARE(FotoEquipo::fromMap(db().rawQuery("SELECT * FROM fotos_equipos").first()).rutaFoto,
+                 QStringLiteral("/fotos/1.jpg"));
+
+        const EstadoFisico ef{.equipoId = equipoId,
+                              .descripcionEstado = "Rayado",
+                              .accesoriosEntregados = "Cargador",
+                              .observaciones = "",
+                              .registradoPor = QStringLiteral("Luis")};
+        SQLiteService::insertEstadoFisico(ef.toMap());
+        const QVariantMap r = db().rawQuery("SELECT * FROM estado_fisico").first();
+        QVERIFY(r.value("orden_id").isNull());
+        QCOMPARE(r.value("accesorios_entregados").toString(), QStringLiteral("Cargador"));
+        QCOMPARE(r.value("registrado_por").toString(), QStringLiteral("Luis"));
+    }
+
+    void productPages()
+    {
+        TestWorkspace ws;
+        db().transaction([] {
+            for (int i = 1; i <= 120; ++i)
+                SQLiteService::insertProducto(
+                    QVariantMap{{"nombre", QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))}, {"precio_venta", 1}});
+        });
+        const RowList primera = SQLiteService::getProductosPaginados(0);
+        QCOMPARE(primera.size(), 50);
+        QCOMPARE(primera.first().value("nombre").toString(), QStringLiteral("P001"));
+        const RowList segunda = SQLiteService::getProductosPaginados(50);
+        QCOMPARE(segunda.size(), 50);
+        QCOMPARE(segunda.first().value("nombre").toString(), QStringLiteral("P051"));
+        QCOMPARE(segunda.last().value("nombre").toString(), QStringLiteral("P100"));
+        const RowList tercera = SQLiteService::getProductosPaginados(100, QString());
+        QCOMPARE(tercera.size(), 20);
+        QCOMPARE(tercera.last().value("nombre").toString(), QStringLiteral("P120"));
+        QCOMPARE(SQLiteService::contarProductos(), 120);
+        QCOMPARE(SQLiteService::getProductos().size(), 120);
+    }
+
+    void productSearch_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("nombre, sin mayúsculas") << "pantalla" << QStringList{"Pantalla A10", "pantalla G5"};
+        QTest::newRow("código") << "bat-" << QStringList{"Batería"};
+        QTest::newRow("en medio") << "10" << QStringList{"Pantalla A10"};
+        QTest::newRow("acentos exactos") << "BATERÍA" << QStringList{};
+        QTest::newRow("comodín propio") << "p_n" << QStringList{"Pantalla A10", "pantalla G5"};
+        QTest::newRow("sin coincidencias") << "zzz" << QStringList{};
+    }
+
+    void productSearch()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(QStringList, esperados);
+        TestWorkspace ws;
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "pantalla G5"}, {"codigo_interno", "PG5"}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Pantalla A10"}, {"codigo_interno", "PA10"}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}});
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, busqueda)), esperados);
+        QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
+    }
+
+    void productWrites()
+    {
+        TestWorkspace ws;
+        QVariantMap row = Producto{.nombre = "Pila", .codigoInterno = QStringLiteral("PI-1"), .precioVenta = 2.5}.toMap();
+        const qint64 id = SQLiteService::insertProducto(row);
+        QVERIFY(row.value("created_at").toString().contains('T'));
+        QCOMPARE(row.value("created_at"), row.value("updated_at"));
+        const Producto p = Producto::fromMap(db().rawQuery("SELECT * FROM inventario").first());
+        QCOMPARE(p.stockMinimo, 5);
+        QCOMPARE(p.precioVenta, 2.5);
+
+        try {
+            SQLiteService::insertProducto(QVariantMap{{"nombre", "Otra"}, {"codigo_interno", "PI-1"}});
+            QFAIL("no error");
+        } catch (const DatabaseException &e) {
+            QVERIFY(e.isUniqueConstraintError());
+        }
+        QCOMPARE(SQLiteService::contarProductos(), 1);
+
+        QVariantMap cambios{{"stock_actual", 9}};
+        QCOMPARE(SQLiteService::updateProducto(id, cambios), 1);
+        QVERIFY(cambios.contains("updated_at"));
+        QCOMPARE(db().rawQuery("SELECT stock_actual FROM inventario").first().value("stock_actual").toLongLong(), 9);
+        QCOMPARE(SQLiteService::deleteProducto(id), 1);
+        QCOMPARE(SQLiteService::deleteProducto(id), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstClientesInventarioOps)
+#include "tst_clientes_inventario_ops.moc"

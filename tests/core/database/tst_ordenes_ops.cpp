@@ -1,0 +1,410 @@
+// Orders, state history and the part transactions that move stock and the order's amounts.
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "shared/models/equipo.h"
+#include "shared/models/orden.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+
+namespace {
+
+Database &db()
+{
+    return SQLiteService::database();
+}
+
+qint64 nuevoCliente(const QString &nombre = QStringLiteral("Ana"))
+{
+    return SQLiteService::insertCliente(QVariantMap{{"nombre", nombre}, {"apellido", "Gil"}, {"telefono", "099"}});
+}
+
+qint64 nuevoEquipo(qint64 clienteId)
+{
+    return SQLiteService::insertEquipo(Equipo{.clienteId = clienteId,
+                                              .tipo = QStringLiteral("Celular"),
+                                              .marca = QStringLiteral("Moto"),
+                                              .modelo = QStringLiteral("G5"),
+                                              .numeroSerie = QStringLiteral("SN-1")}
+                                           .toMap());
+}
+
+// An order with labour and discount, as the new-order form writes it (costo_total = total).
+qint64 nuevaOrden(double manoObra, double descuento, const QString &fechaIngreso = QStringLiteral("2025-03-01T10:00:00.000"))
+{
+    const qint64 c = nuevoCliente();
+    const qint64 e = nuevoEquipo(c);
+    Orden o{.equipoId = e, .clienteId = c, .costoManoObra = manoObra, .fechaIngreso = *IsoDate::parse(fechaIngreso)};
+    o.subtotal = manoObra;
+    o.descuento = descuento;
+    o.total = manoObra - descuento;
+    o.costoTotal = o.total;
+    return SQLiteService::insertOrden(o.toMap());
+}
+
+qint64 nuevoProducto(const QString &nombre, qint64 stock, double precio = 25.0)
+{
+    return SQLiteService::insertProducto(
+        QVariantMap{{"nombre", nombre}, {"stock_actual", stock}, {"precio_venta", precio}});
+}
+
+void impuesto(bool habilitado, const QString &tasa)
+{
+    SQLiteService::setMultipleConfigs({{"taller.impuesto_habilitado", habilitado ? "true" : "false"},
+                                       {"taller.tasa_impuesto", tasa}});
+}
+
+qint64 stock(qint64 productoId)
+{
+    return db().rawQuery("SELECT stock_actual FROM inventario WHERE id = ?", {productoId}).first().value("stock_actual").toLongLong();
+}
+
+QVariantMap orden(qint64 id)
+{
+    return db().rawQuery("SELECT * FROM ordenes WHERE id = ?", {id}).first();
+}
+
+// Everything a part transaction may touch.
+QList<RowList> snapshot()
+{
+    return {db().rawQuery("SELECT * FROM ordenes ORDER BY id"), db().rawQuery("SELECT * FROM inventario ORDER BY id"),
+            db().rawQuery("SELECT * FROM repuestos_orden ORDER BY id")};
+}
+
+struct Montos {
+    double repuestos, subtotal, impuesto, total;
+};
+
+void compararMontos(qint64 ordenId, const Montos &m)
+{
+    const QVariantMap o = orden(ordenId);
+    QCOMPARE(o.value("costo_repuestos").toDouble(), m.repuestos);
+    QCOMPARE(o.value("subtotal").toDouble(), m.subtotal);
+    QVERIFY2(qAbs(o.value("impuesto").toDouble() - m.impuesto) < 1e-9, qPrintable(o.value("impuesto").toString()));
+    QVERIFY2(qAbs(o.value("total").toDouble() - m.total) < 1e-9, qPrintable(o.value("total").toString()));
+    // costo_total is the income figure: always the order's total.
+    QCOMPARE(o.value("costo_total").toDouble(), o.value("total").toDouble());
+}
+
+QString textoError(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        return errorText(e);
+    }
+    return {};
+}
+
+}  // namespace
+
+class TstOrdenesOps : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void ordenesJoinedNewestFirst()
+    {
+        TestWorkspace ws;
+        const qint64 vieja = nuevaOrden(10, 0, "2025-01-05T09:00:00.000");
+        const qint64 nueva = nuevaOrden(20, 0, "2025-02-05T09:00:00.000");
+        // An order whose customer and device rows are gone still comes back.
+        const qint64 huerfana = SQLiteService::insertOrden(QVariantMap{
+            {"equipo_id", 999}, {"cliente_id", 999}, {"fecha_ingreso", "2024-12-31T23:00:00.000"}});
+
+        const RowList rows = SQLiteService::getOrdenes();
+        QCOMPARE(rows.size(), 3);
+        QCOMPARE(rows.at(0).value("id").toLongLong(), nueva);
+        QCOMPARE(rows.at(1).value("id").toLongLong(), vieja);
+        QCOMPARE(rows.at(2).value("id").toLongLong(), huerfana);
+        QCOMPARE(rows.at(0).value("cliente_nombre").toString(), QStringLiteral("Ana"));
+        QCOMPARE(rows.at(0).value("cliente_telefono").toString(), QStringLiteral("099"));
+        QVERIFY(rows.at(0).contains("cliente_email") && rows.at(0).value("cliente_email").isNull());
+        QCOMPARE(rows.at(0).value("equipo_marca").toString(), QStringLiteral("Moto"));
+        QCOMPARE(rows.at(0).value("equipo_modelo").toString(), QStringLiteral("G5"));
+        QCOMPARE(rows.at(0).value("equipo_serie").toString(), QStringLiteral("SN-1"));
+        for (const char *campo : {"cliente_nombre", "cliente_telefono", "cliente_email", "equipo_marca",
+                                  "equipo_modelo", "equipo_serie"}) {
+            QVERIFY(rows.at(2).contains(campo));
+            QVERIFY(rows.at(2).value(campo).isNull());
+        }
+        // The row reads back into the record, joined fields included.
+        const Orden o = Orden::fromMap(*SQLiteService::getOrdenById(nueva));
+        QCOMPARE(o.clienteNombre, std::optional<QString>(QStringLiteral("Ana")));
+        QCOMPARE(o.costoManoObra, 20.0);
+        QVERIFY(!SQLiteService::getOrdenById(12345));
+    }
+
+    void insertAndUpdateStampTheCallersMap()
+    {
+        TestWorkspace ws;
+        QVariantMap row{{"equipo_id", 1}, {"cliente_id", 1}, {"fecha_ingreso", "2025-03-01T10:00:00.000"}};
+        const qint64 id = SQLiteService::insertOrden(row);
+        QVERIFY(row.value("created_at").toString().contains('T'));
+        QCOMPARE(row.value("created_at"), row.value("updated_at"));
+        QCOMPARE(orden(id).value("created_at"), row.value("created_at"));
+
+        QVariantMap cambios{{"diagnostico", "Placa"}};
+        QCOMPARE(SQLiteService::updateOrden(id, cambios), 1);
+        QVERIFY(cambios.contains("updated_at"));
+        QCOMPARE(orden(id).value("diagnostico").toString(), QStringLiteral("Placa"));
+        QCOMPARE(orden(id).value("fecha_ingreso").toString(), QStringLiteral("2025-03-01T10:00:00.000"));
+        QCOMPARE(SQLiteService::updateOrden(777, QVariantMap{{"diagnostico", "x"}}), 0);
+    }
+
+    void stateHistoryRecordsWhoChangedIt()
+    {
+        TestWorkspace ws;
+        const qint64 id = nuevaOrden(0, 0);
+        LogCapture log;
+        SQLiteService::registrarCambioEstado("recepcion", "en_proceso", id, QStringLiteral("Luis Pérez"));
+        SQLiteService::registrarCambioEstado("en_proceso", "listo", id, std::nullopt);
+        QVERIFY(log.contains(QStringLiteral("✅ Cambio de estado registrado: recepcion → en_proceso")));
+        QVERIFY(log.contains(QStringLiteral("✅ Cambio de estado registrado: en_proceso → listo")));
+        const RowList h = db().rawQuery("SELECT * FROM historial_cambios ORDER BY id");
+        QCOMPARE(h.size(), 2);
+        QCOMPARE(h.at(0).value("orden_id").toLongLong(), id);
+        QCOMPARE(h.at(0).value("campo").toString(), QStringLiteral("estado"));
+        QCOMPARE(h.at(0).value("valor_anterior").toString(), QStringLiteral("recepcion"));
+        QCOMPARE(h.at(0).value("valor_nuevo").toString(), QStringLiteral("en_proceso"));
+        QCOMPARE(h.at(0).value("usuario").toString(), QStringLiteral("Luis Pérez"));
+        QVERIFY(IsoDate::parse(h.at(0).value("fecha").toString()));
+        // Nobody signed in.
+        QCOMPARE(h.at(1).value("usuario").toString(), QStringLiteral("Admin"));
+    }
+
+    void stateHistoryFailureIsLoggedAndRaised()
+    {
+        TestWorkspace ws(false);
+        LogCapture log;
+        QCOMPARE(textoError([] { SQLiteService::registrarCambioEstado("a", "b", 1, QStringLiteral("Ana")); }),
+                 QStringLiteral("Exception: Database not initialized. Call initDB() first."));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al registrar cambio de estado: Exception: Database not "
+                                                         "initialized. Call initDB() first.")});
+    }
+
+    void stockPartUpToTheLastUnit()
+    {
+        TestWorkspace ws;
+        impuesto(true, "10.0");
+        const qint64 o = nuevaOrden(100, 10);
+        const qint64 p = nuevoProducto("Pantalla", 2);
+        LogCapture log;
+        const qint64 id = SQLiteService::insertRepuestoOrden(o, p, 2, 25.0);
+        QCOMPARE(stock(p), 0);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("✅ Repuesto agregado a orden #%1. Stock actualizado: 0").arg(o)});
+        const QVariantMap r = db().rawQuery("SELECT * FROM repuestos_orden WHERE id = ?", {id}).first();
+        QCOMPARE(r.value("orden_id").toLongLong(), o);
+        QCOMPARE(r.value("inventario_id").toLongLong(), p);
+        QCOMPARE(r.value("cantidad").toLongLong(), 2);
+        QCOMPARE(r.value("precio_unitario").toDouble(), 25.0);
+        QCOMPARE(r.value("es_manual").toLongLong(), 0);
+        QVERIFY(r.value("nombre_manual").isNull());
+        QVERIFY(IsoDate::parse(r.value("fecha_uso").toString()));
+        // labour 100 + parts 50, discount 10, tax 10 % of 140.
+        compararMontos(o, {50, 150, 14, 154});
+    }
+
+    void refusedAdditionsChangeNothing_data()
+    {
+        QTest::addColumn<bool>("manual");
+        QTest::addColumn<int>("cantidad");
+        QTest::addColumn<bool>("productoExiste");
+        QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<QString>("prefijoLog");
+        const QString stockLog = QStringLiteral("❌ Error al insertar repuesto en orden: ");
+        const QString manualLog = QStringLiteral("❌ Error al insertar repuesto manual: ");
+        QTest::newRow("stock 5, pide 6") << false << 6 << true
+                                         << "Exception: Stock insuficiente. Disponible: 5, Solicitado: 6" << stockLog;
+        QTest::newRow("producto inexistente") << false << 1 << false
+                                              << "Exception: Producto no encontrado en inventario" << stockLog;
+        QTest::newRow("cantidad 0") << false << 0 << true << "Exception: La cantidad debe ser mayor a 0" << stockLog;
+        QTest::newRow("cantidad negativa") << false << -3 << true << "Exception: La cantidad debe ser mayor a 0"
+                                           << stockLog;
+        QTest::newRow("externo cantidad 0") << true << 0 << true << "Exception: La cantidad debe ser mayor a 0"
+                                            << manualLog;
+        QTest::newRow("externo cantidad negativa") << true << -1 << true
+                                                   << "Exception: La cantidad debe ser mayor a 0" << manualLog;
+    }
+
+    void refusedAdditionsChangeNothing()
+    {
+        QFETCH(bool, manual);
+        QFETCH(int, cantidad);
+        QFETCH(bool, productoExiste);
+        QFETCH(QString, mensaje);
+        QFETCH(QString, prefijoLog);
+        TestWorkspace ws;
+        impuesto(true, "18.0");
+        const qint64 o = nuevaOrden(100, 0);
+        const qint64 p = nuevoProducto("Batería", 6);
+        SQLiteService::insertRepuestoOrden(o, p, 1, 10.0);  // something for a stray recompute to spoil
+        const qint64 productoId = productoExiste ? p : 9999;
+        const auto antes = snapshot();
+        LogCapture log;
+        const QString error = textoError([&] {
+            if (manual)
+                SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Flex"), cantidad, 3.0);
+            else
+                SQLiteService::insertRepuestoOrden(o, productoId, cantidad, 10.0);
+        });
+        QCOMPARE(error, mensaje);
+        QCOMPARE(log.lines(), QStringList{prefijoLog + mensaje});
+        QCOMPARE(snapshot(), antes);
+    }
+
+    void externalPartMovesNoStock()
+    {
+        TestWorkspace ws;
+        impuesto(false, "21.0");
+        const qint64 o = nuevaOrden(80, 5);
+        const qint64 p = nuevoProducto("Pin de carga", 7);
+        const auto inventarioAntes = db().rawQuery("SELECT * FROM inventario");
+        LogCapture log;
+        const qint64 id = SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Flex \"OEM\""), 3, 4.5);
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("✅ Repuesto externo \"Flex \"OEM\"\" agregado a orden #%1 (sin descontar stock)")
+                                 .arg(o)});
+        QCOMPARE(db().rawQuery("SELECT * FROM inventario"), inventarioAntes);
+        QCOMPARE(stock(p), 7);
+        const QVariantMap r = db().rawQuery("SELECT * FROM repuestos_orden WHERE id = ?", {id}).first();
+        QVERIFY(r.value("inventario_id").isNull());
+        QCOMPARE(r.value("es_manual").toLongLong(), 1);
+        QCOMPARE(r.value("nombre_manual").toString(), QStringLiteral("Flex \"OEM\""));
+        // Tax off (a stored rate does not matter): 80 + 13.5 − 5.
+        compararMontos(o, {13.5, 93.5, 0, 88.5});
+    }
+
+    void removingPartsReturnsStockAndRecomputes()
+    {
+        TestWorkspace ws;
+        impuesto(true, "10.0");
+        const qint64 o = nuevaOrden(100, 10);
+        const qint64 p = nuevoProducto("Pantalla", 4);
+        const qint64 stockPart = SQLiteService::insertRepuestoOrden(o, p, 2, 25.0);
+        const qint64 externo = SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Tornillos"), 4, 1.0);
+        compararMontos(o, {54, 154, 14.4, 158.4});
+        // Stock changed since the part was added (a sale, a count): the quantity still comes back.
+        db().execute("UPDATE inventario SET stock_actual = 10 WHERE id = ?", {p});
+
+        LogCapture log;
+        SQLiteService::deleteRepuestoOrden(stockPart);
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: 2 unidades")});
+        QCOMPARE(stock(p), 12);
+        compararMontos(o, {4, 104, 9.4, 103.4});
+
+        log.clear();
+        SQLiteService::deleteRepuestoOrden(externo);
+        // Logged alike for an external part, whose stock was never touched.
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: 4 unidades")});
+        QCOMPARE(stock(p), 12);
+        // No parts left: labour alone, with discount and tax.
+        compararMontos(o, {0, 100, 9, 99});
+
+        log.clear();
+        QCOMPARE(textoError([&] { SQLiteService::deleteRepuestoOrden(externo); }),
+                 QStringLiteral("Exception: Repuesto no encontrado"));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al eliminar repuesto: Exception: Repuesto no encontrado")});
+    }
+
+    void removingPartOfDeletedProduct()
+    {
+        TestWorkspace ws;
+        const qint64 o = nuevaOrden(30, 0);
+        const qint64 p = nuevoProducto("Teclado", 3, 12.0);
+        const qint64 r = SQLiteService::insertRepuestoOrden(o, p, 1, 12.0);
+        QCOMPARE(SQLiteService::deleteProducto(p), 1);
+        const RowList lineas = SQLiteService::getRepuestosOrden(o);
+        QCOMPARE(lineas.size(), 1);
+        QVERIFY(lineas.first().value("producto_nombre").isNull());
+        SQLiteService::deleteRepuestoOrden(r);
+        QVERIFY(SQLiteService::getRepuestosOrden(o).isEmpty());
+        compararMontos(o, {0, 30, 0, 30});
+    }
+
+    void failureInsideTransactionLeavesNothing_data()
+    {
+        QTest::addColumn<int>("operacion");
+        QTest::newRow("agregar de stock") << 0;
+        QTest::newRow("agregar externo") << 1;
+        QTest::newRow("quitar") << 2;
+    }
+
+    void failureInsideTransactionLeavesNothing()
+    {
+        QFETCH(int, operacion);
+        TestWorkspace ws;
+        const qint64 o = nuevaOrden(50, 0);
+        const qint64 p = nuevoProducto("Disco", 5);
+        const qint64 r = SQLiteService::insertRepuestoOrden(o, p, 1, 40.0);
+        // The last step of every part transaction writes the order's amounts; make it fail there,
+        // after the part row and the stock were already written.
+        db().execute("CREATE TRIGGER falla BEFORE UPDATE OF costo_total ON ordenes "
+                     "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        const auto antes = snapshot();
+        LogCapture log;
+        const QString error = textoError([&] {
+            if (operacion == 0)
+                SQLiteService::insertRepuestoOrden(o, p, 2, 40.0);
+            else if (operacion == 1)
+                SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Cable"), 1, 2.0);
+            else
+                SQLiteService::deleteRepuestoOrden(r);
+        });
+        QVERIFY2(error.contains(QLatin1String("disco lleno")), qPrintable(error));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al ")));
+        QCOMPARE(snapshot(), antes);
+        QVERIFY(!db().inTransaction());
+    }
+
+    void partsListJoinsProductFields()
+    {
+        TestWorkspace ws;
+        const qint64 o = nuevaOrden(0, 0);
+        const qint64 p = SQLiteService::insertProducto(QVariantMap{{"nombre", "Cámara"},
+                                                                   {"codigo_interno", "CAM-1"},
+                                                                   {"stock_actual", 9},
+                                                                   {"foto_path", "/fotos/cam.jpg"},
+                                                                   {"precio_venta", 30}});
+        SQLiteService::insertRepuestoOrden(o, p, 2, 30.0);
+        QTest::qWait(2);  // distinct fecha_uso
+        SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Lente"), 1, 7.25);
+        SQLiteService::insertRepuestoOrdenManual(nuevaOrden(0, 0), QStringLiteral("Otra orden"), 1, 1.0);
+
+        const RowList rows = SQLiteService::getRepuestosOrden(o);
+        QCOMPARE(rows.size(), 2);
+        QCOMPARE(rows.at(0).value("nombre_manual").toString(), QStringLiteral("Lente"));  // newest first
+        QVERIFY(rows.at(0).value("producto_nombre").isNull());
+        QCOMPARE(rows.at(0).value("subtotal").toDouble(), 7.25);
+        QCOMPARE(rows.at(1).value("producto_nombre").toString(), QStringLiteral("Cámara"));
+        QCOMPARE(rows.at(1).value("producto_codigo").toString(), QStringLiteral("CAM-1"));
+        QCOMPARE(rows.at(1).value("stock_disponible").toLongLong(), 7);
+        QCOMPARE(rows.at(1).value("producto_foto").toString(), QStringLiteral("/fotos/cam.jpg"));
+        QCOMPARE(rows.at(1).value("subtotal").toDouble(), 60.0);
+        QVERIFY(SQLiteService::getRepuestosOrden(4242).isEmpty());
+        // The receipt's older part table is never written.
+        QVERIFY(SQLiteService::getRepuestosPorOrden(o).isEmpty());
+    }
+
+    void withoutConnection()
+    {
+        TestWorkspace ws(false);
+        LogCapture log;
+        QVERIFY(SQLiteService::getRepuestosOrden(1).isEmpty());
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al obtener repuestos de orden: Exception: Database not "
+                                                         "initialized. Call initDB() first.")});
+        log.clear();
+        // Raised before any transaction, without the operation's own log line.
+        const QString esperado = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+        QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrden(1, 1, 1, 1.0); }), esperado);
+        QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrdenManual(1, "x", 1, 1.0); }), esperado);
+        QCOMPARE(textoError([] { SQLiteService::deleteRepuestoOrden(1); }), esperado);
+        QCOMPARE(textoError([] { SQLiteService::getOrdenes(); }), esperado);
+        QVERIFY(log.lines().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstOrdenesOps)
+#include "tst_ordenes_ops.moc"

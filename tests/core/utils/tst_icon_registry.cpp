@@ -1,0 +1,101 @@
+// Icons by name: bundled Lucide SVGs and glyphs of the bundled Material icon font.
+#include "core/utils/icon_registry.h"
+#include "modules/configuracion/models/avatar_config.h"
+#include "modules/configuracion/models/metodo_pago_iconos.h"
+#include "modules/configuracion/models/tipo_equipo_iconos.h"
+
+#include <QTextLayout>
+#include <QtTest>
+
+namespace {
+
+// Pixels drawn, and whether every drawn pixel has the colour asked for.
+struct Pintado {
+    int pixeles = 0;
+    bool soloColor = true;
+};
+
+Pintado analizar(const QImage &img, const QColor &color)
+{
+    Pintado p;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb px = argb.pixel(x, y);
+            if (qAlpha(px) < 200)
+                continue;
+            ++p.pixeles;
+            if (qAbs(qRed(px) - color.red()) > 8 || qAbs(qGreen(px) - color.green()) > 8 ||
+                qAbs(qBlue(px) - color.blue()) > 8)
+                p.soloColor = false;
+        }
+    return p;
+}
+
+int glifos(const QString &texto)
+{
+    QTextLayout layout(texto, IconRegistry::materialFont(24));
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    int n = 0;
+    for (const QGlyphRun &run : layout.glyphRuns())
+        n += int(run.glyphIndexes().size());
+    return n;
+}
+
+}  // namespace
+
+class TstIconRegistry : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void everyTableIconIsBundled()
+    {
+        for (const auto &p : MetodoPagoIconos::iconos())
+            QVERIFY2(IconRegistry::hasLucide(p.second), qPrintable(p.first));
+        for (const auto &p : TipoEquipoIconos::iconos())
+            QVERIFY2(IconRegistry::hasLucide(p.second), qPrintable(p.first));
+        QVERIFY(QFile::exists(":/icons/lucide/LICENSE"));
+        QVERIFY(!IconRegistry::hasLucide("no-existe"));
+    }
+
+    void lucideDrawnInTheColourAsked()
+    {
+        const QColor teal(0x14, 0xB8, 0xA6);
+        const QImage img = IconRegistry::renderLucide(MetodoPagoIconos::nombreIcono("credit-card"), QSize(48, 48), teal);
+        QCOMPARE(img.size(), QSize(48, 48));
+        const Pintado p = analizar(img, teal);
+        QVERIFY2(p.pixeles > 40, qPrintable(QString::number(p.pixeles)));
+        QVERIFY(p.soloColor);
+        // Distinct keys draw distinct pictures; shared keys the same one.
+        const auto dibujo = [](const QString &k) {
+            return IconRegistry::renderLucide(TipoEquipoIconos::nombreIcono(k), QSize(32, 32), Qt::black);
+        };
+        QVERIFY(dibujo("laptop") != dibujo("tv"));
+        QCOMPARE(dibujo("waves"), dibujo("washing-machine"));
+        QCOMPARE(analizar(IconRegistry::renderLucide("no-existe", QSize(16, 16), Qt::black), Qt::black).pixeles, 0);
+
+        const QIcon icon = TipoEquipoIconos::icono("tv-box", Qt::red);  // unknown key: the laptop
+        QVERIFY(!icon.isNull());
+        QCOMPARE(icon.pixmap(QSize(32, 32)).toImage().convertToFormat(QImage::Format_ARGB32),
+                 IconRegistry::renderLucide("laptop", QSize(32, 32), Qt::red).convertToFormat(QImage::Format_ARGB32));
+    }
+
+    void materialGlyphsByLigature()
+    {
+        QVERIFY(!IconRegistry::materialFontFamily().isEmpty());
+        for (const AvatarConfig &a : AvatarConfig::avatares())
+            QVERIFY2(glifos(a.icono) == 1, qPrintable(a.icono));
+        const QColor blanco(Qt::white);
+        const Pintado p = analizar(IconRegistry::renderMaterial("flash_on", QSize(40, 40), blanco), blanco);
+        QVERIFY(p.pixeles > 40);
+        QVERIFY(p.soloColor);
+        QVERIFY(IconRegistry::renderMaterial("laptop", QSize(40, 40), blanco) !=
+                IconRegistry::renderMaterial("memory", QSize(40, 40), blanco));
+        QVERIFY(!IconRegistry::materialIcon("settings", Qt::black).pixmap(24, 24).isNull());
+    }
+};
+
+QTEST_MAIN(TstIconRegistry)
+#include "tst_icon_registry.moc"
