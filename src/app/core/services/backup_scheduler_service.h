@@ -1,16 +1,77 @@
 #pragma once
 
+#include "modules/configuracion/models/backup_automatico_config.h"
+#include "modules/configuracion/services/backup_service.h"
+
+#include <QDateTime>
+#include <QList>
 #include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QTimer;
 
 // The process-wide automatic-backup scheduler, started by main once the database is open.
+// It checks at once and then once a minute whether the stored setting "backup.automatico"
+// makes a backup due; when it does, it writes an automatic backup file, records the run in the
+// setting and deletes the oldest automatic files beyond the number to keep. It shows nothing:
+// its only trace is the log. Everything runs on the UI thread; at most one check is at work at a
+// time, and a tick that falls while one is at work is skipped.
+//
+// A restore or a factory reset must call detener() first (the overload with a callback waits for
+// a backup that is already being written), so no backup reads the database while it is swapped
+// or deleted.
 class BackupSchedulerService : public QObject {
     Q_OBJECT
 public:
+    struct Options {
+        BackupService::Clock clock; // local time; the system clock when empty
+        int intervalMs = 60000;     // time between two checks
+        QString defaultFolder;      // empty: BackupService::defaultBackupFolder()
+        QString tempFolder;         // where the backup service copies the database; the system's when empty
+    };
+
     static BackupSchedulerService &instance();
+
+    // A scheduler of its own (the program uses instance()); tests give it a clock, a short
+    // interval and their own folders.
+    explicit BackupSchedulerService(Options options, QObject *parent = nullptr);
+    ~BackupSchedulerService() override;
+
+    // Starts the checks: one at once (not waited for), then one per interval.
     void iniciar();
-    bool isRunning() const { return m_running; }
+    // Stops the checks; a check already at work runs to its end.
+    void detener();
+    // Stops the checks and calls `alTerminar` once no check is at work any more: at once when
+    // idle, else when the running check has ended.
+    void detener(std::function<void()> alTerminar);
+
+    bool isRunning() const { return _schedulerActivo; }
+    bool isBusy() const { return _backupEnEjecucion; }
+
+Q_SIGNALS:
+    // A check has ended, however it ended (a skipped tick is no check).
+    void verificacionTerminada();
 
 private:
-    BackupSchedulerService() = default;
-    bool m_running = false;
+    BackupSchedulerService();
+
+    QDateTime ahora() const;
+    void _verificarYEjecutarBackup();
+    void terminarVerificacion();
+    std::optional<BackupAutomaticoConfig> _obtenerConfiguracion() const;
+    // Answers the pending write; raises when it cannot start (no open database, no folder).
+    QFuture<bool> _ejecutarBackupAutomatico(const BackupAutomaticoConfig &config);
+    void _actualizarUltimoBackup(const QDateTime &fecha);
+    void _limpiarBackupsAntiguos(const BackupAutomaticoConfig &config);
+    QString _obtenerCarpetaDestino(const BackupAutomaticoConfig &config) const;
+    QString _obtenerCarpetaPorDefecto() const;
+
+    Options m_options;
+    QTimer *_timer = nullptr;
+    BackupService _backupService;
+    bool _schedulerActivo = false;
+    bool _backupEnEjecucion = false;
+    QList<std::function<void()>> m_alTerminar;
 };
