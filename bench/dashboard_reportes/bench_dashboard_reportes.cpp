@@ -1,0 +1,110 @@
+// The dashboard's metrics load and the reports' load, measured at a busy workshop's size.
+//
+//   bench_dashboard_reportes [--db-dir=<folder>] [Google Benchmark flags]
+//
+// Opens <folder>/databases/quorvex.db (default folder: bench-data/large below the working
+// directory), generating it first when it is missing (100 000 orders over five years up to
+// 1 March 2025). "Now" is fixed at 28 February 2025, 12:00, inside the generated years, so that
+// today's deliveries, the seven days and the twelve months all hold orders.
+#include "workshop_generator.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "modules/dashboard/providers/dashboard_metrics_provider.h"
+#include "modules/reportes/providers/reportes_provider.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+const QDateTime kAhora(QDate(2025, 2, 28), QTime(12, 0));
+
+QDateTime reloj()
+{
+    return kAhora;
+}
+
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void BM_cargarMetricas(benchmark::State &state)
+{
+    DashboardMetricsProvider p(reloj);
+    for (auto _ : state) {
+        p.cargarMetricas();
+        if (p.error()) {
+            state.SkipWithError("la carga de métricas falló");
+            break;
+        }
+        benchmark::DoNotOptimize(p.ordenesActivas());
+    }
+    state.counters["completadas_hoy"] = p.ordenesCompletadasHoy();
+    state.counters["alertas"] = p.totalAlertas();
+}
+
+// Arg: days in the range (0: no range, all orders).
+void BM_cargarDatosReportes(benchmark::State &state)
+{
+    ReportesProvider p(reloj);
+    const int dias = int(state.range(0));
+    if (dias > 0)
+        p.setRangoDeFechas(kAhora.addDays(-(dias - 1)), kAhora);
+    for (auto _ : state) {
+        p.cargarDatos();
+        if (p.hasError()) {
+            state.SkipWithError("la carga de reportes falló");
+            break;
+        }
+        benchmark::DoNotOptimize(p.resumen()->totalOrdenes);
+    }
+    state.counters["ordenes"] = p.resumen() ? p.resumen()->totalOrdenes : 0;
+}
+
+} // namespace
+
+BENCHMARK(BM_cargarMetricas)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cargarDatosReportes)->Arg(0)->Arg(31)->Arg(365)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
+            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restc = int(rest.size());
+    QCoreApplication app(restc, rest.data());
+    qInstallMessageHandler(silencio);
+
+    try {
+        if (!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("databases/quorvex.db")))) {
+            std::printf("Generando la base de pruebas en %s ...\n", folder.toUtf8().constData());
+            QElapsedTimer t;
+            t.start();
+            WorkshopGenerator::generate(folder, WorkshopGenerator::Sizes(), 20250301, [&](const QString &line) {
+                std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
+                std::fflush(stdout);
+            });
+        } else {
+            QDir::setCurrent(folder);
+            SQLiteService::initDB();
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+        return 1;
+    }
+
+    benchmark::Initialize(&restc, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restc, rest.data()))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

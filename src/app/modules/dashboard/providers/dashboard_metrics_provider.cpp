@@ -1,0 +1,200 @@
+#include "modules/dashboard/providers/dashboard_metrics_provider.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+
+#include <QTimer>
+
+// Order dates are local ISO-8601 text ("yyyy-MM-ddTHH:mm:ss.zzz"; rows of older versions hold
+// "yyyy-MM-dd HH:mm:ss"). Whole-day windows compare the text against bare "yyyy-MM-dd" bounds,
+// which order correctly for both forms and keep an index usable; moments within a day compare
+// through JULIANDAY, which reads both forms. The state conditions lead every statement so that
+// SQLite walks idx_ordenes_estado: the open states are a small share of a busy workshop's orders.
+namespace {
+
+QString diaTexto(const QDate &dia)
+{
+    return dia.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+QString momentoTexto(const QDateTime &momento)
+{
+    return momento.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
+
+qint64 contar(const QString &sql, const QVariantList &args = {})
+{
+    const RowList rows = SQLiteService::database().rawQuery(sql, args);
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("cantidad")).toLongLong();
+}
+
+// The singular text for 1, else the count and the plural text.
+QString mensaje(qint64 n, const QString &uno, const QString &varios)
+{
+    return n == 1 ? uno : QString::number(n) + varios;
+}
+
+} // namespace
+
+DashboardMetricsProvider::DashboardMetricsProvider(QObject *parent)
+    : DashboardMetricsProvider(&QDateTime::currentDateTime, parent)
+{
+}
+
+DashboardMetricsProvider::DashboardMetricsProvider(Clock clock, QObject *parent)
+    : QObject(parent), m_clock(std::move(clock))
+{
+    // The first load starts at once but without holding up whoever created the holder.
+    QTimer::singleShot(0, this, &DashboardMetricsProvider::cargarMetricas);
+}
+
+int DashboardMetricsProvider::totalAlertas() const
+{
+    qint64 total = 0;
+    for (const Alerta &a : m_alertas)
+        total += a.cantidad;
+    return int(total);
+}
+
+QString DashboardMetricsProvider::formatearIngresos(double monto)
+{
+    return QStringLiteral("$") + QString::number(monto, 'f', 2);
+}
+
+QString DashboardMetricsProvider::formatearTiempoPromedio() const
+{
+    if (m_tiempoPromedioReparacion == 0.0)
+        return QStringLiteral("0 días");
+    return QString::number(m_tiempoPromedioReparacion, 'f', 1) + QStringLiteral(" días");
+}
+
+void DashboardMetricsProvider::cargarMetricas()
+{
+    m_isLoading = true;
+    m_error.reset();
+    emit changed();
+
+    const QDateTime ahora = m_clock().toLocalTime();
+    std::optional<QString> primerFallo;
+    // Each loader replaces its own fields only when its statement succeeds.
+    const auto correr = [&primerFallo](const std::function<void()> &paso) {
+        try {
+            paso();
+        } catch (const std::exception &e) {
+            if (!primerFallo)
+                primerFallo = errorText(e);
+        }
+    };
+    correr([this] { _cargarOrdenesActivas(); });
+    correr([this, &ahora] { _cargarEntregadas(ahora); });
+    correr([this, &ahora] { _cargarOrdenesAtrasadas(ahora); });
+    correr([this] { _cargarCargaPorTecnico(); });
+    if (!primerFallo)
+        correr([this, &ahora] { _generarAlertas(ahora); });
+
+    if (primerFallo) {
+        Log::line(QStringLiteral("Error al cargar métricas del dashboard: ") + *primerFallo);
+        m_error = QStringLiteral("Error al cargar métricas");
+    } else {
+        m_error.reset();
+    }
+    m_isLoading = false;
+    emit changed();
+}
+
+void DashboardMetricsProvider::refrescarMetricas()
+{
+    try {
+        cargarMetricas();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al refrescar métricas: ") + errorText(e));
+    }
+}
+
+void DashboardMetricsProvider::_cargarOrdenesActivas()
+{
+    m_ordenesActivas =
+        int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                  "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido')")));
+}
+
+void DashboardMetricsProvider::_cargarEntregadas(const QDateTime &ahora)
+{
+    // Today is the local calendar day of "now": from its midnight up to the next day's.
+    const QDate hoy = ahora.date();
+    const RowList rows = SQLiteService::database().rawQuery(
+        QStringLiteral("SELECT COUNT(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN 1 END) AS completadas, "
+                       "COALESCE(SUM(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN costo_total END), 0) "
+                       "AS ingresos, "
+                       "AVG(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)) AS promedio "
+                       "FROM ordenes WHERE estado = 'entregado'"),
+        {diaTexto(hoy), diaTexto(hoy.addDays(1))});
+    const QVariantMap fila = rows.value(0);
+    m_ordenesCompletadasHoy = int(fila.value(QStringLiteral("completadas")).toLongLong());
+    m_ingresosHoy = fila.value(QStringLiteral("ingresos")).toDouble();
+    const QVariant promedio = fila.value(QStringLiteral("promedio"));
+    m_tiempoPromedioReparacion = promedio.isNull() ? 0.0 : promedio.toDouble();
+}
+
+void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
+{
+    m_ordenesAtrasadas = int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                                   "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
+                                                   "AND fecha_estimada IS NOT NULL "
+                                                   "AND JULIANDAY(fecha_estimada) < JULIANDAY(?)"),
+                                    {momentoTexto(ahora)}));
+}
+
+void DashboardMetricsProvider::_cargarCargaPorTecnico()
+{
+    // The unary "+" keeps SQLite from walking idx_ordenes_tecnico over every order ever assigned.
+    const RowList rows = SQLiteService::database().rawQuery(
+        QStringLiteral("SELECT tecnico_asignado, COUNT(*) AS cantidad FROM ordenes "
+                       "WHERE estado IN ('recepcion', 'en_proceso', 'listo') AND +tecnico_asignado IS NOT NULL "
+                       "GROUP BY +tecnico_asignado"));
+    QMap<QString, int> carga;
+    for (const QVariantMap &fila : rows)
+        carga.insert(fila.value(QStringLiteral("tecnico_asignado")).toString(),
+                     int(fila.value(QStringLiteral("cantidad")).toLongLong()));
+    m_cargaPorTecnico = carga;
+}
+
+int DashboardMetricsProvider::_contarEquiposListosSinEntregar(const QDateTime &ahora)
+{
+    return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE estado = 'listo' "
+                                     "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
+                      {momentoTexto(ahora.addSecs(-86400))}));
+}
+
+int DashboardMetricsProvider::_contarOrdenesSinActualizar(const QDateTime &ahora)
+{
+    return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                     "WHERE estado IN ('recepcion', 'en_proceso') "
+                                     "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
+                      {momentoTexto(ahora.addSecs(-72 * 3600))}));
+}
+
+void DashboardMetricsProvider::_generarAlertas(const QDateTime &ahora)
+{
+    QList<Alerta> alertas;
+    const auto agregar = [&](TipoAlerta tipo, const QString &titulo, qint64 n, const QString &uno,
+                             const QString &varios) {
+        if (n > 0)
+            alertas.append({tipo, titulo, mensaje(n, uno, varios), n, ahora});
+    };
+    agregar(TipoAlerta::critica, QStringLiteral("Órdenes atrasadas"), m_ordenesAtrasadas,
+            QStringLiteral("1 orden excede su fecha estimada"), QStringLiteral(" órdenes exceden su fecha estimada"));
+    agregar(TipoAlerta::urgente, QStringLiteral("Equipos listos para entregar"), _contarEquiposListosSinEntregar(ahora),
+            QStringLiteral("1 equipo listo hace más de 24 horas"),
+            QStringLiteral(" equipos listos hace más de 24 horas"));
+    agregar(TipoAlerta::importante, QStringLiteral("Órdenes sin actualizar"), _contarOrdenesSinActualizar(ahora),
+            QStringLiteral("1 orden sin cambios en 3+ días"), QStringLiteral(" órdenes sin cambios en 3+ días"));
+    int sobrecargados = 0;
+    for (const int n : m_cargaPorTecnico)
+        if (n >= 10)
+            ++sobrecargados;
+    agregar(TipoAlerta::importante, QStringLiteral("Técnicos sobrecargados"), sobrecargados,
+            QStringLiteral("1 técnico con 10+ órdenes activas"), QStringLiteral(" técnicos con 10+ órdenes activas"));
+    m_alertas = alertas;
+}

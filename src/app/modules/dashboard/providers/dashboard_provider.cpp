@@ -1,0 +1,219 @@
+#include "modules/dashboard/providers/dashboard_provider.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+
+#include <algorithm>
+
+namespace {
+
+const QString kNotas = QStringLiteral("notas_dashboard");
+const QString kCasos = QStringLiteral("casos_tecnicos");
+
+template <typename T> QList<T> leer(const RowList &rows)
+{
+    QList<T> lista;
+    lista.reserve(rows.size());
+    for (const QVariantMap &fila : rows)
+        lista.append(T::fromMap(fila));
+    return lista;
+}
+
+} // namespace
+
+DashboardProvider::DashboardProvider(QObject *parent) : DashboardProvider(&QDateTime::currentDateTime, parent) {}
+
+DashboardProvider::DashboardProvider(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock)) {}
+
+// --- Quick notes ---
+
+QList<NotaDashboard> DashboardProvider::notasPendientes() const
+{
+    QList<NotaDashboard> lista;
+    for (const NotaDashboard &n : m_notas)
+        if (!n.resuelta)
+            lista.append(n);
+    return lista;
+}
+
+QList<NotaDashboard> DashboardProvider::notasResueltas() const
+{
+    QList<NotaDashboard> lista;
+    for (const NotaDashboard &n : m_notas)
+        if (n.resuelta)
+            lista.append(n);
+    return lista;
+}
+
+void DashboardProvider::_setCargandoNotas(bool cargando)
+{
+    m_cargandoNotas = cargando;
+    emit changed();
+}
+
+void DashboardProvider::cargarNotas()
+{
+    _setCargandoNotas(true);
+    try {
+        m_notas = leer<NotaDashboard>(
+            SQLiteService::database().query(kNotas, {.orderBy = QStringLiteral("created_at DESC")}));
+        Log::line(QStringLiteral("✅ ") + QString::number(m_notas.size()) + QStringLiteral(" notas cargadas"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al cargar notas: ") + errorText(e));
+        m_notas = {};
+    }
+    _setCargandoNotas(false);
+}
+
+bool DashboardProvider::crearNota(const QString &texto)
+{
+    const QString limpio = texto.trimmed();
+    if (limpio.isEmpty()) {
+        Log::line(QStringLiteral("⚠️ Intento de crear nota vacía"));
+        return false;
+    }
+    _setCargandoNotas(true);
+    try {
+        const NotaDashboard nota{.texto = limpio, .createdAt = m_clock(), .resuelta = false};
+        const qint64 id = SQLiteService::database().insert(kNotas, nota.toMap(), Database::Conflict::Replace);
+        Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
+        cargarNotas();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear nota: ") + errorText(e));
+        _setCargandoNotas(false);
+        return false;
+    }
+    _setCargandoNotas(false);
+    return true;
+}
+
+bool DashboardProvider::editarNota(qint64 id, const QString &texto)
+{
+    const QString limpio = texto.trimmed();
+    if (limpio.isEmpty()) {
+        Log::line(QStringLiteral("⚠️ Intento de editar nota con texto vacío"));
+        return false;
+    }
+    try {
+        SQLiteService::database().update(kNotas, {{QStringLiteral("texto"), limpio}}, QStringLiteral("id = ?"), {id});
+        Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al editar nota: ") + errorText(e));
+        return false;
+    }
+    cargarNotas();
+    return true;
+}
+
+bool DashboardProvider::eliminarNota(qint64 id)
+{
+    try {
+        SQLiteService::database().remove(kNotas, QStringLiteral("id = ?"), {id});
+        Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al eliminar nota: ") + errorText(e));
+        return false;
+    }
+    cargarNotas();
+    return true;
+}
+
+bool DashboardProvider::toggleNotaResuelta(qint64 id)
+{
+    try {
+        const auto nota =
+            std::find_if(m_notas.cbegin(), m_notas.cend(), [id](const NotaDashboard &n) { return n.id == id; });
+        if (nota == m_notas.cend())
+            throw AppError(QStringLiteral("Nota no encontrada"));
+        const bool resuelta = !nota->resuelta;
+        SQLiteService::database().update(kNotas, {{QStringLiteral("resuelta"), resuelta ? 1 : 0}},
+                                         QStringLiteral("id = ?"), {id});
+        Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" marcada como ") +
+                  (resuelta ? QStringLiteral("resuelta") : QStringLiteral("pendiente")));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al actualizar nota: ") + errorText(e));
+        return false;
+    }
+    cargarNotas();
+    return true;
+}
+
+// --- Technical cases ---
+
+void DashboardProvider::_setLoading(bool loading)
+{
+    m_isLoading = loading;
+    emit changed();
+}
+
+void DashboardProvider::_setError(const std::optional<QString> &error)
+{
+    m_error = error;
+    emit changed();
+}
+
+void DashboardProvider::limpiarBusqueda()
+{
+    m_resultadosBusqueda = {};
+    emit changed();
+}
+
+void DashboardProvider::buscarCasos(const QString &texto)
+{
+    if (texto.trimmed().isEmpty()) {
+        limpiarBusqueda();
+        return;
+    }
+    _setLoading(true);
+    m_error.reset();
+    try {
+        // The text is bound, never spliced into the statement; its own "%" and "_" still act as
+        // LIKE wildcards, which is harmless in a search.
+        const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
+        m_resultadosBusqueda = leer<CasoTecnico>(SQLiteService::database().query(
+            kCasos, {.where = QStringLiteral("LOWER(titulo_tecnico) LIKE ? OR LOWER(tipo_equipo) LIKE ? OR "
+                                             "LOWER(descripcion_falla) LIKE ? OR LOWER(solucion) LIKE ?"),
+                     .whereArgs = {patron, patron, patron, patron},
+                     .orderBy = QStringLiteral("created_at DESC"),
+                     .limit = 50}));
+        emit changed();
+    } catch (const std::exception &e) {
+        _setError(QStringLiteral("Error al buscar casos: ") + errorText(e));
+        Log::line(QStringLiteral("❌ Error en buscarCasos: ") + errorText(e));
+    }
+    _setLoading(false);
+}
+
+void DashboardProvider::cargarCasosRecientes()
+{
+    _setLoading(true);
+    m_error.reset();
+    try {
+        m_casosRecientes = leer<CasoTecnico>(
+            SQLiteService::database().query(kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10}));
+        emit changed();
+    } catch (const std::exception &e) {
+        _setError(QStringLiteral("Error al cargar casos recientes: ") + errorText(e));
+        Log::line(QStringLiteral("❌ Error en cargarCasosRecientes: ") + errorText(e));
+    }
+    _setLoading(false);
+}
+
+bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
+{
+    _setLoading(true);
+    m_error.reset();
+    try {
+        const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
+        Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
+    } catch (const std::exception &e) {
+        _setError(QStringLiteral("Error al crear caso técnico: ") + errorText(e));
+        Log::line(QStringLiteral("❌ Error en crearCasoTecnico: ") + errorText(e));
+        _setLoading(false);
+        return false;
+    }
+    cargarCasosRecientes();
+    _setLoading(false);
+    return true;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "modules/dashboard/models/caso_tecnico.h"
+#include "modules/dashboard/models/nota_dashboard.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <functional>
+#include <optional>
+
+// The dashboard's quick notes (`notas_dashboard`) and solved technical cases (`casos_tecnicos`),
+// read and written with its own statements on the shared connection. No operation throws:
+// note operations log failures and answer false; case operations also leave the text in error().
+class DashboardProvider : public QObject {
+    Q_OBJECT
+public:
+    using Clock = std::function<QDateTime()>;
+
+    explicit DashboardProvider(QObject *parent = nullptr);
+    // With its own clock (the creation time of new notes).
+    explicit DashboardProvider(Clock clock, QObject *parent = nullptr);
+
+    // --- Quick notes ---
+    // Every note as last loaded, newest created_at first.
+    const QList<NotaDashboard> &notas() const { return m_notas; }
+    // A notes load or a note creation is running.
+    bool cargandoNotas() const { return m_cargandoNotas; }
+    QList<NotaDashboard> notasPendientes() const;
+    QList<NotaDashboard> notasResueltas() const;
+
+    // Reads every note; a failure leaves the list empty.
+    void cargarNotas();
+    // Stores a pending note with the trimmed text and reloads; false for blank text or a failure.
+    bool crearNota(const QString &texto);
+    // Replaces the note's text with the trimmed text (created_at kept) and reloads.
+    bool editarNota(qint64 id, const QString &texto);
+    bool eliminarNota(qint64 id);
+    // Flips the solved mark of a note of notas().
+    bool toggleNotaResuelta(qint64 id);
+
+    // --- Technical cases ---
+    // A case load, search or creation is running.
+    bool isLoading() const { return m_isLoading; }
+    // The failure text of the last case operation; cleared when the next one starts.
+    const std::optional<QString> &error() const { return m_error; }
+    // The last search's cases, newest first, at most 50.
+    const QList<CasoTecnico> &resultadosBusqueda() const { return m_resultadosBusqueda; }
+    // The 10 newest cases.
+    const QList<CasoTecnico> &casosRecientes() const { return m_casosRecientes; }
+
+    // Cases whose title, device type, fault or solution contains the text (lower-cased; "%" and
+    // "_" act as wildcards). Blank text empties the results without a statement.
+    void buscarCasos(const QString &texto);
+    void cargarCasosRecientes();
+    void limpiarBusqueda();
+    // Stores the case (a row with the same id is replaced) and reloads the recent cases.
+    bool crearCasoTecnico(const CasoTecnico &caso);
+
+signals:
+    void changed();
+
+private:
+    void _setLoading(bool loading);
+    void _setError(const std::optional<QString> &error);
+    void _setCargandoNotas(bool cargando);
+
+    Clock m_clock;
+    QList<NotaDashboard> m_notas;
+    bool m_cargandoNotas = false;
+    bool m_isLoading = false;
+    std::optional<QString> m_error;
+    QList<CasoTecnico> m_resultadosBusqueda;
+    QList<CasoTecnico> m_casosRecientes;
+};
