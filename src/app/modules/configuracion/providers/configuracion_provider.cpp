@@ -251,20 +251,8 @@ TallerConfig ConfiguracionProvider::getTallerConfig(bool forceRefresh)
     if (!forceRefresh && m_tallerConfig)
         return *m_tallerConfig;
     try {
-        const QStringList &claves = TallerConfig::claves();
-        QStringList marcas;
-        QVariantList args;
-        for (const QString &c : claves) {
-            marcas.append(QStringLiteral("?"));
-            args.append(c);
-        }
-        const RowList rows = SQLiteService::database().query(
-            QStringLiteral("configuracion"),
-            {.where = QStringLiteral("clave IN (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-             .whereArgs = args});
-        ConfigMap valores;
-        for (const QVariantMap &r : rows)
-            valores.insert(r.value(QStringLiteral("clave")).toString(), r.value(QStringLiteral("valor")).toString());
+        // Keys without a row read as unset.
+        const ConfigMap valores = SQLiteService::getMultipleConfigs(TallerConfig::claves());
         m_tallerConfig = TallerConfig::fromConfigMap(valores);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Configuración del taller cargada"));
