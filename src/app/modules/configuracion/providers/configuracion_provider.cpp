@@ -1,0 +1,461 @@
+#include "modules/configuracion/providers/configuracion_provider.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "core/utils/log.h"
+#include "core/utils/row_reader.h"
+#include "modules/auth/services/auth_service.h"
+
+#include <QStringList>
+#include <algorithm>
+
+using RowReader::orNull;
+
+namespace {
+
+const QString kModulo = QStringLiteral("configuracion");
+
+// What differs between the three catalogues: table, columns and the words of the log lines.
+struct Catalogo {
+    QString tabla;
+    QString tipo; // "Tipo de equipo" ...
+    QString errorCrear;
+    QString errorActualizar;
+    QString errorEliminar;
+};
+
+const Catalogo kTipos{QStringLiteral("tipos_equipo"), QStringLiteral("Tipo de equipo"),
+                      QStringLiteral("❌ Error creando tipo de equipo: "),
+                      QStringLiteral("❌ Error actualizando tipo de equipo: "),
+                      QStringLiteral("❌ Error eliminando tipo de equipo: ")};
+const Catalogo kMetodos{QStringLiteral("metodos_pago"), QStringLiteral("Método de pago"),
+                        QStringLiteral("❌ Error creando método de pago: "),
+                        QStringLiteral("❌ Error actualizando método de pago: "),
+                        QStringLiteral("❌ Error eliminando método de pago: ")};
+const Catalogo kEstados{QStringLiteral("estados_orden_custom"), QStringLiteral("Estado custom"),
+                        QStringLiteral("❌ Error creando estado custom: "),
+                        QStringLiteral("❌ Error actualizando estado custom: "),
+                        QStringLiteral("❌ Error eliminando estado custom: ")};
+
+// Columns written by an update; a create adds activo 1 and created_at.
+QVariantMap columnas(const TipoEquipoConfig &t)
+{
+    return {{QStringLiteral("nombre"), t.nombre},
+            {QStringLiteral("descripcion"), orNull(t.descripcion)},
+            {QStringLiteral("icono"), orNull(t.icono)},
+            {QStringLiteral("orden"), t.orden}};
+}
+
+QVariantMap columnas(const MetodoPagoConfig &m)
+{
+    return {{QStringLiteral("nombre"), m.nombre},
+            {QStringLiteral("descripcion"), orNull(m.descripcion)},
+            {QStringLiteral("icono"), orNull(m.icono)},
+            {QStringLiteral("requiere_referencia"), m.requiereReferencia ? 1 : 0},
+            {QStringLiteral("orden"), m.orden}};
+}
+
+QVariantMap columnas(const EstadoOrdenConfig &e)
+{
+    return {{QStringLiteral("clave"), e.clave},
+            {QStringLiteral("nombre"), e.nombre},
+            {QStringLiteral("descripcion"), orNull(e.descripcion)},
+            {QStringLiteral("color"), e.color},
+            {QStringLiteral("icono"), orNull(e.icono)},
+            {QStringLiteral("orden"), e.orden}};
+}
+
+template <typename T> void ordenarPorOrden(QList<T> &lista)
+{
+    std::stable_sort(lista.begin(), lista.end(), [](const T &a, const T &b) { return a.orden < b.orden; });
+}
+
+template <typename T> QList<T> leerActivos(const QString &tabla)
+{
+    const RowList rows = SQLiteService::database().query(
+        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre ASC")});
+    QList<T> out;
+    out.reserve(rows.size());
+    for (const QVariantMap &r : rows)
+        out.append(T::fromMap(r));
+    return out;
+}
+
+template <typename T> T crear(const Catalogo &c, QList<T> &cache, const T &registro, ConfiguracionProvider *holder)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const QString ahoraTexto = IsoDate::format(ahora);
+        QVariantMap fila = columnas(registro);
+        fila.insert(QStringLiteral("activo"), 1);
+        fila.insert(QStringLiteral("created_at"), ahoraTexto);
+        fila.insert(QStringLiteral("updated_at"), ahoraTexto);
+        const qint64 id = SQLiteService::database().insert(c.tabla, fila);
+        T copia = registro.copyWith({.createdAt = ahora, .id = id});
+        copia.activo = true;
+        cache.append(copia);
+        ordenarPorOrden(cache);
+        Q_EMIT holder->changed();
+        Log::line(QStringLiteral("✅ ") + c.tipo + QStringLiteral(" creado: ") + copia.nombre);
+        return copia;
+    } catch (const std::exception &e) {
+        Log::line(c.errorCrear + errorText(e));
+        throw;
+    }
+}
+
+template <typename T>
+void actualizar(const Catalogo &c, QList<T> &cache, const T &registro, ConfiguracionProvider *holder)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        QVariantMap fila = columnas(registro);
+        fila.insert(QStringLiteral("updated_at"), IsoDate::now());
+        SQLiteService::database().update(c.tabla, fila, QStringLiteral("id = ?"), {orNull(registro.id)});
+        const auto it = std::find_if(cache.begin(), cache.end(), [&](const T &x) { return x.id == registro.id; });
+        if (it != cache.end()) {
+            *it = registro;
+            ordenarPorOrden(cache);
+            Q_EMIT holder->changed();
+        }
+        Log::line(QStringLiteral("✅ ") + c.tipo + QStringLiteral(" actualizado: ") + registro.nombre);
+    } catch (const std::exception &e) {
+        Log::line(c.errorActualizar + errorText(e));
+        throw;
+    }
+}
+
+template <typename T> void eliminar(const Catalogo &c, QList<T> &cache, qint64 id, ConfiguracionProvider *holder)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
+        SQLiteService::database().update(
+            c.tabla, {{QStringLiteral("activo"), 0}, {QStringLiteral("updated_at"), IsoDate::now()}},
+            QStringLiteral("id = ?"), {id});
+        cache.removeIf([id](const T &x) { return x.id == id; });
+        Q_EMIT holder->changed();
+        Log::line(QStringLiteral("✅ ") + c.tipo + QStringLiteral(" eliminado (soft delete): ID ") +
+                  QString::number(id));
+    } catch (const std::exception &e) {
+        Log::line(c.errorEliminar + errorText(e));
+        throw;
+    }
+}
+
+QList<Permiso> leerPermisos(qint64 tecnicoId)
+{
+    const RowList rows = SQLiteService::database().query(
+        QStringLiteral("permisos"), {.where = QStringLiteral("tecnico_id = ?"), .whereArgs = {tecnicoId}});
+    QList<Permiso> out;
+    out.reserve(rows.size());
+    for (const QVariantMap &r : rows)
+        out.append(Permiso::fromMap(r));
+    return out;
+}
+
+// Inserts the key or updates its value (inside the caller's transaction).
+void escribirClave(Database &db, const QString &clave, const QString &valor)
+{
+    const RowList existe =
+        db.query(QStringLiteral("configuracion"),
+                 {.columns = {QStringLiteral("clave")}, .where = QStringLiteral("clave = ?"), .whereArgs = {clave}});
+    if (existe.isEmpty())
+        db.insert(QStringLiteral("configuracion"),
+                  {{QStringLiteral("clave"), clave}, {QStringLiteral("valor"), valor}});
+    else
+        db.update(QStringLiteral("configuracion"), {{QStringLiteral("valor"), valor}}, QStringLiteral("clave = ?"),
+                  {clave});
+}
+
+} // namespace
+
+ConfiguracionProvider::ConfiguracionProvider(QObject *parent) : QObject(parent)
+{
+    AuthService &auth = AuthService::instance();
+    if (!auth.configuracionProvider())
+        auth.setConfiguracionProvider(this);
+}
+
+std::optional<QList<Permiso>> ConfiguracionProvider::permisosEnCache(qint64 tecnicoId) const
+{
+    const auto it = m_permisos.constFind(tecnicoId);
+    if (it == m_permisos.cend())
+        return std::nullopt;
+    return *it;
+}
+
+// --- Loading ---
+
+void ConfiguracionProvider::_loadTiposEquipo()
+{
+    m_tipos = leerActivos<TipoEquipoConfig>(kTipos.tabla);
+}
+
+void ConfiguracionProvider::_loadMetodosPago()
+{
+    m_metodosPago = leerActivos<MetodoPagoConfig>(kMetodos.tabla);
+}
+
+void ConfiguracionProvider::_loadEstadosCustom()
+{
+    m_estadosCustom = leerActivos<EstadoOrdenConfig>(kEstados.tabla);
+}
+
+void ConfiguracionProvider::_loadPermisos()
+{
+    const RowList rows = SQLiteService::database().query(QStringLiteral("permisos"));
+    QHash<qint64, QList<Permiso>> porTecnico;
+    for (const QVariantMap &r : rows) {
+        const Permiso p = Permiso::fromMap(r);
+        porTecnico[p.tecnicoId].append(p);
+    }
+    m_permisos = porTecnico;
+}
+
+void ConfiguracionProvider::loadAllConfig()
+{
+    // The five loads are independent: each one that succeeds keeps its result even when another
+    // fails, and the first failure is the one reported.
+    std::exception_ptr primerError;
+    QString primerTexto;
+    auto correr = [&](auto &&carga) {
+        try {
+            carga();
+        } catch (const std::exception &e) {
+            if (!primerError) {
+                primerError = std::current_exception();
+                primerTexto = errorText(e);
+            }
+        }
+    };
+    correr([this] { _loadTiposEquipo(); });
+    correr([this] { _loadMetodosPago(); });
+    correr([this] { _loadEstadosCustom(); });
+    correr([this] { _loadPermisos(); });
+    correr([this] { getTallerConfig(); });
+
+    if (primerError) {
+        Log::line(QStringLiteral("❌ Error cargando configuración: ") + primerTexto);
+        m_loaded = false;
+        std::rethrow_exception(primerError);
+    }
+    m_loaded = true;
+    Q_EMIT changed();
+    Log::line(QStringLiteral("✅ ConfiguracionProvider: Todas las configs cargadas"));
+}
+
+TallerConfig ConfiguracionProvider::getTallerConfig(bool forceRefresh)
+{
+    if (!forceRefresh && m_tallerConfig)
+        return *m_tallerConfig;
+    try {
+        // Keys without a row read as unset.
+        const ConfigMap valores = SQLiteService::getMultipleConfigs(TallerConfig::claves());
+        m_tallerConfig = TallerConfig::fromConfigMap(valores);
+        Q_EMIT changed();
+        Log::line(QStringLiteral("✅ Configuración del taller cargada"));
+        return *m_tallerConfig;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error cargando configuración del taller: ") + errorText(e));
+        // A record from a failed read is never kept: a later save built on it would store every
+        // key the user never saw as empty text. A record held before is dropped too, since it may
+        // no longer be what the database holds.
+        if (m_tallerConfig) {
+            m_tallerConfig.reset();
+            Q_EMIT changed();
+        }
+        return TallerConfig{};
+    }
+}
+
+QList<TipoEquipoConfig> ConfiguracionProvider::getTiposEquipo()
+{
+    if (m_loaded)
+        return m_tipos;
+    _loadTiposEquipo();
+    Q_EMIT changed();
+    return m_tipos;
+}
+
+QList<MetodoPagoConfig> ConfiguracionProvider::getMetodosPago()
+{
+    if (!m_loaded) {
+        _loadMetodosPago();
+        Q_EMIT changed();
+    }
+    return m_metodosPago;
+}
+
+QList<EstadoOrdenConfig> ConfiguracionProvider::getEstadosCustom()
+{
+    _loadEstadosCustom();
+    Q_EMIT changed();
+    return m_estadosCustom;
+}
+
+QList<Permiso> ConfiguracionProvider::getPermisosTecnico(qint64 tecnicoId, bool forceRefresh)
+{
+    if (!forceRefresh && m_loaded) {
+        const auto it = m_permisos.constFind(tecnicoId);
+        if (it != m_permisos.cend())
+            return *it;
+    }
+    const QList<Permiso> permisos = leerPermisos(tecnicoId);
+    m_permisos.insert(tecnicoId, permisos);
+    Q_EMIT changed();
+    return permisos;
+}
+
+// --- Catalogues ---
+
+TipoEquipoConfig ConfiguracionProvider::createTipoEquipo(const TipoEquipoConfig &tipo)
+{
+    return crear(kTipos, m_tipos, tipo, this);
+}
+
+MetodoPagoConfig ConfiguracionProvider::createMetodoPago(const MetodoPagoConfig &metodo)
+{
+    return crear(kMetodos, m_metodosPago, metodo, this);
+}
+
+EstadoOrdenConfig ConfiguracionProvider::createEstadoCustom(const EstadoOrdenConfig &estado)
+{
+    return crear(kEstados, m_estadosCustom, estado, this);
+}
+
+void ConfiguracionProvider::updateTipoEquipo(const TipoEquipoConfig &tipo)
+{
+    actualizar(kTipos, m_tipos, tipo, this);
+}
+
+void ConfiguracionProvider::updateMetodoPago(const MetodoPagoConfig &metodo)
+{
+    actualizar(kMetodos, m_metodosPago, metodo, this);
+}
+
+void ConfiguracionProvider::updateEstadoCustom(const EstadoOrdenConfig &estado)
+{
+    actualizar(kEstados, m_estadosCustom, estado, this);
+}
+
+void ConfiguracionProvider::deleteTipoEquipo(qint64 id)
+{
+    eliminar(kTipos, m_tipos, id, this);
+}
+
+void ConfiguracionProvider::deleteMetodoPago(qint64 id)
+{
+    eliminar(kMetodos, m_metodosPago, id, this);
+}
+
+void ConfiguracionProvider::deleteEstadoCustom(qint64 id)
+{
+    eliminar(kEstados, m_estadosCustom, id, this);
+}
+
+// --- Permissions ---
+
+void ConfiguracionProvider::updatePermisosTecnico(qint64 tecnicoId, const QList<Permiso> &permisos)
+{
+    try {
+        AuthService::instance().exigirAdmin();
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            for (const Permiso &p : permisos) {
+                const QString ahora = IsoDate::now();
+                const QVariantMap derechos{{QStringLiteral("puede_ver"), p.puedeVer ? 1 : 0},
+                                           {QStringLiteral("puede_crear"), p.puedeCrear ? 1 : 0},
+                                           {QStringLiteral("puede_editar"), p.puedeEditar ? 1 : 0},
+                                           {QStringLiteral("puede_eliminar"), p.puedeEliminar ? 1 : 0}};
+                const RowList existe =
+                    db.query(QStringLiteral("permisos"), {.columns = {QStringLiteral("id")},
+                                                          .where = QStringLiteral("tecnico_id = ? AND modulo = ?"),
+                                                          .whereArgs = {tecnicoId, p.modulo}});
+                if (!existe.isEmpty()) {
+                    QVariantMap fila = derechos;
+                    fila.insert(QStringLiteral("updated_at"), ahora);
+                    db.update(QStringLiteral("permisos"), fila, QStringLiteral("tecnico_id = ? AND modulo = ?"),
+                              {tecnicoId, p.modulo});
+                } else {
+                    QVariantMap fila = derechos;
+                    fila.insert(QStringLiteral("tecnico_id"), tecnicoId);
+                    fila.insert(QStringLiteral("modulo"), p.modulo);
+                    fila.insert(QStringLiteral("created_at"), ahora);
+                    fila.insert(QStringLiteral("updated_at"), ahora);
+                    db.insert(QStringLiteral("permisos"), fila);
+                }
+            }
+        });
+        const QList<Permiso> leidos = getPermisosTecnico(tecnicoId, true);
+        m_permisos.insert(tecnicoId, leidos);
+        Q_EMIT changed();
+        Log::line(QStringLiteral("✅ Permisos actualizados para técnico ") + QString::number(tecnicoId));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error actualizando permisos del técnico: ") + errorText(e));
+        throw;
+    }
+}
+
+void ConfiguracionProvider::resetPermisosTecnico(qint64 tecnicoId)
+{
+    try {
+        AuthService::instance().exigirAdmin();
+        SQLiteService::database().remove(QStringLiteral("permisos"), QStringLiteral("tecnico_id = ?"), {tecnicoId});
+        m_permisos.remove(tecnicoId);
+        Q_EMIT changed();
+        Log::line(QStringLiteral("✅ Permisos reseteados para técnico ") + QString::number(tecnicoId));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error reseteando permisos: ") + errorText(e));
+        throw;
+    }
+}
+
+// --- Workshop record ---
+
+void ConfiguracionProvider::saveTallerConfig(const TallerConfig &config)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        if (!m_tallerConfig)
+            throw AppError(QStringLiteral("La configuración del taller no se pudo leer. Recargala antes de guardar."));
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const TallerConfig copia =
+            config.copyWith({.configuredAt = config.configuredAt.value_or(ahora), .updatedAt = ahora});
+        const ConfigMap valores = copia.toConfigMap();
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+                escribirClave(db, it.key(), it.value());
+        });
+        m_tallerConfig = copia;
+        Q_EMIT changed();
+        Log::line(QStringLiteral("✅ Configuración del taller guardada"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error guardando configuración del taller: ") + errorText(e));
+        throw;
+    }
+}
+
+void ConfiguracionProvider::updateTallerFields(const QList<QPair<QString, QString>> &campos)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            for (const auto &[clave, valor] : campos)
+                escribirClave(db, QStringLiteral("taller.") + clave, valor);
+            db.update(QStringLiteral("configuracion"), {{QStringLiteral("valor"), IsoDate::now()}},
+                      QStringLiteral("clave = ?"), {QStringLiteral("taller.updated_at")});
+        });
+        getTallerConfig(true);
+        QStringList claves;
+        for (const auto &campo : campos)
+            claves.append(campo.first);
+        Log::line(QStringLiteral("✅ Campos del taller actualizados: ") + claves.join(QStringLiteral(", ")));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error actualizando campos del taller: ") + errorText(e));
+        throw;
+    }
+}

@@ -1,0 +1,670 @@
+// Sign-in, PIN rule and storage, profile changes and the access-right check.
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+AuthService &auth()
+{
+    return AuthService::instance();
+}
+
+QVariantMap fila(const QString &nombre)
+{
+    const RowList r = SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE nombre = ?", {nombre});
+    return r.isEmpty() ? QVariantMap() : r.first();
+}
+
+// A row written the way older versions stored PINs: the bare hex digest, no length.
+qint64 tecnicoLegado(const QString &nombre, const QString &pin, const QString &rol = "tecnico")
+{
+    return SQLiteService::insertTecnico(
+        Tecnico{.nombre = nombre, .pinHash = AuthService::hashPin(pin), .rol = rol, .activo = true}.toMap());
+}
+
+int contarTecnicos()
+{
+    return int(SQLiteService::database().rawQuery("SELECT id FROM tecnicos").size());
+}
+
+void permiso(qint64 tecnicoId, const QString &modulo, bool ver, bool crear, bool editar, bool eliminar)
+{
+    SQLiteService::database().insert("permisos", {{"tecnico_id", tecnicoId},
+                                                  {"modulo", modulo},
+                                                  {"puede_ver", ver ? 1 : 0},
+                                                  {"puede_crear", crear ? 1 : 0},
+                                                  {"puede_editar", editar ? 1 : 0},
+                                                  {"puede_eliminar", eliminar ? 1 : 0},
+                                                  {"created_at", IsoDate::now()},
+                                                  {"updated_at", IsoDate::now()}});
+}
+
+QString textoError(const std::function<void()> &fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        return errorText(e);
+    }
+    return QStringLiteral("<sin error>");
+}
+
+const QRegularExpression
+    kFormaSalada(QStringLiteral("^pbkdf2_sha256\\$(\\d+)\\$([A-Za-z0-9+/]{22}==)\\$([A-Za-z0-9+/]{43}=)$"));
+
+} // namespace
+
+class TstAuthService : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        auth().logout();
+        auth().setConfiguracionProvider(nullptr);
+    }
+
+    void pinRule_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("4 dígitos") << "0000" << true;
+        QTest::newRow("6 dígitos") << "987654" << true;
+        QTest::newRow("5 dígitos") << "12345" << false;
+        QTest::newRow("7 dígitos") << "1234567" << false;
+        QTest::newRow("3 dígitos") << "123" << false;
+        QTest::newRow("vacío") << "" << false;
+        QTest::newRow("letra en medio") << "12a4" << false;
+        QTest::newRow("blanco delante") << " 1234" << false;
+        QTest::newRow("blanco en medio") << "12 34" << false;
+        QTest::newRow("blanco detrás") << "1234 " << false;
+        QTest::newRow("signo") << "+123" << false;
+        QTest::newRow("dígitos arábigos") << QString::fromUtf8("١٢٣٤") << false;
+        QTest::newRow("dígitos de ancho completo") << QString::fromUtf8("１２３４") << false;
+    }
+
+    void pinRule()
+    {
+        QFETCH(QString, pin);
+        QFETCH(bool, valido);
+        QCOMPARE(AuthService::isValidPinFormat(pin), valido);
+    }
+
+    void saltedFormAndLegacyDigest()
+    {
+        const QString a = AuthService::hashPinSalted("4821");
+        const QString b = AuthService::hashPinSalted("4821");
+        const auto m = kFormaSalada.match(a);
+        QVERIFY2(m.hasMatch(), qPrintable(a));
+        QCOMPARE(m.captured(1).toInt(), AuthService::kPinIteraciones);
+        QVERIFY(a != b); // a fresh salt each time
+        QVERIFY(AuthService::verifyPin("4821", a));
+        QVERIFY(AuthService::verifyPin("4821", b));
+        QVERIFY(!AuthService::verifyPin("4822", a));
+        QVERIFY(!AuthService::verifyPin("482100", a));
+        QVERIFY(!AuthService::isLegacyPinHash(a));
+
+        // The old form: bare SHA-256 hex, still read.
+        const QString legado = AuthService::hashPin("1234");
+        QCOMPARE(legado, QStringLiteral("03ac674216f3e15c761ee1a5e255f067953623c8b388b4459e13f978d7c846f4"));
+        QVERIFY(AuthService::isLegacyPinHash(legado));
+        QVERIFY(AuthService::verifyPin("1234", legado));
+        QVERIFY(AuthService::verifyPin("1234", legado.toUpper()));
+        QVERIFY(!AuthService::verifyPin("1235", legado));
+    }
+
+    void saltedFormIsStandardPbkdf2()
+    {
+        // RFC 7914's PBKDF2-HMAC-SHA256 vector ("passwd", "salt", 1 round), so hashes stored by this
+        // program can be checked by any other implementation.
+        const QByteArray esperado =
+            QByteArray::fromHex("55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc");
+        const QString stored = QStringLiteral("pbkdf2_sha256$1$") + QString::fromLatin1(QByteArray("salt").toBase64()) +
+                               QLatin1Char('$') + QString::fromLatin1(esperado.left(32).toBase64());
+        QVERIFY(AuthService::verifyPin("passwd", stored));
+        QVERIFY(!AuthService::verifyPin("passwe", stored));
+    }
+
+    void malformedStoredTextMatchesNothing_data()
+    {
+        QTest::addColumn<QString>("stored");
+        const QString salt = QString::fromLatin1(QByteArray(16, 's').toBase64());
+        const QString hash32 = QString::fromLatin1(QByteArray(32, 'h').toBase64());
+        QTest::newRow("vacío") << "";
+        QTest::newRow("texto cualquiera") << "digest";
+        QTest::newRow("63 hex") << AuthService::hashPin("1234").left(63);
+        QTest::newRow("hex con letra") << AuthService::hashPin("1234").left(63) + "g";
+        QTest::newRow("otro algoritmo") << "pbkdf2_sha1$1000$" + salt + "$" + hash32;
+        QTest::newRow("cero rondas") << "pbkdf2_sha256$0$" + salt + "$" + hash32;
+        QTest::newRow("rondas negativas") << "pbkdf2_sha256$-5$" + salt + "$" + hash32;
+        QTest::newRow("demasiadas rondas") << "pbkdf2_sha256$999999999$" + salt + "$" + hash32;
+        QTest::newRow("rondas no numéricas") << "pbkdf2_sha256$mil$" + salt + "$" + hash32;
+        QTest::newRow("sal vacía") << "pbkdf2_sha256$1000$$" + hash32;
+        QTest::newRow("sal no Base64") << "pbkdf2_sha256$1000$***$" + hash32;
+        QTest::newRow("hash corto") << "pbkdf2_sha256$1000$" + salt + "$" +
+                                           QString::fromLatin1(QByteArray(31, 'h').toBase64());
+        QTest::newRow("partes de más") << "pbkdf2_sha256$1000$" + salt + "$" + hash32 + "$x";
+        QTest::newRow("partes de menos") << "pbkdf2_sha256$1000$" + salt;
+    }
+
+    void malformedStoredTextMatchesNothing()
+    {
+        QFETCH(QString, stored);
+        QVERIFY(!AuthService::verifyPin("1234", stored));
+    }
+
+    void createTechnicianStoresSaltedPinAndLength_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::newRow("4 dígitos") << "4821";
+        QTest::newRow("6 dígitos") << "482193";
+    }
+
+    void createTechnicianStoresSaltedPinAndLength()
+    {
+        QFETCH(QString, pin);
+        TestWorkspace ws;
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        const qint64 id =
+            auth().crearTecnico("Ana", pin, "tecnico", true, QStringLiteral("ana@taller.uy"), std::nullopt, 2);
+        QVERIFY(id > 0);
+        const QVariantMap row = fila("Ana");
+        const QString stored = row.value("pin_hash").toString();
+        QVERIFY2(kFormaSalada.match(stored).hasMatch(), qPrintable(stored));
+        QVERIFY(AuthService::verifyPin(pin, stored));
+        QCOMPARE(row.value("pin_length").toLongLong(), pin.size());
+        QCOMPARE(row.value("rol_id").toLongLong(), 2);
+        QCOMPARE(row.value("email").toString(), QStringLiteral("ana@taller.uy"));
+        QCOMPARE(row.value("avatar_type").toString(), QStringLiteral("initials"));
+        QCOMPARE(row.value("avatar_color").toString(), QStringLiteral("#3B82F6"));
+        QVERIFY(log.contains(QStringLiteral("✅ Técnico creado: Ana (ID: %1)").arg(id)));
+        QCOMPARE(cambios.count(), 0);
+        QVERIFY(!auth().tecnicoActual());
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.contains(pin) && !l.contains(stored.section('$', 2, 2)), qPrintable(l));
+    }
+
+    void createTechnicianRefusals()
+    {
+        TestWorkspace ws;
+        LogCapture log;
+        QCOMPARE(auth().crearTecnico("Ana", "12345", "tecnico"), -1);
+        QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
+        QCOMPARE(contarTecnicos(), 0);
+
+        QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
+        QCOMPARE(auth().crearTecnico("Ana", "2222", "admin"), -1);
+        QVERIFY(log.contains(QStringLiteral("❌ Ya existe un técnico con ese nombre")));
+        QCOMPARE(contarTecnicos(), 1);
+
+        // An inactive namesake does not block.
+        SQLiteService::database().execute("UPDATE tecnicos SET activo = 0");
+        QVERIFY(auth().crearTecnico("Ana", "2222", "tecnico") > 0);
+        QCOMPARE(contarTecnicos(), 2);
+
+        TestWorkspace::closeDatabase();
+        log.clear();
+        QCOMPARE(auth().crearTecnico("Luis", "1234", "tecnico"), -1);
+        QVERIFY(log.contains(
+            QStringLiteral("❌ Error al crear técnico: Exception: Database not initialized. Call initDB() first.")));
+    }
+
+    void firstAdministrator()
+    {
+        TestWorkspace ws;
+        LogCapture log;
+        const qint64 id = auth().crearPrimerAdmin("Dueña", "123456", QStringLiteral("d@taller.uy"));
+        QVERIFY(id > 0);
+        QCOMPARE(fila("Dueña").value("rol").toString(), QStringLiteral("admin"));
+        QCOMPARE(fila("Dueña").value("email").toString(), QStringLiteral("d@taller.uy"));
+        QCOMPARE(auth().crearPrimerAdmin("Otro", "123456"), -1);
+        QVERIFY(log.contains(QStringLiteral("❌ Ya existen técnicos en el sistema")));
+        QCOMPARE(contarTecnicos(), 1);
+    }
+
+    void existenTecnicosNeverRaises()
+    {
+        TestWorkspace ws;
+        QVERIFY(!auth().existenTecnicos());
+        auth().crearTecnico("Ana", "1234", "tecnico");
+        QVERIFY(auth().existenTecnicos());
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        QVERIFY(!auth().existenTecnicos());
+        QVERIFY(log.contains(QStringLiteral(
+            "❌ Error al verificar técnicos: Exception: Database not initialized. Call initDB() first.")));
+    }
+
+    void loginOutcomes_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("linea");
+        QTest::newRow("PIN correcto") << "Ana"
+                                      << "4821"
+                                      << "✅ Login exitoso: Ana (admin)";
+        QTest::newRow("PIN incorrecto") << "Ana"
+                                        << "4822"
+                                        << "❌ PIN incorrecto para técnico: Ana";
+        QTest::newRow("PIN de 5 dígitos") << "Ana"
+                                          << "48213"
+                                          << "❌ Formato de PIN inválido";
+        QTest::newRow("otra mayúscula") << "ana"
+                                        << "4821"
+                                        << "❌ Técnico no encontrado: ana";
+        QTest::newRow("blanco detrás") << "Ana "
+                                       << "4821"
+                                       << "❌ Técnico no encontrado: Ana ";
+        QTest::newRow("inactivo con su PIN") << "Baja"
+                                             << "1111"
+                                             << "❌ Técnico no encontrado: Baja";
+    }
+
+    void loginOutcomes()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, pin);
+        QFETCH(QString, linea);
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "admin");
+        auth().crearTecnico("Baja", "1111", "tecnico", false);
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        const std::optional<Tecnico> t = auth().login(nombre, pin);
+        QVERIFY2(log.contains(linea), qPrintable(log.lines().join('\n')));
+        const bool exito = linea.startsWith(QStringLiteral("✅"));
+        QCOMPARE(t.has_value(), exito);
+        QCOMPARE(auth().tecnicoActual().has_value(), exito);
+        QCOMPARE(cambios.count(), exito ? 1 : 0);
+        if (exito) {
+            QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+            QVERIFY(auth().tecnicoActual()->isAdmin());
+        }
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.contains(pin), qPrintable(l));
+    }
+
+    void loginNeverRaisesAndKeepsTheSignedInUserOnFailure()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "admin");
+        QVERIFY(auth().login("Ana", "4821"));
+        QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        // A bad format is refused before the database is asked.
+        QVERIFY(!auth().login("Ana", "482"));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Formato de PIN inválido")});
+        QVERIFY(!auth().login("Ana", "4821"));
+        QVERIFY(log.contains(
+            QStringLiteral("❌ Error en login: Exception: Database not initialized. Call initDB() first.")));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+    }
+
+    void aNewSignInReplacesTheSignedInUser()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "admin");
+        auth().crearTecnico("Luis", "1357", "tecnico");
+        QVERIFY(auth().login("Ana", "4821"));
+        QVERIFY(auth().login("Luis", "1357"));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Luis"));
+    }
+
+    void legacyDigestSignsInAndIsUpgraded()
+    {
+        TestWorkspace ws;
+        const qint64 id = tecnicoLegado("Ana", "4821");
+        const QString antes = fila("Ana").value("updated_at").toString();
+        QVERIFY(fila("Ana").value("pin_length").isNull());
+
+        // A wrong PIN changes nothing.
+        QVERIFY(!auth().login("Ana", "4822"));
+        QCOMPARE(fila("Ana").value("pin_hash").toString(), AuthService::hashPin("4821"));
+
+        LogCapture log;
+        const std::optional<Tecnico> t = auth().login("Ana", "4821");
+        QVERIFY(t);
+        QCOMPARE(t->id, std::optional<qint64>(id));
+        const QVariantMap row = fila("Ana");
+        const QString stored = row.value("pin_hash").toString();
+        QVERIFY2(kFormaSalada.match(stored).hasMatch(), qPrintable(stored));
+        QVERIFY(AuthService::verifyPin("4821", stored));
+        QCOMPARE(row.value("pin_length").toLongLong(), 4);
+        QCOMPARE(row.value("updated_at").toString(), antes);
+        QCOMPARE(auth().tecnicoActual()->pinHash, stored);
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.contains("4821") && !l.contains(AuthService::hashPin("4821")), qPrintable(l));
+
+        // The upgraded row keeps signing in, and the PIN can be changed against it.
+        auth().logout();
+        QVERIFY(auth().login("Ana", "4821"));
+        QCOMPARE(fila("Ana").value("pin_hash").toString(), stored);
+        auth().changePIN("4821", "1111");
+        QVERIFY(auth().login("Ana", "1111"));
+    }
+
+    void changePinRefusals_data()
+    {
+        QTest::addColumn<bool>("conSesion");
+        QTest::addColumn<QString>("actual");
+        QTest::addColumn<QString>("nuevo");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("sin sesión") << false << "4821"
+                                    << "1111"
+                                    << "No hay técnico autenticado";
+        QTest::newRow("actual incorrecto y nuevo inválido") << true << "0000"
+                                                            << "12"
+                                                            << "PIN actual incorrecto";
+        QTest::newRow("actual incorrecto") << true << "0000"
+                                           << "1111"
+                                           << "PIN actual incorrecto";
+        QTest::newRow("nuevo de 5 dígitos") << true << "4821"
+                                            << "11111"
+                                            << "El PIN debe tener 4 o 6 dígitos";
+        QTest::newRow("nuevo con letras") << true << "4821"
+                                          << "11a1"
+                                          << "El PIN debe tener 4 o 6 dígitos";
+    }
+
+    void changePinRefusals()
+    {
+        QFETCH(bool, conSesion);
+        QFETCH(QString, actual);
+        QFETCH(QString, nuevo);
+        QFETCH(QString, mensaje);
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico");
+        if (conSesion)
+            QVERIFY(auth().login("Ana", "4821"));
+        const QVariantMap antes = fila("Ana");
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        const QString texto = textoError([&] { auth().changePIN(actual, nuevo); });
+        QCOMPARE(texto, QStringLiteral("Exception: ") + mensaje);
+        QVERIFY(log.contains(QStringLiteral("❌ Error cambiando PIN: Exception: ") + mensaje));
+        QCOMPARE(fila("Ana"), antes);
+        QCOMPARE(cambios.count(), 0);
+    }
+
+    void changePinStoresTheNewSaltedPin()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico");
+        QVERIFY(auth().login("Ana", "4821"));
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        auth().changePIN("4821", "135790");
+        QCOMPARE(cambios.count(), 1);
+        QVERIFY(log.contains(QStringLiteral("✅ PIN cambiado correctamente")));
+        const QVariantMap row = fila("Ana");
+        const QString stored = row.value("pin_hash").toString();
+        QVERIFY(kFormaSalada.match(stored).hasMatch());
+        QVERIFY(AuthService::verifyPin("135790", stored));
+        QCOMPARE(row.value("pin_length").toLongLong(), 6);
+        QCOMPARE(auth().tecnicoActual()->pinHash, stored);
+        QCOMPARE(SQLiteService::getPinLengthTecnico("Ana"), std::optional<int>(6));
+
+        // The same PIN again is allowed; the old one no longer signs in.
+        auth().changePIN("135790", "135790");
+        auth().logout();
+        QVERIFY(!auth().login("Ana", "4821"));
+        QVERIFY(auth().login("Ana", "135790"));
+    }
+
+    void profileOfAnotherTechnicianIsRefused()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico");
+        const qint64 luis = auth().crearTecnico("Luis", "1357", "tecnico");
+        Tecnico otro = Tecnico::fromMap(fila("Luis"));
+        otro.nombre = QStringLiteral("Luis Cambiado");
+
+        // Nobody signed in.
+        QCOMPARE(textoError([&] { auth().updateTecnicoProfile(otro); }),
+                 QStringLiteral("Exception: No hay técnico autenticado"));
+
+        QVERIFY(auth().login("Ana", "4821"));
+        const QVariantMap antes = fila("Luis");
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        QCOMPARE(textoError([&] { auth().updateTecnicoProfile(otro); }),
+                 QStringLiteral("Exception: No puedes actualizar otro técnico"));
+        QVERIFY(
+            log.contains(QStringLiteral("❌ Error actualizando perfil: Exception: No puedes actualizar otro técnico")));
+        QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE id = ?", {luis}).first(), antes);
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+        QCOMPARE(cambios.count(), 0);
+    }
+
+    void ownProfileIsWritten()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico", true, QStringLiteral("ana@a.uy"), QStringLiteral("099"));
+        QVERIFY(auth().login("Ana", "4821"));
+        const QVariantMap antes = fila("Ana");
+
+        const QDateTime cuando(QDate(2025, 3, 4), QTime(10, 20, 30, 400));
+        Tecnico editado = *auth().tecnicoActual();
+        editado.nombre = QStringLiteral("Ana María");
+        editado.email = std::nullopt;
+        editado.telefono = QStringLiteral("098 765");
+        editado.fotoPath = QStringLiteral("/fotos/ana.png");
+        editado.avatarType = QStringLiteral("engineer");
+        editado.avatarColor = QStringLiteral("#10B981");
+        editado.updatedAt = cuando;
+        // Fields the profile may not change, even when the caller's copy says otherwise.
+        editado.rol = QStringLiteral("admin");
+        editado.pinHash = AuthService::hashPin("0000");
+        editado.activo = false;
+
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        auth().updateTecnicoProfile(editado);
+        QCOMPARE(cambios.count(), 1);
+        QVERIFY(log.contains(QStringLiteral("✅ Perfil de técnico actualizado: Ana María")));
+
+        const QVariantMap row = fila("Ana María");
+        QCOMPARE(row.value("email"), QVariant());
+        QCOMPARE(row.value("telefono").toString(), QStringLiteral("098 765"));
+        QCOMPARE(row.value("foto_path").toString(), QStringLiteral("/fotos/ana.png"));
+        QCOMPARE(row.value("avatar_type").toString(), QStringLiteral("engineer"));
+        QCOMPARE(row.value("avatar_color").toString(), QStringLiteral("#10B981"));
+        QCOMPARE(row.value("updated_at").toString(), QStringLiteral("2025-03-04T10:20:30.400"));
+        for (const char *k : {"pin_hash", "pin_length", "rol", "activo", "rol_id", "created_at"})
+            QCOMPARE(row.value(k), antes.value(k));
+
+        const Tecnico &actual = *auth().tecnicoActual();
+        QCOMPARE(actual.nombre, QStringLiteral("Ana María"));
+        QCOMPARE(actual.avatarType, QStringLiteral("engineer"));
+        QVERIFY(!actual.isAdmin());
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Ver));
+        QCOMPARE(actual.pinHash, antes.value("pin_hash").toString());
+        QVERIFY(actual.activo);
+    }
+
+    void profileUpdateWithoutDatabaseRaises()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico");
+        QVERIFY(auth().login("Ana", "4821"));
+        Tecnico editado = *auth().tecnicoActual();
+        editado.nombre = QStringLiteral("Otra");
+        TestWorkspace::closeDatabase();
+        QCOMPARE(textoError([&] { auth().updateTecnicoProfile(editado); }),
+                 QStringLiteral("Exception: Database not initialized. Call initDB() first."));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+    }
+
+    void logout()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Ana", "4821", "tecnico");
+        LogCapture log;
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+        auth().logout();
+        QVERIFY(log.lines().isEmpty());
+        QCOMPARE(cambios.count(), 0);
+
+        QVERIFY(auth().login("Ana", "4821"));
+        log.clear();
+        auth().logout();
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("🚪 Logout: Ana")});
+        QCOMPARE(cambios.count(), 2);
+        QVERIFY(!auth().tecnicoActual());
+    }
+
+    void administratorAuthorisation()
+    {
+        TestWorkspace ws;
+        auth().crearTecnico("Jefa", "4821", "admin");
+        auth().crearTecnico("Ana", "1357", "tecnico");
+        tecnicoLegado("Viejo", "2468", "admin");
+        QVERIFY(auth().verificarAdministrador("Jefa", "4821"));
+        QVERIFY(auth().verificarAdministrador("Viejo", "2468"));
+        QVERIFY(!auth().verificarAdministrador("Jefa", "4822"));
+        QVERIFY(!auth().verificarAdministrador("Ana", "1357"));
+        QVERIFY(!auth().verificarAdministrador("Nadie", "1357"));
+        // Nobody is signed in by it.
+        QVERIFY(!auth().tecnicoActual());
+    }
+
+    void accessRights_data()
+    {
+        QTest::addColumn<QString>("quien");
+        QTest::addColumn<QString>("modulo");
+        QTest::addColumn<int>("accion");
+        QTest::addColumn<bool>("puede");
+        const int ver = int(AccionPermiso::Ver), crear = int(AccionPermiso::Crear), editar = int(AccionPermiso::Editar),
+                  eliminar = int(AccionPermiso::Eliminar);
+        QTest::newRow("sin sesión") << ""
+                                    << "clientes" << ver << false;
+        QTest::newRow("admin sin filas ve") << "Jefa"
+                                            << "reportes" << ver << true;
+        QTest::newRow("admin sin filas elimina") << "Jefa"
+                                                 << "configuracion" << eliminar << true;
+        QTest::newRow("técnico: derecho dado") << "Ana"
+                                               << "clientes" << crear << true;
+        QTest::newRow("técnico: ver dado") << "Ana"
+                                           << "clientes" << ver << true;
+        QTest::newRow("técnico: editar no dado") << "Ana"
+                                                 << "clientes" << editar << false;
+        QTest::newRow("técnico: eliminar no dado") << "Ana"
+                                                   << "clientes" << eliminar << false;
+        QTest::newRow("técnico: fila sin derechos") << "Ana"
+                                                    << "ordenes" << ver << false;
+        QTest::newRow("técnico: eliminar sin ver") << "Ana"
+                                                   << "inventario" << eliminar << true;
+        QTest::newRow("técnico: módulo sin fila") << "Ana"
+                                                  << "reportes" << ver << false;
+        QTest::newRow("técnico: módulo desconocido") << "Ana"
+                                                     << "equipos" << ver << false;
+        QTest::newRow("técnico sin filas") << "Luis"
+                                           << "clientes" << ver << false;
+    }
+
+    void accessRights()
+    {
+        QFETCH(QString, quien);
+        QFETCH(QString, modulo);
+        QFETCH(int, accion);
+        QFETCH(bool, puede);
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        QCOMPARE(auth().configuracionProvider(), &config);
+        auth().crearTecnico("Jefa", "1111", "admin");
+        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
+        auth().crearTecnico("Luis", "3333", "tecnico");
+        permiso(ana, "clientes", true, true, false, false);
+        permiso(ana, "ordenes", false, false, false, false);
+        permiso(ana, "inventario", false, false, false, true);
+        const QHash<QString, QString> pines{{"Jefa", "1111"}, {"Ana", "2222"}, {"Luis", "3333"}};
+        if (!quien.isEmpty()) {
+            QVERIFY(auth().login(quien, pines.value(quien)));
+            config.loadAllConfig();
+        }
+        QCOMPARE(auth().puede(modulo, AccionPermiso(accion)), puede);
+        if (puede) {
+            auth().exigirPermiso(modulo, AccionPermiso(accion));
+        } else {
+            QVERIFY_THROWS_EXCEPTION(AppError, auth().exigirPermiso(modulo, AccionPermiso(accion)));
+        }
+    }
+
+    void accessRightsFollowTheCache()
+    {
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        auth().crearTecnico("Jefa", "1111", "admin");
+        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
+        permiso(ana, "clientes", true, false, false, false);
+
+        // Before the settings are loaded the check reads the rows once and caches them.
+        QVERIFY(auth().login("Ana", "2222"));
+        QVERIFY(!config.permisosEnCache(ana));
+        QSignalSpy cambios(&config, &ConfiguracionProvider::changed);
+        QVERIFY(auth().puede("clientes", AccionPermiso::Ver));
+        QVERIFY(config.permisosEnCache(ana));
+        QCOMPARE(cambios.count(), 1);
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Crear));
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(textoError([] { auth().exigirPermiso("clientes", AccionPermiso::Eliminar); }),
+                 QStringLiteral("Exception: No tenés permiso para eliminar en Clientes"));
+
+        // An administrator grants the right: the cache is replaced, the check follows.
+        QVERIFY(auth().login("Jefa", "1111"));
+        config.updatePermisosTecnico(
+            ana, {Permiso{.tecnicoId = ana, .modulo = "clientes", .puedeVer = true, .puedeEliminar = true}});
+        QVERIFY(auth().login("Ana", "2222"));
+        QVERIFY(auth().puede("clientes", AccionPermiso::Eliminar));
+
+        // Reset to no rows at all: nothing is granted.
+        QVERIFY(auth().login("Jefa", "1111"));
+        config.resetPermisosTecnico(ana);
+        QVERIFY(auth().login("Ana", "2222"));
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Ver));
+
+        // Without a settings holder only administrators hold rights.
+        auth().setConfiguracionProvider(nullptr);
+        permiso(ana, "reportes", true, true, true, true);
+        QVERIFY(!auth().puede("reportes", AccionPermiso::Ver));
+        QCOMPARE(textoError([] { auth().exigirAdmin(); }),
+                 QStringLiteral("Exception: Solo un administrador puede hacer esto"));
+        auth().logout();
+        QCOMPARE(textoError([] { auth().exigirPermiso("reportes", AccionPermiso::Ver); }),
+                 QStringLiteral("Exception: No hay técnico autenticado"));
+    }
+
+    void accessCheckReadFailureGrantsNothing()
+    {
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
+        permiso(ana, "clientes", true, true, true, true);
+        QVERIFY(auth().login("Ana", "2222"));
+        SQLiteService::database().execute("ALTER TABLE permisos RENAME TO permisos_x");
+        LogCapture log;
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Ver));
+        QVERIFY(!log.lines().isEmpty());
+        QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error cargando permisos: ")));
+        // Nothing was cached from the failed read, so the next check reads again.
+        QVERIFY(!config.permisosEnCache(ana));
+        SQLiteService::database().execute("ALTER TABLE permisos_x RENAME TO permisos");
+        QVERIFY(auth().puede("clientes", AccionPermiso::Ver));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstAuthService)
+#include "tst_auth_service.moc"
