@@ -423,6 +423,19 @@ void TestReciboService::a4SinCostos()
     QCOMPARE(PdfProbe::imageCount(path), 0);
     const QString png = PdfProbe::renderPng(path, m_dir.filePath(QStringLiteral("a4_vacia")), 300);
     QCOMPARE(PdfProbe::barcodes(png), QStringList{QStringLiteral("CODE-128:ORD-20240115-1234")});
+
+    const QString ticket =
+        pdf(QStringLiteral("termica_vacia.pdf"),
+            ReciboService::generarReciboPdf(o, ReciboService::leerTallerConfig(), QStringLiteral("termica")));
+    QCOMPARE(PdfProbe::pageCount(ticket), 1);
+    const QStringList lineas = PdfProbe::text(ticket).split(QLatin1Char('\n'));
+    for (const char *esperado : {"TALLER", "COSTO A DETERMINAR", "Diagnóstico sin costo.",
+                                 "Presupuesto se informará luego.", "151234234", "Gracias por su confianza"})
+        QVERIFY2(lineas.contains(QString::fromUtf8(esperado)), esperado);
+    for (const char *ausente : {"Mano de Obra", "TOTAL", "REPUESTOS Y SERVICIOS", "PROBLEMA REPORTADO", "Tel: "})
+        QVERIFY2(!PdfProbe::text(ticket).contains(QString::fromUtf8(ausente)), ausente);
+    // Shorter than the full ticket, but as tall as its own content.
+    QVERIFY(PdfProbe::pageSizes(ticket).value(0).height() < 1000);
 }
 
 void TestReciboService::pendientePorAutorizacion_data()
@@ -731,6 +744,14 @@ void TestReciboService::pieConFechaDeGeneracion()
     t.tipoImpresora = QStringLiteral("termica");
     QVERIFY(PdfProbe::text(ReciboService::generarRecibo(std::nullopt, o, t, generado))
                 .contains(QStringLiteral("03/02/2025 17:45")));
+
+    // A very long workshop name wraps beside the date instead of squeezing it.
+    t.tipoImpresora = QStringLiteral("a4");
+    t.nombreTaller = QStringLiteral("Taller de Reparaciones ").repeated(12).trimmed();
+    const QString path =
+        pdf(QStringLiteral("nombre_largo.pdf"), ReciboService::generarRecibo(std::nullopt, o, t, generado));
+    QCOMPARE(PdfProbe::pageCount(path), 1);
+    QVERIFY(PdfProbe::text(path).split(QLatin1Char('\n')).contains(QStringLiteral("03/02/2025 17:45")));
 }
 
 void TestReciboService::ordenSinIdFalla()

@@ -208,12 +208,21 @@ Row &Row::gap(double width)
 QSizeF Row::layout(const Canvas &canvas, double maxWidth, bool fill)
 {
     double used = 0, totalFlex = 0;
+    Item *first = nullptr;
     for (auto &it : m_items) {
         if (it.flex > 0) {
             totalFlex += it.flex;
             continue;
         }
-        used += it.block->layout(canvas, std::max(0.0, maxWidth - used), false).width();
+        if (!first)
+            first = &it;
+        used += it.block->layout(canvas, maxWidth, false).width();
+    }
+    // When the children do not fit side by side, the first one (a label or a text that can
+    // wrap) gives up the width the others need, rather than squeezing an amount or a date.
+    if (first && used > maxWidth) {
+        const double others = used - first->block->size().width();
+        used = others + first->block->layout(canvas, std::max(0.0, maxWidth - others), false).width();
     }
     const double free = std::max(0.0, maxWidth - used);
     for (auto &it : m_items)

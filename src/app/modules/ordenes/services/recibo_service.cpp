@@ -2,7 +2,6 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "core/utils/row_reader.h"
 #include "modules/configuracion/models/taller_config.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "shared/models/orden.h"
@@ -85,7 +84,6 @@ QByteArray ReciboService::generarRecibo(const std::optional<QByteArray> &logo, c
 
 ReciboOrdenDatos ReciboService::_convertirOrdenAMap(const Orden &orden, const RowList &repuestos)
 {
-    using namespace RowReader;
     ReciboOrdenDatos d;
     d.id = orden.id;
     d.numeroOrden = orden.numeroOrden();
