@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
+#include <QFileInfo>
 #include <QTimer>
 
 void SQLiteService::initDB()
@@ -56,6 +57,34 @@ void SQLiteService::initDB()
         // Present since the first start.
     }
     s_initializing = false;
+}
+
+void SQLiteService::openReadOnly(const QString &path)
+{
+    if (s_db)
+        throw AppError(QStringLiteral("Ya hay una base de datos abierta"));
+    const QFileInfo info(path);
+    if (!info.isFile())
+        throw AppError(QStringLiteral("No existe el archivo de base de datos ") + path);
+    Database::OpenOptions options;
+    options.readOnly = true;
+    options.singleInstance = false;
+    std::shared_ptr<Database> db;
+    try {
+        db = Database::open(info.absoluteFilePath(), options);
+        if (db->userVersion() < 1 || db->rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = "
+                                                                 "'table' AND name = 'ordenes'"))
+                                         .isEmpty())
+            throw AppError(QString());
+    } catch (const std::exception &e) {
+        if (db)
+            db->close();
+        const auto *causa = dynamic_cast<const DatabaseException *>(&e);
+        throw AppError(QStringLiteral("El archivo no es una base de datos de Quorvex Workshop: ") + path +
+                       (causa ? QStringLiteral(" (") + causa->message() + QStringLiteral(")") : QString()));
+    }
+    s_db = std::move(db);
+    s_initialized = true;
 }
 
 Database &SQLiteService::database()

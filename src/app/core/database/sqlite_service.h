@@ -30,6 +30,10 @@ public:
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process.
     static void factoryReset();
+    // Opens an existing database file read-only as the one connection, creating and upgrading
+    // nothing (developer tools that read a workshop's file without touching it). Fails when no
+    // connection can be made or the file is not a database of this program.
+    static void openReadOnly(const QString &path);
 
     // Unless said otherwise, every operation below fails with "Database not initialized. Call
     // initDB() first." while no connection is open and passes the access layer's errors on.

@@ -1,0 +1,91 @@
+#include "modules/ordenes/widgets/recibo_printer.h"
+
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "modules/ordenes/services/recibo_painter.h"
+#include "modules/ordenes/services/recibo_service.h"
+#include "shared/models/orden.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QtConcurrent>
+#include <memory>
+
+namespace {
+const QString kPrefijoError = QStringLiteral("Error en generarYMostrarRecibo: ");
+}
+
+void ReciboPrinter::generarYMostrarRecibo(QWidget *parent, const Orden &orden, const TallerConfig &taller, Listo listo)
+{
+    ReciboDocumento documento;
+    try {
+        // The print operation always takes the A4 page.
+        documento = ReciboService::prepararRecibo(orden, taller);
+    } catch (const std::exception &e) {
+        const QString error = errorText(e);
+        Log::line(kPrefijoError + error);
+        if (listo)
+            listo(error);
+        return;
+    }
+    imprimir(parent, documento, [listo](const std::optional<QString> &error) {
+        if (error)
+            Log::line(kPrefijoError + *error);
+        if (listo)
+            listo(error);
+    });
+}
+
+void ReciboPrinter::imprimir(QWidget *parent, const ReciboDocumento &documento, Listo listo)
+{
+    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
+    printer->setFullPage(true);
+    printer->setDocName(QStringLiteral("Recibo ") + documento.orden.numeroOrden);
+    try {
+        ReciboPainter::cargarFuentes();
+        // The dialog opens with the receipt's own paper; the user may pick another.
+        ReciboPainter::configurarPagina(*printer, documento);
+    } catch (const std::exception &e) {
+        if (listo)
+            listo(errorText(e));
+        return;
+    }
+
+    QPointer<QWidget> guard(parent);
+    {
+        QPrintDialog dialog(printer.get(), parent);
+        dialog.setWindowTitle(QStringLiteral("Imprimir recibo"));
+        if (dialog.exec() != QDialog::Accepted) {
+            if (listo && (!parent || guard))
+                listo(std::nullopt);
+            return;
+        }
+    }
+    if (parent && !guard)
+        return;
+
+    auto *watcher = new QFutureWatcher<QString>();
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, &QObject::deleteLater);
+    QObject *contexto = parent ? static_cast<QObject *>(parent) : watcher;
+    QObject::connect(watcher, &QFutureWatcher<QString>::finished, contexto, [watcher, listo] {
+        const QString error = watcher->result();
+        if (listo)
+            listo(error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+    });
+    watcher->setFuture(QtConcurrent::run([printer, documento]() -> QString {
+        try {
+            imprimirEn(*printer, documento);
+            return {};
+        } catch (const std::exception &e) {
+            return errorText(e);
+        }
+    }));
+}
+
+void ReciboPrinter::imprimirEn(QPrinter &printer, const ReciboDocumento &documento)
+{
+    printer.setFullPage(true);
+    ReciboPainter::pintar(printer, documento);
+}

@@ -1,0 +1,302 @@
+#include "core/database/sqlite_service.h"
+#include "modules/ordenes/orden_montos.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+#include <cmath>
+
+Q_DECLARE_METATYPE(QList<LineaMonto>)
+
+namespace {
+ImpuestoConfig impuesto(bool habilitado, double tasa)
+{
+    ImpuestoConfig c;
+    c.habilitado = habilitado;
+    c.tasa = tasa;
+    return c;
+}
+} // namespace
+
+class TestOrdenMontos : public QObject {
+    Q_OBJECT
+
+private slots:
+    void montos_data();
+    void montos();
+    void montosDesdeTextos_data();
+    void montosDesdeTextos();
+    void leerPresupuesto_data();
+    void leerPresupuesto();
+    void presupuesto_data();
+    void presupuesto();
+    void respaldo_data();
+    void respaldo();
+    void pinEquipo_data();
+    void pinEquipo();
+    void fechaEstimada_data();
+    void fechaEstimada();
+    void opciones();
+    void impuestoDeLaBase();
+};
+
+void TestOrdenMontos::montos_data()
+{
+    QTest::addColumn<double>("manoObra");
+    QTest::addColumn<QList<LineaMonto>>("lineas");
+    QTest::addColumn<double>("descuento");
+    QTest::addColumn<bool>("conImpuesto");
+    QTest::addColumn<double>("tasa");
+    QTest::addColumn<double>("repuestos");
+    QTest::addColumn<double>("subtotal");
+    QTest::addColumn<double>("impuesto");
+    QTest::addColumn<double>("total");
+
+    QTest::newRow("todo en cero con impuesto")
+        << 0.0 << QList<LineaMonto>{} << 0.0 << true << 16.0 << 0.0 << 0.0 << 0.0 << 0.0;
+    QTest::newRow("mano de obra, una linea, descuento, 10%")
+        << 100.0 << QList<LineaMonto>{{2, 25.0}} << 10.0 << true << 10.0 << 50.0 << 150.0 << 14.0 << 154.0;
+    QTest::newRow("impuesto apagado con tasa guardada")
+        << 100.0 << QList<LineaMonto>{} << 0.0 << false << 21.0 << 0.0 << 100.0 << 0.0 << 100.0;
+    QTest::newRow("descuento mayor que el subtotal")
+        << 100.0 << QList<LineaMonto>{{2, 25.0}} << 200.0 << true << 10.0 << 50.0 << 150.0 << -5.0 << -55.0;
+    QTest::newRow("descuento negativo sube el total")
+        << 100.0 << QList<LineaMonto>{} << -20.0 << false << 0.0 << 0.0 << 100.0 << 0.0 << 120.0;
+    QTest::newRow("varias lineas sin mano de obra")
+        << 0.0 << QList<LineaMonto>{{3, 1.5}, {1, 10.0}, {2, 0.0}} << 0.0 << true << 0.0 << 14.5 << 14.5 << 0.0 << 14.5;
+}
+
+void TestOrdenMontos::montos()
+{
+    QFETCH(double, manoObra);
+    QFETCH(QList<LineaMonto>, lineas);
+    QFETCH(double, descuento);
+    QFETCH(bool, conImpuesto);
+    QFETCH(double, tasa);
+    QFETCH(double, repuestos);
+    QFETCH(double, subtotal);
+    QFETCH(double, impuesto);
+    QFETCH(double, total);
+
+    const MontosOrden m = OrdenMontos::calcular(manoObra, lineas, descuento, ::impuesto(conImpuesto, tasa));
+    QCOMPARE(m.manoObra, manoObra);
+    QCOMPARE(m.repuestos, repuestos);
+    QCOMPARE(m.subtotal, subtotal);
+    QCOMPARE(m.descuento, descuento);
+    QCOMPARE(m.impuesto, impuesto);
+    QCOMPARE(m.total, total);
+    QCOMPARE(m.costoTotal, total);
+}
+
+// The form feeds typed text through the same readers before computing.
+void TestOrdenMontos::montosDesdeTextos_data()
+{
+    QTest::addColumn<QString>("manoObra");
+    QTest::addColumn<QString>("descuento");
+    QTest::addColumn<double>("total");
+
+    QTest::newRow("ceros con decimales") << "0.00"
+                                         << "0.00" << 0.0;
+    QTest::newRow("letras") << "abc"
+                            << "0" << 0.0;
+    QTest::newRow("coma no es decimal") << "1,5"
+                                        << "" << 0.0;
+    QTest::newRow("blancos alrededor") << "  80.5 "
+                                       << " 0.5" << 80.0;
+}
+
+void TestOrdenMontos::montosDesdeTextos()
+{
+    QFETCH(QString, manoObra);
+    QFETCH(QString, descuento);
+    QFETCH(double, total);
+    const MontosOrden m = OrdenMontos::calcular(OrdenMontos::leerMonto(manoObra), QList<LineaMonto>{},
+                                                OrdenMontos::leerMonto(descuento), impuesto(true, 16.0));
+    QCOMPARE(m.total, total * 1.16);
+}
+
+void TestOrdenMontos::leerPresupuesto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("hay");
+    QTest::addColumn<double>("valor");
+
+    QTest::newRow("numero") << "500" << true << 500.0;
+    QTest::newRow("decimal con blancos") << " 12.75 " << true << 12.75;
+    QTest::newRow("negativo") << "-5" << true << -5.0;
+    QTest::newRow("vacio") << "" << false << 0.0;
+    QTest::newRow("solo blancos") << "   " << false << 0.0;
+    QTest::newRow("letras") << "quinientos" << false << 0.0;
+    QTest::newRow("coma") << "1,5" << false << 0.0;
+    QTest::newRow("miles con coma") << "1,000" << false << 0.0;
+    QTest::newRow("infinito") << "inf" << false << 0.0;
+    QTest::newRow("nan") << "nan" << false << 0.0;
+}
+
+void TestOrdenMontos::leerPresupuesto()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, hay);
+    QFETCH(double, valor);
+    const std::optional<double> p = OrdenMontos::leerPresupuesto(texto);
+    QCOMPARE(p.has_value(), hay);
+    if (hay)
+        QCOMPARE(*p, valor);
+    QCOMPARE(OrdenMontos::leerMonto(texto), hay ? valor : 0.0);
+}
+
+void TestOrdenMontos::presupuesto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("sinLimite");
+    QTest::addColumn<bool>("soloDiagnostico");
+    QTest::addColumn<bool>("hayMaximo");
+    QTest::addColumn<double>("maximo");
+    QTest::addColumn<bool>("sinLimiteGuardado");
+
+    QTest::newRow("limite escrito") << "500" << false << false << true << 500.0 << false;
+    QTest::newRow("sin limite con 500 escrito") << "500" << true << false << false << 0.0 << true;
+    QTest::newRow("solo diagnostico") << "500" << false << true << false << 0.0 << false;
+    QTest::newRow("texto que no es numero") << "mucho" << false << false << false << 0.0 << false;
+    QTest::newRow("campo vacio") << "" << false << false << false << 0.0 << false;
+}
+
+void TestOrdenMontos::presupuesto()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, sinLimite);
+    QFETCH(bool, soloDiagnostico);
+    QFETCH(bool, hayMaximo);
+    QFETCH(double, maximo);
+    QFETCH(bool, sinLimiteGuardado);
+    const PresupuestoOrden p = OrdenMontos::presupuesto(texto, sinLimite, soloDiagnostico);
+    QCOMPARE(p.presupuestoMaximo.has_value(), hayMaximo);
+    if (hayMaximo)
+        QCOMPARE(*p.presupuestoMaximo, maximo);
+    QCOMPARE(p.sinLimitePresupuesto, sinLimiteGuardado);
+}
+
+void TestOrdenMontos::respaldo_data()
+{
+    QTest::addColumn<QString>("clave");
+    QTest::addColumn<QString>("datos");
+    QTest::addColumn<bool>("requiere");
+    QTest::addColumn<bool>("hayDatos");
+    QTest::addColumn<QString>("datosGuardados");
+
+    QTest::newRow("requiere con datos") << "requiere"
+                                        << "  Fotos, contactos " << true << true << "Fotos, contactos";
+    QTest::newRow("requiere vacio") << "requiere"
+                                    << "" << true << true << "";
+    QTest::newRow("no requiere ignora el texto") << "no_requiere"
+                                                 << "Fotos" << false << false << "";
+    QTest::newRow("tiene externo") << "tiene_externo"
+                                   << "Fotos" << false << false << "";
+}
+
+void TestOrdenMontos::respaldo()
+{
+    QFETCH(QString, clave);
+    QFETCH(QString, datos);
+    QFETCH(bool, requiere);
+    QFETCH(bool, hayDatos);
+    QFETCH(QString, datosGuardados);
+    const RespaldoOrden r = OrdenMontos::respaldo(clave, datos);
+    QCOMPARE(r.requiereRespaldo, requiere);
+    QCOMPARE(r.datosARespaldar.has_value(), hayDatos);
+    if (hayDatos)
+        QCOMPARE(*r.datosARespaldar, datosGuardados);
+}
+
+void TestOrdenMontos::pinEquipo_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("sinContrasena");
+    QTest::addColumn<bool>("olvido");
+    QTest::addColumn<bool>("hay");
+    QTest::addColumn<QString>("guardado");
+
+    QTest::newRow("pin escrito") << " 1234 " << false << false << true << "1234";
+    QTest::newRow("patron con blancos internos") << "L invertida" << false << false << true << "L invertida";
+    QTest::newRow("olvido la contrasena") << "1234" << false << true << false << "";
+    QTest::newRow("sin contrasena") << "1234" << true << false << false << "";
+    QTest::newRow("solo blancos") << "   " << false << false << false << "";
+}
+
+void TestOrdenMontos::pinEquipo()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, sinContrasena);
+    QFETCH(bool, olvido);
+    QFETCH(bool, hay);
+    QFETCH(QString, guardado);
+    const std::optional<QString> pin = OrdenMontos::pinEquipo(texto, sinContrasena, olvido);
+    QCOMPARE(pin.has_value(), hay);
+    if (hay)
+        QCOMPARE(*pin, guardado);
+}
+
+void TestOrdenMontos::fechaEstimada_data()
+{
+    QTest::addColumn<QDateTime>("apertura");
+    QTest::addColumn<QDateTime>("estimada");
+
+    // 2024-01-15 is a Monday.
+    const QTime t(9, 15);
+    QTest::newRow("lunes -> jueves") << QDateTime(QDate(2024, 1, 15), t) << QDateTime(QDate(2024, 1, 18), t);
+    QTest::newRow("martes -> viernes") << QDateTime(QDate(2024, 1, 16), t) << QDateTime(QDate(2024, 1, 19), t);
+    QTest::newRow("miercoles -> lunes") << QDateTime(QDate(2024, 1, 17), t) << QDateTime(QDate(2024, 1, 22), t);
+    QTest::newRow("jueves -> martes") << QDateTime(QDate(2024, 1, 18), t) << QDateTime(QDate(2024, 1, 23), t);
+    QTest::newRow("viernes 18:30 -> miercoles 18:30")
+        << QDateTime(QDate(2024, 1, 19), QTime(18, 30)) << QDateTime(QDate(2024, 1, 24), QTime(18, 30));
+    QTest::newRow("sabado -> miercoles") << QDateTime(QDate(2024, 1, 20), t) << QDateTime(QDate(2024, 1, 24), t);
+    QTest::newRow("domingo -> miercoles") << QDateTime(QDate(2024, 1, 21), t) << QDateTime(QDate(2024, 1, 24), t);
+    QTest::newRow("cruza fin de mes y de año") << QDateTime(QDate(2024, 12, 27), t) << QDateTime(QDate(2025, 1, 1), t);
+}
+
+void TestOrdenMontos::fechaEstimada()
+{
+    QFETCH(QDateTime, apertura);
+    QFETCH(QDateTime, estimada);
+    QCOMPARE(OrdenMontos::fechaEstimadaPorDefecto(apertura), estimada);
+}
+
+void TestOrdenMontos::opciones()
+{
+    QCOMPARE(TipoAutorizacion::porDefecto(), QStringLiteral("diagnostico_gratis"));
+    QStringList claves, etiquetas;
+    for (const auto &o : TipoAutorizacion::opciones()) {
+        claves << o.clave;
+        etiquetas << o.etiqueta;
+    }
+    QCOMPARE(claves,
+             (QStringList{"diagnostico_gratis", "diagnostico_pago", "reparacion_directa", "presupuesto_previo"}));
+    QCOMPARE(etiquetas.first(), QStringLiteral("Autoriza diagnóstico (gratis)"));
+    QVERIFY(TipoAutorizacion::esValido(QStringLiteral("presupuesto_previo")));
+    QVERIFY(!TipoAutorizacion::esValido(QStringLiteral("otro")));
+    QCOMPARE(OpcionRespaldo::porDefecto(), QStringLiteral("no_requiere"));
+    QCOMPARE(OpcionRespaldo::opciones().size(), 3);
+    QCOMPARE(PrioridadOrden::porDefecto(), QStringLiteral("normal"));
+    QCOMPARE(PrioridadOrden::opciones().last().etiqueta, QStringLiteral("Express (+30%)"));
+}
+
+// The tax setting comes from the configuration keys; without a database it is off.
+void TestOrdenMontos::impuestoDeLaBase()
+{
+    {
+        TestWorkspace ws(false);
+        const ImpuestoConfig sinBase = OrdenMontos::leerImpuesto();
+        QCOMPARE(sinBase.habilitado, false);
+        QCOMPARE(sinBase.tasa, 0.0);
+    }
+    TestWorkspace ws;
+    SQLiteService::setMultipleConfigs({{QStringLiteral("taller.impuesto_habilitado"), QStringLiteral("true")},
+                                       {QStringLiteral("taller.tasa_impuesto"), QStringLiteral("16.0")}});
+    const ImpuestoConfig c = OrdenMontos::leerImpuesto();
+    QVERIFY(c.habilitado);
+    QCOMPARE(c.tasa, 16.0);
+    const MontosOrden m = OrdenMontos::calcular(100.0, 0.0, 0.0, c);
+    QCOMPARE(m.total, 116.0);
+}
+
+QTEST_MAIN(TestOrdenMontos)
+#include "tst_orden_montos.moc"
