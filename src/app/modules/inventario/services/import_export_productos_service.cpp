@@ -33,7 +33,6 @@ const QString kStockMinimo = QStringLiteral("stock_minimo");
 const QString kPrecioCompra = QStringLiteral("precio_compra");
 const QString kPrecioVenta = QStringLiteral("precio_venta");
 const QString kUbicacion = QStringLiteral("ubicacion");
-const QString kTabla = QStringLiteral("inventario");
 const QString kHoja = QStringLiteral("Productos");
 const QString kVacio = QStringLiteral("El archivo está vacío o no tiene datos");
 
@@ -682,31 +681,45 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
             if (progreso && (hechas % kPasoProgreso == 0 || hechas == total))
                 progreso(hechas, total);
         };
-        const QVariantMap nuevo{
-            {kDescripcion, QVariant()},
-            {kCodigo, QVariant()},
-            {kStock, qint64(0)},
-            {kStockMinimo, qint64(5)},
-            {kPrecioCompra, QVariant()},
-            {kPrecioVenta, 0.0},
-            {kUbicacion, QVariant()},
-            {QStringLiteral("foto_path"), QVariant()},
-            {QStringLiteral("created_at"), sello},
-            {QStringLiteral("updated_at"), sello},
-        };
+        // New products: one statement text for every row, so the prepared statement is reused.
+        const QStringList columnasAlta{kNombre,      kDescripcion,  kCodigo,      kStock,
+                                       kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+        const QString sqlAlta =
+            QStringLiteral("INSERT INTO inventario (%1, foto_path, created_at, updated_at) VALUES (%2?, ?, ?)")
+                .arg(columnasAlta.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columnasAlta.size()));
+        const QVariantMap porDefecto{{kStock, qint64(0)}, {kStockMinimo, qint64(5)}, {kPrecioVenta, 0.0}};
         db.transaction([&] {
+            QVariantList args;
+            args.reserve(columnasAlta.size() + 3);
             for (const FilaProductoImportada *f : altas) {
-                QVariantMap valores = nuevo;
-                valores.insert(f->valores);
-                db.insert(kTabla, valores);
+                args.clear();
+                for (const QString &c : columnasAlta)
+                    args.append(f->valores.value(c, porDefecto.value(c)));
+                args << QVariant() << sello << sello;
+                db.rawInsert(sqlAlta, args);
                 avanzar();
             }
-            // A stored product takes only what the file gives; the code is what matched it.
+            // A stored product takes only what the file gives; the code is what matched it. Rows
+            // that give the same fields share one statement text. Column names come from the
+            // field list only, never from a file.
+            QHash<QString, QString> sqlPorCampos;
             for (const auto &[id, f] : cambios) {
-                QVariantMap valores = f->valores;
-                valores.remove(kCodigo);
-                valores.insert(QStringLiteral("updated_at"), sello);
-                db.update(kTabla, valores, QStringLiteral("id = ?"), {id});
+                args.clear();
+                QStringList sets;
+                for (auto it = f->valores.cbegin(); it != f->valores.cend(); ++it) {
+                    if (it.key() == kCodigo || !campos().contains(it.key()))
+                        continue;
+                    sets << it.key() + QStringLiteral(" = ?");
+                    args << it.value();
+                }
+                sets << QStringLiteral("updated_at = ?");
+                const QString clave = sets.join(QStringLiteral(", "));
+                auto sql = sqlPorCampos.constFind(clave);
+                if (sql == sqlPorCampos.cend())
+                    sql = sqlPorCampos.insert(clave, QStringLiteral("UPDATE inventario SET ") + clave +
+                                                         QStringLiteral(" WHERE id = ?"));
+                args << sello << id;
+                db.rawUpdate(*sql, args);
                 avanzar();
             }
         });
