@@ -72,11 +72,6 @@ QString mensaje(const std::exception &e)
     return QString::fromUtf8(e.what());
 }
 
-QString textoNoVacio(const QVariant &cell)
-{
-    return TabularData::cellText(cell);
-}
-
 bool celdaConTexto(const QVariant &cell)
 {
     return !cell.isNull() && !TabularData::cellText(cell).trimmed().isEmpty();
@@ -358,7 +353,7 @@ int ImportExportProductosService::_detectarFilaHeaders(const TabularRows &rows, 
                 if (muestra.size() == 5)
                     break;
                 if (celdaConTexto(cell))
-                    muestra << textoNoVacio(cell);
+                    muestra << TabularData::cellText(cell);
             }
         }
         logLines->append(QStringLiteral("📋 Header row detectada en fila %1: [%2]")
