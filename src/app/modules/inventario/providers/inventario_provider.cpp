@@ -1,0 +1,126 @@
+#include "modules/inventario/providers/inventario_provider.h"
+
+#include "core/database/sqlite_service.h"
+
+namespace {
+
+QList<Producto> convertir(const RowList &rows)
+{
+    QList<Producto> out;
+    out.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        out.append(Producto::fromMap(row));
+    return out;
+}
+
+} // namespace
+
+InventarioProvider::InventarioProvider(QObject *parent) : QObject(parent) {}
+
+void InventarioProvider::cargarProductos()
+{
+    m_isLoading = true;
+    m_offset = 0;
+    m_hasMore = true;
+    m_productos = {};
+    Q_EMIT changed();
+
+    try {
+        const RowList rows = SQLiteService::getProductosPaginados(0, m_busqueda);
+        m_total = SQLiteService::contarProductos(m_busqueda);
+        m_productos = convertir(rows);
+        m_offset = int(m_productos.size());
+        m_hasMore = m_productos.size() == kTamanoPagina;
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al cargar productos: ") + errorText(e);
+        m_productos = {};
+    }
+
+    m_isLoading = false;
+    Q_EMIT changed();
+}
+
+void InventarioProvider::cargarMas()
+{
+    if (m_isLoadingMore || !m_hasMore || m_isLoading)
+        return;
+    m_isLoadingMore = true;
+    Q_EMIT changed();
+
+    try {
+        const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda));
+        m_productos.append(pagina);
+        m_offset += int(pagina.size());
+        m_hasMore = pagina.size() == kTamanoPagina;
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al cargar más productos: ") + errorText(e);
+    }
+
+    m_isLoadingMore = false;
+    Q_EMIT changed();
+}
+
+void InventarioProvider::buscar(const QString &texto)
+{
+    m_busqueda = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
+    cargarProductos();
+}
+
+std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codigo)
+{
+    if (codigo.isEmpty())
+        return std::nullopt;
+    try {
+        const RowList rows = SQLiteService::database().query(
+            QStringLiteral("inventario"),
+            {.where = QStringLiteral("codigo_interno = ?"), .whereArgs = {codigo}, .limit = 1});
+        if (rows.isEmpty())
+            return std::nullopt;
+        return Producto::fromMap(rows.first());
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al buscar producto: ") + errorText(e);
+        Q_EMIT changed();
+        return std::nullopt;
+    }
+}
+
+bool InventarioProvider::crearProducto(const Producto &producto)
+{
+    try {
+        SQLiteService::insertProducto(producto.toMap());
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al crear producto: ") + errorText(e);
+        Q_EMIT changed();
+        return false;
+    }
+    cargarProductos();
+    return true;
+}
+
+bool InventarioProvider::actualizarProducto(const Producto &producto)
+{
+    if (!producto.id)
+        return false;
+    try {
+        SQLiteService::updateProducto(*producto.id, producto.toMap());
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al actualizar producto: ") + errorText(e);
+        Q_EMIT changed();
+        return false;
+    }
+    cargarProductos();
+    return true;
+}
+
+bool InventarioProvider::eliminarProducto(qint64 id)
+{
+    try {
+        SQLiteService::deleteProducto(id);
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
+        Q_EMIT changed();
+        return false;
+    }
+    cargarProductos();
+    return true;
+}

@@ -1,0 +1,866 @@
+#include "modules/inventario/services/import_export_productos_service.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/csv_writer.h"
+#include "core/utils/iso_date.h"
+#include "core/utils/log.h"
+#include "core/utils/tabular_file_reader.h"
+#include "modules/clientes/services/import_export_service_v2.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtConcurrent>
+#include <cmath>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+const QString kNombre = QStringLiteral("nombre");
+const QString kDescripcion = QStringLiteral("descripcion");
+const QString kCodigo = QStringLiteral("codigo_interno");
+const QString kStock = QStringLiteral("stock_actual");
+const QString kStockMinimo = QStringLiteral("stock_minimo");
+const QString kPrecioCompra = QStringLiteral("precio_compra");
+const QString kPrecioVenta = QStringLiteral("precio_venta");
+const QString kUbicacion = QStringLiteral("ubicacion");
+const QString kHoja = QStringLiteral("Productos");
+const QString kVacio = QStringLiteral("El archivo está vacío o no tiene datos");
+
+constexpr int kFilasDeteccion = 20;
+constexpr int kFilasVistaPrevia = 5;
+// Progress is reported every so many rows: often enough for a bar, rarely enough to cost nothing.
+constexpr int kPasoProgreso = 250;
+
+struct Sinonimos {
+    QString campo;
+    QStringList sinonimos;
+};
+
+const QList<Sinonimos> &tablaSinonimos()
+{
+    static const QList<Sinonimos> tabla{
+        {kNombre, {"articulo", "artículo", "nombre", "name", "producto", "item", "descripcion corta"}},
+        {kDescripcion, {"desc. tipinv", "descripcion larga", "description", "detalle", "observaciones", "obs"}},
+        {kCodigo,
+         {"codart", "codigo", "código", "sku", "cod", "codigo interno", "codigo_interno", "barcode", "codigo barra",
+          "referencia", "ref", "nro. parte", "nro parte", "part number"}},
+        {kStock, {"stock", "stock actual", "cantidad", "qty", "existencia", "existencias", "inventario", "unidades"}},
+        {kStockMinimo, {"stock minimo", "stock_minimo", "minimo", "mínimo", "stock min", "min stock"}},
+        {kPrecioCompra, {"precio compra", "precio_compra", "costo", "cost", "compra", "precio costo"}},
+        {kPrecioVenta, {"precio venta", "precio_venta", "precio", "price", "venta", "pvp", "valor"}},
+        {kUbicacion,
+         {"ubicacion", "ubicación", "location", "deposito", "depósito", "estante", "pasillo", "sector", "almacen"}},
+    };
+    return tabla;
+}
+
+// The plain message of an error, for the user (no "Exception: " in front).
+QString mensaje(const std::exception &e)
+{
+    if (auto *app = dynamic_cast<const AppError *>(&e))
+        return app->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool celdaConTexto(const QVariant &cell)
+{
+    return !cell.isNull() && !TabularData::cellText(cell).trimmed().isEmpty();
+}
+
+// A cell text that reads as a number once every "," is a "." (header detection only).
+bool pareceNumero(const QString &texto)
+{
+    QString t = texto.trimmed();
+    t.replace(u',', u'.');
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+QString textoNumero(const QVariant &v)
+{
+    if (v.metaType().id() == QMetaType::Double)
+        return TabularData::numberText(v.toDouble());
+    return v.toString();
+}
+
+// --- Writing files ---
+
+QString carpetaDestino(const QString &carpeta)
+{
+    return carpeta.isEmpty() ? ImportExportProductosService::carpetaSalida() : carpeta;
+}
+
+QString rutaEn(const QString &carpeta, const QString &nombre)
+{
+    QString dir = carpeta;
+    while (dir.size() > 1 && dir.endsWith(u'/'))
+        dir.chop(1);
+    return dir + QLatin1Char('/') + nombre;
+}
+
+void asegurarCarpeta(const QString &ruta)
+{
+    const QString dir = QFileInfo(ruta).absolutePath();
+    if (!QDir().mkpath(dir))
+        throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(dir)));
+}
+
+// Writes one sheet "Productos": QString cells as text (an empty text leaves the cell empty),
+// integers and reals as numbers, null cells empty. The workbook is built in a temporary folder
+// and then written through QSaveFile, so a failure never leaves half a file at `ruta`.
+void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
+{
+    asegurarCarpeta(ruta);
+    QTemporaryDir tmp;
+    if (!tmp.isValid())
+        throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
+    const QString tmpPath = tmp.filePath(QStringLiteral("libro.xlsx"));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    if (!wb)
+        throw AppError(QStringLiteral("No se pudo crear el libro de Excel"));
+    lxw_worksheet *ws = workbook_add_worksheet(wb, kHoja.toUtf8().constData());
+    lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
+    for (int r = 0; r < filas.size() && err == LXW_NO_ERROR; ++r) {
+        const QVariantList &fila = filas[r];
+        for (int c = 0; c < fila.size() && err == LXW_NO_ERROR; ++c) {
+            const QVariant &v = fila[c];
+            if (v.isNull())
+                continue;
+            if (v.metaType().id() == QMetaType::QString) {
+                const QByteArray utf8 = v.toString().toUtf8();
+                if (!utf8.isEmpty())
+                    err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
+            } else {
+                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+            }
+        }
+    }
+    const lxw_error cierre = workbook_close(wb);
+    if (err == LXW_NO_ERROR)
+        err = cierre;
+    if (err != LXW_NO_ERROR)
+        throw AppError(
+            QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+
+    QFile hecho(tmpPath);
+    if (!hecho.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("No se pudo leer el libro temporal: %1").arg(hecho.errorString()));
+    const QByteArray bytes = hecho.readAll();
+    QSaveFile out(ruta);
+    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+        throw AppError(QStringLiteral("No se pudo escribir el archivo %1: %2")
+                           .arg(TabularData::quotedName(ruta), out.errorString()));
+}
+
+// A text column of a product row: its text, or "" when NULL.
+QString texto(const QVariantMap &row, const QString &col)
+{
+    const QVariant v = row.value(col);
+    return v.isNull() ? QString() : v.toString();
+}
+
+// A number column for the CSV: its plain text, `siNulo` when NULL.
+QString numeroCsv(const QVariantMap &row, const QString &col, const QString &siNulo)
+{
+    const QVariant v = row.value(col);
+    return v.isNull() ? siNulo : textoNumero(v);
+}
+
+// A number column for the workbook: a number cell, `siNulo` when NULL; a stored text that is not
+// a number stays text rather than turning into 0.
+QVariant numeroXlsx(const QVariantMap &row, const QString &col, const QVariant &siNulo)
+{
+    const QVariant v = row.value(col);
+    if (v.isNull())
+        return siNulo;
+    if (v.metaType().id() == QMetaType::QString) {
+        bool ok = false;
+        const double d = v.toString().toDouble(&ok);
+        return ok ? QVariant(d) : v;
+    }
+    return v.toDouble();
+}
+
+QList<QStringList> registrosCsv(const RowList &rows)
+{
+    QList<QStringList> out;
+    out.reserve(rows.size() + 1);
+    out.append(ImportExportProductosService::campos());
+    for (const QVariantMap &r : rows)
+        out.append({texto(r, kNombre), texto(r, kDescripcion), texto(r, kCodigo), numeroCsv(r, kStock, "0"),
+                    numeroCsv(r, kStockMinimo, "5"), numeroCsv(r, kPrecioCompra, QString()),
+                    numeroCsv(r, kPrecioVenta, "0"), texto(r, kUbicacion)});
+    return out;
+}
+
+QList<QVariantList> filasXlsx(const RowList &rows)
+{
+    QList<QVariantList> out;
+    out.reserve(rows.size() + 1);
+    out.append({QStringLiteral("Nombre"), QStringLiteral("Descripción"), QStringLiteral("Código / SKU"),
+                QStringLiteral("Stock actual"), QStringLiteral("Stock mínimo"), QStringLiteral("Precio compra"),
+                QStringLiteral("Precio venta"), QStringLiteral("Ubicación")});
+    for (const QVariantMap &r : rows)
+        // A missing purchase price stays an empty cell, so that reading the export back keeps it
+        // missing instead of turning it into 0.
+        out.append({texto(r, kNombre), texto(r, kDescripcion), texto(r, kCodigo), numeroXlsx(r, kStock, qint64(0)),
+                    numeroXlsx(r, kStockMinimo, qint64(5)), numeroXlsx(r, kPrecioCompra, QVariant()),
+                    numeroXlsx(r, kPrecioVenta, 0.0), texto(r, kUbicacion)});
+    return out;
+}
+
+QString nombreExport(const QString &extension)
+{
+    return QStringLiteral("productos_export_%1.%2").arg(QDateTime::currentMSecsSinceEpoch()).arg(extension);
+}
+
+// Writes an export off the UI thread; the console line of a failure is written back on the UI
+// thread.
+QFuture<std::optional<QString>> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
+                                                       std::function<void()> escribir)
+{
+    return QtConcurrent::run([escribir = std::move(escribir)]() -> QString {
+               try {
+                   escribir();
+                   return QString();
+               } catch (const std::exception &e) {
+                   const QString t = errorText(e);
+                   return t.isEmpty() ? QStringLiteral("error") : t;
+               }
+           })
+        .then(QCoreApplication::instance(), [ruta, prefijoLog](const QString &error) -> std::optional<QString> {
+            if (!error.isEmpty()) {
+                Log::line(prefijoLog + error);
+                return std::nullopt;
+            }
+            return ruta;
+        });
+}
+
+// Reads the products for an export on the calling (UI) thread; none (logged) on failure.
+std::optional<RowList> productosParaExportar(const QString &prefijoLog)
+{
+    try {
+        return SQLiteService::getProductos();
+    } catch (const std::exception &e) {
+        Log::line(prefijoLog + errorText(e));
+        return std::nullopt;
+    }
+}
+
+struct SalidaAnalisis {
+    Result<FileAnalysisProductosResult> resultado;
+    QStringList logLines;
+};
+
+SalidaAnalisis analizarEn(const QString &filePath)
+{
+    QStringList logs;
+    TabularRows rows;
+    try {
+        rows = TabularFileReader::read(filePath);
+    } catch (const std::exception &e) {
+        logs << QStringLiteral("❌ Error al analizar archivo: ") + errorText(e);
+        return {Result<FileAnalysisProductosResult>::error(mensaje(e)), logs};
+    }
+    Result<FileAnalysisProductosResult> r = ImportExportProductosService::analizarFilas(filePath, rows, &logs);
+    return {std::move(r), logs};
+}
+
+} // namespace
+
+const QStringList &ImportExportProductosService::campos()
+{
+    static const QStringList c{kNombre,      kDescripcion,  kCodigo,      kStock,
+                               kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+    return c;
+}
+
+QString ImportExportProductosService::etiquetaCampo(const QString &campo)
+{
+    static const QHash<QString, QString> etiquetas{
+        {kNombre, QStringLiteral("Nombre")},
+        {kDescripcion, QStringLiteral("Descripción")},
+        {kCodigo, QStringLiteral("Código / SKU")},
+        {kStock, QStringLiteral("Stock actual")},
+        {kStockMinimo, QStringLiteral("Stock mínimo")},
+        {kPrecioCompra, QStringLiteral("Precio de compra")},
+        {kPrecioVenta, QStringLiteral("Precio de venta")},
+        {kUbicacion, QStringLiteral("Ubicación")},
+    };
+    return etiquetas.value(campo, campo);
+}
+
+QString ImportExportProductosService::carpetaSalida()
+{
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (dir.isEmpty())
+        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return dir;
+}
+
+// --- Rules ---
+
+int ImportExportProductosService::_detectarFilaHeaders(const TabularRows &rows, QStringList *logLines)
+{
+    auto noVacias = [](const TabularRow &row) {
+        int n = 0;
+        for (const QVariant &cell : row)
+            n += celdaConTexto(cell) ? 1 : 0;
+        return n;
+    };
+
+    int mejor = -1;
+    int mejorCuenta = 0;
+    const int limite = int(std::min<qsizetype>(rows.size(), kFilasDeteccion));
+    for (int r = 0; r < limite; ++r) {
+        const TabularRow &row = rows[r];
+        int cuenta = 0;
+        int textos = 0;
+        for (const QVariant &cell : row) {
+            if (!celdaConTexto(cell))
+                continue;
+            ++cuenta;
+            if (!pareceNumero(TabularData::cellText(cell)))
+                ++textos;
+        }
+        if (cuenta < 3 || double(textos) < cuenta / 2.0)
+            continue;
+        if (r + 1 >= rows.size() || noVacias(rows[r + 1]) < 2)
+            continue;
+        if (cuenta > mejorCuenta) {
+            mejor = r;
+            mejorCuenta = cuenta;
+        }
+    }
+    const int indice = mejor < 0 ? 0 : mejor;
+
+    if (logLines) {
+        QStringList muestra;
+        if (indice < rows.size()) {
+            for (const QVariant &cell : rows[indice]) {
+                if (muestra.size() == 5)
+                    break;
+                if (celdaConTexto(cell))
+                    muestra << TabularData::cellText(cell);
+            }
+        }
+        logLines->append(QStringLiteral("📋 Header row detectada en fila %1: [%2]")
+                             .arg(indice + 1)
+                             .arg(muestra.join(QStringLiteral(", "))));
+    }
+    return indice;
+}
+
+MapeoProductos ImportExportProductosService::_sugerirMapeo(const QStringList &headers)
+{
+    MapeoProductos mapeo;
+    for (const QString &c : campos())
+        mapeo.insert(c, std::nullopt);
+
+    QStringList h;
+    h.reserve(headers.size());
+    for (const QString &t : headers)
+        h << t.trimmed().toLower();
+    QList<bool> usado(headers.size(), false);
+
+    // An exact match first, so that "Precio venta" goes to the sale price although an earlier
+    // "Precio compra" contains the synonym "precio".
+    for (int i = 0; i < h.size(); ++i) {
+        for (const Sinonimos &s : tablaSinonimos()) {
+            if (!mapeo.value(s.campo) && s.sinonimos.contains(h[i])) {
+                mapeo[s.campo] = headers[i];
+                usado[i] = true;
+                break;
+            }
+        }
+    }
+    // Then headers that contain a synonym; a header feeds one field at most.
+    for (int i = 0; i < h.size(); ++i) {
+        if (usado[i])
+            continue;
+        for (const Sinonimos &s : tablaSinonimos()) {
+            if (mapeo.value(s.campo))
+                continue;
+            const bool coincide = std::any_of(s.sinonimos.cbegin(), s.sinonimos.cend(),
+                                              [&](const QString &x) { return h[i].contains(x); });
+            if (coincide) {
+                mapeo[s.campo] = headers[i];
+                usado[i] = true;
+                break;
+            }
+        }
+    }
+    return mapeo;
+}
+
+std::optional<qint64> ImportExportProductosService::_getIntValue(const TabularRow &row, std::optional<int> columnIndex)
+{
+    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
+        return std::nullopt;
+    const QVariant &cell = row[*columnIndex];
+    if (cell.isNull())
+        return std::nullopt;
+    const auto noEntero = [](const QString &t) {
+        return AppError(QStringLiteral("«%1» no es un número entero").arg(t));
+    };
+    switch (cell.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return cell.toLongLong();
+    case QMetaType::Double: {
+        const double d = cell.toDouble();
+        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) >= 9007199254740992.0)
+            throw noEntero(TabularData::numberText(d));
+        return qint64(d);
+    }
+    case QMetaType::QString: {
+        const QString t = cell.toString().trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]+$"));
+        bool ok = false;
+        const qint64 v = entero.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
+        if (!ok)
+            throw noEntero(t);
+        return v;
+    }
+    default: {
+        const QString t = TabularData::cellText(cell).trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        throw noEntero(t);
+    }
+    }
+}
+
+std::optional<double> ImportExportProductosService::_getDoubleValue(const TabularRow &row,
+                                                                    std::optional<int> columnIndex)
+{
+    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
+        return std::nullopt;
+    const QVariant &cell = row[*columnIndex];
+    if (cell.isNull())
+        return std::nullopt;
+    switch (cell.metaType().id()) {
+    case QMetaType::LongLong:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+        return double(cell.toLongLong());
+    case QMetaType::Double: {
+        const double d = cell.toDouble();
+        if (!std::isfinite(d))
+            throw AppError(QStringLiteral("«%1» no es un número válido").arg(TabularData::cellText(cell)));
+        return d;
+    }
+    case QMetaType::QString: {
+        const QString t = cell.toString().trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        // "1.000" or "12.500" may be a thousand and twelve thousand five hundred written with
+        // a thousands separator: refused rather than read as 1 and 12.5.
+        static const QRegularExpression miles(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
+        if (miles.match(t).hasMatch())
+            throw AppError(QStringLiteral("«%1» es ambiguo: el punto puede separar miles o decimales; escribí el "
+                                          "número sin separador de miles, con el punto solo para los decimales")
+                               .arg(t));
+        static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)$"));
+        bool ok = false;
+        const double v = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0.0;
+        if (!ok || !std::isfinite(v))
+            throw AppError(QStringLiteral("«%1» no es un número válido: usá el punto como separador decimal y ningún "
+                                          "separador de miles (por ejemplo 1234.50)")
+                               .arg(t));
+        return v;
+    }
+    default: {
+        const QString t = TabularData::cellText(cell).trimmed();
+        if (t.isEmpty())
+            return std::nullopt;
+        throw AppError(QStringLiteral("«%1» no es un número válido").arg(t));
+    }
+    }
+}
+
+// --- Analysis ---
+
+Result<FileAnalysisProductosResult>
+ImportExportProductosService::analizarFilas(const QString &filePath, const TabularRows &rows, QStringList *logLines)
+{
+    if (rows.isEmpty())
+        return Result<FileAnalysisProductosResult>::error(kVacio);
+    const int h = _detectarFilaHeaders(rows, logLines);
+    FileAnalysisProductosResult a;
+    a.filePath = filePath;
+    a.headers = ImportExportServiceV2::textosEncabezado(rows[h]);
+    a.previewRows = rows.mid(h + 1, kFilasVistaPrevia);
+    a.suggestedMapping = _sugerirMapeo(a.headers);
+    return Result<FileAnalysisProductosResult>::success(std::move(a));
+}
+
+Result<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivoSync(const QString &filePath)
+{
+    SalidaAnalisis s = analizarEn(filePath);
+    for (const QString &l : s.logLines)
+        Log::line(l);
+    return s.resultado;
+}
+
+QFuture<Result<FileAnalysisProductosResult>> ImportExportProductosService::analizarArchivo(const QString &filePath)
+{
+    return QtConcurrent::run([filePath] { return analizarEn(filePath); })
+        .then(QCoreApplication::instance(), [](const SalidaAnalisis &s) {
+            for (const QString &l : s.logLines)
+                Log::line(l);
+            return s.resultado;
+        });
+}
+
+// --- Import ---
+
+PlanImportacionProductos
+ImportExportProductosService::prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
+                                                  const std::function<void(int, int)> &progreso)
+{
+    TabularRows rows;
+    try {
+        rows = TabularFileReader::read(filePath);
+    } catch (const std::exception &e) {
+        PlanImportacionProductos plan;
+        plan.fallo = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        plan.logLines << QStringLiteral("❌ Error al importar: ") + errorText(e);
+        return plan;
+    }
+    return prepararFilas(rows, mapping, progreso);
+}
+
+PlanImportacionProductos ImportExportProductosService::prepararFilas(const TabularRows &rows,
+                                                                     const MapeoProductos &mapping,
+                                                                     const std::function<void(int, int)> &progreso)
+{
+    PlanImportacionProductos plan;
+    if (rows.isEmpty()) {
+        plan.fallo = kVacio;
+        return plan;
+    }
+    const int h = _detectarFilaHeaders(rows, &plan.logLines);
+    if (rows.size() - h < 2) {
+        plan.fallo = kVacio;
+        return plan;
+    }
+
+    // Each mapped field takes the first column whose header text equals its mapping.
+    const QStringList headers = ImportExportServiceV2::textosEncabezado(rows[h]);
+    QHash<QString, int> columnas;
+    for (const QString &campo : campos()) {
+        const std::optional<QString> m = mapping.value(campo);
+        if (!m)
+            continue;
+        const qsizetype i = headers.indexOf(*m);
+        if (i >= 0) {
+            columnas.insert(campo, int(i));
+            plan.camposMapeados << campo;
+        }
+    }
+    for (const QString &requerido : {kNombre, kPrecioVenta}) {
+        if (!columnas.contains(requerido)) {
+            plan.fallo = QStringLiteral("El campo \"%1\" es obligatorio").arg(etiquetaCampo(requerido));
+            return plan;
+        }
+    }
+    const auto columna = [&](const QString &campo) -> std::optional<int> {
+        const auto it = columnas.constFind(campo);
+        return it == columnas.cend() ? std::nullopt : std::optional<int>(*it);
+    };
+
+    const int datos = int(rows.size()) - h - 1;
+    plan.filas.reserve(datos);
+    QHash<QString, int> codigos; // code → the row that carries it
+    for (int i = 1; i <= datos; ++i) {
+        const TabularRow &row = rows[h + i];
+        try {
+            FilaProductoImportada fila{.fila = i};
+            const std::optional<QString> nombre = ImportExportServiceV2::_getValueAtIndex(row, columna(kNombre));
+            if (!nombre)
+                throw AppError(QStringLiteral("El nombre está vacío"));
+            fila.valores.insert(kNombre, *nombre);
+            for (const QString &c : {kDescripcion, kCodigo, kUbicacion})
+                if (const auto v = ImportExportServiceV2::_getValueAtIndex(row, columna(c)))
+                    fila.valores.insert(c, *v);
+            for (const QString &c : {kStock, kStockMinimo}) {
+                try {
+                    if (const auto v = _getIntValue(row, columna(c)))
+                        fila.valores.insert(c, *v);
+                } catch (const AppError &e) {
+                    throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
+                }
+            }
+            for (const QString &c : {kPrecioCompra, kPrecioVenta}) {
+                try {
+                    if (const auto v = _getDoubleValue(row, columna(c)))
+                        fila.valores.insert(c, *v);
+                } catch (const AppError &e) {
+                    throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
+                }
+            }
+            // The table keeps codes unique: a code that an earlier row already brings is this
+            // row's error, not a failure of the whole import.
+            if (fila.valores.contains(kCodigo)) {
+                const QString codigo = fila.valores.value(kCodigo).toString();
+                if (const auto it = codigos.constFind(codigo); it != codigos.cend())
+                    throw AppError(QStringLiteral("El código «%1» ya aparece en la fila %2").arg(codigo).arg(*it));
+                codigos.insert(codigo, i);
+            }
+            plan.filas.append(std::move(fila));
+        } catch (const std::exception &e) {
+            ++plan.errores;
+            plan.logLines << QStringLiteral("❌ Error en fila %1: %2").arg(i).arg(errorText(e));
+            plan.detalleErrores << QStringLiteral("Fila %1: %2").arg(i).arg(mensaje(e));
+        }
+        if (progreso && (i % kPasoProgreso == 0 || i == datos))
+            progreso(i, datos);
+    }
+    return plan;
+}
+
+ResultadoImportacionProductos
+ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos &plan,
+                                                 const std::function<void(int, int)> &progreso)
+{
+    for (const QString &l : plan.logLines)
+        Log::line(l);
+    ResultadoImportacionProductos r;
+    if (plan.fallo) {
+        r.message = *plan.fallo;
+        return r;
+    }
+
+    try {
+        Database &db = SQLiteService::database();
+        QHash<QString, qint64> porCodigo;
+        const RowList guardados =
+            db.rawQuery(QStringLiteral("SELECT id, codigo_interno FROM inventario "
+                                       "WHERE codigo_interno IS NOT NULL AND codigo_interno <> ''"));
+        porCodigo.reserve(guardados.size());
+        for (const QVariantMap &g : guardados)
+            porCodigo.insert(g.value(kCodigo).toString(), g.value(QStringLiteral("id")).toLongLong());
+
+        QList<const FilaProductoImportada *> altas;
+        QList<std::pair<qint64, const FilaProductoImportada *>> cambios;
+        for (const FilaProductoImportada &f : plan.filas) {
+            const QVariant codigo = f.valores.value(kCodigo);
+            const auto it = codigo.isNull() ? porCodigo.cend() : porCodigo.constFind(codigo.toString());
+            if (it != porCodigo.cend())
+                cambios.append({*it, &f});
+            else
+                altas.append(&f);
+        }
+
+        const QString sello = IsoDate::now();
+        const int total = int(plan.filas.size());
+        int hechas = 0;
+        const auto avanzar = [&] {
+            ++hechas;
+            if (progreso && (hechas % kPasoProgreso == 0 || hechas == total))
+                progreso(hechas, total);
+        };
+        // New products: one statement text for every row, so the prepared statement is reused.
+        const QStringList columnasAlta{kNombre,      kDescripcion,  kCodigo,      kStock,
+                                       kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+        const QString sqlAlta =
+            QStringLiteral("INSERT INTO inventario (%1, foto_path, created_at, updated_at) VALUES (%2?, ?, ?)")
+                .arg(columnasAlta.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columnasAlta.size()));
+        const QVariantMap porDefecto{{kStock, qint64(0)}, {kStockMinimo, qint64(5)}, {kPrecioVenta, 0.0}};
+        db.transaction([&] {
+            QVariantList args;
+            args.reserve(columnasAlta.size() + 3);
+            for (const FilaProductoImportada *f : altas) {
+                args.clear();
+                for (const QString &c : columnasAlta)
+                    args.append(f->valores.value(c, porDefecto.value(c)));
+                args << QVariant() << sello << sello;
+                db.rawInsert(sqlAlta, args);
+                avanzar();
+            }
+            // A stored product takes only what the file gives; the code is what matched it. Rows
+            // that give the same fields share one statement text. Column names come from the
+            // field list only, never from a file.
+            QHash<QString, QString> sqlPorCampos;
+            for (const auto &[id, f] : cambios) {
+                args.clear();
+                QStringList sets;
+                for (auto it = f->valores.cbegin(); it != f->valores.cend(); ++it) {
+                    if (it.key() == kCodigo || !campos().contains(it.key()))
+                        continue;
+                    sets << it.key() + QStringLiteral(" = ?");
+                    args << it.value();
+                }
+                sets << QStringLiteral("updated_at = ?");
+                const QString clave = sets.join(QStringLiteral(", "));
+                auto sql = sqlPorCampos.constFind(clave);
+                if (sql == sqlPorCampos.cend())
+                    sql = sqlPorCampos.insert(clave, QStringLiteral("UPDATE inventario SET ") + clave +
+                                                         QStringLiteral(" WHERE id = ?"));
+                args << sello << id;
+                db.rawUpdate(*sql, args);
+                avanzar();
+            }
+        });
+
+        r.success = true;
+        r.nuevos = int(altas.size());
+        r.actualizados = int(cambios.size());
+        r.total = r.nuevos + r.actualizados;
+        r.errores = plan.errores;
+        r.detalleErrores = plan.detalleErrores;
+        return r;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
+        ResultadoImportacionProductos fallo;
+        fallo.message = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        return fallo;
+    }
+}
+
+ResultadoImportacionProductos ImportExportProductosService::importarConMapeoSync(const MapeoProductos &mapping,
+                                                                                 const QString &filePath)
+{
+    return aplicarImportacion(prepararImportacion(filePath, mapping));
+}
+
+QFuture<ResultadoImportacionProductos>
+ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, const QString &filePath, QObject *context)
+{
+    auto promesa = std::make_shared<QPromise<ResultadoImportacionProductos>>();
+    QFuture<ResultadoImportacionProductos> futuro = promesa->future();
+    promesa->start();
+    promesa->setProgressRange(0, 100);
+    promesa->setProgressValueAndText(1, QStringLiteral("Leyendo archivo…"));
+
+    // Reading and checking the rows take 1 to 50 of the progress, writing them 50 to 100.
+    QtConcurrent::run([promesa, mapping, filePath] {
+        return prepararImportacion(filePath, mapping, [&promesa](int hechas, int total) {
+            promesa->setProgressValueAndText(10 + 40 * hechas / std::max(total, 1), QStringLiteral("Revisando filas…"));
+        });
+    }).then(context ? context : QCoreApplication::instance(), [promesa](const PlanImportacionProductos &plan) {
+        promesa->setProgressValueAndText(50, QStringLiteral("Guardando productos…"));
+        const ResultadoImportacionProductos r = aplicarImportacion(plan, [&promesa](int hechas, int total) {
+            promesa->setProgressValue(50 + 50 * hechas / std::max(total, 1));
+        });
+        promesa->setProgressValue(100);
+        promesa->addResult(r);
+        promesa->finish();
+    });
+    return futuro;
+}
+
+// --- Exports and template ---
+
+std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar: ");
+    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
+    try {
+        asegurarCarpeta(ruta);
+        CsvWriter::writeFile(ruta, registrosCsv(*rows));
+        return ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijo + errorText(e));
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
+    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    if (!rows || rows->isEmpty())
+        return std::nullopt;
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
+    try {
+        escribirLibro(ruta, filasXlsx(*rows));
+        return ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijo + errorText(e));
+        return std::nullopt;
+    }
+}
+
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar: ");
+    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    if (!rows || rows->isEmpty())
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
+    return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = *rows] {
+        asegurarCarpeta(ruta);
+        CsvWriter::writeFile(ruta, registrosCsv(rows));
+    });
+}
+
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
+    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    if (!rows || rows->isEmpty())
+        return QtFuture::makeReadyFuture(std::optional<QString>());
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
+    return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = *rows] { escribirLibro(ruta, filasXlsx(rows)); });
+}
+
+std::optional<QString> ImportExportProductosService::crearTemplateExcel(const QString &carpeta)
+{
+    const QString ruta = rutaEn(carpetaDestino(carpeta), QStringLiteral("template_productos_quorvex.xlsx"));
+    QList<QVariantList> filas;
+    QVariantList encabezado;
+    for (const QString &c : campos())
+        encabezado << c;
+    filas << encabezado;
+    filas << QVariantList{QStringLiteral("Cable HDMI 2m"),
+                          QStringLiteral("Cable HDMI 4K 2 metros"),
+                          QStringLiteral("CAB-HDMI-2M"),
+                          qint64(10),
+                          qint64(3),
+                          5.5,
+                          12.0,
+                          QStringLiteral("Estante A1")};
+    filas << QVariantList{QStringLiteral("Memoria RAM DDR4 8GB"),
+                          QStringLiteral("Módulo RAM DDR4 2666MHz"),
+                          QStringLiteral("RAM-DDR4-8G"),
+                          qint64(5),
+                          qint64(2),
+                          28.0,
+                          45.0,
+                          QStringLiteral("Estante B3")};
+    filas << QVariantList{QStringLiteral("Disco SSD 480GB"),
+                          QStringLiteral("SSD SATA 480GB"),
+                          QStringLiteral("SSD-480"),
+                          qint64(3),
+                          qint64(1),
+                          40.0,
+                          70.0,
+                          QStringLiteral("Estante B1")};
+    try {
+        escribirLibro(ruta, filas);
+        return ruta;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear template: ") + errorText(e));
+        return std::nullopt;
+    }
+}

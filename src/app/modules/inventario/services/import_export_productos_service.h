@@ -1,0 +1,156 @@
+#pragma once
+
+#include "core/utils/result.h"
+#include "core/utils/tabular_data.h"
+
+#include <QFuture>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+class QObject;
+
+// Field key → header text of the file, or none (the field is not imported).
+using MapeoProductos = QMap<QString, std::optional<QString>>;
+
+// What the import wizard shows of a picked file before importing it.
+struct FileAnalysisProductosResult {
+    QString filePath;
+    // The texts of the detected header row, one per column ("" for an empty cell).
+    QStringList headers;
+    // Up to five rows after the header row, cells as decoded (read them with cellText).
+    TabularRows previewRows;
+    // One entry per field key, in field order.
+    MapeoProductos suggestedMapping;
+};
+
+// The answer of an import.
+struct ResultadoImportacionProductos {
+    bool success = false;
+    int nuevos = 0;
+    int actualizados = 0;
+    // Rows not imported (skipped); `total` does not count them.
+    int errores = 0;
+    int total = 0;
+    // Why nothing was imported (success false).
+    QString message;
+    // One line per row not imported, in file order: "Fila 3: Stock actual: «12,5» no es un número entero".
+    QStringList detalleErrores;
+};
+
+// One valid data row of an import file: the values its mapped, non-empty cells give.
+struct FilaProductoImportada {
+    // Row number counted from the header row (0), as in the messages.
+    int fila = 0;
+    QVariantMap valores;
+};
+
+// An import file decoded and checked, not written yet (built off the UI thread).
+struct PlanImportacionProductos {
+    // Set when nothing can be imported (empty file, unreadable file, a required field unmapped).
+    std::optional<QString> fallo;
+    // The fields that have a column in the file; a stored product keeps the others.
+    QStringList camposMapeados;
+    QList<FilaProductoImportada> filas;
+    int errores = 0;
+    QStringList detalleErrores;
+    // Console lines to write on the UI thread, in order.
+    QStringList logLines;
+};
+
+// Exchanges products with spreadsheet files: analysis of a picked CSV, XLSX or XLS file (header
+// row, preview, suggested mapping), the import under a confirmed mapping, the CSV and XLSX
+// exports and the import template. Holds no state.
+//
+// Import rules: `nombre` and `precio_venta` must be mapped to a column of the file. A row whose
+// `codigo_interno` matches a stored product updates it, writing only the mapped fields whose
+// cell is not empty (the rest keep their stored values); any other row inserts a product, with
+// the defaults for fields it does not give (stock 0, minimum 5, sale price 0, others NULL).
+// Numbers are read strictly: whole numbers for the stocks, a point as the only decimal mark for
+// the prices; "12,5", "1.000" or "12 uds" make the row an error instead of being guessed at.
+// A row with an empty name, a bad number or a code that an earlier row of the file already
+// carries is counted in `errores`, logged and skipped; every other row is written in one
+// transaction, so a failure of the database leaves the inventory as it was.
+//
+// Threads: files are read and decoded off the UI thread; the database is read and written only
+// on the thread of the `context` object (the UI thread); console lines are written there too.
+class ImportExportProductosService {
+public:
+    ImportExportProductosService() = delete;
+
+    // The eight field keys, in the order of every exchange.
+    static const QStringList &campos();
+    // The label of a field key in messages ("Stock actual").
+    static QString etiquetaCampo(const QString &campo);
+
+    // --- Asynchronous operations (call them on the UI thread; they never raise) ---
+
+    // Reads and analyses the file off the UI thread. Fails with a Spanish message when the file
+    // cannot be read or holds no rows.
+    static QFuture<Result<FileAnalysisProductosResult>> analizarArchivo(const QString &filePath);
+
+    // Reads the file again and imports its rows under `mapping`. The file is decoded and its
+    // rows checked on a worker; the writes run in one transaction on the thread of `context`
+    // (the application object when null). Progress: 0 to 100 with a text naming the stage.
+    // When `context` is destroyed before the decoding ends, nothing is written and the future
+    // is cancelled.
+    static QFuture<ResultadoImportacionProductos> importarConMapeo(const MapeoProductos &mapping,
+                                                                   const QString &filePath, QObject *context = nullptr);
+
+    // Read the products now and write the file off the UI thread into `carpeta` (the output
+    // folder when empty). Answer the file's path, or none when there is no product or the
+    // export failed (logged).
+    static QFuture<std::optional<QString>> exportarProductosCSV(const QString &carpeta = {});
+    static QFuture<std::optional<QString>> exportarProductosXLSX(const QString &carpeta = {});
+
+    // Writes "template_productos_quorvex.xlsx" into `carpeta` (the output folder when empty),
+    // replacing an earlier one. Small: runs at once. None on failure (logged).
+    static std::optional<QString> crearTemplateExcel(const QString &carpeta = {});
+
+    // The downloads folder, or the documents folder when the platform reports none.
+    static QString carpetaSalida();
+
+    // --- The same work step by step, synchronously ---
+
+    // The analysis of rows already read from `filePath`; console lines go to `logLines`.
+    static Result<FileAnalysisProductosResult> analizarFilas(const QString &filePath, const TabularRows &rows,
+                                                             QStringList *logLines = nullptr);
+    // Reads and analyses on the calling thread, writing the console lines.
+    static Result<FileAnalysisProductosResult> analizarArchivoSync(const QString &filePath);
+
+    // Reads the file and checks its rows (no database; any thread). `progreso` hears rows done
+    // out of rows to check.
+    static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
+                                                        const std::function<void(int, int)> &progreso = {});
+    // Checks rows already read.
+    static PlanImportacionProductos prepararFilas(const TabularRows &rows, const MapeoProductos &mapping,
+                                                  const std::function<void(int, int)> &progreso = {});
+    // Writes the console lines of the plan and its rows in one transaction (database thread).
+    // `progreso` hears rows written out of rows to write.
+    static ResultadoImportacionProductos aplicarImportacion(const PlanImportacionProductos &plan,
+                                                            const std::function<void(int, int)> &progreso = {});
+    // prepararImportacion + aplicarImportacion on the calling thread.
+    static ResultadoImportacionProductos importarConMapeoSync(const MapeoProductos &mapping, const QString &filePath);
+
+    // The CSV and XLSX exports wholly on the calling thread.
+    static std::optional<QString> exportarProductosCSVSync(const QString &carpeta = {});
+    static std::optional<QString> exportarProductosXLSXSync(const QString &carpeta = {});
+
+    // --- Rules ---
+
+    // Index of the header row among the first 20 rows (0 when none qualifies); adds the line
+    // "📋 Header row detectada en fila …" to `logLines`.
+    static int _detectarFilaHeaders(const TabularRows &rows, QStringList *logLines = nullptr);
+    // Suggested field for each header: exact synonym matches first, then headers that contain a
+    // synonym; a header is suggested for one field at most, the leftmost header wins a field.
+    static MapeoProductos _sugerirMapeo(const QStringList &headers);
+    // A whole number: an integer cell, a real without fraction, or text of digits with an
+    // optional sign. None for no column or an empty cell; throws AppError for anything else.
+    static std::optional<qint64> _getIntValue(const TabularRow &row, std::optional<int> columnIndex);
+    // A number: an integer or real cell, or text of digits with an optional sign and an optional
+    // decimal point. None for no column or an empty cell; throws AppError for anything else,
+    // including text whose point may be a thousands separator ("1.000").
+    static std::optional<double> _getDoubleValue(const TabularRow &row, std::optional<int> columnIndex);
+};

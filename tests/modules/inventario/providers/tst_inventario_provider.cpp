@@ -1,0 +1,293 @@
+// The inventory state holder on a real database: pages of 50 with their counts, searching and
+// code lookup in the database, product writes and failures.
+#include "core/database/sqlite_service.h"
+#include "modules/inventario/providers/inventario_provider.h"
+#include "support/test_workspace.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+// Products "Producto 000" … named so that their order by name is their number.
+void guardar(int cantidad, int desde = 0)
+{
+    SQLiteService::database().transaction([&] {
+        for (int i = desde; i < desde + cantidad; ++i)
+            SQLiteService::insertProducto(QVariantMap{{"nombre", QString("Producto %1").arg(i, 3, 10, QChar('0'))},
+                                                      {"codigo_interno", QString("C%1").arg(i)},
+                                                      {"precio_venta", 1.5}});
+    });
+}
+
+QStringList nombres(const QList<Producto> &ps)
+{
+    QStringList out;
+    for (const Producto &p : ps)
+        out << p.nombre;
+    return out;
+}
+
+} // namespace
+
+class TstInventarioProvider : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void alCrearse()
+    {
+        InventarioProvider p;
+        QVERIFY(p.productos().isEmpty());
+        QVERIFY(!p.isLoading());
+        QVERIFY(!p.isLoadingMore());
+        QVERIFY(p.hasMore());
+        QCOMPARE(p.offset(), 0);
+        QCOMPARE(p.total(), 0);
+        QCOMPARE(p.error(), std::nullopt);
+        QCOMPARE(p.busqueda(), std::nullopt);
+    }
+
+    void paginas_data()
+    {
+        QTest::addColumn<int>("productos");
+        QTest::addColumn<QList<int>>("offsets"); // after the reload, then after each load-more
+        QTest::addColumn<QList<bool>>("hasMore");
+        QTest::newRow("tabla vacía") << 0 << QList<int>{0, 0} << QList<bool>{false, false};
+        QTest::newRow("menos de una página") << 7 << QList<int>{7, 7} << QList<bool>{false, false};
+        QTest::newRow("exactamente 50") << 50 << QList<int>{50, 50, 50} << QList<bool>{true, false, false};
+        QTest::newRow("120") << 120 << QList<int>{50, 100, 120, 120} << QList<bool>{true, true, false, false};
+    }
+
+    void paginas()
+    {
+        QFETCH(int, productos);
+        QFETCH(QList<int>, offsets);
+        QFETCH(QList<bool>, hasMore);
+        TestWorkspace ws;
+        guardar(productos);
+        InventarioProvider p;
+        p.cargarProductos();
+        QCOMPARE(p.total(), productos);
+        for (int i = 0; i < offsets.size(); ++i) {
+            if (i > 0)
+                p.cargarMas();
+            QCOMPARE(p.offset(), offsets[i]);
+            QCOMPARE(p.productos().size(), offsets[i]);
+            QCOMPARE(p.hasMore(), hasMore[i]);
+        }
+        // Pages follow one another in name order, without gaps or repeats.
+        for (int i = 0; i < p.productos().size(); ++i)
+            QCOMPARE(p.productos()[i].nombre, QString("Producto %1").arg(i, 3, 10, QChar('0')));
+        QCOMPARE(p.total(), productos); // not read again by load-more
+        QCOMPARE(p.error(), std::nullopt);
+    }
+
+    // Listeners hear the start and the end of each load.
+    void notificaciones()
+    {
+        TestWorkspace ws;
+        guardar(60);
+        InventarioProvider p;
+        QList<std::pair<bool, bool>> estados;
+        connect(&p, &InventarioProvider::changed, this, [&] { estados.append({p.isLoading(), p.isLoadingMore()}); });
+        p.cargarProductos();
+        QCOMPARE(estados, (QList<std::pair<bool, bool>>{{true, false}, {false, false}}));
+        estados.clear();
+        p.cargarMas();
+        QCOMPARE(estados, (QList<std::pair<bool, bool>>{{false, true}, {false, false}}));
+        estados.clear();
+        p.cargarMas(); // no page left
+        QVERIFY(estados.isEmpty());
+    }
+
+    // A load-more asked for while a reload runs changes nothing.
+    void cargarMasDuranteUnaRecarga()
+    {
+        TestWorkspace ws;
+        guardar(120);
+        InventarioProvider p;
+        p.cargarProductos();
+        bool probado = false;
+        connect(&p, &InventarioProvider::changed, this, [&] {
+            if (p.isLoading() && !probado) {
+                probado = true;
+                p.cargarMas();
+                QVERIFY(!p.isLoadingMore());
+                QCOMPARE(p.offset(), 0);
+            }
+        });
+        p.cargarProductos();
+        QVERIFY(probado);
+        QCOMPARE(p.offset(), 50);
+    }
+
+    // The search runs in the database: it finds products no page has loaded, counts them, and
+    // load-more continues within it.
+    void busquedaEnLaBase()
+    {
+        TestWorkspace ws;
+        guardar(120);
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Zócalo especial"}, {"codigo_interno", "ESP-9"}, {"precio_venta", 1}});
+        InventarioProvider p;
+        p.cargarProductos();
+        QCOMPARE(p.total(), 121);
+
+        p.buscar("especial");
+        QCOMPARE(p.busqueda(), std::optional<QString>("especial"));
+        QCOMPARE(nombres(p.productos()), QStringList{"Zócalo especial"});
+        QCOMPARE(p.total(), 1);
+        QVERIFY(!p.hasMore());
+
+        p.buscar("esp-"); // by code, ASCII letters in any case
+        QCOMPARE(nombres(p.productos()), QStringList{"Zócalo especial"});
+
+        p.buscar("Producto 1"); // 100 … 119
+        QCOMPARE(p.total(), 20);
+        QCOMPARE(p.productos().size(), 20);
+        QCOMPARE(p.productos().first().nombre, QStringLiteral("Producto 100"));
+
+        p.buscar("C"); // every code: two pages and a bit
+        QCOMPARE(p.total(), 121);
+        p.cargarMas();
+        p.cargarMas();
+        QCOMPARE(p.offset(), 121);
+        QVERIFY(!p.hasMore());
+
+        p.buscar("nada parecido");
+        QVERIFY(p.productos().isEmpty());
+        QCOMPARE(p.total(), 0);
+
+        p.buscar("");
+        QCOMPARE(p.busqueda(), std::nullopt);
+        QCOMPARE(p.total(), 121);
+        QCOMPARE(p.productos().size(), 50);
+    }
+
+    // A scanned code is looked up in the database, exactly.
+    void buscarPorCodigo()
+    {
+        TestWorkspace ws;
+        guardar(120);
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Minúsculas"}, {"codigo_interno", "abc"}, {"precio_venta", 1}});
+        InventarioProvider p;
+        p.cargarProductos();
+        QCOMPARE(p.buscarPorCodigo("C119")->nombre, QStringLiteral("Producto 119")); // not on the loaded page
+        QCOMPARE(p.buscarPorCodigo("abc")->nombre, QStringLiteral("Minúsculas"));
+        QVERIFY(!p.buscarPorCodigo("ABC"));
+        QVERIFY(!p.buscarPorCodigo("C119 "));
+        QVERIFY(!p.buscarPorCodigo("C1%"));
+        QVERIFY(!p.buscarPorCodigo(""));
+        QCOMPARE(p.error(), std::nullopt);
+    }
+
+    void escrituras()
+    {
+        TestWorkspace ws;
+        guardar(60);
+        InventarioProvider p;
+        p.cargarProductos();
+        p.cargarMas();
+        QCOMPARE(p.offset(), 60);
+
+        // Every change reloads the first page only.
+        QVERIFY(p.crearProducto(Producto{.nombre = "Aaa primero", .codigoInterno = "NEW", .precioVenta = 3}));
+        QCOMPARE(p.offset(), 50);
+        QCOMPARE(p.total(), 61);
+        QCOMPARE(p.productos().first().nombre, QStringLiteral("Aaa primero"));
+        Producto creado = p.productos().first();
+        QVERIFY(creado.id);
+        QVERIFY(creado.createdAt);
+
+        creado.nombre = "Aaa cambiado";
+        creado.stockActual = 7;
+        QVERIFY(p.actualizarProducto(creado));
+        QCOMPARE(p.productos().first().nombre, QStringLiteral("Aaa cambiado"));
+        QCOMPARE(p.productos().first().stockActual, 7);
+
+        QVERIFY(p.eliminarProducto(*creado.id));
+        QCOMPARE(p.total(), 60);
+        QVERIFY(p.eliminarProducto(999999)); // no such row: still a success
+        QCOMPARE(p.error(), std::nullopt);
+    }
+
+    void actualizarSinIdNoHaceNada()
+    {
+        TestWorkspace ws;
+        InventarioProvider p;
+        QSignalSpy cambios(&p, &InventarioProvider::changed);
+        QVERIFY(!p.actualizarProducto(Producto{.nombre = "Sin id", .precioVenta = 1}));
+        QCOMPARE(cambios.count(), 0);
+        QCOMPARE(p.error(), std::nullopt);
+    }
+
+    void codigoRepetidoAlCrear()
+    {
+        TestWorkspace ws;
+        guardar(3);
+        InventarioProvider p;
+        p.cargarProductos();
+        const QStringList antes = nombres(p.productos());
+        QSignalSpy cambios(&p, &InventarioProvider::changed);
+        QVERIFY(!p.crearProducto(Producto{.nombre = "Copia", .codigoInterno = "C1", .precioVenta = 1}));
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(nombres(p.productos()), antes);
+        QVERIFY(p.error());
+        QVERIFY2(p.error()->startsWith("Error al crear producto: DatabaseException(UNIQUE constraint failed: "
+                                       "inventario.codigo_interno"),
+                 qPrintable(*p.error()));
+    }
+
+    // Without a connection every operation fails softly with the reason in error().
+    void sinBaseDeDatos()
+    {
+        TestWorkspace ws;
+        guardar(60);
+        InventarioProvider p;
+        p.cargarProductos();
+        QCOMPARE(p.total(), 60);
+        TestWorkspace::closeDatabase();
+        const QString motivo = "Exception: Database not initialized. Call initDB() first.";
+
+        p.cargarMas(); // keeps what it had
+        QCOMPARE(p.error(), std::optional<QString>("Error al cargar más productos: " + motivo));
+        QCOMPARE(p.productos().size(), 50);
+        QCOMPARE(p.offset(), 50);
+        QVERIFY(p.hasMore());
+        QVERIFY(!p.isLoadingMore());
+
+        p.cargarProductos(); // empties the list, keeps the count
+        QCOMPARE(p.error(), std::optional<QString>("Error al cargar productos: " + motivo));
+        QVERIFY(p.productos().isEmpty());
+        QCOMPARE(p.offset(), 0);
+        QVERIFY(p.hasMore());
+        QCOMPARE(p.total(), 60);
+        QVERIFY(!p.isLoading());
+
+        QVERIFY(!p.crearProducto(Producto{.nombre = "X", .precioVenta = 1}));
+        QCOMPARE(p.error(), std::optional<QString>("Error al crear producto: " + motivo));
+        QVERIFY(!p.actualizarProducto(Producto{.id = 1, .nombre = "X", .precioVenta = 1}));
+        QCOMPARE(p.error(), std::optional<QString>("Error al actualizar producto: " + motivo));
+        QVERIFY(!p.eliminarProducto(1));
+        QCOMPARE(p.error(), std::optional<QString>("Error al eliminar producto: " + motivo));
+        QVERIFY(!p.buscarPorCodigo("C1"));
+        QCOMPARE(p.error(), std::optional<QString>("Error al buscar producto: " + motivo));
+    }
+
+    // A row the record cannot read fails the reload after the count was taken.
+    void filaIlegible()
+    {
+        TestWorkspace ws;
+        guardar(2);
+        SQLiteService::database().execute("UPDATE inventario SET created_at = NULL WHERE codigo_interno = 'C1'");
+        InventarioProvider p;
+        p.cargarProductos();
+        QVERIFY(p.error()->startsWith("Error al cargar productos: "));
+        QVERIFY(p.productos().isEmpty());
+        QCOMPARE(p.total(), 2);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstInventarioProvider)
+#include "tst_inventario_provider.moc"

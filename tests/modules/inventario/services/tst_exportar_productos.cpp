@@ -1,0 +1,279 @@
+// The product exports and the import template, read back: by our readers, by LibreOffice and by
+// the import itself.
+#include "core/database/sqlite_service.h"
+#include "core/utils/csv_reader.h"
+#include "core/utils/xlsx_reader.h"
+#include "modules/inventario/services/import_export_productos_service.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "productos_test_util.h"
+
+using Svc = ImportExportProductosService;
+
+namespace {
+
+void guardarTres()
+{
+    SQLiteService::insertProducto(QVariantMap{{"nombre", "Gama"},
+                                              {"descripcion", "línea 1\nlínea 2"},
+                                              {"codigo_interno", "007"},
+                                              {"stock_actual", -2},
+                                              {"stock_minimo", 0},
+                                              {"precio_compra", 0.1},
+                                              {"precio_venta", 1234.5},
+                                              {"ubicacion", "A"},
+                                              {"foto_path", "/fotos/g.jpg"}});
+    SQLiteService::insertProducto(QVariantMap{{"nombre", "Alfa"},
+                                              {"descripcion", "Con, coma"},
+                                              {"stock_actual", 3},
+                                              {"stock_minimo", 1},
+                                              {"precio_venta", 12.5}});
+    SQLiteService::insertProducto(QVariantMap{{"nombre", "Beta"},
+                                              {"descripcion", "Dice \"hola\""},
+                                              {"codigo_interno", "B-1"},
+                                              {"precio_compra", 2.25},
+                                              {"precio_venta", 10.0},
+                                              {"ubicacion", "Estante 1"}});
+}
+
+// "kind:text" per cell, "-" for an empty one.
+QStringList describirFila(const TabularRow &row)
+{
+    QStringList out;
+    for (const QVariant &c : row) {
+        if (c.isNull()) {
+            out << "-";
+            continue;
+        }
+        const int t = c.metaType().id();
+        const QString kind = t == QMetaType::QString    ? "s"
+                             : t == QMetaType::LongLong ? "i"
+                             : t == QMetaType::Double   ? "d"
+                                                        : "?";
+        out << kind + ":" + TabularData::cellText(c);
+    }
+    return out;
+}
+
+QList<QStringList> describirFilas(const TabularRows &rows)
+{
+    QList<QStringList> out;
+    for (const TabularRow &r : rows)
+        out << describirFila(r);
+    return out;
+}
+
+// Converts a workbook to CSV with LibreOffice; the CSV's path, or empty when soffice is missing.
+QString convertirConLibreOffice(const QString &xlsx, const QString &outDir)
+{
+    const QString soffice = QStandardPaths::findExecutable("soffice");
+    if (soffice.isEmpty())
+        return {};
+    QTemporaryDir profile;
+    QProcess p;
+    p.start(soffice, {"-env:UserInstallation=" + QUrl::fromLocalFile(profile.path()).toString(), "--headless",
+                      "--convert-to", "csv:Text - txt - csv (StarCalc):44,34,76,1", "--outdir", outDir, xlsx});
+    if (!p.waitForFinished(120000) || p.exitCode() != 0)
+        qFatal("soffice falló: %s", p.readAllStandardError().constData());
+    return QDir(outDir).filePath(QFileInfo(xlsx).completeBaseName() + ".csv");
+}
+
+template <typename T> T esperar(QFuture<T> f)
+{
+    [&] { QTRY_VERIFY_WITH_TIMEOUT(f.isFinished(), 20000); }();
+    return f.result();
+}
+
+} // namespace
+
+class TstExportarProductos : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void csvCampoPorCampo()
+    {
+        TestWorkspace ws;
+        guardarTres();
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosCSV(ws.filePath("salida")));
+        QVERIFY(ruta);
+        QVERIFY2(QRegularExpression("/salida/productos_export_\\d{13}\\.csv$").match(*ruta).hasMatch(),
+                 qPrintable(*ruta));
+        QFile f(*ruta);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(
+            QString::fromUtf8(f.readAll()),
+            QStringLiteral("nombre,descripcion,codigo_interno,stock_actual,stock_minimo,precio_compra,precio_venta,"
+                           "ubicacion\r\n"
+                           "Alfa,\"Con, coma\",,3,1,,12.5,\r\n"
+                           "Beta,\"Dice \"\"hola\"\"\",B-1,0,5,2.25,10,Estante 1\r\n"
+                           "Gama,\"línea 1\nlínea 2\",007,-2,0,0.1,1234.5,A"));
+    }
+
+    void xlsxLeidoPorNosotrosYPorLibreOffice()
+    {
+        TestWorkspace ws;
+        guardarTres();
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosXLSX(ws.filePath("salida")));
+        QVERIFY(ruta);
+        QVERIFY(QRegularExpression("/productos_export_\\d{13}\\.xlsx$").match(*ruta).hasMatch());
+
+        const XlsxReader libro(*ruta);
+        QCOMPARE(libro.sheetNames(), QStringList{"Productos"});
+        QCOMPARE(describirFilas(libro.readSheet(0)),
+                 (QList<QStringList>{
+                     {"s:Nombre", "s:Descripción", "s:Código / SKU", "s:Stock actual", "s:Stock mínimo",
+                      "s:Precio compra", "s:Precio venta", "s:Ubicación"},
+                     // A missing purchase price stays empty rather than 0.
+                     {"s:Alfa", "s:Con, coma", "-", "i:3", "i:1", "-", "d:12.5", "-"},
+                     {"s:Beta", "s:Dice \"hola\"", "s:B-1", "i:0", "i:5", "d:2.25", "i:10", "s:Estante 1"},
+                     {"s:Gama", "s:línea 1\nlínea 2", "s:007", "i:-2", "i:0", "d:0.1", "d:1234.5", "s:A"},
+                 }));
+
+        const QString csv = convertirConLibreOffice(*ruta, ws.filePath("lo"));
+        if (csv.isEmpty())
+            QSKIP("LibreOffice (soffice) no está instalado");
+        QCOMPARE(CsvReader::readFile(csv), (QList<QStringList>{
+                                               {"Nombre", "Descripción", "Código / SKU", "Stock actual", "Stock mínimo",
+                                                "Precio compra", "Precio venta", "Ubicación"},
+                                               {"Alfa", "Con, coma", "", "3", "1", "", "12.5", ""},
+                                               {"Beta", "Dice \"hola\"", "B-1", "0", "5", "2.25", "10", "Estante 1"},
+                                               {"Gama", "línea 1\nlínea 2", "007", "-2", "0", "0.1", "1234.5", "A"},
+                                           }));
+    }
+
+    void idaYVuelta_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::addColumn<QString>("descripcion");
+        QTest::newRow("csv") << "csv"
+                             << "descripcion";
+        QTest::newRow("xlsx") << "xlsx"
+                              << "Descripción";
+    }
+
+    // The import reads our own export back to the same products.
+    void idaYVuelta()
+    {
+        QFETCH(QString, formato);
+        QFETCH(QString, descripcion);
+        TestWorkspace ws;
+        guardarTres();
+        const QStringList antes = describirInventario();
+        const std::optional<QString> ruta =
+            formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path());
+        QVERIFY(ruta);
+
+        const auto analisis = Svc::analizarArchivoSync(*ruta);
+        QVERIFY(analisis.isSuccess());
+        MapeoProductos m = analisis.data()->suggestedMapping;
+        QCOMPARE(m.value("descripcion"), std::nullopt); // not among its synonyms: mapped by hand
+        m["descripcion"] = descripcion;
+
+        // Over the same products: every coded product is matched and stays as it was.
+        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.actualizados, 2);
+        QCOMPARE(r.nuevos, 1); // "Alfa" has no code to match
+        QCOMPARE(r.errores, 0);
+        QStringList conCopia = antes;
+        conCopia.insert(1, antes.first());
+        QCOMPARE(describirInventario(), conCopia);
+        QCOMPARE(productoConCodigo("007")->fotoPath, std::optional<QString>("/fotos/g.jpg"));
+
+        // Into an empty inventory.
+        SQLiteService::database().execute("DELETE FROM inventario");
+        r = Svc::importarConMapeoSync(m, *ruta);
+        QVERIFY(r.success);
+        QCOMPARE(r.nuevos, 3);
+        QCOMPARE(describirInventario(), antes);
+    }
+
+    void sinProductosNoHayArchivo()
+    {
+        TestWorkspace ws;
+        const QString dir = ws.filePath("salida");
+        QCOMPARE(esperar(Svc::exportarProductosCSV(dir)), std::nullopt);
+        QCOMPARE(esperar(Svc::exportarProductosXLSX(dir)), std::nullopt);
+        QCOMPARE(Svc::exportarProductosCSVSync(dir), std::nullopt);
+        QVERIFY(!QFileInfo::exists(dir));
+    }
+
+    void fallosSeRegistran()
+    {
+        TestWorkspace ws;
+        guardarTres();
+        // A file where the folder should be.
+        const QString noCarpeta = escribirArchivo(ws.filePath("ocupado"), "x");
+        LogCapture log;
+        QCOMPARE(esperar(Svc::exportarProductosCSV(noCarpeta)), std::nullopt);
+        QCOMPARE(esperar(Svc::exportarProductosXLSX(noCarpeta)), std::nullopt);
+        QCOMPARE(Svc::crearTemplateExcel(noCarpeta), std::nullopt);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar: Exception: No se pudo")).size(), 1);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar Excel: Exception: No se pudo")).size(), 1);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al crear template: Exception: No se pudo")).size(), 1);
+
+        TestWorkspace::closeDatabase();
+        log.clear();
+        QCOMPARE(esperar(Svc::exportarProductosCSV(ws.path())), std::nullopt);
+        QCOMPARE(log.lines(),
+                 QStringList{"❌ Error al exportar: Exception: Database not initialized. Call initDB() first."});
+    }
+
+    void plantilla()
+    {
+        TestWorkspace ws;
+        const std::optional<QString> ruta = Svc::crearTemplateExcel(ws.path());
+        QVERIFY(ruta);
+        QCOMPARE(*ruta, ws.path() + "/template_productos_quorvex.xlsx");
+        QCOMPARE(Svc::crearTemplateExcel(ws.path()), ruta); // an earlier one is replaced
+
+        const XlsxReader libro(*ruta);
+        QCOMPARE(libro.sheetNames(), QStringList{"Productos"});
+        QCOMPARE(
+            describirFilas(libro.readSheet(0)),
+            (QList<QStringList>{
+                {"s:nombre", "s:descripcion", "s:codigo_interno", "s:stock_actual", "s:stock_minimo", "s:precio_compra",
+                 "s:precio_venta", "s:ubicacion"},
+                {"s:Cable HDMI 2m", "s:Cable HDMI 4K 2 metros", "s:CAB-HDMI-2M", "i:10", "i:3", "d:5.5", "i:12",
+                 "s:Estante A1"},
+                {"s:Memoria RAM DDR4 8GB", "s:Módulo RAM DDR4 2666MHz", "s:RAM-DDR4-8G", "i:5", "i:2", "i:28", "i:45",
+                 "s:Estante B3"},
+                {"s:Disco SSD 480GB", "s:SSD SATA 480GB", "s:SSD-480", "i:3", "i:1", "i:40", "i:70", "s:Estante B1"},
+            }));
+
+        // Picked in the wizard: the sale price goes to its own column; the description is mapped
+        // by hand.
+        const auto analisis = Svc::analizarArchivoSync(*ruta);
+        QVERIFY(analisis.isSuccess());
+        MapeoProductos m = analisis.data()->suggestedMapping;
+        QCOMPARE(m.value("precio_venta"), std::optional<QString>("precio_venta"));
+        QCOMPARE(m.value("precio_compra"), std::optional<QString>("precio_compra"));
+        QCOMPARE(m.value("descripcion"), std::nullopt);
+        QCOMPARE(std::count_if(m.cbegin(), m.cend(), [](const auto &v) { return v.has_value(); }), 7);
+        m["descripcion"] = "descripcion";
+
+        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        QVERIFY(r.success);
+        QCOMPARE(r.nuevos, 3);
+        QCOMPARE(r.actualizados, 0);
+        QCOMPARE(r.total, 3);
+        QCOMPARE(
+            describirProducto(*productoConCodigo("CAB-HDMI-2M")),
+            QStringLiteral("Cable HDMI 2m | Cable HDMI 4K 2 metros | CAB-HDMI-2M | 10 | 3 | 5.5 | 12 | Estante A1"));
+        r = Svc::importarConMapeoSync(m, *ruta);
+        QCOMPARE(r.nuevos, 0);
+        QCOMPARE(r.actualizados, 3);
+        QCOMPARE(r.total, 3);
+        QCOMPARE(filasInventario().size(), 3);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstExportarProductos)
+#include "tst_exportar_productos.moc"
