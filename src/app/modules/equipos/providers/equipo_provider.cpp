@@ -323,8 +323,11 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
 
     // One picture at a time, so the photos are stored in the order they were picked. The watchers
     // belong to this holder: if it goes, no answer arrives for a gone holder.
+    // The step holds itself only weakly; the watcher of the picture in work holds it strongly, so
+    // nothing is left behind once the last picture is done (or the holder is gone).
     auto paso = std::make_shared<std::function<void()>>();
-    *paso = [this, tarea, paso] {
+    const std::weak_ptr<std::function<void()>> pasoDebil = paso;
+    *paso = [this, tarea, pasoDebil] {
         const qsizetype hechas = tarea->resultados.size();
         if (hechas == tarea->rutas.size()) {
             if (tarea->alTerminar && (!tarea->conContexto || tarea->contexto)) {
@@ -334,9 +337,9 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
                     Log::line(QStringLiteral("Error al agregar foto: ") + errorText(e));
                 }
             }
-            *paso = nullptr; // breaks the self-reference
             return;
         }
+        const std::shared_ptr<std::function<void()>> paso = pasoDebil.lock();
         const QString origen = tarea->rutas.at(hechas);
         const qint64 id = tarea->equipoId;
         const bool permitido = _puedeAgregarFotos();
