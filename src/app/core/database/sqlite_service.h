@@ -80,6 +80,20 @@ public:
     static qint64 insertFotoEquipo(const QVariantMap &row);
     static qint64 insertEstadoFisico(const QVariantMap &row);
 
+    // --- Equipment list and deletion (sqlite_service_equipos.cpp) ---
+    // Every equipment, newest created_at first, with cliente_nombre and cliente_apellido joined in
+    // (NULL when the customer row is missing).
+    static RowList getEquiposConCliente();
+    static int contarOrdenesEquipo(qint64 equipoId);
+    // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
+    // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
+    // those rows named that no remaining row names, for the caller to delete after the commit.
+    static QStringList deleteEquipo(qint64 id);
+    static std::optional<QVariantMap> getFotoEquipoById(qint64 id);
+    static int deleteFotoEquipo(qint64 id);
+    // Whether any row of fotos_equipos names this exact path.
+    static bool rutaFotoEnUso(const QString &ruta);
+
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
     static RowList getProductos();

@@ -1,0 +1,155 @@
+// The equipment list page's work, measured at a busy workshop's size: loading every device with
+// its customer's name, searching the loaded list (holder and list model), and storing one large
+// photo (decode, fit, JPEG encode, write; the part that runs off the UI thread).
+//
+//   bench_equipos [--db-dir=<folder>] [Google Benchmark flags]
+//
+// Opens <folder>/databases/quorvex.db (default folder: bench-data/large below the working
+// directory), generating it first when it is missing (50 000 devices). Photos are written into a
+// temporary documents folder that is removed at the end.
+#include "workshop_generator.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "modules/equipos/models/equipos_list_model.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+QTemporaryDir *g_temporal = nullptr;
+
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+void BM_cargarEquipos(benchmark::State &state)
+{
+    EquipoProvider p;
+    for (auto _ : state) {
+        if (!p.cargarEquipos().isSuccess()) {
+            state.SkipWithError("la carga falló");
+            break;
+        }
+        benchmark::DoNotOptimize(p.equipos().size());
+    }
+    state.counters["equipos"] = double(p.equipos().size());
+}
+
+// The rows alone, as the access layer hands them over.
+void BM_filasEquipos(benchmark::State &state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SQLiteService::getEquiposConCliente().size());
+}
+
+// One keystroke of the search on the loaded list: the holder's search and the list model's filter.
+void BM_buscarEquipos(benchmark::State &state, const char *texto)
+{
+    EquipoProvider p;
+    p.cargarEquipos();
+    const QString t = QString::fromUtf8(texto);
+    qsizetype n = 0;
+    for (auto _ : state) {
+        n = p.buscarEquipos(t).size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["encontrados"] = double(n);
+}
+
+void BM_modeloBusqueda(benchmark::State &state, const char *texto)
+{
+    EquipoProvider p;
+    p.cargarEquipos();
+    EquiposListModel m(&p);
+    const QString t = QString::fromUtf8(texto);
+    for (auto _ : state) {
+        m.setBusqueda(t);
+        benchmark::DoNotOptimize(m.rowCount());
+        m.setBusqueda(QString());
+    }
+}
+
+// A 12-megapixel camera picture (4000 × 3000 JPEG) stored as a photo.
+void BM_guardarFoto(benchmark::State &state)
+{
+    const QString origen = g_temporal->filePath(QStringLiteral("camara.jpg"));
+    QImage img(4000, 3000, QImage::Format_RGB32);
+    QPainter pintor(&img);
+    for (int y = 0; y < 3000; y += 100)
+        for (int x = 0; x < 4000; x += 100)
+            pintor.fillRect(x, y, 100, 100, QColor::fromHsv((x + y) % 360, 160, 200));
+    pintor.end();
+    img.save(origen, "jpeg", 90);
+    for (auto _ : state) {
+        const QString ruta = FotoEquipoHelper::guardarFoto(origen, 1);
+        state.PauseTiming();
+        QFile::remove(ruta);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_filasEquipos)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cargarEquipos)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_buscarEquipos, una_letra, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_buscarEquipos, marca, "samsung")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_buscarEquipos, sin_resultado, "zzzz")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_modeloBusqueda, marca, "samsung")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_guardarFoto)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char **argv)
+{
+    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
+            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restc = int(rest.size());
+    QCoreApplication app(restc, rest.data());
+    qInstallMessageHandler(silencio);
+
+    // Photos go to a documents folder of the benchmark's own (HOME is where Linux keeps it).
+    QTemporaryDir temporal;
+    g_temporal = &temporal;
+    qputenv("HOME", temporal.path().toUtf8());
+
+    try {
+        if (!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("databases/quorvex.db")))) {
+            std::printf("Generando la base de pruebas en %s ...\n", folder.toUtf8().constData());
+            QElapsedTimer t;
+            t.start();
+            WorkshopGenerator::generate(folder, WorkshopGenerator::Sizes(), 20250301, [&](const QString &line) {
+                std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
+                std::fflush(stdout);
+            });
+        } else {
+            QDir::setCurrent(folder);
+            SQLiteService::initDB();
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+        return 1;
+    }
+
+    benchmark::Initialize(&restc, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restc, rest.data()))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,432 @@
+#include "modules/equipos/providers/equipo_provider.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
+
+#include <QFutureWatcher>
+#include <QPointer>
+#include <QtConcurrent>
+#include <memory>
+
+namespace {
+
+// Joins the searchable fields of a device. A search text never holds this character, so a match
+// always lies inside one field.
+constexpr QChar kSeparador(0x1F);
+
+QString unirNombre(const QVariant &nombre, const QVariant &apellido)
+{
+    QStringList partes;
+    for (const QVariant &v : {nombre, apellido}) {
+        const QString t = v.toString().trimmed();
+        if (!t.isEmpty())
+            partes.append(t);
+    }
+    return partes.join(QLatin1Char(' '));
+}
+
+// What the worker thread hands back for one picture: the stored file, or the error's text.
+struct FotoGuardada {
+    QString ruta;
+    QString error;
+};
+
+} // namespace
+
+EquipoProvider::EquipoProvider(QObject *parent) : QObject(parent) {}
+
+// --- List and search ---
+
+Result<void> EquipoProvider::cargarEquipos()
+{
+    m_isLoading = true;
+    Q_EMIT changed();
+    try {
+        const RowList filas = SQLiteService::getEquiposConCliente();
+        QList<Equipo> equipos;
+        equipos.reserve(filas.size());
+        QHash<qint64, QString> nombres;
+        for (const QVariantMap &fila : filas) {
+            Equipo e = Equipo::fromMap(fila);
+            const QVariant nombre = fila.value(QStringLiteral("cliente_nombre"));
+            if (!nombre.isNull() && !nombres.contains(e.clienteId))
+                nombres.insert(e.clienteId, unirNombre(nombre, fila.value(QStringLiteral("cliente_apellido"))));
+            equipos.append(std::move(e));
+        }
+        QList<QString> textos;
+        textos.reserve(equipos.size());
+        for (const Equipo &e : std::as_const(equipos))
+            textos.append(_textoBusqueda(e, nombres.value(e.clienteId)));
+
+        m_equipos = std::move(equipos);
+        m_textosBusqueda = std::move(textos);
+        m_nombresClientes = std::move(nombres);
+        m_isLoading = false;
+        Q_EMIT equiposCambiados();
+        Q_EMIT changed();
+        return Result<void>::success();
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Error al cargar equipos: ") + errorText(e);
+        Log::line(texto);
+        m_isLoading = false;
+        Q_EMIT changed();
+        return Result<void>::error(texto);
+    }
+}
+
+QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nombreCliente)
+{
+    QString texto = equipo.tipo;
+    for (const std::optional<QString> *campo : {&equipo.marca, &equipo.modelo, &equipo.numeroSerie}) {
+        if (*campo)
+            texto += kSeparador + **campo;
+    }
+    if (!nombreCliente.isEmpty())
+        texto += kSeparador + nombreCliente;
+    return texto.toLower();
+}
+
+QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
+{
+    QList<qsizetype> indices;
+    if (texto.isEmpty()) {
+        indices.reserve(m_equipos.size());
+        for (qsizetype i = 0; i < m_equipos.size(); ++i)
+            indices.append(i);
+        return indices;
+    }
+    if (texto.contains(kSeparador))
+        return indices;
+    const QString aguja = texto.toLower();
+    for (qsizetype i = 0; i < m_textosBusqueda.size(); ++i) {
+        if (m_textosBusqueda.at(i).contains(aguja))
+            indices.append(i);
+    }
+    return indices;
+}
+
+QList<Equipo> EquipoProvider::buscarEquipos(const QString &texto) const
+{
+    if (texto.isEmpty())
+        return m_equipos;
+    QList<Equipo> encontrados;
+    for (const qsizetype i : indicesBusqueda(texto))
+        encontrados.append(m_equipos.at(i));
+    return encontrados;
+}
+
+void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
+{
+    if (m_nombresClientes.contains(clienteId))
+        return;
+    // Only the search uses the name; a failed lookup leaves it unknown until the next load.
+    try {
+        if (const auto fila = SQLiteService::getClienteById(clienteId))
+            m_nombresClientes.insert(
+                clienteId, unirNombre(fila->value(QStringLiteral("nombre")), fila->value(QStringLiteral("apellido"))));
+    } catch (const std::exception &) {
+    }
+}
+
+void EquipoProvider::_reindexar(qsizetype indice)
+{
+    const Equipo &e = m_equipos.at(indice);
+    m_textosBusqueda[indice] = _textoBusqueda(e, m_nombresClientes.value(e.clienteId));
+}
+
+// --- Create, update, delete ---
+
+Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
+{
+    Q_EMIT changed();
+    try {
+        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Crear);
+        QVariantMap fila = equipo.toMap();
+        fila.remove(QStringLiteral("id"));
+        Equipo guardado = equipo;
+        guardado.id = SQLiteService::insertEquipo(fila);
+
+        _recordarNombreCliente(guardado.clienteId);
+        m_equipos.append(guardado);
+        m_textosBusqueda.append(QString());
+        _reindexar(m_equipos.size() - 1);
+        m_marcasCache.clear();
+        Q_EMIT equiposCambiados();
+        Q_EMIT changed();
+        return Result<Equipo>::success(guardado);
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Error al crear equipo: ") + errorText(e);
+        Log::line(texto);
+        Q_EMIT changed();
+        return Result<Equipo>::error(texto);
+    }
+}
+
+Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
+{
+    if (!equipo.id)
+        return Result<void>::error(QStringLiteral("El equipo debe tener un ID válido"));
+    Q_EMIT changed();
+    try {
+        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Editar);
+        const Equipo sellado = equipo.copyWith({});
+        const int cambiadas = SQLiteService::database().update(QStringLiteral("equipos"), sellado.toMap(),
+                                                               QStringLiteral("id = ?"), {*sellado.id});
+        // Reporting success for a device that no longer exists would tell the user a lost edit was saved.
+        if (cambiadas == 0)
+            throw AppError(QStringLiteral("Equipo no encontrado"));
+
+        _recordarNombreCliente(sellado.clienteId);
+        for (qsizetype i = 0; i < m_equipos.size(); ++i) {
+            if (m_equipos.at(i).id == sellado.id) {
+                m_equipos[i] = sellado;
+                _reindexar(i);
+                break;
+            }
+        }
+        m_marcasCache.clear();
+        Q_EMIT equiposCambiados();
+        Q_EMIT changed();
+        return Result<void>::success();
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Error al actualizar equipo: ") + errorText(e);
+        Log::line(texto);
+        Q_EMIT changed();
+        return Result<void>::error(texto);
+    }
+}
+
+Result<void> EquipoProvider::eliminarEquipo(qint64 id)
+{
+    Q_EMIT changed();
+    const auto fallo = [this](const QString &texto) {
+        Log::line(texto);
+        Q_EMIT changed();
+        return Result<void>::error(texto);
+    };
+    try {
+        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
+    } catch (const std::exception &e) {
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+    }
+
+    // A device whose orders cannot be counted may well have some: refuse rather than guess.
+    int ordenes = 0;
+    try {
+        ordenes = SQLiteService::contarOrdenesEquipo(id);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al verificar órdenes: ") + errorText(e));
+        Q_EMIT changed();
+        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+    }
+    if (ordenes > 0) {
+        Q_EMIT changed();
+        return Result<void>::error(QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
+    }
+
+    QStringList rutas;
+    try {
+        rutas = SQLiteService::deleteEquipo(id);
+    } catch (const std::exception &e) {
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+    }
+    // The rows are gone for good; the files follow, but only those inside our photo folder.
+    FotoEquipoHelper::eliminarFotosEquipo(rutas);
+
+    for (qsizetype i = m_equipos.size() - 1; i >= 0; --i) {
+        if (m_equipos.at(i).id == id) {
+            m_equipos.removeAt(i);
+            m_textosBusqueda.removeAt(i);
+        }
+    }
+    Q_EMIT equiposCambiados();
+    Q_EMIT changed();
+    return Result<void>::success();
+}
+
+// --- Photos ---
+
+bool EquipoProvider::_puedeAgregarFotos()
+{
+    // Photos are added while a device is created as well as while it is edited.
+    const AuthService &auth = AuthService::instance();
+    return auth.puede(kModuloPermisos, AccionPermiso::Crear) || auth.puede(kModuloPermisos, AccionPermiso::Editar);
+}
+
+namespace {
+
+void exigirPermisoFotos(bool concedido)
+{
+    if (!concedido)
+        AuthService::instance().exigirPermiso(EquipoProvider::kModuloPermisos, AccionPermiso::Editar);
+}
+
+void exigirEquipo(qint64 equipoId)
+{
+    const RowList filas =
+        SQLiteService::database().rawQuery(QStringLiteral("SELECT 1 FROM equipos WHERE id = ? LIMIT 1"), {equipoId});
+    if (filas.isEmpty())
+        throw AppError(QStringLiteral("Equipo no encontrado"));
+}
+
+} // namespace
+
+Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64 equipoId)
+{
+    QString ruta;
+    try {
+        exigirPermisoFotos(_puedeAgregarFotos());
+        exigirEquipo(equipoId);
+        ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        Log::line(texto);
+        return Result<FotoEquipo>::error(texto);
+    }
+    return _registrarFoto(equipoId, ruta);
+}
+
+Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString &rutaGuardada)
+{
+    try {
+        exigirPermisoFotos(_puedeAgregarFotos());
+        // The device may have been deleted while its pictures were being prepared.
+        exigirEquipo(equipoId);
+        FotoEquipo foto{.equipoId = equipoId, .rutaFoto = rutaGuardada, .fechaCaptura = QDateTime::currentDateTime()};
+        foto.id = SQLiteService::insertFotoEquipo(foto.toMap());
+        Q_EMIT changed();
+        return Result<FotoEquipo>::success(foto);
+    } catch (const std::exception &e) {
+        FotoEquipoHelper::eliminarFoto(rutaGuardada);
+        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        Log::line(texto);
+        return Result<FotoEquipo>::error(texto);
+    }
+}
+
+void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringList &rutasImagenes, QObject *contexto,
+                                                std::function<void(const QList<Result<FotoEquipo>> &)> alTerminar)
+{
+    struct Tarea {
+        qint64 equipoId;
+        QStringList rutas;
+        bool conContexto;
+        QPointer<QObject> contexto;
+        std::function<void(const QList<Result<FotoEquipo>> &)> alTerminar;
+        QList<Result<FotoEquipo>> resultados;
+    };
+    auto tarea = std::make_shared<Tarea>(
+        Tarea{equipoId, rutasImagenes, contexto != nullptr, contexto, std::move(alTerminar), {}});
+    m_fotosPendientes += int(rutasImagenes.size());
+
+    // One picture at a time, so the photos are stored in the order they were picked. The watchers
+    // belong to this holder: if it goes, no answer arrives for a gone holder.
+    // The step holds itself only weakly; the watcher of the picture in work holds it strongly, so
+    // nothing is left behind once the last picture is done (or the holder is gone).
+    auto paso = std::make_shared<std::function<void()>>();
+    const std::weak_ptr<std::function<void()>> pasoDebil = paso;
+    *paso = [this, tarea, pasoDebil] {
+        const qsizetype hechas = tarea->resultados.size();
+        if (hechas == tarea->rutas.size()) {
+            if (tarea->alTerminar && (!tarea->conContexto || tarea->contexto)) {
+                try {
+                    tarea->alTerminar(tarea->resultados);
+                } catch (const std::exception &e) {
+                    Log::line(QStringLiteral("Error al agregar foto: ") + errorText(e));
+                }
+            }
+            return;
+        }
+        const std::shared_ptr<std::function<void()>> paso = pasoDebil.lock();
+        const QString origen = tarea->rutas.at(hechas);
+        const qint64 id = tarea->equipoId;
+        const bool permitido = _puedeAgregarFotos();
+        auto *vigilante = new QFutureWatcher<FotoGuardada>(this);
+        connect(vigilante, &QFutureWatcher<FotoGuardada>::finished, this, [this, tarea, paso, vigilante] {
+            const FotoGuardada guardada = vigilante->result();
+            vigilante->deleteLater();
+            if (guardada.error.isEmpty()) {
+                tarea->resultados.append(_registrarFoto(tarea->equipoId, guardada.ruta));
+            } else {
+                const QString texto = QStringLiteral("Error al agregar foto: ") + guardada.error;
+                Log::line(texto);
+                tarea->resultados.append(Result<FotoEquipo>::error(texto));
+            }
+            --m_fotosPendientes;
+            Q_EMIT progresoFotos(tarea->equipoId, int(tarea->resultados.size()), int(tarea->rutas.size()));
+            (*paso)();
+        });
+        // The right and the device are checked here on the UI thread; the worker touches files only.
+        QString rechazo;
+        try {
+            exigirPermisoFotos(permitido);
+            exigirEquipo(id);
+        } catch (const std::exception &e) {
+            rechazo = errorText(e);
+        }
+        vigilante->setFuture(QtConcurrent::run([origen, id, rechazo] {
+            FotoGuardada guardada;
+            if (!rechazo.isEmpty()) {
+                guardada.error = rechazo;
+                return guardada;
+            }
+            try {
+                guardada.ruta = FotoEquipoHelper::guardarFoto(origen, id);
+            } catch (const std::exception &e) {
+                guardada.error = errorText(e);
+            }
+            return guardada;
+        }));
+    };
+    (*paso)();
+}
+
+Result<void> EquipoProvider::eliminarFoto(qint64 fotoId)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
+        const std::optional<QVariantMap> fila = SQLiteService::getFotoEquipoById(fotoId);
+        if (!fila)
+            return Result<void>::error(QStringLiteral("Foto no encontrada"));
+        const QString ruta = fila->value(QStringLiteral("ruta_foto")).toString();
+        // Row first: should the file stay behind, no row names a missing picture.
+        SQLiteService::deleteFotoEquipo(fotoId);
+        try {
+            if (!SQLiteService::rutaFotoEnUso(ruta))
+                FotoEquipoHelper::eliminarFoto(ruta);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("Advertencia: No se pudo eliminar el archivo físico: ") + errorText(e));
+        }
+        Q_EMIT changed();
+        return Result<void>::success();
+    } catch (const std::exception &e) {
+        const QString texto = QStringLiteral("Error al eliminar foto: ") + errorText(e);
+        Log::line(texto);
+        return Result<void>::error(texto);
+    }
+}
+
+// --- Brands ---
+
+QStringList EquipoProvider::obtenerMarcasUsadas()
+{
+    if (!m_marcasCache.isEmpty())
+        return m_marcasCache;
+    try {
+        const RowList filas = SQLiteService::database().rawQuery(
+            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca ASC"));
+        QStringList marcas;
+        for (const QVariantMap &f : filas) {
+            const QString marca = f.value(QStringLiteral("marca")).toString();
+            if (!marca.isEmpty())
+                marcas.append(marca);
+        }
+        m_marcasCache = marcas;
+        return marcas;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al obtener marcas usadas: ") + errorText(e));
+        return {};
+    }
+}

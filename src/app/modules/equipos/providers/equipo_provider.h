@@ -1,0 +1,97 @@
+#pragma once
+
+#include "core/utils/result.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/equipo.h"
+#include "shared/models/foto_equipo.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+// State holder of the equipment module: every device of every customer as last loaded (newest
+// first), their creation, editing and deletion, the brands in use, and the devices' photos.
+// Failures come back as Result failures with the message for the user, never as raised errors.
+//
+// Database work runs on the calling (UI) thread. Storing photos decodes and re-encodes pictures,
+// which can take a while: agregarFotosEnSegundoPlano does that file work on worker threads and
+// writes each photo's row back on the UI thread; agregarFoto is the same work in one blocking call.
+//
+// Creating, editing and deleting (photos included) need the rights of the customer module.
+class EquipoProvider : public QObject {
+    Q_OBJECT
+public:
+    // The module whose rights govern equipment operations.
+    static inline const QString kModuloPermisos = QStringLiteral("clientes");
+
+    explicit EquipoProvider(QObject *parent = nullptr);
+
+    // Every device as last loaded, newest created_at first; creations are appended at the end.
+    const QList<Equipo> &equipos() const { return m_equipos; }
+    // True while cargarEquipos runs.
+    bool isLoading() const { return m_isLoading; }
+    // "nombre apellido" of a device's customer as last loaded; empty when unknown.
+    QString nombreCliente(qint64 clienteId) const { return m_nombresClientes.value(clienteId); }
+
+    // Reads every device (with its customer's name); a failure keeps the previous list.
+    Result<void> cargarEquipos();
+    // The devices of equipos() whose type, brand, model, serial number or customer name contains
+    // the text, ignoring letter case (the text is not trimmed). Empty text answers equipos().
+    QList<Equipo> buscarEquipos(const QString &texto) const;
+    // Positions in equipos() of what buscarEquipos answers, in the same order.
+    QList<qsizetype> indicesBusqueda(const QString &texto) const;
+
+    // Stores a new device (its id is ignored) and answers it with its new id.
+    Result<Equipo> crearEquipo(const Equipo &equipo);
+    // Writes every column of the device with updated_at now; refuses a record without id.
+    Result<void> actualizarEquipo(const Equipo &equipo);
+    // Refused while orders use the device (or when they cannot be counted). Deletes the rows of
+    // the device, its photos and physical conditions in one transaction, then the photo files
+    // those rows named that lie inside the photo folder.
+    Result<void> eliminarEquipo(qint64 id);
+
+    // Stores the picture as a photo of the device (file, then row) and answers the row's record.
+    Result<FotoEquipo> agregarFoto(const QString &rutaImagen, qint64 equipoId);
+    // The same for several pictures, in order and one after another: the file work runs on a
+    // worker thread, each row is written on the UI thread as its file is done. Emits
+    // progresoFotos after each picture. `alTerminar` receives one answer per picture, in order; it
+    // is not called when `contexto` was given and no longer exists (the photos are stored anyway).
+    void agregarFotosEnSegundoPlano(qint64 equipoId, const QStringList &rutasImagenes, QObject *contexto,
+                                    std::function<void(const QList<Result<FotoEquipo>> &)> alTerminar);
+    // Number of pictures handed to agregarFotosEnSegundoPlano that are not stored yet.
+    int fotosPendientes() const { return m_fotosPendientes; }
+    // Deletes the photo's row, then its file when it lies inside the photo folder and no other row
+    // names it. A missing file is no failure.
+    Result<void> eliminarFoto(qint64 fotoId);
+
+    // The non-empty brands in use, distinct and ordered as the database compares text; read once
+    // and kept until the next creation or edit. Never a failure (an empty list instead).
+    QStringList obtenerMarcasUsadas();
+
+Q_SIGNALS:
+    void changed();
+    // The content of equipos() (or the customers' names) changed; list models rebuild on it.
+    void equiposCambiados();
+    // Pictures of one agregarFotosEnSegundoPlano call: `hechas` of `total` handled so far.
+    void progresoFotos(qint64 equipoId, int hechas, int total);
+
+private:
+    static QString _textoBusqueda(const Equipo &equipo, const QString &nombreCliente);
+    void _recordarNombreCliente(qint64 clienteId);
+    void _reindexar(qsizetype indice);
+    // The file is already stored: checks the right, writes the row, notifies. On a failure the
+    // new file is deleted again, so no file is left without its row.
+    Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada);
+    static bool _puedeAgregarFotos();
+
+    QList<Equipo> m_equipos;
+    // Lower-cased searchable text of each element of m_equipos, at the same position.
+    QList<QString> m_textosBusqueda;
+    QHash<qint64, QString> m_nombresClientes;
+    bool m_isLoading = false;
+    QStringList m_marcasCache;
+    int m_fotosPendientes = 0;
+};

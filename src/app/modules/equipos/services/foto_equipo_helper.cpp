@@ -1,0 +1,213 @@
+#include "modules/equipos/services/foto_equipo_helper.h"
+
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QPainter>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtMath>
+
+namespace {
+
+// Windows and macOS file systems ignore letter case; a path differing only in case is the same file.
+constexpr Qt::CaseSensitivity kMayusculasEnRutas =
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Qt::CaseInsensitive;
+#else
+    Qt::CaseSensitive;
+#endif
+
+// A reader that decides the format by the file's content, whatever its extension says, and turns
+// the picture as its metadata asks.
+void prepararLector(QImageReader &lector)
+{
+    lector.setDecideFormatFromContent(true);
+    lector.setAutoTransform(true);
+}
+
+// Whether the reader's picture comes out turned by a quarter (its stored width becomes its height).
+bool giraCuartoDeVuelta(QImageReader &lector)
+{
+    return lector.transformation().testFlag(QImageIOHandler::TransformationRotate90);
+}
+
+} // namespace
+
+QString FotoEquipoHelper::carpetaFotos()
+{
+    const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documentos.isEmpty())
+        return {};
+    return QDir(documentos).filePath(kNombreCarpeta);
+}
+
+bool FotoEquipoHelper::estaEnCarpetaFotos(const QString &ruta)
+{
+    if (ruta.isEmpty())
+        return false;
+    const QFileInfo archivo(ruta);
+    // Our folder only ever holds plain files we wrote; a link is never ours to delete.
+    if (archivo.isSymLink() || !archivo.isFile())
+        return false;
+    const QString carpeta = QFileInfo(carpetaFotos()).canonicalFilePath();
+    const QString real = archivo.canonicalFilePath();
+    if (carpeta.isEmpty() || real.isEmpty())
+        return false;
+    return real.startsWith(carpeta + QLatin1Char('/'), kMayusculasEnRutas);
+}
+
+QSize FotoEquipoHelper::tamanoAjustado(const QSize &original)
+{
+    const qint64 w = original.width();
+    const qint64 h = original.height();
+    if (w <= 0 || h <= 0 || (w <= kAnchoMaximo && h <= kAltoMaximo))
+        return original;
+    // The side that overshoots more sets the scale; the other side is rounded to the nearest pixel.
+    if (w * kAltoMaximo >= h * kAnchoMaximo) {
+        const qint64 alto = (2 * kAnchoMaximo * h + w) / (2 * w);
+        return QSize(kAnchoMaximo, int(qMax<qint64>(1, alto)));
+    }
+    const qint64 ancho = (2 * kAltoMaximo * w + h) / (2 * h);
+    return QSize(int(qMax<qint64>(1, ancho)), kAltoMaximo);
+}
+
+QByteArray FotoEquipoHelper::_comprimirImagen(const QString &rutaImagen)
+{
+    if (!QFileInfo(rutaImagen).isFile())
+        throw AppError(QStringLiteral("No se encontró la imagen: ") + QDir::toNativeSeparators(rutaImagen));
+
+    QImageReader lector(rutaImagen);
+    prepararLector(lector);
+    // Large pictures are decoded straight at their stored size where the format allows it (JPEG),
+    // which is much faster and lighter than decoding every pixel first.
+    const QSize bruto = lector.size();
+    if (bruto.isValid() && !bruto.isEmpty()) {
+        const bool gira = giraCuartoDeVuelta(lector);
+        const QSize orientado = gira ? bruto.transposed() : bruto;
+        const QSize destino = tamanoAjustado(orientado);
+        if (destino != orientado)
+            lector.setScaledSize(gira ? destino.transposed() : destino);
+    }
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        throw AppError(QStringLiteral("No se pudo decodificar la imagen"));
+
+    const QSize destino = tamanoAjustado(imagen.size());
+    if (imagen.size() != destino)
+        imagen = imagen.scaled(destino, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+
+    // JPEG has no transparency: transparent parts become white instead of black.
+    if (imagen.hasAlphaChannel()) {
+        QImage fondo(imagen.size(), QImage::Format_RGB32);
+        fondo.fill(Qt::white);
+        QPainter pintor(&fondo);
+        pintor.drawImage(0, 0, imagen);
+        pintor.end();
+        imagen = fondo;
+    }
+
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter escritor(&buffer, "jpeg");
+    escritor.setQuality(kCalidadJpeg);
+    if (!escritor.write(imagen))
+        throw AppError(QStringLiteral("No se pudo codificar la imagen: ") + escritor.errorString());
+    return bytes;
+}
+
+QString FotoEquipoHelper::_getFotosDirectory()
+{
+    const QString carpeta = carpetaFotos();
+    if (carpeta.isEmpty())
+        throw AppError(QStringLiteral("No se encontró la carpeta de documentos"));
+    if (!QDir().mkpath(carpeta))
+        throw AppError(QStringLiteral("No se pudo crear la carpeta de fotos: ") + QDir::toNativeSeparators(carpeta));
+    return carpeta;
+}
+
+QString FotoEquipoHelper::guardarFoto(const QString &rutaImagen, qint64 equipoId)
+{
+    const QByteArray jpeg = _comprimirImagen(rutaImagen);
+    const QDir carpeta(_getFotosDirectory());
+
+    // Two photos stored within the same millisecond must not share a file: the name is claimed
+    // (created empty, failing when it exists) before it is written, moving on to the next free one.
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    QString ruta;
+    for (int intento = 0;; ++intento) {
+        ruta = carpeta.filePath(QStringLiteral("equipo_%1_%2.jpg").arg(equipoId).arg(ahora + intento));
+        QFile reserva(ruta);
+        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            break;
+        if (!QFileInfo::exists(ruta) || intento >= 1000)
+            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
+    }
+
+    QSaveFile archivo(ruta);
+    const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
+    if (!escrito) {
+        const QString motivo = archivo.errorString();
+        archivo.cancelWriting();
+        QFile::remove(ruta);
+        throw AppError(QStringLiteral("No se pudo guardar la foto: ") + motivo);
+    }
+    return ruta;
+}
+
+bool FotoEquipoHelper::eliminarFoto(const QString &ruta)
+{
+    if (ruta.isEmpty() || !QFileInfo::exists(ruta))
+        return false;
+    if (!estaEnCarpetaFotos(ruta)) {
+        Log::line(QStringLiteral("⚠️ Foto fuera de la carpeta de fotos, no se elimina: ") +
+                  QDir::toNativeSeparators(ruta));
+        return false;
+    }
+    QFile archivo(ruta);
+    if (!archivo.remove()) {
+        Log::line(QStringLiteral("Error al eliminar foto: ") + archivo.errorString());
+        return false;
+    }
+    return true;
+}
+
+int FotoEquipoHelper::eliminarFotosEquipo(const QStringList &rutas)
+{
+    int eliminadas = 0;
+    for (const QString &ruta : rutas) {
+        if (eliminarFoto(ruta))
+            ++eliminadas;
+    }
+    return eliminadas;
+}
+
+QImage FotoEquipoHelper::cargarMiniatura(const QString &ruta, int lado)
+{
+    if (lado <= 0 || ruta.isEmpty())
+        return {};
+    QImageReader lector(ruta);
+    prepararLector(lector);
+    // The shorter side decides the scale, whichever way the picture is turned, so the scale can be
+    // set on the stored size directly.
+    const QSize bruto = lector.size();
+    if (bruto.isValid() && !bruto.isEmpty()) {
+        const qreal escala = qreal(lado) / qMin(bruto.width(), bruto.height());
+        if (escala < 1.0)
+            lector.setScaledSize(
+                QSize(qMax(lado, qCeil(bruto.width() * escala)), qMax(lado, qCeil(bruto.height() * escala))));
+    }
+    QImage imagen = lector.read();
+    if (imagen.isNull())
+        return {};
+    imagen = imagen.scaled(lado, lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    return imagen.copy((imagen.width() - lado) / 2, (imagen.height() - lado) / 2, lado, lado);
+}

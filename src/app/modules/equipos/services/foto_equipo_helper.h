@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+// The stored equipment photo files: "equipos_fotos" below the documents folder, one JPEG per
+// photo row. Static routines only. None touches the database, so each may run on a worker thread.
+class FotoEquipoHelper {
+public:
+    FotoEquipoHelper() = delete;
+
+    static constexpr int kAnchoMaximo = 1920;
+    static constexpr int kAltoMaximo = 1080;
+    static constexpr int kCalidadJpeg = 85;
+    static inline const QString kNombreCarpeta = QStringLiteral("equipos_fotos");
+
+    // The photo folder ("equipos_fotos" below the documents folder), whether it exists or not.
+    static QString carpetaFotos();
+    // Whether `ruta` names an existing file inside the photo folder. Canonical paths are compared,
+    // so neither "..", nor a link, nor a look-alike folder name leads outside. The one check every
+    // deletion of photo files goes through: a file outside the folder is never deleted.
+    static bool estaEnCarpetaFotos(const QString &ruta);
+
+    // Decodes the picked picture, fits it inside 1920 × 1080 and writes it as a JPEG of quality 85
+    // named "equipo_<id>_<milliseconds>.jpg" into the photo folder. Answers the file's full path;
+    // raises an AppError ("No se pudo decodificar la imagen", ...) and leaves no file on failure.
+    static QString guardarFoto(const QString &rutaImagen, qint64 equipoId);
+    // Deletes one photo file. False when there is no file, when it lies outside the photo folder
+    // (left alone) or when deleting fails (logged as "Error al eliminar foto: ...").
+    static bool eliminarFoto(const QString &ruta);
+    // Deletes the files one after another; answers how many were deleted.
+    static int eliminarFotosEquipo(const QStringList &rutas);
+
+    // The photo folder, created with its parents when missing; raises when it cannot be made.
+    static QString _getFotosDirectory();
+    // The JPEG bytes to store for a picked picture: orientation applied, fitted, quality 85.
+    static QByteArray _comprimirImagen(const QString &rutaImagen);
+
+    // The size a picture of `original` is stored with: itself when it fits inside 1920 × 1080,
+    // otherwise scaled down to fit, keeping its proportions.
+    static QSize tamanoAjustado(const QSize &original);
+    // A square `lado` × `lado` thumbnail of the picture, cropped to fill and with its orientation
+    // applied; a null image when the file cannot be read.
+    static QImage cargarMiniatura(const QString &ruta, int lado);
+};

@@ -1,0 +1,151 @@
+#pragma once
+// Shared set-up of the equipment tests: a documents folder of the test's own, sign-in, rows and
+// pictures.
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
+
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace EquiposFixture {
+
+// The photo folder lives below the documents folder. Qt's test mode does not move the documents
+// folder, so the test points HOME at a folder of its own (the tests run on Linux, where the
+// documents folder is $HOME/Documents unless the user-dirs file, read from the test-mode config
+// folder below HOME, says otherwise). Call before anything asks for a standard path.
+inline QTemporaryDir &documentosDePrueba()
+{
+    static QTemporaryDir *hogar = [] {
+        auto *d = new QTemporaryDir();
+        QStandardPaths::setTestModeEnabled(true);
+        qputenv("HOME", d->path().toUtf8());
+        return d;
+    }();
+    return *hogar;
+}
+
+inline void vaciarCarpetaFotos()
+{
+    QDir(FotoEquipoHelper::carpetaFotos()).removeRecursively();
+}
+
+inline QStringList archivosEnCarpetaFotos()
+{
+    return QDir(FotoEquipoHelper::carpetaFotos()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// A signed-in administrator (stored with the old digest: one key derivation at sign-in).
+inline void entrarComoAdmin()
+{
+    SQLiteService::insertTecnico(
+        Tecnico{.nombre = "Jefa", .pinHash = AuthService::hashPin("1111"), .rol = "admin", .activo = true}.toMap());
+    QVERIFY(AuthService::instance().login("Jefa", "1111"));
+}
+
+// A signed-in technician with these rights on the customer module.
+inline void entrarComoTecnico(bool ver, bool crear, bool editar, bool eliminar)
+{
+    const qint64 id = SQLiteService::insertTecnico(
+        Tecnico{.nombre = "Ana", .pinHash = AuthService::hashPin("2222"), .rol = "tecnico", .activo = true}.toMap());
+    SQLiteService::database().insert("permisos", {{"tecnico_id", id},
+                                                  {"modulo", "clientes"},
+                                                  {"puede_ver", ver ? 1 : 0},
+                                                  {"puede_crear", crear ? 1 : 0},
+                                                  {"puede_editar", editar ? 1 : 0},
+                                                  {"puede_eliminar", eliminar ? 1 : 0},
+                                                  {"created_at", IsoDate::now()},
+                                                  {"updated_at", IsoDate::now()}});
+    QVERIFY(AuthService::instance().login("Ana", "2222"));
+}
+
+inline qint64 cliente(const QString &nombre, const QString &apellido = QString())
+{
+    return SQLiteService::insertCliente(QVariantMap{{"nombre", nombre}, {"apellido", apellido}});
+}
+
+// A device row created at `creado` (text), with the optional fields given or NULL.
+inline qint64 equipo(qint64 clienteId, const QString &tipo, const QVariant &marca = {}, const QVariant &modelo = {},
+                     const QVariant &serie = {}, const QString &creado = "2024-01-01T10:00:00.000")
+{
+    return SQLiteService::insertEquipo({{"cliente_id", clienteId},
+                                        {"tipo", tipo},
+                                        {"marca", marca},
+                                        {"modelo", modelo},
+                                        {"numero_serie", serie},
+                                        {"created_at", creado},
+                                        {"updated_at", creado}});
+}
+
+inline qint64 orden(qint64 clienteId, qint64 equipoId)
+{
+    const QString ahora = IsoDate::now();
+    return SQLiteService::database().insert("ordenes", {{"cliente_id", clienteId},
+                                                        {"equipo_id", equipoId},
+                                                        {"fecha_ingreso", ahora},
+                                                        {"created_at", ahora},
+                                                        {"updated_at", ahora}});
+}
+
+inline qint64 filaFoto(qint64 equipoId, const QString &ruta)
+{
+    return SQLiteService::insertFotoEquipo(
+        {{"equipo_id", equipoId}, {"ruta_foto", ruta}, {"fecha_captura", "2024-01-02T09:00:00.000"}});
+}
+
+inline int contar(const QString &sql, const QVariantList &args = {})
+{
+    return SQLiteService::database().rawQuery(sql, args).first().first().toInt();
+}
+
+// A picture whose left half is red and right half blue, so scaling and turning can be seen.
+inline QImage imagenDosMitades(int ancho, int alto)
+{
+    QImage img(ancho, alto, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    for (int y = 0; y < alto; ++y) {
+        auto *linea = reinterpret_cast<QRgb *>(img.scanLine(y));
+        for (int x = 0; x < ancho / 2; ++x)
+            linea[x] = qRgb(255, 0, 0);
+    }
+    return img;
+}
+
+inline QString escribirImagen(const QString &ruta, const QImage &img, const QByteArray &formato,
+                              QImageIOHandler::Transformations giro = QImageIOHandler::TransformationNone)
+{
+    QImageWriter w(ruta, formato);
+    w.setTransformation(giro);
+    if (!w.write(img))
+        qFatal("no se pudo escribir la imagen de prueba: %s", qPrintable(w.errorString()));
+    return ruta;
+}
+
+inline QString escribirTexto(const QString &ruta, const QByteArray &contenido)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("no se pudo escribir %s", qPrintable(ruta));
+    f.write(contenido);
+    return ruta;
+}
+
+inline bool esRojo(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 60 && qBlue(c) < 60;
+}
+
+inline bool esAzul(QRgb c)
+{
+    return qBlue(c) > 200 && qRed(c) < 60 && qGreen(c) < 60;
+}
+
+} // namespace EquiposFixture

@@ -1,0 +1,222 @@
+// The list models of the equipment pages: the device list with its search, and the photo list
+// with thumbnails decoded off the UI thread. Both run under QAbstractItemModelTester.
+#include "modules/equipos/equipos_fixture.h"
+#include "modules/equipos/models/equipos_list_model.h"
+#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "support/test_workspace.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace EquiposFixture;
+
+namespace {
+
+QStringList columna(const QAbstractItemModel &m, int rol = Qt::DisplayRole)
+{
+    QStringList out;
+    for (int i = 0; i < m.rowCount(); ++i)
+        out.append(m.index(i, 0).data(rol).toString());
+    return out;
+}
+
+using Tester = QAbstractItemModelTester;
+
+} // namespace
+
+class TstEquiposModels : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_fuera;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        documentosDePrueba();
+        QVERIFY(m_fuera.isValid());
+    }
+
+    void cleanup() { AuthService::instance().logout(); }
+
+    // --- Device list ---
+
+    void deviceRowsShowWhatTheCardsNeed()
+    {
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana", "Pérez");
+        const qint64 id = equipo(ana, "Laptop", "Lenovo", "T14", "SN-1", "2024-03-05T10:00:00.000");
+        SQLiteService::database().update("equipos", {{"observaciones", "pantalla rota"}}, "id = ?", {id});
+        equipo(ana, "Celular", {}, "S23", {}, "2024-01-01T10:00:00.000");
+        equipo(ana, "Tablet", "", {}, {}, "2023-01-01T10:00:00.000");
+
+        EquipoProvider p;
+        EquiposListModel m(&p);
+        Tester tester(&m, Tester::FailureReportingMode::QtTest);
+        QCOMPARE(m.rowCount(), 0);
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(m.totalEquipos(), 3);
+        QCOMPARE(columna(m), QStringList({"Laptop - Lenovo T14", "Celular", "Tablet - "}));
+        QCOMPARE(columna(m, EquiposListModel::MarcaModeloRole), QStringList({"Lenovo T14", "S23", ""}));
+        const QModelIndex primera = m.index(0, 0);
+        QCOMPARE(primera.data(EquiposListModel::IdRole).toLongLong(), id);
+        QCOMPARE(primera.data(EquiposListModel::ClienteNombreRole).toString(), QStringLiteral("Ana Pérez"));
+        QCOMPARE(primera.data(EquiposListModel::NumeroSerieRole).toString(), QStringLiteral("SN-1"));
+        QCOMPARE(primera.data(EquiposListModel::ObservacionesRole).toString(), QStringLiteral("pantalla rota"));
+        QCOMPARE(primera.data(EquiposListModel::RegistradoRole).toString(), QStringLiteral("05/03/2024"));
+        QVERIFY(m.index(1, 0).data(EquiposListModel::MarcaRole).isNull());
+        QVERIFY(m.index(1, 0).data(EquiposListModel::NumeroSerieRole).isNull());
+        QCOMPARE(m.equipoEn(1)->modelo, std::optional<QString>("S23"));
+        QCOMPARE(m.filaDeEquipo(id), 0);
+        QCOMPARE(m.filaDeEquipo(999), -1);
+        QVERIFY(!m.equipoEn(3));
+    }
+
+    void searchByBrandModelSerialAndCustomer_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("tipos");
+        QTest::newRow("marca") << "SAMSUNG" << QStringList({"Celular"});
+        QTest::newRow("modelo") << "t14" << QStringList({"Laptop"});
+        QTest::newRow("serie") << "imei-55" << QStringList({"Tablet"});
+        QTest::newRow("tipo") << "impre" << QStringList({"Impresora"});
+        QTest::newRow("nombre del cliente") << "beatriz" << QStringList({"Laptop", "Impresora"});
+        QTest::newRow("apellido del cliente") << "núñez" << QStringList({"Celular", "Tablet"});
+        QTest::newRow("sin resultados") << "zzz" << QStringList();
+        QTest::newRow("vacío") << "" << QStringList({"Celular", "Laptop", "Tablet", "Impresora"});
+    }
+
+    void searchByBrandModelSerialAndCustomer()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, tipos);
+        TestWorkspace ws;
+        const qint64 carla = cliente("Carla", "Núñez");
+        const qint64 bea = cliente("Beatriz", "Soto");
+        equipo(bea, "Impresora", "Epson", {}, {}, "2024-01-01T10:00:00.000");
+        equipo(carla, "Tablet", {}, {}, "IMEI-55", "2024-01-02T10:00:00.000");
+        equipo(bea, "Laptop", "Lenovo", "T14", {}, "2024-01-03T10:00:00.000");
+        equipo(carla, "Celular", "Samsung", "Galaxy", {}, "2024-01-04T10:00:00.000");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        EquiposListModel m(&p);
+        Tester tester(&m, Tester::FailureReportingMode::QtTest);
+        QSignalSpy busqueda(&m, &EquiposListModel::busquedaChanged);
+        m.setBusqueda(texto);
+        QCOMPARE(columna(m, EquiposListModel::TipoRole), tipos);
+        QCOMPARE(m.totalEquipos(), 4);
+        QCOMPARE(busqueda.count(), texto.isEmpty() ? 0 : 1);
+        // The holder's own search agrees with the list.
+        QStringList delHolder;
+        for (const Equipo &e : p.buscarEquipos(texto))
+            delHolder.append(e.tipo);
+        QCOMPARE(delHolder, tipos);
+    }
+
+    void listFollowsTheHolder()
+    {
+        TestWorkspace ws;
+        EquiposFixture::entrarComoAdmin();
+        const qint64 ana = cliente("Ana");
+        equipo(ana, "Laptop", "HP");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        EquiposListModel m(&p);
+        Tester tester(&m, Tester::FailureReportingMode::QtTest);
+        m.setBusqueda("hp");
+        QSignalSpy reinicios(&m, &QAbstractItemModel::modelReset);
+
+        const Equipo nuevo = *p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Monitor", .marca = "HP"}).data();
+        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop", "Monitor"}));
+        QCOMPARE(m.totalEquipos(), 2);
+        QVERIFY(p.actualizarEquipo(nuevo.copyWith({.marca = "Dell"})).isSuccess());
+        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
+        QVERIFY(p.eliminarEquipo(*nuevo.id).isSuccess());
+        QCOMPARE(m.totalEquipos(), 1);
+        QCOMPARE(reinicios.count(), 3);
+        // Operations that change nothing in the list (a brand lookup, refusals) leave it alone.
+        p.obtenerMarcasUsadas();
+        QVERIFY(!p.actualizarEquipo(Equipo{.tipo = "x"}).isSuccess());
+        AuthService::instance().logout();
+        QVERIFY(!p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Router", .marca = "HP"}).isSuccess());
+        QCOMPARE(reinicios.count(), 3);
+        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
+    }
+
+    // --- Photo list ---
+
+    void photoRowsGetSquareThumbnailsOffTheUiThread()
+    {
+        const QString a = escribirImagen(m_fuera.filePath("a.jpg"), imagenDosMitades(900, 300), "jpeg");
+        const QString rota = escribirTexto(m_fuera.filePath("rota.jpg"), "no es imagen");
+        const QString b = escribirImagen(m_fuera.filePath("b.png"), imagenDosMitades(40, 80), "png");
+        FotosEquipoListModel m;
+        Tester tester(&m, Tester::FailureReportingMode::QtTest);
+        m.setLadoMiniatura(48);
+        m.setFotos(
+            {FotoEquipo{
+                 .id = 1, .equipoId = 7, .rutaFoto = a, .fechaCaptura = QDateTime(QDate(2024, 5, 6), QTime(7, 8))},
+             FotoEquipo{.id = 2, .equipoId = 7, .rutaFoto = rota},
+             FotoEquipo{.id = 3, .equipoId = 7, .rutaFoto = m_fuera.filePath("borrada.jpg")}});
+        QCOMPARE(m.rowCount(), 3);
+        QCOMPARE(columna(m), QStringList({"a.jpg", "rota.jpg", "borrada.jpg"}));
+        QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::IdRole).toLongLong(), 1);
+        QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::RutaRole).toString(), a);
+        QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::FechaCapturaRole).toDateTime(),
+                 QDateTime(QDate(2024, 5, 6), QTime(7, 8)));
+
+        const auto estado = [&](int fila) {
+            return m.index(fila, 0).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt();
+        };
+        QTRY_VERIFY(estado(0) != FotosEquipoListModel::Cargando && estado(1) != FotosEquipoListModel::Cargando &&
+                    estado(2) != FotosEquipoListModel::Cargando);
+        QCOMPARE(estado(0), int(FotosEquipoListModel::Lista));
+        QCOMPARE(estado(1), int(FotosEquipoListModel::Error));
+        QCOMPARE(estado(2), int(FotosEquipoListModel::Error));
+        const QImage miniatura = m.index(0, 0).data(Qt::DecorationRole).value<QImage>();
+        QCOMPARE(miniatura.size(), QSize(48, 48));
+        QVERIFY(m.index(1, 0).data(Qt::DecorationRole).isNull());
+
+        // A reload with the same files keeps their thumbnails at once; a new file is decoded.
+        m.setFotos(
+            {FotoEquipo{.id = 1, .equipoId = 7, .rutaFoto = a}, FotoEquipo{.id = 4, .equipoId = 7, .rutaFoto = b}});
+        QCOMPARE(estado(0), int(FotosEquipoListModel::Lista));
+        QCOMPARE(estado(1), int(FotosEquipoListModel::Cargando));
+        QTRY_COMPARE(estado(1), int(FotosEquipoListModel::Lista));
+        QCOMPARE(m.index(1, 0).data(FotosEquipoListModel::MiniaturaRole).value<QImage>().size(), QSize(48, 48));
+
+        // A new size decodes them again.
+        m.setLadoMiniatura(32);
+        QTRY_VERIFY(estado(0) == FotosEquipoListModel::Lista && estado(1) == FotosEquipoListModel::Lista);
+        QCOMPARE(m.index(0, 0).data(Qt::DecorationRole).value<QImage>().size(), QSize(32, 32));
+    }
+
+    void pickedPicturesCanBeAddedAndRemoved()
+    {
+        const QString a = escribirImagen(m_fuera.filePath("uno.png"), imagenDosMitades(20, 20), "png");
+        const QString b = escribirImagen(m_fuera.filePath("dos.png"), imagenDosMitades(20, 20), "png");
+        const QString c = escribirImagen(m_fuera.filePath("tres.png"), imagenDosMitades(20, 20), "png");
+        FotosEquipoListModel m;
+        Tester tester(&m, Tester::FailureReportingMode::QtTest);
+        m.agregarRutas({a, b});
+        m.agregarRutas({c, a}); // the same picture twice is kept twice
+        QCOMPARE(m.rutas(), QStringList({a, b, c, a}));
+        QVERIFY(m.index(0, 0).data(FotosEquipoListModel::IdRole).isNull());
+        QVERIFY(m.quitarFila(1));
+        QVERIFY(!m.quitarFila(3));
+        QCOMPARE(m.rutas(), QStringList({a, c, a}));
+        // A thumbnail arriving for a removed row goes nowhere; the others land on their rows.
+        QTRY_VERIFY(
+            m.index(2, 0).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt() == FotosEquipoListModel::Lista &&
+            m.index(1, 0).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt() == FotosEquipoListModel::Lista);
+        QCOMPARE(m.fotos().size(), 3);
+        m.limpiar();
+        QCOMPARE(m.rowCount(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEquiposModels)
+#include "tst_equipos_models.moc"

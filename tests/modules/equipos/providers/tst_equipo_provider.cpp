@@ -1,0 +1,615 @@
+// The equipment holder on a real database and real files: loading and searching, creating,
+// editing and deleting devices (with their rows and photo files), photos added and deleted, the
+// brand list, the work off the UI thread, and the customer module's rights.
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/equipos_fixture.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "support/log_capture.h"
+#include "support/test_workspace.h"
+
+#include <QPointer>
+#include <QSignalSpy>
+#include <QtTest>
+
+using namespace EquiposFixture;
+
+namespace {
+
+AuthService &auth()
+{
+    return AuthService::instance();
+}
+
+Database &db()
+{
+    return SQLiteService::database();
+}
+
+QStringList tipos(const QList<Equipo> &equipos)
+{
+    QStringList out;
+    for (const Equipo &e : equipos)
+        out.append(e.tipo);
+    return out;
+}
+
+QString error(const Result<void> &r)
+{
+    return r.isSuccess() ? QStringLiteral("<éxito>") : *r.errorValue();
+}
+
+template <typename T> QString error(const Result<T> &r)
+{
+    return r.isSuccess() ? QStringLiteral("<éxito>") : *r.errorValue();
+}
+
+} // namespace
+
+class TstEquipoProvider : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_fuera; // where picked pictures lie
+
+    QString foto(const QString &nombre, int ancho = 64, int alto = 48)
+    {
+        return escribirImagen(m_fuera.filePath(nombre), imagenDosMitades(ancho, alto), "png");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        documentosDePrueba();
+        QVERIFY(m_fuera.isValid());
+    }
+
+    void init() { vaciarCarpetaFotos(); }
+
+    void cleanup()
+    {
+        auth().logout();
+        auth().setConfiguracionProvider(nullptr);
+    }
+
+    // --- Loading and searching ---
+
+    void loadsEveryDeviceNewestFirst()
+    {
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana", "Pérez");
+        equipo(ana, "Viejo", {}, {}, {}, "2023-01-01T08:00:00.000");
+        equipo(ana, "Nuevo", {}, {}, {}, "2024-06-01T08:00:00.000");
+        equipo(ana + 99, "Huérfano", {}, {}, {}, "2024-01-01T08:00:00.000");
+
+        EquipoProvider p;
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        QList<bool> cargando;
+        connect(&p, &EquipoProvider::changed, &p, [&] { cargando.append(p.isLoading()); });
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(tipos(p.equipos()), QStringList({"Nuevo", "Huérfano", "Viejo"}));
+        QCOMPARE(cargando, QList<bool>({true, false}));
+        QCOMPARE(p.nombreCliente(ana), QStringLiteral("Ana Pérez"));
+        QCOMPARE(p.nombreCliente(ana + 99), QString());
+    }
+
+    void failedLoadKeepsThePreviousList()
+    {
+        TestWorkspace ws;
+        equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        const Result<void> r = p.cargarEquipos();
+        const QString esperado = "Error al cargar equipos: Exception: Database not initialized. Call initDB() first.";
+        QCOMPARE(error(r), esperado);
+        QVERIFY(log.contains(esperado));
+        QCOMPARE(tipos(p.equipos()), QStringList({"Laptop"}));
+        QVERIFY(!p.isLoading());
+    }
+
+    void search_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QStringList>("encontrados");
+        QTest::newRow("vacío: todos") << "" << QStringList({"Celular", "Gaming PC", "Laptop", "Impresora"});
+        QTest::newRow("modelo y tipo") << "ga" << QStringList({"Celular", "Gaming PC"});
+        QTest::newRow("marca sin mayúsculas") << "lenovo" << QStringList({"Laptop"});
+        QTest::newRow("serie") << "sn-77" << QStringList({"Impresora"});
+        QTest::newRow("nombre del cliente") << "beatriz" << QStringList({"Laptop", "Impresora"});
+        QTest::newRow("apellido con tilde en mayúsculas") << "PÉREZ" << QStringList({"Celular", "Gaming PC"});
+        QTest::newRow("nombre completo") << "ana pé" << QStringList({"Celular", "Gaming PC"});
+        QTest::newRow("blanco inicial") << " s23" << QStringList({"Celular"});
+        QTest::newRow("blanco inicial sin blanco en el valor") << " lenovo" << QStringList();
+        QTest::newRow("no cruza campos") << "samsunggalaxy" << QStringList();
+        QTest::newRow("nada") << "xyz" << QStringList();
+    }
+
+    void search()
+    {
+        QFETCH(QString, texto);
+        QFETCH(QStringList, encontrados);
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana", "Pérez");
+        const qint64 bea = cliente("Beatriz");
+        equipo(bea, "Impresora", {}, {}, "SN-77", "2024-01-01T08:00:00.000");
+        equipo(bea, "Laptop", "Lenovo", "T14", {}, "2024-01-02T08:00:00.000");
+        equipo(ana, "Gaming PC", {}, {}, {}, "2024-01-03T08:00:00.000");
+        equipo(ana, "Celular", "Samsung", "Galaxy S23", {}, "2024-01-04T08:00:00.000");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        QCOMPARE(tipos(p.buscarEquipos(texto)), encontrados);
+        QCOMPARE(cambios.count(), 0);
+    }
+
+    // --- Creating and editing ---
+
+    void createStoresTheDeviceAndAppendsIt()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 ana = cliente("Ana", "Pérez");
+        equipo(ana, "Viejo");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList());
+        equipo(ana, "Otro", "Acer"); // cached list is empty: nothing is kept yet
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Acer"}));
+
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        const QDateTime creado(QDate(2025, 2, 3), QTime(4, 5, 6, 7));
+        const Result<Equipo> r = p.crearEquipo(Equipo{.id = 999,
+                                                      .clienteId = ana,
+                                                      .tipo = "Laptop",
+                                                      .marca = "HP",
+                                                      .modelo = std::nullopt,
+                                                      .numeroSerie = "ABC",
+                                                      .createdAt = creado,
+                                                      .updatedAt = creado});
+        QVERIFY(r.isSuccess());
+        const Equipo &e = *r.data();
+        QVERIFY(e.id && *e.id != 999);
+        QCOMPARE(cambios.count(), 2);
+        // Appended at the end; the device written behind the holder's back is not in its list.
+        QCOMPARE(tipos(p.equipos()), QStringList({"Viejo", "Laptop"}));
+        QCOMPARE(p.equipos().last().id, e.id);
+
+        const QVariantMap fila = db().rawQuery("SELECT * FROM equipos WHERE id = ?", {*e.id}).first();
+        QCOMPARE(fila.value("tipo").toString(), QStringLiteral("Laptop"));
+        QCOMPARE(fila.value("marca").toString(), QStringLiteral("HP"));
+        QVERIFY(fila.value("modelo").isNull());
+        QCOMPARE(fila.value("created_at").toString(), QStringLiteral("2025-02-03T04:05:06.007"));
+        // The brand cache was emptied, and the new device is found by its customer's name.
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Acer", "HP"}));
+        QCOMPARE(tipos(p.buscarEquipos("pérez")), QStringList({"Viejo", "Laptop"}));
+    }
+
+    void updateWritesEveryColumn()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 ana = cliente("Ana");
+        const qint64 luis = cliente("Luis", "Gómez");
+        const qint64 id = equipo(ana, "Laptop", "HP", "X1", "S1");
+        db().update("equipos", {{"observaciones", "golpeado"}}, "id = ?", {id});
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"HP"}));
+
+        Equipo editado = p.equipos().first();
+        editado.clienteId = luis;
+        editado.marca = "Dell";
+        editado.modelo = std::nullopt;
+        editado.observaciones = std::nullopt;
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        QVERIFY(p.actualizarEquipo(editado).isSuccess());
+        QCOMPARE(cambios.count(), 2);
+
+        const QVariantMap fila = db().rawQuery("SELECT * FROM equipos WHERE id = ?", {id}).first();
+        QCOMPARE(fila.value("cliente_id").toLongLong(), luis);
+        QCOMPARE(fila.value("marca").toString(), QStringLiteral("Dell"));
+        QVERIFY(fila.value("modelo").isNull());
+        QVERIFY(fila.value("observaciones").isNull());
+        QCOMPARE(fila.value("created_at").toString(), QStringLiteral("2024-01-01T10:00:00.000"));
+        QVERIFY(*IsoDate::parse(fila.value("updated_at").toString()) >= antes);
+        QCOMPARE(p.equipos().first().marca, std::optional<QString>("Dell"));
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Dell"}));
+        QCOMPARE(tipos(p.buscarEquipos("gómez")), QStringList({"Laptop"}));
+        QCOMPARE(tipos(p.buscarEquipos("x1")), QStringList());
+    }
+
+    void updateRefusals()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        EquipoProvider p;
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        Equipo sinId{.clienteId = 1, .tipo = "Laptop"};
+        QCOMPARE(error(p.actualizarEquipo(sinId)), QStringLiteral("El equipo debe tener un ID válido"));
+        QCOMPARE(cambios.count(), 0);
+
+        // A device deleted meanwhile: the edit is not reported as saved.
+        sinId.id = 4242;
+        QCOMPARE(error(p.actualizarEquipo(sinId)),
+                 QStringLiteral("Error al actualizar equipo: Exception: Equipo no encontrado"));
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 0);
+    }
+
+    // --- Deleting devices ---
+
+    void deleteRemovesRowsAndOnlyFilesInsideThePhotoFolder()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 ana = cliente("Ana");
+        const qint64 borrar = equipo(ana, "Laptop");
+        const qint64 queda = equipo(ana, "Celular");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+
+        const QString propia = p.agregarFoto(foto("a.png"), borrar).data()->rutaFoto;
+        // Earlier runs and the order intake: rows naming files the holder never saw in this run.
+        const QString deOtraSesion = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_5.jpg", "x");
+        filaFoto(borrar, deOtraSesion);
+        const QString fuera = escribirTexto(ws.filePath("recibida_por_chat.jpg"), "x");
+        filaFoto(borrar, fuera);
+        // A file another device's row still names stays.
+        const QString compartida = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_6.jpg", "x");
+        filaFoto(borrar, compartida);
+        filaFoto(queda, compartida);
+        db().insert("estado_fisico", {{"equipo_id", borrar}, {"observaciones", "rayado"}});
+        db().insert("estado_fisico", {{"equipo_id", queda}, {"observaciones", "sano"}});
+
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        QVERIFY(p.eliminarEquipo(borrar).isSuccess());
+        QCOMPARE(cambios.count(), 2);
+        QCOMPARE(tipos(p.equipos()), QStringList({"Celular"}));
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos WHERE id = ?", {borrar}), 0);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = ?", {borrar}), 0);
+        QCOMPARE(contar("SELECT COUNT(*) FROM estado_fisico WHERE equipo_id = ?", {borrar}), 0);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = ?", {queda}), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM estado_fisico WHERE equipo_id = ?", {queda}), 1);
+        QVERIFY(!QFile::exists(propia));
+        QVERIFY(!QFile::exists(deOtraSesion));
+        QVERIFY(QFile::exists(fuera));
+        QVERIFY(QFile::exists(compartida));
+    }
+
+    void deviceWithOrdersIsNotDeleted()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 ana = cliente("Ana");
+        const qint64 id = equipo(ana, "Laptop");
+        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        filaFoto(id, archivo);
+        orden(ana, id);
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(error(p.eliminarEquipo(id)),
+                 QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
+        QCOMPARE(p.equipos().size(), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
+        QVERIFY(QFile::exists(archivo));
+    }
+
+    void failedOrderCountRefusesTheDelete()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        filaFoto(id, "/tmp/x.jpg");
+        db().execute("ALTER TABLE ordenes RENAME TO ordenes_aparte");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        LogCapture log;
+        const QString r = error(p.eliminarEquipo(id));
+        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("ordenes"), qPrintable(r));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith("Error al verificar órdenes: "));
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
+        QCOMPARE(p.equipos().size(), 1);
+    }
+
+    void failedDeleteChangesNothing()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        filaFoto(id, archivo);
+        db().insert("estado_fisico", {{"equipo_id", id}});
+        db().execute("CREATE TRIGGER no_borrar BEFORE DELETE ON equipos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        const QString r = error(p.eliminarEquipo(id));
+        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("bloqueado"), qPrintable(r));
+        QCOMPARE(cambios.count(), 2);
+        // One transaction: the photo and condition rows are back, and so the file stays.
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM estado_fisico"), 1);
+        QVERIFY(QFile::exists(archivo));
+        QCOMPARE(p.equipos().size(), 1);
+    }
+
+    // --- Photos ---
+
+    void photoIsStoredAsFittedJpegWithItsRow()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
+        const Result<FotoEquipo> r = p.agregarFoto(foto("grande.png", 4000, 3000), id);
+        QVERIFY2(r.isSuccess(), qPrintable(error(r)));
+        QCOMPARE(cambios.count(), 1);
+        const FotoEquipo &f = *r.data();
+        QVERIFY(f.id);
+        QCOMPARE(f.equipoId, id);
+        QVERIFY(FotoEquipoHelper::estaEnCarpetaFotos(f.rutaFoto));
+        QVERIFY(f.rutaFoto.endsWith(".jpg"));
+
+        QImageReader lector(f.rutaFoto);
+        lector.setDecideFormatFromContent(true);
+        QCOMPARE(lector.format(), QByteArray("jpeg"));
+        QCOMPARE(lector.read().size(), QSize(1440, 1080));
+
+        const QVariantMap fila = db().rawQuery("SELECT * FROM fotos_equipos WHERE id = ?", {*f.id}).first();
+        QCOMPARE(fila.value("equipo_id").toLongLong(), id);
+        QCOMPARE(fila.value("ruta_foto").toString(), f.rutaFoto);
+        QVERIFY(fila.value("descripcion").isNull());
+        QVERIFY(*IsoDate::parse(fila.value("fecha_captura").toString()) >= antes);
+    }
+
+    void failedPhotoLeavesNoRowAndNoFile_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("no es imagen") << "texto"
+                                      << "Error al agregar foto: Exception: No se pudo decodificar la imagen";
+        QTest::newRow("equipo inexistente") << "equipo"
+                                            << "Error al agregar foto: Exception: Equipo no encontrado";
+        QTest::newRow("la fila falla") << "fila"
+                                       << "Error al agregar foto: DatabaseException(bloqueado";
+    }
+
+    void failedPhotoLeavesNoRowAndNoFile()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, error);
+        TestWorkspace ws;
+        entrarComoAdmin();
+        qint64 id = equipo(cliente("Ana"), "Laptop");
+        QString origen = foto("bien.png");
+        if (caso == "texto")
+            origen = escribirTexto(m_fuera.filePath("notas.png"), "hola");
+        else if (caso == "equipo")
+            id += 50;
+        else
+            db().execute(
+                "CREATE TRIGGER no_fotos BEFORE INSERT ON fotos_equipos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        EquipoProvider p;
+        LogCapture log;
+        const Result<FotoEquipo> r = p.agregarFoto(origen, id);
+        QVERIFY2(::error(r).startsWith(error), qPrintable(::error(r)));
+        QVERIFY(log.contains(::error(r)));
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
+        QCOMPARE(archivosEnCarpetaFotos(), QStringList());
+    }
+
+    void deletingAPhoto()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        const FotoEquipo guardada = *p.agregarFoto(foto("a.png"), id).data();
+        const FotoEquipo otra = *p.agregarFoto(foto("b.png"), id).data();
+        QVERIFY(QFile::exists(guardada.rutaFoto));
+
+        QSignalSpy cambios(&p, &EquipoProvider::changed);
+        QVERIFY(p.eliminarFoto(*guardada.id).isSuccess());
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE id = ?", {*guardada.id}), 0);
+        QVERIFY(!QFile::exists(guardada.rutaFoto));
+        QVERIFY(QFile::exists(otra.rutaFoto));
+
+        // The file is already gone: the row still goes, and that is a success.
+        QVERIFY(QFile::remove(otra.rutaFoto));
+        QVERIFY(p.eliminarFoto(*otra.id).isSuccess());
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
+
+        QCOMPARE(error(p.eliminarFoto(*otra.id)), QStringLiteral("Foto no encontrada"));
+    }
+
+    void photoRowsNamingOtherFilesNeverDeleteThem()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        const QString fuera = escribirTexto(ws.filePath("documento_importante.pdf"), "x");
+        const QString escapada = FotoEquipoHelper::_getFotosDirectory() + "/../../" +
+                                 QDir(documentosDePrueba().path()).relativeFilePath(fuera);
+        const QString dentro = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_1.jpg", "x");
+        const qint64 a = filaFoto(id, fuera);
+        const qint64 b = filaFoto(id, escapada);
+        const qint64 c = filaFoto(id, dentro);
+        const qint64 d = filaFoto(id, dentro); // two rows, one file
+        EquipoProvider p;
+        for (const qint64 foto : {a, b, c})
+            QVERIFY(p.eliminarFoto(foto).isSuccess());
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
+        QVERIFY(QFile::exists(fuera));
+        QVERIFY(QFile::exists(dentro));
+        QVERIFY(p.eliminarFoto(d).isSuccess());
+        QVERIFY(!QFile::exists(dentro));
+    }
+
+    void photosOffTheUiThreadAreStoredInOrder()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        const QStringList origenes{foto("uno.png", 300, 100), escribirTexto(m_fuera.filePath("mal.png"), "x"),
+                                   foto("tres.png", 2400, 800)};
+        QSignalSpy progreso(&p, &EquipoProvider::progresoFotos);
+        QObject pagina;
+        QList<Result<FotoEquipo>> resultados;
+        bool terminado = false;
+        p.agregarFotosEnSegundoPlano(id, origenes, &pagina, [&](const QList<Result<FotoEquipo>> &r) {
+            resultados = r;
+            terminado = true;
+        });
+        QCOMPARE(p.fotosPendientes(), 3);
+        QTRY_VERIFY(terminado);
+        QCOMPARE(p.fotosPendientes(), 0);
+        QCOMPARE(progreso.count(), 3);
+        QCOMPARE(progreso.last(), QVariantList({id, 3, 3}));
+
+        QCOMPARE(resultados.size(), 3);
+        QVERIFY(resultados[0].isSuccess());
+        QCOMPARE(error(resultados[1]),
+                 QStringLiteral("Error al agregar foto: Exception: No se pudo decodificar la imagen"));
+        QVERIFY(resultados[2].isSuccess());
+        const RowList filas = db().rawQuery("SELECT * FROM fotos_equipos ORDER BY id");
+        QCOMPARE(filas.size(), 2);
+        QCOMPARE(filas[0].value("ruta_foto").toString(), resultados[0].data()->rutaFoto);
+        QCOMPARE(filas[1].value("ruta_foto").toString(), resultados[2].data()->rutaFoto);
+        QCOMPARE(QImage(resultados[0].data()->rutaFoto).size(), QSize(300, 100));
+        QCOMPARE(QImage(resultados[2].data()->rutaFoto).size(), QSize(1920, 640));
+    }
+
+    void photosOffTheUiThreadOutliveTheirPage()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        auto *pagina = new QObject;
+        bool llamado = false;
+        p.agregarFotosEnSegundoPlano(id, {foto("uno.png"), foto("dos.png")}, pagina,
+                                     [&](const QList<Result<FotoEquipo>> &) { llamado = true; });
+        delete pagina;
+        QTRY_COMPARE(p.fotosPendientes(), 0);
+        QCoreApplication::processEvents();
+        QVERIFY(!llamado);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 2);
+        QCOMPARE(archivosEnCarpetaFotos().size(), 2);
+    }
+
+    void photosOfADeviceDeletedMeanwhileLeaveNothing()
+    {
+        TestWorkspace ws;
+        entrarComoAdmin();
+        const qint64 id = equipo(cliente("Ana"), "Laptop");
+        EquipoProvider p;
+        QList<Result<FotoEquipo>> resultados;
+        p.agregarFotosEnSegundoPlano(id, {foto("uno.png", 2000, 2000)}, nullptr,
+                                     [&](const QList<Result<FotoEquipo>> &r) { resultados = r; });
+        // Deleted while its picture is still being prepared on the worker.
+        QVERIFY(p.eliminarEquipo(id).isSuccess());
+        QTRY_COMPARE(resultados.size(), 1);
+        QCOMPARE(error(resultados[0]), QStringLiteral("Error al agregar foto: Exception: Equipo no encontrado"));
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
+        QCOMPARE(archivosEnCarpetaFotos(), QStringList());
+    }
+
+    // --- Brands ---
+
+    void brandsInUse()
+    {
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana");
+        for (const QVariant &m :
+             {QVariant("hp"), QVariant("HP"), QVariant("Acer"), QVariant(""), QVariant(), QVariant("HP")})
+            equipo(ana, "Laptop", m);
+        EquipoProvider p;
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Acer", "HP", "hp"}));
+        // Served from memory until the next creation or edit.
+        equipo(ana, "Laptop", "Zebra");
+        QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Acer", "HP", "hp"}));
+
+        TestWorkspace::closeDatabase();
+        EquipoProvider sinBase;
+        LogCapture log;
+        QCOMPARE(sinBase.obtenerMarcasUsadas(), QStringList());
+        QVERIFY(
+            log.contains("Error al obtener marcas usadas: Exception: Database not initialized. Call initDB() first."));
+    }
+
+    // --- Rights of the customer module ---
+
+    void rightsOfTheCustomerModule_data()
+    {
+        QTest::addColumn<QList<bool>>("derechos"); // crear, editar, eliminar
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<bool>("permitido");
+        const QList<bool> soloVer{false, false, false};
+        QTest::newRow("crear sin derecho") << soloVer << "crear" << false;
+        QTest::newRow("crear con derecho") << QList<bool>{true, false, false} << "crear" << true;
+        QTest::newRow("editar sin derecho") << QList<bool>{true, false, true} << "editar" << false;
+        QTest::newRow("editar con derecho") << QList<bool>{false, true, false} << "editar" << true;
+        QTest::newRow("eliminar sin derecho") << QList<bool>{true, true, false} << "eliminar" << false;
+        QTest::newRow("eliminar con derecho") << QList<bool>{false, false, true} << "eliminar" << true;
+        QTest::newRow("foto sin derecho") << QList<bool>{false, false, true} << "foto" << false;
+        QTest::newRow("foto al crear") << QList<bool>{true, false, false} << "foto" << true;
+        QTest::newRow("foto al editar") << QList<bool>{false, true, false} << "foto" << true;
+        QTest::newRow("borrar foto sin derecho") << QList<bool>{true, true, false} << "borrar foto" << false;
+        QTest::newRow("borrar foto con derecho") << QList<bool>{false, false, true} << "borrar foto" << true;
+        QTest::newRow("nadie en sesión") << QList<bool>() << "crear" << false;
+    }
+
+    void rightsOfTheCustomerModule()
+    {
+        QFETCH(QList<bool>, derechos);
+        QFETCH(QString, operacion);
+        QFETCH(bool, permitido);
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        if (!derechos.isEmpty())
+            entrarComoTecnico(true, derechos[0], derechos[1], derechos[2]);
+        const qint64 ana = cliente("Ana");
+        const qint64 id = equipo(ana, "Laptop");
+        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        const qint64 fotoId = filaFoto(id, archivo);
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+
+        QString respuesta;
+        if (operacion == "crear")
+            respuesta = error(p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"}));
+        else if (operacion == "editar")
+            respuesta = error(p.actualizarEquipo(p.equipos().first().copyWith({.marca = "HP"})));
+        else if (operacion == "eliminar")
+            respuesta = error(p.eliminarEquipo(id));
+        else if (operacion == "foto")
+            respuesta = error(p.agregarFoto(foto("a.png"), id));
+        else
+            respuesta = error(p.eliminarFoto(fotoId));
+
+        if (permitido) {
+            QCOMPARE(respuesta, QStringLiteral("<éxito>"));
+            return;
+        }
+        QVERIFY2(respuesta.contains(derechos.isEmpty() ? "No hay técnico autenticado" : "No tenés permiso para"),
+                 qPrintable(respuesta));
+        // Nothing was written, deleted or stored.
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
+        QCOMPARE(contar("SELECT COUNT(*) FROM equipos WHERE marca IS NOT NULL"), 0);
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
+        QCOMPARE(archivosEnCarpetaFotos(), QStringList({"equipo_1_1.jpg"}));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstEquipoProvider)
+#include "tst_equipo_provider.moc"
