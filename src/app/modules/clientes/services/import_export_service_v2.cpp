@@ -143,6 +143,8 @@ private:
 // Thrown inside a step when SQLite gave up the step's whole transaction.
 struct TransaccionPerdida : AppError {
     using AppError::AppError;
+    // Carries the failing statement's own text.
+    QString text() const override { return message(); }
 };
 
 // One import of rows already read, written step by step on the UI thread.
