@@ -42,14 +42,15 @@ inline bool entrarComoTecnico(const QString &nombre, const QString &modulo, cons
                                                            .activo = true}
                                                        .toMap());
     if (d) {
-        SQLiteService::database().insert(QStringLiteral("permisos"), {{QStringLiteral("tecnico_id"), id},
-                                                                      {QStringLiteral("modulo"), modulo},
-                                                                      {QStringLiteral("puede_ver"), d->ver ? 1 : 0},
-                                                                      {QStringLiteral("puede_crear"), d->crear ? 1 : 0},
-                                                                      {QStringLiteral("puede_editar"), d->editar ? 1 : 0},
-                                                                      {QStringLiteral("puede_eliminar"), d->eliminar ? 1 : 0},
-                                                                      {QStringLiteral("created_at"), IsoDate::now()},
-                                                                      {QStringLiteral("updated_at"), IsoDate::now()}});
+        SQLiteService::database().insert(QStringLiteral("permisos"),
+                                         {{QStringLiteral("tecnico_id"), id},
+                                          {QStringLiteral("modulo"), modulo},
+                                          {QStringLiteral("puede_ver"), d->ver ? 1 : 0},
+                                          {QStringLiteral("puede_crear"), d->crear ? 1 : 0},
+                                          {QStringLiteral("puede_editar"), d->editar ? 1 : 0},
+                                          {QStringLiteral("puede_eliminar"), d->eliminar ? 1 : 0},
+                                          {QStringLiteral("created_at"), IsoDate::now()},
+                                          {QStringLiteral("updated_at"), IsoDate::now()}});
     }
     return AuthService::instance().login(nombre, QStringLiteral("2222")).has_value();
 }

@@ -74,8 +74,8 @@ private Q_SLOTS:
         QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";
         QTest::newRow("e-mail in any case") << "@empresa" << QStringList{"Mariano"} << "1 de 5";
         QTest::newRow("surname is not searched") << "gómez" << QStringList{} << "0 de 5";
-        QTest::newRow("matches every row") << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"}
-                                           << "5";
+        QTest::newRow("matches every row")
+            << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"} << "5";
         QTest::newRow("inner blanks kept") << "ana m" << QStringList{"Ana María"} << "1 de 5";
     }
 
@@ -92,8 +92,8 @@ private Q_SLOTS:
         QCOMPARE(mostrados(m), nombres);
         QCOMPARE(m.textoContador(), contador);
         QCOMPARE(m.busqueda(), busqueda);
-        QCOMPARE(m.estadoVacio(),
-                 nombres.isEmpty() ? ClienteListModel::EstadoVacio::SinCoincidencias : ClienteListModel::EstadoVacio::Ninguno);
+        QCOMPARE(m.estadoVacio(), nombres.isEmpty() ? ClienteListModel::EstadoVacio::SinCoincidencias
+                                                    : ClienteListModel::EstadoVacio::Ninguno);
         QCOMPARE(m.clientesMostrados(), nombres.size());
         QCOMPARE(m.totalClientes(), 5);
         QCOMPARE(cambio.size(), busqueda.trimmed().isEmpty() ? 0 : 1);
@@ -105,8 +105,8 @@ private Q_SLOTS:
         ClienteListModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         m.setClientes(kFilas);
-        const QStringList pasos{"a", "an", "ana", "ana ", "ana m", "ana", "n", "", "2", "24", "240", "2400",
-                                "2400-", "400", "@", "@e", "@co", "x", "xy", ""};
+        const QStringList pasos{"a",   "an",   "ana",   "ana ", "ana m", "ana", "n",   "",  "2",  "24",
+                                "240", "2400", "2400-", "400",  "@",     "@e",  "@co", "x", "xy", ""};
         for (const QString &texto : pasos) {
             m.setBusqueda(texto);
             QCOMPARE(mostrados(m), esperados(kFilas, texto));
@@ -138,12 +138,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("inicial");
-        QTest::newRow("plain") << "ana" << "A";
-        QTest::newRow("blanks first") << "  ñandú" << "Ñ";
-        QTest::newRow("empty") << "" << "?";
-        QTest::newRow("blank") << "   " << "?";
-        QTest::newRow("digit") << "3M" << "3";
-        QTest::newRow("outside the basic plane") << "𝒜na" << "𝒜";
+        QTest::newRow("plain") << "ana"
+                               << "A";
+        QTest::newRow("blanks first") << "  ñandú"
+                                      << "Ñ";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("blank") << "   "
+                               << "?";
+        QTest::newRow("digit") << "3M"
+                               << "3";
+        QTest::newRow("outside the basic plane") << "𝒜na"
+                                                 << "𝒜";
     }
 
     void inicial()

@@ -31,10 +31,9 @@ qint64 cliente(const QString &nombre, const QVariantMap &extra = {})
 
 qint64 equipo(qint64 clienteId, const QString &tipo)
 {
-    return db().insert("equipos", {{"cliente_id", clienteId},
-                                   {"tipo", tipo},
-                                   {"created_at", IsoDate::now()},
-                                   {"updated_at", IsoDate::now()}});
+    return db().insert(
+        "equipos",
+        {{"cliente_id", clienteId}, {"tipo", tipo}, {"created_at", IsoDate::now()}, {"updated_at", IsoDate::now()}});
 }
 
 void foto(qint64 equipoId, const QString &ruta)
@@ -226,9 +225,14 @@ private Q_SLOTS:
         ClienteProvider p;
         QVERIFY(p.cargarClientes().isSuccess());
         QSignalSpy avisos(&p, &ClienteProvider::changed);
-        const QVariantMap valores{{"nombre", "Ana"},      {"telefono", "099"},           {"email", ""},
-                                  {"direccion", ""},     {"notas", ""},                 {"rut_ruc", QVariant()},
-                                  {"tipo_contribuyente", QVariant()}, {"razon_social", QVariant()},
+        const QVariantMap valores{{"nombre", "Ana"},
+                                  {"telefono", "099"},
+                                  {"email", ""},
+                                  {"direccion", ""},
+                                  {"notas", ""},
+                                  {"rut_ruc", QVariant()},
+                                  {"tipo_contribuyente", QVariant()},
+                                  {"razon_social", QVariant()},
                                   {"giro_comercial", "Venta"}};
         const Result<qint64> creado = p.crearCliente(valores);
         QVERIFY(creado.isSuccess());
@@ -292,7 +296,8 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(p.eliminarCliente(a).isSuccess());
         const int filasFoto = secreta.isEmpty() ? 5 : 6;
-        QCOMPARE(tablas(), QStringLiteral("clientes:2 equipos:3 fotos_equipos:%1 estado_fisico:3,4").arg(filasFoto + 1));
+        QCOMPARE(tablas(),
+                 QStringLiteral("clientes:2 equipos:3 fotos_equipos:%1 estado_fisico:3,4").arg(filasFoto + 1));
         QVERIFY(!QFile::exists(propia1));
         QVERIFY(!QFile::exists(propia2));
         QVERIFY(QFile::exists(elegida));
@@ -310,11 +315,15 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
-        QTest::newRow("an order of the customer") << "orden" << "Exception: El cliente tiene órdenes asociadas";
+        QTest::newRow("an order of the customer") << "orden"
+                                                  << "Exception: El cliente tiene órdenes asociadas";
         QTest::newRow("an order of its device under another customer")
-            << "orden de su equipo" << "Exception: El cliente tiene órdenes asociadas";
-        QTest::newRow("no such customer") << "otro id" << "Exception: Cliente #42 no encontrado";
-        QTest::newRow("the delete fails half-way") << "falla" << "bloqueado";
+            << "orden de su equipo"
+            << "Exception: El cliente tiene órdenes asociadas";
+        QTest::newRow("no such customer") << "otro id"
+                                          << "Exception: Cliente #42 no encontrado";
+        QTest::newRow("the delete fails half-way") << "falla"
+                                                   << "bloqueado";
     }
 
     void eliminarRechazadoNoBorraNada()
@@ -340,7 +349,8 @@ private Q_SLOTS:
         else if (caso == u"otro id")
             id = 42;
         else
-            db().execute("CREATE TRIGGER bloqueo BEFORE DELETE ON clientes BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+            db().execute(
+                "CREATE TRIGGER bloqueo BEFORE DELETE ON clientes BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
         QVERIFY(p.cargarClientes().isSuccess());
         const QString antes = tablas();
 

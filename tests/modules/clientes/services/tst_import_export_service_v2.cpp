@@ -140,8 +140,8 @@ private Q_SLOTS:
 
         QTest::newRow("export header") << QStringList{"nombre", "apellido", "telefono", "email", "direccion", "notas"}
                                        << seis("nombre", "apellido", "telefono", "email", "direccion", "notas");
-        QTest::newRow("planilla") << QStringList{"Nombre Completo", "Apellido", "Celular", "E-Mail", "Domicilio",
-                                                 "Observaciones", "Saldo"}
+        QTest::newRow("planilla") << QStringList{"Nombre Completo", "Apellido",      "Celular", "E-Mail",
+                                                 "Domicilio",       "Observaciones", "Saldo"}
                                   << kMapeoPlanilla;
         QTest::newRow("case, accents, blanks kept in the text")
             << QStringList{"  CLIENTE ", "TELÉFONO", "Correo Electrónico", "Dirección", "Obs."}
@@ -303,8 +303,7 @@ private Q_SLOTS:
             archivo = ws.filePath(archivo);
             escribir(archivo, csv);
         }
-        guardar("Lucía Vieja|Fernández|2400 0000|lucia@correo.com|Bv. Artigas 1|antigua",
-                {{"rut_ruc", "RUT-1"}});
+        guardar("Lucía Vieja|Fernández|2400 0000|lucia@correo.com|Bv. Artigas 1|antigua", {{"rut_ruc", "RUT-1"}});
         guardar("Pedro||099 111 222|∅|∅|∅");
         SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
 
@@ -313,11 +312,8 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(a->suggestedMapping, a->filePath);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
-        QCOMPARE(r.toMap(), (QVariantMap{{"success", true},
-                                         {"nuevos", 4},
-                                         {"actualizados", 2},
-                                         {"errores", 2},
-                                         {"total", 6}}));
+        QCOMPARE(r.toMap(),
+                 (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(clientesGuardados(),
                  (QStringList{
@@ -357,11 +353,11 @@ private Q_SLOTS:
         QTest::newRow("only name and phone mapped keep the rest")
             << QStringList{"Ana|Vieja|099|ana@x.com|Calle 1|nota"}
             << QByteArray("nombre,telefono,email,notas\nAna Nueva,099,otra@x.com,otra nota\n") << nombreTel
-            << "nuevos 0, actualizados 1, errores 0, total 1" << QStringList{"Ana Nueva|Vieja|099|ana@x.com|Calle 1|nota"};
+            << "nuevos 0, actualizados 1, errores 0, total 1"
+            << QStringList{"Ana Nueva|Vieja|099|ana@x.com|Calle 1|nota"};
         QTest::newRow("invalid e-mail takes no part in the lookup")
-            << QStringList{"Ana||∅|ana@correo.email|∅|∅"}
-            << QByteArray("nombre,email\nAna,ana@correo.email\n") << mapa({{"nombre", "nombre"}, {"email", "email"}})
-            << "nuevos 1, actualizados 0, errores 0, total 1"
+            << QStringList{"Ana||∅|ana@correo.email|∅|∅"} << QByteArray("nombre,email\nAna,ana@correo.email\n")
+            << mapa({{"nombre", "nombre"}, {"email", "email"}}) << "nuevos 1, actualizados 0, errores 0, total 1"
             << QStringList{"Ana||∅|ana@correo.email|∅|∅", "Ana||∅|∅|∅|∅"};
         QTest::newRow("leading zero and inner blanks stay")
             << QStringList{} << QByteArray("nombre,telefono\nAna,0099 12 34\n") << nombreTel
@@ -395,9 +391,8 @@ private Q_SLOTS:
             << "nuevos 0, actualizados 2, errores 0, total 2"
             // row 2 matches Mario by phone and Aaron (ex Zoe) by e-mail; Aaron comes first
             << QStringList{"Otro||222|m@x.com|∅|∅", "Mario||222|∅|∅|∅"};
-        QTest::newRow("header only")
-            << QStringList{} << QByteArray("nombre,telefono\r\n") << nombreTel
-            << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
+        QTest::newRow("header only") << QStringList{} << QByteArray("nombre,telefono\r\n") << nombreTel
+                                     << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
         QTest::newRow("empty file") << QStringList{} << QByteArray() << nombreTel
                                     << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
     }
@@ -428,7 +423,8 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta);
         QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: Exception: ")), qPrintable(r.message));
+        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: Exception: ")),
+                 qPrintable(r.message));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al importar: ") +
                                           r.message.mid(QStringLiteral("Error al procesar el archivo: ").size())});
         QCOMPARE(r.toMap(), (QVariantMap{{"success", false}, {"message", r.message}}));
@@ -469,7 +465,8 @@ private Q_SLOTS:
             ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 2, errores 1, total 4"));
         QCOMPARE(clientesGuardados(), (QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"}));
-        QVERIFY2(log.lines().last().startsWith(QStringLiteral("❌ Error en fila 2: ")), qPrintable(log.lines().join('\n')));
+        QVERIFY2(log.lines().last().startsWith(QStringLiteral("❌ Error en fila 2: ")),
+                 qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
     }
 
@@ -499,8 +496,10 @@ private Q_SLOTS:
         // The synchronous form reports each step too.
         QList<QPair<int, int>> pasos;
         const TabularRows filas = ImportExportServiceV2::leerFilas(fixture("clientes_openpyxl.xlsx"));
-        const ResultadoImportacion r = ImportExportServiceV2::importarFilas(
-            kMapeoPlanilla, filas, [&](int hechas, int total) { pasos.append({hechas, total}); });
+        const ResultadoImportacion r =
+            ImportExportServiceV2::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
+                pasos.append({hechas, total});
+            });
         // Carlos has neither a phone nor a valid e-mail: nothing finds him again.
         QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 5, errores 2, total 6"));
         QCOMPARE(pasos, (QList<QPair<int, int>>{{8, 8}}));

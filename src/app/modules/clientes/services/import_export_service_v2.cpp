@@ -68,13 +68,28 @@ public:
         m_porId.clear();
         m_porTelefono.clear();
         m_porEmail.clear();
-        const RowList filas = SQLiteService::getClientes();
-        m_porId.reserve(filas.size());
-        for (const QVariantMap &f : filas) {
-            poner(f.value(QStringLiteral("id")).toLongLong(),
-                  {f.value(kNombre).toString().toUtf8(), f.value(kApellido).toString().toUtf8(),
-                   f.value(kTelefono).toString(), f.value(kEmail).toString()});
+        // Read straight from the statement: a row map per customer would cost ten times more,
+        // and this runs on the UI thread before the first row is written.
+        Database &db = SQLiteService::database();
+        if (!db.isOpen())
+            throw DatabaseException::closed(db.closedReason());
+        sqlite3_stmt *stmt = nullptr;
+        const char *sql = "SELECT id, nombre, apellido, telefono, email FROM clientes";
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), sqlite3_errcode(db.handle()),
+                                    QString::fromLatin1(sql));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> cierre(stmt, sqlite3_finalize);
+        auto bytes = [stmt](int col) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                              sqlite3_column_bytes(stmt, col));
+        };
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            poner(sqlite3_column_int64(stmt, 0),
+                  {bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4))});
         }
+        if (rc != SQLITE_DONE)
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
     }
 
     std::optional<qint64> buscar(const std::optional<QString> &telefono, const std::optional<QString> &email) const
@@ -237,12 +252,10 @@ private:
                 ++m_contadores.actualizados;
             } else {
                 auto valor = [&](int c) { return v[c] ? QVariant(*v[c]) : QVariant(); };
-                QVariantMap valores{{kNombre, *v[Nombre]},
-                                    {kApellido, v[Apellido].value_or(QString(QLatin1String("")))},
-                                    {kTelefono, valor(Telefono)},
-                                    {kEmail, valor(Email)},
-                                    {kDireccion, valor(Direccion)},
-                                    {kNotas, valor(Notas)}};
+                QVariantMap valores{
+                    {kNombre, *v[Nombre]},          {kApellido, v[Apellido].value_or(QString(QLatin1String("")))},
+                    {kTelefono, valor(Telefono)},   {kEmail, valor(Email)},
+                    {kDireccion, valor(Direccion)}, {kNotas, valor(Notas)}};
                 const qint64 nuevo = SQLiteService::insertCliente(valores);
                 m_indice.poner(nuevo, {v[Nombre]->toUtf8(), v[Apellido].value_or(QString()).toUtf8(),
                                        v[Telefono].value_or(QString()), v[Email].value_or(QString())});
@@ -489,7 +502,7 @@ ResultadoImportacion ImportExportServiceV2::importarConMapeo(const MapeoClientes
 }
 
 QFuture<ResultadoImportacion> ImportExportServiceV2::importarConMapeoAsync(const MapeoClientes &mapeo,
-                                                                          const QString &filePath, int filasPorPaso)
+                                                                           const QString &filePath, int filasPorPaso)
 {
     if (const std::optional<QString> negado = permisoNegado())
         return QtFuture::makeReadyFuture(ResultadoImportacion::fallo(*negado));
@@ -509,8 +522,8 @@ QFuture<ResultadoImportacion> ImportExportServiceV2::importarConMapeoAsync(const
             terminar(*promesa, ResultadoImportacion::fallo(kSinDatos));
             return;
         }
-        auto estado = std::shared_ptr<ImportacionEnCurso>(new ImportacionEnCurso{
-            ImportacionClientes(mapeo, std::move(lectura.filas)), filasPorPaso, promesa});
+        auto estado = std::shared_ptr<ImportacionEnCurso>(
+            new ImportacionEnCurso{ImportacionClientes(mapeo, std::move(lectura.filas)), filasPorPaso, promesa});
         estado->promesa->setProgressRange(0, estado->importacion.total());
         estado->promesa->setProgressValue(0);
         continuar(estado);
@@ -556,8 +569,7 @@ Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpet
         }
         if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
             throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(TabularData::quotedName(carpeta)));
-        const QString ruta =
-            QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
         CsvWriter::writeFile(ruta, registros);
         return Result<QString>::success(ruta);
     } catch (const std::exception &e) {
