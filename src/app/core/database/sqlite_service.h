@@ -74,6 +74,19 @@ public:
     static int updateCliente(qint64 id, QVariantMap &&row) { return updateCliente(id, row); }
     // Deletes the customer row only (devices and orders stay).
     static int deleteCliente(qint64 id);
+    // What deleteClienteConEquipos removed: rows per table and the photo rows' file paths.
+    struct ClienteEliminado {
+        int equipos = 0;
+        int fotos = 0;
+        int estadosFisicos = 0;
+        QStringList rutasFotos;
+    };
+    // Deletes the customer together with its devices and their photo and physical-condition rows,
+    // in one transaction. Refuses, deleting nothing, while an order names the customer or one of
+    // its devices ("El cliente tiene órdenes asociadas") and when no customer has the id
+    // ("Cliente #<id> no encontrado"). The photo files are the caller's to delete, after this
+    // has returned.
+    static ClienteEliminado deleteClienteConEquipos(qint64 id);
 
     // --- Equipment intake (sqlite_service_clientes.cpp) ---
     static qint64 insertEquipo(const QVariantMap &row);

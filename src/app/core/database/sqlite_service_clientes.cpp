@@ -1,5 +1,6 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
 #include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 
 RowList SQLiteService::getClientes()
@@ -38,6 +39,32 @@ int SQLiteService::updateCliente(qint64 id, QVariantMap &row)
 int SQLiteService::deleteCliente(qint64 id)
 {
     return database().remove(QStringLiteral("clientes"), QStringLiteral("id = ?"), {id});
+}
+
+SQLiteService::ClienteEliminado SQLiteService::deleteClienteConEquipos(qint64 id)
+{
+    Database &db = database();
+    return db.transaction([&] {
+        const QString deSusEquipos = QStringLiteral("equipo_id IN (SELECT id FROM equipos WHERE cliente_id = ?)");
+        if (db.rawQuery(QStringLiteral("SELECT 1 FROM clientes WHERE id = ?"), {id}).isEmpty())
+            throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
+        // An order of one of its devices counts too: deleting the device would orphan that order.
+        const RowList ordenes = db.rawQuery(
+            QStringLiteral("SELECT COUNT(*) AS count FROM ordenes WHERE cliente_id = ? OR ") + deSusEquipos, {id, id});
+        if (ordenes.first().value(QStringLiteral("count")).toLongLong() > 0)
+            throw AppError(QStringLiteral("El cliente tiene órdenes asociadas"));
+
+        ClienteEliminado eliminado;
+        const RowList fotos =
+            db.rawQuery(QStringLiteral("SELECT ruta_foto FROM fotos_equipos WHERE ") + deSusEquipos, {id});
+        for (const QVariantMap &foto : fotos)
+            eliminado.rutasFotos.append(foto.value(QStringLiteral("ruta_foto")).toString());
+        eliminado.fotos = db.remove(QStringLiteral("fotos_equipos"), deSusEquipos, {id});
+        eliminado.estadosFisicos = db.remove(QStringLiteral("estado_fisico"), deSusEquipos, {id});
+        eliminado.equipos = db.remove(QStringLiteral("equipos"), QStringLiteral("cliente_id = ?"), {id});
+        db.remove(QStringLiteral("clientes"), QStringLiteral("id = ?"), {id});
+        return eliminado;
+    });
 }
 
 qint64 SQLiteService::insertEquipo(const QVariantMap &row)

@@ -1,6 +1,340 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/csv_writer.h"
+#include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/cliente.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFutureWatcher>
+#include <QHash>
+#include <QPromise>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QtConcurrent>
+#include <array>
+#include <memory>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kNombre = QStringLiteral("nombre");
+const QString kApellido = QStringLiteral("apellido");
+const QString kTelefono = QStringLiteral("telefono");
+const QString kEmail = QStringLiteral("email");
+const QString kDireccion = QStringLiteral("direccion");
+const QString kNotas = QStringLiteral("notas");
+
+enum Campo { Nombre, Apellido, Telefono, Email, Direccion, Notas, kCampos };
+
+const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene datos");
+
+// The refusal text when the signed-in technician may not create customers.
+std::optional<QString> permisoNegado()
+{
+    try {
+        AuthService::instance().exigirPermiso(QStringLiteral("clientes"), AccionPermiso::Crear);
+        return std::nullopt;
+    } catch (const AppError &e) {
+        return e.message();
+    }
+}
+
+ResultadoImportacion falloDeLectura(const QString &error)
+{
+    Log::line(QStringLiteral("❌ Error al importar: ") + error);
+    return ResultadoImportacion::fallo(QStringLiteral("Error al procesar el archivo: ") + error);
+}
+
+// The customers as stored, looked up by phone and by e-mail in memory. Among several customers
+// with the phone or e-mail asked for, the first in SQLiteService::getClientes' order wins: name,
+// then surname (UTF-8 byte order, as SQLite compares), then id.
+class IndiceClientes {
+public:
+    struct Entrada {
+        QByteArray nombre;
+        QByteArray apellido;
+        QString telefono; // empty: none
+        QString email;    // empty: none
+    };
+
+    void cargar()
+    {
+        m_porId.clear();
+        m_porTelefono.clear();
+        m_porEmail.clear();
+        // Read straight from the statement: a row map per customer would cost ten times more,
+        // and this runs on the UI thread before the first row is written.
+        Database &db = SQLiteService::database();
+        if (!db.isOpen())
+            throw DatabaseException::closed(db.closedReason());
+        sqlite3_stmt *stmt = nullptr;
+        const char *sql = "SELECT id, nombre, apellido, telefono, email FROM clientes";
+        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), sqlite3_errcode(db.handle()),
+                                    QString::fromLatin1(sql));
+        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> cierre(stmt, sqlite3_finalize);
+        auto bytes = [stmt](int col) {
+            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
+                              sqlite3_column_bytes(stmt, col));
+        };
+        int rc;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+            poner(sqlite3_column_int64(stmt, 0),
+                  {bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4))});
+        }
+        if (rc != SQLITE_DONE)
+            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
+    }
+
+    std::optional<qint64> buscar(const std::optional<QString> &telefono, const std::optional<QString> &email) const
+    {
+        std::optional<qint64> mejor;
+        auto considerar = [&](const QHash<QString, QList<qint64>> &indice, const std::optional<QString> &clave) {
+            if (!clave)
+                return;
+            const auto it = indice.constFind(*clave);
+            if (it == indice.cend())
+                return;
+            for (qint64 id : *it)
+                if (!mejor || antes(id, *mejor))
+                    mejor = id;
+        };
+        considerar(m_porTelefono, telefono);
+        considerar(m_porEmail, email);
+        return mejor;
+    }
+
+    const Entrada &entrada(qint64 id) const { return m_porId.find(id).value(); }
+
+    // Adds the customer, or replaces what was known of it.
+    void poner(qint64 id, const Entrada &c)
+    {
+        if (const auto it = m_porId.constFind(id); it != m_porId.cend()) {
+            quitar(m_porTelefono, it->telefono, id);
+            quitar(m_porEmail, it->email, id);
+        }
+        m_porId.insert(id, c);
+        if (!c.telefono.isEmpty())
+            m_porTelefono[c.telefono].append(id);
+        if (!c.email.isEmpty())
+            m_porEmail[c.email].append(id);
+    }
+
+private:
+    bool antes(qint64 a, qint64 b) const
+    {
+        const Entrada &x = m_porId.find(a).value();
+        const Entrada &y = m_porId.find(b).value();
+        if (const int n = x.nombre.compare(y.nombre); n != 0)
+            return n < 0;
+        if (const int s = x.apellido.compare(y.apellido); s != 0)
+            return s < 0;
+        return a < b;
+    }
+
+    static void quitar(QHash<QString, QList<qint64>> &indice, const QString &clave, qint64 id)
+    {
+        if (clave.isEmpty())
+            return;
+        auto it = indice.find(clave);
+        if (it == indice.end())
+            return;
+        it->removeOne(id);
+        if (it->isEmpty())
+            indice.erase(it);
+    }
+
+    QHash<qint64, Entrada> m_porId;
+    QHash<QString, QList<qint64>> m_porTelefono;
+    QHash<QString, QList<qint64>> m_porEmail;
+};
+
+// Thrown inside a step when SQLite gave up the step's whole transaction.
+struct TransaccionPerdida : AppError {
+    using AppError::AppError;
+    // Carries the failing statement's own text.
+    QString text() const override { return message(); }
+};
+
+// One import of rows already read, written step by step on the UI thread.
+class ImportacionClientes {
+public:
+    ImportacionClientes(const MapeoClientes &mapeo, TabularRows filas) : m_filas(std::move(filas))
+    {
+        const QStringList headers = ImportExportServiceV2::textosEncabezado(m_filas.first());
+        const QStringList &campos = ImportExportServiceV2::camposCliente();
+        for (int c = 0; c < kCampos; ++c)
+            m_columnas[c] = ImportExportServiceV2::indiceColumna(headers, mapeo.value(campos[c]));
+    }
+
+    int total() const { return int(m_filas.size()) - 1; }
+    int procesadas() const { return m_siguiente - 1; }
+    bool terminada() const { return m_siguiente >= m_filas.size(); }
+
+    // Writes the next rows, at most `maxFilas`, in one transaction. Raises only when the
+    // customers cannot be read.
+    void paso(int maxFilas)
+    {
+        if (!m_indiceCargado) {
+            m_indice.cargar();
+            m_indiceCargado = true;
+        }
+        const int inicio = m_siguiente;
+        const int fin = int(std::min<qsizetype>(m_filas.size(), qsizetype(inicio) + std::max(1, maxFilas)));
+        const Contadores antes = m_contadores;
+        Database &db = SQLiteService::database();
+        try {
+            db.transaction([&] {
+                for (int i = inicio; i < fin; ++i)
+                    fila(db, i, true);
+            });
+        } catch (const std::exception &e) {
+            // The step's rows were rolled back with its transaction: write them again one by one,
+            // against the customers as they are stored now.
+            Log::line(QStringLiteral("⚠️ Importación: se repiten las filas %1 a %2 una por una: ")
+                          .arg(inicio)
+                          .arg(fin - 1) +
+                      errorText(e));
+            m_contadores = antes;
+            m_indice.cargar();
+            for (int i = inicio; i < fin; ++i)
+                fila(db, i, false);
+        }
+        m_siguiente = fin;
+    }
+
+    ResultadoImportacion resultado() const
+    {
+        return {.success = true,
+                .nuevos = m_contadores.nuevos,
+                .actualizados = m_contadores.actualizados,
+                .errores = m_contadores.errores,
+                .total = m_contadores.nuevos + m_contadores.actualizados};
+    }
+
+private:
+    struct Contadores {
+        int nuevos = 0;
+        int actualizados = 0;
+        int errores = 0;
+    };
+
+    void fila(Database &db, int n, bool enTransaccion)
+    {
+        const TabularRow &row = m_filas[n];
+        std::array<std::optional<QString>, kCampos> v;
+        for (int c = 0; c < kCampos; ++c)
+            v[c] = ImportExportServiceV2::_getValueAtIndex(row, m_columnas[c]);
+        if (!v[Nombre]) {
+            ++m_contadores.errores;
+            return;
+        }
+        if (v[Email] && !ImportExportServiceV2::_esEmailValido(*v[Email]))
+            v[Email].reset();
+
+        try {
+            if (const std::optional<qint64> id = m_indice.buscar(v[Telefono], v[Email])) {
+                QVariantMap valores{{kNombre, *v[Nombre]}};
+                const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
+                for (int c = Apellido; c < kCampos; ++c)
+                    if (v[c])
+                        valores.insert(*claves[c], *v[c]);
+                SQLiteService::updateCliente(*id, valores);
+                const IndiceClientes::Entrada antes = m_indice.entrada(*id);
+                m_indice.poner(*id, {v[Nombre]->toUtf8(), v[Apellido] ? v[Apellido]->toUtf8() : antes.apellido,
+                                     v[Telefono].value_or(antes.telefono), v[Email].value_or(antes.email)});
+                ++m_contadores.actualizados;
+            } else {
+                auto valor = [&](int c) { return v[c] ? QVariant(*v[c]) : QVariant(); };
+                QVariantMap valores{
+                    {kNombre, *v[Nombre]},          {kApellido, v[Apellido].value_or(QString(QLatin1String("")))},
+                    {kTelefono, valor(Telefono)},   {kEmail, valor(Email)},
+                    {kDireccion, valor(Direccion)}, {kNotas, valor(Notas)}};
+                const qint64 nuevo = SQLiteService::insertCliente(valores);
+                m_indice.poner(nuevo, {v[Nombre]->toUtf8(), v[Apellido].value_or(QString()).toUtf8(),
+                                       v[Telefono].value_or(QString()), v[Email].value_or(QString())});
+                ++m_contadores.nuevos;
+            }
+        } catch (const std::exception &e) {
+            if (enTransaccion && sqlite3_get_autocommit(db.handle()))
+                throw TransaccionPerdida(errorText(e));
+            Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
+            ++m_contadores.errores;
+        }
+    }
+
+    TabularRows m_filas;
+    std::array<std::optional<int>, kCampos> m_columnas;
+    int m_siguiente = 1;
+    Contadores m_contadores;
+    IndiceClientes m_indice;
+    bool m_indiceCargado = false;
+};
+
+// Runs one step of an asynchronous import and schedules the next on the event loop.
+struct ImportacionEnCurso {
+    ImportacionClientes importacion;
+    int filasPorPaso;
+    std::shared_ptr<QPromise<ResultadoImportacion>> promesa;
+};
+
+void terminar(QPromise<ResultadoImportacion> &promesa, const ResultadoImportacion &resultado)
+{
+    promesa.addResult(resultado);
+    promesa.finish();
+}
+
+void continuar(const std::shared_ptr<ImportacionEnCurso> &estado)
+{
+    try {
+        estado->importacion.paso(estado->filasPorPaso);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
+        terminar(*estado->promesa, ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + errorText(e)));
+        return;
+    }
+    estado->promesa->setProgressValue(estado->importacion.procesadas());
+    if (estado->importacion.terminada()) {
+        terminar(*estado->promesa, estado->importacion.resultado());
+        return;
+    }
+    QTimer::singleShot(0, QCoreApplication::instance(), [estado] { continuar(estado); });
+}
+
+struct Lectura {
+    TabularRows filas;
+    std::optional<QString> error;
+};
+
+} // namespace
+
+ResultadoImportacion ResultadoImportacion::fallo(const QString &message)
+{
+    return {.success = false, .message = message};
+}
+
+QVariantMap ResultadoImportacion::toMap() const
+{
+    if (!success)
+        return {{QStringLiteral("success"), false}, {QStringLiteral("message"), message}};
+    return {{QStringLiteral("success"), true},
+            {QStringLiteral("nuevos"), nuevos},
+            {QStringLiteral("actualizados"), actualizados},
+            {QStringLiteral("errores"), errores},
+            {QStringLiteral("total"), total}};
+}
+
+const QStringList &ImportExportServiceV2::camposCliente()
+{
+    static const QStringList campos{kNombre, kApellido, kTelefono, kEmail, kDireccion, kNotas};
+    return campos;
+}
 
 TabularRows ImportExportServiceV2::leerFilas(const QString &filePath)
 {
@@ -29,4 +363,217 @@ QStringList ImportExportServiceV2::textosEncabezado(const TabularRow &row)
     for (const QVariant &cell : row)
         headers.append(TabularData::cellText(cell));
     return headers;
+}
+
+std::optional<FileAnalysisResult> ImportExportServiceV2::analizarArchivo(const QString &filePath)
+{
+    if (filePath.isEmpty())
+        return std::nullopt;
+    try {
+        const TabularRows filas = leerFilas(filePath);
+        if (filas.isEmpty())
+            return std::nullopt;
+        FileAnalysisResult analisis;
+        analisis.filePath = filePath;
+        analisis.headers = textosEncabezado(filas.first());
+        analisis.previewRows = filas.mid(1, kFilasVistaPrevia);
+        analisis.suggestedMapping = _sugerirMapeo(analisis.headers);
+        return analisis;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
+        return std::nullopt;
+    }
+}
+
+QFuture<std::optional<FileAnalysisResult>> ImportExportServiceV2::analizarArchivoAsync(const QString &filePath)
+{
+    return QtConcurrent::run([filePath] { return analizarArchivo(filePath); });
+}
+
+MapeoClientes ImportExportServiceV2::_sugerirMapeo(const QStringList &headers)
+{
+    static const QList<QStringList> sinonimos{
+        {QStringLiteral("nombre"), QStringLiteral("name"), QStringLiteral("cliente"), QStringLiteral("razon"),
+         QStringLiteral("razón social")},
+        {QStringLiteral("apellido"), QStringLiteral("surname"), QStringLiteral("last name")},
+        {QStringLiteral("telefono"), QStringLiteral("teléfono"), QStringLiteral("tel"), QStringLiteral("phone"),
+         QStringLiteral("celular"), QStringLiteral("cel"), QStringLiteral("movil"), QStringLiteral("móvil")},
+        {QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("correo"), QStringLiteral("e-mail")},
+        {QStringLiteral("direccion"), QStringLiteral("dirección"), QStringLiteral("address"),
+         QStringLiteral("domicilio"), QStringLiteral("calle")},
+        {QStringLiteral("notas"), QStringLiteral("observaciones"), QStringLiteral("comentarios"),
+         QStringLiteral("notes"), QStringLiteral("obs"), QStringLiteral("comentario")},
+    };
+    const QStringList &campos = camposCliente();
+    MapeoClientes mapeo;
+    for (const QString &campo : campos)
+        mapeo.insert(campo, std::nullopt);
+    for (const QString &header : headers) {
+        const QString texto = header.toLower().trimmed();
+        for (int c = 0; c < kCampos; ++c) {
+            if (mapeo[campos[c]])
+                continue;
+            for (const QString &sinonimo : sinonimos[c]) {
+                if (texto.contains(sinonimo)) {
+                    mapeo[campos[c]] = header;
+                    break;
+                }
+            }
+        }
+    }
+    return mapeo;
+}
+
+std::optional<int> ImportExportServiceV2::indiceColumna(const QStringList &headers,
+                                                        const std::optional<QString> &header)
+{
+    if (!header)
+        return std::nullopt;
+    const qsizetype i = headers.indexOf(*header);
+    if (i < 0)
+        return std::nullopt;
+    return int(i);
+}
+
+VistaPreviaClientes ImportExportServiceV2::vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo)
+{
+    VistaPreviaClientes vista;
+    QList<std::optional<int>> columnas;
+    for (const QString &campo : camposCliente()) {
+        const std::optional<QString> header = mapeo.value(campo);
+        if (!header)
+            continue;
+        vista.campos.append(campo);
+        columnas.append(indiceColumna(analisis.headers, header));
+    }
+    for (const TabularRow &row : analisis.previewRows) {
+        QStringList textos;
+        for (const std::optional<int> &columna : std::as_const(columnas)) {
+            if (!columna || *columna >= row.size() || row[*columna].isNull())
+                textos.append(QStringLiteral("-"));
+            else
+                textos.append(TabularData::cellText(row[*columna]));
+        }
+        vista.filas.append(textos);
+    }
+    return vista;
+}
+
+bool ImportExportServiceV2::_esEmailValido(const QString &email)
+{
+    // \w of the pattern is an ASCII letter, digit or "_".
+    static const QRegularExpression patron(QRegularExpression::anchoredPattern(
+        QStringLiteral("[A-Za-z0-9_.\\-]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}")));
+    return patron.match(email).hasMatch();
+}
+
+ResultadoImportacion ImportExportServiceV2::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
+                                                          const Progreso &progreso)
+{
+    if (const std::optional<QString> negado = permisoNegado())
+        return ResultadoImportacion::fallo(*negado);
+    if (filas.size() < 2)
+        return ResultadoImportacion::fallo(kSinDatos);
+    try {
+        ImportacionClientes importacion(mapeo, filas);
+        while (!importacion.terminada()) {
+            importacion.paso(kFilasPorPaso);
+            if (progreso)
+                progreso(importacion.procesadas(), importacion.total());
+        }
+        return importacion.resultado();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
+        return ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + errorText(e));
+    }
+}
+
+ResultadoImportacion ImportExportServiceV2::importarConMapeo(const MapeoClientes &mapeo, const QString &filePath)
+{
+    if (const std::optional<QString> negado = permisoNegado())
+        return ResultadoImportacion::fallo(*negado);
+    TabularRows filas;
+    try {
+        filas = leerFilas(filePath);
+    } catch (const std::exception &e) {
+        return falloDeLectura(errorText(e));
+    }
+    return importarFilas(mapeo, filas);
+}
+
+QFuture<ResultadoImportacion> ImportExportServiceV2::importarConMapeoAsync(const MapeoClientes &mapeo,
+                                                                           const QString &filePath, int filasPorPaso)
+{
+    if (const std::optional<QString> negado = permisoNegado())
+        return QtFuture::makeReadyFuture(ResultadoImportacion::fallo(*negado));
+
+    auto *vigia = new QFutureWatcher<Lectura>();
+    auto promesa = std::make_shared<QPromise<ResultadoImportacion>>();
+    QFuture<ResultadoImportacion> futuro = promesa->future();
+    promesa->start();
+    QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, promesa, mapeo, filasPorPaso] {
+        vigia->deleteLater();
+        Lectura lectura = vigia->result();
+        if (lectura.error) {
+            terminar(*promesa, falloDeLectura(*lectura.error));
+            return;
+        }
+        if (lectura.filas.size() < 2) {
+            terminar(*promesa, ResultadoImportacion::fallo(kSinDatos));
+            return;
+        }
+        auto estado = std::shared_ptr<ImportacionEnCurso>(
+            new ImportacionEnCurso{ImportacionClientes(mapeo, std::move(lectura.filas)), filasPorPaso, promesa});
+        estado->promesa->setProgressRange(0, estado->importacion.total());
+        estado->promesa->setProgressValue(0);
+        continuar(estado);
+    });
+    vigia->setFuture(QtConcurrent::run([filePath] {
+        Lectura lectura;
+        try {
+            lectura.filas = leerFilas(filePath);
+        } catch (const std::exception &e) {
+            lectura.error = errorText(e);
+        }
+        return lectura;
+    }));
+    return futuro;
+}
+
+QString ImportExportServiceV2::carpetaExportacion()
+{
+    const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
+    if (!descargas.isEmpty())
+        return descargas;
+    return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+Result<QString> ImportExportServiceV2::exportarClientesCSV()
+{
+    return exportarClientesCSV(carpetaExportacion(), QDateTime::currentMSecsSinceEpoch());
+}
+
+Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
+{
+    try {
+        const RowList filas = SQLiteService::getClientes();
+        if (filas.isEmpty())
+            return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
+        QList<QStringList> registros{camposCliente()};
+        registros.reserve(filas.size() + 1);
+        for (const QVariantMap &fila : filas) {
+            const Cliente c = Cliente::fromMap(fila);
+            registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
+                              c.email.value_or(QString()), c.direccion.value_or(QString()),
+                              c.notas.value_or(QString())});
+        }
+        if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
+            throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(TabularData::quotedName(carpeta)));
+        const QString ruta = QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
+        CsvWriter::writeFile(ruta, registros);
+        return Result<QString>::success(ruta);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
+        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+    }
 }

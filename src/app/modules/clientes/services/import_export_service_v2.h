@@ -1,16 +1,72 @@
 #pragma once
 
+#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 
+#include <QFuture>
+#include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
+#include <functional>
 #include <optional>
 
-// The customer spreadsheet service. This part reads files into rows of cells and reads single
-// cells; the product import reads its cells through _getValueAtIndex as well. All operations are
-// static and synchronous: callers run the file reading off the UI thread.
+// Field-to-column choice of an import: each customer field key to the header text chosen for
+// it, or none when the file has no column for it. Keys other than the six fields are ignored.
+using MapeoClientes = QMap<QString, std::optional<QString>>;
+
+// What the analysis of a file found: its path, the texts of its first row, at most five rows
+// that follow it (cells as read), and the suggested mapping of the six fields.
+struct FileAnalysisResult {
+    QString filePath;
+    QStringList headers;
+    TabularRows previewRows;
+    MapeoClientes suggestedMapping;
+};
+
+// The preview table of the import dialog: the mapped fields in field order, and per preview row
+// the text of each of those cells ("-" when the file has no such column there, the cell's text
+// form, untrimmed, otherwise).
+struct VistaPreviaClientes {
+    QStringList campos;
+    QList<QStringList> filas;
+};
+
+// The answer of an import. Success: the counters (total = nuevos + actualizados, the customers
+// written). Failure: the message for the dialog.
+struct ResultadoImportacion {
+    bool success = false;
+    int nuevos = 0;
+    int actualizados = 0;
+    int errores = 0;
+    int total = 0;
+    QString message;
+
+    static ResultadoImportacion fallo(const QString &message);
+    // "success", "nuevos", "actualizados", "errores", "total" or "success", "message".
+    QVariantMap toMap() const;
+    bool operator==(const ResultadoImportacion &) const = default;
+};
+
+// The customer spreadsheet service: reads CSV, XLSX and XLS files into rows of cells, suggests
+// which column feeds which customer field, imports the rows into `clientes` and exports every
+// customer to CSV. Static operations, no state. The product import reads its cells through
+// _getValueAtIndex as well.
+//
+// Threads: reading and analysing files touches no database and may run on any thread; importing
+// and exporting use the shared connection and run on the UI thread. importarConMapeoAsync does
+// both halves in the right places.
 class ImportExportServiceV2 {
 public:
+    // Data rows written per step (and per transaction) of an import.
+    static constexpr int kFilasPorPaso = 500;
+    static constexpr int kFilasVistaPrevia = 5;
+
+    // The six customer fields, in the order of suggestion, mapping, preview, import and export.
+    static const QStringList &camposCliente();
+
+    // --- Reading (any thread) ---
+
     // The rows of the file at `filePath`, by the text after the last "." of its name,
     // lower-cased: "csv" is read as CSV (every cell text), "xlsx" and "xls" as a workbook (its
     // first sheet); any other kind gives no rows, and so does an empty file. Throws AppError when
@@ -23,4 +79,62 @@ public:
 
     // The header texts of a row: each cell's text form, unchanged; an empty cell gives "".
     static QStringList textosEncabezado(const TabularRow &row);
+
+    // --- Analysis and mapping (any thread) ---
+
+    // Reads the chosen file: none when `filePath` is empty (the open dialog was cancelled), when
+    // the file cannot be read or decoded ("❌ Error al analizar archivo: " is logged) or holds no
+    // row. Never raises.
+    static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
+    // analizarArchivo on a worker thread; watch the future from the UI thread.
+    static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
+
+    // The suggested mapping: for each header in order (lower-cased and trimmed), each field still
+    // without a column takes the header when the header contains one of the field's synonyms.
+    static MapeoClientes _sugerirMapeo(const QStringList &headers);
+
+    // The position of the first header equal to `header` (exact, case-sensitive); none for none
+    // or when no header equals it.
+    static std::optional<int> indiceColumna(const QStringList &headers, const std::optional<QString> &header);
+
+    static VistaPreviaClientes vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo);
+
+    // The e-mail pattern of the import, over the whole text, ASCII letters and digits only:
+    // local part, "@", labels ending in ".", and a last label of 2 to 4 characters.
+    static bool _esEmailValido(const QString &email);
+
+    // --- Import (UI thread) ---
+
+    // Called after each step with the data rows done and the data rows in all.
+    using Progreso = std::function<void(int procesadas, int total)>;
+
+    // Imports the rows of a file already read (the first row holds the headers). Needs the
+    // signed-in technician's right to create customers. Each data row with a name updates the
+    // customer found by its phone or its valid e-mail (among the customers as stored before the
+    // row, earlier rows included) or inserts a new one; rows without a name, and rows whose write
+    // fails, count as errores. The customers are read once; rows are written in steps of
+    // kFilasPorPaso, each step in one transaction. Never raises.
+    static ResultadoImportacion importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
+                                              const Progreso &progreso = {});
+    // Reads the file and imports its rows, all on the calling thread.
+    static ResultadoImportacion importarConMapeo(const MapeoClientes &mapeo, const QString &filePath);
+    // The same without blocking the window: the file is decoded on a worker thread, the rows are
+    // written on the calling (UI) thread, one step per turn of its event loop. The future reports
+    // progress as the data rows done (range 0 to the number of data rows) and finishes with the
+    // result on the UI thread. Call from the UI thread, with its event loop running.
+    static QFuture<ResultadoImportacion> importarConMapeoAsync(const MapeoClientes &mapeo, const QString &filePath,
+                                                               int filasPorPaso = kFilasPorPaso);
+
+    // --- Export (UI thread) ---
+
+    // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
+    // folder (the documents folder when there is none) and answers the file's full path.
+    // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
+    // "Error al exportar clientes" when reading or writing failed ("❌ Error al exportar: " is
+    // logged). Never raises.
+    static Result<QString> exportarClientesCSV();
+    // The same into `carpeta` (created when missing) with the given time in the file name.
+    static Result<QString> exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
+    // The downloads folder, or the documents folder when the platform has none.
+    static QString carpetaExportacion();
 };

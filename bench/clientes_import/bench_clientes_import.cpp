@@ -1,0 +1,261 @@
+// The customer import at a busy workshop's size, and the customer list's search.
+//
+//   bench_clientes_import [--dir=<folder>] [Google Benchmark flags]
+//
+// Works in a temporary folder below <folder> (default: bench-data/clientes_import below the
+// working directory), on disk like the program's own database. The workbook is written by
+// libxlsxwriter: 10 000 customers with name, surname, phone, e-mail, address and notes.
+//
+// BM_importarXlsx         decode the workbook and import it into an empty database (10 000 new)
+// BM_reimportarXlsx       import it again into a database of 50 000 customers (10 000 updates)
+// BM_importarXlsxAsync    the window's path: decoding on a worker, writing in steps on the event loop
+// BM_buscarEnLista        the list's search over 50 000 customers, one keystroke per iteration
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/clientes/models/cliente_list_model.h"
+#include "modules/clientes/services/import_export_service_v2.h"
+#include "shared/models/tecnico.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFutureWatcher>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <xlsxwriter.h>
+
+namespace {
+
+constexpr int kFilasArchivo = 10000;
+constexpr int kClientesBase = 50000;
+
+QString g_carpeta;
+
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+QTemporaryDir &trabajo()
+{
+    static QTemporaryDir dir(QDir(g_carpeta).filePath(QStringLiteral("trabajo-XXXXXX")));
+    return dir;
+}
+
+QString telefono(int i)
+{
+    return QStringLiteral("09%1 %2").arg(i / 1000 % 10).arg(100000 + i);
+}
+
+QString xlsxClientes()
+{
+    static QString ruta;
+    if (!ruta.isEmpty())
+        return ruta;
+    ruta = trabajo().filePath(QStringLiteral("clientes_%1.xlsx").arg(kFilasArchivo));
+    lxw_workbook *wb = workbook_new(QFile::encodeName(ruta).constData());
+    lxw_worksheet *ws = workbook_add_worksheet(wb, "Clientes");
+    const char *encabezados[] = {"Nombre", "Apellido", "Celular", "E-mail", "Dirección", "Observaciones"};
+    for (int c = 0; c < 6; ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), encabezados[c], nullptr);
+    for (int i = 0; i < kFilasArchivo; ++i) {
+        const QStringList celdas{QStringLiteral("Cliente %1").arg(i),
+                                 QStringLiteral("Pérez Núñez"),
+                                 telefono(i),
+                                 QStringLiteral("cliente%1@correo.com").arg(i),
+                                 QStringLiteral("Av. 18 de Julio %1, apto %2").arg(1000 + i % 900).arg(i % 12),
+                                 i % 4 ? QString() : QStringLiteral("Prefiere WhatsApp")};
+        for (int c = 0; c < 6; ++c)
+            if (!celdas[c].isEmpty())
+                worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), celdas[c].toUtf8().constData(), nullptr);
+    }
+    if (workbook_close(wb) != LXW_NO_ERROR)
+        qFatal("no se pudo escribir %s", qPrintable(ruta));
+    return ruta;
+}
+
+// A fresh database in its own folder, with an administrator signed in.
+class Base {
+public:
+    Base() : m_dir(QDir(trabajo().path()).filePath(QStringLiteral("db-XXXXXX")))
+    {
+        QDir::setCurrent(m_dir.path());
+        SQLiteService::initDB();
+        SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa"),
+                                             .pinHash = AuthService::hashPin(QStringLiteral("1111")),
+                                             .rol = QStringLiteral("admin"),
+                                             .activo = true}
+                                         .toMap());
+        if (!AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")))
+            qFatal("no se pudo entrar");
+    }
+    ~Base()
+    {
+        AuthService::instance().logout();
+        SQLiteService::factoryReset();
+    }
+
+private:
+    QTemporaryDir m_dir;
+};
+
+MapeoClientes mapeoDe(const TabularRows &filas)
+{
+    return ImportExportServiceV2::_sugerirMapeo(ImportExportServiceV2::textosEncabezado(filas.first()));
+}
+
+void comprobar(benchmark::State &state, const ResultadoImportacion &r, int nuevos, int actualizados)
+{
+    if (!r.success || r.nuevos != nuevos || r.actualizados != actualizados || r.errores != 0)
+        state.SkipWithError(qPrintable(QStringLiteral("resultado inesperado: %1 %2 %3 %4")
+                                           .arg(r.message)
+                                           .arg(r.nuevos)
+                                           .arg(r.actualizados)
+                                           .arg(r.errores)));
+}
+
+// Import with the longest step between two progress calls (the longest the window waits).
+ResultadoImportacion importar(const TabularRows &filas, double &pasoMaxMs)
+{
+    QElapsedTimer paso;
+    paso.start();
+    pasoMaxMs = 0;
+    return ImportExportServiceV2::importarFilas(mapeoDe(filas), filas, [&](int, int) {
+        pasoMaxMs = std::max(pasoMaxMs, double(paso.nsecsElapsed()) / 1e6);
+        paso.restart();
+    });
+}
+
+void BM_importarXlsx(benchmark::State &state)
+{
+    const QString ruta = xlsxClientes();
+    double pasoMax = 0, lecturaMs = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<Base>();
+        state.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        const TabularRows filas = ImportExportServiceV2::leerFilas(ruta);
+        lecturaMs = double(t.nsecsElapsed()) / 1e6;
+        double paso = 0;
+        comprobar(state, importar(filas, paso), kFilasArchivo, 0);
+        pasoMax = std::max(pasoMax, paso);
+        state.PauseTiming();
+        base.reset();
+        state.ResumeTiming();
+    }
+    state.counters["lectura_ms"] = lecturaMs;
+    state.counters["paso_max_ms"] = pasoMax;
+    state.SetItemsProcessed(state.iterations() * kFilasArchivo);
+}
+
+void BM_reimportarXlsx(benchmark::State &state)
+{
+    const QString ruta = xlsxClientes();
+    Base base;
+    const TabularRows filas = ImportExportServiceV2::leerFilas(ruta);
+    double paso = 0;
+    importar(filas, paso);
+    Database &db = SQLiteService::database();
+    db.transaction([&] {
+        for (int i = kFilasArchivo; i < kClientesBase; ++i)
+            db.insert(QStringLiteral("clientes"),
+                      {{QStringLiteral("nombre"), QStringLiteral("Otro %1").arg(i)},
+                       {QStringLiteral("apellido"), QStringLiteral("García")},
+                       {QStringLiteral("telefono"), telefono(i)},
+                       {QStringLiteral("email"), QStringLiteral("otro%1@correo.com").arg(i)}});
+    });
+    double pasoMax = 0;
+    for (auto _ : state) {
+        comprobar(state, importar(filas, paso), 0, kFilasArchivo);
+        pasoMax = std::max(pasoMax, paso);
+    }
+    state.counters["paso_max_ms"] = pasoMax;
+    state.SetItemsProcessed(state.iterations() * kFilasArchivo);
+}
+
+void BM_importarXlsxAsync(benchmark::State &state)
+{
+    const QString ruta = xlsxClientes();
+    const MapeoClientes mapeo = mapeoDe(ImportExportServiceV2::leerFilas(ruta));
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<Base>();
+        state.ResumeTiming();
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QEventLoop bucle;
+        QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+        bucle.exec();
+        comprobar(state, vigia.result(), kFilasArchivo, 0);
+        state.PauseTiming();
+        base.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFilasArchivo);
+}
+
+// One keystroke of typing "cliente 4999" and then of "099 1", over 50 000 customers.
+void BM_buscarEnLista(benchmark::State &state)
+{
+    RowList filas;
+    filas.reserve(kClientesBase);
+    for (int i = 0; i < kClientesBase; ++i)
+        filas.append({{QStringLiteral("id"), qint64(i + 1)},
+                      {QStringLiteral("nombre"), QStringLiteral("Cliente %1").arg(i)},
+                      {QStringLiteral("telefono"), telefono(i)},
+                      {QStringLiteral("email"), QStringLiteral("cliente%1@correo.com").arg(i)}});
+    ClienteListModel modelo;
+    modelo.setClientes(filas);
+    QStringList teclas;
+    for (const QString &texto : {QStringLiteral("cliente 4999"), QStringLiteral("099 1")})
+        for (int n = 1; n <= texto.size(); ++n)
+            teclas << texto.left(n);
+    teclas << QString();
+    qsizetype i = 0;
+    for (auto _ : state) {
+        modelo.setBusqueda(teclas[i]);
+        benchmark::DoNotOptimize(modelo.clientesMostrados());
+        i = (i + 1) % teclas.size();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_importarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_reimportarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_importarXlsxAsync)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_buscarEnLista)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char **argv)
+{
+    g_carpeta = QDir::current().absoluteFilePath(QStringLiteral("bench-data/clientes_import"));
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--dir=", 6) == 0)
+            g_carpeta = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 6));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restc = int(rest.size());
+    QCoreApplication app(restc, rest.data());
+    qInstallMessageHandler(silencio); // the import logs nothing per row, sign-in and start-up do
+    if (!QDir().mkpath(g_carpeta) || !trabajo().isValid()) {
+        std::fprintf(stderr, "No se pudo usar la carpeta %s\n", g_carpeta.toUtf8().constData());
+        return 1;
+    }
+    benchmark::Initialize(&restc, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(restc, rest.data()))
+        return 2;
+    try {
+        benchmark::RunSpecifiedBenchmarks();
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+        return 1;
+    }
+    benchmark::Shutdown();
+    return 0;
+}

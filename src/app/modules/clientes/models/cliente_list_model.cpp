@@ -1,0 +1,153 @@
+#include "modules/clientes/models/cliente_list_model.h"
+
+#include "core/database/sqlite_service.h"
+
+#include <numeric>
+
+ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int ClienteListModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_mostrados.size());
+}
+
+QVariant ClienteListModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Fila &fila = m_todos[m_mostrados[index.row()]];
+    switch (role) {
+    case Qt::DisplayRole:
+    case NombreRole:
+        return fila.nombre;
+    case Qt::AccessibleTextRole: {
+        QStringList partes{fila.nombre};
+        if (!fila.telefono.isEmpty())
+            partes << fila.telefono;
+        if (!fila.email.isEmpty())
+            partes << fila.email;
+        return partes.join(QStringLiteral(", "));
+    }
+    case IdRole:
+        return fila.id;
+    case TelefonoRole:
+        return fila.telefono;
+    case EmailRole:
+        return fila.email;
+    case InicialRole:
+        return inicial(fila.nombre);
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> ClienteListModel::roleNames() const
+{
+    QHash<int, QByteArray> roles = QAbstractListModel::roleNames();
+    roles.insert(IdRole, "id");
+    roles.insert(NombreRole, "nombre");
+    roles.insert(TelefonoRole, "telefono");
+    roles.insert(EmailRole, "email");
+    roles.insert(InicialRole, "inicial");
+    return roles;
+}
+
+void ClienteListModel::setClientes(const RowList &filas)
+{
+    const QString kId = QStringLiteral("id"), kNombre = QStringLiteral("nombre"),
+                  kTelefono = QStringLiteral("telefono"), kEmail = QStringLiteral("email");
+    QList<Fila> todos;
+    todos.reserve(filas.size());
+    for (const QVariantMap &m : filas) {
+        Fila f;
+        f.id = m.value(kId).toLongLong();
+        // A missing value counts as empty text.
+        f.nombre = m.value(kNombre).toString();
+        f.telefono = m.value(kTelefono).toString();
+        f.email = m.value(kEmail).toString();
+        f.nombreBusqueda = f.nombre.toLower();
+        f.telefonoBusqueda = f.telefono.toLower();
+        f.emailBusqueda = f.email.toLower();
+        todos.append(std::move(f));
+    }
+    beginResetModel();
+    m_todos = std::move(todos);
+    _aplicarFiltro(false);
+    endResetModel();
+    emit contadorCambiado();
+}
+
+void ClienteListModel::cargarClientes()
+{
+    setClientes(SQLiteService::getClientes());
+}
+
+void ClienteListModel::setBusqueda(const QString &texto)
+{
+    m_busqueda = texto;
+    const QString consulta = texto.toLower().trimmed();
+    if (consulta == m_consulta)
+        return;
+    // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
+    const bool soloMostrados = !m_consulta.isEmpty() && consulta.contains(m_consulta);
+    beginResetModel();
+    m_consulta = consulta;
+    _aplicarFiltro(soloMostrados);
+    endResetModel();
+    emit contadorCambiado();
+}
+
+bool ClienteListModel::_coincide(const Fila &fila) const
+{
+    return fila.nombreBusqueda.contains(m_consulta) || fila.telefonoBusqueda.contains(m_consulta) ||
+           fila.emailBusqueda.contains(m_consulta);
+}
+
+void ClienteListModel::_aplicarFiltro(bool soloMostrados)
+{
+    QList<int> mostrados;
+    if (m_consulta.isEmpty()) {
+        mostrados.resize(m_todos.size());
+        std::iota(mostrados.begin(), mostrados.end(), 0);
+    } else if (soloMostrados) {
+        for (int i : std::as_const(m_mostrados))
+            if (_coincide(m_todos[i]))
+                mostrados.append(i);
+    } else {
+        for (int i = 0; i < m_todos.size(); ++i)
+            if (_coincide(m_todos[i]))
+                mostrados.append(i);
+    }
+    m_mostrados = std::move(mostrados);
+}
+
+QString ClienteListModel::textoContador() const
+{
+    if (m_mostrados.size() == m_todos.size())
+        return QString::number(m_todos.size());
+    return QStringLiteral("%1 de %2").arg(m_mostrados.size()).arg(m_todos.size());
+}
+
+ClienteListModel::EstadoVacio ClienteListModel::estadoVacio() const
+{
+    if (!m_mostrados.isEmpty())
+        return EstadoVacio::Ninguno;
+    return m_todos.isEmpty() ? EstadoVacio::SinClientes : EstadoVacio::SinCoincidencias;
+}
+
+std::optional<qint64> ClienteListModel::idEnFila(int fila) const
+{
+    if (fila < 0 || fila >= m_mostrados.size())
+        return std::nullopt;
+    return m_todos[m_mostrados[fila]].id;
+}
+
+QString ClienteListModel::inicial(const QString &nombre)
+{
+    const QString limpio = nombre.trimmed();
+    if (limpio.isEmpty())
+        return QStringLiteral("?");
+    // A letter outside the basic plane takes two UTF-16 units.
+    const qsizetype largo = limpio.at(0).isHighSurrogate() && limpio.size() > 1 ? 2 : 1;
+    return limpio.left(largo).toUpper();
+}

@@ -1,0 +1,163 @@
+#include "modules/clientes/providers/cliente_provider.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <algorithm>
+
+namespace {
+
+const QString kModulo = QStringLiteral("clientes");
+
+// SQLiteService::getClientes reads through the index on (nombre, apellido): byte order of the
+// UTF-8 texts, then the surname, then the id.
+bool antesQue(const Cliente &a, const Cliente &b)
+{
+    const int n = a.nombre.toUtf8().compare(b.nombre.toUtf8());
+    if (n != 0)
+        return n < 0;
+    const int s = a.apellido.value_or(QString()).toUtf8().compare(b.apellido.value_or(QString()).toUtf8());
+    if (s != 0)
+        return s < 0;
+    return a.id.value_or(0) < b.id.value_or(0);
+}
+
+} // namespace
+
+ClienteProvider::ClienteProvider(QObject *parent) : QObject(parent), m_carpetaFotos(carpetaFotosPorDefecto()) {}
+
+QString ClienteProvider::carpetaFotosPorDefecto()
+{
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("equipos_fotos"));
+}
+
+bool ClienteProvider::estaDentroDeCarpeta(const QString &archivo, const QString &carpeta)
+{
+    const QString real = QFileInfo(archivo).canonicalFilePath();
+    const QString base = QFileInfo(carpeta).canonicalFilePath();
+    if (real.isEmpty() || base.isEmpty() || !QFileInfo(real).isFile())
+        return false;
+#ifdef Q_OS_WIN
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    const QString prefijo = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
+    return real.startsWith(prefijo, cs);
+}
+
+Result<void> ClienteProvider::cargarClientes()
+{
+    m_error.reset();
+    emit changed();
+    try {
+        const RowList filas = SQLiteService::getClientes();
+        QList<Cliente> clientes;
+        clientes.reserve(filas.size());
+        for (const QVariantMap &fila : filas)
+            clientes.append(Cliente::fromMap(fila));
+        m_clientes = std::move(clientes);
+        m_cargado = true;
+        emit changed();
+        return Result<void>::success();
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al cargar clientes: ") + errorText(e);
+        emit changed();
+        Log::line(*m_error);
+        return Result<void>::error(*m_error);
+    }
+}
+
+Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
+        QVariantMap fila = valores;
+        const qint64 id = SQLiteService::insertCliente(fila);
+        _colocarEnLista(id);
+        return Result<qint64>::success(id);
+    } catch (const std::exception &e) {
+        const QString mensaje = QStringLiteral("Error al crear cliente: ") + errorText(e);
+        Log::line(QStringLiteral("❌ ") + mensaje);
+        return Result<qint64>::error(mensaje);
+    }
+}
+
+Result<void> ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &valores)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        QVariantMap fila = valores;
+        if (SQLiteService::updateCliente(id, fila) == 0)
+            throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
+        _colocarEnLista(id);
+        return Result<void>::success();
+    } catch (const std::exception &e) {
+        const QString mensaje = QStringLiteral("Error al actualizar: ") + errorText(e);
+        Log::line(QStringLiteral("❌ ") + mensaje);
+        return Result<void>::error(mensaje);
+    }
+}
+
+Result<void> ClienteProvider::eliminarCliente(qint64 id)
+{
+    SQLiteService::ClienteEliminado eliminado;
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
+        eliminado = SQLiteService::deleteClienteConEquipos(id);
+    } catch (const std::exception &e) {
+        const QString mensaje = QStringLiteral("Error al eliminar: ") + errorText(e);
+        Log::line(QStringLiteral("❌ ") + mensaje);
+        return Result<void>::error(mensaje);
+    }
+
+    // The rows are gone for good; now their files. Only our own photo folder is ours to clean:
+    // photo rows of an intake may name the picked picture wherever it lay.
+    int archivos = 0;
+    for (const QString &ruta : std::as_const(eliminado.rutasFotos)) {
+        if (!estaDentroDeCarpeta(ruta, m_carpetaFotos))
+            continue;
+        if (QFile::remove(QFileInfo(ruta).canonicalFilePath()))
+            ++archivos;
+        else
+            Log::line(QStringLiteral("⚠️ No se pudo eliminar la foto: ") + ruta);
+    }
+    Log::line(QStringLiteral("✅ Cliente %1 eliminado con %2 equipos, %3 fotos (%4 archivos) y %5 estados físicos")
+                  .arg(id)
+                  .arg(eliminado.equipos)
+                  .arg(eliminado.fotos)
+                  .arg(archivos)
+                  .arg(eliminado.estadosFisicos));
+    _quitarDeLista(id);
+    return Result<void>::success();
+}
+
+void ClienteProvider::_colocarEnLista(qint64 id)
+{
+    if (!m_cargado)
+        return; // an unloaded holder loads everything when first asked
+    m_clientes.removeIf([id](const Cliente &c) { return c.id == id; });
+    try {
+        if (const std::optional<QVariantMap> fila = SQLiteService::getClienteById(id)) {
+            const Cliente cliente = Cliente::fromMap(*fila);
+            m_clientes.insert(std::upper_bound(m_clientes.begin(), m_clientes.end(), cliente, antesQue), cliente);
+        }
+    } catch (const std::exception &e) {
+        // The write itself succeeded; the list just misses this customer until the next load.
+        Log::line(QStringLiteral("⚠️ No se pudo releer el cliente %1: ").arg(id) + errorText(e));
+    }
+    emit changed();
+}
+
+void ClienteProvider::_quitarDeLista(qint64 id)
+{
+    if (m_clientes.removeIf([id](const Cliente &c) { return c.id == id; }) > 0)
+        emit changed();
+}

@@ -1,0 +1,214 @@
+// The customer list's model: filtering by name, phone and e-mail as the list page types, the
+// counter and empty views, loading from a real database, and the model contract
+// (QAbstractItemModelTester watches every change).
+#include "core/database/sqlite_service.h"
+#include "modules/clientes/models/cliente_list_model.h"
+#include "support/test_workspace.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QtTest>
+
+namespace {
+
+QVariantMap fila(qint64 id, const char *nombre, const char *telefono = nullptr, const char *email = nullptr,
+                 const char *apellido = "")
+{
+    QVariantMap m{{"id", id}, {"nombre", QString::fromUtf8(nombre)}, {"apellido", QString::fromUtf8(apellido)}};
+    m.insert("telefono", telefono ? QVariant(QString::fromUtf8(telefono)) : QVariant());
+    m.insert("email", email ? QVariant(QString::fromUtf8(email)) : QVariant());
+    return m;
+}
+
+const RowList kFilas{
+    fila(1, "Ana María", "099 123 456", "ana@correo.com", "Gómez"),
+    fila(2, "JOSÉ ÑANDÚ", "+598 2 400", nullptr),
+    fila(3, "Mariano", nullptr, "mariano@EMPRESA.uy"),
+    fila(4, "Zoe", "2400-1234", nullptr, "Pérez"),
+    fila(5, "Bruno", nullptr, nullptr),
+};
+
+QStringList mostrados(const ClienteListModel &m)
+{
+    QStringList out;
+    for (int r = 0; r < m.rowCount(); ++r)
+        out << m.index(r).data().toString();
+    return out;
+}
+
+// What the search should show, computed the plain way.
+QStringList esperados(const RowList &filas, const QString &texto)
+{
+    const QString q = texto.toLower().trimmed();
+    QStringList out;
+    for (const QVariantMap &f : filas) {
+        const bool si = q.isEmpty() || f.value("nombre").toString().toLower().contains(q) ||
+                        f.value("telefono").toString().toLower().contains(q) ||
+                        f.value("email").toString().toLower().contains(q);
+        if (si)
+            out << f.value("nombre").toString();
+    }
+    return out;
+}
+
+} // namespace
+
+class TstClienteListModel : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void filtrar_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<QStringList>("nombres");
+        QTest::addColumn<QString>("contador");
+        QTest::newRow("empty") << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"} << "5";
+        QTest::newRow("blanks only") << "   " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"}
+                                     << "5";
+        QTest::newRow("upper case with blanks around")
+            << "  AN " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
+        QTest::newRow("accented upper case") << "ñandú" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
+        QTest::newRow("no accent folding") << "jose" << QStringList{} << "0 de 5";
+        QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María", "Zoe"} << "2 de 5";
+        QTest::newRow("phone with its separators") << "2 400" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
+        QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";
+        QTest::newRow("e-mail in any case") << "@empresa" << QStringList{"Mariano"} << "1 de 5";
+        QTest::newRow("surname is not searched") << "gómez" << QStringList{} << "0 de 5";
+        QTest::newRow("matches every row")
+            << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"} << "5";
+        QTest::newRow("inner blanks kept") << "ana m" << QStringList{"Ana María"} << "1 de 5";
+    }
+
+    void filtrar()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(QStringList, nombres);
+        QFETCH(QString, contador);
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setClientes(kFilas);
+        QSignalSpy cambio(&m, &ClienteListModel::contadorCambiado);
+        m.setBusqueda(busqueda);
+        QCOMPARE(mostrados(m), nombres);
+        QCOMPARE(m.textoContador(), contador);
+        QCOMPARE(m.busqueda(), busqueda);
+        QCOMPARE(m.estadoVacio(), nombres.isEmpty() ? ClienteListModel::EstadoVacio::SinCoincidencias
+                                                    : ClienteListModel::EstadoVacio::Ninguno);
+        QCOMPARE(m.clientesMostrados(), nombres.size());
+        QCOMPARE(m.totalClientes(), 5);
+        QCOMPARE(cambio.size(), busqueda.trimmed().isEmpty() ? 0 : 1);
+    }
+
+    // Typing, deleting and replacing text in any order gives what a full search gives.
+    void escribirYBorrar()
+    {
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setClientes(kFilas);
+        const QStringList pasos{"a",   "an",   "ana",   "ana ", "ana m", "ana", "n",   "",  "2",  "24",
+                                "240", "2400", "2400-", "400",  "@",     "@e",  "@co", "x", "xy", ""};
+        for (const QString &texto : pasos) {
+            m.setBusqueda(texto);
+            QCOMPARE(mostrados(m), esperados(kFilas, texto));
+        }
+    }
+
+    void filasYRoles()
+    {
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setClientes(kFilas);
+        m.setBusqueda("o");
+        const QModelIndex zoe = m.index(3);
+        QCOMPARE(zoe.data(Qt::DisplayRole).toString(), QStringLiteral("Zoe"));
+        QCOMPARE(zoe.data(ClienteListModel::IdRole).toLongLong(), 4);
+        QCOMPARE(zoe.data(ClienteListModel::TelefonoRole).toString(), QStringLiteral("2400-1234"));
+        QCOMPARE(zoe.data(ClienteListModel::EmailRole).toString(), QString());
+        QCOMPARE(zoe.data(ClienteListModel::InicialRole).toString(), QStringLiteral("Z"));
+        QCOMPARE(zoe.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Zoe, 2400-1234"));
+        QCOMPARE(m.index(0).data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Ana María, 099 123 456, ana@correo.com"));
+        QCOMPARE(m.idEnFila(1), std::optional<qint64>(2));
+        QCOMPARE(m.idEnFila(5), std::nullopt);
+        QCOMPARE(m.idEnFila(-1), std::nullopt);
+        QCOMPARE(m.roleNames().value(ClienteListModel::TelefonoRole), QByteArray("telefono"));
+    }
+
+    void inicial_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("inicial");
+        QTest::newRow("plain") << "ana"
+                               << "A";
+        QTest::newRow("blanks first") << "  ñandú"
+                                      << "Ñ";
+        QTest::newRow("empty") << ""
+                               << "?";
+        QTest::newRow("blank") << "   "
+                               << "?";
+        QTest::newRow("digit") << "3M"
+                               << "3";
+        QTest::newRow("outside the basic plane") << "𝒜na"
+                                                 << "𝒜";
+    }
+
+    void inicial()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, inicial);
+        QCOMPARE(ClienteListModel::inicial(nombre), inicial);
+    }
+
+    void cargarDeLaBaseDeDatos()
+    {
+        TestWorkspace ws;
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.cargarClientes();
+        QCOMPARE(m.estadoVacio(), ClienteListModel::EstadoVacio::SinClientes);
+        QCOMPARE(m.textoContador(), QStringLiteral("0"));
+        m.setBusqueda("an");
+        QCOMPARE(m.estadoVacio(), ClienteListModel::EstadoVacio::SinClientes);
+        QCOMPARE(m.textoContador(), QStringLiteral("0"));
+
+        for (const QVariantMap &f : kFilas) {
+            QVariantMap v = f;
+            v.remove("id");
+            SQLiteService::insertCliente(v);
+        }
+        // A load keeps the search text and applies it to the new rows.
+        m.cargarClientes();
+        QCOMPARE(mostrados(m), (QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"}));
+        QCOMPARE(m.textoContador(), QStringLiteral("3 de 5"));
+        m.setBusqueda("099 1");
+        QCOMPARE(mostrados(m), QStringList{"Ana María"});
+        m.setBusqueda("");
+        // Byte order of the names, as the database sorts them.
+        QCOMPARE(mostrados(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));
+
+        // A failed load raises and keeps the rows.
+        TestWorkspace::closeDatabase();
+        QVERIFY_THROWS_EXCEPTION(std::exception, m.cargarClientes());
+        QCOMPARE(m.totalClientes(), 5);
+    }
+
+    // The model at the size of a busy workshop: every search is still the plain search.
+    void muchosClientes()
+    {
+        RowList filas;
+        for (int i = 0; i < 50000; ++i)
+            filas.append(fila(i + 1, qPrintable(QStringLiteral("Cliente %1").arg(i)),
+                              qPrintable(QStringLiteral("09%1").arg(i, 7, 10, QLatin1Char('0'))),
+                              i % 3 ? qPrintable(QStringLiteral("c%1@correo.com").arg(i)) : nullptr));
+        ClienteListModel m;
+        m.setClientes(filas);
+        for (const char *texto : {"1", "12", "123", "1234", "c4999", "", "49999"}) {
+            m.setBusqueda(QString::fromLatin1(texto));
+            QCOMPARE(m.clientesMostrados(), esperados(filas, texto).size());
+        }
+        QCOMPARE(m.textoContador(), QStringLiteral("%1 de 50000").arg(esperados(filas, "49999").size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstClienteListModel)
+#include "tst_cliente_list_model.moc"

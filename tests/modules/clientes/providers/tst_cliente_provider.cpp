@@ -1,0 +1,392 @@
+// The customer holder on a real database: loading, the writes and the rights they need, and the
+// delete that takes the customer's devices, their photo and condition rows and their photo files
+// along (only files inside the photo folder), or nothing at all.
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "modules/clientes/providers/cliente_provider.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/log_capture.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+namespace {
+
+Database &db()
+{
+    return SQLiteService::database();
+}
+
+qint64 cliente(const QString &nombre, const QVariantMap &extra = {})
+{
+    QVariantMap m = extra;
+    m.insert("nombre", nombre);
+    return SQLiteService::insertCliente(m);
+}
+
+qint64 equipo(qint64 clienteId, const QString &tipo)
+{
+    return db().insert(
+        "equipos",
+        {{"cliente_id", clienteId}, {"tipo", tipo}, {"created_at", IsoDate::now()}, {"updated_at", IsoDate::now()}});
+}
+
+void foto(qint64 equipoId, const QString &ruta)
+{
+    db().insert("fotos_equipos", {{"equipo_id", equipoId}, {"ruta_foto", ruta}, {"fecha_captura", IsoDate::now()}});
+}
+
+void estadoFisico(qint64 equipoId, const QString &descripcion)
+{
+    db().insert("estado_fisico", {{"equipo_id", equipoId}, {"descripcion_estado", descripcion}});
+}
+
+void orden(qint64 clienteId, qint64 equipoId)
+{
+    db().insert("ordenes", {{"cliente_id", clienteId},
+                            {"equipo_id", equipoId},
+                            {"fecha_ingreso", IsoDate::now()},
+                            {"created_at", IsoDate::now()},
+                            {"updated_at", IsoDate::now()}});
+}
+
+QString archivo(const QString &ruta)
+{
+    QDir().mkpath(QFileInfo(ruta).path());
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write("JPEG") != 4)
+        qFatal("cannot write %s", qPrintable(ruta));
+    return ruta;
+}
+
+// Row counts of the four tables and every id, as one text.
+QString tablas()
+{
+    QStringList out;
+    for (const char *t : {"clientes", "equipos", "fotos_equipos", "estado_fisico"}) {
+        QStringList ids;
+        for (const QVariantMap &r : db().rawQuery(QStringLiteral("SELECT id FROM %1 ORDER BY id").arg(t)))
+            ids << r.value("id").toString();
+        out << QString::fromLatin1(t) + ":" + ids.join(',');
+    }
+    return out.join(' ');
+}
+
+QStringList nombres(const ClienteProvider &p)
+{
+    QStringList out;
+    for (const Cliente &c : p.clientes())
+        out << c.nombre;
+    return out;
+}
+
+const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+
+} // namespace
+
+class TstClienteProvider : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ConfiguracionProvider> m_config;
+
+private Q_SLOTS:
+    void init() { m_config = std::make_unique<ConfiguracionProvider>(); }
+    void cleanup()
+    {
+        AuthService::instance().logout();
+        m_config.reset();
+    }
+
+    void empiezaVacioYNoCarga()
+    {
+        TestWorkspace ws;
+        cliente("Ana");
+        ClienteProvider p;
+        QVERIFY(p.clientes().isEmpty());
+        QVERIFY(!p.error());
+        QVERIFY(!p.cargado());
+        QCOMPARE(p.carpetaFotos(),
+                 QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("equipos_fotos"));
+    }
+
+    void cargarClientesEnOrdenDeNombre()
+    {
+        TestWorkspace ws;
+        for (const char *n : {"beto", "Ángel", "Zoe", "Ana"})
+            cliente(QString::fromUtf8(n), {{"apellido", "X"}, {"telefono", "1"}});
+        ClienteProvider p;
+        QSignalSpy avisos(&p, &ClienteProvider::changed);
+        LogCapture log;
+        QVERIFY(p.cargarClientes().isSuccess());
+        // Byte order, as the database sorts: upper case first, accented letters last.
+        QCOMPARE(nombres(p), (QStringList{"Ana", "Zoe", "beto", "Ángel"}));
+        QCOMPARE(p.clientes().first().telefono, std::optional<QString>("1"));
+        QCOMPARE(avisos.size(), 2);
+        QVERIFY(p.cargado());
+        QVERIFY(!p.error());
+        QVERIFY(log.lines().isEmpty());
+    }
+
+    void cargaFallidaConservaLaLista()
+    {
+        TestWorkspace ws;
+        cliente("Ana");
+        ClienteProvider p;
+        QVERIFY(p.cargarClientes().isSuccess());
+        TestWorkspace::closeDatabase();
+        QSignalSpy avisos(&p, &ClienteProvider::changed);
+        LogCapture log;
+        const Result<void> r = p.cargarClientes();
+        const QString esperado = QStringLiteral("Error al cargar clientes: ") + kSinBd;
+        QCOMPARE(r.errorValue(), std::optional<QString>(esperado));
+        QCOMPARE(p.error(), std::optional<QString>(esperado));
+        QCOMPARE(nombres(p), QStringList{"Ana"});
+        QCOMPARE(avisos.size(), 2);
+        QCOMPARE(log.lines(), QStringList{esperado});
+    }
+
+    void escriturasExigenSuDerecho_data()
+    {
+        QTest::addColumn<QString>("quien");
+        QTest::addColumn<std::optional<SesionPrueba::Derechos>>("derechos");
+        QTest::addColumn<QString>("operacion");
+        QTest::addColumn<QString>("error"); // empty: allowed
+        using D = SesionPrueba::Derechos;
+        const std::optional<D> todoMenos[] = {D{.ver = true, .editar = true, .eliminar = true},
+                                              D{.ver = true, .crear = true, .eliminar = true},
+                                              D{.ver = true, .crear = true, .editar = true}};
+        const char *ops[] = {"crear", "actualizar", "eliminar"};
+        const char *prefijos[] = {"Error al crear cliente: ", "Error al actualizar: ", "Error al eliminar: "};
+        const char *acciones[] = {"crear", "editar", "eliminar"};
+        for (int i = 0; i < 3; ++i) {
+            const QString prefijo = QString::fromUtf8(prefijos[i]);
+            QTest::addRow("%s, nobody signed in", ops[i])
+                << "" << std::optional<D>() << ops[i] << prefijo + "Exception: No hay técnico autenticado";
+            QTest::addRow("%s, no row", ops[i])
+                << "Ana" << std::optional<D>() << ops[i]
+                << prefijo + "Exception: No tenés permiso para " + acciones[i] + " en Clientes";
+            QTest::addRow("%s, every other right", ops[i])
+                << "Ana" << todoMenos[i] << ops[i]
+                << prefijo + "Exception: No tenés permiso para " + acciones[i] + " en Clientes";
+            D solo;
+            (i == 0 ? solo.crear : i == 1 ? solo.editar : solo.eliminar) = true;
+            QTest::addRow("%s, only that right", ops[i]) << "Ana" << std::optional<D>(solo) << ops[i] << "";
+            QTest::addRow("%s, administrator", ops[i]) << "Jefa" << std::optional<D>() << ops[i] << "";
+        }
+    }
+
+    void escriturasExigenSuDerecho()
+    {
+        QFETCH(QString, quien);
+        QFETCH(std::optional<SesionPrueba::Derechos>, derechos);
+        QFETCH(QString, operacion);
+        QFETCH(QString, error);
+        TestWorkspace ws;
+        const qint64 id = cliente("Beto");
+        if (quien == u"Jefa")
+            QVERIFY(SesionPrueba::entrarComoAdmin());
+        else if (!quien.isEmpty())
+            QVERIFY(SesionPrueba::entrarComoTecnico(quien, "clientes", derechos));
+        const QString antes = tablas();
+        ClienteProvider p;
+        LogCapture log;
+        std::optional<QString> obtenido;
+        if (operacion == u"crear")
+            obtenido = p.crearCliente({{"nombre", "Ana"}}).errorValue();
+        else if (operacion == u"actualizar")
+            obtenido = p.actualizarCliente(id, {{"nombre", "Ana"}}).errorValue();
+        else
+            obtenido = p.eliminarCliente(id).errorValue();
+        if (error.isEmpty()) {
+            QCOMPARE(obtenido, std::nullopt);
+            QVERIFY(tablas() != antes || operacion == u"actualizar");
+        } else {
+            QCOMPARE(obtenido, std::optional<QString>(error));
+            QCOMPARE(tablas(), antes);
+            QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
+            QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ ") + error});
+        }
+    }
+
+    void crearYActualizarSiguenLaListaCargada()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        cliente("Beto");
+        ClienteProvider sinCargar;
+        QVERIFY(sinCargar.crearCliente({{"nombre", "Zulma"}}).isSuccess());
+        QVERIFY(sinCargar.clientes().isEmpty()); // an unloaded holder stays empty and loads all later
+
+        ClienteProvider p;
+        QVERIFY(p.cargarClientes().isSuccess());
+        QSignalSpy avisos(&p, &ClienteProvider::changed);
+        const QVariantMap valores{{"nombre", "Ana"},
+                                  {"telefono", "099"},
+                                  {"email", ""},
+                                  {"direccion", ""},
+                                  {"notas", ""},
+                                  {"rut_ruc", QVariant()},
+                                  {"tipo_contribuyente", QVariant()},
+                                  {"razon_social", QVariant()},
+                                  {"giro_comercial", "Venta"}};
+        const Result<qint64> creado = p.crearCliente(valores);
+        QVERIFY(creado.isSuccess());
+        QCOMPARE(nombres(p), (QStringList{"Ana", "Beto", "Zulma"}));
+        QCOMPARE(avisos.size(), 1);
+        const QVariantMap fila = *SQLiteService::getClienteById(*creado.data());
+        QCOMPARE(fila.value("apellido").toString(), QString(""));
+        QCOMPARE(fila.value("giro_comercial").toString(), QString("Venta"));
+        QVERIFY(fila.value("rut_ruc").isNull());
+
+        QVERIFY(p.actualizarCliente(*creado.data(), {{"nombre", "Carla"}, {"rut_ruc", "RUT 9"}}).isSuccess());
+        QCOMPARE(nombres(p), (QStringList{"Beto", "Carla", "Zulma"}));
+        const QVariantMap editada = *SQLiteService::getClienteById(*creado.data());
+        QCOMPARE(editada.value("rut_ruc").toString(), QString("RUT 9"));
+        QCOMPARE(editada.value("telefono").toString(), QString("099"));
+        QCOMPARE(editada.value("fecha_creacion"), fila.value("fecha_creacion"));
+
+        LogCapture log;
+        QCOMPARE(p.actualizarCliente(99, {{"nombre", "Nadie"}}).errorValue(),
+                 std::optional<QString>("Error al actualizar: Exception: Cliente #99 no encontrado"));
+        QCOMPARE(nombres(p), (QStringList{"Beto", "Carla", "Zulma"}));
+    }
+
+    void eliminarSinOrdenesBorraEquiposFilasYFotos()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString fotos = ws.filePath("Documentos/equipos_fotos");
+        const QString fuera = ws.filePath("Imágenes");
+        ClienteProvider p;
+        p.setCarpetaFotos(fotos);
+
+        const qint64 a = cliente("Ana");
+        const qint64 b = cliente("Beto");
+        const qint64 e1 = equipo(a, "Celular");
+        const qint64 e2 = equipo(a, "Laptop");
+        const qint64 e3 = equipo(b, "Tablet");
+        const QString propia1 = archivo(fotos + "/equipo_1_100.jpg");
+        const QString propia2 = archivo(fotos + "/sub/equipo_2_200.JPG");
+        const QString elegida = archivo(fuera + "/elegida en la toma.jpg");
+        const QString escapa = archivo(fuera + "/otra.jpg");
+        const QString deBeto = archivo(fotos + "/equipo_3_300.jpg");
+        foto(e1, propia1);
+        foto(e1, elegida); // an intake photo names the picked picture where it lies
+        foto(e2, propia2);
+        foto(e2, fotos + "/../Imágenes/otra.jpg"); // inside by its text only
+        foto(e2, fotos + "/ya_no_existe.jpg");
+        QString secreta;
+#ifndef Q_OS_WIN
+        secreta = archivo(fuera + "/secreta.jpg");
+        QVERIFY(QFile::link(secreta, fotos + "/enlace.jpg"));
+        foto(e2, fotos + "/enlace.jpg"); // a link inside that leads outside
+#endif
+        foto(e3, deBeto);
+        estadoFisico(e1, "rayado");
+        estadoFisico(e1, "sin tapa");
+        estadoFisico(e3, "impecable");
+        db().insert("estado_fisico", {{"equipo_id", QVariant()}, {"descripcion_estado", "sin equipo"}});
+        QVERIFY(p.cargarClientes().isSuccess());
+
+        LogCapture log;
+        QVERIFY(p.eliminarCliente(a).isSuccess());
+        const int filasFoto = secreta.isEmpty() ? 5 : 6;
+        QCOMPARE(tablas(),
+                 QStringLiteral("clientes:2 equipos:3 fotos_equipos:%1 estado_fisico:3,4").arg(filasFoto + 1));
+        QVERIFY(!QFile::exists(propia1));
+        QVERIFY(!QFile::exists(propia2));
+        QVERIFY(QFile::exists(elegida));
+        QVERIFY(QFile::exists(escapa));
+        QVERIFY(QFile::exists(deBeto));
+        if (!secreta.isEmpty())
+            QVERIFY(QFile::exists(secreta));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("✅ Cliente 1 eliminado con 2 equipos, %1 fotos (2 archivos) "
+                                                         "y 2 estados físicos")
+                                              .arg(filasFoto)});
+        QCOMPARE(nombres(p), QStringList{"Beto"});
+    }
+
+    void eliminarRechazadoNoBorraNada_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("an order of the customer") << "orden"
+                                                  << "Exception: El cliente tiene órdenes asociadas";
+        QTest::newRow("an order of its device under another customer")
+            << "orden de su equipo"
+            << "Exception: El cliente tiene órdenes asociadas";
+        QTest::newRow("no such customer") << "otro id"
+                                          << "Exception: Cliente #42 no encontrado";
+        QTest::newRow("the delete fails half-way") << "falla"
+                                                   << "bloqueado";
+    }
+
+    void eliminarRechazadoNoBorraNada()
+    {
+        QFETCH(QString, caso);
+        QFETCH(QString, error);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString fotos = ws.filePath("equipos_fotos");
+        ClienteProvider p;
+        p.setCarpetaFotos(fotos);
+        const qint64 a = cliente("Ana");
+        const qint64 b = cliente("Beto");
+        const qint64 e1 = equipo(a, "Celular");
+        const QString propia = archivo(fotos + "/equipo_1_1.jpg");
+        foto(e1, propia);
+        estadoFisico(e1, "rayado");
+        qint64 id = a;
+        if (caso == u"orden")
+            orden(a, e1);
+        else if (caso == u"orden de su equipo")
+            orden(b, e1);
+        else if (caso == u"otro id")
+            id = 42;
+        else
+            db().execute(
+                "CREATE TRIGGER bloqueo BEFORE DELETE ON clientes BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
+        QVERIFY(p.cargarClientes().isSuccess());
+        const QString antes = tablas();
+
+        LogCapture log;
+        const Result<void> r = p.eliminarCliente(id);
+        QVERIFY(!r.isSuccess());
+        QVERIFY2(r.errorValue()->startsWith(QStringLiteral("Error al eliminar: ")), qPrintable(*r.errorValue()));
+        QVERIFY2(r.errorValue()->contains(error), qPrintable(*r.errorValue()));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ ") + *r.errorValue()});
+        QCOMPARE(tablas(), antes);
+        QVERIFY(QFile::exists(propia));
+        QCOMPARE(nombres(p), (QStringList{"Ana", "Beto"}));
+    }
+
+    void dentroDeCarpeta_data()
+    {
+        QTest::addColumn<QString>("relativa");
+        QTest::addColumn<bool>("dentro");
+        QTest::newRow("file in the folder") << "fotos/a.jpg" << true;
+        QTest::newRow("file in a sub-folder") << "fotos/sub/b.jpg" << true;
+        QTest::newRow("the folder itself") << "fotos" << false;
+        QTest::newRow("sibling with the same prefix") << "fotos_viejas/c.jpg" << false;
+        QTest::newRow("dot-dot out of the folder") << "fotos/../fuera/d.jpg" << false;
+        QTest::newRow("missing file") << "fotos/falta.jpg" << false;
+    }
+
+    void dentroDeCarpeta()
+    {
+        QFETCH(QString, relativa);
+        QFETCH(bool, dentro);
+        QTemporaryDir dir;
+        for (const char *f : {"fotos/a.jpg", "fotos/sub/b.jpg", "fotos_viejas/c.jpg", "fuera/d.jpg"})
+            archivo(dir.filePath(f));
+        QCOMPARE(ClienteProvider::estaDentroDeCarpeta(dir.filePath(relativa), dir.filePath("fotos")), dentro);
+    }
+};
+
+QTEST_GUILESS_MAIN(TstClienteProvider)
+#include "tst_cliente_provider.moc"

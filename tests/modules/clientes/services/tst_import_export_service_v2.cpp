@@ -1,0 +1,610 @@
+// The customer import and export: the suggested mapping, the analysis and preview of real files
+// (CSV with CR LF and LF, XLSX from openpyxl and LibreOffice, XLS), the import into a real
+// database with its counters and stored rows, the right it needs, and the exact bytes of the export.
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/log_capture.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+
+#include <QDir>
+#include <QFutureWatcher>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+QString fixture(const QString &name)
+{
+    return QDir(qEnvironmentVariable("QUORVEX_TEST_DATA")).filePath(QStringLiteral("clientes/") + name);
+}
+
+void escribir(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+        qFatal("cannot write %s", qPrintable(path));
+}
+
+QByteArray leer(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<no existe>";
+    return f.readAll();
+}
+
+MapeoClientes mapa(std::initializer_list<std::pair<QString, std::optional<QString>>> pares)
+{
+    MapeoClientes m;
+    for (const auto &[k, v] : pares)
+        m.insert(k, v);
+    return m;
+}
+
+// The six-field mapping with every field given (none for "—").
+MapeoClientes seis(const char *nombre, const char *apellido, const char *telefono, const char *email,
+                   const char *direccion, const char *notas)
+{
+    auto v = [](const char *t) { return t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt; };
+    return mapa({{"nombre", v(nombre)},
+                 {"apellido", v(apellido)},
+                 {"telefono", v(telefono)},
+                 {"email", v(email)},
+                 {"direccion", v(direccion)},
+                 {"notas", v(notas)}});
+}
+
+// Every customer as "nombre|apellido|telefono|email|direccion|notas", NULL as "∅", by id.
+QStringList clientesGuardados()
+{
+    QStringList out;
+    const RowList filas = SQLiteService::database().rawQuery(
+        "SELECT nombre, apellido, telefono, email, direccion, notas FROM clientes ORDER BY id");
+    for (const QVariantMap &f : filas) {
+        QStringList campos;
+        for (const QString &c : ImportExportServiceV2::camposCliente())
+            campos << (f.value(c).isNull() ? QStringLiteral("∅") : f.value(c).toString());
+        out << campos.join(u'|');
+    }
+    return out;
+}
+
+// "∅" in a field stores NULL.
+void guardar(const QString &fila, const QVariantMap &extra = {})
+{
+    const QStringList campos = fila.split(u'|');
+    QVariantMap m = extra;
+    for (int i = 0; i < campos.size(); ++i)
+        m.insert(ImportExportServiceV2::camposCliente()[i], campos[i] == u"∅" ? QVariant() : QVariant(campos[i]));
+    SQLiteService::insertCliente(m);
+}
+
+QString resumen(const ResultadoImportacion &r)
+{
+    if (!r.success)
+        return QStringLiteral("fallo: ") + r.message;
+    return QStringLiteral("nuevos %1, actualizados %2, errores %3, total %4")
+        .arg(r.nuevos)
+        .arg(r.actualizados)
+        .arg(r.errores)
+        .arg(r.total);
+}
+
+// The sheet of the workbook fixtures, as CSV. The inner line break of the notes is quoted.
+QByteArray csvDeLaPlanilla(const char *finDeLinea)
+{
+    const QList<QByteArray> lineas{
+        "Nombre Completo,Apellido,Celular,E-Mail,Domicilio,Observaciones,Saldo",
+        "Ana Pérez,Pérez,099 123 456,ana@correo.com,\"Av. Italia 1234, apto 5\",\"Cliente \"\"VIP\"\"\",10.5",
+        "  José Ñandú  ,,99123457,jose@mail.uy,,,0",
+        ",Sin nombre,099 000 000,nadie@correo.com,,,",
+        "Ana María,Gómez,099 123 456,ana.maria@correo.com,,segunda visita,",
+        "Carlos,Ruiz,,carlos@empresa.comercial,Calle 8,,",
+        "Lucía,,,lucia@correo.com,,,",
+        "   ,Blanco,099 111 222,,,,",
+        "Marta,Sosa,+598 99 555 666,MARTA@CORREO.COM,Rambla 1,\"línea 1\nlínea 2\",3",
+    };
+    QByteArray out;
+    for (const QByteArray &l : lineas)
+        out += l + finDeLinea;
+    return out;
+}
+
+const MapeoClientes kMapeoPlanilla =
+    seis("Nombre Completo", "Apellido", "Celular", "E-Mail", "Domicilio", "Observaciones");
+
+} // namespace
+
+class TstImportExportServiceV2 : public QObject {
+    Q_OBJECT
+
+    // Signs in an administrator and keeps the settings holder the access check reads.
+    std::unique_ptr<ConfiguracionProvider> m_config;
+
+private Q_SLOTS:
+    void init() { m_config = std::make_unique<ConfiguracionProvider>(); }
+    void cleanup()
+    {
+        AuthService::instance().logout();
+        m_config.reset();
+    }
+
+    void sugerirMapeo_data()
+    {
+        QTest::addColumn<QStringList>("headers");
+        QTest::addColumn<MapeoClientes>("esperado");
+
+        QTest::newRow("export header") << QStringList{"nombre", "apellido", "telefono", "email", "direccion", "notas"}
+                                       << seis("nombre", "apellido", "telefono", "email", "direccion", "notas");
+        QTest::newRow("planilla") << QStringList{"Nombre Completo", "Apellido",      "Celular", "E-Mail",
+                                                 "Domicilio",       "Observaciones", "Saldo"}
+                                  << kMapeoPlanilla;
+        QTest::newRow("case, accents, blanks kept in the text")
+            << QStringList{"  CLIENTE ", "TELÉFONO", "Correo Electrónico", "Dirección", "Obs."}
+            << seis("  CLIENTE ", nullptr, "TELÉFONO", "Correo Electrónico", "Dirección", "Obs.");
+        QTest::newRow("first header wins")
+            << QStringList{"Teléfono fijo", "Celular", "Mail personal", "Email trabajo"}
+            << seis(nullptr, nullptr, "Teléfono fijo", "Mail personal", nullptr, nullptr);
+        QTest::newRow("last name takes name and surname")
+            << QStringList{"Last Name", "Name"} << seis("Last Name", "Last Name", nullptr, nullptr, nullptr, nullptr);
+        QTest::newRow("english") << QStringList{"Name", "Surname", "Phone", "Address", "Notes"}
+                                 << seis("Name", "Surname", "Phone", nullptr, "Address", "Notes");
+        QTest::newRow("nothing matches") << QStringList{"Saldo", "", "Código"}
+                                         << seis(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr);
+    }
+
+    void sugerirMapeo()
+    {
+        QFETCH(QStringList, headers);
+        QFETCH(MapeoClientes, esperado);
+        const MapeoClientes mapeo = ImportExportServiceV2::_sugerirMapeo(headers);
+        QCOMPARE(mapeo.keys(), esperado.keys());
+        for (const QString &campo : ImportExportServiceV2::camposCliente())
+            QCOMPARE(mapeo.value(campo).value_or("—"), esperado.value(campo).value_or("—"));
+    }
+
+    void esEmailValido_data()
+    {
+        QTest::addColumn<QString>("email");
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("plain") << "ana@correo.com" << true;
+        QTest::newRow("upper case") << "MARTA@CORREO.COM" << true;
+        QTest::newRow("dots, dashes, underscores") << "a.b-c_d@sub.do-minio.com.uy" << true;
+        QTest::newRow("four-letter ending") << "x@y.info" << true;
+        QTest::newRow("five-letter ending") << "x@y.email" << false;
+        QTest::newRow("one-letter ending") << "x@y.c" << false;
+        QTest::newRow("no domain dot") << "ana@correo" << false;
+        QTest::newRow("no at sign") << "ana.correo.com" << false;
+        QTest::newRow("non-ASCII letter") << "ñandú@correo.com" << false;
+        QTest::newRow("plus sign") << "ana+x@correo.com" << false;
+        QTest::newRow("trailing line break") << "ana@correo.com\n" << false;
+        QTest::newRow("inner blank") << "ana @correo.com" << false;
+    }
+
+    void esEmailValido()
+    {
+        QFETCH(QString, email);
+        QFETCH(bool, valido);
+        QCOMPARE(ImportExportServiceV2::_esEmailValido(email), valido);
+    }
+
+    void analizarArchivoDeCadaFormato_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::newRow("csv crlf") << "planilla.csv" << csvDeLaPlanilla("\r\n");
+        QTest::newRow("csv lf") << "planilla.csv" << csvDeLaPlanilla("\n");
+        QTest::newRow("xlsx openpyxl") << fixture("clientes_openpyxl.xlsx") << QByteArray();
+        QTest::newRow("xlsx libreoffice") << fixture("clientes_libreoffice.xlsx") << QByteArray();
+        QTest::newRow("xls libreoffice") << fixture("clientes_libreoffice.xls") << QByteArray();
+    }
+
+    void analizarArchivoDeCadaFormato()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QByteArray, csv);
+        QTemporaryDir dir;
+        if (!csv.isEmpty()) {
+            archivo = dir.filePath(archivo);
+            escribir(archivo, csv);
+        }
+        QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        vigia.setFuture(ImportExportServiceV2::analizarArchivoAsync(archivo));
+        QVERIFY(listo.wait(20000));
+        const std::optional<FileAnalysisResult> a = vigia.result();
+        QVERIFY(a);
+        QCOMPARE(a->filePath, archivo);
+        QCOMPARE(a->headers, (QStringList{"Nombre Completo", "Apellido", "Celular", "E-Mail", "Domicilio",
+                                          "Observaciones", "Saldo"}));
+        QCOMPARE(a->previewRows.size(), 5);
+        QCOMPARE(a->suggestedMapping, kMapeoPlanilla);
+
+        // The preview shows the cells as read: untrimmed, "-" for an empty workbook cell, numbers
+        // in their text form.
+        const VistaPreviaClientes vista = ImportExportServiceV2::vistaPrevia(*a, a->suggestedMapping);
+        QCOMPARE(vista.campos, ImportExportServiceV2::camposCliente());
+        QCOMPARE(vista.filas.size(), 5);
+        QCOMPARE(vista.filas[0], (QStringList{"Ana Pérez", "Pérez", "099 123 456", "ana@correo.com",
+                                              "Av. Italia 1234, apto 5", "Cliente \"VIP\""}));
+        const QString vacia = csv.isEmpty() ? QStringLiteral("-") : QString();
+        QCOMPARE(vista.filas[1], (QStringList{"  José Ñandú  ", vacia, "99123457", "jose@mail.uy", vacia, vacia}));
+        QCOMPARE(vista.filas[2].first(), vacia);
+    }
+
+    void analizarArchivoSinAnalisis_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::addColumn<bool>("registraError");
+        QTest::newRow("cancelled") << "" << QByteArray() << false;
+        QTest::newRow("empty csv") << "vacio.csv" << QByteArray("") << false;
+        QTest::newRow("damaged xlsx") << "roto.xlsx" << QByteArray("PK\x03\x04 esto no es un zip") << true;
+        QTest::newRow("xls that is text") << "texto.xls" << QByteArray("nombre\nAna\n") << true;
+        QTest::newRow("csv not UTF-8") << "latin1.csv" << QByteArray("nombre\nJos\xe9\n") << true;
+        QTest::newRow("missing file") << "falta.csv" << QByteArray() << true;
+        QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << false;
+    }
+
+    void analizarArchivoSinAnalisis()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QByteArray, contenido);
+        QFETCH(bool, registraError);
+        QTemporaryDir dir;
+        QString ruta;
+        if (!nombre.isEmpty()) {
+            ruta = dir.filePath(nombre);
+            if (nombre != u"falta.csv")
+                escribir(ruta, contenido);
+        }
+        LogCapture log;
+        QVERIFY(!ImportExportServiceV2::analizarArchivo(ruta));
+        QCOMPARE(log.lines().size(), registraError ? 1 : 0);
+        if (registraError)
+            QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: Exception: ")));
+    }
+
+    void analizarArchivoSoloEncabezadoYVistaPrevia()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("encabezado.csv");
+        escribir(ruta, "nombre,telefono,telefono\r\n");
+        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        QVERIFY(a);
+        QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
+        QVERIFY(a->previewRows.isEmpty());
+
+        // Short rows, repeated headers (the first one counts) and headers the file lacks.
+        FileAnalysisResult b{.filePath = ruta,
+                             .headers = {"nombre", "tel", "tel", "notas"},
+                             .previewRows = {{u"Ana"_qs, u"1"_qs, u"2"_qs}, {u"Beto"_qs}},
+                             .suggestedMapping = {}};
+        const VistaPreviaClientes vista =
+            ImportExportServiceV2::vistaPrevia(b, seis("nombre", nullptr, "tel", "mail", nullptr, "notas"));
+        QCOMPARE(vista.campos, (QStringList{"nombre", "telefono", "email", "notas"}));
+        QCOMPARE(vista.filas, (QList<QStringList>{{"Ana", "1", "-", "-"}, {"Beto", "-", "-", "-"}}));
+    }
+
+    // The same sheet in five files gives the same counters and the same stored customers.
+    void importarCadaFormato_data() { analizarArchivoDeCadaFormato_data(); }
+
+    void importarCadaFormato()
+    {
+        QFETCH(QString, archivo);
+        QFETCH(QByteArray, csv);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        if (!csv.isEmpty()) {
+            archivo = ws.filePath(archivo);
+            escribir(archivo, csv);
+        }
+        guardar("Lucía Vieja|Fernández|2400 0000|lucia@correo.com|Bv. Artigas 1|antigua", {{"rut_ruc", "RUT-1"}});
+        guardar("Pedro||099 111 222|∅|∅|∅");
+        SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
+
+        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(archivo);
+        QVERIFY(a);
+        LogCapture log;
+        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(a->suggestedMapping, a->filePath);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
+        QCOMPARE(r.toMap(),
+                 (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
+        QVERIFY(log.lines().isEmpty());
+        QCOMPARE(clientesGuardados(),
+                 (QStringList{
+                     // matched by e-mail: the name is written, empty cells keep the stored values
+                     "Lucía|Fernández|2400 0000|lucia@correo.com|Bv. Artigas 1|antigua",
+                     // the row with a blank name touched nothing
+                     "Pedro||099 111 222|∅|∅|∅",
+                     // inserted by its row, then updated by a later row with the same phone
+                     "Ana María|Gómez|099 123 456|ana.maria@correo.com|Av. Italia 1234, apto 5|segunda visita",
+                     "José Ñandú||99123457|jose@mail.uy|∅|∅",
+                     // an e-mail ending in more than four letters is left out
+                     "Carlos|Ruiz|∅|∅|Calle 8|∅",
+                     "Marta|Sosa|+598 99 555 666|MARTA@CORREO.COM|Rambla 1|línea 1\nlínea 2",
+                 }));
+        // An update leaves the fiscal columns and the creation time as they were.
+        const QVariantMap lucia = *SQLiteService::getClienteById(1);
+        QCOMPARE(lucia.value("rut_ruc").toString(), QStringLiteral("RUT-1"));
+        QCOMPARE(lucia.value("fecha_creacion").toString(), QStringLiteral("2020-01-01T10:00:00.000"));
+        QVERIFY(lucia.value("ultima_modificacion").toString() > QStringLiteral("2020"));
+    }
+
+    void importarCasosDeFilas_data()
+    {
+        QTest::addColumn<QStringList>("guardados");
+        QTest::addColumn<QByteArray>("csv");
+        QTest::addColumn<MapeoClientes>("mapeo");
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<QStringList>("despues");
+
+        const MapeoClientes nombreTel = mapa({{"nombre", "nombre"}, {"telefono", "telefono"}});
+        QTest::newRow("blank line in the middle")
+            << QStringList{} << QByteArray("nombre,telefono\r\nAna,1\r\n\r\nBeto,2\r\n") << nombreTel
+            << "nuevos 2, actualizados 0, errores 1, total 2" << QStringList{"Ana||1|∅|∅|∅", "Beto||2|∅|∅|∅"};
+        QTest::newRow("same phone twice in the file")
+            << QStringList{} << QByteArray("nombre,telefono\nAna,099\nAnita,099\n") << nombreTel
+            << "nuevos 1, actualizados 1, errores 0, total 2" << QStringList{"Anita||099|∅|∅|∅"};
+        QTest::newRow("only name and phone mapped keep the rest")
+            << QStringList{"Ana|Vieja|099|ana@x.com|Calle 1|nota"}
+            << QByteArray("nombre,telefono,email,notas\nAna Nueva,099,otra@x.com,otra nota\n") << nombreTel
+            << "nuevos 0, actualizados 1, errores 0, total 1"
+            << QStringList{"Ana Nueva|Vieja|099|ana@x.com|Calle 1|nota"};
+        QTest::newRow("invalid e-mail takes no part in the lookup")
+            << QStringList{"Ana||∅|ana@correo.email|∅|∅"} << QByteArray("nombre,email\nAna,ana@correo.email\n")
+            << mapa({{"nombre", "nombre"}, {"email", "email"}}) << "nuevos 1, actualizados 0, errores 0, total 1"
+            << QStringList{"Ana||∅|ana@correo.email|∅|∅", "Ana||∅|∅|∅|∅"};
+        QTest::newRow("leading zero and inner blanks stay")
+            << QStringList{} << QByteArray("nombre,telefono\nAna,0099 12 34\n") << nombreTel
+            << "nuevos 1, actualizados 0, errores 0, total 1" << QStringList{"Ana||0099 12 34|∅|∅|∅"};
+        QTest::newRow("repeated header: the first column")
+            << QStringList{} << QByteArray("nombre,telefono,telefono\nAna,111,222\n") << nombreTel
+            << "nuevos 1, actualizados 0, errores 0, total 1" << QStringList{"Ana||111|∅|∅|∅"};
+        QTest::newRow("other keys and missing headers are ignored")
+            << QStringList{} << QByteArray("nombre,telefono\nAna,111\n")
+            << mapa({{"nombre", "nombre"}, {"telefono", "Teléfono"}, {"rut_ruc", "nombre"}})
+            << "nuevos 1, actualizados 0, errores 0, total 1" << QStringList{"Ana||∅|∅|∅|∅"};
+        QTest::newRow("name not mapped: every row is an error")
+            << QStringList{} << QByteArray("nombre,telefono\nAna,1\nBeto,2\n") << mapa({{"telefono", "telefono"}})
+            << "nuevos 0, actualizados 0, errores 2, total 0" << QStringList{};
+        QTest::newRow("phone of one, e-mail of another: the first by name")
+            << QStringList{"Zoe||111|∅|∅|∅", "Bruno||∅|b@x.com|∅|∅"}
+            << QByteArray("nombre,telefono,email\nNuevo,111,b@x.com\n")
+            << mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"email", "email"}})
+            << "nuevos 0, actualizados 1, errores 0, total 1"
+            << QStringList{"Zoe||111|∅|∅|∅", "Nuevo||111|b@x.com|∅|∅"};
+        QTest::newRow("same name: then by surname")
+            << QStringList{"Ana|Zeta|111|∅|∅|∅", "Ana|Alfa|∅|a@x.com|∅|∅"}
+            << QByteArray("nombre,telefono,email\nAna,111,a@x.com\n")
+            << mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"email", "email"}})
+            << "nuevos 0, actualizados 1, errores 0, total 1"
+            << QStringList{"Ana|Zeta|111|∅|∅|∅", "Ana|Alfa|111|a@x.com|∅|∅"};
+        QTest::newRow("a renamed customer is found in its new place")
+            << QStringList{"Zoe||111|∅|∅|∅", "Mario||222|∅|∅|∅"}
+            << QByteArray("nombre,telefono,email\nAaron,111,m@x.com\nOtro,222,m@x.com\n")
+            << mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"email", "email"}})
+            << "nuevos 0, actualizados 2, errores 0, total 2"
+            // row 2 matches Mario by phone and Aaron (ex Zoe) by e-mail; Aaron comes first
+            << QStringList{"Otro||222|m@x.com|∅|∅", "Mario||222|∅|∅|∅"};
+        QTest::newRow("header only") << QStringList{} << QByteArray("nombre,telefono\r\n") << nombreTel
+                                     << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
+        QTest::newRow("empty file") << QStringList{} << QByteArray() << nombreTel
+                                    << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
+    }
+
+    void importarCasosDeFilas()
+    {
+        QFETCH(QStringList, guardados);
+        QFETCH(QByteArray, csv);
+        QFETCH(MapeoClientes, mapeo);
+        QFETCH(QString, resultado);
+        QFETCH(QStringList, despues);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        for (const QString &g : guardados)
+            guardar(g);
+        const QString ruta = ws.filePath("clientes.csv");
+        escribir(ruta, csv);
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
+        QCOMPARE(clientesGuardados(), despues);
+    }
+
+    void importarArchivoIlegible()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString ruta = ws.filePath("roto.xlsx");
+        escribir(ruta, "no es una planilla");
+        LogCapture log;
+        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta);
+        QVERIFY(!r.success);
+        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: Exception: ")),
+                 qPrintable(r.message));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al importar: ") +
+                                          r.message.mid(QStringLiteral("Error al procesar el archivo: ").size())});
+        QCOMPARE(r.toMap(), (QVariantMap{{"success", false}, {"message", r.message}}));
+
+        // The asynchronous import answers the same.
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, ruta));
+        QVERIFY(listo.wait(20000));
+        QCOMPARE(vigia.result(), r);
+        QVERIFY(clientesGuardados().isEmpty());
+    }
+
+    // A failing row is counted and the others are written: a statement refused inside the step's
+    // transaction, and one that makes SQLite drop the whole transaction (the step is then written
+    // again row by row).
+    void importarFilaQueFalla_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("statement refused") << "ABORT";
+        QTest::newRow("transaction dropped") << "ROLLBACK";
+    }
+
+    void importarFilaQueFalla()
+    {
+        QFETCH(QString, accion);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        guardar("Vieja||5|∅|∅|∅");
+        SQLiteService::database().execute(
+            QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON clientes WHEN NEW.nombre = 'Falla' "
+                           "BEGIN SELECT RAISE(%1, 'fila rechazada'); END")
+                .arg(accion));
+        const QString ruta = ws.filePath("clientes.csv");
+        escribir(ruta, "nombre,telefono\nAna,1\nFalla,2\nBeto,3\nNueva,5\nAnita,1\n");
+        LogCapture log;
+        const ResultadoImportacion r =
+            ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 2, errores 1, total 4"));
+        QCOMPARE(clientesGuardados(), (QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"}));
+        QVERIFY2(log.lines().last().startsWith(QStringLiteral("❌ Error en fila 2: ")),
+                 qPrintable(log.lines().join('\n')));
+        QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
+    }
+
+    // The window's import: decoded on a worker, written in steps, progress up to the row count.
+    void importarAsincronoConProgreso()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QSignalSpy rango(&vigia, &QFutureWatcherBase::progressRangeChanged);
+        QSignalSpy progreso(&vigia, &QFutureWatcherBase::progressValueChanged);
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        vigia.setFuture(
+            ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, fixture("clientes_libreoffice.xlsx"), 3));
+        QVERIFY(listo.wait(20000));
+        QCOMPARE(resumen(vigia.result()), QStringLiteral("nuevos 5, actualizados 1, errores 2, total 6"));
+        QCOMPARE(rango.last(), (QList<QVariant>{0, 8}));
+        QVERIFY(!progreso.isEmpty());
+        int anterior = -1;
+        for (const QList<QVariant> &p : progreso) {
+            QVERIFY(p.first().toInt() > anterior);
+            anterior = p.first().toInt();
+        }
+        QCOMPARE(anterior, 8);
+        QCOMPARE(clientesGuardados().size(), 5);
+
+        // The synchronous form reports each step too.
+        QList<QPair<int, int>> pasos;
+        const TabularRows filas = ImportExportServiceV2::leerFilas(fixture("clientes_openpyxl.xlsx"));
+        const ResultadoImportacion r =
+            ImportExportServiceV2::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
+                pasos.append({hechas, total});
+            });
+        // Carlos has neither a phone nor a valid e-mail: nothing finds him again.
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 5, errores 2, total 6"));
+        QCOMPARE(pasos, (QList<QPair<int, int>>{{8, 8}}));
+    }
+
+    void importarExigeElDerechoDeCrear_data()
+    {
+        QTest::addColumn<QString>("quien");
+        QTest::addColumn<std::optional<SesionPrueba::Derechos>>("derechos");
+        QTest::addColumn<QString>("resultado");
+        using D = SesionPrueba::Derechos;
+        QTest::newRow("nobody signed in") << "" << std::optional<D>() << "fallo: No hay técnico autenticado";
+        QTest::newRow("no row for the module")
+            << "Ana" << std::optional<D>() << "fallo: No tenés permiso para crear en Clientes";
+        QTest::newRow("see, edit and delete only")
+            << "Ana" << std::optional<D>(D{.ver = true, .editar = true, .eliminar = true})
+            << "fallo: No tenés permiso para crear en Clientes";
+        QTest::newRow("create") << "Ana" << std::optional<D>(D{.ver = true, .crear = true})
+                                << "nuevos 1, actualizados 0, errores 0, total 1";
+        QTest::newRow("administrator") << "Jefa" << std::optional<D>()
+                                       << "nuevos 1, actualizados 0, errores 0, total 1";
+    }
+
+    void importarExigeElDerechoDeCrear()
+    {
+        QFETCH(QString, quien);
+        QFETCH(std::optional<SesionPrueba::Derechos>, derechos);
+        QFETCH(QString, resultado);
+        TestWorkspace ws;
+        if (quien == u"Jefa")
+            QVERIFY(SesionPrueba::entrarComoAdmin());
+        else if (!quien.isEmpty())
+            QVERIFY(SesionPrueba::entrarComoTecnico(quien, "clientes", derechos));
+        const QString ruta = ws.filePath("clientes.csv");
+        escribir(ruta, "nombre\nAna\n");
+        const MapeoClientes mapeo = mapa({{"nombre", "nombre"}});
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
+
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+        QVERIFY(vigia.isFinished() || listo.wait(20000));
+        // A second customer of the same name (nothing to find it by), or the same refusal.
+        QCOMPARE(resumen(vigia.result()), resultado);
+        QCOMPARE(clientesGuardados().size(), resultado.startsWith(u"fallo") ? 0 : 2);
+    }
+
+    void exportarBytesExactos()
+    {
+        TestWorkspace ws;
+        guardar("Zoë|Müller|099 123 456|zoe@correo.com|Calle 1, apto 2|dice \"hola\"");
+        guardar("Ángel||∅|∅|∅|línea 1\r\nlínea 2");
+        guardar("Bruno|O'Neil|+598 2 1234|∅|Rambla|a\nb");
+        const QString carpeta = ws.filePath("descargas/nueva");
+        const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(carpeta, 1700000000123);
+        QVERIFY(r.isSuccess());
+        QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
+        // Header first, by name in byte order, quotes only where needed, CR LF between records and
+        // none after the last, UTF-8 without byte-order mark.
+        const QByteArray esperado = "nombre,apellido,telefono,email,direccion,notas\r\n"
+                                    "Bruno,O'Neil,+598 2 1234,,Rambla,\"a\nb\"\r\n"
+                                    "Zo\xc3\xab,M\xc3\xbcller,099 123 456,zoe@correo.com,\"Calle 1, apto 2\","
+                                    "\"dice \"\"hola\"\"\"\r\n"
+                                    "\xc3\x81ngel,,,,,\"l\xc3\xadnea 1\r\nl\xc3\xadnea 2\"";
+        QCOMPARE(leer(*r.data()), esperado);
+
+        // It reads back through the import: the header maps each field to itself, and the
+        // customers with a phone or a valid e-mail are found again.
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(*r.data());
+        QVERIFY(a);
+        QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
+        const QStringList antes = clientesGuardados();
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, a->filePath)),
+                 QStringLiteral("nuevos 1, actualizados 2, errores 0, total 3"));
+        QCOMPARE(clientesGuardados().mid(0, 3), antes);
+        QCOMPARE(clientesGuardados().last(), QStringLiteral("Ángel||∅|∅|∅|línea 1\r\nlínea 2"));
+    }
+
+    void exportarSinClientesOConFallo()
+    {
+        TestWorkspace ws;
+        LogCapture log;
+        const QString carpeta = ws.filePath("descargas");
+        const Result<QString> vacio = ImportExportServiceV2::exportarClientesCSV(carpeta, 1);
+        QCOMPARE(vacio.errorValue(), std::optional<QString>(QStringLiteral("No hay clientes para exportar")));
+        QVERIFY(!QDir(carpeta).exists() || QDir(carpeta).isEmpty());
+        QVERIFY(log.lines().isEmpty());
+
+        guardar("Ana||∅|∅|∅|∅");
+        escribir(ws.filePath("soy_un_archivo"), "x");
+        const Result<QString> fallo = ImportExportServiceV2::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
+        QCOMPARE(fallo.errorValue(), std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: Exception: ")));
+
+        TestWorkspace::closeDatabase();
+        log.clear();
+        QCOMPARE(ImportExportServiceV2::exportarClientesCSV(carpeta, 1).errorValue(),
+                 std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral(
+                                  "❌ Error al exportar: Exception: Database not initialized. Call initDB() first.")});
+        QVERIFY(!ImportExportServiceV2::carpetaExportacion().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TstImportExportServiceV2)
+#include "tst_import_export_service_v2.moc"

@@ -1,0 +1,58 @@
+#pragma once
+
+// Signing a user in for tests of operations that check module rights. Needs an open database and,
+// for technicians, a live ConfiguracionProvider (the holder whose cache the access check reads).
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/tecnico.h"
+
+#include <QList>
+#include <QString>
+
+namespace SesionPrueba {
+
+// Rights of one module row: ver, crear, editar, eliminar.
+struct Derechos {
+    bool ver = false;
+    bool crear = false;
+    bool editar = false;
+    bool eliminar = false;
+};
+
+// Signs in an administrator named "Jefa" (created when missing). Answers whether it worked.
+inline bool entrarComoAdmin()
+{
+    if (!SQLiteService::getTecnicoByNombre(QStringLiteral("Jefa")))
+        SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa"),
+                                             .pinHash = AuthService::hashPin(QStringLiteral("1111")),
+                                             .rol = QStringLiteral("admin"),
+                                             .activo = true}
+                                         .toMap());
+    return AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")).has_value();
+}
+
+// Signs in a technician named `nombre` with the given rights on `modulo` (none: no row at all).
+inline bool entrarComoTecnico(const QString &nombre, const QString &modulo, const std::optional<Derechos> &d)
+{
+    const qint64 id = SQLiteService::insertTecnico(Tecnico{.nombre = nombre,
+                                                           .pinHash = AuthService::hashPin(QStringLiteral("2222")),
+                                                           .rol = QStringLiteral("tecnico"),
+                                                           .activo = true}
+                                                       .toMap());
+    if (d) {
+        SQLiteService::database().insert(QStringLiteral("permisos"),
+                                         {{QStringLiteral("tecnico_id"), id},
+                                          {QStringLiteral("modulo"), modulo},
+                                          {QStringLiteral("puede_ver"), d->ver ? 1 : 0},
+                                          {QStringLiteral("puede_crear"), d->crear ? 1 : 0},
+                                          {QStringLiteral("puede_editar"), d->editar ? 1 : 0},
+                                          {QStringLiteral("puede_eliminar"), d->eliminar ? 1 : 0},
+                                          {QStringLiteral("created_at"), IsoDate::now()},
+                                          {QStringLiteral("updated_at"), IsoDate::now()}});
+    }
+    return AuthService::instance().login(nombre, QStringLiteral("2222")).has_value();
+}
+
+} // namespace SesionPrueba
