@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/clientes/providers/cliente_provider.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
@@ -384,7 +385,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         for (const char *f : {"fotos/a.jpg", "fotos/sub/b.jpg", "fotos_viejas/c.jpg", "fuera/d.jpg"})
             archivo(dir.filePath(f));
-        QCOMPARE(ClienteProvider::estaDentroDeCarpeta(dir.filePath(relativa), dir.filePath("fotos")), dentro);
+        QCOMPARE(FotoEquipoHelper::estaDentroDeCarpeta(dir.filePath(relativa), dir.filePath("fotos")), dentro);
     }
 };
 

@@ -1,5 +1,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 
+#include "modules/equipos/services/foto_equipo_helper.h"
+
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -30,28 +32,7 @@ bool antesQue(const Cliente &a, const Cliente &b)
 
 } // namespace
 
-ClienteProvider::ClienteProvider(QObject *parent) : QObject(parent), m_carpetaFotos(carpetaFotosPorDefecto()) {}
-
-QString ClienteProvider::carpetaFotosPorDefecto()
-{
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-        .filePath(QStringLiteral("equipos_fotos"));
-}
-
-bool ClienteProvider::estaDentroDeCarpeta(const QString &archivo, const QString &carpeta)
-{
-    const QString real = QFileInfo(archivo).canonicalFilePath();
-    const QString base = QFileInfo(carpeta).canonicalFilePath();
-    if (real.isEmpty() || base.isEmpty() || !QFileInfo(real).isFile())
-        return false;
-#ifdef Q_OS_WIN
-    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    const QString prefijo = base.endsWith(QLatin1Char('/')) ? base : base + QLatin1Char('/');
-    return real.startsWith(prefijo, cs);
-}
+ClienteProvider::ClienteProvider(QObject *parent) : QObject(parent), m_carpetaFotos(FotoEquipoHelper::carpetaFotos()) {}
 
 Result<void> ClienteProvider::cargarClientes()
 {
@@ -122,7 +103,7 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
     // photo rows of an intake may name the picked picture wherever it lay.
     int archivos = 0;
     for (const QString &ruta : std::as_const(eliminado.rutasFotos)) {
-        if (!estaDentroDeCarpeta(ruta, m_carpetaFotos))
+        if (!FotoEquipoHelper::estaDentroDeCarpeta(ruta, m_carpetaFotos))
             continue;
         if (QFile::remove(QFileInfo(ruta).canonicalFilePath()))
             ++archivos;

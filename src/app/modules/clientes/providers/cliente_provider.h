@@ -45,15 +45,9 @@ public:
     // only after the rows are gone for good. Failure: "Error al eliminar: <error>".
     Result<void> eliminarCliente(qint64 id);
 
-    // The folder of the stored equipment photos: "equipos_fotos" below the documents folder.
-    static QString carpetaFotosPorDefecto();
+    // The folder whose photo files a delete may remove (the equipment photo folder; tests set another).
     QString carpetaFotos() const { return m_carpetaFotos; }
-    // Another photo folder (tests).
     void setCarpetaFotos(const QString &carpeta) { m_carpetaFotos = carpeta; }
-
-    // Whether `archivo` is an existing file whose real path (links resolved) lies inside
-    // `carpeta` (itself resolved).
-    static bool estaDentroDeCarpeta(const QString &archivo, const QString &carpeta);
 
 Q_SIGNALS:
     void changed();

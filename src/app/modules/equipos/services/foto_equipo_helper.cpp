@@ -51,13 +51,18 @@ QString FotoEquipoHelper::carpetaFotos()
 
 bool FotoEquipoHelper::estaEnCarpetaFotos(const QString &ruta)
 {
-    if (ruta.isEmpty())
+    return estaDentroDeCarpeta(ruta, carpetaFotos());
+}
+
+bool FotoEquipoHelper::estaDentroDeCarpeta(const QString &ruta, const QString &carpetaBase)
+{
+    if (ruta.isEmpty() || carpetaBase.isEmpty())
         return false;
     const QFileInfo archivo(ruta);
     // Our folder only ever holds plain files we wrote; a link is never ours to delete.
     if (archivo.isSymLink() || !archivo.isFile())
         return false;
-    const QString carpeta = QFileInfo(carpetaFotos()).canonicalFilePath();
+    const QString carpeta = QFileInfo(carpetaBase).canonicalFilePath();
     const QString real = archivo.canonicalFilePath();
     if (carpeta.isEmpty() || real.isEmpty())
         return false;

@@ -23,6 +23,8 @@ public:
     // so neither "..", nor a link, nor a look-alike folder name leads outside. The one check every
     // deletion of photo files goes through: a file outside the folder is never deleted.
     static bool estaEnCarpetaFotos(const QString &ruta);
+    // True only for an existing plain file (not a link) whose real path lies inside `carpeta`.
+    static bool estaDentroDeCarpeta(const QString &ruta, const QString &carpeta);
 
     // Decodes the picked picture, fits it inside 1920 × 1080 and writes it as a JPEG of quality 85
     // named "equipo_<id>_<milliseconds>.jpg" into the photo folder. Answers the file's full path;
