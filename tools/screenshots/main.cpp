@@ -40,6 +40,7 @@ namespace {
 const QString kAdmin = QStringLiteral("Ana Administradora");
 const QString kTecnico = QStringLiteral("Tomás Técnico");
 const QString kPin = QStringLiteral("1234");
+QString g_logoPath;
 
 void wait(int ms)
 {
@@ -90,7 +91,7 @@ void seed(const QString &folder)
         {QStringLiteral("taller.email"), QStringLiteral("contacto@tallerdemo.uy")},
         {QStringLiteral("taller.direccion"), QStringLiteral("Av. 18 de Julio 1234")},
         {QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")},
-        {QStringLiteral("taller.logo_path"), drawLogo(folder)},
+        {QStringLiteral("taller.logo_path"), g_logoPath = drawLogo(folder)},
     });
     AuthService &auth = AuthService::instance();
     auth.crearPrimerAdmin(kAdmin, kPin);
@@ -173,6 +174,14 @@ QList<Step> steps()
              return nullptr;
          }},
         {QStringLiteral("shell-tecnico"), kTecnico, go(QStringLiteral("/ordenes"))},
+        {QStringLiteral("shell-sin-logo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             SQLiteService::setMultipleConfigs({{QStringLiteral("taller.logo_path"), QString()},
+                                                {QStringLiteral("taller.nombre_comercial"), QString()}});
+             app.providers().configuracion().getTallerConfig(true);
+             app.router().go(QStringLiteral("/dashboard"));
+             return nullptr;
+         }},
         {QStringLiteral("not-found"), kAdmin, go(QStringLiteral("/clientes/abc"))},
         {QStringLiteral("database-error"), QString(),
          [](QuorvexApp &app) -> QWidget * {
@@ -197,6 +206,9 @@ QList<Step> steps()
 bool shoot(const Step &step, ThemeMode mode, const QString &out)
 {
     AuthService::instance().logout();
+    SQLiteService::setMultipleConfigs(
+        {{QStringLiteral("taller.logo_path"), g_logoPath},
+         {QStringLiteral("taller.nombre_comercial"), QStringLiteral("Taller Demo Reparaciones Electrónicas")}});
     QuorvexAppOptions options;
     options.splashDelayMs = 24 * 3600 * 1000; // the splash stays until a step moves on
     options.update.manifestUrl = QUrl();

@@ -392,7 +392,10 @@ QWidget *AppRouter::createPage(const QString &name, const RouteMatch &match)
         if (const std::optional<ManualTopic> topic = ManualTopics::fromKey(name)) {
             page = new PlaceholderPage(ManualTopics::title(*topic), RoutePresentation::Page);
         } else if (const RouteDef *def = AppRoutes::byName(name)) {
-            page = new PlaceholderPage(def->title, def->presentation, moduleForPath(def->path));
+            // Root pages are reached by going to them: there is nothing below to go back to.
+            const RoutePresentation presentation =
+                def->stack == RouteStack::Root ? RoutePresentation::NoTransition : def->presentation;
+            page = new PlaceholderPage(def->title, presentation, moduleForPath(def->path));
         } else {
             page = new PlaceholderPage(name, RoutePresentation::Page);
         }

@@ -7,6 +7,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
+#include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -315,8 +316,16 @@ QPixmap AppSidebar::logoPixmap()
     m_customLogo = false;
     const std::optional<TallerConfig> &taller = AppProviders::current().configuracion().tallerConfig();
     const QString path = taller && taller->logoPath ? *taller->logoPath : QString();
-    if (path.isEmpty() || !QFileInfo(path).isFile())
+    const QFileInfo file(path);
+    if (path.isEmpty() || !file.isFile())
         return defaultMark();
+    const QString key = path + QLatin1Char('|') + QString::number(file.size()) + QLatin1Char('|') +
+                        QString::number(file.lastModified().toMSecsSinceEpoch());
+    if (key == m_logoKey && !m_logoCache.isNull()) {
+        m_customLogo = true;
+        return m_logoCache;
+    }
+    m_logoKey.clear();
     QImageReader reader(path);
     reader.setAutoTransform(true);
     const QImage image = reader.read();
@@ -333,7 +342,10 @@ QPixmap AppSidebar::logoPixmap()
     clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), 8, 8);
     p.setClipPath(clip);
     p.drawImage(QPoint(0, 0), filled, crop);
+    p.end();
     m_customLogo = true;
+    m_logoKey = key;
+    m_logoCache = pm;
     return pm;
 }
 

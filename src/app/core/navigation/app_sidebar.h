@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
@@ -84,4 +85,7 @@ private:
     QList<NavItem *> m_items;
     QPushButton *m_signOut = nullptr;
     bool m_customLogo = false;
+    // The decoded logo and the file state it came from, so a navigation does not decode it again.
+    QString m_logoKey;
+    QPixmap m_logoCache;
 };
