@@ -5,6 +5,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/window_config.h"
+#include "l10n/app_localizations.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -18,6 +19,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QStringLiteral(QUORVEX_VERSION));
     AppFonts::registerFonts();
+    AppLocalizations::setCurrentLocale(AppLocalizations::resolveSystem());
 
     try {
         SQLiteService::initDB();

@@ -1,0 +1,84 @@
+#include "core/navigation/app_providers.h"
+
+#include "core/regional/regional_service.h"
+#include "core/theme/theme_provider.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/dashboard/providers/dashboard_metrics_provider.h"
+#include "modules/dashboard/providers/dashboard_provider.h"
+#include "modules/reportes/providers/reportes_provider.h"
+// #include "features/inventario/providers/inventario_provider.h"  // slot 3
+// #include "modules/equipos/providers/equipo_provider.h"          // slot 8
+// #include "modules/clientes/providers/cliente_provider.h"        // slot 9
+
+#include <QCoreApplication>
+
+namespace {
+QPointer<AppProviders> g_current;
+}
+
+AppProviders::AppProviders(QObject *parent) : QObject(parent), m_previous(g_current)
+{
+    g_current = this;
+}
+
+AppProviders::~AppProviders()
+{
+    if (g_current == this)
+        g_current = m_previous;
+    // The rights check must not read a settings holder that is going away with us.
+    if (m_configuracion && AuthService::instance().configuracionProvider() == m_configuracion)
+        AuthService::instance().setConfiguracionProvider(nullptr);
+}
+
+AppProviders &AppProviders::current()
+{
+    if (!g_current)
+        new AppProviders(QCoreApplication::instance());
+    return *g_current;
+}
+
+ThemeProvider &AppProviders::theme()
+{
+    return lazy(m_theme);
+}
+
+AuthService &AppProviders::auth()
+{
+    AuthService &auth = AuthService::instance();
+    // The rights check reads the permission cache of this root's settings holder, so asking for
+    // the sign-in service brings that holder along.
+    ConfiguracionProvider *config = &configuracion();
+    if (auth.configuracionProvider() != config)
+        auth.setConfiguracionProvider(config);
+    return auth;
+}
+
+ReportesProvider &AppProviders::reportes()
+{
+    return lazy(m_reportes);
+}
+
+DashboardProvider &AppProviders::dashboard()
+{
+    return lazy(m_dashboard);
+}
+
+DashboardMetricsProvider &AppProviders::dashboardMetrics()
+{
+    return lazy(m_dashboardMetrics);
+}
+
+ConfiguracionProvider &AppProviders::configuracion()
+{
+    if (!m_configuracion) {
+        m_configuracion = new ConfiguracionProvider(this);
+        AuthService::instance().setConfiguracionProvider(m_configuracion);
+    }
+    return *m_configuracion;
+}
+
+RegionalService &AppProviders::regional()
+{
+    return RegionalService::instance();
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+class AuthService;
+class ConfiguracionProvider;
+class DashboardMetricsProvider;
+class DashboardProvider;
+class RegionalService;
+class ReportesProvider;
+class ThemeProvider;
+// Holders that arrive with their modules (see the marked slots below):
+// class InventarioProvider;
+// class EquipoProvider;
+// class ClienteProvider;
+
+// The app root's ten process-wide state holders. Each is created the first time somebody looks
+// it up and lives until this object goes away (at the end of the process); AuthService and
+// RegionalService are the process-wide single instances.
+//
+// Pages reach them through the installed instance:
+//   ConfiguracionProvider &config = AppProviders::current().configuracion();
+//   connect(&config, &ConfiguracionProvider::changed, this, &MiPage::actualizar);
+//
+// The app root owns one and installs it. A test may create its own, which is current for its
+// lifetime (the previous one comes back afterwards), so every test gets fresh holders.
+class AppProviders : public QObject {
+    Q_OBJECT
+public:
+    explicit AppProviders(QObject *parent = nullptr);
+    ~AppProviders() override;
+
+    // The installed instance; one owned by the process is created when none is installed.
+    static AppProviders &current();
+
+    // In the order the app root installs them.
+    ThemeProvider &theme(); // 1
+    AuthService &auth();    // 2
+    // InventarioProvider &inventario();                    // 3 — slot: added with the inventory holder
+    ReportesProvider &reportes();                 // 4
+    DashboardProvider &dashboard();               // 5
+    DashboardMetricsProvider &dashboardMetrics(); // 6: its creation starts loading the indicators
+    ConfiguracionProvider &configuracion();       // 7
+    // EquipoProvider &equipos();                           // 8 — slot: added with the equipment holder
+    // ClienteProvider &clientes();                         // 9 — slot: added with the customer holder
+    RegionalService &regional(); // 10
+
+    // Which holders exist so far (tests: a holder nobody asked for was never created).
+    bool hasTheme() const { return m_theme != nullptr; }
+    bool hasReportes() const { return m_reportes != nullptr; }
+    bool hasDashboard() const { return m_dashboard != nullptr; }
+    bool hasDashboardMetrics() const { return m_dashboardMetrics != nullptr; }
+    bool hasConfiguracion() const { return m_configuracion != nullptr; }
+
+private:
+    template <typename T> T &lazy(T *&slot)
+    {
+        if (!slot)
+            slot = new T(this);
+        return *slot;
+    }
+
+    QPointer<AppProviders> m_previous;
+    // Children of this object: they live exactly as long as it does.
+    ThemeProvider *m_theme = nullptr;
+    // InventarioProvider *m_inventario = nullptr;          // slot 3
+    ReportesProvider *m_reportes = nullptr;
+    DashboardProvider *m_dashboard = nullptr;
+    DashboardMetricsProvider *m_dashboardMetrics = nullptr;
+    ConfiguracionProvider *m_configuracion = nullptr;
+    // EquipoProvider *m_equipos = nullptr;                 // slot 8
+    // ClienteProvider *m_clientes = nullptr;               // slot 9
+};

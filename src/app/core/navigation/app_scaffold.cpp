@@ -1,0 +1,19 @@
+#include "core/navigation/app_scaffold.h"
+
+#include "core/navigation/app_sidebar.h"
+
+#include <QHBoxLayout>
+#include <QStackedWidget>
+
+AppScaffold::AppScaffold(AppRouter *router, QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("appScaffold"));
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new AppSidebar(router, this);
+    row->addWidget(m_sidebar);
+    m_content = new QStackedWidget(this);
+    m_content->setObjectName(QStringLiteral("shellContent"));
+    row->addWidget(m_content, 1);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QWidget>
+
+class AppRouter;
+class QLabel;
+class QVBoxLayout;
+
+// One side-bar entry: icon, label and an optional badge. Its accessible name is the label.
+class NavItem : public QPushButton {
+    Q_OBJECT
+    Q_PROPERTY(bool active READ isActive)
+public:
+    NavItem(const QString &icon, const QString &label, const QString &path, const QString &badge = QString(),
+            QWidget *parent = nullptr);
+
+    QString label() const { return m_label; }
+    QString path() const { return m_path; }
+    bool isActive() const { return m_active; }
+    void setActive(bool active);
+    // Colour of the icon and label when the item is not active (the sign-out entry is red).
+    void setColors(const QColor &icon, const QColor &text);
+
+private:
+    void paintIcon();
+
+    QString m_iconName;
+    QString m_label;
+    QString m_path;
+    bool m_active = false;
+    QColor m_iconColor;
+    QColor m_textColor;
+    QLabel *m_icon;
+    QLabel *m_text;
+};
+
+// The shell's side bar, 260 pixels wide on #1E293B in both themes: the workshop's logo and name,
+// the signed-in technician with the role, the module entries (only those the user may open, by
+// the router's access rule), "Manual", "Configuración" and "Cerrar sesión". It follows the
+// router's location (active entry), the sign-in and the settings holder (workshop record,
+// permissions), and reads only their caches while it draws.
+class AppSidebar : public QWidget {
+    Q_OBJECT
+public:
+    explicit AppSidebar(AppRouter *router, QWidget *parent = nullptr);
+
+    static constexpr int kWidth = 260;
+
+    // The entries in their order (also those hidden for the user).
+    const QList<NavItem *> &items() const { return m_items; }
+    NavItem *item(const QString &label) const;
+    // The labels of the entries the user sees, in order.
+    QStringList visibleLabels() const;
+    // The label of the highlighted entry; empty when none is.
+    QString activeLabel() const;
+    QPushButton *signOutButton() const { return m_signOut; }
+    QString workshopName() const;
+    // Whether the header shows the workshop's own logo (false: the default mark).
+    bool showsWorkshopLogo() const { return m_customLogo; }
+
+    // Whether an entry is active for a location.
+    static bool isActiveFor(const QString &entryPath, const QString &location);
+
+public Q_SLOTS:
+    void refresh();
+
+private:
+    void buildHeader(QVBoxLayout *layout);
+    NavItem *addItem(QVBoxLayout *layout, const QString &icon, const QString &label, const QString &path,
+                     const QString &badge = QString());
+    void refreshHeader();
+    QPixmap logoPixmap();
+
+    QPointer<AppRouter> m_router;
+    QLabel *m_logo = nullptr;
+    QLabel *m_name = nullptr;
+    QString m_nameText;
+    QWidget *m_userBlock = nullptr;
+    QLabel *m_userName = nullptr;
+    QLabel *m_userRole = nullptr;
+    QList<NavItem *> m_items;
+    QPushButton *m_signOut = nullptr;
+    bool m_customLogo = false;
+    // The decoded logo and the file state it came from, so a navigation does not decode it again.
+    QString m_logoKey;
+    QPixmap m_logoCache;
+};

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "shared/widgets/message_bar.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+class AppRouter;
+
+// The base of every page the router shows, so that each one loads, reloads, takes the focus
+// and shows its errors the same way:
+//
+//   class ClientesPage : public ModulePage {
+//   public:
+//       ClientesPage() : ModulePage(QStringLiteral("clientes")) { _buildUi(); setDefaultFocusWidget(m_buscar); }
+//       void recargar() override { ejecutar("Error al cargar clientes: ", [&] { m_model->setRows(...); }); }
+//   };
+//
+// - recargar() runs once, when the router first puts the page on top; afterwards the page calls
+//   it itself (refresh button, after an edit). It may raise: the error shows as a red bar.
+// - The default focus widget takes the keyboard focus each time the page comes on top.
+// - moduleKey(): the module whose "ver" right opening the page needs ("clientes", "ordenes",
+//   ...); empty for pages every signed-in user may open. Pushed without a path, the page passes
+//   the same check as its path would.
+// - closePage(value) closes the page when it was pushed and hands `value` to whoever pushed it.
+class ModulePage : public QWidget {
+    Q_OBJECT
+public:
+    explicit ModulePage(const QString &moduleKey = QString(), QWidget *parent = nullptr);
+
+    QString moduleKey() const { return m_moduleKey; }
+
+    // Loads again what the page shows.
+    virtual void recargar() = 0;
+    bool isLoaded() const { return m_loaded; }
+
+    void setDefaultFocusWidget(QWidget *widget) { m_defaultFocus = widget; }
+    QWidget *defaultFocusWidget() const { return m_defaultFocus; }
+
+    // A red bar (or `kind`): prefix followed by the error's text ("Exception: …").
+    void mostrarError(const QString &prefijo, const std::exception &error,
+                      MessageBar::Kind kind = MessageBar::Kind::Error);
+    // Runs `accion`; whatever it raises becomes mostrarError(prefijo, …). True when nothing was
+    // raised. Use it in every slot that calls something that can fail.
+    bool ejecutar(const QString &prefijo, const std::function<void()> &accion,
+                  MessageBar::Kind kind = MessageBar::Kind::Error);
+
+    // Closes this page if the router holds it on top of its stack; `resultado` reaches the
+    // pusher's callback. False when there is nothing to close (the page was reached by go()).
+    bool closePage(const QVariant &resultado = QVariant());
+    AppRouter &router() const;
+
+    // Called by the router each time the page comes on top of the visible stack: loads it the
+    // first time, then gives the focus to the default widget.
+    void activate();
+
+Q_SIGNALS:
+    // After each activation (the page is on top again, e.g. a page pushed over it closed).
+    void activated();
+
+private:
+    QString m_moduleKey;
+    QPointer<QWidget> m_defaultFocus;
+    bool m_loaded = false;
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/navigation/manual_topics.h"
+
+#include <QToolButton>
+
+// The help icon of a module page's header: a question mark with a tooltip; pressing it pushes
+// the manual page of its topic over the current page (inside the shell: beside the side bar),
+// without a path. Closing the manual page shows the module page as it was left.
+//
+//   header->addWidget(new HelpButton(ManualTopic::ImportarClientes, "Ayuda sobre Clientes", this));
+class HelpButton : public QToolButton {
+    Q_OBJECT
+public:
+    HelpButton(ManualTopic topic, const QString &tooltip, QWidget *parent = nullptr);
+
+    ManualTopic topic() const { return m_topic; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void abrirManual();
+    void pintarIcono();
+
+    ManualTopic m_topic;
+};

@@ -1,0 +1,84 @@
+// The app root's state holders: created on first lookup, one per root, and the sign-in service
+// reading the rights of that root's settings holder.
+#include "core/navigation/app_providers.h"
+#include "core/regional/regional_service.h"
+#include "core/theme/theme_provider.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/dashboard/providers/dashboard_metrics_provider.h"
+#include "modules/dashboard/providers/dashboard_provider.h"
+#include "modules/reportes/providers/reportes_provider.h"
+#include "support/test_workspace.h"
+
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QtTest>
+
+class TstAppProviders : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void holdersAreCreatedOnFirstLookupAndKept()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        QVERIFY(!providers.hasTheme());
+        QVERIFY(!providers.hasReportes());
+        QVERIFY(!providers.hasDashboard());
+        QVERIFY(!providers.hasDashboardMetrics());
+        QVERIFY(!providers.hasConfiguracion());
+
+        ThemeProvider *theme = &providers.theme();
+        QCOMPARE(&providers.theme(), theme);
+        QVERIFY(providers.hasTheme());
+        QVERIFY(!providers.hasDashboardMetrics());
+        QCOMPARE(&providers.reportes(), &providers.reportes());
+        QCOMPARE(&providers.dashboard(), &providers.dashboard());
+        QCOMPARE(&providers.regional(), &RegionalService::instance());
+        QCOMPARE(&providers.auth(), &AuthService::instance());
+    }
+
+    void dashboardIndicatorsLoadOnlyOnceLookedUp()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.theme();
+        providers.configuracion();
+        QCoreApplication::processEvents();
+        QVERIFY(!providers.hasDashboardMetrics());
+        DashboardMetricsProvider &metrics = providers.dashboardMetrics();
+        QSignalSpy changed(&metrics, &DashboardMetricsProvider::changed);
+        QTRY_VERIFY(changed.count() >= 2); // start and end of its first load
+        QVERIFY(!metrics.isLoading());
+        QVERIFY(!metrics.error());
+    }
+
+    void signInServiceReadsThisRootsSettingsHolder()
+    {
+        TestWorkspace ws;
+        {
+            AppProviders outer;
+            AuthService &auth = outer.auth();
+            QCOMPARE(auth.configuracionProvider(), &outer.configuracion());
+            QCOMPARE(&AppProviders::current(), &outer);
+            {
+                AppProviders inner;
+                QCOMPARE(&AppProviders::current(), &inner);
+                inner.auth();
+                QCOMPARE(auth.configuracionProvider(), &inner.configuracion());
+            }
+            // The inner root is gone: the outer one is current, and no rights check reads a
+            // destroyed holder.
+            QCOMPARE(&AppProviders::current(), &outer);
+            QCOMPARE(auth.configuracionProvider(), nullptr);
+            outer.auth();
+            QCOMPARE(auth.configuracionProvider(), &outer.configuracion());
+        }
+        QCOMPARE(AuthService::instance().configuracionProvider(), nullptr);
+    }
+};
+
+QTEST_MAIN(TstAppProviders)
+#include "tst_app_providers.moc"

@@ -1,0 +1,269 @@
+// screenshots <output-folder> [name-filter]
+// Starts the program offscreen on a seeded temporary database (workshop data with a logo, an
+// administrator, a technician with a few rights, customers, devices and orders) and writes one PNG
+// per step and theme: <output-folder>/<step>-<light|dark>.png. A filter keeps the steps whose name
+// contains it. Run through tools/screenshots/take_screenshots.sh.
+//
+// To show a new page, add a row to steps(): the file name, who is signed in, and what to do
+// (go to a path, push one, press a button); answer the widget to grab, or nullptr for the window.
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/navigation/app_scaffold.h"
+#include "core/navigation/manual_topics.h"
+#include "core/navigation/quorvex_app.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/theme_provider.h"
+#include "core/utils/iso_date.h"
+#include "core/widgets/splash_screen.h"
+#include "core/widgets/update_dialog.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "shared/models/equipo.h"
+#include "shared/models/orden.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QEventLoop>
+#include <QPainter>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <functional>
+
+namespace {
+
+const QString kAdmin = QStringLiteral("Ana Administradora");
+const QString kTecnico = QStringLiteral("Tomás Técnico");
+const QString kPin = QStringLiteral("1234");
+QString g_logoPath;
+
+void wait(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+QString drawLogo(const QString &folder)
+{
+    QImage img(256, 256, QImage::Format_ARGB32);
+    img.fill(QColor(0xF5, 0x9E, 0x0B));
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(QColor(0x1E, 0x29, 0x3B));
+    p.setPen(Qt::NoPen);
+    p.drawEllipse(QRectF(48, 48, 160, 160));
+    QFont f(AppFonts::interFamily());
+    f.setPixelSize(72);
+    f.setBold(true);
+    p.setFont(f);
+    p.setPen(Qt::white);
+    p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("TD"));
+    p.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("logo_taller.png"));
+    img.save(path);
+    return path;
+}
+
+void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
+{
+    SQLiteService::database().insert(QStringLiteral("permisos"), {{QStringLiteral("tecnico_id"), tecnicoId},
+                                                                  {QStringLiteral("modulo"), modulo},
+                                                                  {QStringLiteral("puede_ver"), ver ? 1 : 0},
+                                                                  {QStringLiteral("puede_crear"), ver ? 1 : 0},
+                                                                  {QStringLiteral("puede_editar"), ver ? 1 : 0},
+                                                                  {QStringLiteral("puede_eliminar"), 0},
+                                                                  {QStringLiteral("created_at"), IsoDate::now()},
+                                                                  {QStringLiteral("updated_at"), IsoDate::now()}});
+}
+
+void seed(const QString &folder)
+{
+    SQLiteService::initDB();
+    SQLiteService::setMultipleConfigs({
+        {QStringLiteral("taller.nombre_comercial"), QStringLiteral("Taller Demo Reparaciones Electrónicas")},
+        {QStringLiteral("taller.telefono"), QStringLiteral("099 123 456")},
+        {QStringLiteral("taller.email"), QStringLiteral("contacto@tallerdemo.uy")},
+        {QStringLiteral("taller.direccion"), QStringLiteral("Av. 18 de Julio 1234")},
+        {QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")},
+        {QStringLiteral("taller.logo_path"), g_logoPath = drawLogo(folder)},
+    });
+    AuthService &auth = AuthService::instance();
+    auth.crearPrimerAdmin(kAdmin, kPin);
+    const qint64 tecnico = auth.crearTecnico(kTecnico, kPin, QStringLiteral("tecnico"));
+    permiso(tecnico, QStringLiteral("ordenes"), true);
+    permiso(tecnico, QStringLiteral("clientes"), true);
+    permiso(tecnico, QStringLiteral("reportes"), false);
+
+    const QList<QStringList> clientes = {
+        {QStringLiteral("Lucía"), QStringLiteral("Fernández"), QStringLiteral("098 765 432")},
+        {QStringLiteral("Martín"), QStringLiteral("Pereira"), QStringLiteral("091 222 333")},
+        {QStringLiteral("Sofía"), QStringLiteral("Rodríguez"), QStringLiteral("094 555 666")},
+    };
+    const QStringList equipos = {QStringLiteral("Notebook"), QStringLiteral("Celular"), QStringLiteral("Tablet")};
+    for (int i = 0; i < clientes.size(); ++i) {
+        const qint64 clienteId =
+            SQLiteService::insertCliente(QVariantMap{{QStringLiteral("nombre"), clientes[i][0]},
+                                                     {QStringLiteral("apellido"), clientes[i][1]},
+                                                     {QStringLiteral("telefono"), clientes[i][2]}});
+        const qint64 equipoId = SQLiteService::insertEquipo(Equipo{.clienteId = clienteId,
+                                                                   .tipo = equipos[i],
+                                                                   .marca = QStringLiteral("Marca %1").arg(i + 1),
+                                                                   .modelo = QStringLiteral("M-%1").arg(100 + i)}
+                                                                .toMap());
+        SQLiteService::insertOrden(Orden{.equipoId = equipoId,
+                                         .clienteId = clienteId,
+                                         .tecnicoAsignado = kTecnico,
+                                         .estado = i == 0 ? EstadoOrden::recepcion : EstadoOrden::enProceso,
+                                         .problemaReportado = QStringLiteral("No enciende")}
+                                       .toMap());
+    }
+}
+
+struct Step {
+    QString name;
+    // Who is signed in: kAdmin, kTecnico or nobody (empty).
+    QString user;
+    // Opens what the picture shows; answers the widget to grab (nullptr: the window).
+    std::function<QWidget *(QuorvexApp &)> action;
+};
+
+std::function<QWidget *(QuorvexApp &)> go(const QString &path)
+{
+    return [path](QuorvexApp &app) -> QWidget * {
+        app.router().go(path);
+        return nullptr;
+    };
+}
+
+std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
+{
+    return [ms](QuorvexApp &app) -> QWidget * {
+        if (auto *splash = qobject_cast<SplashScreen *>(app.router().currentPage()))
+            splash->setTimelinePosition(ms);
+        return nullptr;
+    };
+}
+
+QList<Step> steps()
+{
+    return {
+        {QStringLiteral("splash-1-logo"), QString(), splashAt(1500)},
+        {QStringLiteral("splash-2-wordmark"), QString(), splashAt(3900)},
+        {QStringLiteral("splash-3-tagline"), QString(), splashAt(5700)},
+        {QStringLiteral("login"), QString(), go(QStringLiteral("/login"))},
+        {QStringLiteral("shell-dashboard"), kAdmin, go(QStringLiteral("/dashboard"))},
+        {QStringLiteral("shell-ordenes"), kAdmin, go(QStringLiteral("/ordenes"))},
+        {QStringLiteral("shell-ordenes-nueva"), kAdmin, go(QStringLiteral("/ordenes/nueva"))},
+        {QStringLiteral("shell-clientes"), kAdmin, go(QStringLiteral("/clientes"))},
+        {QStringLiteral("shell-cliente-detalle"), kAdmin, go(QStringLiteral("/clientes/1"))},
+        {QStringLiteral("shell-equipos"), kAdmin, go(QStringLiteral("/equipos"))},
+        {QStringLiteral("shell-inventario"), kAdmin, go(QStringLiteral("/inventario"))},
+        {QStringLiteral("shell-reportes"), kAdmin, go(QStringLiteral("/reportes"))},
+        {QStringLiteral("shell-documentacion"), kAdmin, go(QStringLiteral("/documentacion"))},
+        {QStringLiteral("shell-configuracion"), kAdmin, go(QStringLiteral("/configuracion"))},
+        {QStringLiteral("shell-manual-clientes"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/clientes"));
+             app.router().pushPage(app.router().createPage(ManualTopics::key(ManualTopic::ImportarClientes)));
+             return nullptr;
+         }},
+        {QStringLiteral("shell-tecnico"), kTecnico, go(QStringLiteral("/ordenes"))},
+        {QStringLiteral("shell-sin-logo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             SQLiteService::setMultipleConfigs({{QStringLiteral("taller.logo_path"), QString()},
+                                                {QStringLiteral("taller.nombre_comercial"), QString()}});
+             app.providers().configuracion().getTallerConfig(true);
+             app.router().go(QStringLiteral("/dashboard"));
+             return nullptr;
+         }},
+        {QStringLiteral("not-found"), kAdmin, go(QStringLiteral("/clientes/abc"))},
+        {QStringLiteral("database-error"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().showDatabaseError(QStringLiteral("Exception: database is locked"), QStringLiteral("/login"));
+             return nullptr;
+         }},
+        {QStringLiteral("update-dialog"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             auto *dialog = new UpdateDialog(UpdateInfo{.version = QStringLiteral("1.2.0"),
+                                                        .build = 12,
+                                                        .downloadUrl = QStringLiteral("https://example.com/q.exe"),
+                                                        .changelog = QStringLiteral("• Mejoras en el tablero\n"
+                                                                                    "• Corrección de errores")},
+                                             &app);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->show();
+             return dialog;
+         }},
+    };
+}
+
+bool shoot(const Step &step, ThemeMode mode, const QString &out)
+{
+    AuthService::instance().logout();
+    SQLiteService::setMultipleConfigs(
+        {{QStringLiteral("taller.logo_path"), g_logoPath},
+         {QStringLiteral("taller.nombre_comercial"), QStringLiteral("Taller Demo Reparaciones Electrónicas")}});
+    QuorvexAppOptions options;
+    options.splashDelayMs = 24 * 3600 * 1000; // the splash stays until a step moves on
+    options.update.manifestUrl = QUrl();
+    QuorvexApp app(options);
+    app.providers().theme().setThemeMode(mode);
+    app.resize(1280, 800);
+    app.show();
+    if (!step.user.isEmpty()) {
+        AuthService::instance().login(step.user, kPin);
+        app.providers().configuracion().loadAllConfig();
+    }
+    QWidget *target = step.action(app);
+    wait(350);
+    QWidget *grabbed = target ? target : static_cast<QWidget *>(&app);
+    const QString file = QDir(out).filePath(
+        QStringLiteral("%1-%2.png")
+            .arg(step.name, mode == ThemeMode::Light ? QStringLiteral("light") : QStringLiteral("dark")));
+    const bool ok = grabbed->grab().save(file);
+    QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << file << Qt::endl;
+    if (target)
+        target->close();
+    AuthService::instance().logout();
+    return ok;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
+    QApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    if (argc < 2) {
+        QTextStream(stderr) << "uso: screenshots <carpeta-de-salida> [filtro]" << Qt::endl;
+        return 2;
+    }
+    const QString out = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString filter = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    QDir().mkpath(out);
+
+    // Everything the program writes stays in a temporary folder: database, preferences.
+    QTemporaryDir work;
+    if (!work.isValid())
+        return 1;
+    QDir::setCurrent(work.path());
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, work.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.path());
+    AppFonts::registerFonts();
+    seed(work.path());
+
+    bool ok = true;
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark})
+        for (const Step &step : steps())
+            if (filter.isEmpty() || step.name.contains(filter))
+                ok &= shoot(step, mode, out);
+    return ok ? 0 : 1;
+}

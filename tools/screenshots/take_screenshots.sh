@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the screenshot tool and saves PNG screenshots of the program's pages (both themes) in the
+# folder given: splash, login, the shell with every module, not-found and error pages, the update
+# dialog. Runs offscreen, on a seeded temporary database; nothing outside that folder is touched.
+#   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter]
+set -euo pipefail
+if [ $# -lt 1 ]; then
+  echo "uso: $0 <carpeta-de-salida> [filtro]" >&2
+  exit 2
+fi
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+build="${QUORVEX_BUILD_DIR:-$here/build}"
+[ -f "$build/build.ninja" ] || cmake -S "$here" -B "$build" -G Ninja
+cmake --build "$build" --target screenshots
+mkdir -p "$1"
+QT_QPA_PLATFORM=offscreen "$build/tools/screenshots/screenshots" "$@"
