@@ -29,6 +29,9 @@ private Q_SLOTS:
         QVERIFY(!providers.hasDashboard());
         QVERIFY(!providers.hasDashboardMetrics());
         QVERIFY(!providers.hasConfiguracion());
+        QVERIFY(!providers.hasInventario());
+        QVERIFY(!providers.hasEquipos());
+        QVERIFY(!providers.hasClientes());
 
         ThemeProvider *theme = &providers.theme();
         QCOMPARE(&providers.theme(), theme);
@@ -36,6 +39,12 @@ private Q_SLOTS:
         QVERIFY(!providers.hasDashboardMetrics());
         QCOMPARE(&providers.reportes(), &providers.reportes());
         QCOMPARE(&providers.dashboard(), &providers.dashboard());
+        QCOMPARE(&providers.inventario(), &providers.inventario());
+        QCOMPARE(&providers.equipos(), &providers.equipos());
+        QCOMPARE(&providers.clientes(), &providers.clientes());
+        // The holders load nothing when created: their pages ask.
+        QVERIFY(providers.inventario().productos().isEmpty());
+        QVERIFY(providers.clientes().clientes().isEmpty());
         QCOMPARE(&providers.regional(), &RegionalService::instance());
         QCOMPARE(&providers.auth(), &AuthService::instance());
     }

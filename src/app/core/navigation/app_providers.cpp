@@ -7,9 +7,9 @@
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/reportes/providers/reportes_provider.h"
-// #include "features/inventario/providers/inventario_provider.h"  // slot 3
-// #include "modules/equipos/providers/equipo_provider.h"          // slot 8
-// #include "modules/clientes/providers/cliente_provider.h"        // slot 9
+#include "modules/clientes/providers/cliente_provider.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "modules/inventario/providers/inventario_provider.h"
 
 #include <QCoreApplication>
 
@@ -52,6 +52,21 @@ AuthService &AppProviders::auth()
     if (auth.configuracionProvider() != config)
         auth.setConfiguracionProvider(config);
     return auth;
+}
+
+InventarioProvider &AppProviders::inventario()
+{
+    return lazy(m_inventario);
+}
+
+EquipoProvider &AppProviders::equipos()
+{
+    return lazy(m_equipos);
+}
+
+ClienteProvider &AppProviders::clientes()
+{
+    return lazy(m_clientes);
 }
 
 ReportesProvider &AppProviders::reportes()

@@ -10,10 +10,9 @@ class DashboardProvider;
 class RegionalService;
 class ReportesProvider;
 class ThemeProvider;
-// Holders that arrive with their modules (see the marked slots below):
-// class InventarioProvider;
-// class EquipoProvider;
-// class ClienteProvider;
+class InventarioProvider;
+class EquipoProvider;
+class ClienteProvider;
 
 // The app root's ten process-wide state holders. Each is created the first time somebody looks
 // it up and lives until this object goes away (at the end of the process); AuthService and
@@ -37,13 +36,13 @@ public:
     // In the order the app root installs them.
     ThemeProvider &theme(); // 1
     AuthService &auth();    // 2
-    // InventarioProvider &inventario();                    // 3 — slot: added with the inventory holder
+    InventarioProvider &inventario();             // 3
     ReportesProvider &reportes();                 // 4
     DashboardProvider &dashboard();               // 5
     DashboardMetricsProvider &dashboardMetrics(); // 6: its creation starts loading the indicators
     ConfiguracionProvider &configuracion();       // 7
-    // EquipoProvider &equipos();                           // 8 — slot: added with the equipment holder
-    // ClienteProvider &clientes();                         // 9 — slot: added with the customer holder
+    EquipoProvider &equipos();                    // 8
+    ClienteProvider &clientes();                  // 9
     RegionalService &regional(); // 10
 
     // Which holders exist so far (tests: a holder nobody asked for was never created).
@@ -52,6 +51,9 @@ public:
     bool hasDashboard() const { return m_dashboard != nullptr; }
     bool hasDashboardMetrics() const { return m_dashboardMetrics != nullptr; }
     bool hasConfiguracion() const { return m_configuracion != nullptr; }
+    bool hasInventario() const { return m_inventario != nullptr; }
+    bool hasEquipos() const { return m_equipos != nullptr; }
+    bool hasClientes() const { return m_clientes != nullptr; }
 
 private:
     template <typename T> T &lazy(T *&slot)
@@ -64,11 +66,11 @@ private:
     QPointer<AppProviders> m_previous;
     // Children of this object: they live exactly as long as it does.
     ThemeProvider *m_theme = nullptr;
-    // InventarioProvider *m_inventario = nullptr;          // slot 3
+    InventarioProvider *m_inventario = nullptr;
     ReportesProvider *m_reportes = nullptr;
     DashboardProvider *m_dashboard = nullptr;
     DashboardMetricsProvider *m_dashboardMetrics = nullptr;
     ConfiguracionProvider *m_configuracion = nullptr;
-    // EquipoProvider *m_equipos = nullptr;                 // slot 8
-    // ClienteProvider *m_clientes = nullptr;               // slot 9
+    EquipoProvider *m_equipos = nullptr;
+    ClienteProvider *m_clientes = nullptr;
 };
