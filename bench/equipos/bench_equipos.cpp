@@ -128,28 +128,7 @@ int main(int argc, char **argv)
     g_temporal = &temporal;
     qputenv("HOME", temporal.path().toUtf8());
 
-    try {
-        if (!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("databases/quorvex.db")))) {
-            std::printf("Generando la base de pruebas en %s ...\n", folder.toUtf8().constData());
-            QElapsedTimer t;
-            t.start();
-            WorkshopGenerator::generate(folder, WorkshopGenerator::Sizes(), 20250301, [&](const QString &line) {
-                std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
-                std::fflush(stdout);
-            });
-        } else {
-            QDir::setCurrent(folder);
-            SQLiteService::initDB();
-        }
-    } catch (const std::exception &e) {
-        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+    if (!WorkshopGenerator::openOrGenerate(folder))
         return 1;
-    }
-
-    benchmark::Initialize(&restc, rest.data());
-    if (benchmark::ReportUnrecognizedArguments(restc, rest.data()))
-        return 2;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WorkshopGenerator::runBenchmarks(restc, rest.data());
 }

@@ -6,7 +6,10 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <benchmark/benchmark.h>
+#include <cstdio>
 #include <random>
 
 namespace {
@@ -241,4 +244,36 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
     });
     db.execute(QStringLiteral("ANALYZE"));
     QDir::setCurrent(previous);
+}
+
+bool WorkshopGenerator::openOrGenerate(const QString &folder, const Sizes &sizes)
+{
+    try {
+        if (!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("databases/quorvex.db")))) {
+            std::printf("Generando la base de pruebas en %s ...\n", folder.toUtf8().constData());
+            QElapsedTimer t;
+            t.start();
+            generate(folder, sizes, 20250301, [&](const QString &line) {
+                std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
+                std::fflush(stdout);
+            });
+        } else {
+            QDir::setCurrent(folder);
+            SQLiteService::initDB();
+        }
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
+        return false;
+    }
+    return true;
+}
+
+int WorkshopGenerator::runBenchmarks(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 2;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }

@@ -20,4 +20,12 @@ public:
     // program's own schema, and fills it. `progress` gets a line per table.
     static void generate(const QString &folder, const Sizes &sizes, unsigned seed = 20250301,
                          const std::function<void(const QString &)> &progress = {});
+
+    // Opens the database below `folder`, generating it first (with progress on the console) when
+    // the folder holds none. Answers false after printing the error.
+    static bool openOrGenerate(const QString &folder, const Sizes &sizes);
+    static bool openOrGenerate(const QString &folder) { return openOrGenerate(folder, Sizes{}); }
+
+    // Runs the registered Google benchmarks with the arguments left for them; the exit status.
+    static int runBenchmarks(int argc, char **argv);
 };
