@@ -33,8 +33,8 @@
 #include <QDir>
 #include <QEventLoop>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QPainter>
+#include <QPushButton>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>

@@ -11,7 +11,8 @@ void registerOnboardingPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("onboarding-welcome"), [](const RouteMatch &) { return new WelcomePage; });
     pages.add(QStringLiteral("onboarding-setup-intro"), [](const RouteMatch &) { return new SetupIntroPage; });
-    pages.add(QStringLiteral("onboarding-taller-config"), [](const RouteMatch &) { return new TallerConfigWizardPage; });
+    pages.add(QStringLiteral("onboarding-taller-config"),
+              [](const RouteMatch &) { return new TallerConfigWizardPage; });
     pages.add(QStringLiteral("onboarding-taller-created"), [](const RouteMatch &) { return new TallerCreatedPage; });
     pages.add(QStringLiteral("onboarding-admin-creation"), [](const RouteMatch &) { return new AdminCreationPage; });
     pages.add(QStringLiteral("onboarding-tecnicos-invitation"),

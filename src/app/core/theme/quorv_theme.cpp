@@ -351,12 +351,11 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         sheet += QStringLiteral("QDialog { border: 1px solid %1; }\n").arg(css(c.dialogBorder));
     }
     // Colour tones for labels and text buttons, after the text styles so that the tone wins.
-    const QString tones = QStringLiteral(
-                              "QLabel[tone=\"muted\"] { color: %1; }\n"
-                              "QLabel[tone=\"error\"] { color: %2; }\n"
-                              "QLabel[tone=\"primary\"] { color: %3; }\n"
-                              "QPushButton[variant=\"text\"][tone=\"muted\"] { color: %1; }\n"
-                              "QPushButton[variant=\"text\"][tone=\"error\"] { color: %2; }\n")
+    const QString tones = QStringLiteral("QLabel[tone=\"muted\"] { color: %1; }\n"
+                                         "QLabel[tone=\"error\"] { color: %2; }\n"
+                                         "QLabel[tone=\"primary\"] { color: %3; }\n"
+                                         "QPushButton[variant=\"text\"][tone=\"muted\"] { color: %1; }\n"
+                                         "QPushButton[variant=\"text\"][tone=\"error\"] { color: %2; }\n")
                               .arg(css(c.textSecondary), css(c.error), css(c.primary));
     return sheet + textRules(t) + tones;
 }

@@ -66,16 +66,16 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     col->addWidget(OnboardingUi::subtitle(t.adminCreationSubtitle(), this));
     col->addSpacing(32);
 
-    m_nombre = new OnboardingField(QStringLiteral("Nombre"), QStringLiteral("person"), OnboardingField::Kind::SingleLine,
-                                   this);
+    m_nombre = new OnboardingField(QStringLiteral("Nombre"), QStringLiteral("person"),
+                                   OnboardingField::Kind::SingleLine, this);
     m_nombre->setHint(t.adminCreationNamePlaceholder());
     m_nombre->setNote(t.adminCreationNameHelper());
     m_nombre->lineEdit()->setInputMethodHints(Qt::ImhNoAutoUppercase);
     col->addWidget(m_nombre);
     col->addSpacing(20);
 
-    m_pin = new OnboardingField(t.adminCreationPinLabel(), QStringLiteral("lock"), OnboardingField::Kind::SingleLine,
-                                this);
+    m_pin =
+        new OnboardingField(t.adminCreationPinLabel(), QStringLiteral("lock"), OnboardingField::Kind::SingleLine, this);
     m_pin->setHint(t.adminCreationPinPlaceholder());
     m_pin->setNote(t.adminCreationPinHelper());
     configurarPin(m_pin);
@@ -92,8 +92,8 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     col->addWidget(m_confirmar);
     col->addSpacing(20);
 
-    m_email = new OnboardingField(QStringLiteral("Email"), QStringLiteral("email"), OnboardingField::Kind::SingleLine,
-                                  this);
+    m_email =
+        new OnboardingField(QStringLiteral("Email"), QStringLiteral("email"), OnboardingField::Kind::SingleLine, this);
     m_email->setSuffix(QStringLiteral("(") + t.adminCreationEmailOptional() + QStringLiteral(")"));
     m_email->setHint(t.adminCreationEmailPlaceholder());
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
@@ -206,8 +206,7 @@ void AdminCreationPage::_handleSaveAdmin()
             email.isEmpty() ? std::nullopt : std::optional<QString>(email));
         if (id < 1)
             throw AppError(QStringLiteral("No se pudo crear el administrador"));
-        Log::line(QStringLiteral("✅ Administrador creado exitosamente (ID: ") + QString::number(id) +
-                  QLatin1Char(')'));
+        Log::line(QStringLiteral("✅ Administrador creado exitosamente (ID: ") + QString::number(id) + QLatin1Char(')'));
         if (self)
             router().go(QStringLiteral("/onboarding/tecnicos-invitation"));
     } catch (const std::exception &e) {

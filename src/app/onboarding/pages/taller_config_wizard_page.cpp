@@ -349,6 +349,8 @@ void TallerConfigWizardPage::resizeEvent(QResizeEvent *event)
     const int lado = CenteredPageColumn::sideMarginFor(ventana);
     m_barraInterior->setFixedWidth(ancho);
     m_barraInterior->layout()->setContentsMargins(lado, 16, lado, 16);
+    // The step bars line up with the column's content.
+    m_indicator->setFixedWidth(qMax(120, ancho - 2 * lado));
 }
 
 // --- Steps ---

@@ -14,9 +14,9 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kBareEditor = QStringLiteral(
-    "QLineEdit, QPlainTextEdit { background: transparent; border: none; padding: 0px; font-size: 15px; }"
-    "QLineEdit:focus, QPlainTextEdit:focus { border: none; padding: 0px; }");
+const QString kBareEditor =
+    QStringLiteral("QLineEdit, QPlainTextEdit { background: transparent; border: none; padding: 0px; font-size: 15px; }"
+                   "QLineEdit:focus, QPlainTextEdit:focus { border: none; padding: 0px; }");
 } // namespace
 
 // The rounded box around the editor; its border shows focus and errors.

@@ -17,8 +17,7 @@ class OnboardingField : public QWidget {
 public:
     enum class Kind { SingleLine, MultiLine };
 
-    OnboardingField(const QString &label, const QString &icon, Kind kind = Kind::SingleLine,
-                    QWidget *parent = nullptr);
+    OnboardingField(const QString &label, const QString &icon, Kind kind = Kind::SingleLine, QWidget *parent = nullptr);
 
     QString label() const;
     void setSuffix(const QString &suffix);

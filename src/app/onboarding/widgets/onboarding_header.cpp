@@ -34,6 +34,6 @@ void OnboardingHeader::setTitleWidget(QWidget *widget)
 {
     delete m_title;
     m_title = widget;
-    m_titleSlot->addWidget(widget);
+    m_titleSlot->addWidget(widget, 0, Qt::AlignHCenter);
     setFixedHeight(qMax(56, widget->sizeHint().height() + 16));
 }

@@ -37,8 +37,8 @@ AuthService &auth()
 qint64 tecnico(const QString &nombre, const QString &pin, const QString &rol = QStringLiteral("tecnico"),
                std::optional<int> pinLength = 0, bool activo = true)
 {
-    QVariantMap row = Tecnico{.nombre = nombre, .pinHash = AuthService::hashPinSalted(pin), .rol = rol, .activo = activo}
-                          .toMap();
+    QVariantMap row =
+        Tecnico{.nombre = nombre, .pinHash = AuthService::hashPinSalted(pin), .rol = rol, .activo = activo}.toMap();
     if (pinLength)
         row.insert(QStringLiteral("pin_length"), *pinLength == 0 ? int(pin.size()) : *pinLength);
     return SQLiteService::insertTecnico(row);
@@ -181,13 +181,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<QString>("marca");
-        QTest::newRow("vacío") << "" << "QT";
-        QTest::newRow("solo blancos") << "    " << "QT";
-        QTest::newRow("una palabra") << "electrosur" << "E";
-        QTest::newRow("dos palabras") << "taller sur" << "TS";
-        QTest::newRow("cuatro palabras") << "mi gran taller central" << "MGT";
-        QTest::newRow("blancos de más") << "  ana   bel  " << "AB";
-        QTest::newRow("acento") << "éxito total" << "ÉT";
+        QTest::newRow("vacío") << ""
+                               << "QT";
+        QTest::newRow("solo blancos") << "    "
+                                      << "QT";
+        QTest::newRow("una palabra") << "electrosur"
+                                     << "E";
+        QTest::newRow("dos palabras") << "taller sur"
+                                      << "TS";
+        QTest::newRow("cuatro palabras") << "mi gran taller central"
+                                         << "MGT";
+        QTest::newRow("blancos de más") << "  ana   bel  "
+                                        << "AB";
+        QTest::newRow("acento") << "éxito total"
+                                << "ÉT";
     }
 
     void initials()
@@ -210,12 +217,17 @@ private Q_SLOTS:
         QVERIFY(page->validando());
         QVERIFY(page->progreso()->isVisibleTo(page));
         QVERIFY(!page->pinKeyboard()->isVisibleTo(page));
-        QTRY_VERIFY(page->exitoMostrado());
+        // The page goes away with the move to the dashboard.
+        QPointer<LoginPage> guard(page);
+        QTRY_VERIFY(!guard || guard->exitoMostrado());
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
-        QVERIFY(page->pinDisplay()->isSuccess());
-        QCOMPARE(page->pinDisplay()->borderColor(0), PinDisplay::kSuccessGreen);
-        // A short pause on the green circles, then the settings and the dashboard.
-        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        if (guard) {
+            QVERIFY(guard->pinDisplay()->isSuccess());
+            QCOMPARE(guard->pinDisplay()->borderColor(0), PinDisplay::kSuccessGreen);
+            QVERIFY(!guard->pinKeyboard()->isEnabled());
+            // A short pause on the green circles, then the settings and the dashboard.
+            QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        }
         QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
         QVERIFY(f.providers.configuracion().isLoaded());
         QVERIFY(log.contains("✅ Login exitoso: Ana (admin)"));
@@ -283,10 +295,13 @@ private Q_SLOTS:
         QVERIFY(!auth().tecnicoActual());
         QCOMPARE(page->digitosTecleados(), digitosSinValidar);
 
+        // The circles stay six whatever the length.
+        QCOMPARE(page->pinDisplay()->maximum(), 6);
         teclear(page, tecleado.mid(digitosSinValidar));
         if (entra) {
-            QTRY_VERIFY(page->exitoMostrado());
+            QTRY_VERIFY(auth().tecnicoActual());
             QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Beto"));
+            QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
         } else if (tecleado.size() == 6) {
             QTRY_VERIFY(page->errorMostrado());
             QVERIFY(!auth().tecnicoActual());
@@ -296,8 +311,6 @@ private Q_SLOTS:
             QVERIFY(!page->errorMostrado());
             QCOMPARE(page->digitosTecleados(), int(tecleado.size()));
         }
-        // The circles stay six whatever the length.
-        QCOMPARE(page->pinDisplay()->maximum(), 6);
     }
 
     void keysEditTheTypedPin()
@@ -377,13 +390,37 @@ private Q_SLOTS:
         QTest::addColumn<QString>("errorPin");
         QTest::addColumn<QString>("errorConfirmar");
         QTest::addColumn<QString>("errorPinAdmin");
-        QTest::newRow("vacío") << "   " << "" << "" << "" << "Ingresá un nombre" << "Ingresá un PIN" << ""
+        QTest::newRow("vacío") << "   "
+                               << ""
+                               << ""
+                               << ""
+                               << "Ingresá un nombre"
+                               << "Ingresá un PIN"
+                               << ""
                                << "Ingresá el PIN del administrador";
-        QTest::newRow("5 dígitos") << "Eva" << "12345" << "12345" << "2468" << "" << "PIN debe ser de 4 o 6 dígitos"
-                                   << "" << "";
-        QTest::newRow("letras") << "Eva" << "12a4" << "12a4" << "2468" << "" << "PIN debe contener solo números" << ""
+        QTest::newRow("5 dígitos") << "Eva"
+                                   << "12345"
+                                   << "12345"
+                                   << "2468"
+                                   << ""
+                                   << "PIN debe ser de 4 o 6 dígitos"
+                                   << ""
+                                   << "";
+        QTest::newRow("letras") << "Eva"
+                                << "12a4"
+                                << "12a4"
+                                << "2468"
+                                << ""
+                                << "PIN debe contener solo números"
+                                << ""
                                 << "";
-        QTest::newRow("no coinciden") << "Eva" << "1234" << "1243" << "2468" << "" << "" << "Los PINs no coinciden"
+        QTest::newRow("no coinciden") << "Eva"
+                                      << "1234"
+                                      << "1243"
+                                      << "2468"
+                                      << ""
+                                      << ""
+                                      << "Los PINs no coinciden"
                                       << "";
     }
 
@@ -429,10 +466,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("pinAdmin");
         QTest::addColumn<QString>("nombre");
         QTest::addColumn<bool>("creado");
-        QTest::newRow("autorizado") << "Ana" << "2468" << "  Eva Nueva " << true;
-        QTest::newRow("PIN de administrador incorrecto") << "Ana" << "1111" << "Eva Nueva" << false;
-        QTest::newRow("PIN de un técnico que no administra") << "Beto" << "1357" << "Eva Nueva" << false;
-        QTest::newRow("nombre de un técnico activo") << "Ana" << "2468" << "Beto" << false;
+        QTest::newRow("autorizado") << "Ana"
+                                    << "2468"
+                                    << "  Eva Nueva " << true;
+        QTest::newRow("PIN de administrador incorrecto") << "Ana"
+                                                         << "1111"
+                                                         << "Eva Nueva" << false;
+        QTest::newRow("PIN de un técnico que no administra") << "Beto"
+                                                             << "1357"
+                                                             << "Eva Nueva" << false;
+        QTest::newRow("nombre de un técnico activo") << "Ana"
+                                                     << "2468"
+                                                     << "Beto" << false;
     }
 
     void addingATechnicianNeedsAValidAdministratorPin()

@@ -61,6 +61,7 @@ LoginPage::LoginPage(QWidget *parent) : ModulePage(QString(), parent)
     });
     _buildUi();
     _refrescar();
+    setDefaultFocusWidget(m_view);
 }
 
 LoginPage::~LoginPage()
@@ -136,8 +137,7 @@ QWidget *LoginPage::_buildLista()
     connect(m_view, &QListView::activated, this, elegir);
     connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
         const int n = m_model->rowCount();
-        m_view->setFixedHeight(n == 0 ? 0
-                                      : n * TecnicoCardDelegate::kCardHeight + (n - 1) * TecnicoCardDelegate::kGap);
+        m_view->setFixedHeight(n == 0 ? 0 : n * TecnicoCardDelegate::kCardHeight + (n - 1) * TecnicoCardDelegate::kGap);
     });
     col->addWidget(m_view);
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
@@ -37,6 +38,12 @@ void PinKey::leaveEvent(QEvent *event)
     QAbstractButton::leaveEvent(event);
 }
 
+void PinKey::focusInEvent(QFocusEvent *event)
+{
+    m_focusByKeyboard = event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason;
+    QAbstractButton::focusInEvent(event);
+}
+
 void PinKey::paintEvent(QPaintEvent *)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
@@ -51,7 +58,7 @@ void PinKey::paintEvent(QPaintEvent *)
         p.setBrush(isDown() ? c.pressed : c.hover);
         p.drawRoundedRect(tile, 12, 12);
     }
-    if (hasFocus()) {
+    if (hasFocus() && m_focusByKeyboard) {
         p.setPen(QPen(c.primary, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);

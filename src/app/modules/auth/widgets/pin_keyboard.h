@@ -23,10 +23,13 @@ protected:
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     QString m_icon;
     bool m_hover = false;
+    // The focus ring marks keyboard navigation only, not the key a tap or the page focused.
+    bool m_focusByKeyboard = false;
 };
 
 // The on-screen digit pad: "1" "2" "3" / "4" "5" "6" / "7" "8" "9" / clear, "0", backspace.

@@ -20,8 +20,8 @@ void TecnicoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     const ThemeColors &c = QuorvTheme::current().colors;
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
-    const QRectF card = QRectF(option.rect.x(), option.rect.y(), option.rect.width(), kCardHeight)
-                            .adjusted(0.5, 0.5, -0.5, -0.5);
+    const QRectF card =
+        QRectF(option.rect.x(), option.rect.y(), option.rect.width(), kCardHeight).adjusted(0.5, 0.5, -0.5, -0.5);
     p->setPen(QPen(c.cardBorder, 1));
     p->setBrush(c.cardBackground);
     p->drawRoundedRect(card, 12, 12);
@@ -44,8 +44,7 @@ void TecnicoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->drawRoundedRect(badgeRect, 12, 12);
     p->setPen(c.primary);
     p->setFont(MaterialIcons::font(26));
-    p->drawText(badgeRect, Qt::AlignCenter,
-                admin ? QStringLiteral("admin_panel_settings") : QStringLiteral("person"));
+    p->drawText(badgeRect, Qt::AlignCenter, admin ? QStringLiteral("admin_panel_settings") : QStringLiteral("person"));
 
     const int arrow = 18;
     const QRectF arrowRect(card.right() - 16 - arrow, card.top() + (kCardHeight - arrow) / 2.0, arrow, arrow);
@@ -70,8 +69,8 @@ void TecnicoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
                 nfm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(textWidth)));
     p->setFont(roleFont);
     p->setPen(c.textSecondary);
-    p->drawText(QRectF(textLeft, top + nfm.height() + 2, textWidth, rfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                rfm.elidedText(index.data(TecnicosLoginModel::RolTextoRole).toString(), Qt::ElideRight,
-                               int(textWidth)));
+    p->drawText(
+        QRectF(textLeft, top + nfm.height() + 2, textWidth, rfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        rfm.elidedText(index.data(TecnicosLoginModel::RolTextoRole).toString(), Qt::ElideRight, int(textWidth)));
     p->restore();
 }
