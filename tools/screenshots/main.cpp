@@ -31,6 +31,7 @@
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QDir>
@@ -40,6 +41,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -287,7 +289,13 @@ QList<Step> steps()
                                                   .problemaReportado = QString::fromUtf8(problema),
                                                   .fechaIngreso = QDateTime(QDate(2025, 3, 5), QTime(10, 30))}
                                                 .toMap());
-             detalleDe(app, 2);
+             if (ClienteDetallePage *page = detalleDe(app, 2)) {
+                 // Down to the orders, once the page is laid out.
+                 QTimer::singleShot(150, page, [page] {
+                     if (auto *area = page->findChild<QAbstractScrollArea *>(QStringLiteral("desplazamiento")))
+                         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                 });
+             }
              return nullptr;
          },
          [] {

@@ -659,6 +659,28 @@ private Q_SLOTS:
         QVERIFY(SQLiteService::getClienteById(otro));
     }
 
+    void eliminarRechazadoPorUnaOrdenDeSuEquipo()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = cliente(QStringLiteral("Ana"));
+        const qint64 otro = cliente(QStringLiteral("Beto"));
+        // Ana has no order of her own, but one of her devices is in Beto's order.
+        orden(otro, equipo(id), QStringLiteral("2025-03-05"), QStringLiteral("recepcion"));
+        ClienteDetallePage *page = abrirDetalle(f, id);
+        QVERIFY(page->ordenes().isEmpty());
+        page->deleteButton()->click();
+        auto *pregunta = qobject_cast<ConfirmDialog *>(page->openDialog());
+        QVERIFY(pregunta);
+        pregunta->confirmButton()->click();
+        QCOMPARE(textosBarras(page).last(),
+                 QStringLiteral("Error al eliminar: Exception: El cliente tiene órdenes asociadas"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
+        QCOMPARE(f.pagina<ClienteDetallePage>(), page);
+        QCOMPARE(contar("clientes"), 2);
+        QCOMPARE(contar("equipos"), 1);
+    }
+
     void eliminarCancelado()
     {
         Fixture f;

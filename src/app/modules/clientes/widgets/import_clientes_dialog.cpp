@@ -100,6 +100,7 @@ public:
     explicit StepIndicator(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(56);
+        setAccessibleDescription(QStringLiteral("pasos de la importación"));
         setPaso(0);
     }
     void setPaso(int paso)
