@@ -4,9 +4,11 @@
 #include "core/regional/regional_service.h"
 #include "core/theme/theme_provider.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/clientes/providers/cliente_provider.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
+#include "modules/inventario/providers/inventario_provider.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "support/test_workspace.h"
 
