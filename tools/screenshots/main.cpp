@@ -27,6 +27,8 @@
 
 #include <QApplication>
 #include <QLinearGradient>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QDir>
 #include <QEventLoop>
@@ -250,6 +252,10 @@ std::function<QWidget *(QuorvexApp &)> equipoEditor(bool edicion)
             page->agregarFotos({dir.filePath(QStringLiteral("foto_equipo_1.jpg")),
                                 dir.filePath(QStringLiteral("foto_equipo_2.jpg")),
                                 dir.filePath(QStringLiteral("foto_equipo_3.jpg"))});
+            // Scrolled down to the picked pictures and the buttons.
+            wait(200);
+            if (auto *scroll = page->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         }
         return nullptr;
     };

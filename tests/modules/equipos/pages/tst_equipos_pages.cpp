@@ -246,8 +246,7 @@ private Q_SLOTS:
         }
         // Clearing the field shows every device again, newest first.
         page->campoBusqueda()->clear();
-        QCOMPARE(columna(*page->modelo()),
-                 (QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"}));
+        QCOMPARE(columna(*page->modelo()), (QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"}));
     }
 
     void listEmptyStatesAndTypeIcons()
@@ -361,8 +360,8 @@ private Q_SLOTS:
         Entorno e;
         e.admin();
         const qint64 id = equipo(cliente("Ana"), "Tablet", "Lenovo");
-        const Result<FotoEquipo> foto = e.providers.equipos().agregarFoto(
-            png(m_imagenes.path(), "t.png", QSize(40, 30), Qt::red), id);
+        const Result<FotoEquipo> foto =
+            e.providers.equipos().agregarFoto(png(m_imagenes.path(), "t.png", QSize(40, 30), Qt::red), id);
         QVERIFY(foto.isSuccess());
         QVERIFY(QFile::exists(foto.data()->rutaFoto));
         EquiposPage *page = e.abrirLista();
@@ -442,9 +441,8 @@ private Q_SLOTS:
         QCOMPARE(guardado.observaciones, std::nullopt);
 
         // The photos follow the record, in picking order, as JPEG files in the photo folder.
-        const RowList fotos =
-            SQLiteService::database().rawQuery("SELECT ruta_foto FROM fotos_equipos WHERE equipo_id = ? ORDER BY id",
-                                               {*guardado.id});
+        const RowList fotos = SQLiteService::database().rawQuery(
+            "SELECT ruta_foto FROM fotos_equipos WHERE equipo_id = ? ORDER BY id", {*guardado.id});
         QCOMPARE(fotos.size(), 2);
         const QList<QSize> tamanos = {QSize(300, 200), QSize(120, 80)};
         for (int i = 0; i < 2; ++i) {
@@ -515,9 +513,9 @@ private Q_SLOTS:
         bool llamado = false;
         auto *page = new EquipoNuevoPage(original);
         QVERIFY(e.router.pushPage(page, {.onResult = [&](const QVariant &r) {
-                                             devuelto = r;
-                                             llamado = true;
-                                         }}));
+                                      devuelto = r;
+                                      llamado = true;
+                                  }}));
         QVERIFY(page->esEdicion());
         QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Editar Equipo"));
         QCOMPARE(page->botonGuardar()->text(), QStringLiteral("Guardar Cambios"));
@@ -573,9 +571,9 @@ private Q_SLOTS:
         QVariant devuelto = QStringLiteral("algo");
         auto *page = new EquipoNuevoPage;
         QVERIFY(e.router.pushPage(page, {.onResult = [&](const QVariant &r) {
-                                             devuelto = r;
-                                             llamado = true;
-                                         }}));
+                                      devuelto = r;
+                                      llamado = true;
+                                  }}));
         QTest::keyClicks(page->campoMarca()->lineEdit(), "HP");
         QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
         QTRY_VERIFY(llamado);
@@ -1011,12 +1009,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("label");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("icono");
-        QTest::newRow("recepcion") << "recepcion" << "Recepción" << QColor(0x21, 0x96, 0xF3) << "inbox";
-        QTest::newRow("en_proceso") << "en_proceso" << "En Proceso" << QColor(0xF5, 0x9E, 0x0B) << "build";
-        QTest::newRow("listo") << "listo" << "Listo" << QColor(0x10, 0xB9, 0x81) << "check_circle";
-        QTest::newRow("entregado") << "entregado" << "Entregado" << QColor(0x6B, 0x72, 0x80) << "done_all";
-        QTest::newRow("suspendido") << "suspendido" << "Suspendido" << QColor(0xEF, 0x44, 0x44) << "pause_circle";
-        QTest::newRow("otro") << "esperando_pieza" << "esperando_pieza" << QColor(0x9E, 0x9E, 0x9E) << "help";
+        QTest::newRow("recepcion") << "recepcion"
+                                   << "Recepción" << QColor(0x21, 0x96, 0xF3) << "inbox";
+        QTest::newRow("en_proceso") << "en_proceso"
+                                    << "En Proceso" << QColor(0xF5, 0x9E, 0x0B) << "build";
+        QTest::newRow("listo") << "listo"
+                               << "Listo" << QColor(0x10, 0xB9, 0x81) << "check_circle";
+        QTest::newRow("entregado") << "entregado"
+                                   << "Entregado" << QColor(0x6B, 0x72, 0x80) << "done_all";
+        QTest::newRow("suspendido") << "suspendido"
+                                    << "Suspendido" << QColor(0xEF, 0x44, 0x44) << "pause_circle";
+        QTest::newRow("otro") << "esperando_pieza"
+                              << "esperando_pieza" << QColor(0x9E, 0x9E, 0x9E) << "help";
     }
 
     void orderCardStates()

@@ -150,9 +150,10 @@ void EquipoDetallePage::_buildUi()
     auto *colError = new QVBoxLayout(m_formaError);
     colError->setSpacing(16);
     colError->addStretch(1);
-    colError->addWidget(new EquiposIcono(QStringLiteral("error_outline"), 64,
-                                         [] { return QuorvTheme::current().colors.error; }, m_formaError),
-                        0, Qt::AlignHCenter);
+    colError->addWidget(
+        new EquiposIcono(
+            QStringLiteral("error_outline"), 64, [] { return QuorvTheme::current().colors.error; }, m_formaError),
+        0, Qt::AlignHCenter);
     m_etiquetaError = texto(QString(), TextRole::BodyLarge, m_formaError);
     m_etiquetaError->setObjectName(QStringLiteral("textoError"));
     m_etiquetaError->setAccessibleDescription(QStringLiteral("textoError"));
@@ -172,18 +173,37 @@ void EquipoDetallePage::_buildUi()
     m_tabs->setObjectName(QStringLiteral("pestanasEquipo"));
     m_tabs->setDocumentMode(true);
     m_tabs->setIconSize(QSize(20, 20));
-    const QColor icono = QuorvTheme::current().colors.icon;
-    m_tabs->addTab(_buildTabDetalles(), MaterialIcons::icon(QStringLiteral("info_outline"), icono, 20),
-                   QStringLiteral("Detalles"));
-    m_tabs->addTab(_buildTabOrdenes(), MaterialIcons::icon(QStringLiteral("history"), icono, 20),
-                   QStringLiteral("Órdenes"));
-    m_tabs->addTab(_buildTabFotos(), MaterialIcons::icon(QStringLiteral("photo_library"), icono, 20),
-                   QStringLiteral("Fotos"));
+    m_tabs->addTab(_buildTabDetalles(), QStringLiteral("Detalles"));
+    m_tabs->addTab(_buildTabOrdenes(), QStringLiteral("Órdenes"));
+    m_tabs->addTab(_buildTabFotos(), QStringLiteral("Fotos"));
+    _pintarIconosPestanas();
     m_formas->addWidget(m_tabs);
 
     m_nuevaOrden = new EquiposFab(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
     m_nuevaOrden->setObjectName(QStringLiteral("botonNuevaOrden"));
     connect(m_nuevaOrden, &QPushButton::clicked, this, &EquipoDetallePage::crearNuevaOrden);
+}
+
+void EquipoDetallePage::_pintarIconosPestanas()
+{
+    const QColor color = QuorvTheme::current().colors.icon;
+    const QStringList iconos = {QStringLiteral("info_outline"), QStringLiteral("history"),
+                                QStringLiteral("photo_library")};
+    for (int i = 0; i < iconos.size() && i < m_tabs->count(); ++i)
+        m_tabs->setTabIcon(i, MaterialIcons::icon(iconos.at(i), color, 20));
+}
+
+void EquipoDetallePage::changeEvent(QEvent *event)
+{
+    // A theme switch: the icons and the detail cards take the new theme's colours.
+    if (event->type() == QEvent::PaletteChange && m_tabs) {
+        _pintarIconosPestanas();
+        QTimer::singleShot(0, this, [this] {
+            if (m_forma == Forma::Cargada && m_equipo)
+                _llenarDetalles();
+        });
+    }
+    ModulePage::changeEvent(event);
 }
 
 QWidget *EquipoDetallePage::_buildTabDetalles()
@@ -217,10 +237,9 @@ QWidget *EquipoDetallePage::_buildTabOrdenes()
     connect(m_ordenesDelegado, &OrdenCardDelegate::abrirSolicitado, this, abrir);
     connect(m_listaOrdenes, &QListView::activated, this, abrir);
     m_pilaOrdenes->addWidget(m_listaOrdenes);
-    m_vacioOrdenes = estadoVacio(
-        QStringLiteral("assignment"), QuorvTheme::current().colors.textSecondary,
-        QStringLiteral("No hay órdenes registradas"), QStringLiteral("Crea una nueva orden usando el botón +"),
-        m_pilaOrdenes);
+    m_vacioOrdenes = estadoVacio(QStringLiteral("assignment"), QuorvTheme::current().colors.textSecondary,
+                                 QStringLiteral("No hay órdenes registradas"),
+                                 QStringLiteral("Crea una nueva orden usando el botón +"), m_pilaOrdenes);
     m_vacioOrdenes->setObjectName(QStringLiteral("vacioOrdenes"));
     m_pilaOrdenes->addWidget(m_vacioOrdenes);
     return m_pilaOrdenes;
@@ -230,10 +249,11 @@ QWidget *EquipoDetallePage::_buildTabFotos()
 {
     m_pilaFotos = new QStackedWidget(this);
     m_fotosModelo = new FotosEquipoListModel(this);
-    m_fotosDelegado = new FotoTileDelegate(
-        {.icono = QStringLiteral("delete"), .fondo = QColor(0xEF, 0x44, 0x44), .diametro = 32,
-         .nombre = QStringLiteral("Eliminar foto")},
-        this);
+    m_fotosDelegado = new FotoTileDelegate({.icono = QStringLiteral("delete"),
+                                            .fondo = QColor(0xEF, 0x44, 0x44),
+                                            .diametro = 32,
+                                            .nombre = QStringLiteral("Eliminar foto")},
+                                           this);
     m_gridFotos = vistaLista(m_pilaFotos);
     m_gridFotos->setObjectName(QStringLiteral("gridFotosEquipo"));
     m_gridFotos->setAccessibleName(QStringLiteral("Fotos"));
@@ -332,14 +352,14 @@ void EquipoDetallePage::_cargarDatos()
             cliente = Cliente::fromMap(clientes.first());
         QList<Orden> ordenes;
         for (const QVariantMap &f : db.query(QStringLiteral("ordenes"), {.where = QStringLiteral("equipo_id = ?"),
-                                                                         .whereArgs = {m_equipoId},
-                                                                         .orderBy = QStringLiteral("created_at DESC")}))
+                                                                        .whereArgs = {m_equipoId},
+                                                                        .orderBy = QStringLiteral("created_at DESC")}))
             ordenes.append(Orden::fromMap(f));
         QList<FotoEquipo> fotos;
         for (const QVariantMap &f :
              db.query(QStringLiteral("fotos_equipos"), {.where = QStringLiteral("equipo_id = ?"),
-                                                        .whereArgs = {m_equipoId},
-                                                        .orderBy = QStringLiteral("fecha_captura DESC")}))
+                                                       .whereArgs = {m_equipoId},
+                                                       .orderBy = QStringLiteral("fecha_captura DESC")}))
             fotos.append(FotoEquipo::fromMap(f));
 
         m_equipo = std::move(equipo);
@@ -425,8 +445,8 @@ void EquipoDetallePage::_llenarDetalles()
         QLabel *nombre = texto(m_cliente->nombre, TextRole::TitleMedium, tarjeta);
         nombre->setObjectName(QStringLiteral("nombreCliente"));
         textos->addWidget(nombre);
-        QLabel *telefono = texto(m_cliente->telefono.value_or(QStringLiteral("Sin teléfono")), TextRole::BodySmall,
-                                 tarjeta);
+        QLabel *telefono =
+            texto(m_cliente->telefono.value_or(QStringLiteral("Sin teléfono")), TextRole::BodySmall, tarjeta);
         telefono->setObjectName(QStringLiteral("telefonoCliente"));
         textos->addWidget(telefono);
         fila->addLayout(textos, 1);
@@ -506,8 +526,9 @@ void EquipoDetallePage::_llenarDetalles()
         QColor borde = color;
         borde.setAlphaF(0.30f);
         w->setObjectName(QStringLiteral("tile_") + clave);
-        w->setStyleSheet(QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
-                             .arg(w->objectName(), EquiposUi::rgba(fondo), EquiposUi::rgba(borde)));
+        w->setStyleSheet(
+            QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
+                .arg(w->objectName(), EquiposUi::rgba(fondo), EquiposUi::rgba(borde)));
         auto *cw = new QVBoxLayout(w);
         cw->setContentsMargins(16, 16, 16, 16);
         cw->setSpacing(6);
@@ -523,8 +544,10 @@ void EquipoDetallePage::_llenarDetalles()
         tiles->addWidget(w, 1);
         return numero;
     };
-    m_valorOrdenes = tile(QStringLiteral("ordenes"), QStringLiteral("Órdenes"), int(m_ordenes.size()), kAzul, QStringLiteral("assignment"));
-    m_valorFotos = tile(QStringLiteral("fotos"), QStringLiteral("Fotos"), int(m_fotos.size()), kVerde, QStringLiteral("photo"));
+    m_valorOrdenes = tile(QStringLiteral("ordenes"), QStringLiteral("Órdenes"), int(m_ordenes.size()), kAzul,
+                          QStringLiteral("assignment"));
+    m_valorFotos =
+        tile(QStringLiteral("fotos"), QStringLiteral("Fotos"), int(m_fotos.size()), kVerde, QStringLiteral("photo"));
     estadisticas->contentLayout()->addLayout(tiles);
     col->addWidget(estadisticas);
     col->addStretch(1);
@@ -588,11 +611,10 @@ void EquipoDetallePage::verFotoCompleta(int fila)
 void EquipoDetallePage::confirmarEliminarFoto(qint64 fotoId)
 {
     QPointer<EquipoDetallePage> yo(this);
-    const bool confirmado =
-        ConfirmDialog::ask(this, QStringLiteral("Eliminar foto"),
-                           QStringLiteral("¿Estás seguro de que deseas eliminar esta foto?\n\n"
-                                          "Esta acción no se puede deshacer."),
-                           QStringLiteral("Eliminar"));
+    const bool confirmado = ConfirmDialog::ask(this, QStringLiteral("Eliminar foto"),
+                                               QStringLiteral("¿Estás seguro de que deseas eliminar esta foto?\n\n"
+                                                              "Esta acción no se puede deshacer."),
+                                               QStringLiteral("Eliminar"));
     if (yo && confirmado)
         eliminarFoto(fotoId);
 }

@@ -83,6 +83,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void _buildUi();
@@ -93,6 +94,7 @@ private:
     void _mostrar();
     void _llenarDetalles();
     void _ajustarGrid();
+    void _pintarIconosPestanas();
     bool _puede(int accion) const;
     bool _puedeAbrirOrdenes() const;
 

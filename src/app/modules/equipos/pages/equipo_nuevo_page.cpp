@@ -188,8 +188,8 @@ void EquipoNuevoPage::_buildUi()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    m_header = new EquiposHeader(esEdicion() ? QStringLiteral("Editar Equipo") : QStringLiteral("Nuevo Equipo"), true,
-                                 this);
+    m_header =
+        new EquiposHeader(esEdicion() ? QStringLiteral("Editar Equipo") : QStringLiteral("Nuevo Equipo"), true, this);
     m_header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), m_header));
     connect(m_header, &EquiposHeader::volver, this, &EquipoNuevoPage::cancelar);
     raiz->addWidget(m_header);
@@ -263,9 +263,9 @@ void EquipoNuevoPage::_buildUi()
     m_errorTipo = etiquetaError(columnaWidget);
     m_errorTipo->setObjectName(QStringLiteral("errorTipo"));
     bloqueTipo->addWidget(m_errorTipo);
-    m_avisoSinTipos = new QLabel(
-        QStringLiteral("No hay tipos de equipo configurados. Ve a Configuración → Órdenes para crearlos."),
-        columnaWidget);
+    m_avisoSinTipos =
+        new QLabel(QStringLiteral("No hay tipos de equipo configurados. Ve a Configuración → Órdenes para crearlos."),
+                   columnaWidget);
     m_avisoSinTipos->setObjectName(QStringLiteral("avisoSinTipos"));
     m_avisoSinTipos->setAccessibleName(m_avisoSinTipos->text());
     m_avisoSinTipos->setWordWrap(true);
@@ -341,10 +341,11 @@ void EquipoNuevoPage::_buildUi()
     colFotos->addWidget(m_contador);
     m_fotosModelo = new FotosEquipoListModel(this);
     m_fotosModelo->setLadoMiniatura(qRound(kLadoTira * qMax<qreal>(1.0, devicePixelRatioF())));
-    m_fotosDelegado =
-        new FotoTileDelegate({.icono = QStringLiteral("close"), .fondo = QColor(0, 0, 0, 160), .diametro = 24,
-                              .nombre = QStringLiteral("Quitar foto")},
-                             this);
+    m_fotosDelegado = new FotoTileDelegate({.icono = QStringLiteral("close"),
+                                            .fondo = QColor(0, 0, 0, 160),
+                                            .diametro = 24,
+                                            .nombre = QStringLiteral("Quitar foto")},
+                                           this);
     m_fotosDelegado->setLado(kLadoTira);
     m_fotosDelegado->setRadio(8);
     m_tira = new QListView(m_cajaFotos);
@@ -373,12 +374,13 @@ void EquipoNuevoPage::_buildUi()
     // Notice.
     auto *aviso = new QHBoxLayout;
     aviso->setSpacing(8);
-    aviso->addWidget(new EquiposIcono(QStringLiteral("info_outline"), 18,
-                                      [] { return QuorvTheme::current().colors.textSecondary; }, columnaWidget),
+    aviso->addWidget(new EquiposIcono(
+                         QStringLiteral("info_outline"), 18, [] { return QuorvTheme::current().colors.textSecondary; },
+                         columnaWidget),
                      0, Qt::AlignTop);
-    auto *textoAviso = new QLabel(
-        QStringLiteral("El cliente y tipo de equipo son obligatorios. Los demás campos son opcionales."),
-        columnaWidget);
+    auto *textoAviso =
+        new QLabel(QStringLiteral("El cliente y tipo de equipo son obligatorios. Los demás campos son opcionales."),
+                   columnaWidget);
     textoAviso->setAccessibleName(textoAviso->text());
     textoAviso->setWordWrap(true);
     QuorvTheme::setTextStyle(textoAviso, TextRole::BodySmall);

@@ -95,7 +95,8 @@ void EquiposPage::_buildUi()
     m_lista->setBatchSize(200);
     m_lista->setResizeMode(QListView::Adjust);
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_lista->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding-bottom: 88px; }"));
+    m_lista->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; border: none; padding-bottom: 88px; }"));
     m_lista->viewport()->setAutoFillBackground(false);
     connect(m_delegado, &EquipoCardDelegate::abrirSolicitado, this, [this](const QModelIndex &i) {
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
@@ -128,8 +129,8 @@ void EquiposPage::_buildUi()
     colVacio->setSpacing(12);
     colVacio->addStretch(1);
     colVacio->addWidget(
-        new EquiposIcono(QStringLiteral("devices"), 80, [] { return QuorvTheme::current().colors.textSecondary; },
-                         m_vacio),
+        new EquiposIcono(
+            QStringLiteral("devices"), 80, [] { return QuorvTheme::current().colors.textSecondary; }, m_vacio),
         0, Qt::AlignHCenter);
     m_textoVacio = new QLabel(m_vacio);
     m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
@@ -178,6 +179,7 @@ void EquiposPage::recargar()
 
 void EquiposPage::_cargar()
 {
+    m_nuevo->setVisible(puede(AccionPermiso::Crear));
     // A failed load keeps the list on screen; the holder logs it, this page does not show it.
     _provider().cargarEquipos();
     ejecutar(QStringLiteral("Error al cargar tipos de equipo: "),
@@ -207,7 +209,8 @@ void EquiposPage::_actualizarCuerpo()
         return;
     }
     const bool buscando = !m_modelo->busqueda().isEmpty();
-    const QString texto = buscando ? QStringLiteral("No se encontraron equipos") : QStringLiteral("No hay equipos registrados");
+    const QString texto =
+        buscando ? QStringLiteral("No se encontraron equipos") : QStringLiteral("No hay equipos registrados");
     const QString subtexto = buscando ? QStringLiteral("Intenta con otros términos de búsqueda")
                                       : QStringLiteral("Agrega tu primer equipo usando el botón +");
     m_textoVacio->setText(texto);
@@ -222,8 +225,8 @@ QMenu *EquiposPage::crearMenu(const Equipo &equipo)
     auto *menu = new QMenu(this);
     menu->setObjectName(QStringLiteral("menuEquipo"));
     const ThemeColors &c = QuorvTheme::current().colors;
-    QAction *ver = menu->addAction(MaterialIcons::icon(QStringLiteral("visibility"), c.icon, 20),
-                                   QStringLiteral("Ver detalle"));
+    QAction *ver =
+        menu->addAction(MaterialIcons::icon(QStringLiteral("visibility"), c.icon, 20), QStringLiteral("Ver detalle"));
     ver->setData(QStringLiteral("ver"));
     const Equipo copia = equipo;
     connect(ver, &QAction::triggered, this, [this, copia] {
@@ -231,18 +234,19 @@ QMenu *EquiposPage::crearMenu(const Equipo &equipo)
             verDetalle(*copia.id);
     });
     if (puede(AccionPermiso::Editar)) {
-        QAction *editar = menu->addAction(MaterialIcons::icon(QStringLiteral("edit"), c.icon, 20),
-                                          QStringLiteral("Editar"));
+        QAction *editar =
+            menu->addAction(MaterialIcons::icon(QStringLiteral("edit"), c.icon, 20), QStringLiteral("Editar"));
         editar->setData(QStringLiteral("editar"));
         connect(editar, &QAction::triggered, this, [this, copia] { editarEquipo(copia); });
     }
     if (puede(AccionPermiso::Eliminar)) {
-        QAction *eliminar = menu->addAction(MaterialIcons::icon(QStringLiteral("delete"), c.error, 20),
-                                            QStringLiteral("Eliminar"));
+        QAction *eliminar =
+            menu->addAction(MaterialIcons::icon(QStringLiteral("delete"), c.error, 20), QStringLiteral("Eliminar"));
         eliminar->setData(QStringLiteral("eliminar"));
         connect(eliminar, &QAction::triggered, this, [this, copia] {
             // Asked once the menu has gone, so the question is not stacked on a closing popup.
-            QMetaObject::invokeMethod(this, [this, copia] { confirmarEliminar(copia); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [this, copia] { confirmarEliminar(copia); }, Qt::QueuedConnection);
         });
     }
     return menu;

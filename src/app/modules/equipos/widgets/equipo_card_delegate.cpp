@@ -234,7 +234,7 @@ void EquipoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         const QRect cajaNotas(xFila, y, tarjeta.width() - 2 * kRelleno, altoCaja);
         QPainterPath formaNotas;
         formaNotas.addRoundedRect(QRectF(cajaNotas), 8, 8);
-        p->fillPath(formaNotas, c.fieldFill);
+        p->fillPath(formaNotas, QuorvTheme::current().isDark() ? QColor(255, 255, 255, 14) : QColor(0xF1, 0xF5, 0xF9));
         p->drawPixmap(cajaNotas.left() + kRellenoNotas, cajaNotas.top() + kRellenoNotas + 1,
                       EquiposUi::icono(QStringLiteral("notes"), c.textSecondary, 16, escala));
         p->setPen(c.textPrimary);

@@ -59,8 +59,8 @@ void EquiposIcono::setColor(std::function<QColor()> color)
 
 void EquiposIcono::pintar()
 {
-    setPixmap(EquiposUi::icono(m_nombre, m_color ? m_color() : QuorvTheme::current().colors.icon, m_px,
-                               devicePixelRatioF()));
+    setPixmap(
+        EquiposUi::icono(m_nombre, m_color ? m_color() : QuorvTheme::current().colors.icon, m_px, devicePixelRatioF()));
 }
 
 void EquiposIcono::changeEvent(QEvent *event)
@@ -176,8 +176,8 @@ void EquiposFab::colocar()
 
 bool EquiposFab::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && (event->type() == QEvent::Resize || event->type() == QEvent::Show ||
-                                      event->type() == QEvent::LayoutRequest))
+    if (watched == parentWidget() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show || event->type() == QEvent::LayoutRequest))
         colocar();
     return QPushButton::eventFilter(watched, event);
 }

@@ -11,9 +11,7 @@
 #include <QPainterPath>
 #include <QToolTip>
 
-FotoTileDelegate::FotoTileDelegate(const Boton &boton, QObject *parent) : QStyledItemDelegate(parent), m_boton(boton)
-{
-}
+FotoTileDelegate::FotoTileDelegate(const Boton &boton, QObject *parent) : QStyledItemDelegate(parent), m_boton(boton) {}
 
 QRect FotoTileDelegate::rectTile(const QRect &item) const
 {
@@ -46,8 +44,8 @@ void FotoTileDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
     const QRect tile = rectTile(option.rect);
     QPainterPath forma;
     forma.addRoundedRect(QRectF(tile), m_radio, m_radio);
-    const auto estado = FotosEquipoListModel::EstadoMiniatura(
-        index.data(FotosEquipoListModel::EstadoMiniaturaRole).toInt());
+    const auto estado =
+        FotosEquipoListModel::EstadoMiniatura(index.data(FotosEquipoListModel::EstadoMiniaturaRole).toInt());
     const QColor gris = tema.isDark() ? QColor(0x3A, 0x3A, 0x3A) : QColor(0xEE, 0xEE, 0xEE);
     if (estado == FotosEquipoListModel::Lista) {
         const QImage img = index.data(FotosEquipoListModel::MiniaturaRole).value<QImage>();

@@ -61,8 +61,8 @@ FotoVisor::FotoVisor(const QString &ruta, bool puedeEliminar, QWidget *sobre)
     m_cerrar->setObjectName(QStringLiteral("botonCerrarVisor"));
     connect(m_cerrar, &QToolButton::clicked, this, &FotoVisor::cerrar);
     if (puedeEliminar) {
-        m_eliminar = botonRedondo(QStringLiteral("delete"), QStringLiteral("Eliminar foto"), QColor(0xEF, 0x44, 0x44),
-                                  this);
+        m_eliminar =
+            botonRedondo(QStringLiteral("delete"), QStringLiteral("Eliminar foto"), QColor(0xEF, 0x44, 0x44), this);
         m_eliminar->setObjectName(QStringLiteral("botonEliminarVisor"));
         connect(m_eliminar, &QToolButton::clicked, this, [this] {
             cerrar();

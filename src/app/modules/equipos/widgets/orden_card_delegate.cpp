@@ -55,9 +55,9 @@ void OrdenCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     p->setPen(Qt::NoPen);
     p->setBrush(index.data(OrdenesEquipoListModel::EstadoColorRole).value<QColor>());
     p->drawEllipse(insignia);
-    p->drawPixmap(insignia.left() + 9, insignia.top() + 9,
-                  EquiposUi::icono(index.data(OrdenesEquipoListModel::EstadoIconoRole).toString(), Qt::white, 22,
-                                   escala));
+    p->drawPixmap(
+        insignia.left() + 9, insignia.top() + 9,
+        EquiposUi::icono(index.data(OrdenesEquipoListModel::EstadoIconoRole).toString(), Qt::white, 22, escala));
 
     const int x = insignia.right() + 1 + 16;
     const int derecha = tarjeta.right() - (m_abrible ? 44 : 16);
