@@ -224,6 +224,11 @@ void EquipoNuevoPage::_buildUi()
     m_cliente->setIconSize(QSize(20, 20));
     auto *clientes = new ClientesComboModel(m_cliente);
     clientes->setIcono(MaterialIcons::icon(QStringLiteral("person"), c.icon, 20));
+    // Tens of thousands of customers: neither measure every name nor lay out rows of varying size.
+    m_cliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cliente->setMinimumContentsLength(24);
+    if (auto *vista = qobject_cast<QListView *>(m_cliente->view()))
+        vista->setUniformItemSizes(true);
     m_cliente->setModel(clientes);
     m_cliente->setCurrentIndex(-1);
     connect(m_cliente, &QComboBox::currentIndexChanged, this, [this](int i) {

@@ -84,7 +84,6 @@ void EquiposPage::_buildUi()
     m_lista = new QListView(this);
     m_lista->setObjectName(QStringLiteral("listaEquipos"));
     m_lista->setAccessibleName(QStringLiteral("Equipos"));
-    m_lista->setModel(m_modelo);
     m_lista->setItemDelegate(m_delegado);
     m_lista->setFrameShape(QFrame::NoFrame);
     m_lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
@@ -98,6 +97,9 @@ void EquiposPage::_buildUi()
     m_lista->setStyleSheet(
         QStringLiteral("QListView { background: transparent; border: none; padding-bottom: 88px; }"));
     m_lista->viewport()->setAutoFillBackground(false);
+    // The model comes last: configuring a view that already holds tens of thousands of rows
+    // lays all of them out at once.
+    m_lista->setModel(m_modelo);
     connect(m_delegado, &EquipoCardDelegate::abrirSolicitado, this, [this](const QModelIndex &i) {
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
             verDetalle(*e->id);
