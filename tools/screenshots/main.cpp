@@ -27,6 +27,8 @@
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
@@ -34,6 +36,10 @@
 #include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
+#include <QLinearGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QEventLoop>
 #include <QFile>
@@ -97,6 +103,70 @@ void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
                                                                   {QStringLiteral("updated_at"), IsoDate::now()}});
 }
 
+// A picture that looks a little like a photo of a device: a gradient backdrop with a dark slab.
+QString drawDevicePhoto(const QString &folder, int n, const QSize &size, const QColor &tone)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, tone.lighter(160));
+    g.setColorAt(1, tone.darker(140));
+    p.fillRect(img.rect(), g);
+    const QRectF slab(size.width() * 0.25, size.height() * 0.15, size.width() * 0.5, size.height() * 0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x29, 0x37));
+    p.drawRoundedRect(slab, 24, 24);
+    p.setBrush(QColor(0x38, 0xBD, 0xF8));
+    p.drawRoundedRect(slab.adjusted(14, 20, -14, -60), 10, 10);
+    p.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("foto_equipo_%1.jpg").arg(n));
+    img.save(path, "JPG", 90);
+    return path;
+}
+
+// The first device gets a serial number, notes, more orders in other states and photos (one of
+// them names a file that is gone, so its tile shows the broken-image look).
+void seedEquipoCompleto(const QString &folder)
+{
+    SQLiteService::database().update(QStringLiteral("equipos"),
+                                     {{QStringLiteral("tipo"), QStringLiteral("Computadora")},
+                                      {QStringLiteral("numero_serie"), QStringLiteral("SN-4F7K2Q9")},
+                                      {QStringLiteral("observaciones"),
+                                       QStringLiteral("Pantalla con rayones leves en la esquina superior. "
+                                                      "Cargador original incluido.")}},
+                                     QStringLiteral("id = ?"), {1});
+    const QList<QPair<QString, QString>> ordenes = {
+        {EstadoOrden::listo, QStringLiteral("Cambio de batería")},
+        {EstadoOrden::entregado, QStringLiteral("Limpieza interna y cambio de pasta térmica")},
+        {QStringLiteral("suspendido"), QString()},
+    };
+    for (const auto &o : ordenes)
+        SQLiteService::insertOrden(Orden{.equipoId = 1,
+                                         .clienteId = 1,
+                                         .tecnicoAsignado = kTecnico,
+                                         .estado = o.first,
+                                         .problemaReportado = o.second.isEmpty() ? std::nullopt
+                                                                                 : std::optional<QString>(o.second)}
+                                       .toMap());
+    const QList<QPair<QSize, QColor>> fotos = {
+        {QSize(1600, 1200), QColor(0x0D, 0x94, 0x88)},
+        {QSize(1200, 1600), QColor(0xF5, 0x9E, 0x0B)},
+        {QSize(1920, 1080), QColor(0x63, 0x66, 0xF1)},
+        {QSize(1000, 1000), QColor(0xEF, 0x44, 0x44)},
+    };
+    for (int i = 0; i < fotos.size(); ++i)
+        SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
+                                                   .rutaFoto = drawDevicePhoto(folder, i + 1, fotos[i].first,
+                                                                               fotos[i].second),
+                                                   .fechaCaptura = QDateTime::currentDateTime().addSecs(-60 * i)}
+                                            .toMap());
+    SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
+                                               .rutaFoto = QDir(folder).filePath(QStringLiteral("ya_no_existe.jpg")),
+                                               .fechaCaptura = QDateTime::currentDateTime().addDays(-1)}
+                                        .toMap());
+}
+
 void seed(const QString &folder)
 {
     SQLiteService::initDB();
@@ -138,6 +208,7 @@ void seed(const QString &folder)
                                          .problemaReportado = QStringLiteral("No enciende")}
                                        .toMap());
     }
+    seedEquipoCompleto(folder);
 }
 
 
@@ -226,6 +297,46 @@ std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
     return [ms](QuorvexApp &app) -> QWidget * {
         if (auto *splash = qobject_cast<SplashScreen *>(app.router().currentPage()))
             splash->setTimelinePosition(ms);
+        return nullptr;
+    };
+}
+
+// The detail page of the first device on one of its tabs.
+std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false)
+{
+    return [tab, visor](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        auto *page = new EquipoDetallePage(1);
+        app.router().pushPage(page);
+        page->pestanas()->setCurrentIndex(tab);
+        if (visor) {
+            wait(300); // the grid lays its tiles out first
+            page->verFotoCompleta(0);
+        }
+        return nullptr;
+    };
+}
+
+std::function<QWidget *(QuorvexApp &)> equipoEditor(bool edicion)
+{
+    return [edicion](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        std::optional<Equipo> equipo;
+        if (edicion)
+            equipo = Equipo::fromMap(
+                SQLiteService::database().query(QStringLiteral("equipos"), {.where = QStringLiteral("id = 1")}).first());
+        auto *page = new EquipoNuevoPage(equipo);
+        app.router().pushPage(page);
+        if (edicion) {
+            const QDir dir = QDir::current();
+            page->agregarFotos({dir.filePath(QStringLiteral("foto_equipo_1.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_2.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_3.jpg"))});
+            // Scrolled down to the picked pictures and the buttons.
+            wait(200);
+            if (auto *scroll = page->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
         return nullptr;
     };
 }
@@ -359,6 +470,13 @@ QList<Step> steps()
          },
          [] { writeImportCsv(QFileInfo(g_importCsv).absolutePath()); }},
         {QStringLiteral("shell-equipos"), kAdmin, go(QStringLiteral("/equipos"))},
+        {QStringLiteral("equipo-detalle-detalles"), kAdmin, equipoDetalle(0)},
+        {QStringLiteral("equipo-detalle-ordenes"), kAdmin, equipoDetalle(1)},
+        {QStringLiteral("equipo-detalle-fotos"), kAdmin, equipoDetalle(2)},
+        {QStringLiteral("equipo-visor"), kAdmin, equipoDetalle(2, true)},
+        {QStringLiteral("equipo-editor-nuevo"), kAdmin, equipoEditor(false)},
+        {QStringLiteral("equipo-editor-editar"), kAdmin, equipoEditor(true)},
+        {QStringLiteral("equipos-tecnico"), kTecnico, go(QStringLiteral("/equipos"))},
         {QStringLiteral("shell-inventario"), kAdmin, go(QStringLiteral("/inventario"))},
         {QStringLiteral("shell-reportes"), kAdmin, go(QStringLiteral("/reportes"))},
         {QStringLiteral("shell-documentacion"), kAdmin, go(QStringLiteral("/documentacion"))},
