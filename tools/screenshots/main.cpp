@@ -21,17 +21,35 @@
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/auth/widgets/pin_keyboard.h"
+#include "modules/clientes/pages/cliente_detalle_page.h"
+#include "modules/clientes/pages/cliente_nueva_page.h"
+#include "modules/clientes/pages/clientes_page.h"
+#include "modules/clientes/widgets/clickable_panel.h"
+#include "modules/clientes/widgets/icon_button.h"
+#include "modules/clientes/widgets/icon_text_field.h"
+#include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/pages/welcome_page.h"
 #include "onboarding/widgets/onboarding_field.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 
+#include <QAbstractScrollArea>
+#include <QAction>
 #include <QApplication>
+#include <QLinearGradient>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -90,6 +108,70 @@ void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
                                                                   {QStringLiteral("updated_at"), IsoDate::now()}});
 }
 
+// A picture that looks a little like a photo of a device: a gradient backdrop with a dark slab.
+QString drawDevicePhoto(const QString &folder, int n, const QSize &size, const QColor &tone)
+{
+    QImage img(size, QImage::Format_RGB32);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient g(0, 0, size.width(), size.height());
+    g.setColorAt(0, tone.lighter(160));
+    g.setColorAt(1, tone.darker(140));
+    p.fillRect(img.rect(), g);
+    const QRectF slab(size.width() * 0.25, size.height() * 0.15, size.width() * 0.5, size.height() * 0.7);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x1F, 0x29, 0x37));
+    p.drawRoundedRect(slab, 24, 24);
+    p.setBrush(QColor(0x38, 0xBD, 0xF8));
+    p.drawRoundedRect(slab.adjusted(14, 20, -14, -60), 10, 10);
+    p.end();
+    const QString path = QDir(folder).filePath(QStringLiteral("foto_equipo_%1.jpg").arg(n));
+    img.save(path, "JPG", 90);
+    return path;
+}
+
+// The first device gets a serial number, notes, more orders in other states and photos (one of
+// them names a file that is gone, so its tile shows the broken-image look).
+void seedEquipoCompleto(const QString &folder)
+{
+    SQLiteService::database().update(QStringLiteral("equipos"),
+                                     {{QStringLiteral("tipo"), QStringLiteral("Computadora")},
+                                      {QStringLiteral("numero_serie"), QStringLiteral("SN-4F7K2Q9")},
+                                      {QStringLiteral("observaciones"),
+                                       QStringLiteral("Pantalla con rayones leves en la esquina superior. "
+                                                      "Cargador original incluido.")}},
+                                     QStringLiteral("id = ?"), {1});
+    const QList<QPair<QString, QString>> ordenes = {
+        {EstadoOrden::listo, QStringLiteral("Cambio de batería")},
+        {EstadoOrden::entregado, QStringLiteral("Limpieza interna y cambio de pasta térmica")},
+        {QStringLiteral("suspendido"), QString()},
+    };
+    for (const auto &o : ordenes)
+        SQLiteService::insertOrden(Orden{.equipoId = 1,
+                                         .clienteId = 1,
+                                         .tecnicoAsignado = kTecnico,
+                                         .estado = o.first,
+                                         .problemaReportado = o.second.isEmpty() ? std::nullopt
+                                                                                 : std::optional<QString>(o.second)}
+                                       .toMap());
+    const QList<QPair<QSize, QColor>> fotos = {
+        {QSize(1600, 1200), QColor(0x0D, 0x94, 0x88)},
+        {QSize(1200, 1600), QColor(0xF5, 0x9E, 0x0B)},
+        {QSize(1920, 1080), QColor(0x63, 0x66, 0xF1)},
+        {QSize(1000, 1000), QColor(0xEF, 0x44, 0x44)},
+    };
+    for (int i = 0; i < fotos.size(); ++i)
+        SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
+                                                   .rutaFoto = drawDevicePhoto(folder, i + 1, fotos[i].first,
+                                                                               fotos[i].second),
+                                                   .fechaCaptura = QDateTime::currentDateTime().addSecs(-60 * i)}
+                                            .toMap());
+    SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
+                                               .rutaFoto = QDir(folder).filePath(QStringLiteral("ya_no_existe.jpg")),
+                                               .fechaCaptura = QDateTime::currentDateTime().addDays(-1)}
+                                        .toMap());
+}
+
 void seed(const QString &folder)
 {
     SQLiteService::initDB();
@@ -131,6 +213,70 @@ void seed(const QString &folder)
                                          .problemaReportado = QStringLiteral("No enciende")}
                                        .toMap());
     }
+    seedEquipoCompleto(folder);
+}
+
+
+// Waits (at most 10 s) until `done` holds, letting the event loop run.
+void waitUntil(const std::function<bool()> &done)
+{
+    for (int i = 0; i < 200 && !done(); ++i)
+        wait(50);
+}
+
+// A customer CSV in the work folder, for the import dialog's steps.
+QString g_importCsv;
+
+QString writeImportCsv(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("clientes_nuevos.csv"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("Nombre Completo,Apellido,Celular,E-MAIL,Domicilio,Observaciones\r\n"
+                "Valentina Suárez,Suárez,099 456 789,valentina@correo.uy,Bv. Artigas 1520,Prefiere WhatsApp\r\n"
+                "Diego Martínez,Martínez,098 765 432,diego.martinez@correo.uy,,\r\n"
+                ",Sin nombre,097 000 000,,,\r\n"
+                "Carolina Silva,Silva,091 333 444,carolina@correo,Rambla 2200,\"Horario: 9 a 18, lunes a viernes\"\r\n"
+                "Andrés López,López,092 111 222,andres@correo.uy,Colonia 1800,Cliente de empresa\r\n");
+    return path;
+}
+
+// Opens the customer list and its import dialog with the CSV above as the chosen file, and
+// walks the dialog up to `paso`.
+ImportClientesDialog *importAt(QuorvexApp &app, int paso)
+{
+    app.router().go(QStringLiteral("/clientes"));
+    auto *page = qobject_cast<ClientesPage *>(app.router().currentPage());
+    if (!page)
+        return nullptr;
+    page->importAction()->trigger();
+    ImportClientesDialog *dialog = page->importDialog();
+    dialog->setSelectorArchivo([](QWidget *) { return g_importCsv; });
+    if (paso >= ImportClientesDialog::Mapeo) {
+        dialog->selectFileButton()->click();
+        waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Mapeo; });
+    }
+    if (paso >= ImportClientesDialog::VistaPrevia)
+        dialog->primaryButton()->click();
+    if (paso >= ImportClientesDialog::Resultado) {
+        dialog->primaryButton()->click();
+        waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
+    }
+    return dialog;
+}
+
+// Removes the customers the import step added and gives back what it changed.
+void undoImport()
+{
+    SQLiteService::database().execute(QStringLiteral("DELETE FROM clientes WHERE id > 3"));
+    SQLiteService::database().execute(
+        QStringLiteral("UPDATE clientes SET nombre = 'Lucía', apellido = 'Fernández', email = NULL WHERE id = 1"));
+}
+
+ClienteDetallePage *detalleDe(QuorvexApp &app, qint64 id)
+{
+    app.router().go(QStringLiteral("/clientes/%1").arg(id));
+    return qobject_cast<ClienteDetallePage *>(app.router().currentPage());
 }
 
 struct Step {
@@ -139,6 +285,8 @@ struct Step {
     QString user;
     // Opens what the picture shows; answers the widget to grab (nullptr: the window).
     std::function<QWidget *(QuorvexApp &)> action;
+    // Undoes what the step wrote, so that every step (and the second theme) starts from the seed.
+    std::function<void()> after = {};
 };
 
 std::function<QWidget *(QuorvexApp &)> go(const QString &path)
@@ -194,6 +342,46 @@ std::function<QWidget *(QuorvexApp &)> wizardStep(int step, bool logo = false)
         }
         for (int i = 1; i < step; ++i)
             page->_handleNext();
+        return nullptr;
+    };
+}
+
+// The detail page of the first device on one of its tabs.
+std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false)
+{
+    return [tab, visor](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        auto *page = new EquipoDetallePage(1);
+        app.router().pushPage(page);
+        page->pestanas()->setCurrentIndex(tab);
+        if (visor) {
+            wait(300); // the grid lays its tiles out first
+            page->verFotoCompleta(0);
+        }
+        return nullptr;
+    };
+}
+
+std::function<QWidget *(QuorvexApp &)> equipoEditor(bool edicion)
+{
+    return [edicion](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        std::optional<Equipo> equipo;
+        if (edicion)
+            equipo = Equipo::fromMap(
+                SQLiteService::database().query(QStringLiteral("equipos"), {.where = QStringLiteral("id = 1")}).first());
+        auto *page = new EquipoNuevoPage(equipo);
+        app.router().pushPage(page);
+        if (edicion) {
+            const QDir dir = QDir::current();
+            page->agregarFotos({dir.filePath(QStringLiteral("foto_equipo_1.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_2.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_3.jpg"))});
+            // Scrolled down to the picked pictures and the buttons.
+            wait(200);
+            if (auto *scroll = page->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
         return nullptr;
     };
 }
@@ -271,8 +459,131 @@ QList<Step> steps()
         {QStringLiteral("shell-ordenes"), kAdmin, go(QStringLiteral("/ordenes"))},
         {QStringLiteral("shell-ordenes-nueva"), kAdmin, go(QStringLiteral("/ordenes/nueva"))},
         {QStringLiteral("shell-clientes"), kAdmin, go(QStringLiteral("/clientes"))},
+        {QStringLiteral("shell-clientes-busqueda"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/clientes"));
+             if (auto *page = qobject_cast<ClientesPage *>(app.router().currentPage()))
+                 page->searchField()->setText(QStringLiteral("zz"));
+             return nullptr;
+         }},
+        {QStringLiteral("shell-clientes-vacia"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             SQLiteService::database().execute(QStringLiteral("DELETE FROM clientes"));
+             app.router().go(QStringLiteral("/clientes"));
+             return nullptr;
+         },
+         [] {
+             SQLiteService::database().execute(
+                 QStringLiteral("INSERT INTO clientes (id, nombre, apellido, telefono, fecha_creacion, ultima_modificacion) "
+                                "VALUES (1, 'Lucía', 'Fernández', '098 765 432', '2025-01-01', '2025-01-01'), "
+                                "(2, 'Martín', 'Pereira', '091 222 333', '2025-01-01', '2025-01-01'), "
+                                "(3, 'Sofía', 'Rodríguez', '094 555 666', '2025-01-01', '2025-01-01')"));
+         }},
+        {QStringLiteral("shell-clientes-exportados"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/clientes"));
+             if (auto *page = qobject_cast<ClientesPage *>(app.router().currentPage())) {
+                 page->setCarpetaExportacion(QDir::current().filePath(QStringLiteral("Descargas")));
+                 page->exportAction()->trigger();
+             }
+             return nullptr;
+         }},
         {QStringLiteral("shell-cliente-detalle"), kAdmin, go(QStringLiteral("/clientes/1"))},
+        {QStringLiteral("shell-cliente-detalle-fiscal"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             SQLiteService::updateCliente(2, QVariantMap{{QStringLiteral("email"), QStringLiteral("martin.pereira@correo.uy")},
+                                                         {QStringLiteral("direccion"), QStringLiteral("Av. Rivera 3456, apto 2")},
+                                                         {QStringLiteral("notas"), QStringLiteral("Llamar después de las 14 h")},
+                                                         {QStringLiteral("rut_ruc"), QStringLiteral("217654320018")},
+                                                         {QStringLiteral("tipo_contribuyente"), QStringLiteral("Persona Jurídica")},
+                                                         {QStringLiteral("razon_social"), QStringLiteral("Pereira Servicios SRL")},
+                                                         {QStringLiteral("giro_comercial"), QStringLiteral("Servicios informáticos")}});
+             for (const auto &[estado, problema] : {std::pair{EstadoOrden::listo, "Pantalla rota"},
+                                                    std::pair{EstadoOrden::entregado, "Cambio de batería"},
+                                                    std::pair{EstadoOrden::suspendido, "Esperando repuesto de placa madre importado"}})
+                 SQLiteService::insertOrden(Orden{.equipoId = 2,
+                                                  .clienteId = 2,
+                                                  .estado = estado,
+                                                  .problemaReportado = QString::fromUtf8(problema),
+                                                  .fechaIngreso = QDateTime(QDate(2025, 3, 5), QTime(10, 30))}
+                                                .toMap());
+             if (ClienteDetallePage *page = detalleDe(app, 2)) {
+                 // Down to the orders, once the page is laid out.
+                 QTimer::singleShot(150, page, [page] {
+                     if (auto *area = page->findChild<QAbstractScrollArea *>(QStringLiteral("desplazamiento")))
+                         area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+                 });
+             }
+             return nullptr;
+         },
+         [] {
+             SQLiteService::database().execute(QStringLiteral("DELETE FROM ordenes WHERE id > 3"));
+             SQLiteService::database().execute(QStringLiteral(
+                 "UPDATE clientes SET email = NULL, direccion = NULL, notas = NULL, rut_ruc = NULL, "
+                 "tipo_contribuyente = NULL, razon_social = NULL, giro_comercial = NULL WHERE id = 2"));
+         }},
+        {QStringLiteral("shell-cliente-detalle-eliminar"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             if (ClienteDetallePage *page = detalleDe(app, 1)) {
+                 page->deleteButton()->click();
+                 return page->openDialog();
+             }
+             return nullptr;
+         }},
+        {QStringLiteral("shell-cliente-editar"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             if (ClienteDetallePage *page = detalleDe(app, 1)) {
+                 page->editButton()->click();
+                 return page->openDialog();
+             }
+             return nullptr;
+         }},
+        {QStringLiteral("shell-cliente-nuevo"), kAdmin, go(QStringLiteral("/clientes/nuevo"))},
+        {QStringLiteral("shell-cliente-nuevo-fiscal"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/clientes/nuevo"));
+             if (auto *page = qobject_cast<ClienteNuevaPage *>(app.router().currentPage())) {
+                 page->telefono()->setText(QStringLiteral("099 123 456"));
+                 page->fiscalHeader()->click();
+                 page->saveButton()->click(); // no name: shows the name's error
+             }
+             return nullptr;
+         }},
+        {QStringLiteral("importar-1-archivo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::Archivo); }},
+        {QStringLiteral("importar-2-mapeo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::Mapeo); }},
+        {QStringLiteral("importar-2-ayuda"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             ImportClientesDialog *dialog = importAt(app, ImportClientesDialog::Mapeo);
+             if (!dialog)
+                 return nullptr;
+             dialog->helpBox()->click();
+             return dialog->helpDialog();
+         }},
+        {QStringLiteral("importar-3-vista-previa"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::VistaPrevia); }},
+        {QStringLiteral("importar-4-resultado"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::Resultado); }, undoImport},
+        {QStringLiteral("importar-4-error"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             ImportClientesDialog *dialog = importAt(app, ImportClientesDialog::VistaPrevia);
+             if (!dialog)
+                 return nullptr;
+             QFile::remove(g_importCsv);
+             dialog->primaryButton()->click();
+             waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
+             return dialog;
+         },
+         [] { writeImportCsv(QFileInfo(g_importCsv).absolutePath()); }},
         {QStringLiteral("shell-equipos"), kAdmin, go(QStringLiteral("/equipos"))},
+        {QStringLiteral("equipo-detalle-detalles"), kAdmin, equipoDetalle(0)},
+        {QStringLiteral("equipo-detalle-ordenes"), kAdmin, equipoDetalle(1)},
+        {QStringLiteral("equipo-detalle-fotos"), kAdmin, equipoDetalle(2)},
+        {QStringLiteral("equipo-visor"), kAdmin, equipoDetalle(2, true)},
+        {QStringLiteral("equipo-editor-nuevo"), kAdmin, equipoEditor(false)},
+        {QStringLiteral("equipo-editor-editar"), kAdmin, equipoEditor(true)},
+        {QStringLiteral("equipos-tecnico"), kTecnico, go(QStringLiteral("/equipos"))},
         {QStringLiteral("shell-inventario"), kAdmin, go(QStringLiteral("/inventario"))},
         {QStringLiteral("shell-reportes"), kAdmin, go(QStringLiteral("/reportes"))},
         {QStringLiteral("shell-documentacion"), kAdmin, go(QStringLiteral("/documentacion"))},
@@ -340,6 +651,8 @@ bool shoot(const Step &step, ThemeMode mode, const QString &out)
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << file << Qt::endl;
     if (target)
         target->close();
+    if (step.after)
+        step.after();
     AuthService::instance().logout();
     return ok;
 }
@@ -369,6 +682,7 @@ int main(int argc, char *argv[])
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, work.path());
     AppFonts::registerFonts();
     seed(work.path());
+    g_importCsv = writeImportCsv(work.path());
 
     bool ok = true;
     for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark})

@@ -1,9 +1,12 @@
-// The pages of this module by route name ("clientes", "cliente-nuevo", "cliente-detalle"). Until a page is registered
-// here its route shows a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("cliente-detalle"), [](const RouteMatch &m) { return new ClienteDetallePage(m.id()); });
+// The pages of the customer module, by route name.
 #include "core/navigation/page_registry.h"
+#include "modules/clientes/pages/cliente_detalle_page.h"
+#include "modules/clientes/pages/cliente_nueva_page.h"
+#include "modules/clientes/pages/clientes_page.h"
 
 void registerClientesPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("clientes"), [](const RouteMatch &) { return new ClientesPage; });
+    pages.add(QStringLiteral("cliente-nuevo"), [](const RouteMatch &) { return new ClienteNuevaPage; });
+    pages.add(QStringLiteral("cliente-detalle"), [](const RouteMatch &m) { return new ClienteDetallePage(m.id()); });
 }

@@ -1,9 +1,9 @@
-// The pages of this module by route name ("equipos"). Until a page is registered here its route shows
-// a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("equipos"), [](const RouteMatch &) { return new EquiposPage; });
+// The pages of this module by route name ("equipos"). The device's detail page and its editor
+// have no path: the list and the detail page push them (AppRouter::pushPage).
 #include "core/navigation/page_registry.h"
+#include "modules/equipos/pages/equipos_page.h"
 
 void registerEquiposPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("equipos"), [](const RouteMatch &) { return new EquiposPage; });
 }

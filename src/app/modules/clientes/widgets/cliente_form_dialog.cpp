@@ -1,0 +1,195 @@
+#include "modules/clientes/widgets/cliente_form_dialog.h"
+
+#include "core/theme/quorv_theme.h"
+#include "modules/clientes/widgets/icon_combo_field.h"
+#include "modules/clientes/widgets/icon_label.h"
+#include "modules/clientes/widgets/icon_text_field.h"
+#include "modules/clientes/widgets/plain_scroll_area.h"
+
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kNombreObligatorio = QStringLiteral("El nombre es obligatorio");
+
+QString texto(const QVariantMap &fila, const char *columna)
+{
+    return fila.value(QString::fromLatin1(columna)).toString();
+}
+
+// Trimmed text; a blank input gives the empty text (never a null string, which would be stored
+// as NULL).
+QString recortado(const QString &valor)
+{
+    const QString limpio = valor.trimmed();
+    return limpio.isEmpty() ? QString(QLatin1String("")) : limpio;
+}
+
+QVariant textoONada(const QString &valor)
+{
+    const QString limpio = valor.trimmed();
+    return limpio.isEmpty() ? QVariant() : QVariant(limpio);
+}
+
+} // namespace
+
+ClienteFormDialog::ClienteFormDialog(const QVariantMap &cliente, QWidget *parent) : QDialog(parent)
+{
+    setWindowTitle(QStringLiteral("Editar cliente"));
+    setModal(true);
+    const QVariant tipo = cliente.value(QStringLiteral("tipo_contribuyente"));
+    if (!tipo.isNull() && tipo.isValid())
+        m_tipoElegido = tipo.toString();
+    _buildUi(cliente);
+}
+
+QComboBox *ClienteFormDialog::tipoContribuyente() const
+{
+    return m_tipo->combo();
+}
+
+void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
+{
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(16);
+
+    auto *titulo = new QLabel(windowTitle(), this);
+    titulo->setProperty("dialogPart", QStringLiteral("title"));
+    column->addWidget(titulo);
+
+    auto *scroll = new PlainScrollArea(this);
+    // The body is 440 wide, plus a gap before the scroll bar.
+    auto *body = new QWidget(scroll);
+    body->setFixedWidth(450);
+    auto *form = new QVBoxLayout(body);
+    form->setContentsMargins(0, 0, 10, 0);
+    form->setSpacing(12);
+    scroll->setContent(body);
+    scroll->setFixedWidth(450 + scroll->verticalScrollBar()->sizeHint().width());
+    column->addWidget(scroll, 1);
+
+    using Clear = IconTextField::Clear;
+    m_nombre = new IconTextField(QStringLiteral("person"), QStringLiteral("Nombre"), Clear::No,
+                                 TextField::Mode::SingleLine, body);
+    m_telefono = new IconTextField(QStringLiteral("phone"), QStringLiteral("Teléfono"), Clear::Yes,
+                                   TextField::Mode::SingleLine, body);
+    m_email = new IconTextField(QStringLiteral("email"), QStringLiteral("Email"), Clear::Yes,
+                                TextField::Mode::SingleLine, body);
+    m_direccion = new IconTextField(QStringLiteral("location_on"), QStringLiteral("Dirección"), Clear::Yes,
+                                    TextField::Mode::SingleLine, body);
+    m_notas = new IconTextField(QStringLiteral("notes"), QStringLiteral("Notas"), Clear::Yes,
+                                TextField::Mode::MultiLine, body);
+    m_notas->field()->setLines(2);
+    m_telefono->field()->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers);
+    m_email->field()->lineEdit()->setInputMethodHints(Qt::ImhNoAutoUppercase | Qt::ImhNoPredictiveText);
+    for (IconTextField *f : {m_nombre, m_telefono, m_email, m_direccion, m_notas})
+        form->addWidget(f);
+
+    auto *divisor = new QFrame(body);
+    divisor->setFrameShape(QFrame::HLine);
+    form->addSpacing(4);
+    form->addWidget(divisor);
+    form->addSpacing(4);
+
+    auto *encabezado = new QHBoxLayout;
+    encabezado->setSpacing(8);
+    encabezado->addWidget(new IconLabel(QStringLiteral("receipt"), 20, QuorvTheme::current().colors.primary, body));
+    auto *fiscales = new QLabel(QStringLiteral("Datos fiscales"), body);
+    QuorvTheme::setTextStyle(fiscales, TextRole::TitleSmall);
+    encabezado->addWidget(fiscales);
+    auto *opcional = new QLabel(QStringLiteral("(opcional)"), body);
+    QuorvTheme::setTextStyle(opcional, TextRole::BodySmall);
+    encabezado->addWidget(opcional);
+    encabezado->addStretch(1);
+    form->addLayout(encabezado);
+
+    m_rutRuc = new IconTextField(QStringLiteral("badge"), QStringLiteral("RUT / RUC / DNI fiscal"), Clear::No,
+                                 TextField::Mode::SingleLine, body);
+    m_rutRuc->field()->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase);
+    m_tipo = new IconComboField(QStringLiteral("account_balance"), QStringLiteral("Tipo de contribuyente"), body);
+    QComboBox *combo = m_tipo->combo();
+    combo->addItem(kSinEspecificar);
+    combo->addItem(QStringLiteral("Persona Natural"), QStringLiteral("Persona Natural"));
+    combo->addItem(QStringLiteral("Persona Jurídica"), QStringLiteral("Persona Jurídica"));
+    combo->setPlaceholderText(QStringLiteral("Seleccionar tipo"));
+    // No type shows as "Sin especificar"; a stored type outside the entries leaves the box on
+    // its hint, and is kept unless the user picks an entry.
+    combo->setCurrentIndex(!m_tipoElegido ? 0 : combo->findData(*m_tipoElegido));
+    connect(combo, &QComboBox::activated, this, [this, combo](int i) {
+        const QVariant dato = combo->itemData(i);
+        m_tipoElegido = dato.isValid() ? std::optional<QString>(dato.toString()) : std::nullopt;
+    });
+    m_razonSocial = new IconTextField(QStringLiteral("business"), QStringLiteral("Razón social"), Clear::No,
+                                      TextField::Mode::SingleLine, body);
+    m_giroComercial = new IconTextField(QStringLiteral("storefront"), QStringLiteral("Giro comercial"), Clear::No,
+                                        TextField::Mode::SingleLine, body);
+    form->addWidget(m_rutRuc);
+    form->addWidget(m_tipo);
+    form->addWidget(m_razonSocial);
+    form->addWidget(m_giroComercial);
+    form->addStretch(1);
+
+    m_nombre->setText(texto(cliente, "nombre"));
+    m_telefono->setText(texto(cliente, "telefono"));
+    m_email->setText(texto(cliente, "email"));
+    m_direccion->setText(texto(cliente, "direccion"));
+    m_notas->setText(texto(cliente, "notas"));
+    m_rutRuc->setText(texto(cliente, "rut_ruc"));
+    m_razonSocial->setText(texto(cliente, "razon_social"));
+    m_giroComercial->setText(texto(cliente, "giro_comercial"));
+    m_nombre->field()->setValidator(
+        [](const QString &t) { return t.trimmed().isEmpty() ? kNombreObligatorio : QString(); });
+    connect(m_nombre->field(), &TextField::textChanged, this, [this] { _validar(); });
+
+    auto *acciones = new QHBoxLayout;
+    acciones->setSpacing(8);
+    acciones->addStretch(1);
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
+    m_cancelar->setAccessibleName(m_cancelar->text());
+    m_cancelar->setAutoDefault(false);
+    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Text);
+    m_guardar = new QPushButton(QStringLiteral("Guardar"), this);
+    m_guardar->setAccessibleName(m_guardar->text());
+    m_guardar->setDefault(true);
+    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
+    acciones->addWidget(m_cancelar);
+    acciones->addWidget(m_guardar);
+    column->addLayout(acciones);
+    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    connect(m_guardar, &QPushButton::clicked, this, &ClienteFormDialog::_guardar);
+
+    resize(sizeHint().width(), 640);
+    m_nombre->field()->setFocus(Qt::OtherFocusReason);
+}
+
+bool ClienteFormDialog::_validar()
+{
+    return m_nombre->field()->validate();
+}
+
+void ClienteFormDialog::_guardar()
+{
+    if (!_validar()) {
+        m_nombre->field()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    m_resultado = QVariantMap{
+        {QStringLiteral("nombre"), recortado(m_nombre->text())},
+        {QStringLiteral("telefono"), recortado(m_telefono->text())},
+        {QStringLiteral("email"), recortado(m_email->text())},
+        {QStringLiteral("direccion"), recortado(m_direccion->text())},
+        {QStringLiteral("notas"), recortado(m_notas->text())},
+        {QStringLiteral("rut_ruc"), textoONada(m_rutRuc->text())},
+        {QStringLiteral("tipo_contribuyente"), m_tipoElegido ? QVariant(*m_tipoElegido) : QVariant()},
+        {QStringLiteral("razon_social"), textoONada(m_razonSocial->text())},
+        {QStringLiteral("giro_comercial"), textoONada(m_giroComercial->text())},
+    };
+    accept();
+}

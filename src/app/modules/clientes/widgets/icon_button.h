@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QColor>
+#include <QToolButton>
+
+// A tool button that shows only a Material icon; its tooltip is also its accessible name, since
+// that is what the user reads. The icon takes the theme's icon colour (drawn again when the theme
+// changes) unless a colour is given.
+class IconButton : public QToolButton {
+    Q_OBJECT
+public:
+    IconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr, const QColor &color = QColor());
+
+    QString iconName() const { return m_icon; }
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void pintar();
+
+    QString m_icon;
+    QColor m_color;
+};

@@ -1,0 +1,688 @@
+#include "modules/equipos/pages/equipo_nuevo_page.h"
+
+#include "core/navigation/app_providers.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/clientes/providers/cliente_provider.h"
+#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "modules/equipos/widgets/equipos_ui.h"
+#include "modules/equipos/widgets/foto_tile_delegate.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/help_button.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/text_field.h"
+
+#include <QAbstractListModel>
+#include <QComboBox>
+#include <QCompleter>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QStringListModel>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kLadoTira = 100;
+constexpr int kAnchoColumna = 720;
+
+EquipoNuevoPage::SelectorFotos &selectorFotos()
+{
+    static EquipoNuevoPage::SelectorFotos selector;
+    return selector;
+}
+
+QStringList selectorPorDefecto(QWidget *parent)
+{
+    QStringList patrones;
+    for (const QByteArray &formato : QImageReader::supportedImageFormats())
+        patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
+    const QString filtro = QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Seleccionar fotos"),
+                                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filtro);
+}
+
+// The customers of the customer holder, for the drop-down; fed by copy, so a reload of the holder
+// never leaves the combo reading a list that changes under it.
+class ClientesComboModel : public QAbstractListModel {
+public:
+    using QAbstractListModel::QAbstractListModel;
+
+    void setClientes(const QList<Cliente> &clientes)
+    {
+        beginResetModel();
+        m_clientes = clientes;
+        endResetModel();
+    }
+    int filaDe(qint64 id) const
+    {
+        for (int i = 0; i < m_clientes.size(); ++i)
+            if (m_clientes.at(i).id == id)
+                return i;
+        return -1;
+    }
+    std::optional<qint64> idEn(int fila) const
+    {
+        if (fila < 0 || fila >= m_clientes.size())
+            return std::nullopt;
+        return m_clientes.at(fila).id;
+    }
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override
+    {
+        return parent.isValid() ? 0 : int(m_clientes.size());
+    }
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (!index.isValid() || index.row() >= m_clientes.size())
+            return {};
+        const Cliente &c = m_clientes.at(index.row());
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole: {
+            const QString apellido = c.apellido.value_or(QString()).trimmed();
+            return apellido.isEmpty() ? c.nombre : c.nombre + QLatin1Char(' ') + apellido;
+        }
+        case Qt::DecorationRole:
+            return m_icono;
+        case Qt::UserRole:
+            return c.id ? QVariant(*c.id) : QVariant();
+        default:
+            return {};
+        }
+    }
+    void setIcono(const QIcon &icono) { m_icono = icono; }
+
+private:
+    QList<Cliente> m_clientes;
+    QIcon m_icono;
+};
+
+ClientesComboModel *modeloClientes(QComboBox *combo)
+{
+    return static_cast<ClientesComboModel *>(combo->model());
+}
+
+QLabel *etiquetaCampo(const QString &texto, QWidget *parent)
+{
+    auto *l = new QLabel(texto, parent);
+    QuorvTheme::setTextStyle(l, TextRole::LabelLarge);
+    return l;
+}
+
+QLabel *etiquetaError(QWidget *parent)
+{
+    auto *l = new QLabel(parent);
+    l->setProperty("fieldPart", QStringLiteral("error"));
+    l->setAccessibleDescription(QStringLiteral("error"));
+    l->setContentsMargins(16, 0, 16, 0);
+    l->hide();
+    return l;
+}
+
+void ponerError(QComboBox *combo, QLabel *etiqueta, const QString &texto)
+{
+    etiqueta->setText(texto);
+    etiqueta->setAccessibleName(texto);
+    etiqueta->setVisible(!texto.isEmpty());
+    combo->setProperty("error", !texto.isEmpty());
+    QuorvTheme::repolish(combo);
+}
+
+std::optional<QString> valor(const TextField *campo)
+{
+    const QString t = campo->text().trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+} // namespace
+
+void EquipoNuevoPage::setSelectorFotos(SelectorFotos selector)
+{
+    selectorFotos() = std::move(selector);
+}
+
+void EquipoNuevoPage::restaurarSelectorFotos()
+{
+    selectorFotos() = nullptr;
+}
+
+EquipoNuevoPage::EquipoNuevoPage(const std::optional<Equipo> &equipo, QWidget *parent)
+    : ModulePage(QStringLiteral("clientes"), parent), m_equipo(equipo)
+{
+    setObjectName(QStringLiteral("equipoNuevoPage"));
+    _buildUi();
+    // The form shows the record at once; the lists follow when the page opens.
+    if (m_equipo) {
+        m_marca->setText(m_equipo->marca.value_or(QString()));
+        m_modelo->setText(m_equipo->modelo.value_or(QString()));
+        m_serie->setText(m_equipo->numeroSerie.value_or(QString()));
+        m_observaciones->setText(m_equipo->observaciones.value_or(QString()));
+    }
+    setDefaultFocusWidget(m_cliente);
+}
+
+bool EquipoNuevoPage::_permitido() const
+{
+    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos,
+                                                esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
+}
+
+void EquipoNuevoPage::_buildUi()
+{
+    const ThemeColors &c = QuorvTheme::current().colors;
+    auto *raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    m_header =
+        new EquiposHeader(esEdicion() ? QStringLiteral("Editar Equipo") : QStringLiteral("Nuevo Equipo"), true, this);
+    m_header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), m_header));
+    connect(m_header, &EquiposHeader::volver, this, &EquipoNuevoPage::cancelar);
+    raiz->addWidget(m_header);
+
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *lienzo = new QWidget;
+    auto *centrado = new QHBoxLayout(lienzo);
+    centrado->setContentsMargins(16, 8, 16, 24);
+    auto *columnaWidget = new QWidget(lienzo);
+    columnaWidget->setMaximumWidth(kAnchoColumna);
+    auto *col = new QVBoxLayout(columnaWidget);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(16);
+    centrado->addStretch(1);
+    centrado->addWidget(columnaWidget, 100);
+    centrado->addStretch(1);
+    scroll->setWidget(lienzo);
+    raiz->addWidget(scroll, 1);
+
+    // Customer.
+    auto *bloqueCliente = new QVBoxLayout;
+    bloqueCliente->setSpacing(6);
+    bloqueCliente->addWidget(etiquetaCampo(QStringLiteral("Cliente *"), columnaWidget));
+    m_cliente = new QComboBox(columnaWidget);
+    m_cliente->setObjectName(QStringLiteral("comboCliente"));
+    m_cliente->setAccessibleName(QStringLiteral("Cliente *"));
+    m_cliente->setPlaceholderText(QStringLiteral("Selecciona un cliente"));
+    m_cliente->setIconSize(QSize(20, 20));
+    auto *clientes = new ClientesComboModel(m_cliente);
+    clientes->setIcono(MaterialIcons::icon(QStringLiteral("person"), c.icon, 20));
+    // Tens of thousands of customers: neither measure every name nor lay out rows of varying size.
+    m_cliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_cliente->setMinimumContentsLength(24);
+    if (auto *vista = qobject_cast<QListView *>(m_cliente->view()))
+        vista->setUniformItemSizes(true);
+    m_cliente->setModel(clientes);
+    m_cliente->setCurrentIndex(-1);
+    connect(m_cliente, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            ponerError(m_cliente, m_errorCliente, QString());
+    });
+    bloqueCliente->addWidget(m_cliente);
+    m_errorCliente = etiquetaError(columnaWidget);
+    m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
+    bloqueCliente->addWidget(m_errorCliente);
+    col->addLayout(bloqueCliente);
+
+    // Type.
+    auto *bloqueTipo = new QVBoxLayout;
+    bloqueTipo->setSpacing(6);
+    bloqueTipo->addWidget(etiquetaCampo(QStringLiteral("Tipo de Equipo *"), columnaWidget));
+    auto *filaTipo = new QHBoxLayout;
+    filaTipo->setSpacing(8);
+    m_tipo = new QComboBox(columnaWidget);
+    m_tipo->setObjectName(QStringLiteral("comboTipo"));
+    m_tipo->setAccessibleName(QStringLiteral("Tipo de Equipo *"));
+    m_tipo->setPlaceholderText(QStringLiteral("Selecciona el tipo de equipo"));
+    m_tipo->setIconSize(QSize(20, 20));
+    connect(m_tipo, &QComboBox::currentIndexChanged, this, [this](int i) {
+        if (i >= 0)
+            ponerError(m_tipo, m_errorTipo, QString());
+    });
+    filaTipo->addWidget(m_tipo, 1);
+    m_iconoSinTipos = new EquiposIcono(QStringLiteral("warning"), 24, QColor(0xF5, 0x9E, 0x0B), columnaWidget);
+    m_iconoSinTipos->setObjectName(QStringLiteral("iconoSinTipos"));
+    m_iconoSinTipos->setToolTip(QStringLiteral("Configura tipos de equipo primero"));
+    m_iconoSinTipos->setAccessibleName(QStringLiteral("Configura tipos de equipo primero"));
+    m_iconoSinTipos->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_iconoSinTipos->hide();
+    filaTipo->addWidget(m_iconoSinTipos);
+    bloqueTipo->addLayout(filaTipo);
+    m_errorTipo = etiquetaError(columnaWidget);
+    m_errorTipo->setObjectName(QStringLiteral("errorTipo"));
+    bloqueTipo->addWidget(m_errorTipo);
+    m_avisoSinTipos =
+        new QLabel(QStringLiteral("No hay tipos de equipo configurados. Ve a Configuración → Órdenes para crearlos."),
+                   columnaWidget);
+    m_avisoSinTipos->setObjectName(QStringLiteral("avisoSinTipos"));
+    m_avisoSinTipos->setAccessibleName(m_avisoSinTipos->text());
+    m_avisoSinTipos->setWordWrap(true);
+    m_avisoSinTipos->setStyleSheet(QStringLiteral("color: #F59E0B; font-size: 12px;"));
+    m_avisoSinTipos->setContentsMargins(16, 0, 16, 0);
+    m_avisoSinTipos->hide();
+    bloqueTipo->addWidget(m_avisoSinTipos);
+    col->addLayout(bloqueTipo);
+
+    // Text fields.
+    m_marca = new TextField(QStringLiteral("Marca"), columnaWidget);
+    m_marca->setObjectName(QStringLiteral("campoMarca"));
+    m_marca->setHint(QStringLiteral("Samsung, Apple, HP, Dell..."));
+    m_marca->lineEdit()->setInputMethodHints(Qt::ImhNoPredictiveText);
+    m_marcasModelo = new QStringListModel(this);
+    m_completer = new QCompleter(m_marcasModelo, this);
+    m_completer->setCaseSensitivity(Qt::CaseInsensitive);
+    m_completer->setFilterMode(Qt::MatchContains);
+    m_completer->setModelSorting(QCompleter::UnsortedModel);
+    m_completer->setCompletionMode(QCompleter::PopupCompletion);
+    m_marca->lineEdit()->setCompleter(m_completer);
+    col->addWidget(m_marca);
+
+    m_modelo = new TextField(QStringLiteral("Modelo"), columnaWidget);
+    m_modelo->setObjectName(QStringLiteral("campoModelo"));
+    m_modelo->setHint(QStringLiteral("Galaxy S23, MacBook Pro, EliteBook..."));
+    col->addWidget(m_modelo);
+
+    m_serie = new TextField(QStringLiteral("Número de serie"), columnaWidget);
+    m_serie->setObjectName(QStringLiteral("campoSerie"));
+    m_serie->setHint(QStringLiteral("S/N o IMEI del equipo"));
+    m_serie->lineEdit()->setInputMethodHints(Qt::ImhPreferUppercase | Qt::ImhNoPredictiveText);
+    col->addWidget(m_serie);
+
+    m_observaciones = new TextField(QStringLiteral("Observaciones"), columnaWidget, TextField::Mode::MultiLine);
+    m_observaciones->setObjectName(QStringLiteral("campoObservaciones"));
+    m_observaciones->setHint(QStringLiteral("Notas adicionales sobre el equipo"));
+    m_observaciones->setLines(4);
+    col->addWidget(m_observaciones);
+
+    // Photos.
+    col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
+    auto *filaBotones = new QHBoxLayout;
+    filaBotones->setSpacing(12);
+    m_seleccionar = new QPushButton(QStringLiteral("Seleccionar fotos"), columnaWidget);
+    m_seleccionar->setObjectName(QStringLiteral("botonSeleccionarFotos"));
+    m_seleccionar->setAccessibleName(m_seleccionar->text());
+    m_seleccionar->setIcon(MaterialIcons::icon(QStringLiteral("photo_library"), c.outlinedText, 20));
+    QuorvTheme::setButtonVariant(m_seleccionar, ButtonVariant::Outlined);
+    connect(m_seleccionar, &QPushButton::clicked, this, &EquipoNuevoPage::seleccionarFotos);
+    m_tomar = new QPushButton(QStringLiteral("Tomar foto"), columnaWidget);
+    m_tomar->setObjectName(QStringLiteral("botonTomarFoto"));
+    m_tomar->setAccessibleName(m_tomar->text());
+    m_tomar->setIcon(MaterialIcons::icon(QStringLiteral("photo_camera"), c.outlinedText, 20));
+    QuorvTheme::setButtonVariant(m_tomar, ButtonVariant::Outlined);
+    connect(m_tomar, &QPushButton::clicked, this, &EquipoNuevoPage::tomarFoto);
+    filaBotones->addWidget(m_seleccionar, 1);
+    filaBotones->addWidget(m_tomar, 1);
+    col->addLayout(filaBotones);
+
+    m_cajaFotos = new QFrame(columnaWidget);
+    m_cajaFotos->setObjectName(QStringLiteral("cajaFotos"));
+    m_cajaFotos->setStyleSheet(QStringLiteral("QFrame#cajaFotos { background-color: %1; border: 1px solid %2; "
+                                              "border-radius: 12px; }")
+                                   .arg(EquiposUi::rgba(EquiposUi::contenedorPrimario()), c.cardBorder.name()));
+    auto *colFotos = new QVBoxLayout(m_cajaFotos);
+    colFotos->setContentsMargins(12, 12, 12, 12);
+    colFotos->setSpacing(8);
+    m_contador = new QLabel(m_cajaFotos);
+    m_contador->setObjectName(QStringLiteral("contadorFotos"));
+    m_contador->setAccessibleDescription(QStringLiteral("contadorFotos"));
+    QuorvTheme::setTextStyle(m_contador, TextRole::LabelLarge);
+    colFotos->addWidget(m_contador);
+    m_fotosModelo = new FotosEquipoListModel(this);
+    m_fotosModelo->setLadoMiniatura(qRound(kLadoTira * qMax<qreal>(1.0, devicePixelRatioF())));
+    m_fotosDelegado = new FotoTileDelegate({.icono = QStringLiteral("close"),
+                                            .fondo = QColor(0, 0, 0, 160),
+                                            .diametro = 24,
+                                            .nombre = QStringLiteral("Quitar foto")},
+                                           this);
+    m_fotosDelegado->setLado(kLadoTira);
+    m_fotosDelegado->setRadio(8);
+    m_tira = new QListView(m_cajaFotos);
+    m_tira->setObjectName(QStringLiteral("tiraFotos"));
+    m_tira->setAccessibleName(QStringLiteral("Fotos seleccionadas"));
+    m_tira->setModel(m_fotosModelo);
+    m_tira->setItemDelegate(m_fotosDelegado);
+    m_tira->setFlow(QListView::LeftToRight);
+    m_tira->setWrapping(false);
+    m_tira->setUniformItemSizes(true);
+    m_tira->setSpacing(4);
+    m_tira->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tira->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_tira->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_tira->setFrameShape(QFrame::NoFrame);
+    m_tira->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
+    m_tira->viewport()->setAutoFillBackground(false);
+    m_tira->setFixedHeight(kLadoTira + 8 + 12);
+    m_tira->installEventFilter(this);
+    connect(m_fotosDelegado, &FotoTileDelegate::botonPulsado, this,
+            [this](const QModelIndex &i) { eliminarFoto(i.row()); });
+    colFotos->addWidget(m_tira);
+    m_cajaFotos->hide();
+    col->addWidget(m_cajaFotos);
+
+    // Notice.
+    auto *aviso = new QHBoxLayout;
+    aviso->setSpacing(8);
+    aviso->addWidget(new EquiposIcono(
+                         QStringLiteral("info_outline"), 18, [] { return QuorvTheme::current().colors.textSecondary; },
+                         columnaWidget),
+                     0, Qt::AlignTop);
+    auto *textoAviso =
+        new QLabel(QStringLiteral("El cliente y tipo de equipo son obligatorios. Los demás campos son opcionales."),
+                   columnaWidget);
+    textoAviso->setAccessibleName(textoAviso->text());
+    textoAviso->setWordWrap(true);
+    QuorvTheme::setTextStyle(textoAviso, TextRole::BodySmall);
+    aviso->addWidget(textoAviso, 1);
+    col->addLayout(aviso);
+
+    // Buttons.
+    auto *acciones = new QHBoxLayout;
+    acciones->setSpacing(12);
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), columnaWidget);
+    m_cancelar->setObjectName(QStringLiteral("botonCancelar"));
+    m_cancelar->setAccessibleName(m_cancelar->text());
+    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Outlined);
+    connect(m_cancelar, &QPushButton::clicked, this, &EquipoNuevoPage::cancelar);
+    m_guardar = new BusyButton(esEdicion() ? QStringLiteral("Guardar Cambios") : QStringLiteral("Guardar Equipo"),
+                               ButtonVariant::Filled, columnaWidget);
+    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
+    connect(m_guardar, &QPushButton::clicked, this, &EquipoNuevoPage::guardarEquipo);
+    acciones->addWidget(m_cancelar, 1);
+    acciones->addWidget(m_guardar, 2);
+    col->addLayout(acciones);
+
+    m_progreso = new QLabel(columnaWidget);
+    m_progreso->setObjectName(QStringLiteral("progresoFotos"));
+    m_progreso->setAccessibleDescription(QStringLiteral("progresoFotos"));
+    m_progreso->setAlignment(Qt::AlignCenter);
+    QuorvTheme::setTextStyle(m_progreso, TextRole::BodySmall);
+    m_progreso->hide();
+    col->addWidget(m_progreso);
+    col->addStretch(1);
+
+    connect(&AppProviders::current().equipos(), &EquipoProvider::progresoFotos, this,
+            [this](qint64, int hechas, int total) {
+                if (!m_guardando)
+                    return;
+                const QString t = QStringLiteral("Guardando fotos: %1 de %2").arg(hechas).arg(total);
+                m_progreso->setText(t);
+                m_progreso->setAccessibleName(t);
+            });
+    connect(&AppProviders::current().clientes(), &ClienteProvider::changed, this, &EquipoNuevoPage::_llenarClientes);
+
+    // Without the right to save, nothing on the page can be saved.
+    const bool permitido = _permitido();
+    m_guardar->setEnabled(permitido);
+    m_seleccionar->setEnabled(permitido);
+    m_tomar->setEnabled(permitido);
+}
+
+// --- Lists ---
+
+void EquipoNuevoPage::recargar()
+{
+    _cargarDatos();
+}
+
+void EquipoNuevoPage::_cargarDatos()
+{
+    AppProviders &providers = AppProviders::current();
+    // The customer holder is loaded when nobody has loaded it yet; a failure shows an empty list.
+    if (providers.clientes().clientes().isEmpty())
+        providers.clientes().cargarClientes();
+    _llenarClientes();
+    try {
+        m_tipos = providers.configuracion().getTiposEquipo();
+    } catch (const std::exception &e) {
+        m_tipos.clear();
+        mostrarError(QStringLiteral("Error al cargar tipos de equipo: "), e);
+    }
+    _llenarTipos();
+    m_marcasModelo->setStringList(providers.equipos().obtenerMarcasUsadas());
+}
+
+void EquipoNuevoPage::_llenarClientes()
+{
+    ClientesComboModel *modelo = modeloClientes(m_cliente);
+    // Keep the customer the user chose; the record's customer the first time.
+    std::optional<qint64> elegido = clienteSeleccionado();
+    if (!m_clienteInicialPuesto && m_equipo)
+        elegido = m_equipo->clienteId;
+    const QList<Cliente> &clientes = AppProviders::current().clientes().clientes();
+    modelo->setClientes(clientes);
+    const int fila = elegido ? modelo->filaDe(*elegido) : -1;
+    m_cliente->setCurrentIndex(fila);
+    if (!clientes.isEmpty())
+        m_clienteInicialPuesto = true;
+}
+
+void EquipoNuevoPage::_llenarTipos()
+{
+    std::optional<QString> elegido;
+    if (const std::optional<TipoEquipoConfig> t = tipoSeleccionado())
+        elegido = t->nombre;
+    else if (!m_tipoInicialPuesto && m_equipo)
+        elegido = m_equipo->tipo;
+    m_tipoInicialPuesto = true;
+
+    const QColor color = QuorvTheme::current().colors.icon;
+    const QSignalBlocker bloqueo(m_tipo);
+    m_tipo->clear();
+    int fila = -1;
+    for (int i = 0; i < m_tipos.size(); ++i) {
+        const TipoEquipoConfig &t = m_tipos.at(i);
+        m_tipo->addItem(TipoEquipoIconos::icono(t.icono.value_or(TipoEquipoIconos::kPorDefecto), color), t.nombre, i);
+        if (fila < 0 && elegido && t.nombre.toLower() == elegido->toLower())
+            fila = i;
+    }
+    m_tipo->setCurrentIndex(fila);
+    const bool sinTipos = m_tipos.isEmpty();
+    m_iconoSinTipos->setVisible(sinTipos);
+    m_avisoSinTipos->setVisible(sinTipos);
+}
+
+QStringList EquipoNuevoPage::marcas() const
+{
+    return m_marcasModelo->stringList();
+}
+
+std::optional<qint64> EquipoNuevoPage::clienteSeleccionado() const
+{
+    return modeloClientes(m_cliente)->idEn(m_cliente->currentIndex());
+}
+
+std::optional<TipoEquipoConfig> EquipoNuevoPage::tipoSeleccionado() const
+{
+    const int i = m_tipo->currentIndex();
+    if (i < 0 || i >= m_tipos.size())
+        return std::nullopt;
+    return m_tipos.at(i);
+}
+
+// --- Pictures ---
+
+void EquipoNuevoPage::seleccionarFotos()
+{
+    if (m_guardando)
+        return;
+    QPointer<EquipoNuevoPage> yo(this);
+    QStringList rutas;
+    try {
+        rutas = selectorFotos() ? selectorFotos()(this) : selectorPorDefecto(this);
+    } catch (const std::exception &e) {
+        if (yo)
+            MessageBar::warning(this, QStringLiteral("Error al seleccionar fotos: ") + errorText(e));
+        return;
+    }
+    if (yo)
+        agregarFotos(rutas);
+}
+
+void EquipoNuevoPage::tomarFoto()
+{
+    // The desktop picker has no camera source: the outcome is its error.
+    MessageBar::warning(this, QStringLiteral("Error al tomar foto: ") +
+                                  AppError(QStringLiteral("No hay ninguna cámara disponible")).text());
+}
+
+void EquipoNuevoPage::agregarFotos(const QStringList &rutas)
+{
+    if (rutas.isEmpty())
+        return;
+    m_fotosModelo->agregarRutas(rutas);
+    _actualizarFotos();
+}
+
+void EquipoNuevoPage::eliminarFoto(int fila)
+{
+    if (m_guardando)
+        return;
+    if (m_fotosModelo->quitarFila(fila))
+        _actualizarFotos();
+}
+
+void EquipoNuevoPage::_actualizarFotos()
+{
+    const int n = m_fotosModelo->rowCount();
+    const QString t = QString::number(n) + QStringLiteral(" foto(s) seleccionada(s)");
+    m_contador->setText(t);
+    m_contador->setAccessibleName(t);
+    m_cajaFotos->setVisible(n > 0);
+}
+
+bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tira && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Backspace) {
+            eliminarFoto(m_tira->currentIndex().row());
+            return true;
+        }
+    }
+    return ModulePage::eventFilter(watched, event);
+}
+
+// --- Saving ---
+
+bool EquipoNuevoPage::_validar()
+{
+    const bool clienteOk = clienteSeleccionado().has_value();
+    const bool tipoOk = tipoSeleccionado().has_value();
+    ponerError(m_cliente, m_errorCliente, clienteOk ? QString() : QStringLiteral("Debes seleccionar un cliente"));
+    ponerError(m_tipo, m_errorTipo, tipoOk ? QString() : QStringLiteral("Debes seleccionar un tipo de equipo"));
+    return clienteOk && tipoOk;
+}
+
+void EquipoNuevoPage::_setGuardando(bool guardando)
+{
+    m_guardando = guardando;
+    m_guardar->setBusy(guardando);
+    m_cancelar->setEnabled(!guardando);
+    if (QToolButton *volver = m_header->botonVolver())
+        volver->setEnabled(!guardando);
+    m_seleccionar->setEnabled(!guardando && _permitido());
+    m_tomar->setEnabled(!guardando && _permitido());
+    if (!guardando) {
+        m_guardar->setEnabled(_permitido());
+        m_progreso->hide();
+    }
+}
+
+void EquipoNuevoPage::guardarEquipo()
+{
+    if (m_guardando)
+        return;
+    if (!_validar())
+        return;
+    _setGuardando(true);
+
+    const QDateTime ahora = QDateTime::currentDateTime();
+    Equipo equipo{
+        .clienteId = *clienteSeleccionado(),
+        .tipo = tipoSeleccionado()->nombre,
+        .marca = valor(m_marca),
+        .modelo = valor(m_modelo),
+        .numeroSerie = valor(m_serie),
+        .observaciones = valor(m_observaciones),
+        .createdAt = ahora,
+        .updatedAt = ahora,
+    };
+    EquipoProvider &provider = AppProviders::current().equipos();
+    if (m_equipo) {
+        equipo.id = m_equipo->id;
+        equipo.createdAt = m_equipo->createdAt;
+        const Result<void> r = provider.actualizarEquipo(equipo);
+        if (!r.isSuccess()) {
+            _setGuardando(false);
+            MessageBar::error(this, r.errorValue().value_or(QString()));
+            return;
+        }
+    } else {
+        const Result<Equipo> r = provider.crearEquipo(equipo);
+        if (!r.isSuccess() || !r.data() || !r.data()->id) {
+            _setGuardando(false);
+            MessageBar::error(this, r.errorValue().value_or(QString()));
+            return;
+        }
+        equipo = *r.data();
+    }
+
+    const QStringList rutas = m_fotosModelo->rutas();
+    if (rutas.isEmpty()) {
+        _terminar(equipo, 0, 0, QString());
+        return;
+    }
+    const QString t = QStringLiteral("Guardando fotos: 0 de %1").arg(rutas.size());
+    m_progreso->setText(t);
+    m_progreso->setAccessibleName(t);
+    m_progreso->show();
+    // The photos are stored even if the page is closed meanwhile; the answer then goes nowhere.
+    provider.agregarFotosEnSegundoPlano(*equipo.id, rutas, this,
+                                        [this, equipo](const QList<Result<FotoEquipo>> &resultados) {
+                                            int fallidas = 0;
+                                            QString primerError;
+                                            for (const Result<FotoEquipo> &r : resultados) {
+                                                if (r.isSuccess())
+                                                    continue;
+                                                if (fallidas++ == 0)
+                                                    primerError = r.errorValue().value_or(QString());
+                                            }
+                                            _terminar(equipo, fallidas, int(resultados.size()), primerError);
+                                        });
+}
+
+void EquipoNuevoPage::_terminar(const Equipo &equipo, int fallidas, int total, const QString &primerError)
+{
+    MessageBar::success(this, esEdicion() ? QStringLiteral("Equipo actualizado exitosamente")
+                                          : QStringLiteral("Equipo creado exitosamente"));
+    // The device is saved either way; a picture that could not be stored must not pass unnoticed.
+    if (fallidas > 0)
+        MessageBar::warning(this, QStringLiteral("%1 de %2 foto(s) no se pudieron guardar. ").arg(fallidas).arg(total) +
+                                      primerError);
+    m_progreso->hide();
+    closePage(QVariant::fromValue(equipo));
+}
+
+void EquipoNuevoPage::cancelar()
+{
+    if (m_guardando)
+        return;
+    closePage();
+}

@@ -1,0 +1,324 @@
+#include "modules/equipos/pages/equipos_page.h"
+
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/models/equipos_list_model.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "modules/equipos/providers/equipo_provider.h"
+#include "modules/equipos/widgets/equipo_card_delegate.h"
+#include "modules/equipos/widgets/equipos_spinner.h"
+#include "modules/equipos/widgets/equipos_ui.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/help_button.h"
+#include "shared/widgets/message_bar.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kBusqueda = QStringLiteral("Buscar por tipo, marca, modelo o serie...");
+
+bool puede(AccionPermiso accion)
+{
+    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos, accion);
+}
+
+} // namespace
+
+EquiposPage::EquiposPage(QWidget *parent) : ModulePage(QStringLiteral("clientes"), parent)
+{
+    setObjectName(QStringLiteral("equiposPage"));
+    _buildUi();
+    setDefaultFocusWidget(m_buscar);
+}
+
+EquipoProvider &EquiposPage::_provider() const
+{
+    return AppProviders::current().equipos();
+}
+
+void EquiposPage::_buildUi()
+{
+    auto *columna = new QVBoxLayout(this);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(0);
+
+    auto *header = new EquiposHeader(QStringLiteral("Equipos"), false, this);
+    header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), header));
+    m_refrescar = EquiposHeader::botonIcono(QStringLiteral("refresh"), QStringLiteral("Refrescar"), header);
+    m_refrescar->setObjectName(QStringLiteral("botonRefrescar"));
+    connect(m_refrescar, &QToolButton::clicked, this, [this] { _cargar(); });
+    header->agregarAccion(m_refrescar);
+    columna->addWidget(header);
+
+    auto *filaBusqueda = new QHBoxLayout;
+    filaBusqueda->setContentsMargins(16, 8, 16, 8);
+    m_buscar = new QLineEdit(this);
+    m_buscar->setObjectName(QStringLiteral("buscarEquipos"));
+    m_buscar->setPlaceholderText(kBusqueda);
+    m_buscar->setAccessibleName(kBusqueda);
+    m_buscar->setClearButtonEnabled(true);
+    m_buscar->addAction(MaterialIcons::icon(QStringLiteral("search"), QuorvTheme::current().colors.icon, 20),
+                        QLineEdit::LeadingPosition);
+    filaBusqueda->addWidget(m_buscar);
+    columna->addLayout(filaBusqueda);
+
+    m_modelo = new EquiposListModel(&_provider(), this);
+    m_delegado = new EquipoCardDelegate(this);
+    m_lista = new QListView(this);
+    m_lista->setObjectName(QStringLiteral("listaEquipos"));
+    m_lista->setAccessibleName(QStringLiteral("Equipos"));
+    m_lista->setItemDelegate(m_delegado);
+    m_lista->setFrameShape(QFrame::NoFrame);
+    m_lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_lista->setMouseTracking(true);
+    m_lista->setLayoutMode(QListView::Batched);
+    m_lista->setBatchSize(200);
+    m_lista->setResizeMode(QListView::Adjust);
+    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_lista->setStyleSheet(
+        QStringLiteral("QListView { background: transparent; border: none; padding-bottom: 88px; }"));
+    m_lista->viewport()->setAutoFillBackground(false);
+    // The model comes last: configuring a view that already holds tens of thousands of rows
+    // lays all of them out at once.
+    m_lista->setModel(m_modelo);
+    connect(m_delegado, &EquipoCardDelegate::abrirSolicitado, this, [this](const QModelIndex &i) {
+        if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
+            verDetalle(*e->id);
+    });
+    connect(m_delegado, &EquipoCardDelegate::menuSolicitado, this, &EquiposPage::_mostrarMenu);
+    connect(m_lista, &QListView::activated, this, [this](const QModelIndex &i) {
+        if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
+            verDetalle(*e->id);
+    });
+    connect(m_lista, &QListView::customContextMenuRequested, this, [this](const QPoint &pos) {
+        QModelIndex i = m_lista->indexAt(pos);
+        if (!i.isValid())
+            i = m_lista->currentIndex();
+        if (i.isValid())
+            _mostrarMenu(i, m_lista->viewport()->mapToGlobal(pos));
+    });
+
+    // Loading ring and empty state.
+    m_cargando = new QWidget(this);
+    auto *colCargando = new QVBoxLayout(m_cargando);
+    m_spinner = new EquiposSpinner(40, m_cargando);
+    colCargando->addStretch(1);
+    colCargando->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    colCargando->addStretch(1);
+
+    m_vacio = new QWidget(this);
+    m_vacio->setObjectName(QStringLiteral("vacioEquipos"));
+    auto *colVacio = new QVBoxLayout(m_vacio);
+    colVacio->setSpacing(12);
+    colVacio->addStretch(1);
+    colVacio->addWidget(
+        new EquiposIcono(
+            QStringLiteral("devices"), 80, [] { return QuorvTheme::current().colors.textSecondary; }, m_vacio),
+        0, Qt::AlignHCenter);
+    m_textoVacio = new QLabel(m_vacio);
+    m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
+    m_textoVacio->setAccessibleDescription(QStringLiteral("textoVacio"));
+    QuorvTheme::setTextStyle(m_textoVacio, TextRole::TitleMedium);
+    m_textoVacio->setAlignment(Qt::AlignCenter);
+    colVacio->addWidget(m_textoVacio);
+    m_subtextoVacio = new QLabel(m_vacio);
+    m_subtextoVacio->setObjectName(QStringLiteral("subtextoVacio"));
+    m_subtextoVacio->setAccessibleDescription(QStringLiteral("subtextoVacio"));
+    QuorvTheme::setTextStyle(m_subtextoVacio, TextRole::BodySmall);
+    m_subtextoVacio->setAlignment(Qt::AlignCenter);
+    m_subtextoVacio->setWordWrap(true);
+    colVacio->addWidget(m_subtextoVacio);
+    colVacio->addStretch(2);
+
+    m_cuerpo = new QStackedWidget(this);
+    m_cuerpo->addWidget(m_lista);
+    m_cuerpo->addWidget(m_cargando);
+    m_cuerpo->addWidget(m_vacio);
+    columna->addWidget(m_cuerpo, 1);
+
+    m_nuevo = new EquiposFab(QStringLiteral("Nuevo Equipo"), QStringLiteral("add"), this);
+    m_nuevo->setObjectName(QStringLiteral("botonNuevoEquipo"));
+    m_nuevo->setVisible(puede(AccionPermiso::Crear));
+    connect(m_nuevo, &QPushButton::clicked, this, &EquiposPage::nuevoEquipo);
+
+    connect(m_buscar, &QLineEdit::textChanged, this, [this](const QString &texto) {
+        m_modelo->setBusqueda(texto);
+        _actualizarCuerpo();
+    });
+    EquipoProvider &provider = _provider();
+    connect(&provider, &EquipoProvider::changed, this, &EquiposPage::_actualizarCuerpo);
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, &EquiposPage::_actualizarCuerpo);
+    // The cards show the icons of the active types: redraw when the catalogue changes.
+    connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this,
+            &EquiposPage::_actualizarTipos);
+    _actualizarTipos();
+    _actualizarCuerpo();
+}
+
+void EquiposPage::recargar()
+{
+    _cargar();
+}
+
+void EquiposPage::_cargar()
+{
+    m_nuevo->setVisible(puede(AccionPermiso::Crear));
+    // A failed load keeps the list on screen; the holder logs it, this page does not show it.
+    _provider().cargarEquipos();
+    ejecutar(QStringLiteral("Error al cargar tipos de equipo: "),
+             [] { AppProviders::current().configuracion().getTiposEquipo(); });
+    _actualizarTipos();
+}
+
+void EquiposPage::_actualizarTipos()
+{
+    m_delegado->setTipos(AppProviders::current().configuracion().tipos());
+    m_lista->viewport()->update();
+}
+
+QWidget *EquiposPage::cuerpoActual() const
+{
+    return m_cuerpo->currentWidget();
+}
+
+void EquiposPage::_actualizarCuerpo()
+{
+    if (_provider().isLoading()) {
+        m_cuerpo->setCurrentWidget(m_cargando);
+        return;
+    }
+    if (m_modelo->rowCount() > 0) {
+        m_cuerpo->setCurrentWidget(m_lista);
+        return;
+    }
+    const bool buscando = !m_modelo->busqueda().isEmpty();
+    const QString texto =
+        buscando ? QStringLiteral("No se encontraron equipos") : QStringLiteral("No hay equipos registrados");
+    const QString subtexto = buscando ? QStringLiteral("Intenta con otros términos de búsqueda")
+                                      : QStringLiteral("Agrega tu primer equipo usando el botón +");
+    m_textoVacio->setText(texto);
+    m_textoVacio->setAccessibleName(texto);
+    m_subtextoVacio->setText(subtexto);
+    m_subtextoVacio->setAccessibleName(subtexto);
+    m_cuerpo->setCurrentWidget(m_vacio);
+}
+
+QMenu *EquiposPage::crearMenu(const Equipo &equipo)
+{
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuEquipo"));
+    const ThemeColors &c = QuorvTheme::current().colors;
+    QAction *ver =
+        menu->addAction(MaterialIcons::icon(QStringLiteral("visibility"), c.icon, 20), QStringLiteral("Ver detalle"));
+    ver->setData(QStringLiteral("ver"));
+    const Equipo copia = equipo;
+    connect(ver, &QAction::triggered, this, [this, copia] {
+        if (copia.id)
+            verDetalle(*copia.id);
+    });
+    if (puede(AccionPermiso::Editar)) {
+        QAction *editar =
+            menu->addAction(MaterialIcons::icon(QStringLiteral("edit"), c.icon, 20), QStringLiteral("Editar"));
+        editar->setData(QStringLiteral("editar"));
+        connect(editar, &QAction::triggered, this, [this, copia] { editarEquipo(copia); });
+    }
+    if (puede(AccionPermiso::Eliminar)) {
+        QAction *eliminar =
+            menu->addAction(MaterialIcons::icon(QStringLiteral("delete"), c.error, 20), QStringLiteral("Eliminar"));
+        eliminar->setData(QStringLiteral("eliminar"));
+        connect(eliminar, &QAction::triggered, this, [this, copia] {
+            // Asked once the menu has gone, so the question is not stacked on a closing popup.
+            QMetaObject::invokeMethod(
+                this, [this, copia] { confirmarEliminar(copia); }, Qt::QueuedConnection);
+        });
+    }
+    return menu;
+}
+
+void EquiposPage::_mostrarMenu(const QModelIndex &index, const QPoint &posicionGlobal)
+{
+    const std::optional<Equipo> equipo = m_modelo->equipoEn(index.row());
+    if (!equipo)
+        return;
+    m_lista->setCurrentIndex(index);
+    QMenu *menu = crearMenu(*equipo);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(posicionGlobal);
+}
+
+void EquiposPage::verDetalle(qint64 id)
+{
+    // Whatever happened there (an edit, a deleted photo), the list is read again afterwards.
+    router().pushPage(new EquipoDetallePage(id),
+                      {.context = this, .onResult = [this](const QVariant &) { _cargar(); }});
+}
+
+void EquiposPage::editarEquipo(const Equipo &equipo)
+{
+    router().pushPage(new EquipoNuevoPage(equipo), {.context = this, .onResult = [this](const QVariant &r) {
+                                                        if (r.isValid())
+                                                            _cargar();
+                                                    }});
+}
+
+void EquiposPage::nuevoEquipo()
+{
+    router().pushPage(new EquipoNuevoPage(), {.context = this, .onResult = [this](const QVariant &r) {
+                                                  if (r.isValid())
+                                                      _cargar();
+                                              }});
+}
+
+void EquiposPage::confirmarEliminar(const Equipo &equipo)
+{
+    if (!equipo.id)
+        return;
+    const QString mensaje = QStringLiteral("¿Estás seguro de que deseas eliminar \"") + equipo.descripcionCorta() +
+                            QStringLiteral("\"?\n\nEsta acción no se puede deshacer.");
+    QPointer<EquiposPage> yo(this);
+    const bool confirmado =
+        ConfirmDialog::ask(this, QStringLiteral("Eliminar equipo"), mensaje, QStringLiteral("Eliminar"));
+    if (yo && confirmado)
+        eliminarEquipo(*equipo.id);
+}
+
+void EquiposPage::eliminarEquipo(qint64 id)
+{
+    const Result<void> r = _provider().eliminarEquipo(id);
+    if (!r.isSuccess()) {
+        MessageBar::error(this, r.errorValue().value_or(QString()));
+        return;
+    }
+    MessageBar::success(this, QStringLiteral("Equipo eliminado exitosamente"));
+    _cargar();
+}
+
+void EquiposPage::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && m_buscar) {
+        const QList<QAction *> acciones = m_buscar->actions();
+        if (!acciones.isEmpty())
+            acciones.first()->setIcon(
+                MaterialIcons::icon(QStringLiteral("search"), QuorvTheme::current().colors.icon, 20));
+    }
+    ModulePage::changeEvent(event);
+}

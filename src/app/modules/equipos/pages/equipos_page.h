@@ -1,0 +1,80 @@
+#pragma once
+
+#include "core/navigation/module_page.h"
+#include "shared/models/equipo.h"
+
+class EquipoCardDelegate;
+class EquipoProvider;
+class EquiposFab;
+class EquiposListModel;
+class EquiposSpinner;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QStackedWidget;
+class QToolButton;
+
+// The page of "/equipos": every device of every customer, newest first, as cards with a live
+// search by type, brand, model, serial number or customer. A card opens the device's detail page;
+// its menu also edits and deletes it; "Nuevo Equipo" opens the editor. The list lives in the
+// equipment holder; the page keeps only its search text.
+//
+// Rights follow the customer module: without "crear" there is no "Nuevo Equipo", without "editar"
+// and "eliminar" the menu offers neither.
+class EquiposPage : public ModulePage {
+    Q_OBJECT
+public:
+    explicit EquiposPage(QWidget *parent = nullptr);
+
+    // Reloads the holder's list and the equipment types.
+    void recargar() override;
+
+    QLineEdit *campoBusqueda() const { return m_buscar; }
+    QListView *lista() const { return m_lista; }
+    EquiposListModel *modelo() const { return m_modelo; }
+    EquipoCardDelegate *delegado() const { return m_delegado; }
+    // The body shows the list, the loading ring or the empty state.
+    QWidget *cuerpoActual() const;
+    QWidget *estadoVacio() const { return m_vacio; }
+    QLabel *textoVacio() const { return m_textoVacio; }
+    QLabel *subtextoVacio() const { return m_subtextoVacio; }
+    EquiposFab *botonNuevo() const { return m_nuevo; }
+    QToolButton *botonRefrescar() const { return m_refrescar; }
+
+    // The card menu of a device: "Ver detalle" ("ver"), "Editar" ("editar") and "Eliminar"
+    // ("eliminar"), those the user may use; each action's data is its key. The caller owns it.
+    QMenu *crearMenu(const Equipo &equipo);
+
+    // What the card and its menu do.
+    void verDetalle(qint64 id);
+    void editarEquipo(const Equipo &equipo);
+    void nuevoEquipo();
+    // Asks "Eliminar equipo" and, when confirmed, deletes the device.
+    void confirmarEliminar(const Equipo &equipo);
+    void eliminarEquipo(qint64 id);
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void _buildUi();
+    void _cargar();
+    void _actualizarCuerpo();
+    void _actualizarTipos();
+    void _mostrarMenu(const QModelIndex &index, const QPoint &posicionGlobal);
+    EquipoProvider &_provider() const;
+
+    QLineEdit *m_buscar = nullptr;
+    QListView *m_lista = nullptr;
+    EquiposListModel *m_modelo = nullptr;
+    EquipoCardDelegate *m_delegado = nullptr;
+    QStackedWidget *m_cuerpo = nullptr;
+    EquiposSpinner *m_spinner = nullptr;
+    QWidget *m_cargando = nullptr;
+    QWidget *m_vacio = nullptr;
+    QLabel *m_textoVacio = nullptr;
+    QLabel *m_subtextoVacio = nullptr;
+    EquiposFab *m_nuevo = nullptr;
+    QToolButton *m_refrescar = nullptr;
+};

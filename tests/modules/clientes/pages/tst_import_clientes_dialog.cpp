@@ -1,0 +1,409 @@
+// The customer import dialog on a real database with real files: choosing a file (read off the UI
+// thread), the suggested mapping and the user's changes to it, the preview, the import with its
+// progress and counters, the failure view, and the list that reloads when the dialog closes.
+#include "clientes_fixture.h"
+#include "modules/clientes/models/cliente_list_model.h"
+#include "modules/clientes/pages/clientes_page.h"
+#include "modules/clientes/widgets/clickable_panel.h"
+#include "modules/clientes/widgets/count_badge.h"
+#include "modules/clientes/widgets/icon_button.h"
+#include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "shared/widgets/busy_button.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QFile>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace clientes;
+
+namespace {
+
+QString fixture(const char *nombre)
+{
+    return qEnvironmentVariable("QUORVEX_TEST_DATA") + QStringLiteral("/clientes/") + QString::fromLatin1(nombre);
+}
+
+QString escribirCsv(const QString &ruta, const QByteArray &contenido)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+        qFatal("cannot write %s", qPrintable(ruta));
+    return ruta;
+}
+
+// The dialog with `ruta` as the file the user picks; answers it on the mapping step (or null).
+bool elegirArchivo(ImportClientesDialog &d, const QString &ruta)
+{
+    d.setSelectorArchivo([ruta](QWidget *) { return ruta; });
+    d.selectFileButton()->click();
+    // The file is read on a worker thread; the answer comes back through the event loop.
+    if (!QTest::qWaitFor([&d] { return !d.isBusy(); }, 10000))
+        return false;
+    return d.pasoActual() == ImportClientesDialog::Mapeo;
+}
+
+// A choice in a mapping row, as the user makes it.
+void elegir(QComboBox *combo, int indice)
+{
+    combo->setCurrentIndex(indice);
+    emit combo->activated(indice);
+}
+
+QStringList encabezadosTabla(QTableWidget *t)
+{
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << t->horizontalHeaderItem(c)->text();
+    return out;
+}
+
+QStringList filaTabla(QTableWidget *t, int fila)
+{
+    QStringList out;
+    for (int c = 0; c < t->columnCount(); ++c)
+        out << t->item(fila, c)->text();
+    return out;
+}
+
+QString valorResultado(ImportClientesDialog &d, const char *linea)
+{
+    QWidget *w = d.currentStepWidget()->findChild<QWidget *>(QString::fromLatin1(linea));
+    return w ? w->findChild<QLabel *>(QStringLiteral("valor"))->text() : QString();
+}
+
+QString textoResultado(ImportClientesDialog &d, const char *nombre)
+{
+    auto *l = d.currentStepWidget()->findChild<QLabel *>(QString::fromLatin1(nombre));
+    return l ? l->text() : QString();
+}
+
+QStringList nombresMostrados(const ClientesPage *page)
+{
+    QStringList out;
+    for (int r = 0; r < page->model()->rowCount(); ++r)
+        out << page->model()->index(r).data().toString();
+    return out;
+}
+
+} // namespace
+
+class TstImportClientesDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void importarDesdeLaListaConUnCsv()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        cliente(QStringLiteral("Pedro Viejo"), {{"telefono", "092 111 111"},
+                                               {"email", "pedro@otro.uy"},
+                                               {"direccion", "Calle vieja"},
+                                               {"notas", "vieja"}});
+        f.router.go(QStringLiteral("/clientes"));
+        auto *page = f.pagina<ClientesPage>();
+        QVERIFY(page);
+        page->importAction()->trigger();
+        ImportClientesDialog *d = page->importDialog();
+        QVERIFY(d);
+        QVERIFY(d->isModal());
+        QCOMPARE(d->pasoActual(), int(ImportClientesDialog::Archivo));
+        QCOMPARE(d->primaryButton()->text(), QStringLiteral("Siguiente"));
+        QVERIFY(!d->backButton()->isVisible());
+
+        // Mapping: the suggestion, as the six rows show it.
+        QVERIFY(elegirArchivo(*d, fixture("importar_clientes.csv")));
+        QCOMPARE(d->stepIndicator()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
+        QCOMPARE(d->primaryButton()->text(), QStringLiteral("Continuar"));
+        const QList<QPair<QString, QString>> sugerido{{"nombre", "Nombre Completo"}, {"apellido", "Apellido"},
+                                                      {"telefono", "Celular"},       {"email", "E-MAIL"},
+                                                      {"direccion", "Domicilio"},    {"notas", "Observaciones"}};
+        for (const auto &[campo, header] : sugerido) {
+            QCOMPARE(d->mappingCombo(campo)->currentText(), header);
+            QCOMPARE(d->mapeo().value(campo), std::optional<QString>(header));
+        }
+        QCOMPARE(d->mappingCombo("nombre")->accessibleName(), QStringLiteral("Nombre"));
+        QCOMPARE(d->mappingCombo("telefono")->itemText(0), QStringLiteral("— No tengo esta columna —"));
+        QCOMPARE(d->mappingCombo("telefono")->count(), 7);
+        QCOMPARE(contar("clientes"), 1);
+
+        // Preview: the mapped fields, the first rows as read.
+        d->primaryButton()->click();
+        QCOMPARE(d->pasoActual(), int(ImportClientesDialog::VistaPrevia));
+        QCOMPARE(d->primaryButton()->text(), QStringLiteral("Importar"));
+        QTableWidget *t = d->previewTable();
+        QCOMPARE(encabezadosTabla(t),
+                 (QStringList{"NOMBRE", "APELLIDO", "TELEFONO", "EMAIL", "DIRECCION", "NOTAS"}));
+        QCOMPARE(t->rowCount(), 5);
+        QCOMPARE(filaTabla(t, 0), (QStringList{"Lucía Fernández", "Fernández", "098 765 432", "lucia@correo.uy",
+                                               "Av. Italia 123", "Cliente frecuente"}));
+        QCOMPARE(filaTabla(t, 2), (QStringList{"", "Sin Nombre", "099 000 000", "", "", ""}));
+        QCOMPARE(filaTabla(t, 3).last(), QStringLiteral("Nota con, coma"));
+        QCOMPARE(contar("clientes"), 1);
+
+        // Import: off the UI thread's way, with progress, then the counters.
+        d->primaryButton()->click();
+        QVERIFY(d->isBusy());
+        QVERIFY(!d->closeButton()->isEnabled());
+        QVERIFY(!d->backButton()->isEnabled());
+        QVERIFY(d->primaryButton()->isBusy());
+        QTRY_COMPARE_WITH_TIMEOUT(d->pasoActual(), int(ImportClientesDialog::Resultado), 10000);
+        QVERIFY(!d->isBusy());
+        QCOMPARE(d->importProgress()->maximum(), 5);
+        QCOMPARE(d->importProgress()->value(), 5);
+        QCOMPARE(textoResultado(*d, "tituloResultado"), QStringLiteral("¡Importación completada!"));
+        QCOMPARE(valorResultado(*d, "nuevos"), QStringLiteral("3"));
+        QCOMPARE(valorResultado(*d, "actualizados"), QStringLiteral("1"));
+        QCOMPARE(valorResultado(*d, "errores"), QStringLiteral("1"));
+        QCOMPARE(textoResultado(*d, "total"), QStringLiteral("Total procesado: 4 clientes"));
+        QCOMPARE(d->primaryButton()->text(), QStringLiteral("Cerrar"));
+        QVERIFY(!d->closeButton()->isEnabled());
+        QVERIFY(!d->backButton()->isVisible());
+
+        // The rows were written; the list shows them once the dialog is closed.
+        QCOMPARE(nombresMostrados(page), QStringList{"Pedro Viejo"});
+        const QVariantMap pedro = db().rawQuery(QStringLiteral("SELECT * FROM clientes WHERE telefono = '092 111 111'")).first();
+        QCOMPARE(pedro.value("nombre"), QVariant(QStringLiteral("Pedro Existente")));
+        QCOMPARE(pedro.value("direccion"), QVariant(QStringLiteral("Calle vieja")));
+        QCOMPARE(pedro.value("notas"), QVariant(QStringLiteral("Actualizado")));
+        const QVariantMap sofia = db().rawQuery(QStringLiteral("SELECT * FROM clientes WHERE nombre = 'Sofía Rodríguez'")).first();
+        QVERIFY(sofia.value("email").isNull()); // "sofia@correo" is no e-mail address
+        d->primaryButton()->click();
+        QTRY_VERIFY(!page->importDialog());
+        QCOMPARE(nombresMostrados(page),
+                 (QStringList{"Lucía Fernández", "Martín Pereira", "Pedro Existente", "Sofía Rodríguez"}));
+        QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
+    }
+
+    void archivoCanceladoOIlegible_data()
+    {
+        QTest::addColumn<QString>("archivo");
+        QTest::newRow("diálogo cancelado") << "";
+        QTest::newRow("archivo vacío") << "vacio.csv";
+        QTest::newRow("libro que no se puede abrir") << "roto.xlsx";
+    }
+    void archivoCanceladoOIlegible()
+    {
+        QFETCH(QString, archivo);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        QString ruta;
+        if (archivo == QStringLiteral("vacio.csv"))
+            ruta = escribirCsv(f.ws.filePath(archivo), QByteArray());
+        else if (!archivo.isEmpty())
+            ruta = escribirCsv(f.ws.filePath(archivo), "esto no es un libro");
+        bool llamado = false;
+        ImportClientesDialog d([&] { llamado = true; });
+        d.show();
+        QVERIFY(!elegirArchivo(d, ruta));
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
+        QCOMPARE(textosBarras(&d).last(), QStringLiteral("No se pudo leer el archivo"));
+        QCOMPARE(ultimaBarra(&d)->kind(), QStringLiteral("default"));
+        QVERIFY(d.selectFileButton()->isEnabled());
+        // "Siguiente" does nothing here.
+        d.primaryButton()->click();
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
+        QVERIFY(!llamado);
+    }
+
+    void nombreSinColumnaNoAvanza()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QComboBox *nombre = d.mappingCombo("nombre");
+        elegir(nombre, 0);
+        QCOMPARE(nombre->currentIndex(), -1);
+        QCOMPARE(nombre->placeholderText(), QStringLiteral("Elegí una columna (obligatorio)"));
+        QCOMPARE(d.mappingCombo("notas")->placeholderText(), QStringLiteral("No tengo esta columna"));
+        QCOMPARE(d.mapeo().value("nombre"), std::nullopt);
+        d.primaryButton()->click();
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Mapeo));
+        QCOMPARE(textosBarras(&d).last(), QStringLiteral("El campo \"Nombre\" es obligatorio"));
+        elegir(nombre, 2); // "Apellido"
+        d.primaryButton()->click();
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::VistaPrevia));
+        QCOMPARE(filaTabla(d.previewTable(), 0).first(), QStringLiteral("Fernández"));
+    }
+
+    void atrasConservaElMapeoYOtroArchivoLoReemplaza()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        elegir(d.mappingCombo("apellido"), 0);
+        elegir(d.mappingCombo("notas"), 5); // "Domicilio"
+        d.primaryButton()->click();
+        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELEFONO", "EMAIL", "DIRECCION", "NOTAS"}));
+        QCOMPARE(filaTabla(d.previewTable(), 0).last(), QStringLiteral("Av. Italia 123"));
+
+        d.backButton()->click();
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Mapeo));
+        QCOMPARE(d.mappingCombo("apellido")->currentIndex(), -1);
+        QCOMPARE(d.mappingCombo("notas")->currentText(), QStringLiteral("Domicilio"));
+        QCOMPARE(d.mapeo().value("apellido"), std::nullopt);
+
+        d.backButton()->click();
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
+        const QString otro = escribirCsv(f.ws.filePath(QStringLiteral("otro.csv")), "Cliente,Notas\r\nAna,x\r\n");
+        QVERIFY(elegirArchivo(d, otro));
+        QCOMPARE(d.mappingCombo("nombre")->currentText(), QStringLiteral("Cliente"));
+        QCOMPARE(d.mappingCombo("notas")->currentText(), QStringLiteral("Notas"));
+        QCOMPARE(d.mappingCombo("apellido")->currentIndex(), -1);
+        QCOMPARE(d.mappingCombo("nombre")->count(), 3);
+    }
+
+    void encabezadosRepetidosYFilasCortas()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString ruta =
+            escribirCsv(f.ws.filePath(QStringLiteral("dobles.csv")), "Nombre,Tel,Nombre\r\nAna,099,Otra\r\nBeto\r\n");
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, ruta));
+        QComboBox *nombre = d.mappingCombo("nombre");
+        QCOMPARE(nombre->itemText(1), QStringLiteral("Nombre"));
+        QCOMPARE(nombre->itemText(3), QStringLiteral("Nombre"));
+        // Either "Nombre" maps to the first column of that text.
+        elegir(nombre, 3);
+        QCOMPARE(d.mapeo().value("nombre"), std::optional<QString>(QStringLiteral("Nombre")));
+        d.primaryButton()->click();
+        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELEFONO"}));
+        QCOMPARE(filaTabla(d.previewTable(), 0), (QStringList{"Ana", "099"}));
+        QCOMPARE(filaTabla(d.previewTable(), 1), (QStringList{"Beto", "-"}));
+        d.primaryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
+        QCOMPARE(textoResultado(d, "total"), QStringLiteral("Total procesado: 2 clientes"));
+        QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes ORDER BY nombre")).size(), 2);
+        QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes WHERE nombre = 'Otra'")).size(), 0);
+    }
+
+    void textoDelTotal_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero") << 0 << "Total procesado: 0 clientes";
+        QTest::newRow("uno") << 1 << "Total procesado: 1 cliente";
+        QTest::newRow("dos") << 2 << "Total procesado: 2 clientes";
+    }
+    void textoDelTotal()
+    {
+        QFETCH(int, total);
+        QFETCH(QString, texto);
+        QCOMPARE(ImportClientesDialog::textoTotal(total), texto);
+    }
+
+    void importacionFallidaYCerrarLlamaIgual()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString ruta = escribirCsv(f.ws.filePath(QStringLiteral("se_borra.csv")), "Nombre\r\nAna\r\n");
+        int llamadas = 0;
+        ImportClientesDialog d([&] { ++llamadas; });
+        d.show();
+        QVERIFY(elegirArchivo(d, ruta));
+        d.primaryButton()->click();
+        // The file is read again by the import: gone by then.
+        QVERIFY(QFile::remove(ruta));
+        d.primaryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
+        QCOMPARE(textoResultado(d, "tituloResultado"), QStringLiteral("Error al importar"));
+        QVERIFY(textoResultado(d, "mensaje").startsWith(QStringLiteral("Error al procesar el archivo: ")));
+        QVERIFY(!d.closeButton()->isEnabled());
+        // Escape does not leave the result step either.
+        QTest::keyClick(&d, Qt::Key_Escape);
+        QVERIFY(d.isVisible());
+        QCOMPARE(llamadas, 0);
+        d.primaryButton()->click();
+        QCOMPARE(llamadas, 1);
+        QCOMPARE(d.result(), int(QDialog::Accepted));
+        QCOMPARE(contar("clientes"), 0);
+    }
+
+    void sinDatosNiNombreCuentaComoErrores()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString soloEncabezado = escribirCsv(f.ws.filePath(QStringLiteral("encabezado.csv")), "Nombre,Telefono\r\n");
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, soloEncabezado));
+        d.primaryButton()->click();
+        QCOMPARE(d.previewTable()->rowCount(), 0);
+        d.primaryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
+        QCOMPARE(textoResultado(d, "mensaje"), QStringLiteral("El archivo está vacío o no tiene datos"));
+    }
+
+    void cerrarSinImportarNoLlama()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        bool llamado = false;
+        ImportClientesDialog d([&] { llamado = true; });
+        d.show();
+        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(d.closeButton()->isEnabled());
+        d.closeButton()->click();
+        QVERIFY(!d.isVisible());
+        QCOMPARE(d.result(), int(QDialog::Rejected));
+        QVERIFY(!llamado);
+        QCOMPARE(contar("clientes"), 0);
+    }
+
+    void ayudaDelMapeo()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QCOMPARE(d.helpBox()->accessibleName(),
+                 QStringLiteral("¿No entendés qué hacer? Click acá para ver el manual con ejemplos."));
+        d.helpBox()->click();
+        QDialog *ayuda = d.helpDialog();
+        QVERIFY(ayuda);
+        QCOMPARE(ayuda->windowTitle(), QStringLiteral("¿Cómo funciona?"));
+        QPushButton *entendido = nullptr;
+        for (QPushButton *b : ayuda->findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("Entendido"))
+                entendido = b;
+        QVERIFY(entendido);
+        entendido->click();
+        QTRY_VERIFY(!d.helpDialog());
+        QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Mapeo));
+    }
+
+    void sinDerechoDeCrearNoSeOfrece()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoTecnico({.ver = true, .editar = true, .eliminar = true}));
+        f.router.go(QStringLiteral("/clientes"));
+        auto *page = f.pagina<ClientesPage>();
+        QVERIFY(page);
+        QVERIFY(!page->importAction()->isVisible());
+        // Even driven directly, the import writes nothing without the right.
+        ImportClientesDialog d([] {});
+        d.show();
+        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        d.primaryButton()->click();
+        d.primaryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
+        QCOMPARE(textoResultado(d, "tituloResultado"), QStringLiteral("Error al importar"));
+        QCOMPARE(contar("clientes"), 0);
+    }
+};
+
+QTEST_MAIN(TstImportClientesDialog)
+#include "tst_import_clientes_dialog.moc"
