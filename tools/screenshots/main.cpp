@@ -18,7 +18,9 @@
 #include "core/utils/iso_date.h"
 #include "core/widgets/splash_screen.h"
 #include "core/widgets/update_dialog.h"
+#include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/auth/widgets/pin_keyboard.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
@@ -29,6 +31,10 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "onboarding/pages/admin_creation_page.h"
+#include "onboarding/pages/taller_config_wizard_page.h"
+#include "onboarding/pages/welcome_page.h"
+#include "onboarding/widgets/onboarding_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
@@ -47,7 +53,6 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -301,6 +306,46 @@ std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
     };
 }
 
+// The login page with a technician chosen and `digits` typed on the pad.
+std::function<QWidget *(QuorvexApp &)> loginPin(const QString &digits)
+{
+    return [digits](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/login"));
+        auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+        if (!page)
+            return nullptr;
+        page->seleccionarTecnico(kAdmin);
+        for (const QChar d : digits)
+            page->pinKeyboard()->key(QString(d))->click();
+        return nullptr;
+    };
+}
+
+// The workshop wizard (its path is closed once technicians exist, so it is shown directly) with
+// sample data, at `step`; with `logo`, the sample logo chosen.
+std::function<QWidget *(QuorvexApp &)> wizardStep(int step, bool logo = false)
+{
+    return [step, logo](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/onboarding/setup-intro"));
+        auto *page = new TallerConfigWizardPage;
+        app.router().pushPage(page);
+        if (step > 1 || logo) {
+            page->nombreField()->setText(QStringLiteral("Taller Demo Reparaciones Electrónicas"));
+            page->direccionField()->setText(QStringLiteral("Av. 18 de Julio 1234\nMontevideo"));
+            page->telefonoField()->setText(QStringLiteral("+598 99 123 456"));
+        }
+        if (logo) {
+            page->setImagePicker([](LogoSourceDialog::Source) { return std::optional<QString>(g_logoPath); });
+            page->_handleLogoUpload();
+            page->sourceDialog()->galleryButton()->click();
+            wait(50);
+        }
+        for (int i = 1; i < step; ++i)
+            page->_handleNext();
+        return nullptr;
+    };
+}
+
 // The detail page of the first device on one of its tabs.
 std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false)
 {
@@ -348,6 +393,68 @@ QList<Step> steps()
         {QStringLiteral("splash-2-wordmark"), QString(), splashAt(3900)},
         {QStringLiteral("splash-3-tagline"), QString(), splashAt(5700)},
         {QStringLiteral("login"), QString(), go(QStringLiteral("/login"))},
+        {QStringLiteral("login-pin"), QString(), loginPin(QStringLiteral("12"))},
+        {QStringLiteral("login-pin-error"), QString(), loginPin(QStringLiteral("9999"))},
+        {QStringLiteral("login-agregar-tecnico"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/login"));
+             auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+             if (!page)
+                 return nullptr;
+             page->abrirAgregarTecnico();
+             return page->agregarDialog();
+         }},
+        {QStringLiteral("login-movil"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.resize(420, 860);
+             app.router().go(QStringLiteral("/login"));
+             return nullptr;
+         }},
+        {QStringLiteral("onboarding-1-welcome"), QString(), go(QStringLiteral("/onboarding/welcome"))},
+        {QStringLiteral("onboarding-1-welcome-salir"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/onboarding/welcome"));
+             auto *page = qobject_cast<WelcomePage *>(app.router().currentPage());
+             if (!page)
+                 return nullptr;
+             page->_showExitDialog();
+             return page->exitDialog();
+         }},
+        {QStringLiteral("onboarding-2-setup-intro"), QString(), go(QStringLiteral("/onboarding/setup-intro"))},
+        {QStringLiteral("onboarding-3-taller-config-1"), QString(), wizardStep(1)},
+        {QStringLiteral("onboarding-3-taller-config-2"), QString(), wizardStep(2)},
+        {QStringLiteral("onboarding-3-taller-config-3"), QString(), wizardStep(3)},
+        {QStringLiteral("onboarding-3-taller-config-3-logo"), QString(), wizardStep(3, true)},
+        {QStringLiteral("onboarding-3-taller-config-4"), QString(), wizardStep(4)},
+        {QStringLiteral("onboarding-3-logo-origen"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             wizardStep(3)(app);
+             auto *page = qobject_cast<TallerConfigWizardPage *>(app.router().currentPage());
+             if (!page)
+                 return nullptr;
+             page->_handleLogoUpload();
+             return page->sourceDialog();
+         }},
+        {QStringLiteral("onboarding-4-taller-created"), QString(), go(QStringLiteral("/onboarding/taller-created"))},
+        {QStringLiteral("onboarding-5-admin-creation"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/onboarding/taller-created"));
+             app.router().pushPage(new AdminCreationPage);
+             return nullptr;
+         }},
+        {QStringLiteral("onboarding-5-admin-creation-errores"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/onboarding/taller-created"));
+             auto *page = new AdminCreationPage;
+             app.router().pushPage(page);
+             page->pinField()->setText(QStringLiteral("12"));
+             page->confirmarField()->setText(QStringLiteral("13"));
+             page->emailField()->setText(QStringLiteral("ana@taller"));
+             page->validarFormulario();
+             return nullptr;
+         }},
+        {QStringLiteral("onboarding-6-tecnicos-invitation"), QString(),
+         go(QStringLiteral("/onboarding/tecnicos-invitation"))},
         {QStringLiteral("shell-dashboard"), kAdmin, go(QStringLiteral("/dashboard"))},
         {QStringLiteral("shell-ordenes"), kAdmin, go(QStringLiteral("/ordenes"))},
         {QStringLiteral("shell-ordenes-nueva"), kAdmin, go(QStringLiteral("/ordenes/nueva"))},

@@ -350,7 +350,14 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         // Dark dialogs carry a thin border of their own.
         sheet += QStringLiteral("QDialog { border: 1px solid %1; }\n").arg(css(c.dialogBorder));
     }
-    return sheet + textRules(t);
+    // Colour tones for labels and text buttons, after the text styles so that the tone wins.
+    const QString tones = QStringLiteral("QLabel[tone=\"muted\"] { color: %1; }\n"
+                                         "QLabel[tone=\"error\"] { color: %2; }\n"
+                                         "QLabel[tone=\"primary\"] { color: %3; }\n"
+                                         "QPushButton[variant=\"text\"][tone=\"muted\"] { color: %1; }\n"
+                                         "QPushButton[variant=\"text\"][tone=\"error\"] { color: %2; }\n")
+                              .arg(css(c.textSecondary), css(c.error), css(c.primary));
+    return sheet + textRules(t) + tones;
 }
 
 Theme makeTheme(Theme::Brightness brightness)
@@ -517,6 +524,12 @@ void QuorvTheme::setButtonVariant(QAbstractButton *button, ButtonVariant variant
 {
     button->setProperty("variant", variantName(variant));
     repolish(button);
+}
+
+void QuorvTheme::setTone(QWidget *widget, const QString &tone)
+{
+    widget->setProperty("tone", tone.isEmpty() ? QVariant() : QVariant(tone));
+    repolish(widget);
 }
 
 void QuorvTheme::repolish(QWidget *widget)

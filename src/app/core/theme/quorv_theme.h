@@ -105,6 +105,9 @@ public:
     // Marks a label (or any widget) with one of the text styles of the style sheet.
     static void setTextStyle(QWidget *widget, TextRole role);
     static void setButtonVariant(QAbstractButton *button, ButtonVariant variant);
+    // A colour tone over the text style of a label or a text button: "muted" (secondary text),
+    // "error" or "primary"; an empty tone removes it.
+    static void setTone(QWidget *widget, const QString &tone);
     // Re-evaluates the style sheet after a styling property of the widget changed.
     static void repolish(QWidget *widget);
 

@@ -1,9 +1,8 @@
-// The pages of this module by route name ("login"). Until a page is registered here its route shows
-// a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("login"), [](const RouteMatch &) { return new LoginPage; });
+// The pages of this module by route name.
 #include "core/navigation/page_registry.h"
+#include "modules/auth/pages/login_page.h"
 
 void registerAuthPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("login"), [](const RouteMatch &) { return new LoginPage; });
 }

@@ -14,6 +14,7 @@ CenteredPageColumn::CenteredPageColumn(QWidget *parent) : QScrollArea(parent)
     auto *canvas = new QWidget;
     canvas->setProperty("themeRole", QStringLiteral("page"));
     auto *rows = new QVBoxLayout(canvas);
+    m_rows = rows;
     rows->setContentsMargins(0, 0, 0, 0);
     rows->addStretch(1);
     auto *centre = new QHBoxLayout;
@@ -39,6 +40,28 @@ int CenteredPageColumn::widthLimitFor(int windowWidth)
     if (windowWidth > 600)
         return 500;
     return 0;
+}
+
+void CenteredPageColumn::setTopAligned(bool top)
+{
+    m_rows->setStretch(0, top ? 0 : 1);
+}
+
+void CenteredPageColumn::setPageMargins(bool on)
+{
+    m_pageMargins = on;
+    if (!on)
+        m_layout->setContentsMargins(0, 0, 0, 0);
+    updateColumnWidth();
+}
+
+int CenteredPageColumn::sideMarginFor(int windowWidth)
+{
+    if (windowWidth > 1024)
+        return 48;
+    if (windowWidth > 600)
+        return 32;
+    return 24;
 }
 
 int CenteredPageColumn::columnWidth() const
@@ -95,4 +118,10 @@ void CenteredPageColumn::updateColumnWidth()
     const int width = limit > 0 ? qMin(limit, available) : available;
     if (m_column->minimumWidth() != width || m_column->maximumWidth() != width)
         m_column->setFixedWidth(qMax(0, width));
+    if (m_pageMargins) {
+        const int side = sideMarginFor(window()->width());
+        const QMargins margins(side, 24, side, 24);
+        if (m_layout->contentsMargins() != margins)
+            m_layout->setContentsMargins(margins);
+    }
 }

@@ -20,6 +20,12 @@ public:
     // The column's width for a window width; 0 means the whole width.
     static int widthLimitFor(int windowWidth);
     int columnWidth() const;
+    // Keeps the column at the top instead of centring it vertically (pages of a form).
+    void setTopAligned(bool top);
+    // Gives the column the side margins of the login and first-run pages (48, 32 or 24 pixels by
+    // the same window widths as the width limit) and 24 pixels above and below.
+    void setPageMargins(bool on);
+    static int sideMarginFor(int windowWidth);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -33,5 +39,7 @@ private:
 
     QWidget *m_column;
     QVBoxLayout *m_layout;
+    QVBoxLayout *m_rows;
+    bool m_pageMargins = false;
     QPointer<QWidget> m_window;
 };

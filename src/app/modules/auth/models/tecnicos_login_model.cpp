@@ -1,0 +1,81 @@
+#include "modules/auth/models/tecnicos_login_model.h"
+
+TecnicosLoginModel::TecnicosLoginModel(QObject *parent) : QAbstractListModel(parent) {}
+
+void TecnicosLoginModel::setRows(const RowList &rows)
+{
+    beginResetModel();
+    m_filas.clear();
+    m_filas.reserve(rows.size());
+    for (const QVariantMap &row : rows)
+        m_filas.append(Fila{.nombre = row.value(QStringLiteral("nombre")).toString(),
+                            .rol = row.value(QStringLiteral("rol")).toString()});
+    endResetModel();
+}
+
+int TecnicosLoginModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_filas.size());
+}
+
+QVariant TecnicosLoginModel::data(const QModelIndex &index, int role) const
+{
+    if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
+        return {};
+    const Fila &f = m_filas.at(index.row());
+    switch (role) {
+    case Qt::DisplayRole:
+    case Qt::AccessibleTextRole:
+        return f.nombre;
+    case Qt::AccessibleDescriptionRole:
+    case RolTextoRole:
+        return textoRol(f.rol);
+    case RolRole:
+        return f.rol;
+    case EsAdminRole:
+        return f.rol == QLatin1String("admin");
+    default:
+        return {};
+    }
+}
+
+QHash<int, QByteArray> TecnicosLoginModel::roleNames() const
+{
+    QHash<int, QByteArray> names = QAbstractListModel::roleNames();
+    names.insert(RolRole, "rol");
+    names.insert(RolTextoRole, "rolTexto");
+    names.insert(EsAdminRole, "esAdmin");
+    return names;
+}
+
+QString TecnicosLoginModel::nombre(int row) const
+{
+    return row >= 0 && row < m_filas.size() ? m_filas.at(row).nombre : QString();
+}
+
+QStringList TecnicosLoginModel::nombres() const
+{
+    QStringList out;
+    for (const Fila &f : m_filas)
+        out.append(f.nombre);
+    return out;
+}
+
+QStringList TecnicosLoginModel::administradores() const
+{
+    QStringList out;
+    for (const Fila &f : m_filas)
+        if (f.rol == QLatin1String("admin"))
+            out.append(f.nombre);
+    return out;
+}
+
+QString TecnicosLoginModel::textoRol(const QString &rol)
+{
+    if (rol == QLatin1String("admin"))
+        return QStringLiteral("Administrador");
+    if (rol.isEmpty())
+        return rol;
+    const qsizetype first = rol.at(0).isHighSurrogate() && rol.size() > 1 ? 2 : 1;
+    return rol.left(first).toUpper() + rol.mid(first);
+}

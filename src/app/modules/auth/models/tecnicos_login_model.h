@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/database/database.h"
+
+#include <QAbstractListModel>
+#include <QList>
+#include <QString>
+
+// The active technicians the login page offers, one row per technician in the order given:
+// the name (display text), the role and the role line shown under the name.
+class TecnicosLoginModel : public QAbstractListModel {
+    Q_OBJECT
+public:
+    enum Role {
+        RolRole = Qt::UserRole + 1, // "admin", "tecnico", ...
+        RolTextoRole,               // "Administrador", "Tecnico", ...
+        EsAdminRole,
+    };
+
+    explicit TecnicosLoginModel(QObject *parent = nullptr);
+
+    // Rows of `tecnicos`; only `nombre` and `rol` are read.
+    void setRows(const RowList &rows);
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    QString nombre(int row) const;
+    QStringList nombres() const;
+    // The names of the rows whose role is "admin", in list order.
+    QStringList administradores() const;
+    bool hayAdministrador() const { return !administradores().isEmpty(); }
+
+    // "Administrador" for "admin"; any other role with its first character in upper case.
+    static QString textoRol(const QString &rol);
+
+private:
+    struct Fila {
+        QString nombre;
+        QString rol;
+    };
+    QList<Fila> m_filas;
+};

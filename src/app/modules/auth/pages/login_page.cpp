@@ -1,0 +1,485 @@
+#include "modules/auth/pages/login_page.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "l10n/app_localizations.h"
+#include "modules/auth/models/tecnicos_login_model.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/auth/widgets/pin_display.h"
+#include "modules/auth/widgets/pin_keyboard.h"
+#include "modules/auth/widgets/taller_logo_widget.h"
+#include "modules/auth/widgets/tecnico_card_delegate.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+// The six keys the page shows of the workshop.
+const QStringList &clavesTaller()
+{
+    static const QStringList claves = {
+        QStringLiteral("taller.nombre_comercial"), QStringLiteral("taller.logo_path"),
+        QStringLiteral("taller.pais_codigo"),      QStringLiteral("taller.pais_nombre"),
+        QStringLiteral("taller.moneda"),           QStringLiteral("taller.simbolo_moneda"),
+    };
+    return claves;
+}
+
+constexpr int kMaxDigitos = 6;
+constexpr int kMinDigitos = 4;
+
+} // namespace
+
+LoginPage::LoginPage(QWidget *parent) : ModulePage(QString(), parent)
+{
+    setObjectName(QStringLiteral("loginPage"));
+    setProperty("themeRole", QStringLiteral("page"));
+    setAttribute(Qt::WA_StyledBackground);
+    m_errorTimer = new QTimer(this);
+    m_errorTimer->setSingleShot(true);
+    m_errorTimer->setInterval(kErrorFlashMs);
+    connect(m_errorTimer, &QTimer::timeout, this, [this] {
+        m_error = false;
+        _refrescar();
+    });
+    _buildUi();
+    _refrescar();
+    setDefaultFocusWidget(m_view);
+}
+
+LoginPage::~LoginPage()
+{
+    // A dialog still open belongs to the window; it holds typed PINs and must not outlive us.
+    delete m_dialog.data();
+}
+
+// --- Building ---
+
+void LoginPage::_buildUi()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new CenteredPageColumn(this);
+    m_scroll->setPageMargins(true);
+    outer->addWidget(m_scroll);
+
+    QVBoxLayout *col = m_scroll->columnLayout();
+    col->setSpacing(0);
+    m_logoSlot = new QVBoxLayout;
+    m_logoSlot->setContentsMargins(0, 0, 0, 0);
+    col->addLayout(m_logoSlot);
+    col->addSpacing(48);
+    m_lista = _buildLista();
+    col->addWidget(m_lista);
+    m_entrada = _buildEntrada();
+    col->addWidget(m_entrada);
+}
+
+QWidget *LoginPage::_buildLista()
+{
+    auto *box = new QWidget(m_scroll->column());
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    m_vacio = new QWidget(box);
+    auto *vacio = new QVBoxLayout(m_vacio);
+    vacio->setContentsMargins(0, 0, 0, 0);
+    vacio->setSpacing(16);
+    vacio->addWidget(new ThemeIcon(QStringLiteral("people"), 64, ThemeColor::Icon, m_vacio), 0, Qt::AlignHCenter);
+    m_vacioLabel = new QLabel(AppLocalizations::of().loginNoTecnicosMessage(), m_vacio);
+    m_vacioLabel->setAlignment(Qt::AlignCenter);
+    m_vacioLabel->setWordWrap(true);
+    QuorvTheme::setTextStyle(m_vacioLabel, TextRole::BodyLarge);
+    QuorvTheme::setTone(m_vacioLabel, QStringLiteral("muted"));
+    vacio->addWidget(m_vacioLabel);
+    col->addWidget(m_vacio);
+
+    m_model = new TecnicosLoginModel(this);
+    m_view = new QListView(box);
+    m_view->setObjectName(QStringLiteral("tecnicosView"));
+    m_view->setAccessibleName(QStringLiteral("Técnicos"));
+    m_view->setModel(m_model);
+    m_view->setItemDelegate(new TecnicoCardDelegate(m_view));
+    m_view->setFrameShape(QFrame::NoFrame);
+    m_view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_view->setSelectionMode(QAbstractItemView::NoSelection);
+    m_view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_view->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_view->setMouseTracking(true);
+    m_view->setCursor(Qt::PointingHandCursor);
+    m_view->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 0px; }"));
+    m_view->viewport()->setAutoFillBackground(false);
+    m_view->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    auto elegir = [this](const QModelIndex &index) {
+        if (!m_entradaVisible && index.isValid())
+            seleccionarTecnico(m_model->nombre(index.row()));
+    };
+    connect(m_view, &QListView::clicked, this, elegir);
+    connect(m_view, &QListView::activated, this, elegir);
+    connect(m_model, &QAbstractItemModel::modelReset, this, [this] {
+        const int n = m_model->rowCount();
+        m_view->setFixedHeight(n == 0 ? 0 : n * TecnicoCardDelegate::kCardHeight + (n - 1) * TecnicoCardDelegate::kGap);
+    });
+    col->addWidget(m_view);
+
+    m_agregar = new QPushButton(AppLocalizations::of().loginAddTecnicoButton(), box);
+    m_agregar->setObjectName(QStringLiteral("agregarTecnicoButton"));
+    m_agregar->setAccessibleName(m_agregar->text());
+    m_agregar->setIcon(MaterialIcons::icon(QStringLiteral("add"), QuorvTheme::current().colors.primary, 20));
+    QuorvTheme::setButtonVariant(m_agregar, ButtonVariant::Text);
+    connect(m_agregar, &QPushButton::clicked, this, &LoginPage::abrirAgregarTecnico);
+    col->addWidget(m_agregar, 0, Qt::AlignHCenter);
+    return box;
+}
+
+QWidget *LoginPage::_buildEntrada()
+{
+    auto *box = new QWidget(m_scroll->column());
+    auto *col = new QVBoxLayout(box);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+
+    auto *top = new QHBoxLayout;
+    m_volver = new QToolButton(box);
+    m_volver->setObjectName(QStringLiteral("volverButton"));
+    m_volver->setToolTip(QStringLiteral("Volver"));
+    m_volver->setAccessibleName(QStringLiteral("Volver"));
+    m_volver->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), QuorvTheme::current().colors.icon, 24));
+    m_volver->setIconSize(QSize(24, 24));
+    connect(m_volver, &QToolButton::clicked, this, &LoginPage::volverALista);
+    top->addWidget(m_volver);
+    top->addStretch(1);
+    col->addLayout(top);
+    col->addSpacing(8);
+
+    m_nombreLabel = new QLabel(box);
+    m_nombreLabel->setObjectName(QStringLiteral("tecnicoNombre"));
+    m_nombreLabel->setAccessibleDescription(QStringLiteral("tecnicoSeleccionado"));
+    m_nombreLabel->setTextFormat(Qt::PlainText);
+    m_nombreLabel->setAlignment(Qt::AlignCenter);
+    m_nombreLabel->setWordWrap(true);
+    QuorvTheme::setTextStyle(m_nombreLabel, TextRole::HeadlineSmall);
+    col->addWidget(m_nombreLabel);
+    col->addSpacing(8);
+
+    auto *prompt = new QLabel(AppLocalizations::of().loginPinPrompt(), box);
+    prompt->setAlignment(Qt::AlignCenter);
+    QuorvTheme::setTextStyle(prompt, TextRole::BodyMedium);
+    QuorvTheme::setTone(prompt, QStringLiteral("muted"));
+    col->addWidget(prompt);
+    col->addSpacing(24);
+
+    m_display = new PinDisplay(box);
+    col->addWidget(m_display, 0, Qt::AlignHCenter);
+    col->addSpacing(12);
+
+    m_mensajeLabel = new QLabel(box);
+    m_mensajeLabel->setObjectName(QStringLiteral("pinMensaje"));
+    m_mensajeLabel->setAccessibleDescription(QStringLiteral("pinMensaje"));
+    m_mensajeLabel->setAlignment(Qt::AlignCenter);
+    QuorvTheme::setTextStyle(m_mensajeLabel, TextRole::BodyMedium);
+    QuorvTheme::setTone(m_mensajeLabel, QStringLiteral("error"));
+    m_mensajeLabel->setMinimumHeight(QFontMetrics(m_mensajeLabel->font()).height() + 4);
+    col->addWidget(m_mensajeLabel);
+    col->addSpacing(24);
+
+    m_progreso = new CircularProgress(40, box);
+    col->addWidget(m_progreso, 0, Qt::AlignHCenter);
+    m_keyboard = new PinKeyboard(box);
+    col->addWidget(m_keyboard, 0, Qt::AlignHCenter);
+    connect(m_keyboard, &PinKeyboard::digitPressed, this, &LoginPage::_onDigito);
+    connect(m_keyboard, &PinKeyboard::backspacePressed, this, &LoginPage::_onBorrar);
+    connect(m_keyboard, &PinKeyboard::clearPressed, this, &LoginPage::_onLimpiar);
+    return box;
+}
+
+// --- Loading ---
+
+void LoginPage::recargar()
+{
+    m_seleccionado.reset();
+    m_pin.clear();
+    m_error = false;
+    m_exito = false;
+    m_mensaje.reset();
+    m_validando = false;
+    m_entradaVisible = false;
+    _refrescar();
+    _cargarDatos();
+}
+
+void LoginPage::_cargarDatos()
+{
+    QPointer<LoginPage> self(this);
+    try {
+        const TallerConfig taller = TallerConfig::fromConfigMap(SQLiteService::getMultipleConfigs(clavesTaller()));
+        if (!self)
+            return;
+        m_taller = taller;
+        _mostrarTaller();
+        const RowList tecnicos = SQLiteService::getTecnicos();
+        if (!self)
+            return;
+        m_model->setRows(tecnicos);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
+    }
+    _refrescar();
+}
+
+void LoginPage::_mostrarTaller()
+{
+    if (m_logo) {
+        m_logoSlot->removeWidget(m_logo);
+        delete m_logo;
+        m_logo = nullptr;
+    }
+    if (!m_taller)
+        return;
+    m_logo = new TallerLogoWidget(m_taller->nombreComercial.value_or(QStringLiteral("Taller")), m_taller->logoPath, 120,
+                                  true, m_scroll->column());
+    m_logoSlot->addWidget(m_logo);
+}
+
+// --- Showing the state ---
+
+void LoginPage::_refrescar()
+{
+    m_lista->setVisible(!m_entradaVisible);
+    m_entrada->setVisible(m_entradaVisible);
+
+    const bool vacia = m_model->rowCount() == 0;
+    m_vacio->setVisible(vacia);
+    m_view->setVisible(!vacia);
+    m_agregar->setVisible(!vacia && m_model->hayAdministrador());
+
+    m_nombreLabel->setText(m_seleccionado.value_or(QString()));
+    m_nombreLabel->setAccessibleName(m_nombreLabel->text());
+    m_display->setState(int(m_pin.size()), kMaxDigitos, m_error, m_exito);
+    m_mensajeLabel->setText(m_mensaje.value_or(QString()));
+    m_mensajeLabel->setAccessibleName(m_mensajeLabel->text());
+    // The line keeps its room while empty, so the pad does not jump when a message comes.
+    m_progreso->setVisible(m_validando);
+    m_keyboard->setVisible(!m_validando);
+    // Nothing more to type once the PIN was accepted.
+    m_keyboard->setEnabled(!m_exito);
+}
+
+// --- Choosing a technician ---
+
+void LoginPage::seleccionarTecnico(const QString &nombre)
+{
+    m_seleccionado = nombre;
+    m_entradaVisible = true;
+    m_pin.clear();
+    m_error = false;
+    m_exito = false;
+    m_mensaje.reset();
+    m_longitud = kMaxDigitos;
+    m_errorTimer->stop();
+    _refrescar();
+    try {
+        m_longitud = SQLiteService::getPinLengthTecnico(nombre);
+    } catch (const std::exception &e) {
+        // The PIN is then expected to have 6 digits.
+        Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
+    }
+    if (m_keyboard->key(QStringLiteral("1")))
+        m_keyboard->key(QStringLiteral("1"))->setFocus();
+}
+
+void LoginPage::volverALista()
+{
+    m_seleccionado.reset();
+    m_entradaVisible = false;
+    m_pin.clear();
+    m_error = false;
+    m_exito = false;
+    m_mensaje.reset();
+    m_errorTimer->stop();
+    _refrescar();
+    m_view->setFocus();
+}
+
+// --- Keys ---
+
+void LoginPage::_onDigito(const QString &digito)
+{
+    if (m_validando || m_exito || m_pin.size() >= kMaxDigitos)
+        return;
+    m_pin += digito;
+    m_error = false;
+    m_mensaje.reset();
+    m_errorTimer->stop();
+    _refrescar();
+    const int n = int(m_pin.size());
+    if (m_longitud) {
+        if (n == *m_longitud)
+            _validar(true);
+    } else if (n == kMinDigitos) {
+        _validar(false);
+    } else if (n == kMaxDigitos) {
+        _validar(true);
+    }
+}
+
+void LoginPage::_onBorrar()
+{
+    if (m_validando || m_exito || m_pin.isEmpty())
+        return;
+    m_pin.chop(1);
+    m_error = false;
+    m_mensaje.reset();
+    m_errorTimer->stop();
+    _refrescar();
+}
+
+void LoginPage::_onLimpiar()
+{
+    if (m_validando || m_exito)
+        return;
+    m_pin.clear();
+    m_error = false;
+    m_exito = false;
+    m_mensaje.reset();
+    m_errorTimer->stop();
+    _refrescar();
+}
+
+// --- Validation ---
+
+void LoginPage::_validar(bool definitiva)
+{
+    if (!m_seleccionado) {
+        m_error = true;
+        m_mensaje = QStringLiteral("Seleccioná un técnico");
+        _refrescar();
+        return;
+    }
+    if (m_pin.size() < kMinDigitos) {
+        m_error = true;
+        m_mensaje = QStringLiteral("PIN incompleto");
+        _refrescar();
+        return;
+    }
+    m_validando = true;
+    m_error = false;
+    m_mensaje.reset();
+    _refrescar();
+    // Let the progress indicator show before the (deliberately slow) PIN check runs.
+    QTimer::singleShot(0, this, [this, definitiva] { _comprobar(definitiva); });
+}
+
+void LoginPage::_comprobar(bool definitiva)
+{
+    if (!m_seleccionado) {
+        m_validando = false;
+        _refrescar();
+        return;
+    }
+    const std::optional<Tecnico> tecnico = AppProviders::current().auth().login(*m_seleccionado, m_pin);
+    m_validando = false;
+    if (!tecnico) {
+        if (!definitiva) {
+            // Unknown length: the PIN may have 6 digits; keep typing.
+            _refrescar();
+            return;
+        }
+        m_error = true;
+        m_mensaje = QStringLiteral("PIN incorrecto");
+        m_pin.clear();
+        _refrescar();
+        m_errorTimer->start();
+        return;
+    }
+    m_exito = true;
+    _refrescar();
+    QTimer::singleShot(kSuccessPauseMs, this, &LoginPage::_trasExito);
+}
+
+void LoginPage::_trasExito()
+{
+    QPointer<LoginPage> self(this);
+    try {
+        AppProviders::current().configuracion().loadAllConfig();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al validar PIN: ") + errorText(e));
+        // Without its settings the program would run with stale rights: nobody stays signed in.
+        AppProviders::current().auth().logout();
+        if (!self)
+            return;
+        m_validando = false;
+        m_exito = false;
+        m_error = true;
+        m_mensaje = QStringLiteral("Error al validar PIN");
+        m_pin.clear();
+        _refrescar();
+        return;
+    }
+    if (self)
+        router().go(QStringLiteral("/dashboard"));
+}
+
+// --- Adding a technician ---
+
+void LoginPage::abrirAgregarTecnico()
+{
+    if (m_dialog)
+        return;
+    m_dialog = new AgregarTecnicoDialog(m_model->administradores(), this);
+    connect(m_dialog, &QDialog::finished, this, [this](int result) {
+        AgregarTecnicoDialog *dialog = m_dialog;
+        m_dialog = nullptr;
+        if (!dialog)
+            return;
+        const std::optional<AgregarTecnicoDialog::Datos> datos =
+            result == QDialog::Accepted ? std::optional(dialog->datos()) : std::nullopt;
+        dialog->deleteLater();
+        if (datos)
+            _crearTecnico(*datos);
+    });
+    m_dialog->open();
+}
+
+void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
+{
+    QPointer<LoginPage> self(this);
+    AuthService &auth = AppProviders::current().auth();
+    bool creado = false;
+    try {
+        // The administrator's own PIN authorises the creation; nobody is signed in by it.
+        if (auth.verificarAdministrador(datos.administrador, datos.pinAdministrador))
+            creado = auth.crearTecnico(datos.nombre, datos.pin, datos.rol) >= 1;
+        if (creado && self)
+            _cargarDatos();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
+        creado = false;
+    }
+    if (!self)
+        return;
+    if (creado)
+        MessageBar::show(this, AppLocalizations::of().loginAddTecnicoSuccessMessage(datos.nombre),
+                         {.color = QuorvTheme::current().colors.primary});
+    else
+        MessageBar::error(this, AppLocalizations::of().loginAddTecnicoErrorMessage());
+}

@@ -1,0 +1,126 @@
+#include "modules/auth/widgets/taller_logo_widget.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr qreal kRadius = 16;
+
+QString firstCharacter(const QString &s)
+{
+    const qsizetype n = s.size() > 1 && s.at(0).isHighSurrogate() ? 2 : 1;
+    return s.left(n);
+}
+
+// The image cropped to a centred square of `size` pixels (at the screen's pixel ratio).
+QPixmap cropped(const QString &path, int size, qreal dpr)
+{
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    const int px = qRound(size * dpr);
+    const QImage filled = image.scaled(px, px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap pm = QPixmap::fromImage(filled.copy((filled.width() - px) / 2, (filled.height() - px) / 2, px, px));
+    pm.setDevicePixelRatio(dpr);
+    return pm;
+}
+
+} // namespace
+
+// The square itself: the image or the placeholder, painted with the theme in force.
+class TallerLogoWidget::Square : public QWidget {
+public:
+    Square(TallerLogoWidget *owner, int size) : QWidget(owner), m_owner(owner), m_size(size)
+    {
+        setFixedSize(size, size);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF r = QRectF(rect());
+        if (!m_owner->m_image.isNull()) {
+            QPainterPath clip;
+            clip.addRoundedRect(r, kRadius, kRadius);
+            p.setClipPath(clip);
+            p.drawPixmap(rect(), m_owner->m_image);
+            return;
+        }
+        const ThemeColors &c = QuorvTheme::current().colors;
+        p.setPen(QPen(ThemeIcon::withOpacity(c.outline, 0.3), 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(r.adjusted(1, 1, -1, -1), kRadius, kRadius);
+
+        const int iconSize = 48;
+        QFont bold(AppFonts::interFamily());
+        bold.setPixelSize(qMax(12, m_size / 7));
+        bold.setBold(true);
+        const QFontMetrics fm(bold);
+        const int gap = 8;
+        const int total = iconSize + gap + fm.height();
+        const int top = (m_size - total) / 2;
+        p.setPen(c.primary);
+        p.setFont(MaterialIcons::font(iconSize));
+        p.drawText(QRect(0, top, m_size, iconSize), Qt::AlignCenter, QStringLiteral("build"));
+        p.setPen(c.onSurface);
+        p.setFont(bold);
+        const QString mark = fm.elidedText(TallerLogoWidget::iniciales(m_owner->m_nombre), Qt::ElideRight, m_size - 8);
+        p.drawText(QRect(4, top + iconSize + gap, m_size - 8, fm.height()), Qt::AlignCenter, mark);
+    }
+
+private:
+    TallerLogoWidget *m_owner;
+    int m_size;
+};
+
+TallerLogoWidget::TallerLogoWidget(const QString &nombre, const std::optional<QString> &logoPath, int size,
+                                   bool showName, QWidget *parent)
+    : QWidget(parent), m_nombre(nombre)
+{
+    setObjectName(QStringLiteral("tallerLogo"));
+    if (logoPath && !logoPath->isEmpty() && QFileInfo(*logoPath).isFile())
+        m_image = cropped(*logoPath, size, devicePixelRatioF() > 0 ? devicePixelRatioF() : 1.0);
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(16);
+    auto *square = new Square(this, size);
+    square->setAccessibleName(showsImage() ? QStringLiteral("Logo del taller") : iniciales(nombre));
+    col->addWidget(square, 0, Qt::AlignHCenter);
+    if (showName) {
+        m_nameLabel = new QLabel(nombre, this);
+        m_nameLabel->setObjectName(QStringLiteral("tallerNombre"));
+        m_nameLabel->setTextFormat(Qt::PlainText);
+        m_nameLabel->setAlignment(Qt::AlignCenter);
+        m_nameLabel->setWordWrap(true);
+        QuorvTheme::setTextStyle(m_nameLabel, TextRole::HeadlineSmall);
+        col->addWidget(m_nameLabel);
+    }
+}
+
+QString TallerLogoWidget::iniciales(const QString &nombre)
+{
+    const QString limpio = nombre.trimmed();
+    const QStringList partes = limpio.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (partes.isEmpty())
+        return QStringLiteral("QT");
+    if (partes.size() == 1)
+        return firstCharacter(partes.first()).toUpper();
+    QString out;
+    for (qsizetype i = 0; i < partes.size() && i < 3; ++i)
+        out += firstCharacter(partes.at(i)).toUpper();
+    return out;
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+// The theme colours an icon or a painted detail can take; resolved when painted, so a theme
+// change recolours them.
+enum class ThemeColor { Primary, Error, Icon, Muted, OnSurface, Outline, Success };
+
+// A Material icon glyph drawn in a theme colour at a fixed size. Decorative: it takes no input.
+//
+//   layout->addWidget(new ThemeIcon(QStringLiteral("storefront"), 48, ThemeColor::Primary));
+class ThemeIcon : public QWidget {
+    Q_OBJECT
+public:
+    ThemeIcon(const QString &name, int pixelSize, ThemeColor color = ThemeColor::Icon, QWidget *parent = nullptr);
+
+    QString name() const { return m_name; }
+    void setName(const QString &name);
+    void setColor(ThemeColor color);
+    ThemeColor color() const { return m_color; }
+
+    // The colour of a role in the theme in force. Success is the fixed green #0BDA57.
+    static QColor resolve(ThemeColor color);
+    static QColor withOpacity(QColor color, double opacity);
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_name;
+    int m_size;
+    ThemeColor m_color;
+};

@@ -1,0 +1,544 @@
+// The PIN login page driven like a user: the technician list, the digit pad and the circles, the
+// sign-in with its move to the dashboard, the failures, and the add-technician dialog with its
+// administrator authorisation.
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/models/tecnicos_login_model.h"
+#include "modules/auth/pages/login_page.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/auth/widgets/agregar_tecnico_dialog.h"
+#include "modules/auth/widgets/pin_display.h"
+#include "modules/auth/widgets/pin_keyboard.h"
+#include "modules/auth/widgets/taller_logo_widget.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/text_field.h"
+#include "support/log_capture.h"
+#include "support/ui_router_fixture.h"
+
+#include <QAccessible>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+AuthService &auth()
+{
+    return AuthService::instance();
+}
+
+// An active (or inactive) technician; `pinLength` none leaves the column NULL, as in databases
+// written before the column existed.
+qint64 tecnico(const QString &nombre, const QString &pin, const QString &rol = QStringLiteral("tecnico"),
+               std::optional<int> pinLength = 0, bool activo = true)
+{
+    QVariantMap row =
+        Tecnico{.nombre = nombre, .pinHash = AuthService::hashPinSalted(pin), .rol = rol, .activo = activo}.toMap();
+    if (pinLength)
+        row.insert(QStringLiteral("pin_length"), *pinLength == 0 ? int(pin.size()) : *pinLength);
+    return SQLiteService::insertTecnico(row);
+}
+
+int contarTecnicos(const QString &nombre)
+{
+    return int(SQLiteService::database().rawQuery("SELECT id FROM tecnicos WHERE nombre = ?", {nombre}).size());
+}
+
+// Types like a person: each key after the previous one was dealt with (a check in progress
+// ignores keys).
+void teclear(LoginPage *page, const QString &digitos)
+{
+    for (const QChar d : digitos) {
+        if (!QTest::qWaitFor([page] { return !page->validando(); }))
+            return;
+        QTest::mouseClick(page->pinKeyboard()->key(QString(d)), Qt::LeftButton);
+    }
+}
+
+LoginPage *abrirLogin(UiRouterFixture &f)
+{
+    f.router.go(QStringLiteral("/login"));
+    return f.page<LoginPage>();
+}
+
+void clickFila(LoginPage *page, int row)
+{
+    QListView *view = page->tecnicosView();
+    const QRect r = view->visualRect(view->model()->index(row, 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
+}
+
+} // namespace
+
+class TstLoginPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void cleanup() { auth().logout(); }
+
+    void listsTheActiveTechniciansAsCards()
+    {
+        UiRouterFixture f;
+        tecnico("Beto", "1111");
+        tecnico("Ana", "2222", "admin");
+        tecnico("Carla", "3333", "tecnico", 0, false);
+        tecnico("Dora", "4444", "supervisor");
+        LoginPage *page = abrirLogin(f);
+        QVERIFY(page);
+        QVERIFY(page->isLoaded());
+        QAbstractItemModelTester tester(page->tecnicosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+
+        QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto", "Dora"}));
+        QStringList roles;
+        for (int i = 0; i < 3; ++i)
+            roles << page->tecnicosModel()->index(i).data(TecnicosLoginModel::RolTextoRole).toString();
+        QCOMPARE(roles, (QStringList{"Administrador", "Tecnico", "Supervisor"}));
+        QVERIFY(page->tecnicosView()->isVisible());
+        QVERIFY(!page->vacioLabel()->isVisible());
+        QVERIFY(page->agregarButton()->isVisible());
+        QCOMPARE(page->agregarButton()->text(), QStringLiteral("Agregar técnico"));
+        QVERIFY(!page->entradaPinVisible());
+
+        // A tap on a card opens the PIN entry for that technician.
+        clickFila(page, 1);
+        QVERIFY(page->entradaPinVisible());
+        QCOMPARE(page->tecnicoSeleccionado(), std::optional<QString>("Beto"));
+        QCOMPARE(page->nombreLabel()->text(), QStringLiteral("Beto"));
+        QVERIFY(page->pinKeyboard()->isVisible());
+        QVERIFY(!page->tecnicosView()->isVisible());
+    }
+
+    void addButtonOnlyWithAnAdministrator_data()
+    {
+        QTest::addColumn<QStringList>("roles");
+        QTest::addColumn<bool>("lista");
+        QTest::addColumn<bool>("agregar");
+        QTest::newRow("nadie") << QStringList() << false << false;
+        QTest::newRow("solo técnicos") << QStringList{"tecnico", "tecnico"} << true << false;
+        QTest::newRow("con administrador") << QStringList{"tecnico", "admin"} << true << true;
+    }
+
+    void addButtonOnlyWithAnAdministrator()
+    {
+        QFETCH(QStringList, roles);
+        QFETCH(bool, lista);
+        QFETCH(bool, agregar);
+        UiRouterFixture f;
+        for (int i = 0; i < roles.size(); ++i)
+            tecnico(QStringLiteral("T%1").arg(i), "1234", roles[i]);
+        // Without an active technician the redirect would leave the login: show the page itself.
+        auto *page = new LoginPage;
+        QVERIFY(f.router.pushPage(page));
+        QCOMPARE(page->tecnicosView()->isVisible(), lista);
+        QCOMPARE(page->vacioLabel()->isVisible(), !lista);
+        QCOMPARE(page->vacioLabel()->text(), QStringLiteral("No hay técnicos registrados"));
+        QCOMPARE(page->agregarButton()->isVisible(), agregar);
+    }
+
+    void showsTheWorkshopNameAndLogo_data()
+    {
+        QTest::addColumn<QVariant>("nombre");
+        QTest::addColumn<bool>("conLogo");
+        QTest::addColumn<QString>("mostrado");
+        QTest::addColumn<bool>("imagen");
+        QTest::newRow("sin clave") << QVariant() << false << "Taller" << false;
+        QTest::newRow("con nombre y logo") << QVariant("Electro Sur") << true << "Electro Sur" << true;
+        QTest::newRow("logo que no existe") << QVariant("Electro Sur") << false << "Electro Sur" << false;
+    }
+
+    void showsTheWorkshopNameAndLogo()
+    {
+        QFETCH(QVariant, nombre);
+        QFETCH(bool, conLogo);
+        QFETCH(QString, mostrado);
+        QFETCH(bool, imagen);
+        UiRouterFixture f;
+        tecnico("Ana", "1234", "admin");
+        ConfigMap valores;
+        if (nombre.isValid())
+            valores.insert("taller.nombre_comercial", nombre.toString());
+        const QString logo = f.ws.filePath("logo.png");
+        if (conLogo) {
+            QImage img(40, 20, QImage::Format_RGB32);
+            img.fill(Qt::red);
+            QVERIFY(img.save(logo));
+        }
+        valores.insert("taller.logo_path", nombre.isValid() ? logo : QString());
+        SQLiteService::setMultipleConfigs(valores);
+        LoginPage *page = abrirLogin(f);
+        QVERIFY(page->logoWidget());
+        QCOMPARE(page->logoWidget()->nombre(), mostrado);
+        QCOMPARE(page->logoWidget()->nameLabel()->text(), mostrado);
+        QCOMPARE(page->logoWidget()->showsImage(), imagen);
+    }
+
+    void initials_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("marca");
+        QTest::newRow("vacío") << ""
+                               << "QT";
+        QTest::newRow("solo blancos") << "    "
+                                      << "QT";
+        QTest::newRow("una palabra") << "electrosur"
+                                     << "E";
+        QTest::newRow("dos palabras") << "taller sur"
+                                      << "TS";
+        QTest::newRow("cuatro palabras") << "mi gran taller central"
+                                         << "MGT";
+        QTest::newRow("blancos de más") << "  ana   bel  "
+                                        << "AB";
+        QTest::newRow("acento") << "éxito total"
+                                << "ÉT";
+    }
+
+    void initials()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, marca);
+        QCOMPARE(TallerLogoWidget::iniciales(nombre), marca);
+    }
+
+    void theRightPinSignsInAndOpensTheDashboard()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "8642", "admin");
+        LogCapture log;
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        QCOMPARE(page->longitudEsperada(), std::optional<int>(4));
+        teclear(page, "8642");
+        // The check runs once the progress indicator had its turn.
+        QVERIFY(page->validando());
+        QVERIFY(page->progreso()->isVisibleTo(page));
+        QVERIFY(!page->pinKeyboard()->isVisibleTo(page));
+        // The page goes away with the move to the dashboard.
+        QPointer<LoginPage> guard(page);
+        QTRY_VERIFY(!guard || guard->exitoMostrado());
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+        if (guard) {
+            QVERIFY(guard->pinDisplay()->isSuccess());
+            QCOMPARE(guard->pinDisplay()->borderColor(0), PinDisplay::kSuccessGreen);
+            QVERIFY(!guard->pinKeyboard()->isEnabled());
+            // A short pause on the green circles, then the settings and the dashboard.
+            QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        }
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
+        QVERIFY(f.providers.configuracion().isLoaded());
+        QVERIFY(log.contains("✅ Login exitoso: Ana (admin)"));
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains("8642"), qPrintable(line));
+    }
+
+    void aWrongPinShowsTheErrorAndEmptiesTheCircles()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "8642", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        teclear(page, "1111");
+        QTRY_VERIFY(page->errorMostrado());
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(page->mensaje(), std::optional<QString>("PIN incorrecto"));
+        QCOMPARE(page->mensajeLabel()->text(), QStringLiteral("PIN incorrecto"));
+        QCOMPARE(page->digitosTecleados(), 0);
+        QCOMPARE(page->pinDisplay()->count(), 0);
+        QVERIFY(page->pinDisplay()->isError());
+        // The red leaves after a moment; the message stays until the next key.
+        QTRY_VERIFY(!page->errorMostrado());
+        QVERIFY(!page->pinDisplay()->isError());
+        QCOMPARE(page->mensaje(), std::optional<QString>("PIN incorrecto"));
+        teclear(page, "8");
+        QVERIFY(!page->mensaje());
+        QCOMPARE(page->mensajeLabel()->text(), QString());
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
+    // When the check runs: at the stored number of digits, or (unknown) at 4 and else at 6.
+    void validatesAtTheStoredLength_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<int>("longitud"); // -1: unknown
+        QTest::addColumn<QString>("tecleado");
+        QTest::addColumn<int>("digitosSinValidar"); // typed digits after which nothing was decided
+        QTest::addColumn<bool>("entra");
+        QTest::newRow("4 guardado 4") << "1357" << 4 << "1357" << 3 << true;
+        QTest::newRow("6 guardado 6") << "135790" << 6 << "135790" << 5 << true;
+        QTest::newRow("6: a los 4 no valida") << "135790" << 6 << "1357" << 4 << false;
+        QTest::newRow("desconocida, PIN de 4") << "1357" << -1 << "1357" << 3 << true;
+        QTest::newRow("desconocida, PIN de 6") << "135790" << -1 << "135790" << 5 << true;
+        QTest::newRow("desconocida, 6 incorrectos") << "135790" << -1 << "135791" << 5 << false;
+    }
+
+    void validatesAtTheStoredLength()
+    {
+        QFETCH(QString, pin);
+        QFETCH(int, longitud);
+        QFETCH(QString, tecleado);
+        QFETCH(int, digitosSinValidar);
+        QFETCH(bool, entra);
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        tecnico("Beto", pin, "tecnico", longitud < 0 ? std::nullopt : std::optional<int>(longitud));
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Beto");
+        QCOMPARE(page->longitudEsperada(), longitud < 0 ? std::nullopt : std::optional<int>(longitud));
+
+        teclear(page, tecleado.left(digitosSinValidar));
+        QTRY_VERIFY(!page->validando());
+        QVERIFY(!page->errorMostrado());
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(page->digitosTecleados(), digitosSinValidar);
+
+        // The circles stay six whatever the length.
+        QCOMPARE(page->pinDisplay()->maximum(), 6);
+        teclear(page, tecleado.mid(digitosSinValidar));
+        if (entra) {
+            QTRY_VERIFY(auth().tecnicoActual());
+            QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Beto"));
+            QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
+        } else if (tecleado.size() == 6) {
+            QTRY_VERIFY(page->errorMostrado());
+            QVERIFY(!auth().tecnicoActual());
+        } else {
+            // Four digits of a six-digit PIN: still typing.
+            QTRY_VERIFY(!page->validando());
+            QVERIFY(!page->errorMostrado());
+            QCOMPARE(page->digitosTecleados(), int(tecleado.size()));
+        }
+    }
+
+    void keysEditTheTypedPin()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        tecnico("Beto", "135790", "tecnico");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Beto");
+        teclear(page, "135");
+        QCOMPARE(page->pinDisplay()->count(), 3);
+        QTest::mouseClick(page->pinKeyboard()->key("Borrar"), Qt::LeftButton);
+        QCOMPARE(page->digitosTecleados(), 2);
+        QTest::mouseClick(page->pinKeyboard()->key("Limpiar"), Qt::LeftButton);
+        QCOMPARE(page->digitosTecleados(), 0);
+        QTest::mouseClick(page->pinKeyboard()->key("Borrar"), Qt::LeftButton);
+        QCOMPARE(page->digitosTecleados(), 0);
+        // The physical keyboard types nothing.
+        QTest::keyClicks(page, "1357");
+        QCOMPARE(page->digitosTecleados(), 0);
+
+        // The back control returns to the list and forgets the PIN.
+        teclear(page, "13");
+        QTest::mouseClick(page->volverButton(), Qt::LeftButton);
+        QVERIFY(!page->entradaPinVisible());
+        QVERIFY(!page->tecnicoSeleccionado());
+        QCOMPARE(page->digitosTecleados(), 0);
+        QVERIFY(page->tecnicosView()->isVisible());
+    }
+
+    void padAndCirclesSpeakToScreenReaders()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        QStringList nombres;
+        for (PinKey *k : page->pinKeyboard()->keys()) {
+            QAccessibleInterface *a = QAccessible::queryAccessibleInterface(k);
+            QCOMPARE(a->role(), QAccessible::Button);
+            nombres << a->text(QAccessible::Name);
+        }
+        QCOMPARE(nombres, (QStringList{"1", "2", "3", "4", "5", "6", "7", "8", "9", "Limpiar", "0", "Borrar"}));
+        teclear(page, "24");
+        QAccessibleInterface *circles = QAccessible::queryAccessibleInterface(page->pinDisplay());
+        QCOMPARE(circles->text(QAccessible::Name), QStringLiteral("PIN"));
+        QCOMPARE(circles->text(QAccessible::Description), QStringLiteral("2 de 6 dígitos ingresados"));
+        QAccessibleInterface *lista = QAccessible::queryAccessibleInterface(page->tecnicosView());
+        QCOMPARE(lista->text(QAccessible::Name), QStringLiteral("Técnicos"));
+    }
+
+    void aFailingSettingsLoadSignsOutAgain()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        // The sign-in reads the technicians; the settings that follow cannot be read.
+        SQLiteService::database().execute("DROP TABLE metodos_pago");
+        teclear(page, "2468");
+        QTRY_COMPARE(page->mensaje(), std::optional<QString>("Error al validar PIN"));
+        QVERIFY(page->errorMostrado());
+        QVERIFY(!page->exitoMostrado());
+        QCOMPARE(page->digitosTecleados(), 0);
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
+    // The add-technician dialog: what "Crear" refuses before closing.
+    void dialogChecksItsFields_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("confirmar");
+        QTest::addColumn<QString>("pinAdmin");
+        QTest::addColumn<QString>("errorNombre");
+        QTest::addColumn<QString>("errorPin");
+        QTest::addColumn<QString>("errorConfirmar");
+        QTest::addColumn<QString>("errorPinAdmin");
+        QTest::newRow("vacío") << "   "
+                               << ""
+                               << ""
+                               << ""
+                               << "Ingresá un nombre"
+                               << "Ingresá un PIN"
+                               << ""
+                               << "Ingresá el PIN del administrador";
+        QTest::newRow("5 dígitos") << "Eva"
+                                   << "12345"
+                                   << "12345"
+                                   << "2468"
+                                   << ""
+                                   << "PIN debe ser de 4 o 6 dígitos"
+                                   << ""
+                                   << "";
+        QTest::newRow("letras") << "Eva"
+                                << "12a4"
+                                << "12a4"
+                                << "2468"
+                                << ""
+                                << "PIN debe contener solo números"
+                                << ""
+                                << "";
+        QTest::newRow("no coinciden") << "Eva"
+                                      << "1234"
+                                      << "1243"
+                                      << "2468"
+                                      << ""
+                                      << ""
+                                      << "Los PINs no coinciden"
+                                      << "";
+    }
+
+    void dialogChecksItsFields()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, pin);
+        QFETCH(QString, confirmar);
+        QFETCH(QString, pinAdmin);
+        QFETCH(QString, errorNombre);
+        QFETCH(QString, errorPin);
+        QFETCH(QString, errorConfirmar);
+        QFETCH(QString, errorPinAdmin);
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        LoginPage *page = abrirLogin(f);
+        QTest::mouseClick(page->agregarButton(), Qt::LeftButton);
+        AgregarTecnicoDialog *d = page->agregarDialog();
+        QVERIFY(d);
+        QCOMPARE(d->windowTitle(), QStringLiteral("Agregar Técnico"));
+        QCOMPARE(d->rolCombo()->currentData().toString(), QStringLiteral("tecnico"));
+        QCOMPARE(d->administradorCombo()->currentText(), QStringLiteral("Ana"));
+        QCOMPARE(d->pinField()->lineEdit()->echoMode(), QLineEdit::Password);
+        QCOMPARE(d->pinField()->lineEdit()->maxLength(), 6);
+        d->nombreField()->setText(nombre);
+        d->pinField()->setText(pin);
+        d->confirmarField()->setText(confirmar);
+        d->pinAdministradorField()->setText(pinAdmin);
+        QTest::mouseClick(d->crearButton(), Qt::LeftButton);
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->nombreField()->errorText(), errorNombre);
+        QCOMPARE(d->pinField()->errorText(), errorPin);
+        QCOMPARE(d->confirmarField()->errorText(), errorConfirmar);
+        QCOMPARE(d->pinAdministradorField()->errorText(), errorPinAdmin);
+        QTest::mouseClick(d->cancelarButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->agregarDialog());
+        QCOMPARE(contarTecnicos("Eva"), 0);
+    }
+
+    void addingATechnicianNeedsAValidAdministratorPin_data()
+    {
+        QTest::addColumn<QString>("admin");
+        QTest::addColumn<QString>("pinAdmin");
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("creado");
+        QTest::newRow("autorizado") << "Ana"
+                                    << "2468"
+                                    << "  Eva Nueva " << true;
+        QTest::newRow("PIN de administrador incorrecto") << "Ana"
+                                                         << "1111"
+                                                         << "Eva Nueva" << false;
+        QTest::newRow("PIN de un técnico que no administra") << "Beto"
+                                                             << "1357"
+                                                             << "Eva Nueva" << false;
+        QTest::newRow("nombre de un técnico activo") << "Ana"
+                                                     << "2468"
+                                                     << "Beto" << false;
+    }
+
+    void addingATechnicianNeedsAValidAdministratorPin()
+    {
+        QFETCH(QString, admin);
+        QFETCH(QString, pinAdmin);
+        QFETCH(QString, nombre);
+        QFETCH(bool, creado);
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        tecnico("Beto", "1357", "tecnico");
+        LoginPage *page = abrirLogin(f);
+        page->abrirAgregarTecnico();
+        AgregarTecnicoDialog *d = page->agregarDialog();
+        // Only administrators are offered; a technician's name typed in cannot authorise.
+        QCOMPARE(d->administradorCombo()->count(), 1);
+        d->administradorCombo()->setEditable(true);
+        d->administradorCombo()->setCurrentText(admin);
+        d->nombreField()->setText(nombre);
+        const int rol = d->rolCombo()->findData("admin");
+        d->rolCombo()->setCurrentIndex(rol);
+        d->pinField()->setText("975310");
+        d->confirmarField()->setText("975310");
+        d->pinAdministradorField()->setText(pinAdmin);
+        QTest::mouseClick(d->crearButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->agregarDialog());
+
+        const QString limpio = nombre.trimmed();
+        QVERIFY(!auth().tecnicoActual());
+        if (creado) {
+            QCOMPARE(contarTecnicos(limpio), 1);
+            const QVariantMap row = *SQLiteService::getTecnicoByNombre(limpio);
+            QCOMPARE(row.value("rol").toString(), QStringLiteral("admin"));
+            QCOMPARE(row.value("pin_length").toInt(), 6);
+            QVERIFY(AuthService::verifyPin("975310", row.value("pin_hash").toString()));
+            QVERIFY(page->tecnicosModel()->nombres().contains(limpio));
+            QCOMPARE(f.bars(), QStringList{QStringLiteral("Técnico \"Eva Nueva\" creado exitosamente")});
+        } else {
+            QCOMPARE(contarTecnicos(limpio), limpio == "Beto" ? 1 : 0);
+            QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto"}));
+            QCOMPARE(f.bars(), QStringList{QStringLiteral("Error al crear técnico")});
+        }
+    }
+
+    void dismissingTheDialogCreatesNothing()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->abrirAgregarTecnico();
+        AgregarTecnicoDialog *d = page->agregarDialog();
+        d->nombreField()->setText("Eva");
+        d->pinField()->setText("1234");
+        d->confirmarField()->setText("1234");
+        d->pinAdministradorField()->setText("2468");
+        QTest::keyClick(d, Qt::Key_Escape);
+        QTRY_VERIFY(!page->agregarDialog());
+        QCOMPARE(contarTecnicos("Eva"), 0);
+        QVERIFY(f.bars().isEmpty());
+    }
+};
+
+QTEST_MAIN(TstLoginPage)
+#include "tst_login_page.moc"
