@@ -29,7 +29,6 @@ QDateTime reloj()
     return kAhora;
 }
 
-void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void BM_cargarMetricas(benchmark::State &state)
 {
@@ -71,19 +70,5 @@ BENCHMARK(BM_cargarDatosReportes)->Arg(0)->Arg(31)->Arg(365)->Unit(benchmark::kM
 
 int main(int argc, char **argv)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
-            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
-        else
-            rest.push_back(argv[i]);
-    }
-    int restc = int(rest.size());
-    QCoreApplication app(restc, rest.data());
-    qInstallMessageHandler(silencio);
-
-    if (!WorkshopGenerator::openOrGenerate(folder))
-        return 1;
-    return WorkshopGenerator::runBenchmarks(restc, rest.data());
+    return WorkshopGenerator::benchMain(argc, argv);
 }

@@ -23,7 +23,6 @@ namespace {
 
 const WorkshopGenerator::Sizes kSizes;
 
-void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void BM_getOrdenes(benchmark::State &state)
 {
@@ -137,19 +136,5 @@ BENCHMARK(BM_agregarYQuitarRepuestoExterno)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
-            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
-        else
-            rest.push_back(argv[i]);
-    }
-    int restc = int(rest.size());
-    QCoreApplication app(restc, rest.data());
-    qInstallMessageHandler(silencio);  // the operations log one line per call
-
-    if (!WorkshopGenerator::openOrGenerate(folder, kSizes))
-        return 1;
-    return WorkshopGenerator::runBenchmarks(restc, rest.data());
+    return WorkshopGenerator::benchMain(argc, argv, kSizes);
 }

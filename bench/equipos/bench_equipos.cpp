@@ -31,7 +31,6 @@ namespace {
 
 QTemporaryDir *g_temporal = nullptr;
 
-void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 void BM_cargarEquipos(benchmark::State &state)
 {
@@ -111,24 +110,9 @@ BENCHMARK(BM_guardarFoto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
-    std::vector<char *> rest;
-    for (int i = 0; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
-            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
-        else
-            rest.push_back(argv[i]);
-    }
-    int restc = int(rest.size());
-    QCoreApplication app(restc, rest.data());
-    qInstallMessageHandler(silencio);
-
     // Photos go to a documents folder of the benchmark's own (HOME is where Linux keeps it).
     QTemporaryDir temporal;
     g_temporal = &temporal;
     qputenv("HOME", temporal.path().toUtf8());
-
-    if (!WorkshopGenerator::openOrGenerate(folder))
-        return 1;
-    return WorkshopGenerator::runBenchmarks(restc, rest.data());
+    return WorkshopGenerator::benchMain(argc, argv);
 }

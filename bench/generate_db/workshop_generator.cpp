@@ -4,12 +4,14 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstring>
 #include <random>
 
 namespace {
@@ -276,4 +278,27 @@ int WorkshopGenerator::runBenchmarks(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
+}
+
+namespace {
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+} // namespace
+
+int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes)
+{
+    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    std::vector<char *> rest;
+    for (int i = 0; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
+            folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else
+            rest.push_back(argv[i]);
+    }
+    int restc = int(rest.size());
+    QCoreApplication app(restc, rest.data());
+    qInstallMessageHandler(silencio); // the operations log one line per call
+
+    if (!openOrGenerate(folder, sizes))
+        return 1;
+    return runBenchmarks(restc, rest.data());
 }

@@ -28,4 +28,10 @@ public:
 
     // Runs the registered Google benchmarks with the arguments left for them; the exit status.
     static int runBenchmarks(int argc, char **argv);
+
+    // The whole main() of a benchmark program: takes "--db-dir=FOLDER" (default
+    // "bench-data/large"), silences the operations' console lines, opens or generates the
+    // database there and runs the benchmarks with the other arguments.
+    static int benchMain(int argc, char **argv, const Sizes &sizes);
+    static int benchMain(int argc, char **argv) { return benchMain(argc, argv, Sizes{}); }
 };

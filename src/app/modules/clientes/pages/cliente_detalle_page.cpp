@@ -19,6 +19,7 @@
 #include "modules/clientes/widgets/panel_frame.h"
 #include "modules/clientes/widgets/plain_scroll_area.h"
 #include "modules/clientes/widgets/progress_spinner.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
@@ -42,24 +43,6 @@ QString valor(const QVariantMap &fila, const char *columna)
     // A missing value counts as empty text.
     return fila.value(QString::fromLatin1(columna)).toString();
 }
-
-// The orders of the customer: as tall as its rows (the page scrolls, not the list); Enter opens
-// the current order as a click does.
-class ListaOrdenesView : public QListView {
-public:
-    explicit ListaOrdenesView(QWidget *parent) : QListView(parent) {}
-    std::function<void(const QModelIndex &)> abrir;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() && abrir) {
-            abrir(currentIndex());
-            return;
-        }
-        QListView::keyPressEvent(event);
-    }
-};
 
 } // namespace
 
@@ -335,7 +318,8 @@ QWidget *ClienteDetallePage::_buildOrdenesSection(QWidget *parent)
 
     m_modeloOrdenes = new OrdenesClienteModel(seccion);
     m_modeloOrdenes->setOrdenes(m_ordenes);
-    auto *lista = new ListaOrdenesView(seccion);
+    // As tall as its rows: the page scrolls, not the list.
+    auto *lista = new ActivatableListView(seccion);
     m_listaOrdenes = lista;
     lista->setObjectName(QStringLiteral("listaOrdenes"));
     lista->setAccessibleName(QStringLiteral("Órdenes asociadas"));

@@ -1,5 +1,6 @@
 #include "modules/clientes/pages/cliente_nueva_page.h"
 
+#include "core/utils/form_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -29,18 +30,6 @@ constexpr int kAnchoColumna = 640;
 const QString kNombreObligatorio = QStringLiteral("El nombre es obligatorio");
 const QColor kVerde(0x10, 0xB9, 0x81);
 
-// Trimmed text; a blank input gives the empty text (never a null string, stored as NULL).
-QString recortado(const QString &valor)
-{
-    const QString limpio = valor.trimmed();
-    return limpio.isEmpty() ? QString(QLatin1String("")) : limpio;
-}
-
-QVariant textoONada(const QString &valor)
-{
-    const QString limpio = valor.trimmed();
-    return limpio.isEmpty() ? QVariant() : QVariant(limpio);
-}
 
 // The phone icon with a small green check badge at its lower right corner.
 QPixmap telefonoConInsignia(const QColor &color, qreal dpr)
@@ -266,15 +255,15 @@ void ClienteNuevaPage::_guardar()
     m_guardando = true;
     m_guardar->setBusy(true);
     const QVariantMap fila{
-        {QStringLiteral("nombre"), recortado(m_nombre->text())},
-        {QStringLiteral("telefono"), recortado(m_telefono->text())},
-        {QStringLiteral("email"), recortado(m_email->text())},
-        {QStringLiteral("direccion"), recortado(m_direccion->text())},
-        {QStringLiteral("notas"), recortado(m_notas->text())},
-        {QStringLiteral("rut_ruc"), textoONada(m_rutRuc->text())},
+        {QStringLiteral("nombre"), FormText::trimmed(m_nombre->text())},
+        {QStringLiteral("telefono"), FormText::trimmed(m_telefono->text())},
+        {QStringLiteral("email"), FormText::trimmed(m_email->text())},
+        {QStringLiteral("direccion"), FormText::trimmed(m_direccion->text())},
+        {QStringLiteral("notas"), FormText::trimmed(m_notas->text())},
+        {QStringLiteral("rut_ruc"), FormText::orNull(m_rutRuc->text())},
         {QStringLiteral("tipo_contribuyente"), m_tipo->currentIndex() >= 0 ? QVariant(m_tipo->currentText()) : QVariant()},
-        {QStringLiteral("razon_social"), textoONada(m_razonSocial->text())},
-        {QStringLiteral("giro_comercial"), textoONada(m_giroComercial->text())},
+        {QStringLiteral("razon_social"), FormText::orNull(m_razonSocial->text())},
+        {QStringLiteral("giro_comercial"), FormText::orNull(m_giroComercial->text())},
     };
     const Result<qint64> r = AppProviders::current().clientes().crearCliente(fila);
     if (r.isSuccess()) {

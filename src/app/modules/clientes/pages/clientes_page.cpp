@@ -14,6 +14,7 @@
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "modules/clientes/widgets/progress_spinner.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
 
@@ -35,24 +36,6 @@
 namespace {
 
 constexpr int kMargen = 24;
-
-// The list of customers: leaves room under the last card for the floating button, and opens a
-// row with Enter as a click does.
-class ListaClientesView : public QListView {
-public:
-    explicit ListaClientesView(QWidget *parent) : QListView(parent) { setViewportMargins(0, 0, 0, 72); }
-    std::function<void(const QModelIndex &)> abrir;
-
-protected:
-    void keyPressEvent(QKeyEvent *event) override
-    {
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() && abrir) {
-            abrir(currentIndex());
-            return;
-        }
-        QListView::keyPressEvent(event);
-    }
-};
 
 } // namespace
 
@@ -153,7 +136,9 @@ QWidget *ClientesPage::_buildHeader()
 
 QWidget *ClientesPage::_buildListaClientes()
 {
-    auto *lista = new ListaClientesView(m_cuerpo);
+    // Room under the last card for the floating button.
+    auto *lista = new ActivatableListView(m_cuerpo);
+    lista->setBottomSpace(72);
     m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaClientes"));
     m_lista->setAccessibleName(QStringLiteral("Clientes"));

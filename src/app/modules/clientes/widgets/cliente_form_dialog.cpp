@@ -1,5 +1,6 @@
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 
+#include "core/utils/form_text.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
@@ -21,20 +22,6 @@ const QString kNombreObligatorio = QStringLiteral("El nombre es obligatorio");
 QString texto(const QVariantMap &fila, const char *columna)
 {
     return fila.value(QString::fromLatin1(columna)).toString();
-}
-
-// Trimmed text; a blank input gives the empty text (never a null string, which would be stored
-// as NULL).
-QString recortado(const QString &valor)
-{
-    const QString limpio = valor.trimmed();
-    return limpio.isEmpty() ? QString(QLatin1String("")) : limpio;
-}
-
-QVariant textoONada(const QString &valor)
-{
-    const QString limpio = valor.trimmed();
-    return limpio.isEmpty() ? QVariant() : QVariant(limpio);
 }
 
 } // namespace
@@ -181,15 +168,15 @@ void ClienteFormDialog::_guardar()
         return;
     }
     m_resultado = QVariantMap{
-        {QStringLiteral("nombre"), recortado(m_nombre->text())},
-        {QStringLiteral("telefono"), recortado(m_telefono->text())},
-        {QStringLiteral("email"), recortado(m_email->text())},
-        {QStringLiteral("direccion"), recortado(m_direccion->text())},
-        {QStringLiteral("notas"), recortado(m_notas->text())},
-        {QStringLiteral("rut_ruc"), textoONada(m_rutRuc->text())},
+        {QStringLiteral("nombre"), FormText::trimmed(m_nombre->text())},
+        {QStringLiteral("telefono"), FormText::trimmed(m_telefono->text())},
+        {QStringLiteral("email"), FormText::trimmed(m_email->text())},
+        {QStringLiteral("direccion"), FormText::trimmed(m_direccion->text())},
+        {QStringLiteral("notas"), FormText::trimmed(m_notas->text())},
+        {QStringLiteral("rut_ruc"), FormText::orNull(m_rutRuc->text())},
         {QStringLiteral("tipo_contribuyente"), m_tipoElegido ? QVariant(*m_tipoElegido) : QVariant()},
-        {QStringLiteral("razon_social"), textoONada(m_razonSocial->text())},
-        {QStringLiteral("giro_comercial"), textoONada(m_giroComercial->text())},
+        {QStringLiteral("razon_social"), FormText::orNull(m_razonSocial->text())},
+        {QStringLiteral("giro_comercial"), FormText::orNull(m_giroComercial->text())},
     };
     accept();
 }

@@ -1,5 +1,6 @@
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 
+#include "core/utils/first_failure.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -76,25 +77,17 @@ void DashboardMetricsProvider::cargarMetricas()
     emit changed();
 
     const QDateTime ahora = m_clock().toLocalTime();
-    std::optional<QString> primerFallo;
+    FirstFailure primerFallo;
     // Each loader replaces its own fields only when its statement succeeds.
-    const auto correr = [&primerFallo](const std::function<void()> &paso) {
-        try {
-            paso();
-        } catch (const std::exception &e) {
-            if (!primerFallo)
-                primerFallo = errorText(e);
-        }
-    };
-    correr([this] { _cargarOrdenesActivas(); });
-    correr([this, &ahora] { _cargarEntregadas(ahora); });
-    correr([this, &ahora] { _cargarOrdenesAtrasadas(ahora); });
-    correr([this] { _cargarCargaPorTecnico(); });
+    primerFallo.run([this] { _cargarOrdenesActivas(); });
+    primerFallo.run([this, &ahora] { _cargarEntregadas(ahora); });
+    primerFallo.run([this, &ahora] { _cargarOrdenesAtrasadas(ahora); });
+    primerFallo.run([this] { _cargarCargaPorTecnico(); });
     if (!primerFallo)
-        correr([this, &ahora] { _generarAlertas(ahora); });
+        primerFallo.run([this, &ahora] { _generarAlertas(ahora); });
 
     if (primerFallo) {
-        Log::line(QStringLiteral("Error al cargar métricas del dashboard: ") + *primerFallo);
+        Log::line(QStringLiteral("Error al cargar métricas del dashboard: ") + primerFallo.text());
         m_error = QStringLiteral("Error al cargar métricas");
     } else {
         m_error.reset();

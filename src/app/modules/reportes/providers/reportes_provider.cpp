@@ -1,5 +1,6 @@
 #include "modules/reportes/providers/reportes_provider.h"
 
+#include "core/utils/first_failure.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -70,22 +71,14 @@ void ReportesProvider::cargarDatos()
     emit changed();
 
     const QDate hoy = m_clock().toLocalTime().date();
-    std::optional<QString> primerFallo;
+    FirstFailure primerFallo;
     // Each loader replaces its own data sets only when its statement succeeds.
-    const auto correr = [&primerFallo](const std::function<void()> &paso) {
-        try {
-            paso();
-        } catch (const std::exception &e) {
-            if (!primerFallo)
-                primerFallo = errorText(e);
-        }
-    };
-    correr([this] { _cargarPorEstado(); });
-    correr([this, &hoy] { _cargarEvolucionOrdenes(hoy); });
-    correr([this, &hoy] { _cargarEvolucionMensual(hoy); });
+    primerFallo.run([this] { _cargarPorEstado(); });
+    primerFallo.run([this, &hoy] { _cargarEvolucionOrdenes(hoy); });
+    primerFallo.run([this, &hoy] { _cargarEvolucionMensual(hoy); });
 
     if (primerFallo) {
-        Log::line(QStringLiteral("Error al cargar reportes: ") + *primerFallo);
+        Log::line(QStringLiteral("Error al cargar reportes: ") + primerFallo.text());
         m_hasError = true;
         if (!m_resumen)
             m_resumen = ResumenGeneral{};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "core/utils/app_error.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+// Runs independent loading steps one after another: a failing step does not stop the others, and
+// the text of the first failure is kept for the one log line and message.
+class FirstFailure {
+public:
+    template <typename Step> void run(Step &&step)
+    {
+        try {
+            step();
+        } catch (const std::exception &e) {
+            if (!m_text)
+                m_text = errorText(e);
+        }
+    }
+
+    explicit operator bool() const { return m_text.has_value(); }
+    const QString &text() const { return *m_text; }
+
+private:
+    std::optional<QString> m_text;
+};
