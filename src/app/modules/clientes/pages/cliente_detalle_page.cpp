@@ -16,6 +16,7 @@
 #include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
+#include "modules/clientes/widgets/page_top_bar.h"
 #include "modules/clientes/widgets/panel_frame.h"
 #include "modules/clientes/widgets/plain_scroll_area.h"
 #include "modules/clientes/widgets/progress_spinner.h"
@@ -54,12 +55,8 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *barra = new QWidget(this);
-    barra->setProperty("themeRole", QStringLiteral("topBar"));
-    barra->setAttribute(Qt::WA_StyledBackground);
-    auto *barraRow = new QHBoxLayout(barra);
-    barraRow->setContentsMargins(12, 10, 16, 10);
-    barraRow->setSpacing(8);
+    auto *barraRow = addPageTopBar(this, column);
+    QWidget *barra = barraRow->parentWidget();
     m_volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), barra);
     connect(m_volver, &QToolButton::clicked, this, [this] { closePage(); });
     barraRow->addWidget(m_volver);
@@ -75,10 +72,6 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     connect(m_eliminar, &QToolButton::clicked, this, &ClienteDetallePage::_eliminarCliente);
     barraRow->addWidget(m_editar);
     barraRow->addWidget(m_eliminar);
-    column->addWidget(barra);
-    auto *borde = new QFrame(this);
-    borde->setFrameShape(QFrame::HLine);
-    column->addWidget(borde);
 
     m_cuerpo = new QStackedWidget(this);
     m_paginaCargando = new QWidget(m_cuerpo);

@@ -1,9 +1,9 @@
 #include "modules/clientes/pages/cliente_nueva_page.h"
 
-#include "core/utils/form_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/form_text.h"
 #include "l10n/app_localizations.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/clickable_panel.h"
@@ -11,6 +11,7 @@
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "modules/clientes/widgets/page_top_bar.h"
 #include "modules/clientes/widgets/panel_frame.h"
 #include "modules/clientes/widgets/plain_scroll_area.h"
 #include "shared/widgets/busy_button.h"
@@ -67,12 +68,8 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *barra = new QWidget(this);
-    barra->setProperty("themeRole", QStringLiteral("topBar"));
-    barra->setAttribute(Qt::WA_StyledBackground);
-    auto *barraRow = new QHBoxLayout(barra);
-    barraRow->setContentsMargins(12, 10, 16, 10);
-    barraRow->setSpacing(8);
+    auto *barraRow = addPageTopBar(this, column);
+    QWidget *barra = barraRow->parentWidget();
     m_cerrar = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), barra);
     connect(m_cerrar, &QToolButton::clicked, this, [this] { closePage(); });
     barraRow->addWidget(m_cerrar);
@@ -84,10 +81,6 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     m_guardar->setMinimumWidth(120);
     connect(m_guardar, &QPushButton::clicked, this, &ClienteNuevaPage::_guardar);
     barraRow->addWidget(m_guardar);
-    column->addWidget(barra);
-    auto *borde = new QFrame(this);
-    borde->setFrameShape(QFrame::HLine);
-    column->addWidget(borde);
 
     auto *scroll = new PlainScrollArea(this);
     auto *lienzo = new QWidget(scroll);

@@ -1,7 +1,7 @@
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 
-#include "core/utils/form_text.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/form_text.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
