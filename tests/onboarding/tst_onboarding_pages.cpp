@@ -292,8 +292,7 @@ private Q_SLOTS:
         w->_handleLogoUpload();
         QCOMPARE(w->sourceDialog()->cameraButton()->text(), QStringLiteral("Cámara"));
         QTest::mouseClick(w->sourceDialog()->cameraButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.bars(), QStringList{"Error al seleccionar imagen: Exception: No hay ninguna cámara disponible "
-                                           "en este equipo"});
+        QTRY_COMPARE(f.bars(), QStringList{"Error al seleccionar imagen: Exception: No hay ninguna cámara disponible"});
         QVERIFY(!w->logoElegido());
         // Cancelled: nothing changes.
         w->setImagePicker([](LogoSourceDialog::Source) { return std::nullopt; });

@@ -461,7 +461,7 @@ void TallerConfigWizardPage::_usarFuente(LogoSourceDialog::Source source)
 std::optional<QString> TallerConfigWizardPage::_pickerDeEscritorio(QWidget *parent, LogoSourceDialog::Source source)
 {
     if (source == LogoSourceDialog::Source::Camera)
-        throw AppError(QStringLiteral("No hay ninguna cámara disponible en este equipo"));
+        throw AppError(QStringLiteral("No hay ninguna cámara disponible"));
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
     const QString path = QFileDialog::getOpenFileName(
         parent, QStringLiteral("Seleccionar logo"), carpeta,
