@@ -4,6 +4,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/models/impuesto_config.h"
+#include "modules/ordenes/orden_montos.h"
 
 namespace {
 
@@ -240,15 +241,13 @@ void SQLiteService::_actualizarCostoTotalOrden(Database &db, qint64 ordenId)
     };
     // The order's amounts as the order form computes them, so that costo_total (the income the
     // dashboard and reports sum) keeps the discount and the tax in force.
-    const double subtotal = real("costo_mano_obra") + real("costo_repuestos");
-    const double descuento = real("descuento");
-    const double impuesto = getImpuestoConfig().impuestoSobre(subtotal - descuento);
-    const double total = subtotal - descuento + impuesto;
+    const MontosOrden m = OrdenMontos::calcular(real("costo_mano_obra"), real("costo_repuestos"),
+                                                real("descuento"), getImpuestoConfig());
     db.update(QStringLiteral("ordenes"),
-              {{QStringLiteral("subtotal"), subtotal},
-               {QStringLiteral("impuesto"), impuesto},
-               {QStringLiteral("total"), total},
-               {QStringLiteral("costo_total"), total},
+              {{QStringLiteral("subtotal"), m.subtotal},
+               {QStringLiteral("impuesto"), m.impuesto},
+               {QStringLiteral("total"), m.total},
+               {QStringLiteral("costo_total"), m.costoTotal},
                {QStringLiteral("updated_at"), IsoDate::now()}},
               QStringLiteral("id = ?"), {ordenId});
 }

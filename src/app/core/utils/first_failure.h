@@ -8,7 +8,7 @@
 #include <optional>
 
 // Runs independent loading steps one after another: a failing step does not stop the others, and
-// the text of the first failure is kept for the one log line and message.
+// the first failure is kept for the one log line and message, or to be raised again.
 class FirstFailure {
 public:
     template <typename Step> void run(Step &&step)
@@ -16,14 +16,18 @@ public:
         try {
             step();
         } catch (const std::exception &e) {
-            if (!m_text)
+            if (!m_text) {
                 m_text = errorText(e);
+                m_error = std::current_exception();
+            }
         }
     }
 
     explicit operator bool() const { return m_text.has_value(); }
     const QString &text() const { return *m_text; }
+    [[noreturn]] void rethrow() const { std::rethrow_exception(m_error); }
 
 private:
     std::optional<QString> m_text;
+    std::exception_ptr m_error;
 };

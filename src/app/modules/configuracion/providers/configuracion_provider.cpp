@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/first_failure.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/row_reader.h"
@@ -155,20 +156,6 @@ QList<Permiso> leerPermisos(qint64 tecnicoId)
     return out;
 }
 
-// Inserts the key or updates its value (inside the caller's transaction).
-void escribirClave(Database &db, const QString &clave, const QString &valor)
-{
-    const RowList existe =
-        db.query(QStringLiteral("configuracion"),
-                 {.columns = {QStringLiteral("clave")}, .where = QStringLiteral("clave = ?"), .whereArgs = {clave}});
-    if (existe.isEmpty())
-        db.insert(QStringLiteral("configuracion"),
-                  {{QStringLiteral("clave"), clave}, {QStringLiteral("valor"), valor}});
-    else
-        db.update(QStringLiteral("configuracion"), {{QStringLiteral("valor"), valor}}, QStringLiteral("clave = ?"),
-                  {clave});
-}
-
 } // namespace
 
 ConfiguracionProvider::ConfiguracionProvider(QObject *parent) : QObject(parent)
@@ -218,28 +205,17 @@ void ConfiguracionProvider::loadAllConfig()
 {
     // The five loads are independent: each one that succeeds keeps its result even when another
     // fails, and the first failure is the one reported.
-    std::exception_ptr primerError;
-    QString primerTexto;
-    auto correr = [&](auto &&carga) {
-        try {
-            carga();
-        } catch (const std::exception &e) {
-            if (!primerError) {
-                primerError = std::current_exception();
-                primerTexto = errorText(e);
-            }
-        }
-    };
-    correr([this] { _loadTiposEquipo(); });
-    correr([this] { _loadMetodosPago(); });
-    correr([this] { _loadEstadosCustom(); });
-    correr([this] { _loadPermisos(); });
-    correr([this] { getTallerConfig(); });
+    FirstFailure primerFallo;
+    primerFallo.run([this] { _loadTiposEquipo(); });
+    primerFallo.run([this] { _loadMetodosPago(); });
+    primerFallo.run([this] { _loadEstadosCustom(); });
+    primerFallo.run([this] { _loadPermisos(); });
+    primerFallo.run([this] { getTallerConfig(); });
 
-    if (primerError) {
-        Log::line(QStringLiteral("❌ Error cargando configuración: ") + primerTexto);
+    if (primerFallo) {
+        Log::line(QStringLiteral("❌ Error cargando configuración: ") + primerFallo.text());
         m_loaded = false;
-        std::rethrow_exception(primerError);
+        primerFallo.rethrow();
     }
     m_loaded = true;
     Q_EMIT changed();
@@ -388,8 +364,7 @@ void ConfiguracionProvider::updatePermisosTecnico(qint64 tecnicoId, const QList<
                 }
             }
         });
-        const QList<Permiso> leidos = getPermisosTecnico(tecnicoId, true);
-        m_permisos.insert(tecnicoId, leidos);
+        getPermisosTecnico(tecnicoId, true); // reads them again into the cache
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos actualizados para técnico ") + QString::number(tecnicoId));
     } catch (const std::exception &e) {
@@ -423,12 +398,7 @@ void ConfiguracionProvider::saveTallerConfig(const TallerConfig &config)
         const QDateTime ahora = QDateTime::currentDateTime();
         const TallerConfig copia =
             config.copyWith({.configuredAt = config.configuredAt.value_or(ahora), .updatedAt = ahora});
-        const ConfigMap valores = copia.toConfigMap();
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
-            for (auto it = valores.cbegin(); it != valores.cend(); ++it)
-                escribirClave(db, it.key(), it.value());
-        });
+        SQLiteService::setMultipleConfigs(copia.toConfigMap());
         m_tallerConfig = copia;
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Configuración del taller guardada"));
@@ -442,10 +412,12 @@ void ConfiguracionProvider::updateTallerFields(const QList<QPair<QString, QStrin
 {
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        ConfigMap valores;
+        for (const auto &[clave, valor] : campos)
+            valores.insert(QStringLiteral("taller.") + clave, valor);
         Database &db = SQLiteService::database();
         db.transaction([&] {
-            for (const auto &[clave, valor] : campos)
-                escribirClave(db, QStringLiteral("taller.") + clave, valor);
+            SQLiteService::setMultipleConfigs(valores);
             db.update(QStringLiteral("configuracion"), {{QStringLiteral("valor"), IsoDate::now()}},
                       QStringLiteral("clave = ?"), {QStringLiteral("taller.updated_at")});
         });

@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
+#include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 
 #include <QTimer>
@@ -17,11 +18,6 @@ namespace {
 QString diaTexto(const QDate &dia)
 {
     return dia.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-QString momentoTexto(const QDateTime &momento)
-{
-    return momento.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 qint64 contar(const QString &sql, const QVariantList &args = {})
@@ -136,7 +132,7 @@ void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
                                                    "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
                                                    "AND fecha_estimada IS NOT NULL "
                                                    "AND JULIANDAY(fecha_estimada) < JULIANDAY(?)"),
-                                    {momentoTexto(ahora)}));
+                                    {IsoDate::format(ahora)}));
 }
 
 void DashboardMetricsProvider::_cargarCargaPorTecnico()
@@ -157,7 +153,7 @@ int DashboardMetricsProvider::_contarEquiposListosSinEntregar(const QDateTime &a
 {
     return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE estado = 'listo' "
                                      "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
-                      {momentoTexto(ahora.addSecs(-86400))}));
+                      {IsoDate::format(ahora.addSecs(-86400))}));
 }
 
 int DashboardMetricsProvider::_contarOrdenesSinActualizar(const QDateTime &ahora)
@@ -165,7 +161,7 @@ int DashboardMetricsProvider::_contarOrdenesSinActualizar(const QDateTime &ahora
     return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
                                      "WHERE estado IN ('recepcion', 'en_proceso') "
                                      "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
-                      {momentoTexto(ahora.addSecs(-72 * 3600))}));
+                      {IsoDate::format(ahora.addSecs(-72 * 3600))}));
 }
 
 void DashboardMetricsProvider::_generarAlertas(const QDateTime &ahora)

@@ -108,7 +108,6 @@ public:
     Column &gap(double height);
     Column &flexGap();
     void setMinHeight(double h) { m_minHeight = h; }
-    bool isEmpty() const { return m_items.empty(); }
     QSizeF layout(const Canvas &canvas, double maxWidth, bool fill) override;
     void paint(QPainter &painter, QPointF at) const override;
 
@@ -230,7 +229,6 @@ public:
     QSizeF layout(const Canvas &, double, bool) override;
     void paint(QPainter &painter, QPointF at) const override;
     // The bars in the box's own coordinates (points).
-    const QList<QRectF> &bars() const { return m_bars; }
 
 private:
     double m_w, m_h;

@@ -1,6 +1,7 @@
 #include "modules/ordenes/services/recibo_painter.h"
 
 #include "core/utils/app_error.h"
+#include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/services/recibo_service.h"
 
 #include <QBuffer>
@@ -48,25 +49,9 @@ QColor verdeAclarado()
     return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::min(1.0f, hsl.lightnessF() * 1.2f));
 }
 
-struct Estilo {
-    double size = 10;
-    bool bold = false;
-    QColor color = Qt::black;
-    double letterSpacing = 0;
-    double lineSpacing = 0;
-    Qt::Alignment align = Qt::AlignLeft;
-};
-
-BlockPtr texto(const QString &t, const Estilo &e)
+BlockPtr texto(const QString &t, const TextStyle &e)
 {
-    TextStyle s;
-    s.size = e.size;
-    s.bold = e.bold;
-    s.color = e.color;
-    s.letterSpacing = e.letterSpacing;
-    s.lineSpacing = e.lineSpacing;
-    s.align = e.align;
-    return std::make_unique<Text>(t, s);
+    return std::make_unique<Text>(t, e);
 }
 
 std::unique_ptr<Box> caja(BlockPtr child = nullptr)
@@ -282,7 +267,7 @@ BlockPtr _buildBloqueAutorizacionA4(const ReciboOrdenDatos &o)
     return b;
 }
 
-BlockPtr _filaCosto(const QString &etiqueta, double monto, const Estilo &estilo)
+BlockPtr _filaCosto(const QString &etiqueta, double monto, const TextStyle &estilo)
 {
     auto fila = std::make_unique<Row>(Row::Cross::Center, true);
     fila->add(texto(etiqueta, estilo));
@@ -314,16 +299,16 @@ BlockPtr _buildBloquesCostosA4(const ReciboOrdenDatos &o)
 QString textoPendienteA4(const std::optional<QString> &tipo)
 {
     const QString t = tipo.value_or(QString());
-    if (t == QLatin1String("diagnostico_gratis"))
+    if (t == TipoAutorizacion::diagnosticoGratis)
         return QStringLiteral("El técnico realizará el diagnóstico sin costo.\n"
                               "Una vez completado, se informará el presupuesto de reparación.");
-    if (t == QLatin1String("diagnostico_pago"))
+    if (t == TipoAutorizacion::diagnosticoPago)
         return QStringLiteral("El técnico realizará el diagnóstico. El costo del mismo\n"
                               "será informado antes de proceder con la reparación.");
-    if (t == QLatin1String("reparacion_directa"))
+    if (t == TipoAutorizacion::reparacionDirecta)
         return QStringLiteral("El cliente autorizó la reparación directa.\n"
                               "Los costos serán cargados al finalizar el trabajo.");
-    if (t == QLatin1String("presupuesto_previo"))
+    if (t == TipoAutorizacion::presupuestoPrevio)
         return QStringLiteral("No se realizará ningún trabajo sin aprobación previa\n"
                               "del presupuesto por parte del cliente.");
     return QStringLiteral("El costo será informado luego del diagnóstico técnico.");
@@ -450,7 +435,7 @@ void _buildCampoTermico(Column &col, const QString &etiqueta, const std::optiona
     col.gap(4);
 }
 
-void _buildFilaCostoTermico(Column &col, const QString &etiqueta, double monto, const Estilo &estilo)
+void _buildFilaCostoTermico(Column &col, const QString &etiqueta, double monto, const TextStyle &estilo)
 {
     auto fila = std::make_unique<Row>(Row::Cross::Center, true);
     fila->add(texto(etiqueta, estilo));
@@ -468,13 +453,13 @@ void tituloTermico(Column &col, const QString &t, bool izquierda)
 QString textoPendienteTermico(const std::optional<QString> &tipo)
 {
     const QString t = tipo.value_or(QString());
-    if (t == QLatin1String("diagnostico_gratis"))
+    if (t == TipoAutorizacion::diagnosticoGratis)
         return QStringLiteral("Diagnóstico sin costo.\nPresupuesto se informará luego.");
-    if (t == QLatin1String("diagnostico_pago"))
+    if (t == TipoAutorizacion::diagnosticoPago)
         return QStringLiteral("Costo de diagnóstico se informará\nantes de proceder.");
-    if (t == QLatin1String("reparacion_directa"))
+    if (t == TipoAutorizacion::reparacionDirecta)
         return QStringLiteral("Reparación directa autorizada.\nCosto al finalizar el trabajo.");
-    if (t == QLatin1String("presupuesto_previo"))
+    if (t == TipoAutorizacion::presupuestoPrevio)
         return QStringLiteral("Sin aprobación previa no se\nrealizará ningún trabajo.");
     return QStringLiteral("El costo se informará\nluego del diagnóstico.");
 }

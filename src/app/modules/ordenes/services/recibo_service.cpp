@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "modules/configuracion/models/taller_config.h"
+#include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "shared/models/orden.h"
 
@@ -56,6 +57,24 @@ ReciboDocumento ReciboService::prepararRecibo(const Orden &orden, const TallerCo
     return d;
 }
 
+namespace {
+QByteArray escribirPdf(const ReciboDocumento &documento)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(1200);
+        writer.setCreator(QStringLiteral("Quorvex Workshop"));
+        writer.setTitle(QStringLiteral("Recibo ") + documento.orden.numeroOrden);
+        ReciboPainter::configurarPagina(writer, documento);
+        ReciboPainter::pintar(writer, documento);
+    }
+    return bytes;
+}
+} // namespace
+
 QByteArray ReciboService::generarReciboPdf(const Orden &orden, const TallerConfig &taller,
                                            const std::optional<QString> &tipoImpresoraOverride)
 {
@@ -64,15 +83,8 @@ QByteArray ReciboService::generarReciboPdf(const Orden &orden, const TallerConfi
 
 QByteArray ReciboService::generarRecibo(const ReciboDocumento &documento)
 {
-    switch (documento.tipo()) {
-    case TipoImpresora::termica80mm:
-        return _generarReciboTermico80mm(documento);
-    case TipoImpresora::termica58mm:
-        return _generarReciboTermico58mm(documento);
-    case TipoImpresora::a4:
-        break;
-    }
-    return _generarReciboA4(documento);
+    // The painter picks the layout from the document's printer type (58 mm paints as 80 mm).
+    return escribirPdf(documento);
 }
 
 QByteArray ReciboService::generarRecibo(const std::optional<QByteArray> &logo, const ReciboOrdenDatos &orden,
@@ -166,13 +178,13 @@ QString ReciboService::_generarCodigoConsulta(const QString &numeroOrden, std::o
 QString ReciboService::_infoAutorizacion(const std::optional<QString> &tipoAutorizacion)
 {
     const QString t = tipoAutorizacion.value_or(QString());
-    if (t == QLatin1String("diagnostico_gratis"))
+    if (t == TipoAutorizacion::diagnosticoGratis)
         return QStringLiteral("Autoriza diagnóstico (sin costo)");
-    if (t == QLatin1String("diagnostico_pago"))
+    if (t == TipoAutorizacion::diagnosticoPago)
         return QStringLiteral("Autoriza diagnóstico (con costo)");
-    if (t == QLatin1String("reparacion_directa"))
+    if (t == TipoAutorizacion::reparacionDirecta)
         return QStringLiteral("Autoriza reparación directa");
-    if (t == QLatin1String("presupuesto_previo"))
+    if (t == TipoAutorizacion::presupuestoPrevio)
         return QStringLiteral("Requiere presupuesto previo");
     return QStringLiteral("Autorización pendiente");
 }
@@ -196,39 +208,3 @@ QString ReciboService::_currencyFormat(double monto)
     return (centavos < 0 ? QStringLiteral("-$") : QStringLiteral("$")) + cifra;
 }
 
-namespace {
-QByteArray escribirPdf(const ReciboDocumento &documento)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    {
-        QPdfWriter writer(&buffer);
-        writer.setResolution(1200);
-        writer.setCreator(QStringLiteral("Quorvex Workshop"));
-        writer.setTitle(QStringLiteral("Recibo ") + documento.orden.numeroOrden);
-        ReciboPainter::configurarPagina(writer, documento);
-        ReciboPainter::pintar(writer, documento);
-    }
-    return bytes;
-}
-} // namespace
-
-QByteArray ReciboService::_generarReciboA4(const ReciboDocumento &documento)
-{
-    ReciboDocumento d = documento;
-    d.taller.tipoImpresora = QStringLiteral("a4");
-    return escribirPdf(d);
-}
-
-QByteArray ReciboService::_generarReciboTermico80mm(const ReciboDocumento &documento)
-{
-    ReciboDocumento d = documento;
-    d.taller.tipoImpresora = QStringLiteral("termica");
-    return escribirPdf(d);
-}
-
-QByteArray ReciboService::_generarReciboTermico58mm(const ReciboDocumento &documento)
-{
-    return _generarReciboTermico80mm(documento);
-}

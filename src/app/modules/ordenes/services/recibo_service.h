@@ -57,9 +57,4 @@ public:
     static QString _dateFormat(const QDateTime &fecha);
     static QString _dateTimeFormat(const QDateTime &fecha);
     static QString _currencyFormat(double monto);
-
-    // The two layouts; the 58 mm type hands its arguments to the 80 mm builder unchanged.
-    static QByteArray _generarReciboA4(const ReciboDocumento &documento);
-    static QByteArray _generarReciboTermico80mm(const ReciboDocumento &documento);
-    static QByteArray _generarReciboTermico58mm(const ReciboDocumento &documento);
 };
