@@ -120,6 +120,13 @@ private Q_SLOTS:
         // Mapping: the suggestion, as the six rows show it.
         QVERIFY(elegirArchivo(*d, fixture("importar_clientes.csv")));
         QCOMPARE(d->stepIndicator()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
+        {
+            // The dialog's own indicator paints: the first step's circle is the done green (another
+            // widget of the same name once took its place).
+            const QImage img = d->stepIndicator()->grab().toImage();
+            const QPoint dentroDelPrimerCirculo(d->stepIndicator()->width() / 8, 5);
+            QCOMPARE(img.pixelColor(dentroDelPrimerCirculo * img.devicePixelRatio()).name(), QStringLiteral("#10b981"));
+        }
         QCOMPARE(d->primaryButton()->text(), QStringLiteral("Continuar"));
         const QList<QPair<QString, QString>> sugerido{{"nombre", "Nombre Completo"}, {"apellido", "Apellido"},
                                                       {"telefono", "Celular"},       {"email", "E-MAIL"},

@@ -95,9 +95,9 @@ void vaciar(QLayout *layout)
 
 // The four circles joined by lines, each with its step's label below: done steps green with a
 // check, the current one light green with a green ring and its number, later ones grey.
-class StepIndicator : public QWidget {
+class ImportClientesDialog::IndicadorPasos : public QWidget {
 public:
-    explicit StepIndicator(QWidget *parent) : QWidget(parent)
+    explicit IndicadorPasos(QWidget *parent) : QWidget(parent)
     {
         setFixedHeight(56);
         setAccessibleDescription(QStringLiteral("pasos de la importación"));
@@ -185,7 +185,7 @@ ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplet
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
     column->addWidget(_buildHeader());
-    m_indicador = new StepIndicator(this);
+    m_indicador = new IndicadorPasos(this);
     column->addWidget(m_indicador);
 
     m_pasos = new QStackedWidget(this);

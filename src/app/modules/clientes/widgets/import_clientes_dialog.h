@@ -19,7 +19,6 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
-class StepIndicator;
 
 // The wizard that imports customers from a spreadsheet in four steps: "Archivo" (choose the
 // file, read off the UI thread), "Mapeo" (which column feeds which customer field, starting from
@@ -102,7 +101,8 @@ private:
     MapeoClientes m_mapeo;
     std::optional<ResultadoImportacion> m_resultado;
 
-    StepIndicator *m_indicador = nullptr;
+    class IndicadorPasos;
+    IndicadorPasos *m_indicador = nullptr;
     QStackedWidget *m_pasos = nullptr;
     IconButton *m_cerrar = nullptr;
     QPushButton *m_seleccionar = nullptr;
