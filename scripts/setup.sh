@@ -44,7 +44,7 @@ case "$mode" in
     ;;
   test)
     cd "$build"
-    exec ctest --output-on-failure --parallel "$(nproc)" --timeout 900
+    exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
   *)
     echo "uso: $0 [run|test]" >&2

@@ -9,16 +9,10 @@
 #include "workshop_generator.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/utils/app_error.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/reportes/providers/reportes_provider.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -28,7 +22,6 @@ QDateTime reloj()
 {
     return kAhora;
 }
-
 
 void BM_cargarMetricas(benchmark::State &state)
 {

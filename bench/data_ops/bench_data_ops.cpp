@@ -11,18 +11,12 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstring>
 #include <random>
 
 namespace {
 
 const WorkshopGenerator::Sizes kSizes;
-
 
 void BM_getOrdenes(benchmark::State &state)
 {

@@ -15,22 +15,15 @@
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
 QTemporaryDir *g_temporal = nullptr;
-
 
 void BM_cargarEquipos(benchmark::State &state)
 {

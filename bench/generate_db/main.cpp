@@ -6,7 +6,6 @@
 #include "core/utils/app_error.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
 
@@ -26,13 +25,8 @@ int main(int argc, char *argv[])
     if (args.contains(QStringLiteral("--small")))
         sizes = {.clientes = 500, .equipos = 500, .productos = 200, .ordenes = 1000, .repuestos = 3000, .tecnicos = 3};
     qInstallMessageHandler(silencio);
-    QElapsedTimer t;
-    t.start();
     try {
-        WorkshopGenerator::generate(args.first(), sizes, 20250301, [&](const QString &line) {
-            std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
-            std::fflush(stdout);
-        });
+        WorkshopGenerator::generateWithProgress(args.first(), sizes);
     } catch (const std::exception &e) {
         std::fprintf(stderr, "Error: %s\n", errorText(e).toUtf8().constData());
         return 1;

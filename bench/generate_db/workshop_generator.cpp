@@ -248,17 +248,22 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
     QDir::setCurrent(previous);
 }
 
+void WorkshopGenerator::generateWithProgress(const QString &folder, const Sizes &sizes)
+{
+    QElapsedTimer t;
+    t.start();
+    generate(folder, sizes, 20250301, [&](const QString &line) {
+        std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
+        std::fflush(stdout);
+    });
+}
+
 bool WorkshopGenerator::openOrGenerate(const QString &folder, const Sizes &sizes)
 {
     try {
         if (!QFile::exists(QDir(folder).absoluteFilePath(QStringLiteral("databases/quorvex.db")))) {
             std::printf("Generando la base de pruebas en %s ...\n", folder.toUtf8().constData());
-            QElapsedTimer t;
-            t.start();
-            generate(folder, sizes, 20250301, [&](const QString &line) {
-                std::printf("%6.1f s  %s\n", double(t.elapsed()) / 1000.0, line.toUtf8().constData());
-                std::fflush(stdout);
-            });
+            generateWithProgress(folder, sizes);
         } else {
             QDir::setCurrent(folder);
             SQLiteService::initDB();

@@ -21,6 +21,9 @@ public:
     static void generate(const QString &folder, const Sizes &sizes, unsigned seed = 20250301,
                          const std::function<void(const QString &)> &progress = {});
 
+    // generate() with a timed progress line per table on the console.
+    static void generateWithProgress(const QString &folder, const Sizes &sizes);
+
     // Opens the database below `folder`, generating it first (with progress on the console) when
     // the folder holds none. Answers false after printing the error.
     static bool openOrGenerate(const QString &folder, const Sizes &sizes);

@@ -3,6 +3,8 @@
 // as new products and as updates), and the exports of 20 000 products.
 // Run: build/bench/inventario/bench_inventario --benchmark_repetitions=10
 //          --benchmark_report_aggregates_only=true
+#include "workshop_generator.h"
+
 #include "core/database/sqlite_service.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 
@@ -200,10 +202,5 @@ int main(int argc, char **argv)
     QTemporaryDir dbDir;
     QDir::setCurrent(dbDir.path());
     SQLiteService::initDB();
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return WorkshopGenerator::runBenchmarks(argc, argv);
 }

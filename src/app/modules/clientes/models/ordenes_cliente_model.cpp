@@ -93,7 +93,7 @@ QString OrdenesClienteModel::formatFecha(const QString &texto)
 
 QString OrdenesClienteModel::etiquetaEstado(const QString &estado)
 {
-    return EstadoOrden::esValido(estado) ? EstadoOrden::nombrePara(estado) : estado;
+    return EstadoOrden::nombrePara(estado); // an unknown key reads as itself
 }
 
 QColor OrdenesClienteModel::colorEstado(const QString &estado)

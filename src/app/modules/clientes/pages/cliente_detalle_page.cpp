@@ -214,8 +214,8 @@ QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
         auto *sin = new QLabel(QStringLiteral("Sin información de contacto"), card);
         sin->setObjectName(QStringLiteral("sinContacto"));
         QuorvTheme::setTextStyle(sin, TextRole::BodyMedium);
-        sin->setStyleSheet(QStringLiteral("font-style: italic; color: %1;")
-                               .arg(QuorvTheme::current().colors.textSecondary.name()));
+        QuorvTheme::setTone(sin, QStringLiteral("muted"));
+        sin->setStyleSheet(QStringLiteral("font-style: italic;"));
         col->addWidget(sin);
     }
 

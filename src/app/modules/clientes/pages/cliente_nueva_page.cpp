@@ -112,7 +112,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     intro->setAlignment(Qt::AlignCenter);
     intro->setWordWrap(true);
     QuorvTheme::setTextStyle(intro, TextRole::BodyMedium);
-    intro->setStyleSheet(QStringLiteral("color: %1;").arg(QuorvTheme::current().colors.textSecondary.name()));
+    QuorvTheme::setTone(intro, QStringLiteral("muted"));
     col->addWidget(intro);
     col->addSpacing(8);
 

@@ -177,7 +177,7 @@ QWidget *ClientesPage::_buildEmptyState()
     m_vacioTexto->setObjectName(QStringLiteral("vacioTexto"));
     m_vacioTexto->setAccessibleDescription(QStringLiteral("estado vacío, detalle"));
     QuorvTheme::setTextStyle(m_vacioTexto, TextRole::BodyMedium);
-    m_vacioTexto->setStyleSheet(QStringLiteral("color: %1;").arg(QuorvTheme::current().colors.textSecondary.name()));
+    QuorvTheme::setTone(m_vacioTexto, QStringLiteral("muted"));
     col->addWidget(m_vacioTexto, 0, Qt::AlignHCenter);
     col->addStretch(2);
     return m_paginaVacia;
