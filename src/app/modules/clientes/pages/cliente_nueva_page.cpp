@@ -3,10 +3,10 @@
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
-#include "core/utils/form_text.h"
 #include "l10n/app_localizations.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/clickable_panel.h"
+#include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
@@ -28,9 +28,7 @@
 namespace {
 
 constexpr int kAnchoColumna = 640;
-const QString kNombreObligatorio = QStringLiteral("El nombre es obligatorio");
 const QColor kVerde(0x10, 0xB9, 0x81);
-
 
 // The phone icon with a small green check badge at its lower right corner.
 QPixmap telefonoConInsignia(const QColor &color, qreal dpr)
@@ -120,9 +118,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     m_nombre = new IconTextField(QStringLiteral("person"), QStringLiteral("Nombre"), Clear::No,
                                  TextField::Mode::SingleLine, cuerpo);
     m_nombre->field()->setHint(QStringLiteral("Nombre completo"));
-    m_nombre->field()->setValidator(
-        [](const QString &t) { return t.trimmed().isEmpty() ? kNombreObligatorio : QString(); });
-    connect(m_nombre->field(), &TextField::textChanged, this, [this] { _validar(); });
+    ClienteCampos::exigirNombre(m_nombre);
     col->addWidget(m_nombre);
     auto *requerido = lineaMuted(QStringLiteral("* ") + l10n.requiredField(), cuerpo);
     requerido->setContentsMargins(34 + 16, 0, 0, 0);
@@ -247,17 +243,9 @@ void ClienteNuevaPage::_guardar()
         return;
     m_guardando = true;
     m_guardar->setBusy(true);
-    const QVariantMap fila{
-        {QStringLiteral("nombre"), FormText::trimmed(m_nombre->text())},
-        {QStringLiteral("telefono"), FormText::trimmed(m_telefono->text())},
-        {QStringLiteral("email"), FormText::trimmed(m_email->text())},
-        {QStringLiteral("direccion"), FormText::trimmed(m_direccion->text())},
-        {QStringLiteral("notas"), FormText::trimmed(m_notas->text())},
-        {QStringLiteral("rut_ruc"), FormText::orNull(m_rutRuc->text())},
-        {QStringLiteral("tipo_contribuyente"), m_tipo->currentIndex() >= 0 ? QVariant(m_tipo->currentText()) : QVariant()},
-        {QStringLiteral("razon_social"), FormText::orNull(m_razonSocial->text())},
-        {QStringLiteral("giro_comercial"), FormText::orNull(m_giroComercial->text())},
-    };
+    const QVariantMap fila = ClienteCampos::fila(
+        {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial},
+        m_tipo->currentIndex() >= 0 ? QVariant(m_tipo->currentText()) : QVariant());
     const Result<qint64> r = AppProviders::current().clientes().crearCliente(fila);
     if (r.isSuccess()) {
         // The page goes away: the saving flag stays set.

@@ -1,7 +1,7 @@
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 
 #include "core/theme/quorv_theme.h"
-#include "core/utils/form_text.h"
+#include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
@@ -16,8 +16,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-const QString kNombreObligatorio = QStringLiteral("El nombre es obligatorio");
 
 QString texto(const QVariantMap &fila, const char *columna)
 {
@@ -131,9 +129,7 @@ void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
     m_rutRuc->setText(texto(cliente, "rut_ruc"));
     m_razonSocial->setText(texto(cliente, "razon_social"));
     m_giroComercial->setText(texto(cliente, "giro_comercial"));
-    m_nombre->field()->setValidator(
-        [](const QString &t) { return t.trimmed().isEmpty() ? kNombreObligatorio : QString(); });
-    connect(m_nombre->field(), &TextField::textChanged, this, [this] { _validar(); });
+    ClienteCampos::exigirNombre(m_nombre);
 
     auto *acciones = new QHBoxLayout;
     acciones->setSpacing(8);
@@ -167,16 +163,8 @@ void ClienteFormDialog::_guardar()
         m_nombre->field()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    m_resultado = QVariantMap{
-        {QStringLiteral("nombre"), FormText::trimmed(m_nombre->text())},
-        {QStringLiteral("telefono"), FormText::trimmed(m_telefono->text())},
-        {QStringLiteral("email"), FormText::trimmed(m_email->text())},
-        {QStringLiteral("direccion"), FormText::trimmed(m_direccion->text())},
-        {QStringLiteral("notas"), FormText::trimmed(m_notas->text())},
-        {QStringLiteral("rut_ruc"), FormText::orNull(m_rutRuc->text())},
-        {QStringLiteral("tipo_contribuyente"), m_tipoElegido ? QVariant(*m_tipoElegido) : QVariant()},
-        {QStringLiteral("razon_social"), FormText::orNull(m_razonSocial->text())},
-        {QStringLiteral("giro_comercial"), FormText::orNull(m_giroComercial->text())},
-    };
+    m_resultado = ClienteCampos::fila(
+        {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial},
+        m_tipoElegido ? QVariant(*m_tipoElegido) : QVariant());
     accept();
 }
