@@ -25,7 +25,6 @@
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/clickable_panel.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -35,9 +34,10 @@
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/pages/welcome_page.h"
 #include "onboarding/widgets/onboarding_field.h"
-#include "shared/widgets/busy_button.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QAbstractScrollArea>
 #include <QAction>

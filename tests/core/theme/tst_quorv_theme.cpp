@@ -40,6 +40,7 @@ private slots:
     void initTestCase();
     void bundledFontsAreRegistered();
     void iconFontDrawsLigatures();
+    void iconPixmapsKeepEveryArgument();
     void themesAreLegible_data();
     void themesAreLegible();
     void smallTextStylesUseSecondaryColour();
@@ -84,6 +85,38 @@ void TstQuorvTheme::iconFontDrawsLigatures()
         for (int x = 0; x < img.width(); ++x)
             inked += qAlpha(img.pixel(x, y)) > 128;
     QVERIFY(inked > 20);
+}
+
+void TstQuorvTheme::iconPixmapsKeepEveryArgument()
+{
+    // Pixmaps are remembered; a request that differs in any argument must not get another's.
+    const auto inkColour = [](const QPixmap &pm) {
+        const QImage img = pm.toImage();
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x)
+                if (qAlpha(img.pixel(x, y)) == 255)
+                    return QColor(img.pixel(x, y));
+        return QColor();
+    };
+    const QPixmap black = MaterialIcons::pixmap(QStringLiteral("close"), Qt::black, 24, 1.0);
+    QCOMPARE(MaterialIcons::pixmap(QStringLiteral("close"), Qt::black, 24, 1.0).cacheKey(), black.cacheKey());
+    QCOMPARE(inkColour(black), QColor(Qt::black));
+
+    const QPixmap red = MaterialIcons::pixmap(QStringLiteral("close"), Qt::red, 24, 1.0);
+    QCOMPARE(inkColour(red), QColor(Qt::red));
+    const QPixmap faint = MaterialIcons::pixmap(QStringLiteral("close"), QColor(255, 0, 0, 100), 24, 1.0);
+    QVERIFY(faint.cacheKey() != red.cacheKey());
+    QVERIFY(!inkColour(faint).isValid());
+
+    const QPixmap small = MaterialIcons::pixmap(QStringLiteral("close"), Qt::black, 16, 1.0);
+    QCOMPARE(small.size(), QSize(16, 16));
+    const QPixmap sharp = MaterialIcons::pixmap(QStringLiteral("close"), Qt::black, 24, 2.0);
+    QCOMPARE(sharp.size(), QSize(48, 48));
+    QCOMPARE(sharp.devicePixelRatio(), 2.0);
+
+    const QImage close = black.toImage();
+    const QImage check = MaterialIcons::pixmap(QStringLiteral("check"), Qt::black, 24, 1.0).toImage();
+    QVERIFY(close != check);
 }
 
 void TstQuorvTheme::themesAreLegible_data()

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFontDatabase>
 #include <QPainter>
+#include <QPixmapCache>
 
 QStringList AppFonts::registerFonts()
 {
@@ -39,7 +40,15 @@ QFont MaterialIcons::font(int pixelSize)
 
 QPixmap MaterialIcons::pixmap(const QString &name, const QColor &color, int pixelSize, qreal devicePixelRatio)
 {
-    QPixmap pm(QSize(pixelSize, pixelSize) * devicePixelRatio);
+    // List delegates ask for the same few icons on every row they paint; shaping the ligature each
+    // time is the costly part, so the drawn pixmaps are kept in the application's pixmap cache.
+    const QString key = QStringLiteral("materialIcon|%1|%2|%3|%4")
+                            .arg(name, QString::number(color.rgba(), 16), QString::number(pixelSize),
+                                 QString::number(devicePixelRatio));
+    QPixmap pm;
+    if (QPixmapCache::find(key, &pm))
+        return pm;
+    pm = QPixmap(QSize(pixelSize, pixelSize) * devicePixelRatio);
     pm.setDevicePixelRatio(devicePixelRatio);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -47,6 +56,8 @@ QPixmap MaterialIcons::pixmap(const QString &name, const QColor &color, int pixe
     p.setPen(color);
     p.setFont(font(pixelSize));
     p.drawText(QRect(0, 0, pixelSize, pixelSize), Qt::AlignCenter, name);
+    p.end();
+    QPixmapCache::insert(key, pm);
     return pm;
 }
 

@@ -18,6 +18,8 @@ public:
 };
 
 // Material icons drawn from the icon font by their ligature name ("close", "check_circle").
+// Pixmaps are drawn once per name, colour, size and pixel ratio and then come from the
+// application's pixmap cache, so they are for the UI thread only.
 class MaterialIcons {
 public:
     static QFont font(int pixelSize);

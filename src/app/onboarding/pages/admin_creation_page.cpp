@@ -2,7 +2,6 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
-#include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -14,6 +13,7 @@
 #include "onboarding/widgets/onboarding_header.h"
 #include "onboarding/widgets/onboarding_ui.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
@@ -138,14 +138,11 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
 
 QToolButton *AdminCreationPage::_ojo(OnboardingField *field)
 {
-    auto *eye = new QToolButton(this);
-    eye->setCursor(Qt::PointingHandCursor);
-    eye->setIconSize(QSize(22, 22));
+    auto *eye = new IconButton(QStringLiteral("visibility"), kMostrar, this, QColor(), 22);
     auto pintar = [eye, field] {
         const bool oculto = field->lineEdit()->echoMode() == QLineEdit::Password;
         // An open eye while the digits are hidden, a crossed-out one while they show.
-        eye->setIcon(MaterialIcons::icon(oculto ? QStringLiteral("visibility") : QStringLiteral("visibility_off"),
-                                         QuorvTheme::current().colors.icon, 22));
+        eye->setIconName(oculto ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
         eye->setToolTip(oculto ? kMostrar : kOcultar);
         eye->setAccessibleName(eye->toolTip());
     };

@@ -1,7 +1,6 @@
 #include "onboarding/widgets/onboarding_header.h"
 
-#include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QHBoxLayout>
 #include <QToolButton>
@@ -13,12 +12,8 @@ OnboardingHeader::OnboardingHeader(QWidget *parent) : QWidget(parent)
     m_row = new QHBoxLayout(this);
     m_row->setContentsMargins(8, 8, 8, 8);
     m_row->setSpacing(8);
-    m_back = new QToolButton(this);
+    m_back = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Atrás"), this);
     m_back->setObjectName(QStringLiteral("atrasButton"));
-    m_back->setToolTip(QStringLiteral("Atrás"));
-    m_back->setAccessibleName(QStringLiteral("Atrás"));
-    m_back->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), QuorvTheme::current().colors.icon, 24));
-    m_back->setIconSize(QSize(24, 24));
     m_back->setFixedSize(40, 40);
     connect(m_back, &QToolButton::clicked, this, &OnboardingHeader::backRequested);
     m_row->addWidget(m_back, 0, Qt::AlignVCenter);

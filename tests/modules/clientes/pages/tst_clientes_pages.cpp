@@ -11,10 +11,10 @@
 #include "modules/clientes/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "modules/clientes/widgets/count_badge.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QAction>
 #include <QApplication>

@@ -6,9 +6,9 @@
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/count_badge.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -17,6 +17,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -159,12 +160,8 @@ QWidget *LoginPage::_buildEntrada()
     col->setSpacing(0);
 
     auto *top = new QHBoxLayout;
-    m_volver = new QToolButton(box);
+    m_volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), box);
     m_volver->setObjectName(QStringLiteral("volverButton"));
-    m_volver->setToolTip(QStringLiteral("Volver"));
-    m_volver->setAccessibleName(QStringLiteral("Volver"));
-    m_volver->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), QuorvTheme::current().colors.icon, 24));
-    m_volver->setIconSize(QSize(24, 24));
     connect(m_volver, &QToolButton::clicked, this, &LoginPage::volverALista);
     top->addWidget(m_volver);
     top->addStretch(1);

@@ -7,6 +7,57 @@
 
 #include <QPainter>
 
+namespace {
+
+constexpr int kArrow = 18;
+
+QFont interFont(int px, bool bold)
+{
+    QFont f(AppFonts::interFamily());
+    f.setPixelSize(px);
+    f.setBold(bold);
+    return f;
+}
+
+// The fonts are the same for every card, so they are made once rather than on every row paint.
+const QFont &badgeIconFont()
+{
+    static const QFont f = MaterialIcons::font(26);
+    return f;
+}
+
+const QFont &arrowIconFont()
+{
+    static const QFont f = MaterialIcons::font(kArrow);
+    return f;
+}
+
+const QFont &nameFont()
+{
+    static const QFont f = interFont(16, true);
+    return f;
+}
+
+const QFont &roleFont()
+{
+    static const QFont f = interFont(13, false);
+    return f;
+}
+
+const QFontMetrics &nameMetrics()
+{
+    static const QFontMetrics fm(nameFont());
+    return fm;
+}
+
+const QFontMetrics &roleMetrics()
+{
+    static const QFontMetrics fm(roleFont());
+    return fm;
+}
+
+} // namespace
+
 QSize TecnicoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     Q_UNUSED(option);
@@ -43,31 +94,26 @@ void TecnicoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option,
     p->setBrush(ThemeIcon::withOpacity(c.primary, 0.1));
     p->drawRoundedRect(badgeRect, 12, 12);
     p->setPen(c.primary);
-    p->setFont(MaterialIcons::font(26));
+    p->setFont(badgeIconFont());
     p->drawText(badgeRect, Qt::AlignCenter, admin ? QStringLiteral("admin_panel_settings") : QStringLiteral("person"));
 
-    const int arrow = 18;
+    const int arrow = kArrow;
     const QRectF arrowRect(card.right() - 16 - arrow, card.top() + (kCardHeight - arrow) / 2.0, arrow, arrow);
     p->setPen(c.icon);
-    p->setFont(MaterialIcons::font(arrow));
+    p->setFont(arrowIconFont());
     p->drawText(arrowRect, Qt::AlignCenter, QStringLiteral("arrow_forward_ios"));
 
     const qreal textLeft = badgeRect.right() + 16;
     const qreal textWidth = arrowRect.left() - 12 - textLeft;
-    QFont nameFont(AppFonts::interFamily());
-    nameFont.setPixelSize(16);
-    nameFont.setBold(true);
-    QFont roleFont(AppFonts::interFamily());
-    roleFont.setPixelSize(13);
-    const QFontMetrics nfm(nameFont);
-    const QFontMetrics rfm(roleFont);
+    const QFontMetrics &nfm = nameMetrics();
+    const QFontMetrics &rfm = roleMetrics();
     const int textHeight = nfm.height() + 2 + rfm.height();
     const qreal top = card.top() + (kCardHeight - textHeight) / 2.0;
-    p->setFont(nameFont);
+    p->setFont(nameFont());
     p->setPen(c.textPrimary);
     p->drawText(QRectF(textLeft, top, textWidth, nfm.height()), Qt::AlignLeft | Qt::AlignVCenter,
                 nfm.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, int(textWidth)));
-    p->setFont(roleFont);
+    p->setFont(roleFont());
     p->setPen(c.textSecondary);
     p->drawText(
         QRectF(textLeft, top + nfm.height() + 2, textWidth, rfm.height()), Qt::AlignLeft | Qt::AlignVCenter,

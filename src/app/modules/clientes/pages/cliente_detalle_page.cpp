@@ -13,15 +13,15 @@
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "modules/clientes/widgets/count_badge.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
 #include "modules/clientes/widgets/page_top_bar.h"
 #include "modules/clientes/widgets/panel_frame.h"
 #include "modules/clientes/widgets/plain_scroll_area.h"
-#include "modules/clientes/widgets/progress_spinner.h"
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
 
@@ -76,7 +76,7 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     m_cuerpo = new QStackedWidget(this);
     m_paginaCargando = new QWidget(m_cuerpo);
     auto *cargando = new QVBoxLayout(m_paginaCargando);
-    cargando->addWidget(new ProgressSpinner(40, m_paginaCargando), 0, Qt::AlignCenter);
+    cargando->addWidget(new CircularProgress(40, m_paginaCargando), 0, Qt::AlignCenter);
     m_cuerpo->addWidget(m_paginaCargando);
 
     m_noEncontrado = new QLabel(AppLocalizations::of().clientNotFound(QString::number(clienteId)), m_cuerpo);

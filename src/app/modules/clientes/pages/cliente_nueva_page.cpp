@@ -7,7 +7,6 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_campos.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
@@ -16,6 +15,7 @@
 #include "modules/clientes/widgets/plain_scroll_area.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/help_button.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QComboBox>

@@ -10,12 +10,12 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/clientes/widgets/cliente_item_delegate.h"
 #include "modules/clientes/widgets/count_badge.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
-#include "modules/clientes/widgets/progress_spinner.h"
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/circular_progress.h"
 #include "shared/widgets/help_button.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QAction>
@@ -55,7 +55,7 @@ ClientesPage::ClientesPage(QWidget *parent) : ModulePage(QStringLiteral("cliente
     m_cuerpo = new QStackedWidget(this);
     m_paginaCargando = new QWidget(m_cuerpo);
     auto *cargando = new QVBoxLayout(m_paginaCargando);
-    cargando->addWidget(new ProgressSpinner(40, m_paginaCargando), 0, Qt::AlignCenter);
+    cargando->addWidget(new CircularProgress(40, m_paginaCargando), 0, Qt::AlignCenter);
     m_cuerpo->addWidget(m_paginaCargando);
     m_cuerpo->addWidget(_buildEmptyState());
     m_cuerpo->addWidget(_buildListaClientes());

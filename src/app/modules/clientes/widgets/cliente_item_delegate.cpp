@@ -22,17 +22,6 @@ QSize ClienteItemDelegate::sizeHint(const QStyleOptionViewItem &option, const QM
     return {option.rect.width() > 0 ? option.rect.width() : 400, kAltoFila};
 }
 
-QPixmap ClienteItemDelegate::icono(const QString &nombre, const QColor &color, int px, qreal dpr) const
-{
-    const QString clave = QStringLiteral("%1|%2|%3|%4").arg(nombre, color.name(QColor::HexArgb)).arg(px).arg(dpr);
-    auto it = m_iconos.constFind(clave);
-    if (it != m_iconos.cend())
-        return *it;
-    const QPixmap pm = MaterialIcons::pixmap(nombre, color, px, dpr);
-    m_iconos.insert(clave, pm);
-    return pm;
-}
-
 void ClienteItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const ThemeColors &c = QuorvTheme::current().colors;
@@ -57,7 +46,8 @@ void ClienteItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     const QRect chevron(card.right() - kPadding - kChevron + 4, card.center().y() - kChevron / 2 + 1, kChevron,
                         kChevron);
-    painter->drawPixmap(chevron.topLeft(), icono(QStringLiteral("chevron_right"), c.icon, kChevron, dpr));
+    painter->drawPixmap(chevron.topLeft(),
+                        MaterialIcons::pixmap(QStringLiteral("chevron_right"), c.icon, kChevron, dpr));
 
     const int x = avatar.right() + 1 + kPadding;
     const int ancho = chevron.left() - 8 - x;
@@ -91,7 +81,7 @@ void ClienteItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
             if (texto.isEmpty() || cx + kIconoLinea >= fin)
                 return;
             painter->drawPixmap(cx, y + (altoLinea - kIconoLinea) / 2,
-                                icono(iconoNombre, c.textSecondary, kIconoLinea, dpr));
+                                MaterialIcons::pixmap(iconoNombre, c.textSecondary, kIconoLinea, dpr));
             cx += kIconoLinea + 4;
             const int disponible = fin - cx;
             const QString mostrado = fmLinea.elidedText(texto, Qt::ElideRight, disponible);

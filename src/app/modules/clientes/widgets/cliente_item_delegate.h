@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // Paints one customer of the list (ClienteListModel) as a bordered card: the square avatar with
@@ -17,9 +15,4 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    QPixmap icono(const QString &nombre, const QColor &color, int px, qreal dpr) const;
-
-    mutable QHash<QString, QPixmap> m_iconos;
 };

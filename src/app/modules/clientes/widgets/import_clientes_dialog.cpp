@@ -3,12 +3,12 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/clientes/widgets/clickable_panel.h"
-#include "modules/clientes/widgets/icon_button.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/panel_frame.h"
 #include "modules/clientes/widgets/plain_scroll_area.h"
-#include "modules/clientes/widgets/progress_spinner.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QComboBox>
@@ -762,7 +762,7 @@ void ImportClientesDialog::_rellenarResultado()
     v->setSpacing(12);
     v->addStretch(1);
     if (!m_resultado) {
-        v->addWidget(new ProgressSpinner(36, m_resultadoContenido), 0, Qt::AlignHCenter);
+        v->addWidget(new CircularProgress(36, m_resultadoContenido), 0, Qt::AlignHCenter);
     } else if (m_resultado->success) {
         v->addWidget(new IconLabel(QStringLiteral("check_circle"), 64, kVerde, m_resultadoContenido), 0,
                      Qt::AlignHCenter);

@@ -50,10 +50,8 @@ void OrdenClienteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int izquierda = int(card.left()) + kBarra + kPadding;
     const int derecha = int(card.right()) - kPadding;
     const QRect chevron(derecha - kChevron, int(card.center().y()) - kChevron / 2, kChevron, kChevron);
-    const QString clave = QStringLiteral("%1|%2").arg(c.icon.name()).arg(dpr);
-    if (!m_iconos.contains(clave))
-        m_iconos.insert(clave, MaterialIcons::pixmap(QStringLiteral("chevron_right"), c.icon, kChevron, dpr));
-    painter->drawPixmap(chevron.topLeft(), m_iconos.value(clave));
+    painter->drawPixmap(chevron.topLeft(),
+                        MaterialIcons::pixmap(QStringLiteral("chevron_right"), c.icon, kChevron, dpr));
     const int finTexto = chevron.left() - 12;
 
     QFont numeroFont(AppFonts::interFamily());

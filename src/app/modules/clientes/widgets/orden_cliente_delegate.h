@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QHash>
-#include <QPixmap>
 #include <QStyledItemDelegate>
 
 // Paints one order of a customer's detail page (OrdenesClienteModel) as a card: a thin bar in
@@ -17,7 +15,4 @@ public:
 
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
-
-private:
-    mutable QHash<QString, QPixmap> m_iconos;
 };

@@ -11,12 +11,13 @@
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/providers/equipo_provider.h"
-#include "modules/equipos/widgets/equipos_spinner.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
+#include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
 
@@ -128,7 +129,7 @@ void EquipoDetallePage::_buildUi()
 
     m_header = new EquiposHeader(QStringLiteral("Cargando..."), true, this);
     connect(m_header, &EquiposHeader::volver, this, [this] { closePage(); });
-    m_editar = EquiposHeader::botonIcono(QStringLiteral("edit"), QStringLiteral("Editar equipo"), m_header);
+    m_editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar equipo"), m_header);
     m_editar->setObjectName(QStringLiteral("botonEditarEquipo"));
     connect(m_editar, &QToolButton::clicked, this, &EquipoDetallePage::editarEquipo);
     m_header->agregarAccion(m_editar);
@@ -141,7 +142,9 @@ void EquipoDetallePage::_buildUi()
     m_formaCargando = new QWidget(m_formas);
     auto *colCargando = new QVBoxLayout(m_formaCargando);
     colCargando->addStretch(1);
-    colCargando->addWidget(new EquiposSpinner(40, m_formaCargando), 0, Qt::AlignHCenter);
+    auto *spinner = new CircularProgress(40, m_formaCargando);
+    spinner->setAccessibleName(QStringLiteral("Cargando..."));
+    colCargando->addWidget(spinner, 0, Qt::AlignHCenter);
     colCargando->addStretch(1);
     m_formas->addWidget(m_formaCargando);
 
@@ -450,7 +453,7 @@ void EquipoDetallePage::_llenarDetalles()
         telefono->setObjectName(QStringLiteral("telefonoCliente"));
         textos->addWidget(telefono);
         fila->addLayout(textos, 1);
-        auto *ir = EquiposHeader::botonIcono(QStringLiteral("arrow_forward"), QStringLiteral("Ver cliente"), tarjeta);
+        auto *ir = new IconButton(QStringLiteral("arrow_forward"), QStringLiteral("Ver cliente"), tarjeta);
         ir->setObjectName(QStringLiteral("botonVerCliente"));
         connect(ir, &QToolButton::clicked, this, &EquipoDetallePage::abrirCliente);
         fila->addWidget(ir);

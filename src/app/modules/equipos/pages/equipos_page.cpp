@@ -12,10 +12,11 @@
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipo_card_delegate.h"
-#include "modules/equipos/widgets/equipos_spinner.h"
 #include "modules/equipos/widgets/equipos_ui.h"
+#include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/help_button.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QAction>
@@ -61,7 +62,7 @@ void EquiposPage::_buildUi()
 
     auto *header = new EquiposHeader(QStringLiteral("Equipos"), false, this);
     header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), header));
-    m_refrescar = EquiposHeader::botonIcono(QStringLiteral("refresh"), QStringLiteral("Refrescar"), header);
+    m_refrescar = new IconButton(QStringLiteral("refresh"), QStringLiteral("Refrescar"), header);
     m_refrescar->setObjectName(QStringLiteral("botonRefrescar"));
     connect(m_refrescar, &QToolButton::clicked, this, [this] { _cargar(); });
     header->agregarAccion(m_refrescar);
@@ -120,7 +121,8 @@ void EquiposPage::_buildUi()
     // Loading ring and empty state.
     m_cargando = new QWidget(this);
     auto *colCargando = new QVBoxLayout(m_cargando);
-    m_spinner = new EquiposSpinner(40, m_cargando);
+    m_spinner = new CircularProgress(40, m_cargando);
+    m_spinner->setAccessibleName(QStringLiteral("Cargando..."));
     colCargando->addStretch(1);
     colCargando->addWidget(m_spinner, 0, Qt::AlignHCenter);
     colCargando->addStretch(1);

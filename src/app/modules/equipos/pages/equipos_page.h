@@ -7,7 +7,7 @@ class EquipoCardDelegate;
 class EquipoProvider;
 class EquiposFab;
 class EquiposListModel;
-class EquiposSpinner;
+class CircularProgress;
 class QLabel;
 class QLineEdit;
 class QListView;
@@ -70,7 +70,7 @@ private:
     EquiposListModel *m_modelo = nullptr;
     EquipoCardDelegate *m_delegado = nullptr;
     QStackedWidget *m_cuerpo = nullptr;
-    EquiposSpinner *m_spinner = nullptr;
+    CircularProgress *m_spinner = nullptr;
     QWidget *m_cargando = nullptr;
     QWidget *m_vacio = nullptr;
     QLabel *m_textoVacio = nullptr;

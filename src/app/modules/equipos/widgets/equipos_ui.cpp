@@ -2,17 +2,15 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QEvent>
 #include <QGraphicsDropShadowEffect>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QToolButton>
 
 QPixmap EquiposUi::icono(const QString &nombre, const QColor &color, int px, qreal escala)
 {
-    if (escala <= 0)
-        escala = qApp ? qApp->devicePixelRatio() : 1.0;
     return MaterialIcons::pixmap(nombre, color, px, escala);
 }
 
@@ -45,18 +43,6 @@ EquiposIcono::EquiposIcono(const QString &nombre, int px, const QColor &color, Q
 {
 }
 
-void EquiposIcono::setNombre(const QString &nombre)
-{
-    m_nombre = nombre;
-    pintar();
-}
-
-void EquiposIcono::setColor(std::function<QColor()> color)
-{
-    m_color = std::move(color);
-    pintar();
-}
-
 void EquiposIcono::pintar()
 {
     setPixmap(
@@ -79,7 +65,7 @@ EquiposHeader::EquiposHeader(const QString &titulo, bool conVolver, QWidget *par
     fila->setContentsMargins(conVolver ? 12 : 24, 16, 16, 8);
     fila->setSpacing(8);
     if (conVolver) {
-        m_volver = botonIcono(QStringLiteral("arrow_back"), QStringLiteral("Volver"), this);
+        m_volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), this);
         m_volver->setObjectName(QStringLiteral("botonVolver"));
         connect(m_volver, &QToolButton::clicked, this, &EquiposHeader::volver);
         fila->addWidget(m_volver);
@@ -111,32 +97,6 @@ QString EquiposHeader::titulo() const
 void EquiposHeader::agregarAccion(QWidget *widget)
 {
     m_acciones->addWidget(widget);
-}
-
-QToolButton *EquiposHeader::botonIcono(const QString &icono, const QString &tooltip, QWidget *parent)
-{
-    auto *b = new QToolButton(parent);
-    b->setToolTip(tooltip);
-    b->setAccessibleName(tooltip);
-    b->setIconSize(QSize(24, 24));
-    b->setCursor(Qt::PointingHandCursor);
-    b->setIcon(MaterialIcons::icon(icono, QuorvTheme::current().colors.icon, 24));
-    b->setProperty("iconoMaterial", icono);
-    // A theme switch changes the palette: draw the icon in the new theme's colour.
-    class Repintar : public QObject {
-    public:
-        using QObject::QObject;
-        bool eventFilter(QObject *o, QEvent *e) override
-        {
-            if (e->type() == QEvent::PaletteChange)
-                if (auto *tb = qobject_cast<QToolButton *>(o))
-                    tb->setIcon(MaterialIcons::icon(tb->property("iconoMaterial").toString(),
-                                                    QuorvTheme::current().colors.icon, 24));
-            return false;
-        }
-    };
-    b->installEventFilter(new Repintar(b));
-    return b;
 }
 
 // --- EquiposFab ---

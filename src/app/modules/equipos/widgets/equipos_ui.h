@@ -20,7 +20,7 @@ public:
     EquiposUi() = delete;
 
     // A Material icon (ligature name) as a pixmap for the screen's pixel ratio.
-    static QPixmap icono(const QString &nombre, const QColor &color, int px, qreal escala = 1.0);
+    static QPixmap icono(const QString &nombre, const QColor &color, int px, qreal escala);
     // The card colour of the type-icon boxes: the theme's primary, faint over the card surface.
     static QColor contenedorPrimario();
     // Section headings of the detail page.
@@ -37,10 +37,6 @@ public:
     // `color` is asked again at every theme change (e.g. the theme's icon colour).
     EquiposIcono(const QString &nombre, int px, std::function<QColor()> color, QWidget *parent = nullptr);
     EquiposIcono(const QString &nombre, int px, const QColor &color, QWidget *parent = nullptr);
-
-    QString nombre() const { return m_nombre; }
-    void setNombre(const QString &nombre);
-    void setColor(std::function<QColor()> color);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -66,8 +62,6 @@ public:
     QToolButton *botonVolver() const { return m_volver; }
     // Adds a button at the end of the bar (after those added before).
     void agregarAccion(QWidget *widget);
-    // An icon-only button of the bar; its tooltip is also its accessible name.
-    static QToolButton *botonIcono(const QString &icono, const QString &tooltip, QWidget *parent);
 
 Q_SIGNALS:
     void volver();

@@ -2,8 +2,8 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/equipos/widgets/equipos_spinner.h"
 #include "modules/equipos/widgets/equipos_ui.h"
+#include "shared/widgets/circular_progress.h"
 
 #include <QFutureWatcher>
 #include <QImageReader>
@@ -69,7 +69,8 @@ FotoVisor::FotoVisor(const QString &ruta, bool puedeEliminar, QWidget *sobre)
             Q_EMIT eliminarSolicitado();
         });
     }
-    m_spinner = new EquiposSpinner(48, this);
+    m_spinner = new CircularProgress(48, this);
+    m_spinner->setAccessibleName(QStringLiteral("Cargando..."));
 
     if (m_ventana) {
         m_ventana->installEventFilter(this);

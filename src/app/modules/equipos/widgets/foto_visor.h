@@ -5,7 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
-class EquiposSpinner;
+class CircularProgress;
 class QToolButton;
 
 // The full-screen photo viewer of the equipment detail page: a black backdrop at 87 % opacity over
@@ -73,6 +73,6 @@ private:
     bool m_cerrado = false;
     QToolButton *m_cerrar;
     QToolButton *m_eliminar = nullptr;
-    EquiposSpinner *m_spinner;
+    CircularProgress *m_spinner;
     QPointer<QWidget> m_ventana;
 };

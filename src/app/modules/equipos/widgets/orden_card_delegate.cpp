@@ -24,6 +24,18 @@ QFont fuente(int px, int peso = QFont::Normal)
     return f;
 }
 
+const QFont &fuenteTitulo()
+{
+    static const QFont f = fuente(15, QFont::DemiBold);
+    return f;
+}
+
+const QFont &fuenteSub()
+{
+    static const QFont f = fuente(13);
+    return f;
+}
+
 } // namespace
 
 OrdenCardDelegate::OrdenCardDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
@@ -62,12 +74,12 @@ void OrdenCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, c
     const int x = insignia.right() + 1 + 16;
     const int derecha = tarjeta.right() - (m_abrible ? 44 : 16);
     const int ancho = qMax(20, derecha - x);
-    const QFont titulo = fuente(15, QFont::DemiBold);
+    const QFont &titulo = fuenteTitulo();
     p->setFont(titulo);
     p->setPen(c.textPrimary);
     p->drawText(QRect(x, tarjeta.top() + 12, ancho, 22), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(titulo).elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, ancho));
-    const QFont sub = fuente(13);
+    const QFont &sub = fuenteSub();
     const QFontMetrics fmSub(sub);
     p->setFont(sub);
     p->setPen(c.textSecondary);

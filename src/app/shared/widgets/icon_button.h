@@ -9,9 +9,11 @@
 class IconButton : public QToolButton {
     Q_OBJECT
 public:
-    IconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr, const QColor &color = QColor());
+    IconButton(const QString &icon, const QString &tooltip, QWidget *parent = nullptr, const QColor &color = QColor(),
+               int pixelSize = 24);
 
     QString iconName() const { return m_icon; }
+    void setIconName(const QString &icon);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -21,4 +23,5 @@ private:
 
     QString m_icon;
     QColor m_color;
+    int m_pixelSize;
 };

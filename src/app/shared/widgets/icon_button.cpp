@@ -1,0 +1,34 @@
+#include "shared/widgets/icon_button.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+
+#include <QEvent>
+
+IconButton::IconButton(const QString &icon, const QString &tooltip, QWidget *parent, const QColor &color, int pixelSize)
+    : QToolButton(parent), m_icon(icon), m_color(color), m_pixelSize(pixelSize)
+{
+    setToolTip(tooltip);
+    setAccessibleName(tooltip);
+    setIconSize(QSize(pixelSize, pixelSize));
+    setCursor(Qt::PointingHandCursor);
+    pintar();
+}
+
+void IconButton::setIconName(const QString &icon)
+{
+    m_icon = icon;
+    pintar();
+}
+
+void IconButton::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange && !m_color.isValid())
+        pintar();
+    QToolButton::changeEvent(event);
+}
+
+void IconButton::pintar()
+{
+    setIcon(MaterialIcons::icon(m_icon, m_color.isValid() ? m_color : QuorvTheme::current().colors.icon, m_pixelSize));
+}
