@@ -3,12 +3,14 @@
 // What the first-run tests share: a home folder of their own (the documents folder, where the
 // logos go, lies below it) and readers of the configuration table.
 #include "core/database/sqlite_service.h"
+#include "onboarding/widgets/onboarding_field.h"
+#include "support/archivos_prueba.h"
+#include "support/ui_prueba.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QKeyEvent>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -37,23 +39,10 @@ private:
     QTemporaryDir m_dir;
 };
 
-// Types `texto` into `editor` key by key, as a keyboard would (also letters beyond ASCII, which
-// QTest::keyClicks cannot send; a line break is the Return key).
-inline void teclear(QWidget *editor, const QString &texto)
+// Types `texto` into the field's editor key by key.
+inline void escribir(OnboardingField *field, const QString &texto)
 {
-    editor->setFocus();
-    for (const QChar ch : texto) {
-        if (ch == QLatin1Char('\n')) {
-            QTest::keyClick(editor, Qt::Key_Return);
-        } else if (ch.unicode() < 0x80) {
-            QTest::keyClick(editor, ch.toLatin1());
-        } else {
-            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-            QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-            QCoreApplication::sendEvent(editor, &press);
-            QCoreApplication::sendEvent(editor, &release);
-        }
-    }
+    teclear(field->editor(), texto);
 }
 
 inline QMap<QString, QString> configuracion()
@@ -82,12 +71,6 @@ inline QByteArray imagen(const QString &path, const QColor &color = Qt::darkCyan
     img.fill(color);
     img.setPixel(3, 5, qRgb(1, 2, 3));
     img.save(path, "PNG");
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-inline QByteArray leer(const QString &path)
-{
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }

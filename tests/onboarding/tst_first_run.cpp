@@ -39,11 +39,6 @@ template <typename T> T *esperarPagina(QuorvexApp &app)
     return qobject_cast<T *>(app.router().currentPage());
 }
 
-void escribir(OnboardingField *field, const QString &texto)
-{
-    teclear(field->editor(), texto);
-}
-
 } // namespace
 
 class TstFirstRun : public QObject {
@@ -124,7 +119,7 @@ private Q_SLOTS:
         const QStringList archivos = m_home.archivosLogo();
         QCOMPARE(archivos.size(), 1);
         const QString guardado = m_home.logos() + "/" + archivos.first();
-        QCOMPARE(leer(guardado), logo);
+        QCOMPARE(leerArchivo(guardado), logo);
         QCOMPARE(cambios(antes), (QMap<QString, QString>{{"taller.nombre_comercial", "Taller Sur"},
                                                          {"taller.direccion", "Rivera 1000"},
                                                          {"taller.telefono", "099 000 111"},
@@ -145,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(login->logoWidget()->showsImage());
         QCOMPARE(login->tecnicosModel()->nombres(), QStringList{"Ana Dueña"});
         QListView *view = login->tecnicosView();
-        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(view->model()->index(0, 0)).center());
+        clicFila(view, 0);
         QVERIFY(login->entradaPinVisible());
         for (const QChar d : QStringLiteral("2580"))
             QTest::mouseClick(login->pinKeyboard()->key(QString(d)), Qt::LeftButton);

@@ -23,6 +23,7 @@
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "support/log_capture.h"
+#include "support/bd_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QLabel>
@@ -38,21 +39,11 @@ using namespace onboarding;
 
 namespace {
 
-int contarTecnicos()
-{
-    return int(SQLiteService::database().rawQuery("SELECT id FROM tecnicos").size());
-}
-
 // The wizard shown as its path shows it (empty database: the path is open).
 TallerConfigWizardPage *abrirAsistente(UiRouterFixture &f)
 {
     f.router.go(QStringLiteral("/onboarding/taller-config"));
     return f.page<TallerConfigWizardPage>();
-}
-
-void escribir(OnboardingField *field, const QString &texto)
-{
-    teclear(field->editor(), texto);
 }
 
 } // namespace
@@ -248,7 +239,7 @@ private Q_SLOTS:
         QVERIFY2(QRegularExpression("^logo_[1-9][0-9]*\\.png$").match(archivos.first()).hasMatch(),
                  qPrintable(archivos.first()));
         const QString guardado = m_home.logos() + "/" + archivos.first();
-        QCOMPARE(leer(guardado), bytes);
+        QCOMPARE(leerArchivo(guardado), bytes);
         QCOMPARE(TallerConfigWizardPage::carpetaLogos(), m_home.logos());
         QCOMPARE(cambios(antes), (QMap<QString, QString>{{"taller.nombre_comercial", "Electro Sur"},
                                                          {"taller.direccion", "Av. Italia 2345\nMontevideo"},
@@ -495,7 +486,7 @@ private Q_SLOTS:
                  errores);
         QCOMPARE(page->pinField()->messageLabel()->text(),
                  errores[1].isEmpty() ? QStringLiteral("Puedes cambiar el PIN cuando quieras") : errores[1]);
-        QCOMPARE(contarTecnicos(), 0);
+        QCOMPARE(contarFilas("tecnicos"), 0);
         QCOMPARE(f.router.location(), QStringLiteral("/onboarding/admin-creation"));
         QVERIFY(f.bars().isEmpty());
     }
@@ -544,7 +535,7 @@ private Q_SLOTS:
         QCOMPARE(page->confirmarField()->errorText(), QStringLiteral("Los PINs no coinciden"));
         QTest::keyClicks(pin, "6");
         QCOMPARE(page->confirmarField()->errorText(), QString());
-        QCOMPARE(contarTecnicos(), 0);
+        QCOMPARE(contarFilas("tecnicos"), 0);
     }
 
     void savingCreatesTheAdministratorWithoutSigningIn_data()
@@ -603,7 +594,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->guardarButton(), Qt::LeftButton);
         QCOMPARE(f.bars(), QStringList{"Error al crear administrador: Exception: No se pudo crear el administrador"});
         QVERIFY(log.contains("❌ Error al crear administrador: Exception: No se pudo crear el administrador"));
-        QCOMPARE(contarTecnicos(), 1);
+        QCOMPARE(contarFilas("tecnicos"), 1);
         QCOMPARE(page->nombreField()->text(), QStringLiteral("Intrusa"));
         QVERIFY(!page->isSaving());
         QVERIFY(page->guardarButton()->isEnabled());

@@ -1,5 +1,7 @@
 #include "support/pdf_probe.h"
 
+#include "support/archivos_prueba.h"
+
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -46,7 +48,7 @@ QString text(const QByteArray &pdf, bool layout)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("doc.pdf"));
-    write(path, pdf);
+    escribirArchivo(path, pdf);
     return text(path, layout);
 }
 
@@ -111,13 +113,6 @@ int imageCount(const QString &pdfPath)
     const QStringList lines = QString::fromUtf8(run(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdfPath}))
                                   .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return std::max<qsizetype>(0, lines.size() - 2);
-}
-
-void write(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
 }
 
 } // namespace PdfProbe

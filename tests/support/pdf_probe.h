@@ -26,6 +26,4 @@ QStringList barcodes(const QString &imagePath);
 QStringList fonts(const QString &pdfPath);
 // Number of raster images on the pages (pdfimages -list).
 int imageCount(const QString &pdfPath);
-// Writes bytes to a file (tests' scratch copies).
-void write(const QString &path, const QByteArray &bytes);
 } // namespace PdfProbe

@@ -11,6 +11,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 namespace SesionPrueba {
 
 // Rights of one module row: ver, crear, editar, eliminar.
@@ -20,6 +22,20 @@ struct Derechos {
     bool editar = false;
     bool eliminar = false;
 };
+
+// One module row of rights for technician `tecnicoId`, every column written.
+inline void permiso(qint64 tecnicoId, const QString &modulo, const Derechos &d)
+{
+    SQLiteService::database().insert(QStringLiteral("permisos"),
+                                     {{QStringLiteral("tecnico_id"), tecnicoId},
+                                      {QStringLiteral("modulo"), modulo},
+                                      {QStringLiteral("puede_ver"), d.ver ? 1 : 0},
+                                      {QStringLiteral("puede_crear"), d.crear ? 1 : 0},
+                                      {QStringLiteral("puede_editar"), d.editar ? 1 : 0},
+                                      {QStringLiteral("puede_eliminar"), d.eliminar ? 1 : 0},
+                                      {QStringLiteral("created_at"), IsoDate::now()},
+                                      {QStringLiteral("updated_at"), IsoDate::now()}});
+}
 
 // Signs in an administrator named "Jefa" (created when missing). Answers whether it worked.
 inline bool entrarComoAdmin()
@@ -41,17 +57,8 @@ inline bool entrarComoTecnico(const QString &nombre, const QString &modulo, cons
                                                            .rol = QStringLiteral("tecnico"),
                                                            .activo = true}
                                                        .toMap());
-    if (d) {
-        SQLiteService::database().insert(QStringLiteral("permisos"),
-                                         {{QStringLiteral("tecnico_id"), id},
-                                          {QStringLiteral("modulo"), modulo},
-                                          {QStringLiteral("puede_ver"), d->ver ? 1 : 0},
-                                          {QStringLiteral("puede_crear"), d->crear ? 1 : 0},
-                                          {QStringLiteral("puede_editar"), d->editar ? 1 : 0},
-                                          {QStringLiteral("puede_eliminar"), d->eliminar ? 1 : 0},
-                                          {QStringLiteral("created_at"), IsoDate::now()},
-                                          {QStringLiteral("updated_at"), IsoDate::now()}});
-    }
+    if (d)
+        permiso(id, modulo, *d);
     return AuthService::instance().login(nombre, QStringLiteral("2222")).has_value();
 }
 

@@ -9,6 +9,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "support/test_workspace.h"
+#include "support/ui_prueba.h"
 
 #include <QStackedWidget>
 #include <QStringList>
@@ -33,10 +34,9 @@ struct UiRouterFixture {
     QStringList bars() const
     {
         QStringList out;
-        if (MessageBar *bar = MessageBar::of(const_cast<QStackedWidget *>(&stack)))
-            for (MessageBarItem *item : bar->bars())
-                if (!item->isDismissed())
-                    out.append(item->text());
+        for (MessageBarItem *item : barras(const_cast<QStackedWidget *>(&stack)))
+            if (!item->isDismissed())
+                out.append(item->text());
         return out;
     }
 

@@ -4,6 +4,7 @@
 #include "core/utils/iso_date.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 
@@ -86,16 +87,6 @@ void compararMontos(qint64 ordenId, const Montos &m)
     QVERIFY2(qAbs(o.value("total").toDouble() - m.total) < 1e-9, qPrintable(o.value("total").toString()));
     // costo_total is the income figure: always the order's total.
     QCOMPARE(o.value("costo_total").toDouble(), o.value("total").toDouble());
-}
-
-QString textoError(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return {};
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // Opening, reopening, refusing and resetting the database file.
 #include "core/database/sqlite_service.h"
+#include "support/bd_prueba.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 
@@ -20,15 +21,6 @@ void writeRawDatabase(const QString &path, int userVersion, const QStringList &s
     sqlite3_exec(db, QStringLiteral("PRAGMA user_version = %1").arg(userVersion).toUtf8().constData(), nullptr,
                  nullptr, nullptr);
     sqlite3_close(db);
-}
-
-int countRows(const QString &table)
-{
-    return SQLiteService::database()
-        .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(table))
-        .first()
-        .value(QStringLiteral("n"))
-        .toInt();
 }
 
 }  // namespace
@@ -72,8 +64,8 @@ private Q_SLOTS:
         SQLiteService::initDB();
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("🔄 Iniciando base de datos: quorvex.db"),
                                            QStringLiteral("✅ Base de datos inicializada correctamente")}));
-        QCOMPARE(countRows("clientes"), 1);
-        QCOMPARE(countRows("roles"), 5);
+        QCOMPARE(contarFilas("clientes"), 1);
+        QCOMPARE(contarFilas("roles"), 5);
         QCOMPARE(SQLiteService::database()
                      .rawQuery("SELECT valor FROM configuracion WHERE clave = 'moneda'")
                      .first()
@@ -129,7 +121,7 @@ private Q_SLOTS:
         QVERIFY(!log.contains(QStringLiteral("🔄 Creando base de datos (versión 3)...")));
         Database &db = SQLiteService::database();
         QCOMPARE(db.userVersion(), 3);
-        QCOMPARE(countRows("clientes"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
         // Missing columns added, existing rows kept.
         db.update("clientes", {{"rut_ruc", "123"}}, "nombre = ?", {"Ana"});
         const auto ef = db.rawQuery("SELECT * FROM estado_fisico").first();
@@ -138,11 +130,11 @@ private Q_SLOTS:
         db.insert("estado_fisico", {{"equipo_id", 1}});  // no order needed any more
         QCOMPARE(db.rawQuery("SELECT valor FROM configuracion WHERE clave = 'moneda'").first().value("valor").toString(),
                  QStringLiteral("ARS"));
-        QCOMPARE(countRows("configuracion"), 13);
+        QCOMPARE(contarFilas("configuracion"), 13);
         // A table that existed is not seeded again; tables that were missing are.
-        QCOMPARE(countRows("roles"), 1);
-        QCOMPARE(countRows("tipos_equipo"), 4);
-        QCOMPARE(countRows("permisos_rol"), 25);
+        QCOMPARE(contarFilas("roles"), 1);
+        QCOMPARE(contarFilas("tipos_equipo"), 4);
+        QCOMPARE(contarFilas("permisos_rol"), 25);
         QCOMPARE(db.rawQuery("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")
                      .first()
                      .value("n")
@@ -175,8 +167,8 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::database());
         // The next open creates a fresh, empty database.
         SQLiteService::initDB();
-        QCOMPARE(countRows("clientes"), 0);
-        QCOMPARE(countRows("roles"), 5);
+        QCOMPARE(contarFilas("clientes"), 0);
+        QCOMPARE(contarFilas("roles"), 5);
     }
 
     void factoryResetWithoutFile()

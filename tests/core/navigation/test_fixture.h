@@ -9,6 +9,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QPushButton>
@@ -30,16 +31,10 @@ inline qint64 tecnico(const QString &nombre, const QString &rol = QStringLiteral
     return SQLiteService::insertTecnico(row);
 }
 
+// A module row that shows the module or not; the other rights are granted.
 inline void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
 {
-    SQLiteService::database().insert(QStringLiteral("permisos"), {{QStringLiteral("tecnico_id"), tecnicoId},
-                                                                  {QStringLiteral("modulo"), modulo},
-                                                                  {QStringLiteral("puede_ver"), ver ? 1 : 0},
-                                                                  {QStringLiteral("puede_crear"), 1},
-                                                                  {QStringLiteral("puede_editar"), 1},
-                                                                  {QStringLiteral("puede_eliminar"), 1},
-                                                                  {QStringLiteral("created_at"), IsoDate::now()},
-                                                                  {QStringLiteral("updated_at"), IsoDate::now()}});
+    SesionPrueba::permiso(tecnicoId, modulo, {.ver = ver, .crear = true, .editar = true, .eliminar = true});
 }
 
 // A module page that counts its loads and has a button to focus.

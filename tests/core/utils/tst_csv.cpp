@@ -141,7 +141,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath("clientes.csv");
-        writeBytes(path, "contenido anterior más largo que el nuevo");
+        escribirArchivo(path, "contenido anterior más largo que el nuevo");
         const Records records{{"a", "b"}, {"1", "x,y"}};
         CsvWriter::writeFile(path, records);
         QFile f(path);

@@ -53,8 +53,8 @@ private Q_SLOTS:
     {
         // A workbook saved under the other extension still reads.
         QTemporaryDir dir;
-        writeBytes(dir.filePath("nuevo.xls"), fixtureBytes("libreoffice_tipos.xlsx"));
-        writeBytes(dir.filePath("viejo.xlsx"), fixtureBytes("libreoffice_tipos.xls"));
+        escribirArchivo(dir.filePath("nuevo.xls"), fixtureBytes("libreoffice_tipos.xlsx"));
+        escribirArchivo(dir.filePath("viejo.xlsx"), fixtureBytes("libreoffice_tipos.xls"));
         QCOMPARE(TabularFileReader::read(dir.filePath("nuevo.xls")).size(), 6);
         QCOMPARE(TabularFileReader::read(dir.filePath("viejo.xlsx")).size(), 6);
     }
@@ -62,15 +62,15 @@ private Q_SLOTS:
     void errorsAndEmptyFiles()
     {
         QTemporaryDir dir;
-        writeBytes(dir.filePath("vacio.csv"), {});
-        writeBytes(dir.filePath("vacio.xlsx"), {});
+        escribirArchivo(dir.filePath("vacio.csv"), {});
+        escribirArchivo(dir.filePath("vacio.xlsx"), {});
         QCOMPARE(TabularFileReader::read(dir.filePath("vacio.csv")), TabularRows{});
         QCOMPARE(TabularFileReader::read(dir.filePath("vacio.xlsx")), TabularRows{});
 
-        writeBytes(dir.filePath("tabla.xls"), "<html><table><tr><td>Ana</td></tr></table></html>");
+        escribirArchivo(dir.filePath("tabla.xls"), "<html><table><tr><td>Ana</td></tr></table></html>");
         QCOMPARE(errorOf([&] { TabularFileReader::read(dir.filePath("tabla.xls")); }),
                  u"El archivo «tabla.xls» no es un libro de Excel válido (.xlsx o .xls)"_qs);
-        writeBytes(dir.filePath("datos.ods"), "PK");
+        escribirArchivo(dir.filePath("datos.ods"), "PK");
         QCOMPARE(
             errorOf([&] { TabularFileReader::read(dir.filePath("datos.ods")); }),
             u"El archivo «datos.ods» no tiene un formato compatible; los formatos admitidos son .xlsx, .xls y .csv"_qs);

@@ -54,7 +54,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("x.xls"), bytes);
+        escribirArchivo(dir.filePath("x.xls"), bytes);
         const QString error = errorOf([&] { XlsReader(dir.filePath("x.xls")).readSheet(); });
         QVERIFY2(error.startsWith(message), qPrintable(error));
     }
@@ -65,7 +65,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath("x.xls");
         for (qsizetype cut = 0; cut < good.size(); cut += 211) {
-            writeBytes(path, good.left(cut));
+            escribirArchivo(path, good.left(cut));
             try {
                 XlsReader(path).readSheet();
             } catch (const AppError &) {
@@ -83,7 +83,7 @@ private Q_SLOTS:
         for (qsizetype at = 0; at < good.size(); at += 29) {
             QByteArray bad = good;
             bad[at] = char(bad[at] ^ 0x5A);
-            writeBytes(path, bad);
+            escribirArchivo(path, bad);
             try {
                 const XlsReader reader(path);
                 reader.readSheet(0);

@@ -272,7 +272,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(QString, message);
         QTemporaryDir dir;
-        writeBytes(dir.filePath("x.xlsx"), bytes);
+        escribirArchivo(dir.filePath("x.xlsx"), bytes);
         const QString error = errorOf([&] { XlsxReader(dir.filePath("x.xlsx")); });
         QVERIFY2(error.contains(message), qPrintable(error));
     }

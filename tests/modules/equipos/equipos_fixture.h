@@ -6,6 +6,8 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
+#include "support/archivos_prueba.h"
+#include "support/sesion_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -46,25 +48,13 @@ inline QStringList archivosEnCarpetaFotos()
 // A signed-in administrator (stored with the old digest: one key derivation at sign-in).
 inline void entrarComoAdmin()
 {
-    SQLiteService::insertTecnico(
-        Tecnico{.nombre = "Jefa", .pinHash = AuthService::hashPin("1111"), .rol = "admin", .activo = true}.toMap());
-    QVERIFY(AuthService::instance().login("Jefa", "1111"));
+    QVERIFY(SesionPrueba::entrarComoAdmin());
 }
 
 // A signed-in technician with these rights on the customer module.
 inline void entrarComoTecnico(bool ver, bool crear, bool editar, bool eliminar)
 {
-    const qint64 id = SQLiteService::insertTecnico(
-        Tecnico{.nombre = "Ana", .pinHash = AuthService::hashPin("2222"), .rol = "tecnico", .activo = true}.toMap());
-    SQLiteService::database().insert("permisos", {{"tecnico_id", id},
-                                                  {"modulo", "clientes"},
-                                                  {"puede_ver", ver ? 1 : 0},
-                                                  {"puede_crear", crear ? 1 : 0},
-                                                  {"puede_editar", editar ? 1 : 0},
-                                                  {"puede_eliminar", eliminar ? 1 : 0},
-                                                  {"created_at", IsoDate::now()},
-                                                  {"updated_at", IsoDate::now()}});
-    QVERIFY(AuthService::instance().login("Ana", "2222"));
+    QVERIFY(SesionPrueba::entrarComoTecnico("Ana", "clientes", SesionPrueba::Derechos{ver, crear, editar, eliminar}));
 }
 
 inline qint64 cliente(const QString &nombre, const QString &apellido = QString())
@@ -126,15 +116,6 @@ inline QString escribirImagen(const QString &ruta, const QImage &img, const QByt
     w.setTransformation(giro);
     if (!w.write(img))
         qFatal("no se pudo escribir la imagen de prueba: %s", qPrintable(w.errorString()));
-    return ruta;
-}
-
-inline QString escribirTexto(const QString &ruta, const QByteArray &contenido)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        qFatal("no se pudo escribir %s", qPrintable(ruta));
-    f.write(contenido);
     return ruta;
 }
 

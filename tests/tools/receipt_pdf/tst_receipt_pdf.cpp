@@ -1,4 +1,5 @@
 #include "core/database/sqlite_service.h"
+#include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
 #include "support/test_workspace.h"
 
@@ -168,7 +169,7 @@ void TestReceiptPdf::errores()
     QFETCH(int, codigo);
     QFETCH(QString, mensaje);
     const QString texto = m_dir.filePath("notas.txt");
-    PdfProbe::write(texto, "esto no es una base de datos");
+    escribirArchivo(texto, "esto no es una base de datos");
     const QString out = m_dir.filePath("error.pdf");
     for (QString &a : args) {
         if (a == "@db")

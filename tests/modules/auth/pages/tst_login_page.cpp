@@ -14,6 +14,7 @@
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
+#include "support/ui_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QAccessible>
@@ -66,13 +67,6 @@ LoginPage *abrirLogin(UiRouterFixture &f)
     return f.page<LoginPage>();
 }
 
-void clickFila(LoginPage *page, int row)
-{
-    QListView *view = page->tecnicosView();
-    const QRect r = view->visualRect(view->model()->index(row, 0));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
-}
-
 } // namespace
 
 class TstLoginPage : public QObject {
@@ -105,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(!page->entradaPinVisible());
 
         // A tap on a card opens the PIN entry for that technician.
-        clickFila(page, 1);
+        clicFila(page->tecnicosView(), 1);
         QVERIFY(page->entradaPinVisible());
         QCOMPARE(page->tecnicoSeleccionado(), std::optional<QString>("Beto"));
         QCOMPARE(page->nombreLabel()->text(), QStringLiteral("Beto"));

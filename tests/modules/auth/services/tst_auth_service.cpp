@@ -4,7 +4,10 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/bd_prueba.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QRegularExpression>
@@ -29,33 +32,6 @@ qint64 tecnicoLegado(const QString &nombre, const QString &pin, const QString &r
 {
     return SQLiteService::insertTecnico(
         Tecnico{.nombre = nombre, .pinHash = AuthService::hashPin(pin), .rol = rol, .activo = true}.toMap());
-}
-
-int contarTecnicos()
-{
-    return int(SQLiteService::database().rawQuery("SELECT id FROM tecnicos").size());
-}
-
-void permiso(qint64 tecnicoId, const QString &modulo, bool ver, bool crear, bool editar, bool eliminar)
-{
-    SQLiteService::database().insert("permisos", {{"tecnico_id", tecnicoId},
-                                                  {"modulo", modulo},
-                                                  {"puede_ver", ver ? 1 : 0},
-                                                  {"puede_crear", crear ? 1 : 0},
-                                                  {"puede_editar", editar ? 1 : 0},
-                                                  {"puede_eliminar", eliminar ? 1 : 0},
-                                                  {"created_at", IsoDate::now()},
-                                                  {"updated_at", IsoDate::now()}});
-}
-
-QString textoError(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("<sin error>");
 }
 
 const QRegularExpression
@@ -200,17 +176,17 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(auth().crearTecnico("Ana", "12345", "tecnico"), -1);
         QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
-        QCOMPARE(contarTecnicos(), 0);
+        QCOMPARE(contarFilas("tecnicos"), 0);
 
         QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
         QCOMPARE(auth().crearTecnico("Ana", "2222", "admin"), -1);
         QVERIFY(log.contains(QStringLiteral("❌ Ya existe un técnico con ese nombre")));
-        QCOMPARE(contarTecnicos(), 1);
+        QCOMPARE(contarFilas("tecnicos"), 1);
 
         // An inactive namesake does not block.
         SQLiteService::database().execute("UPDATE tecnicos SET activo = 0");
         QVERIFY(auth().crearTecnico("Ana", "2222", "tecnico") > 0);
-        QCOMPARE(contarTecnicos(), 2);
+        QCOMPARE(contarFilas("tecnicos"), 2);
 
         TestWorkspace::closeDatabase();
         log.clear();
@@ -229,7 +205,7 @@ private Q_SLOTS:
         QCOMPARE(fila("Dueña").value("email").toString(), QStringLiteral("d@taller.uy"));
         QCOMPARE(auth().crearPrimerAdmin("Otro", "123456"), -1);
         QVERIFY(log.contains(QStringLiteral("❌ Ya existen técnicos en el sistema")));
-        QCOMPARE(contarTecnicos(), 1);
+        QCOMPARE(contarFilas("tecnicos"), 1);
     }
 
     void existenTecnicosNeverRaises()
@@ -587,9 +563,9 @@ private Q_SLOTS:
         auth().crearTecnico("Jefa", "1111", "admin");
         const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
         auth().crearTecnico("Luis", "3333", "tecnico");
-        permiso(ana, "clientes", true, true, false, false);
-        permiso(ana, "ordenes", false, false, false, false);
-        permiso(ana, "inventario", false, false, false, true);
+        SesionPrueba::permiso(ana, "clientes", {true, true, false, false});
+        SesionPrueba::permiso(ana, "ordenes", {false, false, false, false});
+        SesionPrueba::permiso(ana, "inventario", {false, false, false, true});
         const QHash<QString, QString> pines{{"Jefa", "1111"}, {"Ana", "2222"}, {"Luis", "3333"}};
         if (!quien.isEmpty()) {
             QVERIFY(auth().login(quien, pines.value(quien)));
@@ -609,7 +585,7 @@ private Q_SLOTS:
         ConfiguracionProvider config;
         auth().crearTecnico("Jefa", "1111", "admin");
         const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
-        permiso(ana, "clientes", true, false, false, false);
+        SesionPrueba::permiso(ana, "clientes", {true, false, false, false});
 
         // Before the settings are loaded the check reads the rows once and caches them.
         QVERIFY(auth().login("Ana", "2222"));
@@ -638,7 +614,7 @@ private Q_SLOTS:
 
         // Without a settings holder only administrators hold rights.
         auth().setConfiguracionProvider(nullptr);
-        permiso(ana, "reportes", true, true, true, true);
+        SesionPrueba::permiso(ana, "reportes", {true, true, true, true});
         QVERIFY(!auth().puede("reportes", AccionPermiso::Ver));
         QCOMPARE(textoError([] { auth().exigirAdmin(); }),
                  QStringLiteral("Exception: Solo un administrador puede hacer esto"));
@@ -652,7 +628,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         ConfiguracionProvider config;
         const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
-        permiso(ana, "clientes", true, true, true, true);
+        SesionPrueba::permiso(ana, "clientes", {true, true, true, true});
         QVERIFY(auth().login("Ana", "2222"));
         SQLiteService::database().execute("ALTER TABLE permisos RENAME TO permisos_x");
         LogCapture log;

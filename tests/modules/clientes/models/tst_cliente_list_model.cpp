@@ -3,6 +3,7 @@
 // (QAbstractItemModelTester watches every change).
 #include "core/database/sqlite_service.h"
 #include "modules/clientes/models/cliente_list_model.h"
+#include "support/modelo_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QAbstractItemModelTester>
@@ -27,14 +28,6 @@ const RowList kFilas{
     fila(4, "Zoe", "2400-1234", nullptr, "Pérez"),
     fila(5, "Bruno", nullptr, nullptr),
 };
-
-QStringList mostrados(const ClienteListModel &m)
-{
-    QStringList out;
-    for (int r = 0; r < m.rowCount(); ++r)
-        out << m.index(r).data().toString();
-    return out;
-}
 
 // What the search should show, computed the plain way.
 QStringList esperados(const RowList &filas, const QString &texto)
@@ -89,7 +82,7 @@ private Q_SLOTS:
         m.setClientes(kFilas);
         QSignalSpy cambio(&m, &ClienteListModel::contadorCambiado);
         m.setBusqueda(busqueda);
-        QCOMPARE(mostrados(m), nombres);
+        QCOMPARE(textosColumna(m), nombres);
         QCOMPARE(m.textoContador(), contador);
         QCOMPARE(m.busqueda(), busqueda);
         QCOMPARE(m.estadoVacio(), nombres.isEmpty() ? ClienteListModel::EstadoVacio::SinCoincidencias
@@ -109,7 +102,7 @@ private Q_SLOTS:
                                 "240", "2400", "2400-", "400",  "@",     "@e",  "@co", "x", "xy", ""};
         for (const QString &texto : pasos) {
             m.setBusqueda(texto);
-            QCOMPARE(mostrados(m), esperados(kFilas, texto));
+            QCOMPARE(textosColumna(m), esperados(kFilas, texto));
         }
     }
 
@@ -178,13 +171,13 @@ private Q_SLOTS:
         }
         // A load keeps the search text and applies it to the new rows.
         m.cargarClientes();
-        QCOMPARE(mostrados(m), (QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"}));
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"}));
         QCOMPARE(m.textoContador(), QStringLiteral("3 de 5"));
         m.setBusqueda("099 1");
-        QCOMPARE(mostrados(m), QStringList{"Ana María"});
+        QCOMPARE(textosColumna(m), QStringList{"Ana María"});
         m.setBusqueda("");
         // Byte order of the names, as the database sorts them.
-        QCOMPARE(mostrados(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));
 
         // A failed load raises and keeps the rows.
         TestWorkspace::closeDatabase();

@@ -10,9 +10,10 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/message_bar.h"
-#include "shared/widgets/message_bar_item.h"
+#include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "support/ui_prueba.h"
 
 #include <QStackedWidget>
 #include <QtTest>
@@ -85,35 +86,6 @@ inline qint64 orden(qint64 clienteId, qint64 equipoId, const QString &fechaIngre
 inline QVariantMap filaCliente(qint64 id)
 {
     return SQLiteService::getClienteById(id).value_or(QVariantMap());
-}
-
-inline int contar(const char *tabla)
-{
-    return int(db().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(tabla)))
-                   .first()
-                   .value(QStringLiteral("n"))
-                   .toLongLong());
-}
-
-// The message bars shown over the window of `w`, oldest first.
-inline QList<MessageBarItem *> barras(QWidget *w)
-{
-    MessageBar *bar = MessageBar::of(w);
-    return bar ? bar->bars() : QList<MessageBarItem *>();
-}
-
-inline QStringList textosBarras(QWidget *w)
-{
-    QStringList out;
-    for (MessageBarItem *b : barras(w))
-        out << b->text();
-    return out;
-}
-
-inline MessageBarItem *ultimaBarra(QWidget *w)
-{
-    const QList<MessageBarItem *> b = barras(w);
-    return b.isEmpty() ? nullptr : b.last();
 }
 
 inline const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");

@@ -17,8 +17,6 @@
 #include "shared/widgets/icon_button.h"
 
 #include <QAction>
-#include <QApplication>
-#include <QKeyEvent>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
@@ -33,26 +31,6 @@
 using namespace clientes;
 
 namespace {
-
-QStringList nombresMostrados(const ClientesPage *page)
-{
-    QStringList out;
-    const ClienteListModel *m = page->model();
-    for (int r = 0; r < m->rowCount(); ++r)
-        out << m->index(r).data().toString();
-    return out;
-}
-
-// Types `texto` key by key (QTest::keyClicks takes ASCII only).
-void teclear(QWidget *w, const QString &texto)
-{
-    for (const QChar c : texto) {
-        QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
-        QApplication::sendEvent(w, &press);
-        QApplication::sendEvent(w, &release);
-    }
-}
 
 void escribir(QLineEdit *edit, const QString &texto)
 {
@@ -73,13 +51,6 @@ void escribir(IconTextField *campo, const QString &texto)
     plain->selectAll();
     QTest::keyClick(plain, Qt::Key_Delete);
     teclear(plain, texto);
-}
-
-void clicFila(QListView *view, int fila)
-{
-    const QRect r = view->visualRect(view->model()->index(fila, 0));
-    QVERIFY(r.isValid());
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, r.center());
 }
 
 // Receives the folder the "Abrir carpeta" action hands to the desktop.
@@ -166,7 +137,7 @@ private Q_SLOTS:
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
 
         escribir(page->searchField(), texto);
-        QCOMPARE(nombresMostrados(page), nombres);
+        QCOMPARE(textosColumna(*page->model()), nombres);
         QCOMPARE(page->counterBadge()->text(), contador);
         if (nombres.isEmpty()) {
             QCOMPARE(page->body()->currentWidget(), page->emptyTitle()->parentWidget());
@@ -181,7 +152,7 @@ private Q_SLOTS:
         page->clearSearchAction()->trigger();
         QCOMPARE(page->searchField()->text(), QString());
         QVERIFY(!page->clearSearchAction()->isVisible());
-        QCOMPARE(nombresMostrados(page).size(), 4);
+        QCOMPARE(textosColumna(*page->model()).size(), 4);
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
     }
 
@@ -211,7 +182,7 @@ private Q_SLOTS:
         page->refreshButton()->click();
         QCOMPARE(textosBarras(page).last(), QStringLiteral("Error al cargar clientes: ") + kSinBd);
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
-        QCOMPARE(nombresMostrados(page).size(), 4);
+        QCOMPARE(textosColumna(*page->model()).size(), 4);
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
         QCOMPARE(page->body()->currentWidget(), page->listView());
         SQLiteService::initDB();
@@ -346,7 +317,7 @@ private Q_SLOTS:
         QCOMPARE(ultimaBarra(&f.stack)->kind(), QStringLiteral("success"));
         QCOMPARE(ultimaBarra(&f.stack)->color(), QColor(0x10, 0xB9, 0x81));
         QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
-        QTRY_COMPARE(nombresMostrados(lista), QStringList{"Laura Gómez"});
+        QTRY_COMPARE(textosColumna(*lista->model()), QStringList{"Laura Gómez"});
 
         const RowList filas = db().rawQuery(QStringLiteral("SELECT * FROM clientes"));
         QCOMPARE(filas.size(), 1);
@@ -392,7 +363,7 @@ private Q_SLOTS:
         escribir(page->nombre(), QStringLiteral("   "));
         page->saveButton()->click();
         QCOMPARE(page->nombre()->field()->errorText(), QStringLiteral("El nombre es obligatorio"));
-        QCOMPARE(contar("clientes"), 0);
+        QCOMPARE(contarFilas("clientes"), 0);
         QCOMPARE(f.pagina<ClienteNuevaPage>(), page);
         QTest::keyClicks(page->nombre()->field()->lineEdit(), QStringLiteral("x"));
         QCOMPARE(page->nombre()->field()->errorText(), QString());
@@ -410,8 +381,8 @@ private Q_SLOTS:
         cliente(QStringLiteral("Otro"));
         page->closeButton()->click();
         QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
-        QTRY_COMPARE(nombresMostrados(lista), QStringList{"Otro"});
-        QCOMPARE(contar("clientes"), 1);
+        QTRY_COMPARE(textosColumna(*lista->model()), QStringList{"Otro"});
+        QCOMPARE(contarFilas("clientes"), 1);
     }
 
     void falloAlCrearConservaLoEscrito()
@@ -433,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(page->email()->text(), QStringLiteral("laura@correo.uy"));
         SQLiteService::initDB();
         page->saveButton()->click();
-        QCOMPARE(contar("clientes"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
     }
 
     void sinDerechoDeCrearNoGuarda()
@@ -446,7 +417,7 @@ private Q_SLOTS:
         escribir(page->nombre(), QStringLiteral("Laura"));
         page->saveButton()->click();
         QVERIFY(textosBarras(page).last().startsWith(QStringLiteral("Error al crear cliente: Exception: ")));
-        QCOMPARE(contar("clientes"), 0);
+        QCOMPARE(contarFilas("clientes"), 0);
     }
 
     void botonBorrarVaciaElCampo()
@@ -616,8 +587,8 @@ private Q_SLOTS:
         QCOMPARE(botones.first()->text(), QStringLiteral("ACEPTAR"));
         botones.first()->click();
         QTRY_VERIFY(!page->openDialog());
-        QCOMPARE(contar("clientes"), 1);
-        QCOMPARE(contar("equipos"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
+        QCOMPARE(contarFilas("equipos"), 1);
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
     }
 
@@ -634,7 +605,7 @@ private Q_SLOTS:
         db().insert(QStringLiteral("estado_fisico"), {{"equipo_id", ajeno}, {"descripcion_estado", "Bien"}});
 
         ClientesPage *lista = abrirLista(f);
-        QCOMPARE(nombresMostrados(lista), (QStringList{"Ana", "Beto"}));
+        QCOMPARE(textosColumna(*lista->model()), (QStringList{"Ana", "Beto"}));
         lista->abrirFila(0);
         auto *page = f.pagina<ClienteDetallePage>();
         QVERIFY(page);
@@ -651,11 +622,11 @@ private Q_SLOTS:
         QCOMPARE(textosBarras(&f.stack).last(), QStringLiteral("Cliente eliminado correctamente"));
         QCOMPARE(ultimaBarra(&f.stack)->color(), QColor(0x10, 0xB9, 0x81));
         QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
-        QTRY_COMPARE(nombresMostrados(lista), QStringList{"Beto"});
-        QCOMPARE(contar("clientes"), 1);
-        QCOMPARE(contar("equipos"), 1);
-        QCOMPARE(contar("fotos_equipos"), 0);
-        QCOMPARE(contar("estado_fisico"), 1);
+        QTRY_COMPARE(textosColumna(*lista->model()), QStringList{"Beto"});
+        QCOMPARE(contarFilas("clientes"), 1);
+        QCOMPARE(contarFilas("equipos"), 1);
+        QCOMPARE(contarFilas("fotos_equipos"), 0);
+        QCOMPARE(contarFilas("estado_fisico"), 1);
         QVERIFY(SQLiteService::getClienteById(otro));
     }
 
@@ -677,8 +648,8 @@ private Q_SLOTS:
                  QStringLiteral("Error al eliminar: Exception: El cliente tiene órdenes asociadas"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
-        QCOMPARE(contar("clientes"), 2);
-        QCOMPARE(contar("equipos"), 1);
+        QCOMPARE(contarFilas("clientes"), 2);
+        QCOMPARE(contarFilas("equipos"), 1);
     }
 
     void eliminarCancelado()
@@ -692,7 +663,7 @@ private Q_SLOTS:
         QVERIFY(pregunta);
         pregunta->cancelButton()->click();
         QTRY_VERIFY(!page->openDialog());
-        QCOMPARE(contar("clientes"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
     }
 
@@ -747,9 +718,9 @@ private Q_SLOTS:
         QCOMPARE(f.pagina<ClientesPage>(), lista);
         // The router hands the detail page's answer back from the event loop: let it arrive.
         QTest::qWait(50);
-        QCOMPARE(nombresMostrados(lista), QStringList{"Ana"});
+        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana"});
         lista->refreshButton()->click();
-        QCOMPARE(nombresMostrados(lista), QStringList{"Ana María"});
+        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana María"});
     }
 
     void editarCanceladoNoEscribe()

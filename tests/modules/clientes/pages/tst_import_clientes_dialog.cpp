@@ -9,6 +9,7 @@
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
+#include "support/archivos_prueba.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -22,19 +23,6 @@
 using namespace clientes;
 
 namespace {
-
-QString fixture(const char *nombre)
-{
-    return qEnvironmentVariable("QUORVEX_TEST_DATA") + QStringLiteral("/clientes/") + QString::fromLatin1(nombre);
-}
-
-QString escribirCsv(const QString &ruta, const QByteArray &contenido)
-{
-    QFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
-        qFatal("cannot write %s", qPrintable(ruta));
-    return ruta;
-}
 
 // The dialog with `ruta` as the file the user picks; answers it on the mapping step (or null).
 bool elegirArchivo(ImportClientesDialog &d, const QString &ruta)
@@ -82,14 +70,6 @@ QString textoResultado(ImportClientesDialog &d, const char *nombre)
     return l ? l->text() : QString();
 }
 
-QStringList nombresMostrados(const ClientesPage *page)
-{
-    QStringList out;
-    for (int r = 0; r < page->model()->rowCount(); ++r)
-        out << page->model()->index(r).data().toString();
-    return out;
-}
-
 } // namespace
 
 class TstImportClientesDialog : public QObject {
@@ -118,7 +98,7 @@ private Q_SLOTS:
         QVERIFY(!d->backButton()->isVisible());
 
         // Mapping: the suggestion, as the six rows show it.
-        QVERIFY(elegirArchivo(*d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(*d, datoPrueba("clientes", "importar_clientes.csv")));
         QCOMPARE(d->stepIndicator()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
         {
             // The dialog's own indicator paints: the first step's circle is the done green (another
@@ -138,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(d->mappingCombo("nombre")->accessibleName(), QStringLiteral("Nombre"));
         QCOMPARE(d->mappingCombo("telefono")->itemText(0), QStringLiteral("— No tengo esta columna —"));
         QCOMPARE(d->mappingCombo("telefono")->count(), 7);
-        QCOMPARE(contar("clientes"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
 
         // Preview: the mapped fields, the first rows as read.
         d->primaryButton()->click();
@@ -152,7 +132,7 @@ private Q_SLOTS:
                                                "Av. Italia 123", "Cliente frecuente"}));
         QCOMPARE(filaTabla(t, 2), (QStringList{"", "Sin Nombre", "099 000 000", "", "", ""}));
         QCOMPARE(filaTabla(t, 3).last(), QStringLiteral("Nota con, coma"));
-        QCOMPARE(contar("clientes"), 1);
+        QCOMPARE(contarFilas("clientes"), 1);
 
         // Import: off the UI thread's way, with progress, then the counters.
         d->primaryButton()->click();
@@ -174,7 +154,7 @@ private Q_SLOTS:
         QVERIFY(!d->backButton()->isVisible());
 
         // The rows were written; the list shows them once the dialog is closed.
-        QCOMPARE(nombresMostrados(page), QStringList{"Pedro Viejo"});
+        QCOMPARE(textosColumna(*page->model()), QStringList{"Pedro Viejo"});
         const QVariantMap pedro = db().rawQuery(QStringLiteral("SELECT * FROM clientes WHERE telefono = '092 111 111'")).first();
         QCOMPARE(pedro.value("nombre"), QVariant(QStringLiteral("Pedro Existente")));
         QCOMPARE(pedro.value("direccion"), QVariant(QStringLiteral("Calle vieja")));
@@ -183,7 +163,7 @@ private Q_SLOTS:
         QVERIFY(sofia.value("email").isNull()); // "sofia@correo" is no e-mail address
         d->primaryButton()->click();
         QTRY_VERIFY(!page->importDialog());
-        QCOMPARE(nombresMostrados(page),
+        QCOMPARE(textosColumna(*page->model()),
                  (QStringList{"Lucía Fernández", "Martín Pereira", "Pedro Existente", "Sofía Rodríguez"}));
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
     }
@@ -202,9 +182,9 @@ private Q_SLOTS:
         QVERIFY(f.entrarComoAdmin());
         QString ruta;
         if (archivo == QStringLiteral("vacio.csv"))
-            ruta = escribirCsv(f.ws.filePath(archivo), QByteArray());
+            ruta = escribirArchivo(f.ws.filePath(archivo), QByteArray());
         else if (!archivo.isEmpty())
-            ruta = escribirCsv(f.ws.filePath(archivo), "esto no es un libro");
+            ruta = escribirArchivo(f.ws.filePath(archivo), "esto no es un libro");
         bool llamado = false;
         ImportClientesDialog d([&] { llamado = true; });
         d.show();
@@ -225,7 +205,7 @@ private Q_SLOTS:
         QVERIFY(f.entrarComoAdmin());
         ImportClientesDialog d([] {});
         d.show();
-        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(d, datoPrueba("clientes", "importar_clientes.csv")));
         QComboBox *nombre = d.mappingCombo("nombre");
         elegir(nombre, 0);
         QCOMPARE(nombre->currentIndex(), -1);
@@ -247,7 +227,7 @@ private Q_SLOTS:
         QVERIFY(f.entrarComoAdmin());
         ImportClientesDialog d([] {});
         d.show();
-        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(d, datoPrueba("clientes", "importar_clientes.csv")));
         elegir(d.mappingCombo("apellido"), 0);
         elegir(d.mappingCombo("notas"), 5); // "Domicilio"
         d.primaryButton()->click();
@@ -262,7 +242,7 @@ private Q_SLOTS:
 
         d.backButton()->click();
         QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
-        const QString otro = escribirCsv(f.ws.filePath(QStringLiteral("otro.csv")), "Cliente,Notas\r\nAna,x\r\n");
+        const QString otro = escribirArchivo(f.ws.filePath(QStringLiteral("otro.csv")), "Cliente,Notas\r\nAna,x\r\n");
         QVERIFY(elegirArchivo(d, otro));
         QCOMPARE(d.mappingCombo("nombre")->currentText(), QStringLiteral("Cliente"));
         QCOMPARE(d.mappingCombo("notas")->currentText(), QStringLiteral("Notas"));
@@ -275,7 +255,7 @@ private Q_SLOTS:
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
         const QString ruta =
-            escribirCsv(f.ws.filePath(QStringLiteral("dobles.csv")), "Nombre,Tel,Nombre\r\nAna,099,Otra\r\nBeto\r\n");
+            escribirArchivo(f.ws.filePath(QStringLiteral("dobles.csv")), "Nombre,Tel,Nombre\r\nAna,099,Otra\r\nBeto\r\n");
         ImportClientesDialog d([] {});
         d.show();
         QVERIFY(elegirArchivo(d, ruta));
@@ -315,7 +295,7 @@ private Q_SLOTS:
     {
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
-        const QString ruta = escribirCsv(f.ws.filePath(QStringLiteral("se_borra.csv")), "Nombre\r\nAna\r\n");
+        const QString ruta = escribirArchivo(f.ws.filePath(QStringLiteral("se_borra.csv")), "Nombre\r\nAna\r\n");
         int llamadas = 0;
         ImportClientesDialog d([&] { ++llamadas; });
         d.show();
@@ -335,14 +315,14 @@ private Q_SLOTS:
         d.primaryButton()->click();
         QCOMPARE(llamadas, 1);
         QCOMPARE(d.result(), int(QDialog::Accepted));
-        QCOMPARE(contar("clientes"), 0);
+        QCOMPARE(contarFilas("clientes"), 0);
     }
 
     void sinDatosNiNombreCuentaComoErrores()
     {
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
-        const QString soloEncabezado = escribirCsv(f.ws.filePath(QStringLiteral("encabezado.csv")), "Nombre,Telefono\r\n");
+        const QString soloEncabezado = escribirArchivo(f.ws.filePath(QStringLiteral("encabezado.csv")), "Nombre,Telefono\r\n");
         ImportClientesDialog d([] {});
         d.show();
         QVERIFY(elegirArchivo(d, soloEncabezado));
@@ -360,13 +340,13 @@ private Q_SLOTS:
         bool llamado = false;
         ImportClientesDialog d([&] { llamado = true; });
         d.show();
-        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(d, datoPrueba("clientes", "importar_clientes.csv")));
         QVERIFY(d.closeButton()->isEnabled());
         d.closeButton()->click();
         QVERIFY(!d.isVisible());
         QCOMPARE(d.result(), int(QDialog::Rejected));
         QVERIFY(!llamado);
-        QCOMPARE(contar("clientes"), 0);
+        QCOMPARE(contarFilas("clientes"), 0);
     }
 
     void ayudaDelMapeo()
@@ -375,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(f.entrarComoAdmin());
         ImportClientesDialog d([] {});
         d.show();
-        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(d, datoPrueba("clientes", "importar_clientes.csv")));
         QCOMPARE(d.helpBox()->accessibleName(),
                  QStringLiteral("¿No entendés qué hacer? Click acá para ver el manual con ejemplos."));
         d.helpBox()->click();
@@ -403,12 +383,12 @@ private Q_SLOTS:
         // Even driven directly, the import writes nothing without the right.
         ImportClientesDialog d([] {});
         d.show();
-        QVERIFY(elegirArchivo(d, fixture("importar_clientes.csv")));
+        QVERIFY(elegirArchivo(d, datoPrueba("clientes", "importar_clientes.csv")));
         d.primaryButton()->click();
         d.primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
         QCOMPARE(textoResultado(d, "tituloResultado"), QStringLiteral("Error al importar"));
-        QCOMPARE(contar("clientes"), 0);
+        QCOMPARE(contarFilas("clientes"), 0);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/utils/app_error.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/archivos_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -16,18 +17,6 @@
 #include <QtTest>
 
 namespace {
-
-QString fixture(const QString &name)
-{
-    return QDir(qEnvironmentVariable("QUORVEX_TEST_DATA")).filePath(QStringLiteral("clientes/") + name);
-}
-
-void escribir(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("cannot write %s", qPrintable(path));
-}
 
 QByteArray leer(const QString &path)
 {
@@ -198,9 +187,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("csv");
         QTest::newRow("csv crlf") << "planilla.csv" << csvDeLaPlanilla("\r\n");
         QTest::newRow("csv lf") << "planilla.csv" << csvDeLaPlanilla("\n");
-        QTest::newRow("xlsx openpyxl") << fixture("clientes_openpyxl.xlsx") << QByteArray();
-        QTest::newRow("xlsx libreoffice") << fixture("clientes_libreoffice.xlsx") << QByteArray();
-        QTest::newRow("xls libreoffice") << fixture("clientes_libreoffice.xls") << QByteArray();
+        QTest::newRow("xlsx openpyxl") << datoPrueba("clientes", "clientes_openpyxl.xlsx") << QByteArray();
+        QTest::newRow("xlsx libreoffice") << datoPrueba("clientes", "clientes_libreoffice.xlsx") << QByteArray();
+        QTest::newRow("xls libreoffice") << datoPrueba("clientes", "clientes_libreoffice.xls") << QByteArray();
     }
 
     void analizarArchivoDeCadaFormato()
@@ -210,7 +199,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         if (!csv.isEmpty()) {
             archivo = dir.filePath(archivo);
-            escribir(archivo, csv);
+            escribirArchivo(archivo, csv);
         }
         QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
@@ -260,7 +249,7 @@ private Q_SLOTS:
         if (!nombre.isEmpty()) {
             ruta = dir.filePath(nombre);
             if (nombre != u"falta.csv")
-                escribir(ruta, contenido);
+                escribirArchivo(ruta, contenido);
         }
         LogCapture log;
         QVERIFY(!ImportExportServiceV2::analizarArchivo(ruta));
@@ -273,7 +262,7 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString ruta = dir.filePath("encabezado.csv");
-        escribir(ruta, "nombre,telefono,telefono\r\n");
+        escribirArchivo(ruta, "nombre,telefono,telefono\r\n");
         const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
@@ -301,7 +290,7 @@ private Q_SLOTS:
         QVERIFY(SesionPrueba::entrarComoAdmin());
         if (!csv.isEmpty()) {
             archivo = ws.filePath(archivo);
-            escribir(archivo, csv);
+            escribirArchivo(archivo, csv);
         }
         guardar("Lucía Vieja|Fernández|2400 0000|lucia@correo.com|Bv. Artigas 1|antigua", {{"rut_ruc", "RUT-1"}});
         guardar("Pedro||099 111 222|∅|∅|∅");
@@ -409,7 +398,7 @@ private Q_SLOTS:
         for (const QString &g : guardados)
             guardar(g);
         const QString ruta = ws.filePath("clientes.csv");
-        escribir(ruta, csv);
+        escribirArchivo(ruta, csv);
         QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
         QCOMPARE(clientesGuardados(), despues);
     }
@@ -419,7 +408,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         const QString ruta = ws.filePath("roto.xlsx");
-        escribir(ruta, "no es una planilla");
+        escribirArchivo(ruta, "no es una planilla");
         LogCapture log;
         const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta);
         QVERIFY(!r.success);
@@ -459,7 +448,7 @@ private Q_SLOTS:
                            "BEGIN SELECT RAISE(%1, 'fila rechazada'); END")
                 .arg(accion));
         const QString ruta = ws.filePath("clientes.csv");
-        escribir(ruta, "nombre,telefono\nAna,1\nFalla,2\nBeto,3\nNueva,5\nAnita,1\n");
+        escribirArchivo(ruta, "nombre,telefono\nAna,1\nFalla,2\nBeto,3\nNueva,5\nAnita,1\n");
         LogCapture log;
         const ResultadoImportacion r =
             ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
@@ -480,7 +469,7 @@ private Q_SLOTS:
         QSignalSpy progreso(&vigia, &QFutureWatcherBase::progressValueChanged);
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         vigia.setFuture(
-            ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, fixture("clientes_libreoffice.xlsx"), 3));
+            ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, datoPrueba("clientes", "clientes_libreoffice.xlsx"), 3));
         QVERIFY(listo.wait(20000));
         QCOMPARE(resumen(vigia.result()), QStringLiteral("nuevos 5, actualizados 1, errores 2, total 6"));
         QCOMPARE(rango.last(), (QList<QVariant>{0, 8}));
@@ -495,7 +484,7 @@ private Q_SLOTS:
 
         // The synchronous form reports each step too.
         QList<QPair<int, int>> pasos;
-        const TabularRows filas = ImportExportServiceV2::leerFilas(fixture("clientes_openpyxl.xlsx"));
+        const TabularRows filas = ImportExportServiceV2::leerFilas(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
         const ResultadoImportacion r =
             ImportExportServiceV2::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
                 pasos.append({hechas, total});
@@ -534,7 +523,7 @@ private Q_SLOTS:
         else if (!quien.isEmpty())
             QVERIFY(SesionPrueba::entrarComoTecnico(quien, "clientes", derechos));
         const QString ruta = ws.filePath("clientes.csv");
-        escribir(ruta, "nombre\nAna\n");
+        escribirArchivo(ruta, "nombre\nAna\n");
         const MapeoClientes mapeo = mapa({{"nombre", "nombre"}});
         QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
 
@@ -590,7 +579,7 @@ private Q_SLOTS:
         QVERIFY(log.lines().isEmpty());
 
         guardar("Ana||∅|∅|∅|∅");
-        escribir(ws.filePath("soy_un_archivo"), "x");
+        escribirArchivo(ws.filePath("soy_un_archivo"), "x");
         const Result<QString> fallo = ImportExportServiceV2::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
         QCOMPARE(fallo.errorValue(), std::optional<QString>(QStringLiteral("Error al exportar clientes")));
         QCOMPARE(log.lines().size(), 1);

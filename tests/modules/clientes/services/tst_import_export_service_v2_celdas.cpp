@@ -2,6 +2,7 @@
 // cell reader shared with the product import.
 #include "core/utils/app_error.h"
 #include "modules/clientes/services/import_export_service_v2.h"
+#include "support/archivos_prueba.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -10,13 +11,6 @@
 #include <QTime>
 #include <QTimeZone>
 #include <QtTest>
-
-namespace {
-QString fixture(const QString &name)
-{
-    return QDir(qEnvironmentVariable("QUORVEX_TEST_DATA")).filePath(QStringLiteral("readers/") + name);
-}
-} // namespace
 
 class TstImportExportServiceV2Celdas : public QObject {
     Q_OBJECT
@@ -84,7 +78,7 @@ private Q_SLOTS:
         QCOMPARE(ImportExportServiceV2::leerFilas(dir.filePath("clientes.txt")), TabularRows{});
 
         // Legacy workbooks are read too.
-        const TabularRows xls = ImportExportServiceV2::leerFilas(fixture("libreoffice_tipos.xls"));
+        const TabularRows xls = ImportExportServiceV2::leerFilas(datoPrueba("readers", "libreoffice_tipos.xls"));
         QCOMPARE(ImportExportServiceV2::textosEncabezado(xls[0]).first(), u"nombre"_qs);
         QCOMPARE(ImportExportServiceV2::_getValueAtIndex(xls[1], 2), std::optional<QString>(u"12"_qs));
 
@@ -96,7 +90,7 @@ private Q_SLOTS:
         const TabularRow header{QVariant(u" Nombre "_qs), QVariant(), QVariant(qint64(2024)), QVariant(3.5)};
         QCOMPARE(ImportExportServiceV2::textosEncabezado(header),
                  (QStringList{u" Nombre "_qs, QString(), u"2024"_qs, u"3.5"_qs}));
-        const TabularRows rows = ImportExportServiceV2::leerFilas(fixture("libreoffice_tipos.xlsx"));
+        const TabularRows rows = ImportExportServiceV2::leerFilas(datoPrueba("readers", "libreoffice_tipos.xlsx"));
         QCOMPARE(ImportExportServiceV2::textosEncabezado(rows[0]),
                  (QStringList{"nombre", "telefono", "monto", "activo", "fecha", "hora", "fecha_hora", "total"}));
     }

@@ -5,7 +5,9 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QSignalSpy>
@@ -26,25 +28,15 @@ Database &db()
 // A signed-in administrator (stored with the old digest: one key derivation at sign-in).
 void entrarComoAdmin()
 {
-    SQLiteService::insertTecnico(
-        Tecnico{.nombre = "Jefa", .pinHash = AuthService::hashPin("1111"), .rol = "admin", .activo = true}.toMap());
-    QVERIFY(auth().login("Jefa", "1111"));
+    QVERIFY(SesionPrueba::entrarComoAdmin());
 }
 
 qint64 entrarComoTecnico(const QList<QPair<QString, QList<bool>>> &filas)
 {
     const qint64 id = SQLiteService::insertTecnico(
         Tecnico{.nombre = "Ana", .pinHash = AuthService::hashPin("2222"), .rol = "tecnico", .activo = true}.toMap());
-    for (const auto &[modulo, d] : filas) {
-        db().insert("permisos", {{"tecnico_id", id},
-                                 {"modulo", modulo},
-                                 {"puede_ver", d[0] ? 1 : 0},
-                                 {"puede_crear", d[1] ? 1 : 0},
-                                 {"puede_editar", d[2] ? 1 : 0},
-                                 {"puede_eliminar", d[3] ? 1 : 0},
-                                 {"created_at", IsoDate::now()},
-                                 {"updated_at", IsoDate::now()}});
-    }
+    for (const auto &[modulo, d] : filas)
+        SesionPrueba::permiso(id, modulo, {.ver = d[0], .crear = d[1], .editar = d[2], .eliminar = d[3]});
     if (!auth().login("Ana", "2222"))
         qFatal("sign-in failed");
     return id;
@@ -95,16 +87,6 @@ void permisoDirecto(qint64 tecnicoId, const QString &modulo)
                              {"modulo", modulo},
                              {"created_at", IsoDate::now()},
                              {"updated_at", IsoDate::now()}});
-}
-
-QString textoError(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("<sin error>");
 }
 
 const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");

@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "support/archivos_prueba.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 
@@ -42,24 +43,9 @@ template <typename T> QString errorOf(QFuture<T> future)
     return {};
 }
 
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
 QByteArray sha(const QString &path)
 {
-    return QCryptographicHash::hash(readAll(path), QCryptographicHash::Sha256);
+    return QCryptographicHash::hash(leerArchivo(path), QCryptographicHash::Sha256);
 }
 
 // The fixed clock, and the database copies made in the test's own folder (the working folder).
@@ -140,7 +126,7 @@ QByteArray makeDatabase(const QStringList &statements, int userVersion)
     sqlite3_exec(h, QStringLiteral("PRAGMA user_version = %1").arg(userVersion).toUtf8().constData(), nullptr, nullptr,
                  nullptr);
     sqlite3_close(h);
-    return readAll(path);
+    return leerArchivo(path);
 }
 
 QStringList ourTables()
@@ -228,7 +214,7 @@ private Q_SLOTS:
         QCOMPARE(suggested, QStringLiteral("quorvex_backup_20250304_090507.quorvbackup"));
         QCOMPARE(answer, std::optional<QString>(target));
 
-        const QByteArray text = readAll(target);
+        const QByteArray text = leerArchivo(target);
         QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\""));
         static const QRegularExpression shape(
             "^\\{\"metadata\":\\{\"version\":\"1\\.0\",\"timestamp\":\"2025-03-04T09:05:07\\.123\",\"dbSize\":(\\d+),"
@@ -242,7 +228,7 @@ private Q_SLOTS:
         QCOMPARE(BackupFile::checksum(payload), m.captured(2));
 
         // The payload is a database with the live contents.
-        writeAll(ws.filePath("decoded.db"), payload);
+        escribirArchivo(ws.filePath("decoded.db"), payload);
         QCOMPARE(clientesInFile(ws.filePath("decoded.db")), liveClientes());
         QCOMPARE(liveClientes().size(), 50);
 
@@ -260,7 +246,7 @@ private Q_SLOTS:
         const QString target =
             QDir(ws.filePath("no/existe/aun")).filePath(BackupService::automaticFileName(service().now()));
         QVERIFY(waitFor(service().createBackupDirecto(SQLiteService::database(), target)));
-        const QByteArray text = readAll(target);
+        const QByteArray text = leerArchivo(target);
         static const QRegularExpression tail(
             ",\"checksumMD5\":\"[0-9a-f]{8}\",\"tipo\":\"automatico\"\\},\"database\":\"");
         QVERIFY(tail.match(QString::fromUtf8(text)).hasMatch());
@@ -275,7 +261,7 @@ private Q_SLOTS:
     void automaticBackupFailureAnswersFalse()
     {
         TestWorkspace ws;
-        writeAll(ws.filePath("soy_un_archivo"), "x");
+        escribirArchivo(ws.filePath("soy_un_archivo"), "x");
         LogCapture log;
         const QString target = ws.filePath("soy_un_archivo/quorvex_auto_20250304_0905.quorvbackup");
         QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), target)), false);
@@ -327,9 +313,9 @@ private Q_SLOTS:
         SQLiteService::database().remove("clientes", "id <= ?", {100});
         QCOMPARE(waitFor(future), std::optional<QString>(target));
 
-        const auto meta = QJsonDocument::fromJson(readAll(target)).object();
+        const auto meta = QJsonDocument::fromJson(leerArchivo(target)).object();
         const QByteArray payload = QByteArray::fromBase64(meta.value("database").toString().toLatin1());
-        writeAll(ws.filePath("decoded.db"), payload);
+        escribirArchivo(ws.filePath("decoded.db"), payload);
         sqlite3 *h = nullptr;
         sqlite3_open(ws.filePath("decoded.db").toUtf8().constData(), &h);
         sqlite3_stmt *st = nullptr;
@@ -393,8 +379,8 @@ private Q_SLOTS:
         // A manual backup still works (it reads the restored file).
         const QString after = ws.filePath("despues.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(after))));
-        QCOMPARE(QJsonDocument::fromJson(readAll(after)).object().value("database"),
-                 QJsonDocument::fromJson(readAll(backup)).object().value("database"));
+        QCOMPARE(QJsonDocument::fromJson(leerArchivo(after)).object().value("database"),
+                 QJsonDocument::fromJson(leerArchivo(backup)).object().value("database"));
 
         // The next start opens the restored database.
         TestWorkspace::closeDatabase();
@@ -409,7 +395,7 @@ private Q_SLOTS:
         addClientes(1, 4);
         const QString ours = ws.filePath("nuestro.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));
-        QJsonObject top = QJsonDocument::fromJson(readAll(ours)).object();
+        QJsonObject top = QJsonDocument::fromJson(leerArchivo(ours)).object();
         QJsonObject meta = top.value("metadata").toObject();
         meta.remove("checksumMD5");
         meta.insert("version", "2.0");
@@ -417,7 +403,7 @@ private Q_SLOTS:
         QByteArray text = QJsonDocument(top).toJson(QJsonDocument::Indented); // sorted keys: "database" first
         text.replace("/", "\\/");
         const QString other = ws.filePath("otro.quorvbackup");
-        writeAll(other, text);
+        escribirArchivo(other, text);
         SQLiteService::database().remove("clientes");
 
         LogCapture log;
@@ -525,7 +511,7 @@ private Q_SLOTS:
         addClientes(1, 3);
         const QString file = ws.filePath("malo.quorvbackup");
         if (!content.isNull())
-            writeAll(file, content);
+            escribirArchivo(file, content);
         const QByteArray before = sha(ws.databaseFile());
 
         LogCapture log;
@@ -580,7 +566,7 @@ private Q_SLOTS:
         const auto info = s.getLastBackupInfo(target);
         QVERIFY(info);
         const qint64 dbSize =
-            QJsonDocument::fromJson(readAll(target)).object().value("metadata").toObject().value("dbSize").toInteger();
+            QJsonDocument::fromJson(leerArchivo(target)).object().value("metadata").toObject().value("dbSize").toInteger();
         QCOMPARE(info->value("path").toString(), target);
         QCOMPARE(info->value("timestamp").toDateTime(), kNow);
         QCOMPARE(info->value("size").toLongLong(), dbSize);
@@ -591,10 +577,10 @@ private Q_SLOTS:
         QVERIFY(!s.getLastBackupInfo(std::nullopt));
         QVERIFY(!s.getLastBackupInfo(QString()));
         QVERIFY(!s.getLastBackupInfo(ws.filePath("no_existe.quorvbackup")));
-        writeAll(ws.filePath("sin_meta.quorvbackup"), "{\"database\":\"\"}");
+        escribirArchivo(ws.filePath("sin_meta.quorvbackup"), "{\"database\":\"\"}");
         QVERIFY(!s.getLastBackupInfo(ws.filePath("sin_meta.quorvbackup")));
         QVERIFY(log.lines().isEmpty());
-        writeAll(ws.filePath("roto.quorvbackup"), "{\"metadata\":{\"timestamp\":\"ayer\",\"dbSize\":1}}");
+        escribirArchivo(ws.filePath("roto.quorvbackup"), "{\"metadata\":{\"timestamp\":\"ayer\",\"dbSize\":1}}");
         QVERIFY(!s.getLastBackupInfo(ws.filePath("roto.quorvbackup")));
         QCOMPARE(log.lines(),
                  QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: "

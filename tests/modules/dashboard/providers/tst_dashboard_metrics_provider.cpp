@@ -1,5 +1,6 @@
 // Dashboard indicators and alerts over a real database with a fixed "now".
 #include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
@@ -16,11 +17,6 @@ QDateTime reloj()
     return kAhora;
 }
 
-QString iso(const QDateTime &dt)
-{
-    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
 // An order row: fresh (changed a minute ago), taken in two weeks ago, no dates, no cost; `campos`
 // overrides any column.
 QVariantMap orden(const QString &estado, const QVariantMap &campos = {})
@@ -28,9 +24,9 @@ QVariantMap orden(const QString &estado, const QVariantMap &campos = {})
     QVariantMap m{{"equipo_id", 1},
                   {"cliente_id", 1},
                   {"estado", estado},
-                  {"fecha_ingreso", iso(kAhora.addDays(-14))},
-                  {"created_at", iso(kAhora.addDays(-14))},
-                  {"updated_at", iso(kAhora.addSecs(-60))},
+                  {"fecha_ingreso", IsoDate::format(kAhora.addDays(-14))},
+                  {"created_at", IsoDate::format(kAhora.addDays(-14))},
+                  {"updated_at", IsoDate::format(kAhora.addSecs(-60))},
                   {"costo_total", 0.0}};
     for (auto it = campos.cbegin(); it != campos.cend(); ++it)
         m.insert(it.key(), it.value());
@@ -76,7 +72,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("promedio");
         QTest::addColumn<QStringList>("alertas");
 
-        const QString ayer = iso(kAhora.addDays(-1));
+        const QString ayer = IsoDate::format(kAhora.addDays(-1));
         const QString critica1 = "TipoAlerta.critica|Órdenes atrasadas|1 orden excede su fecha estimada|1";
         const QString critica2 = "TipoAlerta.critica|Órdenes atrasadas|2 órdenes exceden su fecha estimada|2";
 
@@ -126,17 +122,17 @@ private Q_SLOTS:
             << 4 << 0 << 0.0 << 2 << "0 días" << QStringList{critica2};
 
         QTest::newRow("listo hace 23 h y 25 h")
-            << QList<QVariantMap>{orden("listo", {{"updated_at", iso(kAhora.addSecs(-23 * 3600))}}),
-                                  orden("listo", {{"updated_at", iso(kAhora.addSecs(-25 * 3600))}}),
-                                  orden("en_proceso", {{"updated_at", iso(kAhora.addSecs(-25 * 3600))}})}
+            << QList<QVariantMap>{orden("listo", {{"updated_at", IsoDate::format(kAhora.addSecs(-23 * 3600))}}),
+                                  orden("listo", {{"updated_at", IsoDate::format(kAhora.addSecs(-25 * 3600))}}),
+                                  orden("en_proceso", {{"updated_at", IsoDate::format(kAhora.addSecs(-25 * 3600))}})}
             << 3 << 0 << 0.0 << 0 << "0 días"
             << QStringList{"TipoAlerta.urgente|Equipos listos para entregar|1 equipo listo hace más de 24 horas|1"};
 
         QTest::newRow("sin cambios hace 71 h y 73 h")
-            << QList<QVariantMap>{orden("recepcion", {{"updated_at", iso(kAhora.addSecs(-71 * 3600))}}),
-                                  orden("recepcion", {{"updated_at", iso(kAhora.addSecs(-73 * 3600))}}),
+            << QList<QVariantMap>{orden("recepcion", {{"updated_at", IsoDate::format(kAhora.addSecs(-71 * 3600))}}),
+                                  orden("recepcion", {{"updated_at", IsoDate::format(kAhora.addSecs(-73 * 3600))}}),
                                   orden("en_proceso", {{"updated_at", "2025-03-12 09:00:00"}}),
-                                  orden("suspendido", {{"updated_at", iso(kAhora.addDays(-30))}})}
+                                  orden("suspendido", {{"updated_at", IsoDate::format(kAhora.addDays(-30))}})}
             << 4 << 0 << 0.0 << 0 << "0 días"
             << QStringList{"TipoAlerta.importante|Órdenes sin actualizar|2 órdenes sin cambios en 3+ días|2"};
 
@@ -163,8 +159,8 @@ private Q_SLOTS:
 
         QTest::newRow("cada alerta con una")
             << QList<QVariantMap>{orden("en_proceso", {{"fecha_estimada", ayer}}),
-                                  orden("listo", {{"updated_at", iso(kAhora.addDays(-2))}}),
-                                  orden("recepcion", {{"updated_at", iso(kAhora.addDays(-4))}})} +
+                                  orden("listo", {{"updated_at", IsoDate::format(kAhora.addDays(-2))}}),
+                                  orden("recepcion", {{"updated_at", IsoDate::format(kAhora.addDays(-4))}})} +
                    repetir(10, orden("suspendido", {{"tecnico_asignado", "Ana"}})) +
                    repetir(10, orden("en_proceso", {{"tecnico_asignado", "Ana"}}))
             << 23 << 0 << 0.0 << 1 << "0 días"
@@ -265,8 +261,8 @@ private Q_SLOTS:
     void fallaDespuesDeUnaCargaBuena()
     {
         TestWorkspace ws;
-        guardar({orden("listo", {{"fecha_estimada", iso(kAhora.addDays(-1))}}),
-                 orden("entregado", {{"fecha_entrega", iso(kAhora.addSecs(-3600))}, {"costo_total", 80.0}})});
+        guardar({orden("listo", {{"fecha_estimada", IsoDate::format(kAhora.addDays(-1))}}),
+                 orden("entregado", {{"fecha_entrega", IsoDate::format(kAhora.addSecs(-3600))}, {"costo_total", 80.0}})});
         DashboardMetricsProvider p(reloj);
         p.cargarMetricas();
         QCOMPARE(p.alertas().size(), 1);

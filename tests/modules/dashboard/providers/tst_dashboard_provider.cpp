@@ -1,5 +1,6 @@
 // Quick notes and technical cases of the dashboard over a real database.
 #include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
@@ -10,15 +11,10 @@ namespace {
 
 const QDateTime kAhora(QDate(2025, 3, 15), QTime(10, 0));
 
-QString iso(const QDateTime &dt)
-{
-    return dt.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
-}
-
 qint64 nota(const QString &texto, const QDateTime &creada, bool resuelta = false)
 {
     return SQLiteService::database().insert(
-        "notas_dashboard", {{"texto", texto}, {"created_at", iso(creada)}, {"resuelta", resuelta ? 1 : 0}});
+        "notas_dashboard", {{"texto", texto}, {"created_at", IsoDate::format(creada)}, {"resuelta", resuelta ? 1 : 0}});
 }
 
 void caso(const QString &titulo, const QDateTime &creado, const QVariant &tipo = {}, const QVariant &falla = {},
@@ -28,7 +24,7 @@ void caso(const QString &titulo, const QDateTime &creado, const QVariant &tipo =
                                                         {"tipo_equipo", tipo},
                                                         {"descripcion_falla", falla},
                                                         {"solucion", solucion},
-                                                        {"created_at", iso(creado)}});
+                                                        {"created_at", IsoDate::format(creado)}});
 }
 
 QStringList textos(const QList<NotaDashboard> &notas)

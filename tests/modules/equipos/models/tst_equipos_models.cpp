@@ -4,6 +4,7 @@
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/models/fotos_equipo_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"
+#include "support/modelo_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QAbstractItemModelTester>
@@ -13,14 +14,6 @@
 using namespace EquiposFixture;
 
 namespace {
-
-QStringList columna(const QAbstractItemModel &m, int rol = Qt::DisplayRole)
-{
-    QStringList out;
-    for (int i = 0; i < m.rowCount(); ++i)
-        out.append(m.index(i, 0).data(rol).toString());
-    return out;
-}
 
 using Tester = QAbstractItemModelTester;
 
@@ -59,8 +52,8 @@ private Q_SLOTS:
         QVERIFY(p.cargarEquipos().isSuccess());
         QCOMPARE(m.rowCount(), 3);
         QCOMPARE(m.totalEquipos(), 3);
-        QCOMPARE(columna(m), QStringList({"Laptop - Lenovo T14", "Celular", "Tablet - "}));
-        QCOMPARE(columna(m, EquiposListModel::MarcaModeloRole), QStringList({"Lenovo T14", "S23", ""}));
+        QCOMPARE(textosColumna(m), QStringList({"Laptop - Lenovo T14", "Celular", "Tablet - "}));
+        QCOMPARE(textosColumna(m, EquiposListModel::MarcaModeloRole), QStringList({"Lenovo T14", "S23", ""}));
         const QModelIndex primera = m.index(0, 0);
         QCOMPARE(primera.data(EquiposListModel::IdRole).toLongLong(), id);
         QCOMPARE(primera.data(EquiposListModel::ClienteNombreRole).toString(), QStringLiteral("Ana Pérez"));
@@ -106,7 +99,7 @@ private Q_SLOTS:
         Tester tester(&m, Tester::FailureReportingMode::QtTest);
         QSignalSpy busqueda(&m, &EquiposListModel::busquedaChanged);
         m.setBusqueda(texto);
-        QCOMPARE(columna(m, EquiposListModel::TipoRole), tipos);
+        QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), tipos);
         QCOMPARE(m.totalEquipos(), 4);
         QCOMPARE(busqueda.count(), texto.isEmpty() ? 0 : 1);
         // The holder's own search agrees with the list.
@@ -130,10 +123,10 @@ private Q_SLOTS:
         QSignalSpy reinicios(&m, &QAbstractItemModel::modelReset);
 
         const Equipo nuevo = *p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Monitor", .marca = "HP"}).data();
-        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop", "Monitor"}));
+        QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop", "Monitor"}));
         QCOMPARE(m.totalEquipos(), 2);
         QVERIFY(p.actualizarEquipo(nuevo.copyWith({.marca = "Dell"})).isSuccess());
-        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
+        QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
         QVERIFY(p.eliminarEquipo(*nuevo.id).isSuccess());
         QCOMPARE(m.totalEquipos(), 1);
         QCOMPARE(reinicios.count(), 3);
@@ -143,7 +136,7 @@ private Q_SLOTS:
         AuthService::instance().logout();
         QVERIFY(!p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Router", .marca = "HP"}).isSuccess());
         QCOMPARE(reinicios.count(), 3);
-        QCOMPARE(columna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
+        QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
     }
 
     // --- Photo list ---
@@ -151,7 +144,7 @@ private Q_SLOTS:
     void photoRowsGetSquareThumbnailsOffTheUiThread()
     {
         const QString a = escribirImagen(m_fuera.filePath("a.jpg"), imagenDosMitades(900, 300), "jpeg");
-        const QString rota = escribirTexto(m_fuera.filePath("rota.jpg"), "no es imagen");
+        const QString rota = escribirArchivo(m_fuera.filePath("rota.jpg"), "no es imagen");
         const QString b = escribirImagen(m_fuera.filePath("b.png"), imagenDosMitades(40, 80), "png");
         FotosEquipoListModel m;
         Tester tester(&m, Tester::FailureReportingMode::QtTest);
@@ -162,7 +155,7 @@ private Q_SLOTS:
              FotoEquipo{.id = 2, .equipoId = 7, .rutaFoto = rota},
              FotoEquipo{.id = 3, .equipoId = 7, .rutaFoto = m_fuera.filePath("borrada.jpg")}});
         QCOMPARE(m.rowCount(), 3);
-        QCOMPARE(columna(m), QStringList({"a.jpg", "rota.jpg", "borrada.jpg"}));
+        QCOMPARE(textosColumna(m), QStringList({"a.jpg", "rota.jpg", "borrada.jpg"}));
         QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::IdRole).toLongLong(), 1);
         QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::RutaRole).toString(), a);
         QCOMPARE(m.index(0, 0).data(FotosEquipoListModel::FechaCapturaRole).toDateTime(),

@@ -24,6 +24,7 @@
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "support/test_workspace.h"
+#include "support/ui_prueba.h"
 
 #include <QAbstractItemModelTester>
 #include <QApplication>
@@ -105,51 +106,9 @@ private:
     QTimer m_reloj;
 };
 
-MessageBarItem *ultimaBarra(QWidget *w)
-{
-    const QList<MessageBarItem *> barras = MessageBar::of(w)->bars();
-    return barras.isEmpty() ? nullptr : barras.last();
-}
-
-QStringList textosBarras(QWidget *w)
-{
-    QStringList out;
-    for (MessageBarItem *b : MessageBar::of(w)->bars())
-        out.append(b->text());
-    return out;
-}
-
-QStringList columna(const QAbstractItemModel &m, int rol = Qt::DisplayRole)
-{
-    QStringList out;
-    for (int i = 0; i < m.rowCount(); ++i)
-        out.append(m.index(i, 0).data(rol).toString());
-    return out;
-}
-
-// Types text key by key, accents included (QTest::keyClicks knows ASCII only).
-void teclear(QWidget *w, const QString &texto)
-{
-    for (const QChar ch : texto) {
-        QKeyEvent pulsar(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &pulsar);
-        QKeyEvent soltar(QEvent::KeyRelease, 0, Qt::NoModifier, QString(ch));
-        QApplication::sendEvent(w, &soltar);
-    }
-}
-
 void clic(QListView *vista, const QPoint &punto)
 {
     QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, punto);
-}
-
-// The item's rectangle once the view has laid its items out.
-QRect rectItem(QListView *vista, int fila)
-{
-    const QModelIndex i = vista->model()->index(fila, 0);
-    for (int intento = 0; intento < 100 && vista->visualRect(i).isEmpty(); ++intento)
-        QTest::qWait(10);
-    return vista->visualRect(i);
 }
 
 QAction *accionMenu(QMenu *menu, const QString &clave)
@@ -236,7 +195,7 @@ private Q_SLOTS:
         QCOMPARE(page->cuerpoActual(), page->lista());
 
         teclear(page->campoBusqueda(), texto);
-        QCOMPARE(columna(*page->modelo()), esperados);
+        QCOMPARE(textosColumna(*page->modelo()), esperados);
         if (esperados.isEmpty()) {
             QCOMPARE(page->cuerpoActual(), page->estadoVacio());
             QCOMPARE(page->textoVacio()->text(), QStringLiteral("No se encontraron equipos"));
@@ -246,7 +205,7 @@ private Q_SLOTS:
         }
         // Clearing the field shows every device again, newest first.
         page->campoBusqueda()->clear();
-        QCOMPARE(columna(*page->modelo()), (QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"}));
+        QCOMPARE(textosColumna(*page->modelo()), (QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"}));
     }
 
     void listEmptyStatesAndTypeIcons()
@@ -276,7 +235,7 @@ private Q_SLOTS:
         const qint64 ana = cliente("Ana");
         const qint64 id = equipo(ana, "Tablet", "Lenovo", "M10");
         EquiposPage *page = e.abrirLista();
-        clic(page->lista(), rectItem(page->lista(), 0).center());
+        clicFila(page->lista(), 0);
         auto *detalle = e.paginaActual<EquipoDetallePage>();
         QVERIFY(detalle);
         QCOMPARE(detalle->equipoId(), id);
@@ -320,7 +279,7 @@ private Q_SLOTS:
         QCOMPARE(page->botonNuevo()->isVisible(), admin || crear);
 
         // The card's menu button opens the menu with the entries the user may use.
-        const QRect item = rectItem(page->lista(), 0);
+        const QRect item = rectFila(page->lista(), 0);
         clic(page->lista(), EquipoCardDelegate::rectMenu(item).center());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
@@ -337,7 +296,7 @@ private Q_SLOTS:
         const qint64 id = equipo(ana, "Celular", "Samsung", "A52");
         orden(ana, id);
         EquiposPage *page = e.abrirLista();
-        clic(page->lista(), EquipoCardDelegate::rectMenu(rectItem(page->lista(), 0)).center());
+        clic(page->lista(), EquipoCardDelegate::rectMenu(rectFila(page->lista(), 0)).center());
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         QVERIFY(menu);
         Respondedor respondedor(true);
@@ -421,7 +380,7 @@ private Q_SLOTS:
         QCOMPARE(page->contadorFotos()->text(), QStringLiteral("3 foto(s) seleccionada(s)"));
         QTRY_COMPARE(page->fotosModelo()->index(1, 0).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt(),
                      int(FotosEquipoListModel::Lista));
-        clic(page->tiraFotos(), page->fotosDelegado()->rectBoton(rectItem(page->tiraFotos(), 1)).center());
+        clic(page->tiraFotos(), page->fotosDelegado()->rectBoton(rectFila(page->tiraFotos(), 1)).center());
         QCOMPARE(page->fotosModelo()->rutas(), (QStringList{a, c}));
         QCOMPARE(page->contadorFotos()->text(), QStringLiteral("2 foto(s) seleccionada(s)"));
 
@@ -610,7 +569,7 @@ private Q_SLOTS:
         QTRY_VERIFY(page->campoMarca()->lineEdit()->hasFocus());
         QTest::keyClicks(page->campoMarca()->lineEdit(), texto);
         QCompleter *c = page->sugerenciasMarca();
-        QCOMPARE(columna(*c->completionModel()), sugerencias);
+        QCOMPARE(textosColumna(*c->completionModel()), sugerencias);
         // Choosing a suggestion puts it into the field.
         QTRY_VERIFY(c->popup()->isVisible());
         QTest::keyClick(c->popup(), Qt::Key_Down);
@@ -639,7 +598,7 @@ private Q_SLOTS:
         cliente("Ana");
         EquiposPage *lista = e.abrirLista();
         const QString buena = png(m_imagenes.path(), "ok.png", QSize(50, 50), Qt::red);
-        const QString mala = escribirTexto(QDir(m_imagenes.path()).filePath("nota.png"), "no soy una imagen");
+        const QString mala = escribirArchivo(QDir(m_imagenes.path()).filePath("nota.png"), "no soy una imagen");
         auto *page = new EquipoNuevoPage;
         QVERIFY(e.router.pushPage(page));
         elegir(page->comboCliente(), "Ana");
@@ -744,9 +703,9 @@ private Q_SLOTS:
         tabs->setCurrentIndex(1);
         OrdenesEquipoListModel *ordenes = page->ordenesModelo();
         QAbstractItemModelTester tester(ordenes, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        QCOMPARE(columna(*ordenes), (QStringList{"Sin problema reportado", "No carga"}));
-        QCOMPARE(columna(*ordenes, OrdenesEquipoListModel::EstadoLabelRole), (QStringList{"En Proceso", "Recepción"}));
-        QCOMPARE(columna(*ordenes, OrdenesEquipoListModel::CreadaRole), (QStringList{"01/04/2024", "06/03/2024"}));
+        QCOMPARE(textosColumna(*ordenes), (QStringList{"Sin problema reportado", "No carga"}));
+        QCOMPARE(textosColumna(*ordenes, OrdenesEquipoListModel::EstadoLabelRole), (QStringList{"En Proceso", "Recepción"}));
+        QCOMPARE(textosColumna(*ordenes, OrdenesEquipoListModel::CreadaRole), (QStringList{"01/04/2024", "06/03/2024"}));
         QVERIFY(page->listaOrdenes()->isVisible());
 
         // Photos, newest capture first; a missing file becomes a broken tile.
@@ -760,8 +719,8 @@ private Q_SLOTS:
                      int(FotosEquipoListModel::Lista));
         QVERIFY(page->fotosDelegado()->mostrarBoton());
         // Three tiles per row: the second tile sits right of the first, on the same row.
-        const QRect r0 = rectItem(page->gridFotos(), 0);
-        const QRect r1 = rectItem(page->gridFotos(), 1);
+        const QRect r0 = rectFila(page->gridFotos(), 0);
+        const QRect r1 = rectFila(page->gridFotos(), 1);
         QCOMPARE(r0.top(), r1.top());
         QCOMPARE(r0.width(), r0.height());
         QVERIFY(3 * r0.width() <= page->gridFotos()->viewport()->width());
@@ -827,7 +786,7 @@ private Q_SLOTS:
         // "Cancelar" keeps it.
         {
             Respondedor no(false);
-            clic(page->gridFotos(), page->fotosDelegado()->rectBoton(rectItem(page->gridFotos(), 0)).center());
+            clic(page->gridFotos(), page->fotosDelegado()->rectBoton(rectFila(page->gridFotos(), 0)).center());
             QTRY_VERIFY(no.respondido);
             QCOMPARE(no.titulo, QStringLiteral("Eliminar foto"));
             QCOMPARE(no.mensaje, QStringLiteral("¿Estás seguro de que deseas eliminar esta foto?\n\n"
@@ -835,7 +794,7 @@ private Q_SLOTS:
             QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
         }
         Respondedor si(true);
-        clic(page->gridFotos(), page->fotosDelegado()->rectBoton(rectItem(page->gridFotos(), 0)).center());
+        clic(page->gridFotos(), page->fotosDelegado()->rectBoton(rectFila(page->gridFotos(), 0)).center());
         QTRY_VERIFY(si.respondido);
         QTRY_COMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
         QVERIFY(!QFile::exists(ruta));
@@ -879,7 +838,7 @@ private Q_SLOTS:
         QVERIFY(filaBuena >= 0);
 
         // A tap on the tile (not on its button) opens the viewer over the whole window.
-        const QRect tile = rectItem(page->gridFotos(), filaBuena);
+        const QRect tile = rectFila(page->gridFotos(), filaBuena);
         clic(page->gridFotos(), tile.bottomLeft() + QPoint(20, -20));
         QPointer<FotoVisor> visor = page->visor();
         QVERIFY(visor);
@@ -953,7 +912,7 @@ private Q_SLOTS:
         QCOMPARE(e.router.currentPage(), page);
 
         page->pestanas()->setCurrentIndex(1);
-        clic(page->listaOrdenes(), rectItem(page->listaOrdenes(), 0).center());
+        clicFila(page->listaOrdenes(), 0);
         QCOMPARE(e.router.location(), QStringLiteral("/ordenes/%1").arg(ordenId));
         QVERIFY(e.router.pop());
 
@@ -980,7 +939,7 @@ private Q_SLOTS:
         QVERIFY(!page->botonEditar()->isVisible());
         QVERIFY(!qobject_cast<OrdenCardDelegate *>(page->listaOrdenes()->itemDelegate())->abrible());
         page->pestanas()->setCurrentIndex(1);
-        clic(page->listaOrdenes(), rectItem(page->listaOrdenes(), 0).center());
+        clicFila(page->listaOrdenes(), 0);
         QCOMPARE(e.router.currentPage(), page);
     }
 

@@ -253,12 +253,12 @@ private Q_SLOTS:
 
         const QString propia = p.agregarFoto(foto("a.png"), borrar).data()->rutaFoto;
         // Earlier runs and the order intake: rows naming files the holder never saw in this run.
-        const QString deOtraSesion = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_5.jpg", "x");
+        const QString deOtraSesion = escribirArchivo(FotoEquipoHelper::carpetaFotos() + "/equipo_1_5.jpg", "x");
         filaFoto(borrar, deOtraSesion);
-        const QString fuera = escribirTexto(ws.filePath("recibida_por_chat.jpg"), "x");
+        const QString fuera = escribirArchivo(ws.filePath("recibida_por_chat.jpg"), "x");
         filaFoto(borrar, fuera);
         // A file another device's row still names stays.
-        const QString compartida = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_6.jpg", "x");
+        const QString compartida = escribirArchivo(FotoEquipoHelper::carpetaFotos() + "/equipo_1_6.jpg", "x");
         filaFoto(borrar, compartida);
         filaFoto(queda, compartida);
         db().insert("estado_fisico", {{"equipo_id", borrar}, {"observaciones", "rayado"}});
@@ -285,7 +285,7 @@ private Q_SLOTS:
         entrarComoAdmin();
         const qint64 ana = cliente("Ana");
         const qint64 id = equipo(ana, "Laptop");
-        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        const QString archivo = escribirArchivo(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
         filaFoto(id, archivo);
         orden(ana, id);
         EquipoProvider p;
@@ -322,7 +322,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         entrarComoAdmin();
         const qint64 id = equipo(cliente("Ana"), "Laptop");
-        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        const QString archivo = escribirArchivo(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
         filaFoto(id, archivo);
         db().insert("estado_fisico", {{"equipo_id", id}});
         db().execute("CREATE TRIGGER no_borrar BEFORE DELETE ON equipos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
@@ -391,7 +391,7 @@ private Q_SLOTS:
         qint64 id = equipo(cliente("Ana"), "Laptop");
         QString origen = foto("bien.png");
         if (caso == "texto")
-            origen = escribirTexto(m_fuera.filePath("notas.png"), "hola");
+            origen = escribirArchivo(m_fuera.filePath("notas.png"), "hola");
         else if (caso == "equipo")
             id += 50;
         else
@@ -436,10 +436,10 @@ private Q_SLOTS:
         TestWorkspace ws;
         entrarComoAdmin();
         const qint64 id = equipo(cliente("Ana"), "Laptop");
-        const QString fuera = escribirTexto(ws.filePath("documento_importante.pdf"), "x");
+        const QString fuera = escribirArchivo(ws.filePath("documento_importante.pdf"), "x");
         const QString escapada = FotoEquipoHelper::_getFotosDirectory() + "/../../" +
                                  QDir(documentosDePrueba().path()).relativeFilePath(fuera);
-        const QString dentro = escribirTexto(FotoEquipoHelper::carpetaFotos() + "/equipo_1_1.jpg", "x");
+        const QString dentro = escribirArchivo(FotoEquipoHelper::carpetaFotos() + "/equipo_1_1.jpg", "x");
         const qint64 a = filaFoto(id, fuera);
         const qint64 b = filaFoto(id, escapada);
         const qint64 c = filaFoto(id, dentro);
@@ -460,7 +460,7 @@ private Q_SLOTS:
         entrarComoAdmin();
         const qint64 id = equipo(cliente("Ana"), "Laptop");
         EquipoProvider p;
-        const QStringList origenes{foto("uno.png", 300, 100), escribirTexto(m_fuera.filePath("mal.png"), "x"),
+        const QStringList origenes{foto("uno.png", 300, 100), escribirArchivo(m_fuera.filePath("mal.png"), "x"),
                                    foto("tres.png", 2400, 800)};
         QSignalSpy progreso(&p, &EquipoProvider::progresoFotos);
         QObject pagina;
@@ -580,7 +580,7 @@ private Q_SLOTS:
             entrarComoTecnico(true, derechos[0], derechos[1], derechos[2]);
         const qint64 ana = cliente("Ana");
         const qint64 id = equipo(ana, "Laptop");
-        const QString archivo = escribirTexto(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
+        const QString archivo = escribirArchivo(FotoEquipoHelper::_getFotosDirectory() + "/equipo_1_1.jpg", "x");
         const qint64 fotoId = filaFoto(id, archivo);
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());

@@ -3,6 +3,7 @@
 #include "core/utils/app_error.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 
 #include <QRegularExpression>
@@ -11,16 +12,6 @@
 using namespace EquiposFixture;
 
 namespace {
-
-QString textoError(const std::function<void()> &fn)
-{
-    try {
-        fn();
-    } catch (const std::exception &e) {
-        return errorText(e);
-    }
-    return QStringLiteral("<sin error>");
-}
 
 QByteArray formatoDe(const QString &ruta)
 {
@@ -151,7 +142,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, contenido);
         QFETCH(QString, error);
         const QString origen =
-            nombre.isEmpty() ? m_fuera.filePath("no_existe.jpg") : escribirTexto(m_fuera.filePath(nombre), contenido);
+            nombre.isEmpty() ? m_fuera.filePath("no_existe.jpg") : escribirArchivo(m_fuera.filePath(nombre), contenido);
         QVERIFY(textoError([&] { FotoEquipoHelper::guardarFoto(origen, 5); }).startsWith(error));
         QVERIFY(archivosEnCarpetaFotos().isEmpty());
     }
@@ -189,16 +180,16 @@ private Q_SLOTS:
         QFETCH(QString, caso);
         QFETCH(bool, dentro);
         const QDir carpeta(FotoEquipoHelper::_getFotosDirectory());
-        const QString fuera = escribirTexto(m_fuera.filePath("fuera.jpg"), "x");
+        const QString fuera = escribirArchivo(m_fuera.filePath("fuera.jpg"), "x");
         QHash<QString, QString> rutas;
-        rutas["dentro"] = escribirTexto(carpeta.filePath("equipo_1_1.jpg"), "x");
+        rutas["dentro"] = escribirArchivo(carpeta.filePath("equipo_1_1.jpg"), "x");
         QVERIFY(carpeta.mkpath("sub"));
-        rutas["sub"] = escribirTexto(carpeta.filePath("sub/equipo_1_2.jpg"), "x");
+        rutas["sub"] = escribirArchivo(carpeta.filePath("sub/equipo_1_2.jpg"), "x");
         rutas["carpeta"] = carpeta.path();
         rutas["fuera"] = fuera;
         rutas["puntos"] = carpeta.filePath("../../" + QDir(documentosDePrueba().path()).relativeFilePath(fuera));
         QVERIFY(QDir().mkpath(carpeta.path() + "_otra"));
-        rutas["parecida"] = escribirTexto(carpeta.path() + "_otra/equipo_1_3.jpg", "x");
+        rutas["parecida"] = escribirArchivo(carpeta.path() + "_otra/equipo_1_3.jpg", "x");
         rutas["enlace"] = carpeta.filePath("enlace.jpg");
         QVERIFY(QFile::link(fuera, rutas["enlace"]));
         rutas["inexistente"] = carpeta.filePath("equipo_9_9.jpg");
@@ -210,9 +201,9 @@ private Q_SLOTS:
     void deletingFilesTouchesOnlyThePhotoFolder()
     {
         const QDir carpeta(FotoEquipoHelper::_getFotosDirectory());
-        const QString a = escribirTexto(carpeta.filePath("equipo_1_1.jpg"), "x");
-        const QString b = escribirTexto(carpeta.filePath("equipo_1_2.jpg"), "x");
-        const QString fuera = escribirTexto(m_fuera.filePath("recibida.jpg"), "x");
+        const QString a = escribirArchivo(carpeta.filePath("equipo_1_1.jpg"), "x");
+        const QString b = escribirArchivo(carpeta.filePath("equipo_1_2.jpg"), "x");
+        const QString fuera = escribirArchivo(m_fuera.filePath("recibida.jpg"), "x");
         const QString enlace = carpeta.filePath("enlace.jpg");
         QVERIFY(QFile::link(fuera, enlace));
 
@@ -247,7 +238,7 @@ private Q_SLOTS:
         QVERIFY(esRojo(g.pixel(32, 2)));
         QVERIFY(esAzul(g.pixel(32, 61)));
 
-        QVERIFY(FotoEquipoHelper::cargarMiniatura(escribirTexto(m_fuera.filePath("rota.jpg"), "nada"), 64).isNull());
+        QVERIFY(FotoEquipoHelper::cargarMiniatura(escribirArchivo(m_fuera.filePath("rota.jpg"), "nada"), 64).isNull());
         QVERIFY(FotoEquipoHelper::cargarMiniatura(m_fuera.filePath("no_existe.jpg"), 64).isNull());
     }
 };

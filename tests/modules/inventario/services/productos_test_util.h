@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "features/inventario/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "support/archivos_prueba.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +11,7 @@
 
 inline QString fixtureInventario(const QString &name)
 {
-    return QDir(qEnvironmentVariable("QUORVEX_TEST_DATA")).filePath(QStringLiteral("inventario/") + name);
+    return datoPrueba(QStringLiteral("inventario"), name);
 }
 
 // Every product row, by id.
@@ -46,14 +47,6 @@ inline MapeoProductos mapeo(const QList<std::pair<QString, QString>> &campos)
     for (const auto &[campo, header] : campos)
         m.insert(campo, header);
     return m;
-}
-
-inline QString escribirArchivo(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
-        qFatal("no se pudo escribir %s", qPrintable(path));
-    return path;
 }
 
 // The fields of a product a file can carry, for comparing products across exchanges.

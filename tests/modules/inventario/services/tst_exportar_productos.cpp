@@ -5,6 +5,7 @@
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/log_capture.h"
+#include "support/tabular_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QProcess>
@@ -41,33 +42,6 @@ void guardarTres()
                                               {"precio_compra", 2.25},
                                               {"precio_venta", 10.0},
                                               {"ubicacion", "Estante 1"}});
-}
-
-// "kind:text" per cell, "-" for an empty one.
-QStringList describirFila(const TabularRow &row)
-{
-    QStringList out;
-    for (const QVariant &c : row) {
-        if (c.isNull()) {
-            out << "-";
-            continue;
-        }
-        const int t = c.metaType().id();
-        const QString kind = t == QMetaType::QString    ? "s"
-                             : t == QMetaType::LongLong ? "i"
-                             : t == QMetaType::Double   ? "d"
-                                                        : "?";
-        out << kind + ":" + TabularData::cellText(c);
-    }
-    return out;
-}
-
-QList<QStringList> describirFilas(const TabularRows &rows)
-{
-    QList<QStringList> out;
-    for (const TabularRow &r : rows)
-        out << describirFila(r);
-    return out;
 }
 
 // Converts a workbook to CSV with LibreOffice; the CSV's path, or empty when soffice is missing.
@@ -126,7 +100,7 @@ private Q_SLOTS:
 
         const XlsxReader libro(*ruta);
         QCOMPARE(libro.sheetNames(), QStringList{"Productos"});
-        QCOMPARE(describirFilas(libro.readSheet(0)),
+        QCOMPARE(describeRows(libro.readSheet(0)),
                  (QList<QStringList>{
                      {"s:Nombre", "s:Descripción", "s:Código / SKU", "s:Stock actual", "s:Stock mínimo",
                       "s:Precio compra", "s:Precio venta", "s:Ubicación"},
@@ -237,7 +211,7 @@ private Q_SLOTS:
         const XlsxReader libro(*ruta);
         QCOMPARE(libro.sheetNames(), QStringList{"Productos"});
         QCOMPARE(
-            describirFilas(libro.readSheet(0)),
+            describeRows(libro.readSheet(0)),
             (QList<QStringList>{
                 {"s:nombre", "s:descripcion", "s:codigo_interno", "s:stock_actual", "s:stock_minimo", "s:precio_compra",
                  "s:precio_venta", "s:ubicacion"},

@@ -5,6 +5,7 @@
 #include "modules/ordenes/services/recibo_service.h"
 #include "shared/models/orden.h"
 #include "support/log_capture.h"
+#include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
 #include "support/test_workspace.h"
 
@@ -83,7 +84,7 @@ void conservar(const QString &nombre, const QByteArray &pdf)
 {
     const QString dir = qEnvironmentVariable("QUORVEX_TEST_OUTPUT");
     if (!dir.isEmpty())
-        PdfProbe::write(QDir(dir).filePath(nombre), pdf);
+        escribirArchivo(QDir(dir).filePath(nombre), pdf);
 }
 
 QString sinBlancos(QString s)
@@ -155,7 +156,7 @@ QString TestReciboService::pdf(const QString &nombre, const QByteArray &bytes)
 {
     conservar(nombre, bytes);
     const QString path = m_dir.filePath(nombre);
-    PdfProbe::write(path, bytes);
+    escribirArchivo(path, bytes);
     return path;
 }
 
@@ -667,7 +668,7 @@ void TestReciboService::logos()
     const Cliente c = crearClienteYEquipo("Ana", QVariant(), QVariant(), "LG", QVariant(), QVariant());
     const Orden o = guardarOrden(ordenCompleta(c));
     const QString roto = ws.filePath(QStringLiteral("logo.png"));
-    PdfProbe::write(roto, QByteArray("esto no es una imagen"));
+    escribirArchivo(roto, QByteArray("esto no es una imagen"));
     for (const QString &logo : {ws.filePath(QStringLiteral("no-existe.png")), roto, QString()}) {
         TallerConfig taller;
         taller.nombreComercial = QStringLiteral("Taller Sur");

@@ -5,6 +5,7 @@
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "shared/models/orden.h"
 #include "support/log_capture.h"
+#include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
 #include "support/test_workspace.h"
 
@@ -86,7 +87,7 @@ void TestReciboPrinter::mismoDibujoQueElPdf()
     QFETCH(QString, papel);
     const ReciboDocumento d = documento(papel);
     const QString pdf = m_dir.filePath(papel + "_servicio.pdf");
-    PdfProbe::write(pdf, ReciboService::generarRecibo(d));
+    escribirArchivo(pdf, ReciboService::generarRecibo(d));
 
     const QString impreso = m_dir.filePath(papel + "_impreso.pdf");
     QPrinter printer(QPrinter::HighResolution);
