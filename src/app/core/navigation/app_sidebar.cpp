@@ -4,6 +4,7 @@
 #include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/square_image.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
@@ -326,14 +327,10 @@ QPixmap AppSidebar::logoPixmap()
         return m_logoCache;
     }
     m_logoKey.clear();
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    // Cropped to fill the square, with rounded corners.
+    const QImage image = squareImage(path, kLogoSize);
     if (image.isNull())
         return defaultMark();
-    // Cropped to fill the square, with rounded corners.
-    const QImage filled = image.scaled(kLogoSize, kLogoSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    const QRect crop((filled.width() - kLogoSize) / 2, (filled.height() - kLogoSize) / 2, kLogoSize, kLogoSize);
     QPixmap pm(kLogoSize, kLogoSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -341,7 +338,7 @@ QPixmap AppSidebar::logoPixmap()
     QPainterPath clip;
     clip.addRoundedRect(QRectF(0, 0, kLogoSize, kLogoSize), 8, 8);
     p.setClipPath(clip);
-    p.drawImage(QPoint(0, 0), filled, crop);
+    p.drawImage(QPoint(0, 0), image);
     p.end();
     m_customLogo = true;
     m_logoKey = key;

@@ -4,6 +4,7 @@
 #include "core/navigation/app_router.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/form_text.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
@@ -43,8 +44,7 @@ void configurarPin(OnboardingField *field)
 
 bool AdminCreationPage::esEmailValido(const QString &email)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[\\w.-]+@([\\w-]+\\.)+[\\w-]{2,4}$"));
-    return pattern.match(email).hasMatch();
+    return FormText::isEmail(email);
 }
 
 AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), parent)

@@ -2,6 +2,7 @@
 
 #include "core/theme/quorv_theme.h"
 #include "l10n/app_localizations.h"
+#include "modules/auth/services/auth_service.h"
 #include "shared/widgets/text_field.h"
 
 #include <QComboBox>
@@ -15,14 +16,6 @@ namespace {
 
 const QString kAdminLabel = QStringLiteral("Administrador que autoriza");
 const QString kAdminPinLabel = QStringLiteral("PIN del administrador");
-
-bool soloDigitos(const QString &s)
-{
-    for (const QChar ch : s)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return false;
-    return true;
-}
 
 QLabel *comboLabel(const QString &text, QComboBox *buddy, QWidget *parent)
 {
@@ -135,7 +128,7 @@ bool AgregarTecnicoDialog::validar()
         pinError = t.loginAddTecnicoPinError();
     else if (pin.size() != 4 && pin.size() != 6)
         pinError = t.loginAddTecnicoPinLengthError();
-    else if (!soloDigitos(pin))
+    else if (!AuthService::isValidPinFormat(pin))
         pinError = t.loginAddTecnicoPinFormatError();
     check(m_pin, pinError);
 

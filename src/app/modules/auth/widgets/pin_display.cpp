@@ -111,11 +111,6 @@ QColor PinDisplay::borderColor(int index) const
     return target(index).border;
 }
 
-QColor PinDisplay::fillColor(int index) const
-{
-    return target(index).fill;
-}
-
 QString PinDisplay::accessibleState() const
 {
     QString s = QStringLiteral("%1 de %2 dígitos ingresados").arg(m_count).arg(m_maximum);

@@ -25,9 +25,8 @@ public:
     bool isError() const { return m_error; }
     bool isSuccess() const { return m_success; }
 
-    // Border and fill a circle takes in the current state (after the animation).
+    // Border a circle takes in the current state (after the animation).
     QColor borderColor(int index) const;
-    QColor fillColor(int index) const;
     // What screen readers are told: "3 de 6 dígitos ingresados" (and the error or success).
     QString accessibleState() const;
 

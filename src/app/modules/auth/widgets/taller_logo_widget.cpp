@@ -2,10 +2,10 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/square_image.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -24,14 +24,10 @@ QString firstCharacter(const QString &s)
 // The image cropped to a centred square of `size` pixels (at the screen's pixel ratio).
 QPixmap cropped(const QString &path, int size, qreal dpr)
 {
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QImage image = reader.read();
+    const QImage image = squareImage(path, qRound(size * dpr));
     if (image.isNull())
         return {};
-    const int px = qRound(size * dpr);
-    const QImage filled = image.scaled(px, px, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    QPixmap pm = QPixmap::fromImage(filled.copy((filled.width() - px) / 2, (filled.height() - px) / 2, px, px));
+    QPixmap pm = QPixmap::fromImage(image);
     pm.setDevicePixelRatio(dpr);
     return pm;
 }

@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
+#include "core/utils/form_text.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
 #include "modules/auth/services/auth_service.h"
@@ -13,7 +14,6 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QPromise>
-#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QtConcurrent>
@@ -461,10 +461,7 @@ VistaPreviaClientes ImportExportServiceV2::vistaPrevia(const FileAnalysisResult 
 
 bool ImportExportServiceV2::_esEmailValido(const QString &email)
 {
-    // \w of the pattern is an ASCII letter, digit or "_".
-    static const QRegularExpression patron(QRegularExpression::anchoredPattern(
-        QStringLiteral("[A-Za-z0-9_.\\-]+@([A-Za-z0-9_\\-]+\\.)+[A-Za-z0-9_\\-]{2,4}")));
-    return patron.match(email).hasMatch();
+    return FormText::isEmail(email);
 }
 
 ResultadoImportacion ImportExportServiceV2::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,

@@ -349,10 +349,8 @@ void EquipoDetallePage::_cargarDatos()
         }
         Equipo equipo = Equipo::fromMap(filas.first());
         std::optional<Cliente> cliente;
-        const RowList clientes =
-            db.query(QStringLiteral("clientes"), {.where = QStringLiteral("id = ?"), .whereArgs = {equipo.clienteId}});
-        if (!clientes.isEmpty())
-            cliente = Cliente::fromMap(clientes.first());
+        if (const std::optional<QVariantMap> fila = SQLiteService::getClienteById(equipo.clienteId))
+            cliente = Cliente::fromMap(*fila);
         QList<Orden> ordenes;
         for (const QVariantMap &f : db.query(QStringLiteral("ordenes"), {.where = QStringLiteral("equipo_id = ?"),
                                                                         .whereArgs = {m_equipoId},

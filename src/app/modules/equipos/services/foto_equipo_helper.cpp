@@ -2,6 +2,7 @@
 
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/square_image.h"
 
 #include <QBuffer>
 #include <QDateTime>
@@ -197,22 +198,5 @@ int FotoEquipoHelper::eliminarFotosEquipo(const QStringList &rutas)
 
 QImage FotoEquipoHelper::cargarMiniatura(const QString &ruta, int lado)
 {
-    if (lado <= 0 || ruta.isEmpty())
-        return {};
-    QImageReader lector(ruta);
-    prepararLector(lector);
-    // The shorter side decides the scale, whichever way the picture is turned, so the scale can be
-    // set on the stored size directly.
-    const QSize bruto = lector.size();
-    if (bruto.isValid() && !bruto.isEmpty()) {
-        const qreal escala = qreal(lado) / qMin(bruto.width(), bruto.height());
-        if (escala < 1.0)
-            lector.setScaledSize(
-                QSize(qMax(lado, qCeil(bruto.width() * escala)), qMax(lado, qCeil(bruto.height() * escala))));
-    }
-    QImage imagen = lector.read();
-    if (imagen.isNull())
-        return {};
-    imagen = imagen.scaled(lado, lado, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
-    return imagen.copy((imagen.width() - lado) / 2, (imagen.height() - lado) / 2, lado, lado);
+    return squareImage(ruta, lado);
 }

@@ -30,7 +30,7 @@ void InventarioProvider::cargarProductos()
         m_total = SQLiteService::contarProductos(m_busqueda);
         m_productos = convertir(rows);
         m_offset = int(m_productos.size());
-        m_hasMore = m_productos.size() == kTamanoPagina;
+        m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al cargar productos: ") + errorText(e);
         m_productos = {};
@@ -51,7 +51,7 @@ void InventarioProvider::cargarMas()
         const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda));
         m_productos.append(pagina);
         m_offset += int(pagina.size());
-        m_hasMore = pagina.size() == kTamanoPagina;
+        m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al cargar más productos: ") + errorText(e);
     }

@@ -17,8 +17,6 @@
 class InventarioProvider : public QObject {
     Q_OBJECT
 public:
-    static constexpr int kTamanoPagina = 50;
-
     explicit InventarioProvider(QObject *parent = nullptr);
 
     const QList<Producto> &productos() const { return m_productos; }

@@ -16,7 +16,6 @@
 #include <QPromise>
 #include <QRegularExpression>
 #include <QSaveFile>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <cmath>
@@ -304,10 +303,7 @@ QString ImportExportProductosService::etiquetaCampo(const QString &campo)
 
 QString ImportExportProductosService::carpetaSalida()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-    if (dir.isEmpty())
-        dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return dir;
+    return ImportExportServiceV2::carpetaExportacion();
 }
 
 // --- Rules ---
@@ -565,12 +561,8 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
     const QStringList headers = ImportExportServiceV2::textosEncabezado(rows[h]);
     QHash<QString, int> columnas;
     for (const QString &campo : campos()) {
-        const std::optional<QString> m = mapping.value(campo);
-        if (!m)
-            continue;
-        const qsizetype i = headers.indexOf(*m);
-        if (i >= 0) {
-            columnas.insert(campo, int(i));
+        if (const std::optional<int> i = ImportExportServiceV2::indiceColumna(headers, mapping.value(campo))) {
+            columnas.insert(campo, *i);
             plan.camposMapeados << campo;
         }
     }
