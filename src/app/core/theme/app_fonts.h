@@ -15,6 +15,14 @@ public:
     static QStringList registerFonts();
     static QString interFamily() { return QStringLiteral("Inter"); }
     static QString iconFamily() { return QStringLiteral("Material Icons"); }
+    // Inter at a pixel size and weight, the font of every painted list row.
+    static QFont inter(int pixelSize, QFont::Weight weight = QFont::Normal)
+    {
+        QFont f(interFamily());
+        f.setPixelSize(pixelSize);
+        f.setWeight(weight);
+        return f;
+    }
 };
 
 // Material icons drawn from the icon font by their ligature name ("close", "check_circle").

@@ -11,14 +11,6 @@ namespace {
 
 constexpr int kArrow = 18;
 
-QFont interFont(int px, bool bold)
-{
-    QFont f(AppFonts::interFamily());
-    f.setPixelSize(px);
-    f.setBold(bold);
-    return f;
-}
-
 // The fonts are the same for every card, so they are made once rather than on every row paint.
 const QFont &badgeIconFont()
 {
@@ -34,13 +26,13 @@ const QFont &arrowIconFont()
 
 const QFont &nameFont()
 {
-    static const QFont f = interFont(16, true);
+    static const QFont f = AppFonts::inter(16, QFont::Bold);
     return f;
 }
 
 const QFont &roleFont()
 {
-    static const QFont f = interFont(13, false);
+    static const QFont f = AppFonts::inter(13);
     return f;
 }
 

@@ -55,12 +55,9 @@ void ClienteItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     const QString email = index.data(ClienteListModel::EmailRole).toString();
     const bool conSegundaLinea = !telefono.isEmpty() || !email.isEmpty();
 
-    QFont nombreFont(AppFonts::interFamily());
-    nombreFont.setPixelSize(15);
-    nombreFont.setWeight(QFont::Bold);
-    QFont lineaFont(AppFonts::interFamily());
-    lineaFont.setPixelSize(13);
-    const QFontMetrics fmNombre(nombreFont), fmLinea(lineaFont);
+    static const QFont nombreFont = AppFonts::inter(15, QFont::Bold);
+    static const QFont lineaFont = AppFonts::inter(13);
+    static const QFontMetrics fmNombre(nombreFont), fmLinea(lineaFont);
     const int altoNombre = fmNombre.height();
     const int altoLinea = qMax(fmLinea.height(), kIconoLinea);
     const int altoTotal = altoNombre + (conSegundaLinea ? 4 + altoLinea : 0);

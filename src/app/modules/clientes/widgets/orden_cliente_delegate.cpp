@@ -54,17 +54,11 @@ void OrdenClienteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
                         MaterialIcons::pixmap(QStringLiteral("chevron_right"), c.icon, kChevron, dpr));
     const int finTexto = chevron.left() - 12;
 
-    QFont numeroFont(AppFonts::interFamily());
-    numeroFont.setPixelSize(15);
-    numeroFont.setWeight(QFont::Bold);
-    QFont chipFont(AppFonts::interFamily());
-    chipFont.setPixelSize(12);
-    chipFont.setWeight(QFont::DemiBold);
-    QFont problemaFont(AppFonts::interFamily());
-    problemaFont.setPixelSize(14);
-    QFont fechaFont(AppFonts::interFamily());
-    fechaFont.setPixelSize(12);
-    const QFontMetrics fmNumero(numeroFont), fmChip(chipFont), fmProblema(problemaFont), fmFecha(fechaFont);
+    static const QFont numeroFont = AppFonts::inter(15, QFont::Bold);
+    static const QFont chipFont = AppFonts::inter(12, QFont::DemiBold);
+    static const QFont problemaFont = AppFonts::inter(14);
+    static const QFont fechaFont = AppFonts::inter(12);
+    static const QFontMetrics fmNumero(numeroFont), fmChip(chipFont), fmProblema(problemaFont), fmFecha(fechaFont);
 
     const QString problema = index.data(OrdenesClienteModel::ProblemaRole).toString();
     const int altoPrimera = qMax(fmNumero.height(), fmChip.height() + 6);

@@ -24,29 +24,21 @@ constexpr int kSeparacionFila = 8;
 constexpr int kMenu = 40;
 constexpr int kRellenoNotas = 10;
 
-QFont fuente(int px, int peso = QFont::Normal)
-{
-    QFont f(AppFonts::interFamily());
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(peso));
-    return f;
-}
-
 const QFont &fuenteTitulo()
 {
-    static const QFont f = fuente(16, QFont::DemiBold);
+    static const QFont f = AppFonts::inter(16, QFont::DemiBold);
     return f;
 }
 
 const QFont &fuenteSubtitulo()
 {
-    static const QFont f = fuente(14);
+    static const QFont f = AppFonts::inter(14);
     return f;
 }
 
 const QFont &fuenteInfo()
 {
-    static const QFont f = fuente(13);
+    static const QFont f = AppFonts::inter(13);
     return f;
 }
 

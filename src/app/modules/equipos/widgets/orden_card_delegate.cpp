@@ -16,23 +16,15 @@ constexpr int kMargenV = 4;
 constexpr int kAlto = 84;
 constexpr int kInsignia = 40;
 
-QFont fuente(int px, int peso = QFont::Normal)
-{
-    QFont f(AppFonts::interFamily());
-    f.setPixelSize(px);
-    f.setWeight(QFont::Weight(peso));
-    return f;
-}
-
 const QFont &fuenteTitulo()
 {
-    static const QFont f = fuente(15, QFont::DemiBold);
+    static const QFont f = AppFonts::inter(15, QFont::DemiBold);
     return f;
 }
 
 const QFont &fuenteSub()
 {
-    static const QFont f = fuente(13);
+    static const QFont f = AppFonts::inter(13);
     return f;
 }
 
