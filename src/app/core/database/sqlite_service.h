@@ -162,5 +162,4 @@ private:
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
-    static inline bool s_initializing = false;
 };
