@@ -1,6 +1,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/quorvex_app.h"
 #include "core/services/backup_scheduler_service.h"
+#include "core/services/build_info.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -17,7 +18,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
-    QApplication::setApplicationVersion(QStringLiteral(QUORVEX_VERSION));
+    QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));
     AppFonts::registerFonts();
     AppLocalizations::setCurrentLocale(AppLocalizations::resolveSystem());
 

@@ -1,4 +1,5 @@
 // Icons by name: bundled Lucide SVGs and glyphs of the bundled Material icon font.
+#include "core/theme/app_fonts.h"
 #include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/models/metodo_pago_iconos.h"
@@ -34,7 +35,7 @@ Pintado analizar(const QImage &img, const QColor &color)
 
 int glifos(const QString &texto)
 {
-    QTextLayout layout(texto, IconRegistry::materialFont(24));
+    QTextLayout layout(texto, MaterialIcons::font(24));
     layout.beginLayout();
     layout.createLine();
     layout.endLayout();
@@ -84,16 +85,16 @@ private Q_SLOTS:
 
     void materialGlyphsByLigature()
     {
-        QVERIFY(!IconRegistry::materialFontFamily().isEmpty());
+        QVERIFY(AppFonts::registerFonts().contains(AppFonts::iconFamily()));
         for (const AvatarConfig &a : AvatarConfig::avatares())
             QVERIFY2(glifos(a.icono) == 1, qPrintable(a.icono));
         const QColor blanco(Qt::white);
-        const Pintado p = analizar(IconRegistry::renderMaterial("flash_on", QSize(40, 40), blanco), blanco);
+        const Pintado p = analizar(MaterialIcons::pixmap("flash_on", blanco, 40).toImage(), blanco);
         QVERIFY(p.pixeles > 40);
         QVERIFY(p.soloColor);
-        QVERIFY(IconRegistry::renderMaterial("laptop", QSize(40, 40), blanco) !=
-                IconRegistry::renderMaterial("memory", QSize(40, 40), blanco));
-        QVERIFY(!IconRegistry::materialIcon("settings", Qt::black).pixmap(24, 24).isNull());
+        QVERIFY(MaterialIcons::pixmap("laptop", blanco, 40).toImage() !=
+                MaterialIcons::pixmap("memory", blanco, 40).toImage());
+        QVERIFY(!MaterialIcons::icon("settings", Qt::black).pixmap(24, 24).isNull());
     }
 };
 

@@ -408,16 +408,10 @@ int Database::rawUpdate(const QString &sql, const QVariantList &args)
 RowList Database::query(const QString &table, const QueryOptions &o)
 {
     QString sql = QStringLiteral("SELECT ");
-    if (o.distinct)
-        sql += QStringLiteral("DISTINCT ");
     sql += o.columns.isEmpty() ? QStringLiteral("*") : o.columns.join(QStringLiteral(", "));
     sql += QStringLiteral(" FROM ") + table;
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
-    if (!o.groupBy.isEmpty())
-        sql += QStringLiteral(" GROUP BY ") + o.groupBy;
-    if (!o.having.isEmpty())
-        sql += QStringLiteral(" HAVING ") + o.having;
     if (!o.orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + o.orderBy;
     QVariantList args = o.whereArgs;
@@ -531,18 +525,6 @@ void Database::setUserVersion(int version)
 {
     // PRAGMA takes no bound arguments; the value is our own integer.
     execute(QStringLiteral("PRAGMA user_version = %1").arg(version));
-}
-
-qint64 Database::lastInsertRowId() const
-{
-    ensureOpen();
-    return sqlite3_last_insert_rowid(m_db);
-}
-
-int Database::changes() const
-{
-    ensureOpen();
-    return sqlite3_changes(m_db);
 }
 
 void Database::Batch::insert(const QString &table, const QVariantMap &values, Conflict conflict)

@@ -42,12 +42,9 @@ struct DatabaseQueryOptions {
     QStringList columns;
     QString where;
     QVariantList whereArgs;
-    QString groupBy;
-    QString having;
     QString orderBy;
     std::optional<qint64> limit;
     std::optional<qint64> offset;
-    bool distinct = false;
 };
 
 // Our small access layer over the SQLite C API: one connection, statements run one at a time
@@ -94,7 +91,6 @@ public:
     void execute(const QString &sql, const QVariantList &args = {});
     qint64 rawInsert(const QString &sql, const QVariantList &args = {});
     int rawUpdate(const QString &sql, const QVariantList &args = {});
-    int rawDelete(const QString &sql, const QVariantList &args = {}) { return rawUpdate(sql, args); }
 
     RowList query(const QString &table, const QueryOptions &options = QueryOptions());
     qint64 insert(const QString &table, const QVariantMap &values, Conflict conflict = Conflict::None);
@@ -145,8 +141,6 @@ public:
 
     int userVersion();
     void setUserVersion(int version);
-    qint64 lastInsertRowId() const;
-    int changes() const;
 
 private:
     explicit Database(QString path);

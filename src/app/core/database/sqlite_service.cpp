@@ -5,10 +5,8 @@
 #include "core/utils/log.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 void SQLiteService::initDB()
 {
@@ -16,16 +14,6 @@ void SQLiteService::initDB()
         Log::line(QStringLiteral("ℹ️  Base de datos ya inicializada, omitiendo..."));
         return;
     }
-    if (s_initializing) {
-        Log::line(QStringLiteral("⏳ Esperando inicialización en curso..."));
-        while (s_initializing) {
-            QEventLoop loop;
-            QTimer::singleShot(50, &loop, &QEventLoop::quit);
-            loop.exec();
-        }
-        return;
-    }
-    s_initializing = true;
     try {
         Log::line(QStringLiteral("🔄 Iniciando base de datos: ") + kFileName);
         Database::OpenOptions options;
@@ -44,7 +32,6 @@ void SQLiteService::initDB()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         s_db.reset();
-        s_initializing = false;
         throw;
     }
     // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
@@ -56,7 +43,6 @@ void SQLiteService::initDB()
     } catch (const DatabaseException &) {
         // Present since the first start.
     }
-    s_initializing = false;
 }
 
 void SQLiteService::openReadOnly(const QString &path)
@@ -133,7 +119,6 @@ void SQLiteService::factoryReset()
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
         s_initialized = false;
-        s_initializing = false;
         Log::line(QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica."));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error en factory reset: ") + errorText(e));

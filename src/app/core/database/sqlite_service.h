@@ -156,11 +156,10 @@ public:
 private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
-    // Steps of the part transactions: parts cost first, then the amounts that depend on it.
-    static void _actualizarCostoRepuestosOrden(Database &db, qint64 ordenId);
-    static void _actualizarCostoTotalOrden(Database &db, qint64 ordenId);
+    // Step of the part transactions: the order's parts cost from its part lines and the amounts
+    // that depend on it, in one read and one write of the order row.
+    static void _recalcularImportesOrden(Database &db, qint64 ordenId);
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
-    static inline bool s_initializing = false;
 };

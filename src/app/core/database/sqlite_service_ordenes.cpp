@@ -111,8 +111,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
             db.update(QStringLiteral("inventario"),
                       {{QStringLiteral("stock_actual"), nuevoStock}, {QStringLiteral("updated_at"), IsoDate::now()}},
                       QStringLiteral("id = ?"), {inventarioId});
-            _actualizarCostoRepuestosOrden(db, ordenId);
-            _actualizarCostoTotalOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto agregado a orden #%1. Stock actualizado: %2").arg(ordenId).arg(nuevoStock));
@@ -138,8 +137,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
                                               {QStringLiteral("cantidad"), cantidad},
                                               {QStringLiteral("precio_unitario"), precioUnitario},
                                               {QStringLiteral("fecha_uso"), IsoDate::now()}});
-            _actualizarCostoRepuestosOrden(db, ordenId);
-            _actualizarCostoTotalOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto externo \"") + nombre +
@@ -173,8 +171,7 @@ void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
                              {cantidad, IsoDate::now(), inventarioId.toLongLong()});
             }
             db.remove(QStringLiteral("repuestos_orden"), QStringLiteral("id = ?"), {repuestoId});
-            _actualizarCostoRepuestosOrden(db, ordenId);
-            _actualizarCostoTotalOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId);
         });
         Log::line(QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: %1 unidades").arg(cantidad));
     } catch (const std::exception &e) {
@@ -212,26 +209,14 @@ RowList SQLiteService::getRepuestosPorOrden(qint64 ordenId)
                                {ordenId});
 }
 
-void SQLiteService::_actualizarCostoRepuestosOrden(Database &db, qint64 ordenId)
+void SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId)
 {
     const RowList rows = db.rawQuery(
-        QStringLiteral("SELECT SUM(cantidad * precio_unitario) as total FROM repuestos_orden WHERE orden_id = ?"),
+        QStringLiteral("SELECT o.costo_mano_obra, o.descuento, "
+                       "(SELECT SUM(r.cantidad * r.precio_unitario) FROM repuestos_orden r WHERE r.orden_id = o.id) "
+                       "as costo_repuestos "
+                       "FROM ordenes o WHERE o.id = ?"),
         {ordenId});
-    const QVariant total = rows.isEmpty() ? QVariant() : rows.first().value(QStringLiteral("total"));
-    const double costoRepuestos = total.isNull() ? 0.0 : total.toDouble();
-    db.update(QStringLiteral("ordenes"),
-              {{QStringLiteral("costo_repuestos"), costoRepuestos}, {QStringLiteral("updated_at"), IsoDate::now()}},
-              QStringLiteral("id = ?"), {ordenId});
-}
-
-void SQLiteService::_actualizarCostoTotalOrden(Database &db, qint64 ordenId)
-{
-    const RowList rows =
-        db.query(QStringLiteral("ordenes"),
-                 {.columns = {QStringLiteral("costo_mano_obra"), QStringLiteral("costo_repuestos"),
-                              QStringLiteral("descuento")},
-                  .where = QStringLiteral("id = ?"),
-                  .whereArgs = {ordenId}});
     if (rows.isEmpty())
         return;
     const QVariantMap &o = rows.first();
@@ -239,12 +224,14 @@ void SQLiteService::_actualizarCostoTotalOrden(Database &db, qint64 ordenId)
         const QVariant v = o.value(QLatin1String(col));
         return v.isNull() ? 0.0 : v.toDouble();
     };
+    const double costoRepuestos = real("costo_repuestos");
     // The order's amounts as the order form computes them, so that costo_total (the income the
     // dashboard and reports sum) keeps the discount and the tax in force.
-    const MontosOrden m = OrdenMontos::calcular(real("costo_mano_obra"), real("costo_repuestos"),
-                                                real("descuento"), getImpuestoConfig());
+    const MontosOrden m =
+        OrdenMontos::calcular(real("costo_mano_obra"), costoRepuestos, real("descuento"), getImpuestoConfig());
     db.update(QStringLiteral("ordenes"),
-              {{QStringLiteral("subtotal"), m.subtotal},
+              {{QStringLiteral("costo_repuestos"), costoRepuestos},
+               {QStringLiteral("subtotal"), m.subtotal},
                {QStringLiteral("impuesto"), m.impuesto},
                {QStringLiteral("total"), m.total},
                {QStringLiteral("costo_total"), m.costoTotal},

@@ -81,7 +81,8 @@ const RouteDef *AppRoutes::byName(const QString &name)
 QString AppRoutes::normalize(const QString &path)
 {
     QString p = path.trimmed();
-    const qsizetype cut = p.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
+    const qsizetype cut = p.indexOf(queryOrFragment);
     if (cut >= 0)
         p.truncate(cut);
     return QLatin1Char('/') + segments(p).join(QLatin1Char('/'));

@@ -33,11 +33,6 @@ QColor white(double opacity)
     return c;
 }
 
-QString rgba(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 // At most `lines` lines of `width` pixels; the last one ends in an ellipsis when text is left.
 QString elideToLines(const QString &text, const QFont &font, int width, int lines)
 {
@@ -66,13 +61,12 @@ QFrame *divider(QWidget *parent, double opacity, const QString &name)
     auto *line = new QFrame(parent);
     line->setObjectName(name);
     line->setFixedHeight(1);
-    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(rgba(white(opacity))));
+    line->setStyleSheet(QStringLiteral("background-color: %1;").arg(QuorvTheme::rgba(white(opacity))));
     return line;
 }
 
-QPixmap defaultMark()
+QPixmap drawDefaultMark(const QColor &primary)
 {
-    const QColor primary = QuorvTheme::current().colors.primary;
     QPixmap pm(kLogoSize, kLogoSize);
     pm.fill(Qt::transparent);
     QPainter p(&pm);
@@ -115,21 +109,34 @@ NavItem::NavItem(const QString &icon, const QString &label, const QString &path,
         b->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(b);
     }
-    setActive(false);
+    applyLook();
 }
 
 void NavItem::setColors(const QColor &icon, const QColor &text)
 {
     m_iconColor = icon;
     m_textColor = text;
-    setActive(m_active);
+    applyLook();
 }
 
 void NavItem::setActive(bool active)
 {
+    // The side bar sets every entry on each navigation; most keep their state.
+    if (active == m_active) {
+        // The window may have moved to a screen of another pixel ratio meanwhile.
+        if (m_iconRatio != devicePixelRatioF())
+            paintIcon();
+        return;
+    }
     m_active = active;
-    m_text->setStyleSheet(QStringLiteral("color: %1; font-size: 14px; font-weight: %2; background: transparent;")
-                              .arg(rgba(m_textColor), active ? QStringLiteral("600") : QStringLiteral("400")));
+    applyLook();
+}
+
+void NavItem::applyLook()
+{
+    m_text->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 14px; font-weight: %2; background: transparent;")
+            .arg(QuorvTheme::rgba(m_textColor), m_active ? QStringLiteral("600") : QStringLiteral("400")));
     paintIcon();
     QuorvTheme::repolish(this);
 }
@@ -137,7 +144,8 @@ void NavItem::setActive(bool active)
 void NavItem::paintIcon()
 {
     const QColor color = m_active ? QuorvTheme::current().colors.primary : m_iconColor;
-    m_icon->setPixmap(MaterialIcons::pixmap(m_iconName, color, 24, devicePixelRatioF()));
+    m_iconRatio = devicePixelRatioF();
+    m_icon->setPixmap(MaterialIcons::pixmap(m_iconName, color, 24, m_iconRatio));
 }
 
 // --- AppSidebar ---
@@ -164,7 +172,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
                        "QLabel#sidebarBadge { color: #C2410C; background-color: rgba(255, 152, 0, 51);"
                        "  border: 1px solid #FF9800; border-radius: 4px; font-size: 9pt; font-weight: bold;"
                        "  padding: 1px 5px; }")
-            .arg(kBackground.name(), rgba(activeFill)));
+            .arg(kBackground.name(), QuorvTheme::rgba(activeFill)));
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 12);
@@ -247,12 +255,12 @@ void AppSidebar::buildHeader(QVBoxLayout *layout)
     m_userName->setObjectName(QStringLiteral("sidebarUserName"));
     m_userName->setAlignment(Qt::AlignCenter);
     m_userName->setTextFormat(Qt::PlainText);
-    m_userName->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(rgba(white(0.8))));
+    m_userName->setStyleSheet(QStringLiteral("font-size: 14px; color: %1;").arg(QuorvTheme::rgba(white(0.8))));
     user->addWidget(m_userName);
     m_userRole = new QLabel(m_userBlock);
     m_userRole->setObjectName(QStringLiteral("sidebarUserRole"));
     m_userRole->setAlignment(Qt::AlignCenter);
-    m_userRole->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(rgba(white(0.6))));
+    m_userRole->setStyleSheet(QStringLiteral("font-size: 12px; color: %1;").arg(QuorvTheme::rgba(white(0.6))));
     user->addWidget(m_userRole);
     header->addWidget(m_userBlock);
     layout->addLayout(header);
@@ -344,6 +352,16 @@ QPixmap AppSidebar::logoPixmap()
     m_logoKey = key;
     m_logoCache = pm;
     return pm;
+}
+
+QPixmap AppSidebar::defaultMark()
+{
+    const QColor primary = QuorvTheme::current().colors.primary;
+    if (m_defaultMark.isNull() || primary != m_defaultMarkColor) {
+        m_defaultMark = drawDefaultMark(primary);
+        m_defaultMarkColor = primary;
+    }
+    return m_defaultMark;
 }
 
 NavItem *AppSidebar::item(const QString &label) const

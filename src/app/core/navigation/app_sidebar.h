@@ -26,6 +26,7 @@ public:
     void setColors(const QColor &icon, const QColor &text);
 
 private:
+    void applyLook();
     void paintIcon();
 
     QString m_iconName;
@@ -34,6 +35,7 @@ private:
     bool m_active = false;
     QColor m_iconColor;
     QColor m_textColor;
+    qreal m_iconRatio = 0; // the pixel ratio the icon was drawn for
     QLabel *m_icon;
     QLabel *m_text;
 };
@@ -74,6 +76,8 @@ private:
                      const QString &badge = QString());
     void refreshHeader();
     QPixmap logoPixmap();
+    // The mark shown without a workshop logo, drawn again only when the theme's primary changes.
+    QPixmap defaultMark();
 
     QPointer<AppRouter> m_router;
     QLabel *m_logo = nullptr;
@@ -88,4 +92,6 @@ private:
     // The decoded logo and the file state it came from, so a navigation does not decode it again.
     QString m_logoKey;
     QPixmap m_logoCache;
+    QPixmap m_defaultMark;
+    QColor m_defaultMarkColor;
 };

@@ -199,7 +199,7 @@ void BackupSchedulerService::_limpiarBackupsAntiguos(const BackupAutomaticoConfi
         for (const QFileInfo &fi : dir.entryInfoList(QDir::Files | QDir::NoSymLinks | QDir::Hidden)) {
             const QString nombre = fi.fileName();
             if (nombre.startsWith(QLatin1String("quorvex_auto_"), Qt::CaseSensitive) &&
-                nombre.endsWith(QLatin1String(".quorvbackup"), Qt::CaseSensitive))
+                nombre.endsWith(QLatin1Char('.') + BackupService::kExtension, Qt::CaseSensitive))
                 backups.append(fi);
         }
         std::stable_sort(backups.begin(), backups.end(), [](const QFileInfo &a, const QFileInfo &b) {

@@ -32,7 +32,7 @@ QString css(const QColor &c)
 {
     if (c.alpha() == 255)
         return c.name(QColor::HexRgb);
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
+    return QuorvTheme::rgba(c);
 }
 
 ThemeColors lightColors()
@@ -537,6 +537,11 @@ void QuorvTheme::repolish(QWidget *widget)
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
     widget->update();
+}
+
+QString QuorvTheme::rgba(const QColor &c)
+{
+    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
 }
 
 QString QuorvTheme::textRoleName(TextRole role)

@@ -110,6 +110,8 @@ public:
     static void setTone(QWidget *widget, const QString &tone);
     // Re-evaluates the style sheet after a styling property of the widget changed.
     static void repolish(QWidget *widget);
+    // A colour as style-sheet text "rgba(r, g, b, a)", alpha from 0 to 255.
+    static QString rgba(const QColor &c);
 
     static QString textRoleName(TextRole role);
     static QString variantName(ButtonVariant variant);

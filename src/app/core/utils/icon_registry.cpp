@@ -1,7 +1,6 @@
 #include "core/utils/icon_registry.h"
 
 #include <QFile>
-#include <QFontDatabase>
 #include <QHash>
 #include <QIconEngine>
 #include <QPainter>
@@ -101,47 +100,4 @@ QImage IconRegistry::renderLucide(const QString &nombre, const QSize &size, cons
 QIcon IconRegistry::lucideIcon(const QString &nombre, const QColor &color)
 {
     return QIcon(new RenderedIconEngine([nombre, color](const QSize &s) { return renderLucide(nombre, s, color); }));
-}
-
-QString IconRegistry::materialFontFamily()
-{
-    static QString family;
-    static bool tried = false;
-    if (!tried) {
-        tried = true;
-        const int id = QFontDatabase::addApplicationFont(kMaterialFontPath);
-        if (id >= 0) {
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (!families.isEmpty())
-                family = families.first();
-        }
-    }
-    return family;
-}
-
-QFont IconRegistry::materialFont(int pixelSize)
-{
-    QFont f(materialFontFamily());
-    f.setPixelSize(pixelSize);
-    f.setStyleStrategy(QFont::NoFontMerging);
-    return f;
-}
-
-QImage IconRegistry::renderMaterial(const QString &ligadura, const QSize &size, const QColor &color)
-{
-    QImage img = transparente(size);
-    if (materialFontFamily().isEmpty() || ligadura.isEmpty())
-        return img;
-    QPainter p(&img);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    p.setFont(materialFont(qMin(img.width(), img.height())));
-    p.setPen(color);
-    p.drawText(img.rect(), Qt::AlignCenter, ligadura);
-    return img;
-}
-
-QIcon IconRegistry::materialIcon(const QString &ligadura, const QColor &color)
-{
-    return QIcon(
-        new RenderedIconEngine([ligadura, color](const QSize &s) { return renderMaterial(ligadura, s, color); }));
 }

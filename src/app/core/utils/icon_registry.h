@@ -2,7 +2,6 @@
 
 #include <QByteArray>
 #include <QColor>
-#include <QFont>
 #include <QIcon>
 #include <QImage>
 #include <QSize>
@@ -10,8 +9,8 @@
 
 // The one place that turns icon names into pictures. Hyphenated names ("credit-card") are
 // Lucide icons bundled as SVG under :/icons/lucide/; underscore names ("phone_android") are
-// glyphs of the bundled Material icon font, addressed by their ligature name. Icons are drawn in
-// the colour asked for, at whatever size the view asks.
+// glyphs of the bundled Material icon font, drawn by MaterialIcons (core/theme/app_fonts.h).
+// Icons are drawn in the colour asked for, at whatever size the view asks.
 class IconRegistry {
 public:
     IconRegistry() = delete;
@@ -23,12 +22,4 @@ public:
     // Transparent image of `size`; a transparent image when there is no such icon.
     static QImage renderLucide(const QString &nombre, const QSize &size, const QColor &color);
     static QIcon lucideIcon(const QString &nombre, const QColor &color);
-
-    static inline const QString kMaterialFontPath = QStringLiteral(":/fonts/MaterialIcons-Regular.ttf");
-    // The family of the bundled Material icon font (registered on first use); empty when it
-    // cannot be loaded. Needs a QGuiApplication.
-    static QString materialFontFamily();
-    static QFont materialFont(int pixelSize);
-    static QImage renderMaterial(const QString &ligadura, const QSize &size, const QColor &color);
-    static QIcon materialIcon(const QString &ligadura, const QColor &color);
 };

@@ -85,7 +85,9 @@ QImage blurred(const QImage &source, qreal radius)
 
 } // namespace
 
-SplashScreen::SplashScreen(int decisionDelayMs, QWidget *parent) : QWidget(parent)
+SplashScreen::SplashScreen(int decisionDelayMs, QWidget *parent)
+    : QWidget(parent), m_boldFont(wordmarkFont(true)), m_lightFont(wordmarkFont(false)), m_tagFont(taglineFont()),
+      m_boldMetrics(m_boldFont), m_lightMetrics(m_lightFont), m_tagMetrics(m_tagFont)
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -142,13 +144,9 @@ void SplashScreen::decide()
     // Somebody navigated away meanwhile: the decision is no longer ours to make.
     if (!router || router->currentPage() != this)
         return;
-    const Result<bool> existen = AppRouter::existenTecnicosActivos();
-    if (!existen.isSuccess())
-        router->showDatabaseError(existen.errorValue().value_or(QString()), QStringLiteral("/login"));
-    else if (existen.data().value_or(false))
-        router->go(QStringLiteral("/login"));
-    else
-        router->go(QStringLiteral("/onboarding/welcome"));
+    // The router's redirect of "/login" picks the page: the login, the first-run welcome page or
+    // the database error page.
+    router->go(QStringLiteral("/login"));
     emit left();
 }
 
@@ -220,18 +218,12 @@ void SplashScreen::paintEvent(QPaintEvent *)
     light.setColorAt(1, Qt::black);
     p.fillRect(area, light);
 
-    const QFont boldFont = wordmarkFont(true);
-    const QFont lightFont = wordmarkFont(false);
-    const QFont tagFont = taglineFont();
     const QString first = QStringLiteral("Quorv");
     const QString second = QStringLiteral("ex");
-    const QFontMetricsF boldMetrics(boldFont);
-    const QFontMetricsF lightMetrics(lightFont);
-    const QFontMetricsF tagMetrics(tagFont);
-    const qreal firstWidth = boldMetrics.horizontalAdvance(first);
-    const qreal secondWidth = lightMetrics.horizontalAdvance(second);
-    const qreal wordHeight = std::max(boldMetrics.height(), lightMetrics.height());
-    const qreal tagWidth = tagMetrics.horizontalAdvance(tagline());
+    const qreal firstWidth = m_boldMetrics.horizontalAdvance(first);
+    const qreal secondWidth = m_lightMetrics.horizontalAdvance(second);
+    const qreal wordHeight = std::max(m_boldMetrics.height(), m_lightMetrics.height());
+    const qreal tagWidth = m_tagMetrics.horizontalAdvance(tagline());
     const qreal tagHeight = 26 * 1.5;
 
     const int logoHeight = int(height() * 0.22);
@@ -254,46 +246,46 @@ void SplashScreen::paintEvent(QPaintEvent *)
     const qreal word = clamp01((t - 2500) / 800.0);
     const qreal wordTop = top + logoHeight + 20 + (1 - word) * 0.1 * wordHeight;
     const qreal left = (width() - firstWidth - secondWidth) / 2;
-    const qreal baseline = wordTop + boldMetrics.ascent();
+    const qreal baseline = wordTop + m_boldMetrics.ascent();
     if (word > 0) {
         p.setOpacity(word);
-        p.setFont(boldFont);
+        p.setFont(m_boldFont);
         p.setPen(Qt::white);
         p.drawText(QPointF(left, baseline), first);
-        p.setFont(lightFont);
+        p.setFont(m_lightFont);
         p.setPen(kAccent);
         p.drawText(QPointF(left + firstWidth, baseline), second);
     }
     const qreal glowFirst = pulse(t, 3300);
     if (glowFirst > 0) {
         p.setOpacity(glowFirst);
-        p.drawImage(QPointF(left - kGlowMargin, baseline - boldMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("first"), first, boldFont, Qt::white, 0.6, 0.3));
+        p.drawImage(QPointF(left - kGlowMargin, baseline - m_boldMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("first"), first, m_boldFont, Qt::white, 0.6, 0.3));
     }
     const qreal glowSecond = pulse(t, 3900);
     if (glowSecond > 0) {
         p.setOpacity(glowSecond);
-        p.drawImage(QPointF(left + firstWidth - kGlowMargin, baseline - lightMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("second"), second, lightFont, kAccent, 0.6, 0.3));
+        p.drawImage(QPointF(left + firstWidth - kGlowMargin, baseline - m_lightMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("second"), second, m_lightFont, kAccent, 0.6, 0.3));
     }
 
     // Tagline: fades in from 4.5 s over 0.6 s, then glows.
     const qreal tag = clamp01((t - 4500) / 600.0);
     const qreal tagTop = top + logoHeight + 20 + wordHeight + 12;
     const qreal tagLeft = (width() - tagWidth) / 2;
-    const qreal tagBaseline = tagTop + (tagHeight - tagMetrics.height()) / 2 + tagMetrics.ascent();
+    const qreal tagBaseline = tagTop + (tagHeight - m_tagMetrics.height()) / 2 + m_tagMetrics.ascent();
     if (tag > 0) {
         QColor c(Qt::white);
         c.setAlphaF(0.87f);
         p.setOpacity(tag);
-        p.setFont(tagFont);
+        p.setFont(m_tagFont);
         p.setPen(c);
         p.drawText(QPointF(tagLeft, tagBaseline), tagline());
     }
     const qreal glowTag = pulse(t, 5100);
     if (glowTag > 0) {
         p.setOpacity(glowTag);
-        p.drawImage(QPointF(tagLeft - kGlowMargin, tagBaseline - tagMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("tag"), tagline(), tagFont, Qt::white, 0.5, 0.25));
+        p.drawImage(QPointF(tagLeft - kGlowMargin, tagBaseline - m_tagMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("tag"), tagline(), m_tagFont, Qt::white, 0.5, 0.25));
     }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QElapsedTimer>
+#include <QFont>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPixmap>
@@ -8,9 +10,9 @@
 #include <QWidget>
 
 // The page of "/": a six-second animated title on black (logo, the "Quorvex" wordmark, the
-// tagline, each with a short glow), then the start decision: the PIN login when an active
-// technician exists, the first-run welcome page otherwise, or the database error page when the
-// technicians cannot be counted. Every time "/" is shown a new splash starts from the beginning.
+// tagline, each with a short glow), then it opens "/login", whose redirect decides where the
+// program starts (the PIN login, the first-run welcome page or the database error page). Every
+// time "/" is shown a new splash starts from the beginning.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -49,4 +51,11 @@ private:
     qreal m_frozenAt = 0;
     QPixmap m_logo;
     QHash<QString, QImage> m_glows;
+    // The wordmark's and tagline's type, built once rather than on every frame.
+    const QFont m_boldFont;
+    const QFont m_lightFont;
+    const QFont m_tagFont;
+    const QFontMetricsF m_boldMetrics;
+    const QFontMetricsF m_lightMetrics;
+    const QFontMetricsF m_tagMetrics;
 };

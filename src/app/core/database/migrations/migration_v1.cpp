@@ -284,14 +284,6 @@ QList<Table> buildTables()
     return t;
 }
 
-const Table &tableNamed(const QString &name)
-{
-    for (const auto &t : MigrationV1::tables())
-        if (t.name == name)
-            return t;
-    Q_UNREACHABLE();
-}
-
 bool tableExists(Database &db, const QString &name)
 {
     return !db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
@@ -355,35 +347,6 @@ QString MigrationV1::createIndexSql(const Index &i, bool ifNotExists)
     return QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
            (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString()) + i.name + QStringLiteral(" ON ") + i.on;
 }
-
-void MigrationV1::createTable(Database &db, const QString &name)
-{
-    const Table &t = tableNamed(name);
-    db.execute(createTableSql(t));
-    for (const auto &i : t.indexes)
-        db.execute(createIndexSql(i));
-}
-
-void MigrationV1::_createClientesTable(Database &db) { createTable(db, QStringLiteral("clientes")); }
-void MigrationV1::_createEquiposTable(Database &db) { createTable(db, QStringLiteral("equipos")); }
-void MigrationV1::_createOrdenesTable(Database &db) { createTable(db, QStringLiteral("ordenes")); }
-void MigrationV1::_createFotosEquiposTable(Database &db) { createTable(db, QStringLiteral("fotos_equipos")); }
-void MigrationV1::_createEstadoFisicoTable(Database &db) { createTable(db, QStringLiteral("estado_fisico")); }
-void MigrationV1::_createInventarioTable(Database &db) { createTable(db, QStringLiteral("inventario")); }
-void MigrationV1::_createProductosTable(Database &db) { createTable(db, QStringLiteral("productos")); }
-void MigrationV1::_createRepuestosOrdenTable(Database &db) { createTable(db, QStringLiteral("repuestos_orden")); }
-void MigrationV1::_createOrdenRepuestosTable(Database &db) { createTable(db, QStringLiteral("orden_repuestos")); }
-void MigrationV1::_createPagosTable(Database &db) { createTable(db, QStringLiteral("pagos")); }
-void MigrationV1::_createConfiguracionTable(Database &db) { createTable(db, QStringLiteral("configuracion")); }
-void MigrationV1::_createRolesTable(Database &db) { createTable(db, QStringLiteral("roles")); }
-void MigrationV1::_createTecnicosTable(Database &db) { createTable(db, QStringLiteral("tecnicos")); }
-void MigrationV1::_createCasosTecnicosTable(Database &db) { createTable(db, QStringLiteral("casos_tecnicos")); }
-void MigrationV1::_createNotasDashboardTable(Database &db) { createTable(db, QStringLiteral("notas_dashboard")); }
-void MigrationV1::_createTiposEquipoTable(Database &db) { createTable(db, QStringLiteral("tipos_equipo")); }
-void MigrationV1::_createMetodosPagoTable(Database &db) { createTable(db, QStringLiteral("metodos_pago")); }
-void MigrationV1::_createEstadosOrdenCustomTable(Database &db) { createTable(db, QStringLiteral("estados_orden_custom")); }
-void MigrationV1::_createPermisosTable(Database &db) { createTable(db, QStringLiteral("permisos")); }
-void MigrationV1::_createPermisosRolTable(Database &db) { createTable(db, QStringLiteral("permisos_rol")); }
 
 void MigrationV1::_insertDefaultRoles(Database &db)
 {
@@ -541,26 +504,11 @@ void MigrationV1::_applyAlterTables(Database &db)
 
 void MigrationV1::migrate(Database &db)
 {
-    _createClientesTable(db);
-    _createEquiposTable(db);
-    _createOrdenesTable(db);
-    _createFotosEquiposTable(db);
-    _createEstadoFisicoTable(db);
-    _createInventarioTable(db);
-    _createProductosTable(db);
-    _createRepuestosOrdenTable(db);
-    _createOrdenRepuestosTable(db);
-    _createPagosTable(db);
-    _createConfiguracionTable(db);
-    _createRolesTable(db);
-    _createTecnicosTable(db);
-    _createCasosTecnicosTable(db);
-    _createNotasDashboardTable(db);
-    _createTiposEquipoTable(db);
-    _createMetodosPagoTable(db);
-    _createEstadosOrdenCustomTable(db);
-    _createPermisosTable(db);
-    _createPermisosRolTable(db);
+    for (const Table &t : tables()) {
+        db.execute(createTableSql(t));
+        for (const Index &i : t.indexes)
+            db.execute(createIndexSql(i));
+    }
     _insertDefaultRoles(db);
     _insertDefaultTiposEquipo(db);
     _insertDefaultMetodosPago(db);

@@ -39,27 +39,6 @@ public:
     static QString createIndexSql(const Index &i, bool ifNotExists = false);
 
 private:
-    static void createTable(Database &db, const QString &name);
-    static void _createClientesTable(Database &db);
-    static void _createEquiposTable(Database &db);
-    static void _createOrdenesTable(Database &db);
-    static void _createFotosEquiposTable(Database &db);
-    static void _createEstadoFisicoTable(Database &db);
-    static void _createInventarioTable(Database &db);
-    static void _createProductosTable(Database &db);
-    static void _createRepuestosOrdenTable(Database &db);
-    static void _createOrdenRepuestosTable(Database &db);
-    static void _createPagosTable(Database &db);
-    static void _createConfiguracionTable(Database &db);
-    static void _createRolesTable(Database &db);
-    static void _createTecnicosTable(Database &db);
-    static void _createCasosTecnicosTable(Database &db);
-    static void _createNotasDashboardTable(Database &db);
-    static void _createTiposEquipoTable(Database &db);
-    static void _createMetodosPagoTable(Database &db);
-    static void _createEstadosOrdenCustomTable(Database &db);
-    static void _createPermisosTable(Database &db);
-    static void _createPermisosRolTable(Database &db);
     static void _insertDefaultRoles(Database &db);
     static void _insertDefaultTiposEquipo(Database &db);
     static void _insertDefaultMetodosPago(Database &db);

@@ -6,7 +6,7 @@
 #include <optional>
 
 // The avatar presets and the colour palette of the users' avatars. `icono` is the ligature name
-// of a glyph of the Material icon font (see IconRegistry::materialIcon).
+// of a glyph of the Material icon font (see MaterialIcons::icon).
 struct AvatarConfig {
     QString id;
     QString nombre;

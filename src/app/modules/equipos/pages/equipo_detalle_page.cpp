@@ -529,7 +529,7 @@ void EquipoDetallePage::_llenarDetalles()
         w->setObjectName(QStringLiteral("tile_") + clave);
         w->setStyleSheet(
             QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
-                .arg(w->objectName(), EquiposUi::rgba(fondo), EquiposUi::rgba(borde)));
+                .arg(w->objectName(), QuorvTheme::rgba(fondo), QuorvTheme::rgba(borde)));
         auto *cw = new QVBoxLayout(w);
         cw->setContentsMargins(16, 16, 16, 16);
         cw->setSpacing(6);

@@ -335,7 +335,7 @@ void EquipoNuevoPage::_buildUi()
     m_cajaFotos->setObjectName(QStringLiteral("cajaFotos"));
     m_cajaFotos->setStyleSheet(QStringLiteral("QFrame#cajaFotos { background-color: %1; border: 1px solid %2; "
                                               "border-radius: 12px; }")
-                                   .arg(EquiposUi::rgba(EquiposUi::contenedorPrimario()), c.cardBorder.name()));
+                                   .arg(QuorvTheme::rgba(EquiposUi::contenedorPrimario()), c.cardBorder.name()));
     auto *colFotos = new QVBoxLayout(m_cajaFotos);
     colFotos->setContentsMargins(12, 12, 12, 12);
     colFotos->setSpacing(8);

@@ -22,11 +22,6 @@ QColor EquiposUi::contenedorPrimario()
     return c;
 }
 
-QString EquiposUi::rgba(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(c.alpha());
-}
-
 // --- EquiposIcono ---
 
 EquiposIcono::EquiposIcono(const QString &nombre, int px, std::function<QColor()> color, QWidget *parent)

@@ -27,7 +27,6 @@ public:
     static QColor colorSeccion() { return QColor(0x0D, 0x94, 0x88); }
     // Day/month/year with two-digit day and month.
     static QString fecha(const QDateTime &fecha) { return fecha.toString(QStringLiteral("dd/MM/yyyy")); }
-    static QString rgba(const QColor &c);
 };
 
 // A label that shows one Material icon and draws it again in the new colour when the theme changes.

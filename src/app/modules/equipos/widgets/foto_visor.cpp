@@ -40,9 +40,9 @@ QToolButton *botonRedondo(const QString &icono, const QString &nombre, const QCo
     b->setStyleSheet(QStringLiteral("QToolButton { background-color: %1; border-radius: %2px; border: none; }"
                                     "QToolButton:hover { background-color: %3; }"
                                     "QToolButton:focus { border: 2px solid white; }")
-                         .arg(EquiposUi::rgba(fondo))
+                         .arg(QuorvTheme::rgba(fondo))
                          .arg(kBoton / 2)
-                         .arg(EquiposUi::rgba(fondo.lighter(125))));
+                         .arg(QuorvTheme::rgba(fondo.lighter(125))));
     return b;
 }
 
