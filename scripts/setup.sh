@@ -12,11 +12,15 @@ packages=(
   # Qt 6 and the native libraries
   qt6-base-dev qt6-base-dev-tools qt6-charts-dev qt6-svg-dev qt6-pdf-dev libqt6opengl6-dev libxkbcommon-dev
   libgl-dev libsqlite3-dev libzint-dev libxlsxwriter-dev libminizip-dev libfreexl-dev
+  # minizip's headers include zlib.h, which its -dev package does not pull in
+  zlib1g-dev
   libbenchmark-dev
   # fonts the program and its PDFs use
   fonts-inter fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # tests: PDF, barcode and spreadsheet checks, and a virtual display for screenshots
   poppler-utils zbar-tools libreoffice-calc-nogui python3-openpyxl xvfb xauth
+  # benchmarks: the sqlite3 shell runs the same statements beside each list load
+  sqlite3
 )
 
 missing=()
