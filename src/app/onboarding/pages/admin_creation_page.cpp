@@ -1,5 +1,6 @@
 #include "onboarding/pages/admin_creation_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/quorv_theme.h"
@@ -209,7 +210,7 @@ void AdminCreationPage::_handleSaveAdmin()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear administrador: ") + errorText(e));
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al crear administrador: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al crear administrador: ") + userErrorText(e));
     }
     if (self) {
         m_saving = false;
