@@ -112,6 +112,9 @@ QStringList faults(QWidget *root)
     for (QWidget *w : all) {
         if (w->isWindow() || !w->isVisibleTo(root))
             continue;
+        // Qt's own buttons inside a line edit are sized by the line edit itself.
+        if (w->inherits("QLineEditIconButton"))
+            continue;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && !qobject_cast<QTableView *>(w)) {
             if (area->horizontalScrollBar()->maximum() > 0)
                 out << describe(w) + QStringLiteral(" scrolls sideways");

@@ -21,7 +21,7 @@ QSize PlainScrollArea::sizeHint() const
 {
     // QScrollArea caps its hint at 24 lines of text; the content's full height is asked for here.
     const QMargins m = contentsMargins();
-    QSize s = widget() ? widget()->sizeHint() : QSize(0, 0);
+    QSize s = widget() ? widget()->sizeHint().expandedTo(widget()->minimumSize()) : QSize(0, 0);
     s += QSize(m.left() + m.right() + verticalScrollBar()->sizeHint().width(), m.top() + m.bottom());
     return s;
 }
@@ -29,6 +29,6 @@ QSize PlainScrollArea::sizeHint() const
 QSize PlainScrollArea::minimumSizeHint() const
 {
     // Narrower than the content never: the content's minimum width plus the bar; any height.
-    const int w = widget() ? widget()->minimumSizeHint().width() : 0;
+    const int w = widget() ? qMax(widget()->minimumSizeHint().width(), widget()->minimumWidth()) : 0;
     return {w + verticalScrollBar()->sizeHint().width(), 48};
 }
