@@ -24,6 +24,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "support/log_capture.h"
 #include "support/bd_prueba.h"
+#include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QLabel>
@@ -581,7 +582,7 @@ private Q_SLOTS:
     void aSecondAdministratorIsRefused()
     {
         UiRouterFixture f;
-        QVERIFY(AuthService::instance().crearTecnico("Beto", "1357", "tecnico") > 0);
+        QVERIFY(SesionPrueba::tecnico("Beto", "1357") > 0);
         // The path is closed once a technician exists; the page itself refuses too.
         f.router.go("/onboarding/admin-creation");
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
