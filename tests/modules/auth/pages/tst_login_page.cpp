@@ -554,6 +554,29 @@ private Q_SLOTS:
         }
     }
 
+    // An administrator made to wait by wrong PINs authorises nothing, and the bar says how long.
+    void aWaitingAdministratorAuthorisesNothing()
+    {
+        UiRouterFixture f;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        tecnico("Ana", "2468", "admin");
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        LoginPage *page = abrirLogin(f);
+        page->abrirAgregarTecnico();
+        AgregarTecnicoDialog *d = page->agregarDialog();
+        d->nombreField()->setText("Eva");
+        d->pinField()->setText("1234");
+        d->confirmarField()->setText("1234");
+        d->pinAdministradorField()->setText("2468");
+        QTest::mouseClick(d->crearButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->agregarDialog());
+        QCOMPARE(contarTecnicos("Eva"), 0);
+        QCOMPARE(f.bars(), QStringList{QStringLiteral("Demasiados intentos. Probá de nuevo en 30 s.")});
+    }
+
     void dismissingTheDialogCreatesNothing()
     {
         UiRouterFixture f;
