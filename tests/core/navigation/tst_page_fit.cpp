@@ -163,7 +163,6 @@ void seedWorkshop()
     });
     QVERIFY(SesionPrueba::entrarComoAdmin());
     AuthService::instance().crearTecnico(QStringLiteral("Tomás Técnico"), QStringLiteral("4321"), QStringLiteral("tecnico"));
-    AuthService::instance().logout();
     const qint64 cliente = SQLiteService::insertCliente(
         QVariantMap{{QStringLiteral("nombre"), QStringLiteral("María José Fernández Rodríguez")},
                     {QStringLiteral("telefono"), QStringLiteral("098 765 432")},
@@ -186,6 +185,7 @@ void seedWorkshop()
                                      .estado = EstadoOrden::enProceso,
                                      .problemaReportado = QStringLiteral("No enciende después de una caída")}
                                    .toMap());
+    AuthService::instance().logout();
 }
 
 QString writeImportCsv(const QString &folder)
