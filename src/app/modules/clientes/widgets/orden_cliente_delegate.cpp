@@ -2,8 +2,8 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
-#include "shared/widgets/badge.h"
 #include "modules/clientes/models/ordenes_cliente_model.h"
+#include "shared/widgets/badge.h"
 
 #include <QPainter>
 #include <QPainterPath>
