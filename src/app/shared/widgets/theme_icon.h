@@ -30,6 +30,7 @@ public:
     // A picture drawn in place of the glyph (an icon with a small badge); a null one gives the
     // glyph back.
     void setPicture(const QPixmap &picture);
+    bool hasPicture() const { return !m_picture.isNull(); }
     static QColor withOpacity(QColor color, double opacity);
 
     QSize sizeHint() const override;
