@@ -30,6 +30,9 @@ public:
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process.
     static void factoryReset();
+    // Opens the database file again when the connection was closed (a factory reset that failed
+    // after closing it); does nothing while it is open. Raises like initDB.
+    static void reabrir();
     // Opens an existing database file read-only as the one connection, creating and upgrading
     // nothing (developer tools that read a workshop's file without touching it). Fails when no
     // connection can be made or the file is not a database of this program.
