@@ -9,6 +9,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/theme_icon.h"
@@ -271,7 +272,7 @@ void ConfiguracionPage::_construirSecciones()
         agregar(new SeccionColapsable(QStringLiteral("Pagos"), QStringLiteral("Métodos de pago y configuración"),
                                       QStringLiteral("payment"), _columnaPagos(), kTeal, false, lista));
         agregar(new SeccionColapsable(QStringLiteral("Sistema"), QStringLiteral("Versión, backups y configs avanzadas"),
-                                      QStringLiteral("settings"), pendiente(QStringLiteral("Sistema")), kGris, false,
+                                      QStringLiteral("settings"), new SeccionSistemaWidget, kGris, false,
                                       lista));
     }
     col->addStretch(1);
