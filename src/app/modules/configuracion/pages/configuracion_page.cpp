@@ -9,7 +9,9 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/configuracion/widgets/configuracion_adicional_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "modules/configuracion/widgets/seccion_taller_widget.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/theme_icon.h"
@@ -228,7 +230,7 @@ QWidget *ConfiguracionPage::_columnaPagos()
     auto *divisor = new QFrame(columna);
     divisor->setFrameShape(QFrame::HLine);
     col->addWidget(divisor);
-    col->addWidget(pendiente(QStringLiteral("Moneda, impuestos y políticas de pago")));
+    col->addWidget(new ConfiguracionAdicionalWidget(columna));
     return columna;
 }
 
@@ -256,7 +258,7 @@ void ConfiguracionPage::_construirSecciones()
                                   QStringLiteral("person"), _crearSeccionPerfil(), QColor(), false, lista));
     if (veAjustes) {
         agregar(new SeccionColapsable(QStringLiteral("Taller"), QStringLiteral("Datos del negocio"),
-                                      QStringLiteral("business"), pendiente(QStringLiteral("Datos del taller")),
+                                      QStringLiteral("business"), new SeccionTallerWidget,
                                       kNaranja, false, lista));
         agregar(new SeccionColapsable(QStringLiteral("Órdenes"), QStringLiteral("Estados, tipos de equipo y flujos"),
                                       QStringLiteral("description"), _columnaOrdenes(), kAzul, false, lista));

@@ -126,6 +126,11 @@ ConfiguracionBackupAutomaticoWidget::ConfiguracionBackupAutomaticoWidget(BackupA
         b->setAccessibleName(texto);
         b->setProperty("valor", valor);
         QuorvTheme::setButtonVariant(b, ButtonVariant::Outlined);
+        // The chosen frequency is the filled one.
+        connect(b, &QPushButton::toggled, b, [b](bool on) {
+            QuorvTheme::setButtonVariant(b, on ? ButtonVariant::Filled : ButtonVariant::Outlined);
+            QuorvTheme::repolish(b);
+        });
         m_frecuencia->addButton(b);
         frecuencias->addWidget(b, 1);
     }
@@ -180,7 +185,7 @@ ConfiguracionBackupAutomaticoWidget::ConfiguracionBackupAutomaticoWidget(BackupA
     m_ultimo = actual->agregarTexto(QString());
     d->addWidget(actual);
 
-    auto *proximo = new CajaAviso(QStringLiteral("schedule"), QuorvTheme::current().colors.outline, m_detalles);
+    auto *proximo = new CajaAviso(QStringLiteral("schedule"), QuorvTheme::current().colors.secondary, m_detalles);
     proximo->agregarTexto(QStringLiteral("Próximo backup automático"), true);
     m_proximo = proximo->agregarTexto(QString());
     d->addWidget(proximo);

@@ -77,6 +77,12 @@ public:
         setAccessibleDescription(seccion->subtitulo());
     }
 
+    void setSubtitulo(const QString &texto)
+    {
+        m_subtitulo->setText(texto);
+        setAccessibleDescription(texto);
+    }
+
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(0, kCaja + 28)); }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
@@ -173,6 +179,12 @@ SeccionColapsable::SeccionColapsable(const QString &titulo, const QString &subti
             [this](const QVariant &v) { aplicarProgreso(v.toDouble()); });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { aplicarProgreso(m_expandida ? 1.0 : 0.0); });
     aplicarProgreso(m_progreso);
+}
+
+void SeccionColapsable::setSubtitulo(const QString &subtitulo)
+{
+    m_subtitulo = subtitulo;
+    m_cabecera->setSubtitulo(subtitulo);
 }
 
 QAbstractButton *SeccionColapsable::cabecera() const

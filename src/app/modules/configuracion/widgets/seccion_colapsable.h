@@ -34,6 +34,8 @@ public:
 
     QString titulo() const { return m_titulo; }
     QString subtitulo() const { return m_subtitulo; }
+    // For sections whose subtitle sums up their content (the payment cards).
+    void setSubtitulo(const QString &subtitulo);
     QString icono() const { return m_icono; }
     QWidget *contenido() const { return m_contenido; }
     // The header: a checkable button (checked while open) whose accessible name is the title.

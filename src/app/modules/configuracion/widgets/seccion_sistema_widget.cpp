@@ -150,6 +150,7 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     col->addWidget(m_automatico);
     col->addWidget(_buildAboutCard());
     col->addWidget(_buildResetSection());
+    col->addStretch(1);
     _actualizarBotones();
     _loadSystemInfo();
 }
@@ -390,12 +391,9 @@ void SeccionSistemaWidget::_restoreBackup()
     auto *col = new QVBoxLayout(d);
     col->setContentsMargins(24, 24, 24, 16);
     col->setSpacing(12);
-    auto *titulo = new QHBoxLayout;
-    titulo->addWidget(new ThemeIcon(QStringLiteral("warning"), 28, ThemeColor::Error, d));
     auto *t = new QLabel(QStringLiteral("⚠️ Restaurar Backup"), d);
     t->setProperty("dialogPart", QStringLiteral("title"));
-    titulo->addWidget(t, 1);
-    col->addLayout(titulo);
+    col->addWidget(t);
     const QList<QPair<QString, TextRole>> textos = {
         {QStringLiteral("Esta acción sobrescribirá todos los datos actuales con los datos del backup."),
          TextRole::TitleSmall},
