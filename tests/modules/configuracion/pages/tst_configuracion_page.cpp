@@ -31,16 +31,6 @@ bool esperarCarga(ConfiguracionPage *page)
     return QTest::qWaitFor([page] { return !page->isLoading(); }, 5000);
 }
 
-// Keeps a picture of the window under QUORVEX_TEST_OUTPUT when that is set, for looking at it.
-void guardarCaptura(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("QUORVEX_TEST_OUTPUT");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(50); // layouts settle
-    w->window()->grab().save(QDir(dir).filePath(nombre + QStringLiteral(".png")));
-}
-
 void esperarAnimacion(SeccionColapsable *s)
 {
     QVERIFY(QTest::qWaitFor([s] { return !s->isAnimando(); }, 5000));
@@ -98,10 +88,10 @@ private Q_SLOTS:
             QVERIFY2(!s->isExpandida(), qPrintable(s->titulo()));
             QVERIFY(s->cabecera()->isVisible());
         }
-        guardarCaptura(page, QStringLiteral("configuracion_") + QString::fromLatin1(QTest::currentDataTag()));
+        guardarCaptura(page->window(), QStringLiteral("configuracion_") + QString::fromLatin1(QTest::currentDataTag()));
         if (SeccionColapsable *ordenes = page->seccion(QStringLiteral("Órdenes"))) {
             ordenes->setExpandida(true, false);
-            guardarCaptura(page, QStringLiteral("configuracion_ordenes_") + QString::fromLatin1(QTest::currentDataTag()));
+            guardarCaptura(page->window(), QStringLiteral("configuracion_ordenes_") + QString::fromLatin1(QTest::currentDataTag()));
         }
     }
 

@@ -6,12 +6,14 @@
 #include "core/services/backup_scheduler_service.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "shared/widgets/busy_button.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_prueba.h"
+#include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -50,15 +53,6 @@ QPushButton *boton(QWidget *dialogo, const QString &nombre)
         if (b->accessibleName() == nombre)
             return b;
     return nullptr;
-}
-
-void guardarCaptura(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("QUORVEX_TEST_OUTPUT");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(50);
-    w->grab().save(QDir(dir).filePath(nombre + QStringLiteral(".png")));
 }
 
 // A real database, a scheduler of the test's own, and the system section in a shown window with
@@ -295,6 +289,8 @@ private Q_SLOTS:
             QVERIFY2(d && d->isVisible(), qPrintable(paso));
             QTest::keyClick(d, Qt::Key_Escape); // never closes these dialogs
             QVERIFY(d->isVisible());
+            if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("no backup, accepts the risk"))
+                guardarCaptura(d, QStringLiteral("reset_") + QString::fromLatin1(d->metaObject()->className()));
             if (paso == QLatin1String("frase")) {
                 auto *dlg = qobject_cast<DialogoBorrarBD *>(d);
                 QVERIFY(dlg);
@@ -369,6 +365,43 @@ private Q_SLOTS:
         QCOMPARE(contarFilas(QStringLiteral("tecnicos")), 1);
         QVERIFY(f.salidas.isEmpty());
         QVERIFY(!f.dialogo() || !f.dialogo()->isVisible());
+    }
+
+    void paginaDeLicencia()
+    {
+        LicenciaPage page;
+        QList<QUrl> abiertas;
+        bool abre = true;
+        page.setAbridorUrl([&](const QUrl &u) {
+            abiertas << u;
+            return abre;
+        });
+        page.resize(1000, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("valorAño"))->text(), QString::number(QDate::currentDate().year()));
+        guardarCaptura(&page, QStringLiteral("licencia"));
+        // The full text is the licence file the program carries, heading to Exhibit B.
+        const QString texto = LicenciaPage::textoLicencia();
+        QVERIFY(texto.startsWith(QStringLiteral("Mozilla Public License Version 2.0")));
+        QVERIFY(texto.contains(QStringLiteral("Exhibit B")));
+        QTest::mouseClick(page.botonTextoCompleto(), Qt::LeftButton);
+        QDialog *d = page.dialogoLicencia();
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->findChild<QPlainTextEdit *>()->toPlainText(), texto);
+        guardarCaptura(d, QStringLiteral("licencia_texto"));
+        QTest::mouseClick(boton(d, QStringLiteral("Ver en web")), Qt::LeftButton);
+        QCOMPARE(abiertas, QList<QUrl>{LicenciaPage::kUrlIngles});
+        QVERIFY(d->isVisible()); // stays open
+        QPointer<QDialog> guardia(d);
+        QTest::mouseClick(boton(d, QStringLiteral("Cerrar")), Qt::LeftButton);
+        QVERIFY(guardia.isNull() || !guardia->isVisible());
+        // Without a browser: only the log line.
+        abre = false;
+        LogCapture log;
+        QTest::mouseClick(page.botonMasInformacion(), Qt::LeftButton);
+        QCOMPARE(abiertas.last(), LicenciaPage::kUrlEspanol);
+        QVERIFY(log.contains(QStringLiteral("No se pudo abrir ") + LicenciaPage::kUrlEspanol.toString()));
     }
 
     // --- The automatic-backup card ---

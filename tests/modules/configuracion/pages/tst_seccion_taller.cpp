@@ -44,15 +44,6 @@ void elegirPais(QComboBox *combo, const QString &codigo)
     combo->setCurrentIndex(i);
 }
 
-void guardarCaptura(QWidget *w, const QString &nombre)
-{
-    const QString dir = qEnvironmentVariable("QUORVEX_TEST_OUTPUT");
-    if (dir.isEmpty())
-        return;
-    QTest::qWait(50);
-    w->grab().save(QDir(dir).filePath(nombre + QStringLiteral(".png")));
-}
-
 struct Fixture {
     TestWorkspace ws;
     AppProviders providers;

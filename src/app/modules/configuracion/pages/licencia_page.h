@@ -2,11 +2,12 @@
 
 #include "core/navigation/module_page.h"
 
+#include <QDialog>
+#include <QPointer>
 #include <QUrl>
 #include <functional>
 
 class QPushButton;
-class QDialog;
 
 // The software licence page: the program is distributed under the Mozilla Public License 2.0.
 // It shows what the licence allows, asks and limits, opens the full text (the repository's own
@@ -43,5 +44,5 @@ private:
     AbridorUrl m_abridor;
     QPushButton *m_textoCompleto = nullptr;
     QPushButton *m_masInfo = nullptr;
-    QDialog *m_dialogo = nullptr;
+    QPointer<QDialog> m_dialogo;
 };
