@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -89,6 +90,19 @@ private Q_SLOTS:
             QVERIFY(s->cabecera()->isVisible());
         }
         guardarCaptura(page->window(), QStringLiteral("configuracion_") + QString::fromLatin1(QTest::currentDataTag()));
+        if (SeccionColapsable *sistema = page->seccion(QStringLiteral("Sistema"));
+            sistema && !qEnvironmentVariable("QUORVEX_TEST_OUTPUT").isEmpty()) {
+            // The smallest window: every section still fits its width.
+            page->window()->resize(900, 650);
+            sistema->setExpandida(true, false);
+            page->seccion(QStringLiteral("Taller"))->setExpandida(true, false);
+            guardarCaptura(page->window(), QStringLiteral("configuracion_900_") + QString::fromLatin1(QTest::currentDataTag()));
+            const auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("listaSecciones"));
+            QVERIFY(scroll->widget()->width() <= scroll->viewport()->width());
+            sistema->setExpandida(false, false);
+            page->seccion(QStringLiteral("Taller"))->setExpandida(false, false);
+            page->window()->resize(1280, 800);
+        }
         if (SeccionColapsable *ordenes = page->seccion(QStringLiteral("Órdenes"))) {
             ordenes->setExpandida(true, false);
             guardarCaptura(page->window(), QStringLiteral("configuracion_ordenes_") + QString::fromLatin1(QTest::currentDataTag()));
