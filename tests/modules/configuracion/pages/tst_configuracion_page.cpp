@@ -3,6 +3,7 @@
 #include "core/theme/quorv_theme.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
@@ -122,7 +123,8 @@ private Q_SLOTS:
         QVERIFY(esperarCarga(page));
         QCOMPARE(page->vista(), ConfiguracionPage::Vista::Error);
         QVERIFY(page->errorText().startsWith(QStringLiteral("Error al cargar la configuración: ")));
-        QVERIFY(page->findChild<QLabel *>(QStringLiteral("textoError"))->text() == page->errorText());
+        QCOMPARE(page->estados()->errorTitle()->text(), QStringLiteral("Error al cargar"));
+        QCOMPARE(page->estados()->errorDetail()->text(), page->errorText());
         QCOMPARE(page->retryButton()->accessibleName(), QStringLiteral("Reintentar"));
         // The fault is gone: "Reintentar" shows the sections.
         SQLiteService::reabrir();

@@ -12,8 +12,9 @@
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
-#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QHBoxLayout>
@@ -59,19 +60,14 @@ ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), pa
     borde->setFrameShape(QFrame::HLine);
     columna->addWidget(borde);
 
-    m_cuerpo = new QStackedWidget(this);
-    m_vistaCargando = _buildCargando();
-    m_vistaError = _buildError();
-    m_scroll = new QScrollArea(m_cuerpo);
+    m_cuerpo = new ContentStates(this);
+    m_cuerpo->setLoadingText(QStringLiteral("Cargando configuración..."));
+    m_scroll = new PlainScrollArea(m_cuerpo);
     m_scroll->setObjectName(QStringLiteral("listaSecciones"));
-    m_scroll->setWidgetResizable(true);
-    m_scroll->setFrameShape(QFrame::NoFrame);
-    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_cuerpo->addWidget(m_vistaCargando);
-    m_cuerpo->addWidget(m_vistaError);
-    m_cuerpo->addWidget(m_scroll);
+    m_cuerpo->setContent(m_scroll);
+    connect(m_cuerpo, &ContentStates::retryRequested, this, &ConfiguracionPage::_cargarConfiguracion);
     columna->addWidget(m_cuerpo, 1);
-    m_cuerpo->setCurrentWidget(m_vistaCargando);
+    m_cuerpo->showLoading();
     m_recargar->setEnabled(false);
 }
 
@@ -93,57 +89,21 @@ QWidget *ConfiguracionPage::_buildAppBar()
     return barra;
 }
 
-QWidget *ConfiguracionPage::_buildCargando()
-{
-    auto *vista = new QWidget(this);
-    auto *col = new QVBoxLayout(vista);
-    col->addStretch(1);
-    col->addWidget(new CircularProgress(40, vista), 0, Qt::AlignHCenter);
-    col->addSpacing(16);
-    auto *texto = new QLabel(QStringLiteral("Cargando configuración..."), vista);
-    QuorvTheme::setTextStyle(texto, TextRole::BodyMedium);
-    QuorvTheme::setTone(texto, QStringLiteral("muted"));
-    col->addWidget(texto, 0, Qt::AlignHCenter);
-    col->addStretch(1);
-    return vista;
-}
-
-QWidget *ConfiguracionPage::_buildError()
-{
-    auto *vista = new QWidget(this);
-    auto *col = new QVBoxLayout(vista);
-    col->setContentsMargins(kMargen, kMargen, kMargen, kMargen);
-    col->addStretch(1);
-    col->addWidget(new ThemeIcon(QStringLiteral("error_outline"), 64, ThemeColor::Error, vista), 0, Qt::AlignHCenter);
-    col->addSpacing(16);
-    auto *titulo = new QLabel(QStringLiteral("Error al cargar"), vista);
-    QuorvTheme::setTextStyle(titulo, TextRole::HeadlineSmall);
-    QuorvTheme::setTone(titulo, QStringLiteral("error"));
-    col->addWidget(titulo, 0, Qt::AlignHCenter);
-    col->addSpacing(8);
-    m_textoError = new QLabel(vista);
-    m_textoError->setObjectName(QStringLiteral("textoError"));
-    m_textoError->setWordWrap(true);
-    m_textoError->setAlignment(Qt::AlignCenter);
-    m_textoError->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QuorvTheme::setTextStyle(m_textoError, TextRole::BodyMedium);
-    col->addWidget(m_textoError);
-    col->addSpacing(24);
-    m_reintentar = new QPushButton(QStringLiteral("Reintentar"), vista);
-    m_reintentar->setAccessibleName(m_reintentar->text());
-    m_reintentar->setIcon(MaterialIcons::icon(QStringLiteral("refresh"), Qt::white, 20));
-    QuorvTheme::setButtonVariant(m_reintentar, ButtonVariant::Filled);
-    connect(m_reintentar, &QPushButton::clicked, this, &ConfiguracionPage::_cargarConfiguracion);
-    col->addWidget(m_reintentar, 0, Qt::AlignHCenter);
-    col->addStretch(1);
-    return vista;
-}
-
 ConfiguracionPage::Vista ConfiguracionPage::vista() const
 {
-    if (m_cuerpo->currentWidget() == m_vistaCargando)
+    switch (m_cuerpo->state()) {
+    case ContentStates::State::Loading:
         return Vista::Cargando;
-    return m_cuerpo->currentWidget() == m_vistaError ? Vista::Error : Vista::Secciones;
+    case ContentStates::State::Error:
+        return Vista::Error;
+    default:
+        return Vista::Secciones;
+    }
+}
+
+QPushButton *ConfiguracionPage::retryButton() const
+{
+    return m_cuerpo->retryButton();
 }
 
 void ConfiguracionPage::recargar()
@@ -156,7 +116,7 @@ void ConfiguracionPage::_cargarConfiguracion()
     m_cargando = true;
     m_error.clear();
     m_recargar->setEnabled(false);
-    m_cuerpo->setCurrentWidget(m_vistaCargando);
+    m_cuerpo->showLoading();
     // The loading view paints before the load runs; a newer load makes an older pending one moot.
     const int generacion = ++m_generacion;
     QTimer::singleShot(0, this, [this, generacion] {
@@ -175,12 +135,11 @@ void ConfiguracionPage::_terminarCarga()
     m_cargando = false;
     m_recargar->setEnabled(true);
     if (!m_error.isEmpty()) {
-        m_textoError->setText(m_error);
-        m_cuerpo->setCurrentWidget(m_vistaError);
+        m_cuerpo->showError(QStringLiteral("Error al cargar"), m_error);
         return;
     }
     _construirSecciones();
-    m_cuerpo->setCurrentWidget(m_scroll);
+    m_cuerpo->showContent();
 }
 
 QWidget *ConfiguracionPage::_encabezado(const QString &titulo, const QString &nota, QWidget *parent)
@@ -279,7 +238,7 @@ void ConfiguracionPage::_construirSecciones()
     }
     col->addStretch(1);
     m_lista = lista;
-    m_scroll->setWidget(lista);
+    m_scroll->setContent(lista);
 }
 
 QList<SeccionColapsable *> ConfiguracionPage::secciones() const

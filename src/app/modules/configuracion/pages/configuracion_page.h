@@ -5,10 +5,11 @@
 #include <QList>
 #include <QPointer>
 
+class ContentStates;
 class IconButton;
 class QLabel;
 class QPushButton;
-class QScrollArea;
+class PlainScrollArea;
 class QStackedWidget;
 class QVBoxLayout;
 class SeccionColapsable;
@@ -36,7 +37,8 @@ public:
     bool isLoading() const { return m_cargando; }
     QString errorText() const { return m_error; }
     IconButton *reloadButton() const { return m_recargar; }
-    QPushButton *retryButton() const { return m_reintentar; }
+    QPushButton *retryButton() const;
+    ContentStates *estados() const { return m_cuerpo; }
     // The sections shown, top to bottom (the users card included, as a navigation card).
     QList<SeccionColapsable *> secciones() const;
     // The shown section or card with that title; null when it is not shown.
@@ -47,8 +49,6 @@ private:
     void _terminarCarga();
     void _construirSecciones();
     QWidget *_buildAppBar();
-    QWidget *_buildCargando();
-    QWidget *_buildError();
     QWidget *_columnaOrdenes();
     QWidget *_columnaPagos();
     QWidget *_encabezado(const QString &titulo, const QString &nota, QWidget *parent);
@@ -63,12 +63,8 @@ private:
     bool m_cargando = true;
     QString m_error;
     IconButton *m_recargar = nullptr;
-    QStackedWidget *m_cuerpo = nullptr;
-    QWidget *m_vistaCargando = nullptr;
-    QWidget *m_vistaError = nullptr;
-    QLabel *m_textoError = nullptr;
-    QPushButton *m_reintentar = nullptr;
-    QScrollArea *m_scroll = nullptr;
+    ContentStates *m_cuerpo = nullptr;
+    PlainScrollArea *m_scroll = nullptr;
     QPointer<QWidget> m_lista;
     QList<QPointer<SeccionColapsable>> m_secciones;
     int m_generacion = 0;

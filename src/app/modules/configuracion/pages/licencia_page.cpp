@@ -3,9 +3,9 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/log.h"
-#include "modules/clientes/widgets/page_top_bar.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
-#include "shared/widgets/icon_button.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -20,7 +20,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 namespace {
@@ -66,18 +66,12 @@ LicenciaPage::LicenciaPage(QWidget *parent) : ModulePage(QString(), parent)
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    QHBoxLayout *barra = addPageTopBar(this, columna);
-    auto *volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), this);
-    connect(volver, &QToolButton::clicked, this, [this] { closePage(); });
-    barra->addWidget(volver);
-    auto *titulo = new QLabel(QStringLiteral("Licencia"), this);
-    titulo->setProperty("themeRole", QStringLiteral("topBarTitle"));
-    barra->addWidget(titulo, 1);
+    auto *barra = new DetailTopBar(QStringLiteral("Licencia"), this);
+    connect(barra, &DetailTopBar::backRequested, this, [this] { closePage(); });
+    columna->addWidget(barra);
+    QWidget *volver = barra->backButton();
 
-    auto *scroll = new QScrollArea(this);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *scroll = new PlainScrollArea(this);
     auto *contenido = new QWidget(scroll);
     auto *col = new QVBoxLayout(contenido);
     col->setContentsMargins(24, 24, 24, 24);
@@ -103,7 +97,7 @@ LicenciaPage::LicenciaPage(QWidget *parent) : ModulePage(QString(), parent)
     col->addWidget(m_textoCompleto);
     col->addWidget(_buildAdditionalInfo());
     col->addStretch(1);
-    scroll->setWidget(contenido);
+    scroll->setContent(contenido);
     columna->addWidget(scroll, 1);
     setDefaultFocusWidget(volver);
 }
