@@ -21,7 +21,10 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "onboarding/pages/admin_creation_page.h"
@@ -282,6 +285,20 @@ QList<Row> extraRows()
     rows << Row{QStringLiteral("equipment editor"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/equipos"));
                     app.router().pushPage(new EquipoNuevoPage());
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("settings, every section open"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+                    if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 5000))
+                        return nullptr;
+                    for (SeccionColapsable *s : page->secciones())
+                        s->setExpandida(true, false);
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    app.router().pushPage(new LicenciaPage);
                     return nullptr;
                 }};
     return rows;

@@ -34,6 +34,9 @@ public:
     // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
     // database after another).
     static void closeDB();
+    // Opens the database file again when the connection was closed (a factory reset that failed
+    // after closing it); does nothing while it is open. Raises like initDB.
+    static void reabrir();
     // Opens an existing database file read-only as the one connection, creating and upgrading
     // nothing (developer tools that read a workshop's file without touching it). Fails when no
     // connection can be made or the file is not a database of this program.
