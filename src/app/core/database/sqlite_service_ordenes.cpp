@@ -25,9 +25,9 @@ void validarCantidad(int cantidad)
 
 }  // namespace
 
-RowList SQLiteService::getOrdenes()
+QList<Orden> SQLiteService::getOrdenes()
 {
-    return database().rawQuery(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"));
+    return database().rawQueryList<Orden>(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"));
 }
 
 std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)
