@@ -77,6 +77,9 @@ public:
     // --- Customers (sqlite_service_clientes.cpp) ---
     // Every customer by name (typed list load).
     static QList<Cliente> getClientes();
+    // The same list with only what a list of customers shows (id, nombre, telefono, email); the
+    // other fields are left empty. The customer page opens on it at fifty thousand rows.
+    static QList<Cliente> getClientesParaLista();
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);

@@ -8,6 +8,12 @@ QList<Cliente> SQLiteService::getClientes()
     return database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
 }
 
+QList<Cliente> SQLiteService::getClientesParaLista()
+{
+    return database().rawQueryList<Cliente>(
+        QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"));
+}
+
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
 {
     const RowList rows =

@@ -158,6 +158,8 @@ private Q_SLOTS:
         QCOMPARE(p.obtenerMarcasUsadas(), QStringList());
         equipo(ana, "Otro", "Acer"); // cached list is empty: nothing is kept yet
         QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"Acer"}));
+        // A search before the write: the search texts already built must follow it.
+        QCOMPARE(tipos(p.buscarEquipos("pérez")), QStringList({"Viejo"}));
 
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         const QDateTime creado(QDate(2025, 2, 3), QTime(4, 5, 6, 7));
@@ -198,6 +200,7 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
         QCOMPARE(p.obtenerMarcasUsadas(), QStringList({"HP"}));
+        QCOMPARE(tipos(p.buscarEquipos("x1")), QStringList({"Laptop"}));
 
         Equipo editado = p.equipos().first();
         editado.clienteId = luis;
@@ -264,10 +267,12 @@ private Q_SLOTS:
         db().insert("estado_fisico", {{"equipo_id", borrar}, {"observaciones", "rayado"}});
         db().insert("estado_fisico", {{"equipo_id", queda}, {"observaciones", "sano"}});
 
+        QCOMPARE(tipos(p.buscarEquipos("a")), QStringList({"Laptop", "Celular"}));
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         QVERIFY(p.eliminarEquipo(borrar).isSuccess());
         QCOMPARE(cambios.count(), 2);
         QCOMPARE(tipos(p.equipos()), QStringList({"Celular"}));
+        QCOMPARE(tipos(p.buscarEquipos("a")), QStringList({"Celular"}));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos WHERE id = ?", {borrar}), 0);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = ?", {borrar}), 0);
         QCOMPARE(contar("SELECT COUNT(*) FROM estado_fisico WHERE equipo_id = ?", {borrar}), 0);

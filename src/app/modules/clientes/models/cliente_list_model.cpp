@@ -77,7 +77,7 @@ void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 
 void ClienteListModel::cargarClientes()
 {
-    setClientes(SQLiteService::getClientes());
+    setClientes(SQLiteService::getClientesParaLista());
 }
 
 void ClienteListModel::setBusqueda(const QString &texto)

@@ -52,13 +52,11 @@ Result<void> EquipoProvider::cargarEquipos()
             equipos.append(std::move(fila.equipo));
         }
         filas.clear();
-        QList<QString> textos;
-        textos.reserve(equipos.size());
-        for (const Equipo &e : std::as_const(equipos))
-            textos.append(_textoBusqueda(e, nombres.value(e.clienteId)));
 
         m_equipos = std::move(equipos);
-        m_textosBusqueda = std::move(textos);
+        // Built by the first search: opening the page does not wait for them.
+        m_textosBusqueda.clear();
+        m_textosListos = false;
         m_nombresClientes = std::move(nombres);
         m_isLoading = false;
         Q_EMIT equiposCambiados();
@@ -108,6 +106,13 @@ QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
     if (texto.contains(kSeparador))
         return indices;
     const QString aguja = texto.toLower();
+    if (!m_textosListos) {
+        m_textosBusqueda.clear();
+        m_textosBusqueda.reserve(m_equipos.size());
+        for (const Equipo &e : m_equipos)
+            m_textosBusqueda.append(_textoBusqueda(e, m_nombresClientes.value(e.clienteId)));
+        m_textosListos = true;
+    }
     for (qsizetype i = 0; i < m_textosBusqueda.size(); ++i) {
         if (m_textosBusqueda.at(i).contains(aguja))
             indices.append(i);
@@ -140,6 +145,8 @@ void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
 
 void EquipoProvider::_reindexar(qsizetype indice)
 {
+    if (!m_textosListos)
+        return;
     const Equipo &e = m_equipos.at(indice);
     m_textosBusqueda[indice] = _textoBusqueda(e, m_nombresClientes.value(e.clienteId));
 }
@@ -158,7 +165,8 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
 
         _recordarNombreCliente(guardado.clienteId);
         m_equipos.append(guardado);
-        m_textosBusqueda.append(QString());
+        if (m_textosListos)
+            m_textosBusqueda.append(QString());
         _reindexar(m_equipos.size() - 1);
         m_marcasCache.clear();
         Q_EMIT equiposCambiados();
@@ -246,7 +254,8 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     for (qsizetype i = m_equipos.size() - 1; i >= 0; --i) {
         if (m_equipos.at(i).id == id) {
             m_equipos.removeAt(i);
-            m_textosBusqueda.removeAt(i);
+            if (m_textosListos)
+                m_textosBusqueda.removeAt(i);
         }
     }
     Q_EMIT equiposCambiados();

@@ -89,7 +89,9 @@ private:
 
     QList<Equipo> m_equipos;
     // Lower-cased searchable text of each element of m_equipos, at the same position.
-    QList<QString> m_textosBusqueda;
+    // One lower-cased search text per device, same order as m_equipos, once a search asked.
+    mutable QList<QString> m_textosBusqueda;
+    mutable bool m_textosListos = false;
     QHash<qint64, QString> m_nombresClientes;
     bool m_isLoading = false;
     QStringList m_marcasCache;
