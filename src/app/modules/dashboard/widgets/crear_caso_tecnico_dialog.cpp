@@ -164,7 +164,7 @@ void CrearCasoTecnicoDialog::_guardarCaso()
                            .descripcionFalla = m_problema,
                            .solucion = m_solucion->text().trimmed(),
                            .ordenIdOrigen = m_ordenId,
-                           .createdAt = QDateTime::currentDateTime()};
+                           .createdAt = AppProviders::current().now()};
     const QPointer<CrearCasoTecnicoDialog> vivo(this);
     bool guardado = false;
     QString error;
