@@ -36,7 +36,8 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     QuorvTheme::setTextStyle(m_title, TextRole::HeadlineSmall);
     m_subtitle = new QLabel(this);
     m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
-    m_subtitle->setWordWrap(true);
+    // One line: wrapping would make the title column as narrow as its longest word.
+    m_subtitle->setWordWrap(false);
     QuorvTheme::setTextStyle(m_subtitle, TextRole::BodyMedium);
     QuorvTheme::setTone(m_subtitle, QStringLiteral("muted"));
     m_subtitle->hide();
