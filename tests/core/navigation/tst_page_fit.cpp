@@ -25,6 +25,8 @@
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
+#include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "onboarding/pages/admin_creation_page.h"
@@ -295,6 +297,22 @@ QList<Row> extraRows()
                     for (SeccionColapsable *s : page->secciones())
                         s->setExpandida(true, false);
                     return nullptr;
+                }};
+    rows << Row{QStringLiteral("note dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/dashboard"));
+                    auto *dialog = new NotaDialog(std::nullopt, QString(), &app);
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->show();
+                    return dialog;
+                }};
+    rows << Row{QStringLiteral("technical-case dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/dashboard"));
+                    auto *dialog = new CrearCasoTecnicoDialog(1, QStringLiteral("No enciende después de una caída"),
+                                                              QStringLiteral("Cambio de fuente"),
+                                                              QStringLiteral("Lenovo ThinkPad X1"), &app);
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->show();
+                    return dialog;
                 }};
     rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));

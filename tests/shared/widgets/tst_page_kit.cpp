@@ -5,6 +5,7 @@
 #include "shared/widgets/badge.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/form_dialog.h"
@@ -19,10 +20,12 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -47,6 +50,12 @@ private slots:
     void dialogContentScrollsInsteadOfBeingCut();
     void dialogFollowsASmallerWindow();
     void dangerDialogDefaultsToCancel();
+    void dialogGrowsWithItsContent();
+    void dialogTitleIconAndCloseButton();
+
+    void fieldKeepsItsLength_data();
+    void fieldKeepsItsLength();
+    void elidedLabelKeepsItsFullText();
 
     void floatingLabelStaysClearOfTheBorder_data();
     void floatingLabelStaysClearOfTheBorder();
@@ -291,6 +300,125 @@ void TstPageKit::dangerDialogDefaultsToCancel()
     QPushButton *save = form.addButtons(QStringLiteral("Guardar"));
     QCOMPARE(save->property("variant").toString(), QStringLiteral("filled"));
     QVERIFY(save->isDefault());
+}
+
+// An error appearing under a field while the dialog is shown makes the dialog taller (up to the
+// window) instead of hiding the field's end behind a scroll bar.
+void TstPageKit::dialogGrowsWithItsContent()
+{
+    QWidget win;
+    win.resize(1280, 800);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    FormDialog dialog(QStringLiteral("Nueva nota"), &win);
+    auto *first = new TextField(QStringLiteral("Título"), &dialog);
+    auto *second = new TextField(QStringLiteral("Nota"), &dialog, TextField::Mode::MultiLine);
+    dialog.contentLayout()->addWidget(first);
+    dialog.contentLayout()->addWidget(second);
+    dialog.addButtons(QStringLiteral("Guardar"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    const int before = dialog.height();
+    first->setErrorText(QStringLiteral("El título es requerido"));
+    second->setErrorText(QStringLiteral("La nota no puede estar vacía"));
+    QTRY_VERIFY(dialog.height() > before);
+    QCOMPARE(dialog.scrollArea()->verticalScrollBar()->maximum(), 0);
+}
+
+void TstPageKit::dialogTitleIconAndCloseButton()
+{
+    FormDialog dialog(QStringLiteral("Nueva nota"));
+    QVERIFY(!dialog.titleIcon() && !dialog.closeButton());
+    dialog.setTitleIcon(QStringLiteral("sticky_note_2"));
+    QCOMPARE(dialog.titleIcon()->name(), QStringLiteral("sticky_note_2"));
+    QCOMPARE(dialog.titleIcon()->color(), ThemeColor::Primary);
+    IconButton *close = dialog.addCloseButton();
+    QCOMPARE(dialog.addCloseButton(), close);
+    QCOMPARE(close->accessibleName(), QStringLiteral("Cerrar"));
+    dialog.addButtons(QStringLiteral("Guardar nota"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    // Icon, title and close button on one row, in that order.
+    QVERIFY(dialog.titleIcon()->geometry().right() < dialog.titleLabel()->geometry().left());
+    QVERIFY(dialog.titleLabel()->geometry().right() < close->geometry().left());
+    QTest::mouseClick(close, Qt::LeftButton);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+    dialog.setTitleIcon(QString());
+    QVERIFY(!dialog.titleIcon());
+}
+
+// Typing stops at the limit and a paste keeps what fits, whatever the field's kind; the counter
+// follows the text.
+void TstPageKit::fieldKeepsItsLength_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("after");
+    QTest::newRow("line, typed past the end") << int(TextField::Mode::SingleLine) << QString() << "abcdefgh"
+                                             << "abcdef";
+    QTest::newRow("lines, typed past the end") << int(TextField::Mode::MultiLine) << QString() << "abcdefgh"
+                                              << "abcdef";
+    QTest::newRow("lines, pasted in the middle") << int(TextField::Mode::MultiLine) << "abcd" << "XYZ"
+                                                << "abXYcd";
+    QTest::newRow("lines, full") << int(TextField::Mode::MultiLine) << "abcdef" << "Z" << "abcdef";
+}
+
+void TstPageKit::fieldKeepsItsLength()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, before);
+    QFETCH(QString, typed);
+    QFETCH(QString, after);
+    QWidget win;
+    auto *col = new QVBoxLayout(&win);
+    auto *field = new TextField(QStringLiteral("Nota"), &win, TextField::Mode(mode));
+    col->addWidget(field);
+    field->setMaxLength(6, true);
+    field->setText(before);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    QCOMPARE(field->counterLabel()->text(), QStringLiteral("%1/6").arg(before.size()));
+    if (QPlainTextEdit *plain = field->plainTextEdit()) {
+        QTextCursor c = plain->textCursor();
+        c.setPosition(before.size() / 2);
+        plain->setTextCursor(c);
+        plain->insertPlainText(typed);
+    } else {
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), typed);
+    }
+    QCOMPARE(field->text(), after);
+    QVERIFY(field->counterLabel()->isVisible());
+    QCOMPARE(field->counterLabel()->text(), QStringLiteral("%1/6").arg(after.size()));
+
+    // Without the counter the limit still holds.
+    field->setMaxLength(3);
+    QCOMPARE(field->text(), after.left(3));
+    QVERIFY(!field->counterLabel()->isVisible());
+}
+
+void TstPageKit::elidedLabelKeepsItsFullText()
+{
+    QWidget win;
+    auto *row = new QHBoxLayout(&win);
+    const QString full = QStringLiteral("Falla: no enciende después de una caída desde la mesa de trabajo");
+    auto *label = new ElidedLabel(full, &win);
+    row->addWidget(label);
+    win.resize(160, 40);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    // It never asks for the width of its whole text.
+    QCOMPARE(label->minimumSizeHint().width(), 0);
+    QVERIFY(label->isElided());
+    QVERIFY(label->text().endsWith(QChar(0x2026)));
+    QCOMPARE(label->accessibleName(), full);
+    QCOMPARE(label->toolTip(), full);
+    win.resize(900, 40);
+    QTRY_VERIFY(!label->isElided());
+    QCOMPARE(label->text(), full);
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 void TstPageKit::floatingLabelStaysClearOfTheBorder_data()

@@ -134,6 +134,24 @@ std::shared_ptr<Database> Database::open(const QString &pathIn, const OpenOption
     return db;
 }
 
+namespace {
+
+// unicode_lower(text): the text in lower case by Unicode's rules, where SQLite's own LOWER folds
+// only A to Z; so a search can match "ÉXITO" with "éxito". NULL stays NULL.
+void unicodeLower(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *data = static_cast<const char16_t *>(sqlite3_value_text16(args[0]));
+    const int bytes = sqlite3_value_bytes16(args[0]);
+    const QString lower = QString::fromUtf16(data, bytes / 2).toLower();
+    sqlite3_result_text16(context, lower.utf16(), int(lower.size() * 2), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
 void Database::openHandle(bool readOnly)
 {
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
@@ -149,6 +167,8 @@ void Database::openHandle(bool readOnly)
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_create_function_v2(m_db, "unicode_lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
+                               nullptr, nullptr, nullptr);
     // Opening does not read the file; make a damaged or foreign file fail here, not later.
     try {
         rawQuery(QStringLiteral("PRAGMA schema_version"));

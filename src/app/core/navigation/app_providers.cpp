@@ -71,17 +71,23 @@ ClienteProvider &AppProviders::clientes()
 
 ReportesProvider &AppProviders::reportes()
 {
-    return lazy(m_reportes);
+    if (!m_reportes)
+        m_reportes = new ReportesProvider(m_clock, this);
+    return *m_reportes;
 }
 
 DashboardProvider &AppProviders::dashboard()
 {
-    return lazy(m_dashboard);
+    if (!m_dashboard)
+        m_dashboard = new DashboardProvider(m_clock, this);
+    return *m_dashboard;
 }
 
 DashboardMetricsProvider &AppProviders::dashboardMetrics()
 {
-    return lazy(m_dashboardMetrics);
+    if (!m_dashboardMetrics)
+        m_dashboardMetrics = new DashboardMetricsProvider(m_clock, this);
+    return *m_dashboardMetrics;
 }
 
 ConfiguracionProvider &AppProviders::configuracion()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDateTime>
 #include <QObject>
 #include <QPointer>
+
+#include <functional>
 
 class AuthService;
 class ConfiguracionProvider;
@@ -45,6 +48,14 @@ public:
     ClienteProvider &clientes();                  // 9
     RegionalService &regional(); // 10
 
+    // The clock of the holders that depend on "now" (dashboard, its metrics, reports), handed to
+    // each when it is created, and of the pages that show times relative to now. A test fixes it
+    // before it asks for those holders.
+    using Clock = std::function<QDateTime()>;
+    void setClock(Clock clock) { m_clock = std::move(clock); }
+    const Clock &clock() const { return m_clock; }
+    QDateTime now() const { return m_clock(); }
+
     // Which holders exist so far (tests: a holder nobody asked for was never created).
     bool hasTheme() const { return m_theme != nullptr; }
     bool hasReportes() const { return m_reportes != nullptr; }
@@ -64,6 +75,7 @@ private:
     }
 
     QPointer<AppProviders> m_previous;
+    Clock m_clock = &QDateTime::currentDateTime;
     // Children of this object: they live exactly as long as it does.
     ThemeProvider *m_theme = nullptr;
     InventarioProvider *m_inventario = nullptr;

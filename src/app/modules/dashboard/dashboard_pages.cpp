@@ -1,9 +1,8 @@
-// The pages of this module by route name ("dashboard"). Until a page is registered here its route shows
-// a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("dashboard"), [](const RouteMatch &) { return new DashboardPage; });
+// The pages of this module by route name ("dashboard").
 #include "core/navigation/page_registry.h"
+#include "modules/dashboard/pages/dashboard_page.h"
 
 void registerDashboardPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("dashboard"), [](const RouteMatch &) { return new DashboardPage; });
 }

@@ -61,6 +61,16 @@ void BusyButton::paintEvent(QPaintEvent *event)
     const QColor ink = onFill ? c.onPrimary : c.primary;
     QRectF ring(0, 0, kSpinnerSize, kSpinnerSize);
     ring.moveCenter(QRectF(rect()).center());
+    if (!m_busyLabel.isEmpty()) {
+        // The spinner where the icon stood, the busy text after it, both centred together.
+        constexpr int kGap = 8;
+        const int textWidth = painter.fontMetrics().horizontalAdvance(m_busyLabel);
+        const qreal left = (width() - (kSpinnerSize + kGap + textWidth)) / 2.0;
+        ring.moveLeft(left);
+        painter.setPen(ink);
+        painter.drawText(QRectF(left + kSpinnerSize + kGap, 0, textWidth + 2, height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, m_busyLabel);
+    }
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(ink, 2.5);
     pen.setCapStyle(Qt::RoundCap);

@@ -14,6 +14,9 @@ public:
     explicit BusyButton(const QString &label, ButtonVariant variant = ButtonVariant::Filled, QWidget *parent = nullptr);
 
     void setLabel(const QString &label);
+    // A text that stays beside the spinner while busy ("Guardando..."); without one the spinner
+    // stands alone in place of the label.
+    void setBusyLabel(const QString &label) { m_busyLabel = label; }
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }
 
@@ -23,5 +26,6 @@ protected:
 private:
     QVariantAnimation *m_spin;
     bool m_busy = false;
+    QString m_busyLabel;
     ButtonVariant m_variant;
 };

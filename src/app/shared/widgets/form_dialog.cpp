@@ -1,6 +1,8 @@
 #include "shared/widgets/form_dialog.h"
 
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,9 +28,12 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setProperty("dialogPart", QStringLiteral("title"));
     m_title->setWordWrap(true);
-    m_title->setContentsMargins(24, 0, 24, 0);
     m_title->setAccessibleName(title);
-    col->addWidget(m_title);
+    m_header = new QHBoxLayout;
+    m_header->setContentsMargins(24, 0, 24, 0);
+    m_header->setSpacing(12);
+    m_header->addWidget(m_title, 1);
+    col->addLayout(m_header);
 
     m_scroll = new PlainScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("dialogScroll"));
@@ -37,6 +42,8 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_content->setContentsMargins(24, 4, 24, 4);
     m_content->setSpacing(16);
     m_scroll->setContent(content);
+    // The dialog grows with its content (an error shown under a field) instead of scrolling early.
+    content->installEventFilter(this);
     col->addWidget(m_scroll, 1);
 
     m_buttons = new QHBoxLayout;
@@ -51,6 +58,31 @@ void FormDialog::setTitle(const QString &title)
     setWindowTitle(title);
     m_title->setText(title);
     m_title->setAccessibleName(title);
+}
+
+void FormDialog::setTitleIcon(const QString &icon)
+{
+    if (icon.isEmpty()) {
+        delete m_titleIcon;
+        m_titleIcon = nullptr;
+        return;
+    }
+    if (!m_titleIcon) {
+        m_titleIcon = new ThemeIcon(icon, 28, ThemeColor::Primary, this);
+        m_header->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
+    }
+    m_titleIcon->setName(icon);
+}
+
+IconButton *FormDialog::addCloseButton()
+{
+    if (!m_close) {
+        m_close = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), this);
+        m_close->setObjectName(QStringLiteral("closeButton"));
+        connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+        m_header->addWidget(m_close, 0, Qt::AlignTop);
+    }
+    return m_close;
 }
 
 QPushButton *FormDialog::addButtons(const QString &confirmLabel, ButtonVariant variant, const QString &cancelLabel)
@@ -117,5 +149,11 @@ bool FormDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (isVisible() && parentWidget() && watched == parentWidget()->window() && event->type() == QEvent::Resize)
         fitToWindow();
+    if (isVisible() && !m_fitting && watched == m_scroll->widget() && event->type() == QEvent::LayoutRequest) {
+        m_fitting = true;
+        m_scroll->updateGeometry();
+        fitToWindow();
+        m_fitting = false;
+    }
     return QDialog::eventFilter(watched, event);
 }

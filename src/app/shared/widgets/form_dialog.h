@@ -4,17 +4,20 @@
 
 #include <QDialog>
 
+class IconButton;
 class PlainScrollArea;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
 class QVBoxLayout;
+class ThemeIcon;
 
 // The frame of every dialog with more than a question: the title at the top, the content in a
 // scroll area and the button row at the bottom ("Cancelar" and one confirming button, filled, or
 // red for a destructive action). The dialog grows with its content up to the window it opens over
-// (less 48 pixels), and then the content scrolls: nothing is ever cut, the title and the buttons
-// always show. Confirm and cancel call accept() and reject() unless the page connects its own.
+// (less 48 pixels), also when the content grows while it is shown, and then the content scrolls:
+// nothing is ever cut, the title and the buttons always show. Confirm and cancel call accept() and
+// reject() unless the page connects its own.
 // Escape answers as "Cancelar".
 //
 //   auto *d = new FormDialog(QStringLiteral("Editar Cliente"), this);
@@ -31,6 +34,14 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     void setTitle(const QString &title);
+    // A symbol before the title in the primary colour (a dialog whose header carries one, such as a
+    // note's sticky note); an empty name removes it.
+    void setTitleIcon(const QString &icon);
+    ThemeIcon *titleIcon() const { return m_titleIcon; }
+    // A close button (×, "Cerrar") at the end of the title row that answers as "Cancelar"; for
+    // dialogs whose header offers one besides the button row.
+    IconButton *addCloseButton();
+    IconButton *closeButton() const { return m_close; }
     // Where the dialog's content goes (inside the scroll area).
     QVBoxLayout *contentLayout() const { return m_content; }
     PlainScrollArea *scrollArea() const { return m_scroll; }
@@ -57,10 +68,14 @@ private:
     void fitToWindow();
 
     QLabel *m_title;
+    QHBoxLayout *m_header;
+    ThemeIcon *m_titleIcon = nullptr;
+    IconButton *m_close = nullptr;
     PlainScrollArea *m_scroll;
     QVBoxLayout *m_content;
     QHBoxLayout *m_buttons;
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
     int m_widthLimit = QWIDGETSIZE_MAX;
+    bool m_fitting = false;
 };

@@ -34,8 +34,22 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     m_title->setAccessibleDescription(QStringLiteral("titulo"));
     m_title->setMinimumWidth(40);
     QuorvTheme::setTextStyle(m_title, TextRole::HeadlineSmall);
-    m_titleRow->addWidget(m_title);
+    m_subtitle = new QLabel(this);
+    m_subtitle->setObjectName(QStringLiteral("pageSubtitle"));
+    // One line: wrapping would make the title column as narrow as its longest word.
+    m_subtitle->setWordWrap(false);
+    QuorvTheme::setTextStyle(m_subtitle, TextRole::BodyMedium);
+    QuorvTheme::setTone(m_subtitle, QStringLiteral("muted"));
+    m_subtitle->hide();
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    titles->addWidget(m_title);
+    titles->addWidget(m_subtitle);
+    m_titleRow->addLayout(titles);
     m_titleRow->addStretch(1);
+    m_titleButtons = new QHBoxLayout;
+    m_titleButtons->setSpacing(4);
+    m_titleRow->addLayout(m_titleButtons);
     col->addLayout(m_titleRow);
 
     m_toolRow = new QHBoxLayout;
@@ -58,6 +72,13 @@ void PageHeader::setTitle(const QString &title)
     m_title->setAccessibleName(title);
 }
 
+void PageHeader::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    m_subtitle->setAccessibleName(subtitle);
+    m_subtitle->setVisible(!subtitle.isEmpty());
+}
+
 Badge *PageHeader::addCountBadge(const QString &description)
 {
     if (!m_badge) {
@@ -76,6 +97,7 @@ SearchField *PageHeader::addSearch(const QString &hint)
         // The field takes the stretch's place at the start of the row.
         delete m_toolRow->takeAt(0);
         m_toolRow->insertWidget(0, m_search, 1);
+        placeButtons();
     }
     return m_search;
 }
@@ -135,10 +157,14 @@ QList<QWidget *> PageHeader::buttons() const
 
 void PageHeader::placeButtons()
 {
-    while (QLayoutItem *item = m_buttonRow->takeAt(0))
-        delete item;
+    for (QHBoxLayout *row : {m_buttonRow, m_titleButtons})
+        while (QLayoutItem *item = row->takeAt(0))
+            delete item;
+    // Beside the search on the second row; without one, at the end of the title row (the second
+    // row, left empty, then takes no room).
+    QHBoxLayout *row = m_search ? m_buttonRow : m_titleButtons;
     for (QWidget *w : buttons())
-        m_buttonRow->addWidget(w);
+        row->addWidget(w, 0, Qt::AlignVCenter);
 }
 
 void PageHeader::paintEvent(QPaintEvent *event)

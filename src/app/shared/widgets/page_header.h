@@ -13,10 +13,12 @@ class QLabel;
 class QMenu;
 class SearchField;
 
-// The header band of a list page: the title (and optionally a count badge beside it) on the
-// first row; the search field and the page's buttons on the second. The buttons always stand in
-// one order, whatever order the page adds them in: the page's own buttons (addButton), then
-// refresh, help and the options menu. A divider closes the band at the bottom.
+// The header band of a list page: the title (and optionally a count badge beside it, a muted
+// subtitle under it) on the first row; the search field and the page's buttons on the second. A
+// page without search (dashboard, reports) has one row: its buttons stand at the end of the title
+// row. The buttons always stand in one order, whatever order the page adds them in: the page's
+// own buttons (addButton), then refresh, help and the options menu. A divider closes the band at
+// the bottom.
 //
 //   auto *header = new PageHeader(QStringLiteral("Clientes"), this);
 //   m_contador = header->addCountBadge(QStringLiteral("Clientes mostrados"));
@@ -32,6 +34,9 @@ public:
     QString title() const;
     void setTitle(const QString &title);
     QLabel *titleLabel() const { return m_title; }
+    // A muted line under the title ("Estado general de tu negocio"); empty hides it.
+    void setSubtitle(const QString &subtitle);
+    QLabel *subtitleLabel() const { return m_subtitle; }
 
     Badge *addCountBadge(const QString &description);
     SearchField *addSearch(const QString &hint);
@@ -57,7 +62,9 @@ private:
     void placeButtons();
 
     QLabel *m_title;
+    QLabel *m_subtitle;
     QHBoxLayout *m_titleRow;
+    QHBoxLayout *m_titleButtons;
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
     Badge *m_badge = nullptr;

@@ -5,10 +5,12 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
 
@@ -57,6 +59,8 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         m_plain = new QPlainTextEdit(m_box);
         m_plain->setTabChangesFocus(true);
         connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
+            if (limitPlainText())
+                return; // the trimmed text has been announced already
             updateState();
             emit textChanged(m_plain->toPlainText());
         });
@@ -93,7 +97,16 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     m_message->setWordWrap(true);
     m_message->setContentsMargins(kFloatingInset, 0, kFloatingInset, 0);
     m_message->hide();
-    column->addWidget(m_message);
+    m_counter = new QLabel(this);
+    m_counter->setProperty("fieldPart", QStringLiteral("helper"));
+    m_counter->setContentsMargins(kFloatingInset, 0, kFloatingInset, 0);
+    m_counter->hide();
+    auto *under = new QHBoxLayout;
+    under->setContentsMargins(0, 0, 0, 0);
+    under->setSpacing(8);
+    under->addWidget(m_message, 1);
+    under->addWidget(m_counter, 0, Qt::AlignTop | Qt::AlignRight);
+    column->addLayout(under);
 
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     updateState();
@@ -216,6 +229,52 @@ void TextField::addTrailingWidget(QWidget *widget)
     layoutBox();
 }
 
+void TextField::setMaxLength(int max, bool counter)
+{
+    m_maxLength = max;
+    if (m_line)
+        m_line->setMaxLength(max < 0 ? 32767 : max);
+    else if (m_plain)
+        limitPlainText();
+    m_counter->setVisible(counter && max >= 0 && !m_combo);
+    updateCounter();
+}
+
+bool TextField::limitPlainText()
+{
+    const QString now = m_plain->toPlainText();
+    if (m_maxLength >= 0 && now.size() > m_maxLength) {
+        QTextCursor cursor = m_plain->textCursor();
+        const int grown = int(now.size() - m_previousText.size());
+        if (grown > 0 && m_previousText.size() <= m_maxLength && cursor.position() >= grown) {
+            // What was just typed or pasted ends at the cursor: keep only the part that fits.
+            const int excess = int(now.size()) - m_maxLength;
+            const int end = cursor.position();
+            cursor.setPosition(end - excess);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+        } else {
+            cursor.setPosition(m_maxLength);
+            cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        }
+        // Removing emits textChanged again, which lands here with a text that fits.
+        cursor.removeSelectedText();
+        return true;
+    }
+    m_previousText = now;
+    return false;
+}
+
+void TextField::updateCounter()
+{
+    if (!m_counter || m_maxLength < 0)
+        return;
+    const QString shown = QStringLiteral("%1/%2").arg(text().size()).arg(m_maxLength);
+    if (m_counter->text() != shown) {
+        m_counter->setText(shown);
+        m_counter->setAccessibleName(shown);
+    }
+}
+
 int TextField::textInset() const
 {
     return m_icon ? kIconTextInset : kTextInset;
@@ -290,6 +349,7 @@ void TextField::updateState()
 
     editor()->setAccessibleName(m_labelText);
     editor()->setAccessibleDescription(message);
+    updateCounter();
 
     if (labelChanged)
         QuorvTheme::repolish(m_label);

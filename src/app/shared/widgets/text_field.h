@@ -57,6 +57,12 @@ public:
     // Multi-line fields: the visible number of lines.
     void setLines(int lines);
 
+    // At most `max` characters, for every mode that takes text: typing stops there, and a paste
+    // keeps what fits. With `counter`, "n/max" stands under the end of the box (a note's 200).
+    void setMaxLength(int max, bool counter = false);
+    int maxLength() const { return m_maxLength; }
+    QLabel *counterLabel() const { return m_counter; }
+
     // The Material icon inside the start of the box; an empty name removes it. May change at any
     // time (a drop-down that shows the chosen entry's icon).
     void setLeadingIcon(const QString &icon);
@@ -85,6 +91,10 @@ protected:
 
 private:
     void updateState();
+    void updateCounter();
+    // Keeps a multi-line text within maxLength() after a change that went past it; true when it
+    // had to cut.
+    bool limitPlainText();
     void layoutBox();
     int textInset() const;
     int editorHeight() const;
@@ -98,6 +108,9 @@ private:
     QList<QWidget *> m_trailing;
     QLabel *m_label = nullptr;
     QLabel *m_message = nullptr;
+    QLabel *m_counter = nullptr;
+    int m_maxLength = -1;
+    QString m_previousText;
     QString m_hint;
     QString m_helper;
     QString m_error;

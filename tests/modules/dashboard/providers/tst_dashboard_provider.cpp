@@ -191,6 +191,38 @@ private Q_SLOTS:
         QCOMPARE(cargando, QList<bool>{false});
     }
 
+    // Letter case does not matter, accented letters included, in either direction.
+    void busquedaSinDistinguirMayusculas_data()
+    {
+        QTest::addColumn<QString>("guardado");
+        QTest::addColumn<QString>("buscado");
+        QTest::addColumn<bool>("encontrado");
+        QTest::newRow("mayúsculas con tilde buscan minúsculas") << "Reparación con éxito" << "ÉXITO" << true;
+        QTest::newRow("minúsculas buscan mayúsculas con tilde") << "CAMBIO DE PIÑÓN" << "piñón" << true;
+        QTest::newRow("mezcla") << "Batería Ínfima" << "bATERÍA íNF" << true;
+        QTest::newRow("la tilde cuenta") << "Reparacion" << "reparación" << false;
+    }
+
+    void busquedaSinDistinguirMayusculas()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, buscado);
+        QFETCH(bool, encontrado);
+        TestWorkspace ws;
+        caso(guardado, kAhora);
+        caso("Otro", kAhora, "Ñandú", "ÁRBOL", "Úlcera");
+        DashboardProvider p;
+        p.buscarCasos(buscado);
+        QCOMPARE(titulos(p.resultadosBusqueda()), encontrado ? QStringList{guardado} : QStringList());
+        // Every column takes part, a NULL one included.
+        p.buscarCasos(QStringLiteral("ñandú"));
+        QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
+        p.buscarCasos(QStringLiteral("árbol"));
+        QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
+        p.buscarCasos(QStringLiteral("úlcera"));
+        QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
+    }
+
     void busquedaHasta50()
     {
         TestWorkspace ws;

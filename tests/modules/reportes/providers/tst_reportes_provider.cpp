@@ -84,8 +84,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("montos");
 
         const ResumenGeneral todas{12, 4, 7, 550.0};
-        const QString conteoTodas = "cancelado=1,en_proceso=1,entregado=5,listo=2,recepcion=2,suspendido=1";
-        const QString montosTodas = "cancelado=5,en_proceso=20,entregado=460,listo=90,recepcion=17,suspendido=0";
+        // The five states in their fixed order, then any other text.
+        const QString conteoTodas = "recepcion=2,en_proceso=1,listo=2,entregado=5,suspendido=1,cancelado=1";
+        const QString montosTodas = "recepcion=17,en_proceso=20,listo=90,entregado=460,suspendido=0,cancelado=5";
         QTest::newRow("sin rango") << ""
                                    << "" << todas << conteoTodas << montosTodas;
         QTest::newRow("solo desde") << "2025-03-01T00:00:00"
@@ -94,8 +95,8 @@ private Q_SLOTS:
                                     << "2025-01-31T00:00:00" << todas << conteoTodas << montosTodas;
         QTest::newRow("enero 2025") << "2025-01-01T00:00:00"
                                     << "2025-01-31T00:00:00" << ResumenGeneral{4, 2, 1, 100.0}
-                                    << "cancelado=1,en_proceso=1,entregado=1,recepcion=1"
-                                    << "cancelado=5,en_proceso=20,entregado=100,recepcion=10";
+                                    << "recepcion=1,en_proceso=1,entregado=1,cancelado=1"
+                                    << "recepcion=10,en_proceso=20,entregado=100,cancelado=5";
         QTest::newRow("hoy") << "2025-03-15T00:00:00"
                              << "2025-03-15T00:00:00" << ResumenGeneral{1, 0, 1, 40.0} << "listo=1"
                              << "listo=40";
@@ -234,7 +235,7 @@ private Q_SLOTS:
         ReportesProvider nuevo(reloj);
         nuevo.cargarDatos();
         QVERIFY(nuevo.hasError());
-        QCOMPARE(texto(*nuevo.ordenesPorEstado()), QStringLiteral("entregado=1,recepcion=1"));
+        QCOMPARE(texto(*nuevo.ordenesPorEstado()), QStringLiteral("recepcion=1,entregado=1"));
         QVERIFY(nuevo.evolucionOrdenes()->isEmpty());
         QVERIFY(nuevo.evolucionMensual()->isEmpty());
 

@@ -165,11 +165,13 @@ void DashboardProvider::buscarCasos(const QString &texto)
     m_error.reset();
     try {
         // The text is bound, never spliced into the statement; its own "%" and "_" still act as
-        // LIKE wildcards, which is harmless in a search.
+        // LIKE wildcards, which is harmless in a search. Both sides are lower-cased by Unicode's
+        // rules (unicode_lower), so accented capitals match too.
         const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
         m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
-            kCasos, {.where = QStringLiteral("LOWER(titulo_tecnico) LIKE ? OR LOWER(tipo_equipo) LIKE ? OR "
-                                             "LOWER(descripcion_falla) LIKE ? OR LOWER(solucion) LIKE ?"),
+            kCasos, {.where = QStringLiteral("unicode_lower(titulo_tecnico) LIKE ? OR unicode_lower(tipo_equipo) LIKE ? "
+                                             "OR unicode_lower(descripcion_falla) LIKE ? OR "
+                                             "unicode_lower(solucion) LIKE ?"),
                      .whereArgs = {patron, patron, patron, patron},
                      .orderBy = QStringLiteral("created_at DESC"),
                      .limit = 50});

@@ -4,8 +4,11 @@
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
 #include "core/utils/log.h"
+#include "shared/models/orden.h"
 
 #include <QHash>
+
+#include <algorithm>
 
 // fecha_ingreso is local ISO-8601 text ("yyyy-MM-ddTHH:mm:ss.zzz"; rows of older versions hold
 // "yyyy-MM-dd HH:mm:ss"). Every window here is made of whole days, so the bounds are bare
@@ -19,6 +22,16 @@ const QStringList kCerradas{QStringLiteral("listo"), QStringLiteral("entregado")
 QString diaTexto(const QDate &dia)
 {
     return dia.toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// Position of a state in the fixed order of the five states; other texts come after them.
+int rangoEstado(const QString &estado)
+{
+    const QList<EstadoOrden> &todos = EstadoOrden::todos();
+    for (int i = 0; i < todos.size(); ++i)
+        if (todos.at(i).clave == estado)
+            return i;
+    return int(todos.size());
 }
 
 QString mesClave(const QDate &dia)
@@ -106,7 +119,16 @@ void ReportesProvider::_cargarPorEstado()
         args << diaTexto(m_fechaInicio->toLocalTime().date()) << diaTexto(m_fechaFin->toLocalTime().date().addDays(1));
     }
     sql += QStringLiteral(" GROUP BY estado");
-    const RowList rows = SQLiteService::database().rawQuery(sql, args);
+    RowList rows = SQLiteService::database().rawQuery(sql, args);
+    // The states in their fixed order (recepcion … suspendido), any other text after them by key,
+    // never in whatever order the grouping happens to give.
+    std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
+        const QString ea = a.value(QStringLiteral("estado")).toString();
+        const QString eb = b.value(QStringLiteral("estado")).toString();
+        const int ra = rangoEstado(ea);
+        const int rb = rangoEstado(eb);
+        return ra != rb ? ra < rb : ea < eb;
+    });
 
     ResumenGeneral resumen;
     ConteoPorEstado conteo;

@@ -18,8 +18,9 @@ class ReportesProvider : public QObject {
     Q_OBJECT
 public:
     using Clock = std::function<QDateTime()>;
-    // State key → value, in the order the grouped rows arrive (by state key); states without
-    // orders have no entry.
+    // State key → value, the five states in their fixed order (recepcion, en_proceso, listo,
+    // entregado, suspendido), any other stored text after them; states without orders have no
+    // entry.
     using ConteoPorEstado = QList<std::pair<QString, int>>;
     using MontoPorEstado = QList<std::pair<QString, double>>;
 

@@ -1,0 +1,46 @@
+#include "shared/widgets/accent_label.h"
+
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
+
+#include <QEvent>
+
+AccentLabel::AccentLabel(const QString &text, const QColor &color, QWidget *parent) : QLabel(parent), m_color(color)
+{
+    setText(text);
+    applyColor();
+}
+
+void AccentLabel::setText(const QString &text)
+{
+    QLabel::setText(text);
+    setAccessibleName(text);
+}
+
+void AccentLabel::setColor(const QColor &color)
+{
+    m_color = color;
+    applyColor();
+}
+
+QColor AccentLabel::shownColor() const
+{
+    return m_shown;
+}
+
+void AccentLabel::changeEvent(QEvent *event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        applyColor();
+}
+
+void AccentLabel::applyColor()
+{
+    const QColor shade = ColorContrast::readableOn(m_color, QuorvTheme::current().colors.cardBackground);
+    if (shade == m_shown)
+        return;
+    m_shown = shade;
+    // A rule of its own, which wins over the text style's colour and keeps its size and weight.
+    setStyleSheet(QStringLiteral("QLabel { color: %1; }").arg(shade.name()));
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+
+// A label in a colour that carries meaning (an alert's title in its level's colour, "✨ Todo en
+// orden" in green), in the shade of that colour that reads at 4.5 : 1 on the card surface of the
+// theme in force; shaded again when the theme changes. Its text stays its accessible name.
+//
+//   auto *titulo = new AccentLabel(QStringLiteral("Órdenes atrasadas"), QColor(0xEF4444), item);
+//   QuorvTheme::setTextStyle(titulo, TextRole::TitleSmall);
+class AccentLabel : public QLabel {
+    Q_OBJECT
+public:
+    AccentLabel(const QString &text, const QColor &color, QWidget *parent = nullptr);
+
+    void setText(const QString &text);
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
+    // The shade drawn in the theme in force.
+    QColor shownColor() const;
+
+protected:
+    void changeEvent(QEvent *event) override;
+
+private:
+    void applyColor();
+
+    QColor m_color;
+    QColor m_shown;
+};

@@ -1,0 +1,333 @@
+// The dashboard page, its quick notes and its case list on a real database with a fixed clock.
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/utils/iso_date.h"
+#include "modules/dashboard/models/fecha_relativa.h"
+#include "modules/dashboard/models/notas_list_model.h"
+#include "modules/dashboard/pages/dashboard_page.h"
+#include "modules/dashboard/providers/dashboard_provider.h"
+#include "modules/dashboard/widgets/alertas_section.h"
+#include "modules/dashboard/widgets/kpis_section.h"
+#include "modules/dashboard/widgets/nota_dialog.h"
+#include "modules/dashboard/widgets/notas_rapidas_section.h"
+#include "modules/dashboard/models/casos_tecnicos_list_model.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/elided_label.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/fit_list_view.h"
+#include "shared/widgets/search_field.h"
+#include "shared/widgets/stat_card.h"
+#include "shared/widgets/text_field.h"
+#include "support/bd_prueba.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+#include "support/ui_prueba.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+namespace {
+
+// Saturday 15 March 2025, 10:00 local time.
+const QDateTime kAhora(QDate(2025, 3, 15), QTime(10, 0));
+
+QDateTime reloj()
+{
+    return kAhora;
+}
+
+QVariantMap orden(const QString &estado, const QVariantMap &campos = {})
+{
+    QVariantMap m{{"equipo_id", 1},
+                  {"cliente_id", 1},
+                  {"estado", estado},
+                  {"fecha_ingreso", IsoDate::format(kAhora.addDays(-3))},
+                  {"created_at", IsoDate::format(kAhora.addDays(-3))},
+                  {"updated_at", IsoDate::format(kAhora.addSecs(-60))},
+                  {"costo_total", 0.0}};
+    for (auto it = campos.cbegin(); it != campos.cend(); ++it)
+        m.insert(it.key(), it.value());
+    return m;
+}
+
+void guardarOrdenes(const QList<QVariantMap> &filas)
+{
+    Database &db = SQLiteService::database();
+    for (const QVariantMap &f : filas)
+        db.insert(QStringLiteral("ordenes"), f);
+}
+
+void guardarCaso(const QString &titulo, const QString &solucion, const QDateTime &creado)
+{
+    SQLiteService::database().insert(QStringLiteral("casos_tecnicos"),
+                                     {{"titulo_tecnico", titulo},
+                                      {"solucion", solucion},
+                                      {"created_at", IsoDate::format(creado)}});
+}
+
+void guardarNota(const QString &texto, const QDateTime &creada, bool resuelta = false)
+{
+    SQLiteService::database().insert(QStringLiteral("notas_dashboard"),
+                                     {{"texto", texto}, {"created_at", IsoDate::format(creada)}, {"resuelta", resuelta ? 1 : 0}});
+}
+
+QStringList textosNotas(const NotasListModel *m)
+{
+    QStringList l;
+    for (const NotaDashboard &n : m->notas())
+        l << n.texto;
+    return l;
+}
+
+// What the timer does when it runs out, now; the page's timers need no waiting.
+void disparar(QTimer *timer)
+{
+    QVERIFY(QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection));
+}
+
+// Runs `paso` on the modal dialog once it is shown.
+template <typename Dialogo> void alAbrir(std::function<void(Dialogo *)> paso)
+{
+    QTimer::singleShot(0, [paso] {
+        auto *d = qobject_cast<Dialogo *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        paso(d);
+    });
+}
+
+} // namespace
+
+class TstDashboardPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
+    void fechaRelativa_data()
+    {
+        QTest::addColumn<qint64>("segundosAtras");
+        QTest::addColumn<QString>("esperado");
+        const qint64 h = 3600;
+        const qint64 d = 24 * h;
+        QTest::newRow("minutos") << 5 * 60LL << QStringLiteral("Hoy 09:55");
+        QTest::newRow("23 horas, otro día") << 23 * h << QStringLiteral("Hoy 11:00");
+        QTest::newRow("24 horas") << d << QStringLiteral("Ayer");
+        QTest::newRow("47 horas") << 47 * h << QStringLiteral("Ayer");
+        QTest::newRow("6 días") << 6 * d << QStringLiteral("Hace 6 días");
+        QTest::newRow("7 días") << 7 * d << QStringLiteral("Hace 1 semana");
+        QTest::newRow("13 días") << 13 * d << QStringLiteral("Hace 1 semana");
+        QTest::newRow("14 días") << 14 * d << QStringLiteral("Hace 2 semanas");
+        QTest::newRow("29 días") << 29 * d << QStringLiteral("Hace 4 semanas");
+        QTest::newRow("30 días") << 30 * d << QStringLiteral("Hace 1 mes");
+        QTest::newRow("59 días") << 59 * d << QStringLiteral("Hace 1 mes");
+        QTest::newRow("60 días") << 60 * d << QStringLiteral("Hace 2 meses");
+        QTest::newRow("364 días") << 364 * d << QStringLiteral("Hace 12 meses");
+        QTest::newRow("365 días") << 365 * d << QStringLiteral("15/03/2024");
+        // A clock set back: the date, never a negative count.
+        QTest::newRow("en el futuro") << -2 * d << QStringLiteral("17/03/2025");
+        QTest::newRow("minutos en el futuro") << -5 * 60LL << QStringLiteral("15/03/2025");
+    }
+
+    void fechaRelativa()
+    {
+        QFETCH(qint64, segundosAtras);
+        QFETCH(QString, esperado);
+        QCOMPARE(FechaRelativa::texto(kAhora.addSecs(-segundosAtras), kAhora), esperado);
+    }
+
+    // Indicator cards and alert card from a seeded database.
+    void indicadoresYAlertas()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        const QString ayer = IsoDate::format(kAhora.addDays(-1));
+        guardarOrdenes({orden("en_proceso", {{"fecha_estimada", ayer}}), orden("en_proceso", {{"fecha_estimada", ayer}}),
+                        orden("recepcion"),
+                        orden("entregado", {{"fecha_entrega", IsoDate::format(kAhora.addSecs(-3600))},
+                                            {"fecha_ingreso", IsoDate::format(kAhora.addDays(-2).addSecs(-3600))},
+                                            {"costo_total", 150.0}})});
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        KpisSection *k = page.kpis();
+        QCOMPARE(k->tarjeta(0)->value(), QStringLiteral("3"));
+        QCOMPARE(k->tarjeta(1)->value(), QStringLiteral("1"));
+        QCOMPARE(k->tarjeta(2)->value(), QStringLiteral("$150.00"));
+        QCOMPARE(k->tarjeta(0)->titleLabel()->fullText(), QStringLiteral("Órdenes Activas"));
+        AlertasSection *a = page.alertas();
+        QVERIFY(!a->sinAlertas()->isVisibleTo(a));
+        QCOMPARE(a->total()->text(), QStringLiteral("2"));
+        QCOMPARE(a->items().size(), 1);
+        auto *cantidad = a->items().first()->findChild<Badge *>(QStringLiteral("alertaCantidad"));
+        QVERIFY(cantidad && cantidad->isVisibleTo(a->items().first()));
+        QCOMPARE(cantidad->text(), QStringLiteral("2"));
+        // At 1280 the four cards stand in one row.
+        QTRY_COMPARE(k->columnas(), 4);
+    }
+
+    void paginaVacia()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        DashboardPage page;
+        page.resize(900, 650);
+        page.show();
+        page.recargar();
+        QCOMPARE(page.kpis()->tarjeta(0)->value(), QStringLiteral("0"));
+        QVERIFY(page.alertas()->sinAlertas()->isVisibleTo(page.alertas()));
+        QVERIFY(page.vacioCasos()->isVisibleTo(&page));
+        QVERIFY(!page.listaCasos()->isVisibleTo(&page));
+    }
+
+    // Typing key by key runs one search when the wait ends; the heading quotes the field as typed,
+    // blanks included, while the search uses the trimmed text. Blanks only bring back the recent cases.
+    void busquedaDeCasos()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        guardarCaso(QStringLiteral("Pantalla negra"), QStringLiteral("Cambio de flex"), kAhora.addDays(-2));
+        guardarCaso(QStringLiteral("No carga"), QStringLiteral("Cambio de PANTALLA y pin"), kAhora.addDays(-1));
+        guardarCaso(QStringLiteral("Éxito total"), QStringLiteral("Reinstalación"), kAhora.addSecs(-3600));
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        QCOMPARE(page.casos()->rowCount(), 3);
+        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("📚 Últimos casos resueltos"));
+        new QAbstractItemModelTester(page.casos(), QAbstractItemModelTester::FailureReportingMode::QtTest, &page);
+
+        teclear(page.busqueda(), QStringLiteral("  pantalla  "));
+        QVERIFY(page.busquedaTimer()->isActive());
+        QVERIFY(!page.buscando());
+        QCOMPARE(page.casos()->rowCount(), 3);
+        disparar(page.busquedaTimer());
+        page.busquedaTimer()->stop();
+        QVERIFY(page.buscando());
+        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("Resultados para \"  pantalla  \""));
+        QCOMPARE(page.casos()->rowCount(), 2);
+        QCOMPARE(page.casos()->casos().first().tituloTecnico, QStringLiteral("No carga"));
+        QVERIFY(page.casos()->index(0).data(Qt::DisplayRole).toString().startsWith(QStringLiteral("No carga")));
+
+        // Accented capitals find their small letters.
+        page.busqueda()->setText(QStringLiteral("ÉXITO"));
+        disparar(page.busquedaTimer());
+        QCOMPARE(page.casos()->rowCount(), 1);
+
+        page.busqueda()->setText(QStringLiteral("zzz"));
+        disparar(page.busquedaTimer());
+        QVERIFY(page.vacioCasos()->isVisibleTo(&page));
+
+        page.busqueda()->setText(QStringLiteral("   "));
+        disparar(page.busquedaTimer());
+        QVERIFY(!page.buscando());
+        QCOMPARE(page.casos()->rowCount(), 3);
+        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("📚 Últimos casos resueltos"));
+    }
+
+    // The periodic refresh runs only while the page is shown.
+    void refrescoPeriodico()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        DashboardPage page;
+        page.show();
+        page.recargar();
+        QCOMPARE(page.refrescoTimer()->interval(), 300 * 1000);
+        QVERIFY(page.refrescoTimer()->isActive());
+        guardarOrdenes({orden("recepcion")});
+        disparar(page.refrescoTimer());
+        QCOMPARE(page.kpis()->tarjeta(0)->value(), QStringLiteral("1"));
+        page.hide();
+        QVERIFY(!page.refrescoTimer()->isActive());
+    }
+
+    // Create, edit, solve, reopen and delete a note through the card and its dialog.
+    void notas()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        guardarNota(QStringLiteral("Vieja"), kAhora.addDays(-8));
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        NotasRapidasSection *s = page.notas();
+        QVERIFY(!s->expandida());
+        QCOMPARE(s->contador()->text(), QStringLiteral("1 nota"));
+
+        alAbrir<NotaDialog>([](NotaDialog *d) {
+            QCOMPARE(d->titleLabel()->text(), QStringLiteral("Nueva nota"));
+            // Blanks only are refused.
+            teclear(d->notaField()->plainTextEdit(), QStringLiteral("   "));
+            QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
+            QCOMPARE(d->notaField()->errorText(), QStringLiteral("La nota no puede estar vacía"));
+            d->notaField()->plainTextEdit()->setPlainText(QStringLiteral("  Llamar al proveedor  "));
+            QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
+        });
+        QTest::mouseClick(s->escribirButton(), Qt::LeftButton);
+        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
+        s->setExpandida(true);
+        QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja"}));
+        QCOMPARE(s->contador()->text(), QStringLiteral("2 notas"));
+        QCOMPARE(s->pendientes()->index(0).data(NotasListModel::FechaRole).toString(), QStringLiteral("Hoy 10:00"));
+        QCOMPARE(s->pendientes()->index(1).data(NotasListModel::FechaRole).toString(), QStringLiteral("Hace 1 semana"));
+
+        // Edit keeps the date and trims.
+        alAbrir<NotaDialog>([](NotaDialog *d) {
+            QCOMPARE(d->titleLabel()->text(), QStringLiteral("Editar nota"));
+            QCOMPARE(d->notaField()->text(), QStringLiteral("Vieja"));
+            d->notaField()->plainTextEdit()->setPlainText(QStringLiteral(" Vieja editada "));
+            QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
+        });
+        s->editar(s->pendientes()->index(1));
+        QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
+        QCOMPARE(s->pendientes()->index(1).data(NotasListModel::FechaRole).toString(), QStringLiteral("Hace 1 semana"));
+
+        // Solve the newest: it leaves the pending list and the count.
+        s->alternarEstado(s->pendientes()->index(0));
+        QCOMPARE(textosNotas(s->pendientes()), QStringList{"Vieja editada"});
+        QCOMPARE(s->contador()->text(), QStringLiteral("1 nota"));
+        QCOMPARE(s->resueltasButton()->text(), QStringLiteral("Ver resueltas (1)"));
+        QTest::mouseClick(s->resueltasButton(), Qt::LeftButton);
+        QCOMPARE(s->resueltasButton()->text(), QStringLiteral("Ocultar resueltas (1)"));
+        QCOMPARE(textosNotas(s->resueltas()), QStringList{"Llamar al proveedor"});
+        // Reopen: back among the pending ones at its place by date.
+        s->alternarEstado(s->resueltas()->index(0));
+        QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
+
+        // Delete asks first; "Cancelar" keeps it.
+        alAbrir<QDialog>([](QDialog *d) { d->reject(); });
+        s->eliminar(s->pendientes()->index(1));
+        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
+        alAbrir<QDialog>([](QDialog *d) { d->accept(); });
+        s->eliminar(s->pendientes()->index(1));
+        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
+        QVERIFY(textosBarras(page.window()).contains(QStringLiteral("✅ Nota eliminada")));
+    }
+
+    void notaDeHasta200()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        NotaDialog d;
+        d.show();
+        d.notaField()->plainTextEdit()->insertPlainText(QString(230, QLatin1Char('x')));
+        QCOMPARE(d.notaField()->text().size(), 200);
+        QCOMPARE(d.notaField()->counterLabel()->text(), QStringLiteral("200/200"));
+    }
+};
+
+QTEST_MAIN(TstDashboardPage)
+#include "tst_dashboard_page.moc"

@@ -1,0 +1,57 @@
+// Screenshot steps of the dashboard: the page as seeded, its quick notes opened, the note dialog
+// and the technical-case dialog that the delivery of an order offers.
+
+#include "screenshots.h"
+
+#include "core/navigation/app_router.h"
+#include "modules/dashboard/pages/dashboard_page.h"
+#include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
+#include "modules/dashboard/widgets/nota_dialog.h"
+#include "modules/dashboard/widgets/notas_rapidas_section.h"
+
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace Shots;
+
+namespace {
+
+DashboardPage *abrirDashboard(QuorvexApp &app)
+{
+    app.router().go(QStringLiteral("/dashboard"));
+    return qobject_cast<DashboardPage *>(app.router().currentPage());
+}
+
+void pasos(QList<Step> &s)
+{
+    s.append({QStringLiteral("dashboard"), kAdmin, go(QStringLiteral("/dashboard"))});
+    s.append({QStringLiteral("dashboard-notas"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  if (DashboardPage *page = abrirDashboard(app)) {
+                      page->notas()->setExpandida(true);
+                      wait(100);
+                      if (auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("dashboardScroll")))
+                          scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                  }
+                  return nullptr;
+              }});
+    s.append({QStringLiteral("dashboard-nota-dialog"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  abrirDashboard(app);
+                  auto *dialog = new NotaDialog(std::nullopt, QStringLiteral("Llamar al proveedor de pantallas"), &app);
+                  dialog->setAttribute(Qt::WA_DeleteOnClose);
+                  dialog->show();
+                  return dialog;
+              }});
+    s.append({QStringLiteral("dashboard-caso-dialog"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  abrirDashboard(app);
+                  auto *dialog = new CrearCasoTecnicoDialog(
+                      1, QStringLiteral("No enciende después de una caída, la pantalla parpadea y se apaga"),
+                      QStringLiteral("Cambio de fuente de alimentación"), QStringLiteral("Lenovo ThinkPad X1"), &app);
+                  dialog->setAttribute(Qt::WA_DeleteOnClose);
+                  dialog->show();
+                  return dialog;
+              }});
+}
+
+} // namespace
+
+SCREENSHOT_STEPS(60, pasos)
