@@ -23,6 +23,14 @@ void writeRawDatabase(const QString &path, int userVersion, const QStringList &s
     sqlite3_close(db);
 }
 
+// The technicians' table as a file from before the pin_length column holds it.
+void quitarColumnaPinLength(Database &db)
+{
+    db.execute("CREATE TABLE tecnicos_sin_pin AS SELECT id, nombre FROM tecnicos");
+    db.execute("DROP TABLE tecnicos");
+    db.execute("ALTER TABLE tecnicos_sin_pin RENAME TO tecnicos");
+}
+
 }  // namespace
 
 class TstSqliteService : public QObject {
@@ -161,9 +169,7 @@ private Q_SLOTS:
         QFETCH(QString, causa);
         TestWorkspace ws;
         Database &db = SQLiteService::database();
-        db.execute("CREATE TABLE tecnicos_sin_pin AS SELECT id, nombre FROM tecnicos");
-        db.execute("DROP TABLE tecnicos");
-        db.execute("ALTER TABLE tecnicos_sin_pin RENAME TO tecnicos");
+        quitarColumnaPinLength(db);
         for (const QString &s : sentencia.split("; "))
             db.execute(s);
         TestWorkspace::closeDatabase();
@@ -187,10 +193,7 @@ private Q_SLOTS:
     void pinLengthColumnAddedWhenMissing()
     {
         TestWorkspace ws;
-        Database &db = SQLiteService::database();
-        db.execute("CREATE TABLE tecnicos_sin_pin AS SELECT id, nombre FROM tecnicos");
-        db.execute("DROP TABLE tecnicos");
-        db.execute("ALTER TABLE tecnicos_sin_pin RENAME TO tecnicos");
+        quitarColumnaPinLength(SQLiteService::database());
         TestWorkspace::closeDatabase();
         LogCapture log;
         SQLiteService::initDB();
