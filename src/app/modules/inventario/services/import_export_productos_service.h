@@ -85,10 +85,11 @@ struct PlanImportacionProductos {
 // A row with an empty name, a bad number, a code that an earlier row of the file already
 // carries or, for a new product, no sale price is counted in `errores`, logged and skipped;
 // every other row is written in one transaction, so a failure of the database leaves the
-// inventory as it was.
+// inventory as it was. An import needs the signed-in technician's rights to create and to edit
+// in "inventario"; without them nothing is written and `message` carries the refusal.
 //
 // Threads: files are read and decoded off the UI thread; the database is read and written only
-// on the thread of the `context` object (the UI thread); console lines are written there too.
+// on the UI thread; console lines are written there too.
 class ImportExportProductosService {
 public:
     ImportExportProductosService() = delete;
