@@ -6,6 +6,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "shared/models/tecnico.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -161,6 +162,9 @@ class TstTypedRows : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Inserting the fixture rows checks rights; they are not the point here.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void orden_data()
     {
         QTest::addColumn<QVariantMap>("fila");
