@@ -35,7 +35,13 @@ function(quorvex_add_test)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 600)
   endif()
-  set_tests_properties(${T_NAME} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;QUORVEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8"
-    TIMEOUT ${T_TIMEOUT})
+  set(env "QT_QPA_PLATFORM=offscreen;QUORVEX_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data;LC_ALL=C.UTF-8")
+  if(QUORVEX_SANITIZE)
+    # Instrumented code runs many times slower (a damaged .xls file makes FreeXL allocate hundreds
+    # of megabytes, which the sanitizer maps and poisons): longer limits for the test and for
+    # each of its functions (Qt Test's own is 300 s).
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 4")
+    list(APPEND env "QTEST_FUNCTION_TIMEOUT=1800000")
+  endif()
+  set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "${env}" TIMEOUT ${T_TIMEOUT})
 endfunction()

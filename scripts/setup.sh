@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a Debian 12 machine is missing, builds, then starts the program ("run")
-# or runs the whole test suite ("test"). Safe to run again: only missing packages are installed.
+# or runs the whole test suite ("test"). "sanitize" builds a Debug build with AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/ and runs the whole test suite there.
+# Safe to run again: only missing packages are installed.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -40,8 +42,21 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
-build="$here/build"
-cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+case "$mode" in
+  run|test)
+    build="$here/build"
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    ;;
+  sanitize)
+    build="$here/build-asan"
+    cmake -S "$here" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUORVEX_SANITIZE=ON \
+          -DQUORVEX_BUILD_BENCH=OFF
+    ;;
+  *)
+    echo "uso: $0 [run|test|sanitize]" >&2
+    exit 2
+    ;;
+esac
 cmake --build "$build" --parallel
 
 case "$mode" in
@@ -54,8 +69,13 @@ case "$mode" in
     cd "$build"
     exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
-  *)
-    echo "uso: $0 [run|test]" >&2
-    exit 2
+  sanitize)
+    # Every finding fails its test. The leak checker skips only FreeXL, which leaks on its own
+    # error paths when it reads a damaged .xls file.
+    export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1"
+    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+    export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"
+    cd "$build"
+    exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
 esac

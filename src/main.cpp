@@ -7,6 +7,7 @@
 #include "core/utils/log.h"
 #include "core/utils/window_config.h"
 #include "l10n/app_localizations.h"
+#include "modules/configuracion/services/backup_service.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -34,6 +35,8 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
+    BackupService::removeOrphanSnapshots();
     BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;

@@ -24,6 +24,14 @@ void writeRawDatabase(const QString &path, int userVersion, const QStringList &s
     sqlite3_close(db);
 }
 
+// The technicians' table as a file from before the pin_length column holds it.
+void quitarColumnaPinLength(Database &db)
+{
+    db.execute("CREATE TABLE tecnicos_sin_pin AS SELECT id, nombre FROM tecnicos");
+    db.execute("DROP TABLE tecnicos");
+    db.execute("ALTER TABLE tecnicos_sin_pin RENAME TO tecnicos");
+}
+
 }  // namespace
 
 class TstSqliteService : public QObject {
@@ -144,6 +152,57 @@ private Q_SLOTS:
                      .value("n")
                      .toInt(),
                  41);
+    }
+
+    void pinLengthColumnFailureStopsTheStart_data()
+    {
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("causa");
+        QTest::newRow("tabla de técnicos perdida") << "DROP TABLE tecnicos"
+                                                   << "no such table: tecnicos";
+        QTest::newRow("técnicos es una vista")
+            << "ALTER TABLE tecnicos RENAME TO tecnicos_viejos; CREATE VIEW tecnicos AS SELECT * FROM tecnicos_viejos"
+            << "Cannot add a column to a view";
+    }
+
+    // The pin_length column may only be missing or present: any other failure to add it stops
+    // the start with its reason instead of leaving sign-in to fail later without a trace.
+    void pinLengthColumnFailureStopsTheStart()
+    {
+        QFETCH(QString, sentencia);
+        QFETCH(QString, causa);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        quitarColumnaPinLength(db);
+        for (const QString &s : sentencia.split("; "))
+            db.execute(s);
+        TestWorkspace::closeDatabase();
+
+        LogCapture log;
+        try {
+            SQLiteService::initDB();
+            QFAIL("se esperaba un error");
+        } catch (const std::exception &e) {
+            QVERIFY2(errorText(e).contains(causa), qPrintable(errorText(e)));
+        }
+        QVERIFY(!SQLiteService::isInitialized());
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::database());
+        QVERIFY2(log.lines().last().startsWith(QStringLiteral("❌ Error al inicializar base de datos: ")),
+                 qPrintable(log.lines().last()));
+        QVERIFY2(log.lines().last().contains(causa), qPrintable(log.lines().last()));
+        QVERIFY(!log.contains(QStringLiteral("✅ Columna pin_length agregada a tecnicos")));
+    }
+
+    // A file from before the column: it is added once, with its log line.
+    void pinLengthColumnAddedWhenMissing()
+    {
+        TestWorkspace ws;
+        quitarColumnaPinLength(SQLiteService::database());
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(log.lines().last(), QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
+        SQLiteService::database().update("tecnicos", {{"pin_length", 6}}, "1 = 1", {});
     }
 
     void notInitialisedError()

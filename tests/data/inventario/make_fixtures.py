@@ -36,7 +36,7 @@ ROWS = [
     ["Pasta térmica", "PT-1", 12.5, 1, 5, None, None],
     # 5: stock with a unit
     ["Fuente 500W", "FU-5", "12 uds", 20, 35, None, None],
-    # 6: purchase price with a thousands separator
+    # 6: purchase price "1.000": the point is the decimal separator, so it reads 1
     ["Teclado USB", "TE-1", 4, "1.000", 20, None, None],
     # 7: sale price with a decimal comma
     ["Mouse óptico", "MO-1", 4, 2, "12,5", None, None],

@@ -1,5 +1,7 @@
 #include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
 #include "modules/ordenes/orden_montos.h"
+#include "support/log_capture.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -37,6 +39,8 @@ private slots:
     void fechaEstimada();
     void opciones();
     void impuestoDeLaBase();
+    void impuestoIlegible_data();
+    void impuestoIlegible();
 };
 
 void TestOrdenMontos::montos_data()
@@ -279,15 +283,9 @@ void TestOrdenMontos::opciones()
     QCOMPARE(PrioridadOrden::opciones().last().etiqueta, QStringLiteral("Express (+30%)"));
 }
 
-// The tax setting comes from the configuration keys; without a database it is off.
+// The tax setting comes from the configuration keys.
 void TestOrdenMontos::impuestoDeLaBase()
 {
-    {
-        TestWorkspace ws(false);
-        const ImpuestoConfig sinBase = OrdenMontos::leerImpuesto();
-        QCOMPARE(sinBase.habilitado, false);
-        QCOMPARE(sinBase.tasa, 0.0);
-    }
     TestWorkspace ws;
     SQLiteService::setMultipleConfigs({{QStringLiteral("taller.impuesto_habilitado"), QStringLiteral("true")},
                                        {QStringLiteral("taller.tasa_impuesto"), QStringLiteral("16.0")}});
@@ -296,6 +294,43 @@ void TestOrdenMontos::impuestoDeLaBase()
     QCOMPARE(c.tasa, 16.0);
     const MontosOrden m = OrdenMontos::calcular(100.0, 0.0, 0.0, c);
     QCOMPARE(m.total, 116.0);
+}
+
+void TestOrdenMontos::impuestoIlegible_data()
+{
+    QTest::addColumn<bool>("conBase");
+    QTest::addColumn<QString>("sentencia");
+    QTest::addColumn<QString>("causa");
+    QTest::newRow("sin base de datos") << false << QString() << "Database not initialized. Call initDB() first.";
+    QTest::newRow("tabla de configuración perdida") << true << "ALTER TABLE configuracion RENAME TO configuracion_vieja"
+                                                    << "no such table: configuracion";
+}
+
+// A setting that cannot be read is an error the page shows, never "no tax": an order saved then
+// would lose its tax without anybody noticing.
+void TestOrdenMontos::impuestoIlegible()
+{
+    QFETCH(bool, conBase);
+    QFETCH(QString, sentencia);
+    QFETCH(QString, causa);
+    TestWorkspace ws(conBase);
+    if (conBase) {
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.impuesto_habilitado"), QStringLiteral("true")},
+                                           {QStringLiteral("taller.tasa_impuesto"), QStringLiteral("22")}});
+        SQLiteService::database().execute(sentencia);
+    }
+    LogCapture log;
+    try {
+        OrdenMontos::leerImpuesto();
+        QFAIL("se esperaba un error");
+    } catch (const AppError &e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("No se pudo leer la configuración de impuestos: ") + causa),
+                 qPrintable(e.message()));
+    }
+    QCOMPARE(log.lines().size(), 1);
+    QVERIFY2(log.lines().first().startsWith(QStringLiteral("❌ Error al leer la configuración de impuestos: ")),
+             qPrintable(log.lines().first()));
+    QVERIFY2(log.lines().first().contains(causa), qPrintable(log.lines().first()));
 }
 
 QTEST_MAIN(TestOrdenMontos)

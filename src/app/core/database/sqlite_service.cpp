@@ -30,20 +30,29 @@ void SQLiteService::initDB()
         s_db = Database::open(kFileName, options);
         s_initialized = true;
         Log::line(QStringLiteral("✅ Base de datos inicializada correctamente"));
+        // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
+        // board and customer list in memory between reloads.
+        s_db->execute(QStringLiteral("PRAGMA cache_size = -32768"));
+        _agregarColumnaPinLength(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         s_db.reset();
+        s_initialized = false;
         throw;
     }
-    // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
-    // board and customer list in memory between reloads.
-    s_db->execute(QStringLiteral("PRAGMA cache_size = -32768"));
-    try {
-        s_db->execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
-        Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
-    } catch (const DatabaseException &) {
-        // Present since the first start.
-    }
+}
+
+void SQLiteService::_agregarColumnaPinLength(Database &db)
+{
+    // Present on every start after the first. Only that is let pass: any other failure (a
+    // damaged schema, a read-only or locked file) stops the start with its message, rather than
+    // leaving sign-in to fail later without a trace.
+    if (!db.rawQuery(QStringLiteral("SELECT name FROM pragma_table_info('tecnicos') "
+                                    "WHERE name = 'pin_length' COLLATE NOCASE"))
+             .isEmpty())
+        return;
+    db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
+    Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
 }
 
 void SQLiteService::openReadOnly(const QString &path)

@@ -24,8 +24,9 @@ public:
 
     static inline const QString kFileName = QStringLiteral("quorvex.db");
 
-    // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file.
-    // Logs and rethrows an open failure.
+    // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file, and
+    // adds `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
+    // connection is held afterwards.
     static void initDB();
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
@@ -183,6 +184,7 @@ public:
 private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
+    static void _agregarColumnaPinLength(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
     // that depend on it, in one read and one write of the order row.
     static void _recalcularImportesOrden(Database &db, qint64 ordenId);

@@ -112,7 +112,8 @@ MontosOrden calcular(double manoObra, double repuestos, double descuento, const 
 MontosOrden calcular(double manoObra, const QList<LineaMonto> &lineas, double descuento,
                      const ImpuestoConfig &impuesto);
 
-// The tax setting for the order pages; tax off and rate 0 when it cannot be read.
+// The tax setting for the order pages. When it cannot be read the failure is logged and raised
+// (AppError), never taken for "no tax": the page shows it and saves nothing.
 ImpuestoConfig leerImpuesto();
 
 // Default estimated date: three working days after `apertura`. Steps one day at a time; only

@@ -13,7 +13,9 @@
 #include <QFutureWatcher>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -304,6 +306,67 @@ private Q_SLOTS:
     }
 
     // Rows written while the copy is under way are part of it, and the copy is sound.
+    // Backups killed in the middle of their copy leave the copies behind; the next start removes
+    // them, but never the copy of a backup that is still running in another process.
+    void killedBackupsLeaveCopiesTheNextStartRemoves()
+    {
+        QTemporaryDir workA, workB, temp;
+        const QDir tempDir(temp.path());
+        // Other files of the temporary folder are not ours.
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_notas.txt"), "x");
+        escribirArchivo(tempDir.filePath("otro.db"), "x");
+        const auto copies = [&] { return tempDir.entryList({"quorvex_snapshot_*.db"}, QDir::Files); };
+
+        QProcess a, b;
+        for (auto [process, work] : {std::pair{&a, &workA}, std::pair{&b, &workB}}) {
+            process->start(BACKUP_EN_CURSO, {work->path(), temp.path()});
+            QVERIFY2(process->waitForReadyRead(60000), qPrintable(process->errorString()));
+            QCOMPARE(process->readLine().trimmed(), QByteArray("copiando"));
+        }
+        const QStringList running = copies();
+        QCOMPARE(running.size(), 2);
+
+        LogCapture log;
+        QCOMPARE(BackupService::removeOrphanSnapshots(temp.path()), 0);
+        QCOMPARE(copies(), running);
+        QVERIFY(log.lines().isEmpty());
+
+        for (QProcess *process : {&a, &b}) {
+            process->kill();
+            QVERIFY(process->waitForFinished(60000));
+        }
+        QCOMPARE(copies(), running);
+        for (const QString &name : running)
+            QVERIFY(QFile::exists(tempDir.filePath(name + ".lock")));
+        // As if one process had been killed after removing its copy but before its lock.
+        const QString survivor = tempDir.filePath(running.at(0));
+        QVERIFY(QFile::remove(tempDir.filePath(running.at(1))));
+
+        QCOMPARE(BackupService::removeOrphanSnapshots(temp.path()), 1);
+        QCOMPARE(log.lines(), QStringList{"🧹 Copia temporal de un backup interrumpido eliminada: " + survivor});
+        QCOMPARE(tempDir.entryList(QDir::Files), (QStringList{"otro.db", "quorvex_snapshot_notas.txt"}));
+    }
+
+    // Copies left before copies had locks are removed; this process's own running copy is kept.
+    void orphanCopiesGoRunningCopiesStay()
+    {
+        TestWorkspace ws;
+        addClientes(1, 500);
+        escribirArchivo(ws.filePath("quorvex_snapshot_Ab12Cd.db"), QByteArray(4096, 'x'));
+        const BackupService slow = service(1);
+        auto running = slow.createBackupDirecto(SQLiteService::database(), ws.filePath("a.quorvbackup"));
+        QCOMPARE(QDir::current().entryList({"quorvex_snapshot_*.db"}).size(), 2);
+
+        LogCapture log;
+        QCOMPARE(BackupService::removeOrphanSnapshots(ws.path()), 1);
+        QCOMPARE(log.lines(), QStringList{"🧹 Copia temporal de un backup interrumpido eliminada: " +
+                                          ws.filePath("quorvex_snapshot_Ab12Cd.db")});
+        QCOMPARE(QDir::current().entryList({"quorvex_snapshot_*.db"}).size(), 1);
+        QVERIFY(!running.isFinished());
+        QVERIFY(waitFor(running));
+        QVERIFY(noSnapshotLeft());
+    }
+
     void backupIsAConsistentSnapshotDuringWrites()
     {
         TestWorkspace ws;
@@ -438,6 +501,23 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(autoFile));
         QVERIFY(noSnapshotLeft());
         QCOMPARE(clientesInFile(ws.databaseFile()).size(), 200);
+    }
+
+    // An error of the step that completes a restore reaches the caller and the log.
+    void restoreCompletionErrorIsReported()
+    {
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        LogCapture log;
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(backup),
+                                                 [] { throw AppError("No se pudo pedir el reinicio"); })),
+                 QStringLiteral("No se pudo pedir el reinicio"));
+        QCOMPARE(log.lines().mid(log.lines().size() - 3),
+                 (QStringList{QStringLiteral("✅ Base de datos restaurada exitosamente"),
+                              QStringLiteral("❌ Error al restaurar backup: Exception: No se pudo pedir el reinicio"),
+                              QStringLiteral("Stack trace: BackupService::restoreBackup")}));
     }
 
     void restoreCancelled()

@@ -136,13 +136,19 @@ private Q_SLOTS:
                               << "Descripción";
     }
 
-    // The import reads our own export back to the same products.
+    // The import reads our own export back to the same products, prices with one, two and three
+    // decimals included.
     void idaYVuelta()
     {
         QFETCH(QString, formato);
         QFETCH(QString, descripcion);
         TestWorkspace ws;
         guardarTres();
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Delta"},
+                                                  {"codigo_interno", "D-4"},
+                                                  {"stock_actual", 1000},
+                                                  {"precio_compra", 1.125},
+                                                  {"precio_venta", 12.375}});
         const QStringList antes = describirInventario();
         const std::optional<QString> ruta =
             formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path());
@@ -157,7 +163,7 @@ private Q_SLOTS:
         // Over the same products: every coded product is matched and stays as it was.
         ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
         QVERIFY2(r.success, qPrintable(r.message));
-        QCOMPARE(r.actualizados, 2);
+        QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.nuevos, 1); // "Alfa" has no code to match
         QCOMPARE(r.errores, 0);
         QStringList conCopia = antes;
@@ -169,8 +175,10 @@ private Q_SLOTS:
         SQLiteService::database().execute("DELETE FROM inventario");
         r = Svc::importarConMapeoSync(m, *ruta);
         QVERIFY(r.success);
-        QCOMPARE(r.nuevos, 3);
+        QCOMPARE(r.nuevos, 4);
+        QCOMPARE(r.errores, 0);
         QCOMPARE(describirInventario(), antes);
+        QVERIFY(antes.contains("Delta | NULL | D-4 | 1000 | 5 | 1.125 | 12.375 | NULL"));
     }
 
     void sinProductosNoHayArchivo()

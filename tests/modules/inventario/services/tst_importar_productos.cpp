@@ -110,15 +110,14 @@ private Q_SLOTS:
         log.clear();
         const ResultadoImportacionProductos r = Svc::importarConMapeoSync(a.suggestedMapping, a.filePath);
         QVERIFY2(r.success, qPrintable(r.message));
-        QCOMPARE(r.nuevos, 3);
+        QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.actualizados, 1);
-        QCOMPARE(r.errores, 8);
-        QCOMPARE(r.total, 4);
+        QCOMPARE(r.errores, 7);
+        QCOMPARE(r.total, 5);
 
         const QStringList esperados{
             "Fila 4: Stock actual: «12.5» no es un número entero",
             "Fila 5: Stock actual: «12 uds» no es un número entero",
-            "Fila 6: Precio de compra: «1.000» es ambiguo",
             "Fila 7: Precio de venta: «12,5» no es un número válido",
             "Fila 8: El nombre está vacío",
             "Fila 9: El nombre está vacío",
@@ -129,7 +128,7 @@ private Q_SLOTS:
         for (int i = 0; i < esperados.size(); ++i)
             QVERIFY2(r.detalleErrores[i].startsWith(esperados[i]), qPrintable(r.detalleErrores[i]));
         QVERIFY(log.contains("❌ Error en fila 4: Exception: Stock actual: «12.5» no es un número entero"));
-        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 8);
+        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 7);
 
         // The stored product takes what the file gives and keeps the rest.
         const QVariantMap despues = fila(cable);
@@ -164,9 +163,13 @@ private Q_SLOTS:
         QCOMPARE(bateria.fotoPath, std::nullopt);
         QCOMPARE(bateria.createdAt, bateria.updatedAt);
 
-        QCOMPARE(filasInventario().size(), 4);
+        // A price's point is its decimal separator: "1.000" is one.
+        const Producto teclado = *productoConCodigo("TE-1");
+        QCOMPARE(teclado.precioCompra, std::optional<double>(1.0));
+        QCOMPARE(teclado.precioVenta, 20.0);
+
+        QCOMPARE(filasInventario().size(), 5);
         QVERIFY(!productoConCodigo("PT-1"));
-        QVERIFY(!productoConCodigo("TE-1"));
         QVERIFY(!productoConCodigo("BL-1"));
     }
 
@@ -186,8 +189,15 @@ private Q_SLOTS:
         QTest::newRow("decimal") << QVariant("12.5") << error("«12.5» no es un número entero") << QVariant(12.5);
         QTest::newRow("decimal .5") << QVariant(".5") << error("«.5» no es un número entero") << QVariant(0.5);
         QTest::newRow("tres decimales tras 0") << QVariant("0.125") << error("«0.125» no") << QVariant(0.125);
-        QTest::newRow("separador de miles")
-            << QVariant("1.000") << error("«1.000» no es un número entero") << error("«1.000» es ambiguo");
+        // The point separates decimals, as the program's own exports write prices.
+        QTest::newRow("punto y tres ceros")
+            << QVariant("1.000") << error("«1.000» no es un número entero") << QVariant(1.0);
+        QTest::newRow("tres decimales") << QVariant("1.125") << error("«1.125» no es un número entero")
+                                        << QVariant(1.125);
+        QTest::newRow("dos enteros, tres decimales")
+            << QVariant("12.375") << error("«12.375» no es un número entero") << QVariant(12.375);
+        QTest::newRow("dos puntos") << QVariant("1.234.567") << error("«1.234.567» no")
+                                    << error("«1.234.567» no es un número válido");
         QTest::newRow("miles con decimales")
             << QVariant("1.234,56") << error("«1.234,56» no") << error("«1.234,56» no es un número válido");
         QTest::newRow("coma decimal") << QVariant("12,5") << error("«12,5» no es un número entero")
@@ -257,7 +267,7 @@ private Q_SLOTS:
                                                                              {"Producto", "SKU", "Precio", "Stock"},
                                                                              {"Alfa nuevo", "A-1", "6.5", "3"},
                                                                              {"Beta", "B-2", "", ""},
-                                                                             {"Gama", "G-3", "", ""},
+                                                                             {"Gama", "G-3", "2.5", ""},
                                                                          }));
         const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
                                                                                  {"codigo_interno", "SKU"},
@@ -288,7 +298,7 @@ private Q_SLOTS:
         const Producto g = *productoConCodigo("G-3");
         QCOMPARE(g.stockActual, 0);
         QCOMPARE(g.stockMinimo, 5);
-        QCOMPARE(g.precioVenta, 0.0);
+        QCOMPARE(g.precioVenta, 2.5);
         QCOMPARE(g.precioCompra, std::nullopt);
         QCOMPARE(g.descripcion, std::nullopt);
     }
@@ -298,11 +308,8 @@ private Q_SLOTS:
         QTest::addColumn<MapeoProductos>("mapping");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("sin nombre") << mapeo({{"precio_venta", "Precio"}}) << "El campo \"Nombre\" es obligatorio";
-        QTest::newRow("sin precio de venta") << mapeo({{"nombre", "Producto"}, {"precio_compra", "Precio"}})
-                                             << "El campo \"Precio de venta\" es obligatorio";
-        QTest::newRow("precio con un encabezado que el archivo no tiene")
-            << mapeo({{"nombre", "Producto"}, {"precio_venta", "PVP"}})
-            << "El campo \"Precio de venta\" es obligatorio";
+        QTest::newRow("nombre con un encabezado que el archivo no tiene")
+            << mapeo({{"nombre", "Artículo"}, {"precio_venta", "Precio"}}) << "El campo \"Nombre\" es obligatorio";
     }
 
     void camposObligatorios()
@@ -318,6 +325,51 @@ private Q_SLOTS:
         QCOMPARE(r.message, mensaje);
         QVERIFY(filasInventario().isEmpty());
         QVERIFY(log.lines().filter("❌").isEmpty());
+    }
+
+    // A stock count (name, code and stock) updates the stored products and changes nothing else;
+    // its rows that would create a product, having no sale price, are error rows, reported in
+    // file order among the others.
+    void conteoDeStockSoloActualiza()
+    {
+        TestWorkspace ws;
+        const qint64 a = guardarCompleto("A-1", "Alfa");
+        const qint64 b = guardarCompleto("B-2", "Beta");
+        const QVariantMap antesB = fila(b);
+        const QString path = escribirArchivo(ws.filePath("conteo.csv"), CsvWriter::encode({
+                                                                            {"Producto", "Código", "Stock"},
+                                                                            {"Nuevo", "N-9", "4"},
+                                                                            {"Alfa", "A-1", "12"},
+                                                                            {"Beta", "B-2", "1.000"},
+                                                                            {"Sin código", "", "3"},
+                                                                            {"Beta", "B-2", "7"},
+                                                                        }));
+        LogCapture log;
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
+            mapeo({{"nombre", "Producto"}, {"codigo_interno", "Código"}, {"stock_actual", "Stock"}}), path);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.actualizados, 2);
+        QCOMPARE(r.nuevos, 0);
+        QCOMPARE(r.errores, 3);
+        QCOMPARE(r.total, 2);
+        const QString sinPrecio = QStringLiteral("Falta el precio de venta, obligatorio para un producto nuevo");
+        QCOMPARE(r.detalleErrores,
+                 (QStringList{"Fila 1: " + sinPrecio, "Fila 3: Stock actual: «1.000» no es un número entero",
+                              "Fila 4: " + sinPrecio}));
+        QCOMPARE(log.lines().filter("❌ Error en fila "),
+                 (QStringList{"❌ Error en fila 1: Exception: " + sinPrecio,
+                              "❌ Error en fila 3: Exception: Stock actual: «1.000» no es un número entero",
+                              "❌ Error en fila 4: Exception: " + sinPrecio}));
+
+        QCOMPARE(fila(a).value("stock_actual").toLongLong(), 12);
+        QCOMPARE(fila(a).value("precio_venta").toDouble(), 4.75);
+        QCOMPARE(fila(a).value("precio_compra").toDouble(), 2.5);
+        const QVariantMap despuesB = fila(b);
+        for (const QString &col : antesB.keys())
+            if (col != "stock_actual" && col != "updated_at")
+                QCOMPARE(despuesB.value(col), antesB.value(col));
+        QCOMPARE(despuesB.value("stock_actual").toLongLong(), 7);
+        QCOMPARE(filasInventario().size(), 2);
     }
 
     void archivosSinDatos_data()
@@ -637,12 +689,12 @@ private Q_SLOTS:
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
         QVERIFY(r.success);
-        QCOMPARE(r.nuevos, 3);
+        QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(watcher.progressValue(), 100);
         QVERIFY(!valores.isEmpty());
         QVERIFY(std::is_sorted(valores.cbegin(), valores.cend()));
-        QCOMPARE(filasInventario().size(), 4);
+        QCOMPARE(filasInventario().size(), 5);
     }
 
     // The page that asked is gone before the file is decoded: nothing is written.

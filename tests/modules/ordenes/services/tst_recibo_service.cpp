@@ -93,6 +93,31 @@ QString sinBlancos(QString s)
     return s.remove(QRegularExpression(QStringLiteral("\\s")));
 }
 
+// The document's lines as laid out on the page (a label and its value share one), blanks
+// collapsed, empty lines dropped.
+QStringList lineasImpresas(const QString &pdfPath)
+{
+    QStringList lineas;
+    for (const QString &l : PdfProbe::text(pdfPath, true).split(QLatin1Char('\n')))
+        if (const QString t = l.simplified(); !t.isEmpty())
+            lineas << t;
+    return lineas;
+}
+
+// The first of `esperadas` that is not found as a whole line after the previous one; empty when
+// all are there in that order.
+QString faltaEnOrden(const QStringList &lineas, const QStringList &esperadas)
+{
+    qsizetype desde = 0;
+    for (const QString &e : esperadas) {
+        const qsizetype i = lineas.indexOf(e, desde);
+        if (i < 0)
+            return e;
+        desde = i + 1;
+    }
+    return {};
+}
+
 QString logoAncho(const QString &dir)
 {
     QImage img(400, 100, QImage::Format_RGB32);
@@ -559,6 +584,50 @@ void TestReciboService::termicaOrdenCompleta()
     for (const char *ausente :
          {"SECRETO", "NO VALIDO", "Generado por", "Límite autorizado", "$500.00", "$154.00", "COSTO A DETERMINAR"})
         QVERIFY2(!sinBlancos(texto).contains(sinBlancos(QString::fromUtf8(ausente))), ausente);
+
+    // Every value on the line of its label, each line whole, in the ticket's order.
+    const QStringList lineas = lineasImpresas(path);
+    const QString falta = faltaEnOrden(lineas, {QStringLiteral("Servicio Técnico Quorvex"),
+                                                QStringLiteral("Av. Italia 1234, Montevideo"),
+                                                QStringLiteral("Tel: 099 123 456"),
+                                                QStringLiteral("taller@example.com"),
+                                                QStringLiteral("FICHA DEL CLIENTE"),
+                                                QStringLiteral("ORDEN N°"),
+                                                QStringLiteral("ORD-20240115-007"),
+                                                QStringLiteral("Fecha: 15/01/2024"),
+                                                QStringLiteral("CLIENTE"),
+                                                QStringLiteral("Nombre: Ana"),
+                                                QStringLiteral("Tel: 099 555 111"),
+                                                QStringLiteral("Email: ana@example.com"),
+                                                QStringLiteral("EQUIPO"),
+                                                QStringLiteral("Marca: Samsung"),
+                                                QStringLiteral("Modelo: Galaxy A52"),
+                                                QStringLiteral("Serie: R58N"),
+                                                QStringLiteral("Entrega: 18/01/2024"),
+                                                QStringLiteral("REPUESTOS Y SERVICIOS"),
+                                                QStringLiteral("AUTORIZACIÓN"),
+                                                QStringLiteral("Requiere presupuesto previo"),
+                                                QStringLiteral("Sin límite de presupuesto"),
+                                                QStringLiteral("Mano de Obra $40.00"),
+                                                QStringLiteral("Repuestos $60.00"),
+                                                QStringLiteral("Subtotal $100.00"),
+                                                QStringLiteral("TOTAL $100.00"),
+                                                QStringLiteral("CONSULTAS"),
+                                                QStringLiteral("Tel: 099 123 456"),
+                                                QStringLiteral("taller@example.com"),
+                                                QStringLiteral("Código de consulta:"),
+                                                QStringLiteral("1150077"),
+                                                QStringLiteral("Términos y Condiciones"),
+                                                QStringLiteral("Gracias por su confianza")});
+    QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" en:\n") + lineas.join(QLatin1Char('\n'))));
+    // Each part's quantity, unit price and amount on the line under its name.
+    for (const auto &[nombre, montos] :
+         {std::pair{QStringLiteral("Conector de carga"), QStringLiteral("2 x $25.00 $50.00")},
+          std::pair{QStringLiteral("Batería"), QStringLiteral("1 x $10.00 $10.00")}}) {
+        const qsizetype i = lineas.indexOf(nombre);
+        QVERIFY2(i >= 0, qPrintable(nombre));
+        QCOMPARE(lineas.value(i + 1), montos);
+    }
     // The ticket carries no barcode.
     const QString png = PdfProbe::renderPng(path, m_dir.filePath(QStringLiteral("termica_completa")), 300);
     QVERIFY(PdfProbe::barcodes(png).isEmpty());

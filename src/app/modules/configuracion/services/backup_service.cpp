@@ -16,9 +16,9 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLockFile>
 #include <QPromise>
 #include <QScopeGuard>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -48,6 +48,10 @@ QString textOf(const std::exception_ptr &error)
         return QStringLiteral("Exception: error desconocido");
     }
 }
+
+// A lock whose owner is gone is taken over at once (its process is checked). Only a lock file
+// that cannot be read (a kill between its creation and its first write) waits for its age.
+constexpr int kSnapshotLockStaleMs = 24 * 60 * 60 * 1000;
 
 QString kilobytes(qint64 bytes)
 {
@@ -397,6 +401,43 @@ QString BackupService::_calculateChecksum(const QByteArray &bytes)
     return BackupFile::checksum(bytes);
 }
 
+int BackupService::removeOrphanSnapshots(const QString &tempFolder)
+{
+    const QDir dir(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
+    const QString pattern = QStringLiteral("quorvex_snapshot_*.db");
+    // Taking the lock succeeds only when nobody holds it: no lock file (a copy made before copies
+    // had locks), or one whose process has ended.
+    auto takeLock = [](QLockFile &lock) {
+        lock.setStaleLockTime(kSnapshotLockStaleMs);
+        return lock.tryLock(0);
+    };
+    int removed = 0;
+    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = dir.filePath(name);
+        QLockFile lock(path + kSnapshotLockSuffix);
+        if (!takeLock(lock))
+            continue;
+        if (QFile::remove(path)) {
+            ++removed;
+            Log::line(QStringLiteral("🧹 Copia temporal de un backup interrumpido eliminada: ") + path);
+        } else {
+            Log::line(QStringLiteral("⚠️ No se pudo eliminar la copia temporal de un backup interrumpido: ") +
+                      path);
+        }
+    }
+    // Lock files whose copy is already gone (a kill between the two removals); taking one and
+    // letting it go removes it.
+    for (const QString &name :
+         dir.entryList({pattern + kSnapshotLockSuffix}, QDir::Files | QDir::Hidden | QDir::System)) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo::exists(path.chopped(kSnapshotLockSuffix.size())))
+            continue;
+        QLockFile lock(path);
+        takeLock(lock);
+    }
+    return removed;
+}
+
 QString BackupService::closedAfterRestoreMessage()
 {
     return QStringLiteral("La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar.");
@@ -407,6 +448,7 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
                                 std::function<void(std::exception_ptr)> onFailed) const
 {
     QString snapshot;
+    std::shared_ptr<QLockFile> lock;
     try {
         const QString dbPath = db.path();
         if (!QFileInfo::exists(dbPath))
@@ -415,17 +457,26 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
         if (const QFileInfo t(target); t.exists() && t.canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath())
             throw AppError(QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + target);
         const QString tempFolder = m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
-        QTemporaryFile reserve(QDir(tempFolder).filePath(QStringLiteral("quorvex_snapshot_XXXXXX.db")));
-        if (!reserve.open())
+        // The copy's lock is taken before the copy exists and held until it is gone, so that
+        // removeOrphanSnapshots() tells a running backup from one that a kill interrupted.
+        const QString candidate = QDir(tempFolder)
+                                      .filePath(QStringLiteral("quorvex_snapshot_") +
+                                                QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db"));
+        lock = std::make_shared<QLockFile>(candidate + kSnapshotLockSuffix);
+        lock->setStaleLockTime(kSnapshotLockStaleMs);
+        if (!lock->tryLock(0))
+            throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder);
+        QFile reserve(candidate);
+        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
             throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
                            QStringLiteral(": ") + reserve.errorString());
-        reserve.setAutoRemove(false);
-        snapshot = reserve.fileName();
+        snapshot = candidate;
         reserve.close();
 
         const QString dbName = QFileInfo(dbPath).fileName();
         const QString timestamp = IsoDate::format(now());
         // Copy on the UI thread (the connection's own), then encode on a worker, then report back here.
+        // Every step holds the lock; it is released (and its file removed) with the last of them.
         auto encode = [=](std::exception_ptr error) {
             if (error) {
                 onFailed(error);
@@ -433,6 +484,7 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
             }
             QtConcurrent::run(encodeSnapshot, snapshot, target, dbName, timestamp, automatico)
                 .then(uiContext(), [=](const Encoded &e) {
+                    Q_UNUSED(lock);
                     if (e.error)
                         onFailed(e.error);
                     else
@@ -576,8 +628,14 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
             return;
         }
         Log::line(QStringLiteral("✅ Base de datos restaurada exitosamente"));
-        if (onRestored)
-            onRestored();
+        // An error here would otherwise end in the continuation's own future, which nobody reads.
+        try {
+            if (onRestored)
+                onRestored();
+        } catch (...) {
+            fail(std::current_exception());
+            return;
+        }
         promise->addResult(true);
         promise->finish();
     });

@@ -39,6 +39,8 @@ public:
 
     static inline const QString kExtension = QStringLiteral("quorvbackup");
     static inline const QString kSafetyCopySuffix = QStringLiteral(".pre_restore_backup");
+    // Beside each database copy "quorvex_snapshot_<id>.db" while its backup runs.
+    static inline const QString kSnapshotLockSuffix = QStringLiteral(".lock");
 
     BackupService();
     explicit BackupService(Options options);
@@ -68,7 +70,8 @@ public:
     // (`onRestored` has been called), false when the user cancelled; failures are raised, and a
     // failure leaves the database file as it was. After a restore the connection stays closed
     // until the program restarts: every database call fails with closedAfterRestoreMessage(), and
-    // a second restore is refused.
+    // a second restore is refused. An error raised by `onRestored` is logged and raised to the
+    // caller like any other (the database has been put in place by then).
     QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
 
     // "path", "size", "sizeFormatted", "version" (the schema version, PRAGMA user_version),
@@ -80,6 +83,12 @@ public:
     std::optional<QVariantMap> getLastBackupInfo(const std::optional<QString> &path) const;
 
     static QString _calculateChecksum(const QByteArray &bytes);
+
+    // Removes from `tempFolder` (the system's when empty) the database copies that backups
+    // interrupted by a crash or a kill left behind, with their lock files; program start calls
+    // it. A copy whose backup is still running, in this process or another, is kept: its lock
+    // is held by a live process. Answers the number of copies removed.
+    static int removeOrphanSnapshots(const QString &tempFolder = {});
 
     static QString closedAfterRestoreMessage();
 

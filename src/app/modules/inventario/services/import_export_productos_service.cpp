@@ -14,13 +14,16 @@
 #include <QDir>
 #include <QFile>
 #include <QHash>
+#include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <memory>
 #include <xlsxwriter.h>
 
@@ -492,13 +495,8 @@ std::optional<double> ImportExportProductosService::_getDoubleValue(const Tabula
         const QString t = cell.toString().trimmed();
         if (t.isEmpty())
             return std::nullopt;
-        // "1.000" or "12.500" may be a thousand and twelve thousand five hundred written with
-        // a thousands separator: refused rather than read as 1 and 12.5.
-        static const QRegularExpression miles(QStringLiteral("^[+-]?[1-9][0-9]{0,2}(\\.[0-9]{3})+$"));
-        if (miles.match(t).hasMatch())
-            throw AppError(QStringLiteral("«%1» es ambiguo: el punto puede separar miles o decimales; escribí el "
-                                          "número sin separador de miles, con el punto solo para los decimales")
-                               .arg(t));
+        // The point is the decimal separator, as the program's own exports write it ("1.125"
+        // is one and an eighth); a comma or any other mark is refused, never guessed at.
         static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)$"));
         bool ok = false;
         const double v = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0.0;
@@ -593,11 +591,10 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
             plan.camposMapeados << campo;
         }
     }
-    for (const QString &requerido : {kNombre, kPrecioVenta}) {
-        if (!columnas.contains(requerido)) {
-            plan.fallo = QStringLiteral("El campo \"%1\" es obligatorio").arg(etiquetaCampo(requerido));
-            return plan;
-        }
+    // The sale price is needed only by rows that create a product (decided when applying).
+    if (!columnas.contains(kNombre)) {
+        plan.fallo = QStringLiteral("El campo \"%1\" es obligatorio").arg(etiquetaCampo(kNombre));
+        return plan;
     }
     const auto columna = [&](const QString &campo) -> std::optional<int> {
         const auto it = columnas.constFind(campo);
@@ -644,9 +641,7 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
             }
             plan.filas.append(std::move(fila));
         } catch (const std::exception &e) {
-            ++plan.errores;
-            plan.logLines << QStringLiteral("❌ Error en fila %1: %2").arg(i).arg(errorText(e));
-            plan.detalleErrores << QStringLiteral("Fila %1: %2").arg(i).arg(mensaje(e));
+            plan.erroresFilas.append({.fila = i, .mensaje = mensaje(e), .texto = errorText(e)});
         }
         if (progreso && (i % kPasoProgreso == 0 || i == datos))
             progreso(i, datos);
@@ -683,17 +678,33 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
 
         QList<const FilaProductoImportada *> altas;
         QList<std::pair<qint64, const FilaProductoImportada *>> cambios;
+        QList<ErrorFilaProducto> sinPrecio;
         for (const FilaProductoImportada &f : plan.filas) {
             const QVariant codigo = f.valores.value(kCodigo);
             const auto it = codigo.isNull() ? porCodigo.cend() : porCodigo.constFind(codigo.toString());
-            if (it != porCodigo.cend())
+            if (it != porCodigo.cend()) {
                 cambios.append({*it, &f});
-            else
+            } else if (!f.valores.contains(kPrecioVenta)) {
+                const AppError e(QStringLiteral("Falta el precio de venta, obligatorio para un producto nuevo"));
+                sinPrecio.append({.fila = f.fila, .mensaje = e.message(), .texto = errorText(e)});
+            } else {
                 altas.append(&f);
+            }
         }
+        // Every refused row, in file order, in the log and in the answer.
+        QList<ErrorFilaProducto> rechazadas;
+        rechazadas.reserve(plan.erroresFilas.size() + sinPrecio.size());
+        std::merge(plan.erroresFilas.cbegin(), plan.erroresFilas.cend(), sinPrecio.cbegin(), sinPrecio.cend(),
+                   std::back_inserter(rechazadas),
+                   [](const ErrorFilaProducto &a, const ErrorFilaProducto &b) { return a.fila < b.fila; });
+        for (const ErrorFilaProducto &e : rechazadas) {
+            Log::line(QStringLiteral("❌ Error en fila %1: %2").arg(e.fila).arg(e.texto));
+            r.detalleErrores << QStringLiteral("Fila %1: %2").arg(e.fila).arg(e.mensaje);
+        }
+        r.errores = int(rechazadas.size());
 
         const QString sello = IsoDate::now();
-        const int total = int(plan.filas.size());
+        const int total = int(altas.size() + cambios.size());
         int hechas = 0;
         const auto avanzar = [&] {
             ++hechas;
@@ -706,7 +717,7 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
         const QString sqlAlta =
             QStringLiteral("INSERT INTO inventario (%1, foto_path, created_at, updated_at) VALUES (%2?, ?, ?)")
                 .arg(columnasAlta.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columnasAlta.size()));
-        const QVariantMap porDefecto{{kStock, qint64(0)}, {kStockMinimo, qint64(5)}, {kPrecioVenta, 0.0}};
+        const QVariantMap porDefecto{{kStock, qint64(0)}, {kStockMinimo, qint64(5)}};
         db.transaction([&] {
             QVariantList args;
             args.reserve(columnasAlta.size() + 3);
@@ -747,8 +758,6 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
         r.nuevos = int(altas.size());
         r.actualizados = int(cambios.size());
         r.total = r.nuevos + r.actualizados;
-        r.errores = plan.errores;
-        r.detalleErrores = plan.detalleErrores;
         return r;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
@@ -779,11 +788,21 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
     promesa->setProgressValueAndText(1, QStringLiteral("Leyendo archivo…"));
 
     // Reading and checking the rows take 1 to 50 of the progress, writing them 50 to 100.
+    // The continuation runs in the application object's context, which outlives it; the asker is
+    // watched through a guard instead (a destroyed context would abort a debug build of Qt's
+    // continuation code, and its pointer would be read on the worker's thread).
+    const QPointer<QObject> solicitante(context);
+    const bool conSolicitante = context != nullptr;
     QtConcurrent::run([promesa, mapping, filePath] {
         return prepararImportacion(filePath, mapping, [&promesa](int hechas, int total) {
             promesa->setProgressValueAndText(10 + 40 * hechas / std::max(total, 1), QStringLiteral("Revisando filas…"));
         });
-    }).then(context ? context : QCoreApplication::instance(), [promesa](const PlanImportacionProductos &plan) {
+    }).then(QCoreApplication::instance(), [promesa, solicitante, conSolicitante](const PlanImportacionProductos &plan) {
+        if (conSolicitante && !solicitante) {
+            promesa->future().cancel();
+            promesa->finish();
+            return;
+        }
         promesa->setProgressValueAndText(50, QStringLiteral("Guardando productos…"));
         const ResultadoImportacionProductos r = aplicarImportacion(plan, [&promesa](int hechas, int total) {
             promesa->setProgressValue(50 + 50 * hechas / std::max(total, 1));

@@ -47,16 +47,26 @@ struct FilaProductoImportada {
     QVariantMap valores;
 };
 
+// One row of an import file that is not imported.
+struct ErrorFilaProducto {
+    int fila = 0;
+    // For the user: "Stock actual: «12,5» no es un número entero".
+    QString mensaje;
+    // For the log: the error's text ("Exception: …").
+    QString texto;
+};
+
 // An import file decoded and checked, not written yet (built off the UI thread).
 struct PlanImportacionProductos {
-    // Set when nothing can be imported (empty file, unreadable file, a required field unmapped).
+    // Set when nothing can be imported (empty file, unreadable file, the name unmapped).
     std::optional<QString> fallo;
     // The fields that have a column in the file; a stored product keeps the others.
     QStringList camposMapeados;
     QList<FilaProductoImportada> filas;
-    int errores = 0;
-    QStringList detalleErrores;
-    // Console lines to write on the UI thread, in order.
+    // The rows refused while checking, in file order. Whether a row without a sale price is one
+    // depends on the stored products, so that is decided when the plan is applied.
+    QList<ErrorFilaProducto> erroresFilas;
+    // Console lines to write on the UI thread, in order, before those of the refused rows.
     QStringList logLines;
 };
 
@@ -64,20 +74,22 @@ struct PlanImportacionProductos {
 // row, preview, suggested mapping), the import under a confirmed mapping, the CSV and XLSX
 // exports and the import template. Holds no state.
 //
-// Import rules: `nombre` and `precio_venta` must be mapped to a column of the file. A row whose
-// `codigo_interno` matches a stored product updates it, writing only the mapped fields whose
-// cell is not empty (the rest keep their stored values); any other row inserts a product, with
-// the defaults for fields it does not give (stock 0, minimum 5, sale price 0, others NULL).
-// Numbers are read strictly: whole numbers for the stocks, a point as the only decimal mark for
-// the prices; "12,5", "1.000" or "12 uds" make the row an error instead of being guessed at.
-// A row with an empty name, a bad number or a code that an earlier row of the file already
-// carries is counted in `errores`, logged and skipped; every other row is written in one
-// transaction, so a failure of the database leaves the inventory as it was. An import needs the
-// signed-in technician's rights to create and to edit in "inventario"; without them nothing is
-// written and `message` carries the refusal.
+// Import rules: `nombre` must be mapped to a column of the file. A row whose `codigo_interno`
+// matches a stored product updates it, writing only the mapped fields whose cell is not empty
+// (the rest keep their stored values), so a stock count with name, code and stock is enough.
+// Any other row inserts a product and must give a sale price; it takes the defaults for the
+// other fields it does not give (stock 0, minimum 5, others NULL).
+// Numbers are read strictly: whole numbers for the stocks ("1.000" there is an error), a point
+// as the decimal separator for the prices, as the program's own exports write them ("1.125");
+// a comma, a unit or a currency sign makes the row an error instead of being guessed at.
+// A row with an empty name, a bad number, a code that an earlier row of the file already
+// carries or, for a new product, no sale price is counted in `errores`, logged and skipped;
+// every other row is written in one transaction, so a failure of the database leaves the
+// inventory as it was. An import needs the signed-in technician's rights to create and to edit
+// in "inventario"; without them nothing is written and `message` carries the refusal.
 //
 // Threads: files are read and decoded off the UI thread; the database is read and written only
-// on the thread of the `context` object (the UI thread); console lines are written there too.
+// on the UI thread; console lines are written there too.
 class ImportExportProductosService {
 public:
     ImportExportProductosService() = delete;
@@ -94,10 +106,10 @@ public:
     static QFuture<Result<FileAnalysisProductosResult>> analizarArchivo(const QString &filePath);
 
     // Reads the file again and imports its rows under `mapping`. The file is decoded and its
-    // rows checked on a worker; the writes run in one transaction on the thread of `context`
-    // (the application object when null). Progress: 0 to 100 with a text naming the stage.
-    // When `context` is destroyed before the decoding ends, nothing is written and the future
-    // is cancelled.
+    // rows checked on a worker; the writes run in one transaction on the UI thread. Progress: 0
+    // to 100 with a text naming the stage. `context` (a UI-thread object, optional) is the one
+    // that asked: when it is destroyed before the decoding ends, nothing is written and the
+    // future is cancelled.
     static QFuture<ResultadoImportacionProductos> importarConMapeo(const MapeoProductos &mapping,
                                                                    const QString &filePath, QObject *context = nullptr);
 
@@ -152,7 +164,7 @@ public:
     // optional sign. None for no column or an empty cell; throws AppError for anything else.
     static std::optional<qint64> _getIntValue(const TabularRow &row, std::optional<int> columnIndex);
     // A number: an integer or real cell, or text of digits with an optional sign and an optional
-    // decimal point. None for no column or an empty cell; throws AppError for anything else,
-    // including text whose point may be a thousands separator ("1.000").
+    // decimal point ("1.000" is one). None for no column or an empty cell; throws AppError for
+    // anything else (a comma, a second point, a unit or a currency sign).
     static std::optional<double> _getDoubleValue(const TabularRow &row, std::optional<int> columnIndex);
 };
