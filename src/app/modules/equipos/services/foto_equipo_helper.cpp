@@ -142,7 +142,11 @@ QString FotoEquipoHelper::_getFotosDirectory()
 
 QString FotoEquipoHelper::guardarFoto(const QString &rutaImagen, qint64 equipoId)
 {
-    const QByteArray jpeg = _comprimirImagen(rutaImagen);
+    return escribirFoto(_comprimirImagen(rutaImagen), equipoId);
+}
+
+QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
+{
     const QDir carpeta(_getFotosDirectory());
 
     // Two photos stored within the same millisecond must not share a file: the name is claimed

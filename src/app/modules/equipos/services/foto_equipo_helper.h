@@ -30,6 +30,9 @@ public:
     // named "equipo_<id>_<milliseconds>.jpg" into the photo folder. Answers the file's full path;
     // raises an AppError ("No se pudo decodificar la imagen", ...) and leaves no file on failure.
     static QString guardarFoto(const QString &rutaImagen, qint64 equipoId);
+    // The second half of guardarFoto, for pictures already compressed (_comprimirImagen) off the
+    // thread that knows the device's id: writes the bytes under a new name and answers its path.
+    static QString escribirFoto(const QByteArray &jpeg, qint64 equipoId);
     // Deletes one photo file. False when there is no file, when it lies outside the photo folder
     // (left alone) or when deleting fails (logged as "Error al eliminar foto: ...").
     static bool eliminarFoto(const QString &ruta);
