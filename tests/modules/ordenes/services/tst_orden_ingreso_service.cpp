@@ -64,6 +64,7 @@ private slots:
     void unaFallaNoDejaNadaEscrito_data();
     void unaFallaNoDejaNadaEscrito();
     void equipoExistenteRecibeLasFotos();
+    void lineasDeStockSeSuman();
 };
 
 void TstOrdenIngresoService::initTestCase()
@@ -245,6 +246,26 @@ void TstOrdenIngresoService::equipoExistenteRecibeLasFotos()
     QCOMPARE(fila("SELECT costo_total FROM ordenes WHERE id = ?", {g.ordenId}).value("costo_total").toDouble(), 99.0);
     QVERIFY(log.contains(QStringLiteral("✅ Usando equipo existente con ID: %1").arg(equipo)));
     QVERIFY(!log.contains(QStringLiteral("📝 Guardando estado físico...")));
+}
+
+void TstOrdenIngresoService::lineasDeStockSeSuman()
+{
+    Producto cable;
+    cable.id = 4;
+    cable.nombre = QStringLiteral("Cable");
+    cable.stockActual = 3;
+    cable.precioVenta = 25.0;
+    QList<LineaRepuestoIngreso> lineas{{std::nullopt, QStringLiteral("Cable"), 1, 9.0}};
+    QCOMPARE(OrdenIngresoService::agregarDesdeStock(lineas, cable, 2), std::nullopt);
+    QCOMPARE(lineas.size(), 2); // an external line of the same name is another line
+    cable.precioVenta = 30.0;   // the line keeps its first price
+    QCOMPARE(OrdenIngresoService::agregarDesdeStock(lineas, cable, 2),
+             std::optional<QString>(QStringLiteral("Stock insuficiente. Máximo disponible: 3")));
+    QCOMPARE(lineas.at(1).cantidad, 2);
+    QCOMPARE(OrdenIngresoService::agregarDesdeStock(lineas, cable, 1), std::nullopt);
+    QCOMPARE(lineas.at(1).cantidad, 3);
+    QCOMPARE(lineas.at(1).precioUnitario, 25.0);
+    QCOMPARE(lineas.at(1).productoId, std::optional<qint64>(4));
 }
 
 QTEST_MAIN(TstOrdenIngresoService)

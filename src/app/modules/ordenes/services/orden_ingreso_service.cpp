@@ -24,6 +24,22 @@ std::optional<QString> opcional(const QString &texto)
 
 } // namespace
 
+std::optional<QString> OrdenIngresoService::agregarDesdeStock(QList<LineaRepuestoIngreso> &lineas,
+                                                             const Producto &producto, int cantidad)
+{
+    for (LineaRepuestoIngreso &l : lineas) {
+        if (l.productoId && l.productoId == producto.id) {
+            const qint64 suma = qint64(l.cantidad) + cantidad;
+            if (suma > producto.stockActual)
+                return QStringLiteral("Stock insuficiente. Máximo disponible: %1").arg(producto.stockActual);
+            l.cantidad = int(suma);
+            return std::nullopt;
+        }
+    }
+    lineas.append({producto.id, producto.nombre, cantidad, producto.precioVenta});
+    return std::nullopt;
+}
+
 bool OrdenIngresoService::descuentoValido(double descuento, double subtotal)
 {
     return descuento >= 0.0 && descuento <= subtotal;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/inventario/models/producto.h"
 #include "shared/models/orden.h"
 
 #include <QByteArray>
@@ -57,6 +58,13 @@ public:
 
     // Needs the "ordenes" right to create. Raises the error (logged) when anything fails.
     static IngresoGuardado guardarIngreso(const IngresoOrden &ingreso);
+
+    // Adds `cantidad` of a product from stock to the form's lines: a new line at the product's sale
+    // price, or more of the line that already holds the product (keeping its first price). A sum
+    // above the product's stock changes nothing and answers "Stock insuficiente. Máximo
+    // disponible: " + stock.
+    static std::optional<QString> agregarDesdeStock(QList<LineaRepuestoIngreso> &lineas, const Producto &producto,
+                                                    int cantidad);
 
     // The discount must lie within 0 and the subtotal.
     static bool descuentoValido(double descuento, double subtotal);
