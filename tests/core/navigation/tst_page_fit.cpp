@@ -31,6 +31,7 @@
 #include "shared/models/orden.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -115,7 +116,9 @@ QStringList faults(QWidget *root)
         // Qt's own buttons inside a line edit are sized by the line edit itself.
         if (w->inherits("QLineEditIconButton"))
             continue;
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && !qobject_cast<QTableView *>(w)) {
+        // The kit's sideways area (the order board's columns) is meant to scroll sideways.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w);
+            area && !qobject_cast<QTableView *>(w) && !qobject_cast<HorizontalScrollArea *>(w)) {
             if (area->horizontalScrollBar()->maximum() > 0)
                 out << describe(w) + QStringLiteral(" scrolls sideways");
         }
@@ -134,11 +137,12 @@ QStringList faults(QWidget *root)
         for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
             const QRect pr = globalRect(p);
             if (isViewport(p)) {
-                if (r.left() < pr.left() - 1 || r.right() > pr.right() + 1) {
+                const bool sideways = qobject_cast<HorizontalScrollArea *>(p->parentWidget());
+                if (!sideways && (r.left() < pr.left() - 1 || r.right() > pr.right() + 1)) {
                     out << describe(w) + QStringLiteral(" cut at the sides of a scroll area");
                     break;
                 }
-                // Above or below the viewport: reached by scrolling.
+                // Above or below the viewport (or beside a sideways one): reached by scrolling.
                 r = r.intersected(pr);
                 if (r.isEmpty())
                     break;

@@ -1,6 +1,8 @@
 #include "shared/widgets/form_dialog.h"
 
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -26,9 +28,12 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_title->setObjectName(QStringLiteral("dialogTitle"));
     m_title->setProperty("dialogPart", QStringLiteral("title"));
     m_title->setWordWrap(true);
-    m_title->setContentsMargins(24, 0, 24, 0);
     m_title->setAccessibleName(title);
-    col->addWidget(m_title);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(24, 0, 24, 0);
+    m_titleRow->setSpacing(10);
+    m_titleRow->addWidget(m_title, 1);
+    col->addLayout(m_titleRow);
 
     m_scroll = new PlainScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("dialogScroll"));
@@ -51,6 +56,28 @@ void FormDialog::setTitle(const QString &title)
     setWindowTitle(title);
     m_title->setText(title);
     m_title->setAccessibleName(title);
+}
+
+void FormDialog::setTitleIcon(const QString &icon, ThemeColor color, int pixelSize)
+{
+    if (!m_titleIcon) {
+        m_titleIcon = new ThemeIcon(icon, pixelSize, color, this);
+        m_titleRow->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
+    }
+    m_titleIcon->setName(icon);
+    m_titleIcon->setPixelSize(pixelSize);
+    m_titleIcon->setColor(color);
+}
+
+IconButton *FormDialog::addCloseButton(const QString &tooltip)
+{
+    if (!m_close) {
+        m_close = new IconButton(QStringLiteral("close"), tooltip, this);
+        m_close->setObjectName(QStringLiteral("closeButton"));
+        connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
+        m_titleRow->addWidget(m_close, 0, Qt::AlignVCenter);
+    }
+    return m_close;
 }
 
 QPushButton *FormDialog::addButtons(const QString &confirmLabel, ButtonVariant variant, const QString &cancelLabel)

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "shared/widgets/theme_icon.h"
+
 #include "core/theme/quorv_theme.h"
 
 #include <QDialog>
 
+class IconButton;
 class PlainScrollArea;
+class ThemeIcon;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -31,6 +35,12 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     void setTitle(const QString &title);
+    // An icon before the title, in the accent colour unless another role is given (a search
+    // dialog's magnifier).
+    void setTitleIcon(const QString &icon, ThemeColor color = ThemeColor::Primary, int pixelSize = 24);
+    // A close button (×) at the end of the title row, answering as "Cancelar"; for dialogs whose
+    // button row has no "Cancelar" of its own or that may be left at any time.
+    IconButton *addCloseButton(const QString &tooltip = QStringLiteral("Cerrar"));
     // Where the dialog's content goes (inside the scroll area).
     QVBoxLayout *contentLayout() const { return m_content; }
     PlainScrollArea *scrollArea() const { return m_scroll; }
@@ -57,6 +67,9 @@ private:
     void fitToWindow();
 
     QLabel *m_title;
+    QHBoxLayout *m_titleRow;
+    ThemeIcon *m_titleIcon = nullptr;
+    IconButton *m_close = nullptr;
     PlainScrollArea *m_scroll;
     QVBoxLayout *m_content;
     QHBoxLayout *m_buttons;

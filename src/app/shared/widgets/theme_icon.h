@@ -18,6 +18,7 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString &name);
+    void setPixelSize(int pixelSize);
     void setColor(ThemeColor color);
     ThemeColor color() const { return m_color; }
 
