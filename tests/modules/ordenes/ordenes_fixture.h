@@ -48,6 +48,40 @@ inline QByteArray jpeg(QColor color, int ancho = 64, int alto = 48)
     return bytes;
 }
 
+// An order row as the board reads it: the intake `diasAtras` days before now, optional fields
+// NULL unless given. Answers its id.
+struct OrdenPrueba {
+    qint64 clienteId = 0;
+    qint64 equipoId = 0;
+    QString estado = QStringLiteral("recepcion");
+    QVariant problema;
+    QVariant tecnico;
+    QVariant fechaEstimada;
+    double costoTotal = 0.0;
+    int diasAtras = 0;
+};
+
+inline qint64 orden(const OrdenPrueba &o)
+{
+    const QString ingreso = IsoDate::format(QDateTime::currentDateTime().addDays(-o.diasAtras));
+    return SQLiteService::database().insert("ordenes", {{"cliente_id", o.clienteId},
+                                                        {"equipo_id", o.equipoId},
+                                                        {"estado", o.estado},
+                                                        {"problema_reportado", o.problema},
+                                                        {"tecnico_asignado", o.tecnico},
+                                                        {"fecha_estimada", o.fechaEstimada},
+                                                        {"costo_total", o.costoTotal},
+                                                        {"fecha_ingreso", ingreso},
+                                                        {"created_at", ingreso},
+                                                        {"updated_at", ingreso}});
+}
+
+// The number an order shows ("ORD-yyyyMMdd-007").
+inline QString numero(qint64 ordenId)
+{
+    return Orden::fromMap(*SQLiteService::getOrdenById(ordenId)).numeroOrden();
+}
+
 // The rows of every table an intake writes, to compare before and after.
 inline QList<int> conteos()
 {

@@ -1,16 +1,10 @@
 #include "modules/inventario/widgets/barcode_listener_field.h"
 
-#include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shared/widgets/icon_button.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QLineEdit>
 #include <QTimer>
-
-namespace {
-constexpr int kIcono = 20;
-} // namespace
 
 BarcodeListenerField::BarcodeListenerField(QWidget *parent) : TextField(QString(), parent)
 {
@@ -22,24 +16,22 @@ BarcodeListenerField::BarcodeListenerField(QWidget *parent) : TextField(QString(
 void BarcodeListenerField::setPrefixIcon(const QString &name)
 {
     m_prefixIcon = name;
-    if (name.isEmpty()) {
-        delete m_prefix;
-        m_prefix = nullptr;
-        return;
-    }
-    if (!m_prefix)
-        m_prefix = lineEdit()->addAction(QIcon(), QLineEdit::LeadingPosition);
-    pintarIconos();
+    setLeadingIcon(name);
 }
 
 QAction *BarcodeListenerField::setSuffixAction(const QString &icon, const QString &text)
 {
-    if (!m_suffix)
-        m_suffix = lineEdit()->addAction(QIcon(), QLineEdit::TrailingPosition);
-    m_suffixIcon = icon;
+    if (!m_suffix) {
+        m_suffix = new QAction(this);
+        m_suffixButton = new IconButton(icon, text, this, QColor(), 20);
+        connect(m_suffixButton, &QToolButton::clicked, m_suffix, &QAction::trigger);
+        addTrailingWidget(m_suffixButton);
+    }
     m_suffix->setText(text);
     m_suffix->setToolTip(text);
-    pintarIconos();
+    m_suffixButton->setIconName(icon);
+    m_suffixButton->setToolTip(text);
+    m_suffixButton->setAccessibleName(text);
     return m_suffix;
 }
 
@@ -49,20 +41,4 @@ void BarcodeListenerField::showEvent(QShowEvent *event)
     if (m_autofocus && !m_yaMostrado)
         QTimer::singleShot(0, lineEdit(), [edit = lineEdit()] { edit->setFocus(Qt::OtherFocusReason); });
     m_yaMostrado = true;
-}
-
-void BarcodeListenerField::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        pintarIconos();
-    TextField::changeEvent(event);
-}
-
-void BarcodeListenerField::pintarIconos()
-{
-    const QColor color = QuorvTheme::current().colors.icon;
-    if (m_prefix)
-        m_prefix->setIcon(MaterialIcons::icon(m_prefixIcon, color, kIcono));
-    if (m_suffix)
-        m_suffix->setIcon(MaterialIcons::icon(m_suffixIcon, color, kIcono));
 }

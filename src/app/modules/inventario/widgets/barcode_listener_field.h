@@ -3,6 +3,7 @@
 #include "modules/inventario/widgets/barcode_listener.h"
 #include "shared/widgets/text_field.h"
 
+class IconButton;
 class QAction;
 
 // A text field that also takes the input of a USB barcode scanner working as a keyboard. Such a
@@ -12,14 +13,14 @@ class QAction;
 // barcodeScanned(). Every key still reaches the editor, so typing by hand works as usual. The
 // burst rules are BarcodeListener's, which a page can also put on a line edit of its own.
 //
-// Own look: the field's label and hint, a barcode-scanner icon in front (setPrefixIcon changes or
-// removes it) and an optional trailing action. Screens with a search look of their own replace the
-// icon and add their clear action:
+// The kit's TextField with a barcode-scanner icon in front (setPrefixIcon changes or removes it)
+// and an optional button at its end; a list page's search box takes the same rules through
+// BarcodeListener instead.
 //
-//   auto *buscar = new BarcodeListenerField(this);
-//   buscar->setHint(QStringLiteral("Buscar órdenes..."));
-//   buscar->setPrefixIcon(QStringLiteral("search"));
-//   connect(buscar, &BarcodeListenerField::barcodeScanned, this, &Page::_onBarcodeScanned);
+//   auto *codigo = new BarcodeListenerField(this);
+//   codigo->setLabel(QStringLiteral("Código de barras / SKU"));
+//   codigo->setHint(QStringLiteral("Escanea o escribe manualmente"));
+//   connect(codigo, &BarcodeListenerField::barcodeScanned, this, &Page::_onCodigoEscaneado);
 class BarcodeListenerField : public TextField {
     Q_OBJECT
 public:
@@ -34,7 +35,8 @@ public:
     // A Material icon name in front of the text; empty for none. "qr_code_scanner" by default.
     void setPrefixIcon(const QString &name);
     QString prefixIcon() const { return m_prefixIcon; }
-    // A button behind the text (icon and accessible text); answers its action to connect to.
+    // A button inside the end of the box (icon, tooltip and accessible name); answers its action
+    // to connect to.
     QAction *setSuffixAction(const QString &icon, const QString &text);
     QAction *suffixAction() const { return m_suffix; }
 
@@ -53,15 +55,11 @@ signals:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    void pintarIconos();
-
     BarcodeListener *m_listener;
     QString m_prefixIcon = QStringLiteral("qr_code_scanner");
-    QString m_suffixIcon;
-    QAction *m_prefix = nullptr;
+    IconButton *m_suffixButton = nullptr;
     QAction *m_suffix = nullptr;
     bool m_autofocus = false;
     bool m_yaMostrado = false;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 
@@ -135,7 +136,7 @@ void KanbanCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     // Number, chat button, overdue chip.
     const QString numero = o.numeroOrden();
     p->setFont(fuenteNumero());
-    p->setPen(kTeal);
+    p->setPen(ColorContrast::readableOn(kTeal, c.cardBackground));
     const int anchoNumero = QFontMetrics(fuenteNumero()).horizontalAdvance(numero);
     p->drawText(QRect(x, y, ancho, 20), Qt::AlignLeft | Qt::AlignVCenter,
                 QFontMetrics(fuenteNumero()).elidedText(numero, Qt::ElideRight, ancho));
@@ -162,6 +163,7 @@ void KanbanCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         p->fillPath(pc, fondo);
         p->setPen(QPen(kRojo, 1));
         p->drawPath(pc);
+        p->setPen(ColorContrast::readableOn(kRojo, ColorContrast::over(fondo, c.cardBackground)));
         p->setFont(fuenteChip());
         p->drawText(chip, Qt::AlignCenter, texto);
     }
@@ -200,7 +202,7 @@ void KanbanCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
     const QString monto = KanbanColumnModel::textoMonto(o.costoTotal, modelo->simboloMoneda());
     if (!monto.isEmpty()) {
         p->setFont(fuenteMonto());
-        p->setPen(kVerde);
+        p->setPen(ColorContrast::readableOn(kVerde, c.cardBackground));
         p->drawText(QRect(x, yPie, ancho, 20), Qt::AlignRight | Qt::AlignVCenter, monto);
     }
     p->restore();
