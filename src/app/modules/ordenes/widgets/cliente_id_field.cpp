@@ -1,0 +1,338 @@
+#include "modules/ordenes/widgets/cliente_id_field.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "l10n/app_localizations.h"
+#include "modules/ordenes/models/cliente_sugerencias_model.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPointer>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kTeal(0x0D, 0x94, 0x88);
+const QColor kVerde(0x10, 0xB9, 0x81);
+constexpr int kAltoFila = 60;
+constexpr int kAltoLista = 250;
+
+// One suggestion: a teal circle with the initial, the name over the phone, "#id" at the right.
+class SugerenciaDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    {
+        return {option.rect.width(), kAltoFila};
+    }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const ThemeColors &c = QuorvTheme::current().colors;
+        p->save();
+        p->setRenderHint(QPainter::Antialiasing);
+        const QRect r = option.rect;
+        if (option.state & (QStyle::State_MouseOver | QStyle::State_Selected))
+            p->fillRect(r, c.hover);
+        const QRect circulo(r.left() + 12, r.top() + (r.height() - 40) / 2, 40, 40);
+        p->setPen(Qt::NoPen);
+        p->setBrush(kTeal);
+        p->drawEllipse(circulo);
+        p->setPen(Qt::white);
+        p->setFont(AppFonts::inter(16, QFont::DemiBold));
+        p->drawText(circulo, Qt::AlignCenter, index.data(ClienteSugerenciasModel::InicialRole).toString());
+
+        const QString id = QStringLiteral("#") + index.data(ClienteSugerenciasModel::IdRole).toString();
+        const QFont fId = AppFonts::inter(12);
+        const int anchoId = QFontMetrics(fId).horizontalAdvance(id);
+        p->setFont(fId);
+        p->setPen(c.textSecondary);
+        p->drawText(QRect(r.right() - 12 - anchoId, r.top(), anchoId, r.height()), Qt::AlignVCenter, id);
+
+        const int x = circulo.right() + 13;
+        const int ancho = r.right() - 24 - anchoId - x;
+        const QString telefono = index.data(ClienteSugerenciasModel::TelefonoRole).toString();
+        const QFont fNombre = AppFonts::inter(14, QFont::DemiBold);
+        p->setFont(fNombre);
+        p->setPen(c.textPrimary);
+        const QRect nombre =
+            telefono.isEmpty() ? QRect(x, r.top(), ancho, r.height()) : QRect(x, r.top() + 10, ancho, 20);
+        p->drawText(nombre, Qt::AlignLeft | Qt::AlignVCenter,
+                    QFontMetrics(fNombre).elidedText(index.data(ClienteSugerenciasModel::NombreRole).toString(),
+                                                     Qt::ElideRight, ancho));
+        if (!telefono.isEmpty()) {
+            const QFont fTel = AppFonts::inter(13);
+            p->setFont(fTel);
+            p->setPen(c.textSecondary);
+            p->drawText(QRect(x, r.top() + 30, ancho, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                        QFontMetrics(fTel).elidedText(telefono, Qt::ElideRight, ancho));
+        }
+        p->restore();
+    }
+};
+
+QLabel *etiqueta(const QString &texto, TextRole rol, QWidget *parent)
+{
+    auto *l = new QLabel(texto, parent);
+    l->setAccessibleName(texto);
+    l->setWordWrap(true);
+    QuorvTheme::setTextStyle(l, rol);
+    return l;
+}
+
+} // namespace
+
+ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(12);
+
+    m_busqueda = new TextField(QStringLiteral("Buscar cliente..."), this);
+    m_busqueda->setObjectName(QStringLiteral("buscarCliente"));
+    m_busqueda->setHint(QStringLiteral("Ej: María, José, Lucía..."));
+    m_busqueda->setLeadingIcon(QStringLiteral("search"));
+    m_limpiar = new IconButton(QStringLiteral("close"), QStringLiteral("Limpiar"), m_busqueda, QColor(), 20);
+    m_limpiar->hide();
+    connect(m_limpiar, &QToolButton::clicked, this, &ClienteIdField::_limpiarBusqueda);
+    m_busqueda->addTrailingWidget(m_limpiar);
+    connect(m_busqueda->lineEdit(), &QLineEdit::textEdited, this, &ClienteIdField::_onTextoEditado);
+    m_busqueda->lineEdit()->installEventFilter(this);
+    col->addWidget(m_busqueda);
+
+    m_modelo = new ClienteSugerenciasModel(this);
+    m_lista = new ActivatableListView(this);
+    m_lista->setObjectName(QStringLiteral("sugerenciasClientes"));
+    m_lista->setAccessibleName(QStringLiteral("Clientes encontrados"));
+    m_lista->setModel(m_modelo);
+    m_lista->setItemDelegate(new SugerenciaDelegate(m_lista));
+    m_lista->setUniformItemSizes(true);
+    m_lista->setMouseTracking(true);
+    m_lista->setFrameShape(QFrame::StyledPanel);
+    m_lista->setMaximumHeight(kAltoLista);
+    m_lista->setCursor(Qt::PointingHandCursor);
+    m_lista->hide();
+    // Pressing a row marks the choice at once, before the click completes and before the box's
+    // loss of focus could hide the list.
+    connect(m_lista, &QListView::pressed, this, [this] { m_seleccionando = true; });
+    connect(m_lista, &QListView::clicked, this,
+            [this](const QModelIndex &i) { _seleccionarCliente(m_modelo->clienteEn(i.row())); });
+    m_lista->abrir = [this](const QModelIndex &i) { _seleccionarCliente(m_modelo->clienteEn(i.row())); };
+    col->addWidget(m_lista);
+
+    // The chosen customer.
+    m_tarjeta = new PanelFrame(PanelFrame::Look::Tint, kVerde, this);
+    m_tarjeta->setObjectName(QStringLiteral("clienteEncontrado"));
+    auto *tc = new QVBoxLayout(m_tarjeta);
+    tc->setContentsMargins(16, 14, 16, 14);
+    tc->setSpacing(8);
+    auto *cabecera = new QHBoxLayout;
+    cabecera->setSpacing(10);
+    cabecera->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 24, ThemeColor::Success, m_tarjeta), 0,
+                        Qt::AlignTop);
+    auto *titulos = new QVBoxLayout;
+    titulos->setSpacing(2);
+    titulos->addWidget(etiqueta(QStringLiteral("Cliente encontrado"), TextRole::TitleSmall, m_tarjeta));
+    m_tarjetaId = etiqueta(QString(), TextRole::BodySmall, m_tarjeta);
+    QuorvTheme::setTone(m_tarjetaId, QStringLiteral("muted"));
+    titulos->addWidget(m_tarjetaId);
+    cabecera->addLayout(titulos, 1);
+    tc->addLayout(cabecera);
+    m_tarjetaFilas = new QWidget(m_tarjeta);
+    auto *grid = new QGridLayout(m_tarjetaFilas);
+    grid->setContentsMargins(34, 0, 0, 0);
+    grid->setHorizontalSpacing(12);
+    grid->setVerticalSpacing(4);
+    grid->setColumnStretch(1, 1);
+    tc->addWidget(m_tarjetaFilas);
+    m_tarjeta->hide();
+    col->addWidget(m_tarjeta);
+
+    // No customer yet: they are registered in the customers module.
+    m_aviso = new PanelFrame(PanelFrame::Look::Tint, kTeal, this);
+    m_aviso->setObjectName(QStringLiteral("clienteNuevo"));
+    auto *ac = new QHBoxLayout(m_aviso);
+    ac->setContentsMargins(16, 12, 12, 12);
+    ac->setSpacing(12);
+    ac->addWidget(new ThemeIcon(QStringLiteral("person_add"), 24, ThemeColor::Primary, m_aviso), 0, Qt::AlignTop);
+    auto *textos = new QVBoxLayout;
+    textos->setSpacing(2);
+    textos->addWidget(etiqueta(QStringLiteral("¿Cliente nuevo?"), TextRole::TitleSmall, m_aviso));
+    auto *registrar = etiqueta(AppLocalizations::of().registerClientFirst(), TextRole::BodySmall, m_aviso);
+    QuorvTheme::setTone(registrar, QStringLiteral("muted"));
+    textos->addWidget(registrar);
+    ac->addLayout(textos, 1);
+    m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
+    m_irAClientes->setAccessibleName(m_irAClientes->text());
+    QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
+    connect(m_irAClientes, &QPushButton::clicked, this, [] {
+        if (AppRouter *r = AppRouter::current())
+            r->go(QStringLiteral("/clientes"));
+    });
+    ac->addWidget(m_irAClientes, 0, Qt::AlignVCenter);
+    col->addWidget(m_aviso);
+
+    _cargarClientes();
+}
+
+void ClienteIdField::_cargarClientes()
+{
+    m_cargando = true;
+    _actualizar();
+    Log::line(QStringLiteral("🔄 Cargando clientes..."));
+    try {
+        const RowList filas = SQLiteService::getClientes();
+        Log::line(QStringLiteral("📦 Clientes recibidos: %1").arg(filas.size()));
+        QList<Cliente> clientes;
+        clientes.reserve(filas.size());
+        for (const QVariantMap &f : filas)
+            clientes.append(Cliente::fromMap(f));
+        m_modelo->setClientes(std::move(clientes));
+        Log::line(QStringLiteral("✅ Clientes cargados"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
+        m_modelo->setClientes({});
+        MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + errorText(e));
+    }
+    m_cargando = false;
+    _filtrarClientes(m_busqueda->text());
+    _actualizar();
+}
+
+void ClienteIdField::_onTextoEditado(const QString &texto)
+{
+    if (m_elegido && texto == m_elegido->nombre)
+        return;
+    if (m_elegido) {
+        m_elegido.reset();
+        _actualizar();
+        emit clienteCambiado(std::nullopt);
+    }
+    _filtrarClientes(texto);
+}
+
+void ClienteIdField::_filtrarClientes(const QString &texto)
+{
+    m_modelo->filtrar(texto);
+    _mostrarLista(!texto.isEmpty() && m_modelo->rowCount() > 0);
+}
+
+void ClienteIdField::_mostrarLista(bool mostrar)
+{
+    m_listaVisible = mostrar;
+    if (mostrar) {
+        // As high as its rows, at most 250 pixels.
+        const int alto = qMin(kAltoLista, m_modelo->rowCount() * kAltoFila + 2 * m_lista->frameWidth());
+        m_lista->setFixedHeight(alto);
+    }
+    m_lista->setVisible(mostrar);
+}
+
+void ClienteIdField::_seleccionarCliente(const Cliente &cliente)
+{
+    m_seleccionando = true;
+    m_elegido = cliente;
+    _mostrarLista(false);
+    m_modelo->filtrar(QString());
+    m_busqueda->setText(cliente.nombre);
+    m_busqueda->lineEdit()->clearFocus();
+    _actualizar();
+    emit clienteCambiado(m_elegido);
+    QPointer<ClienteIdField> yo(this);
+    QTimer::singleShot(200, this, [yo] {
+        if (yo)
+            yo->m_seleccionando = false;
+    });
+}
+
+void ClienteIdField::_limpiarBusqueda()
+{
+    m_busqueda->setText(QString());
+    m_elegido.reset();
+    _mostrarLista(false);
+    m_modelo->filtrar(QString());
+    _actualizar();
+    emit clienteCambiado(std::nullopt);
+}
+
+bool ClienteIdField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_busqueda->lineEdit() && event->type() == QEvent::FocusOut && !m_seleccionando) {
+        QPointer<ClienteIdField> yo(this);
+        QTimer::singleShot(100, this, [yo] {
+            if (yo && !yo->m_seleccionando)
+                yo->_mostrarLista(false);
+        });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void ClienteIdField::_actualizar()
+{
+    m_limpiar->setVisible(m_elegido.has_value());
+    m_tarjeta->setVisible(m_elegido.has_value());
+    m_aviso->setVisible(!m_elegido && !m_cargando);
+    if (m_elegido)
+        _llenarTarjeta();
+}
+
+void ClienteIdField::_llenarTarjeta()
+{
+    const Cliente &c = *m_elegido;
+    m_tarjetaId->setText(AppLocalizations::of().client() + QStringLiteral(" #") + QString::number(c.id.value_or(0)));
+    m_tarjetaId->setAccessibleName(m_tarjetaId->text());
+    auto *grid = static_cast<QGridLayout *>(m_tarjetaFilas->layout());
+    while (QLayoutItem *item = grid->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    QList<QPair<QString, QString>> filas;
+    filas << qMakePair(QStringLiteral("Nombre"), c.nombre);
+    filas << qMakePair(QStringLiteral("Teléfono"),
+                       c.telefono && !c.telefono->isEmpty() ? *c.telefono : QStringLiteral("No registrado"));
+    if (c.email && !c.email->isEmpty())
+        filas << qMakePair(QStringLiteral("Email"), *c.email);
+    filas << qMakePair(QStringLiteral("Cliente desde"), c.fechaCreacion.toString(QStringLiteral("dd/MM/yyyy")));
+    int fila = 0;
+    for (const auto &[nombre, valor] : std::as_const(filas)) {
+        auto *n = etiqueta(nombre, TextRole::LabelMedium, m_tarjetaFilas);
+        QuorvTheme::setTone(n, QStringLiteral("muted"));
+        auto *v = etiqueta(valor, TextRole::BodyMedium, m_tarjetaFilas);
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        grid->addWidget(n, fila, 0);
+        grid->addWidget(v, fila, 1);
+        ++fila;
+    }
+}
+
+QStringList ClienteIdField::filasTarjeta() const
+{
+    QStringList out;
+    auto *grid = static_cast<QGridLayout *>(m_tarjetaFilas->layout());
+    for (int f = 0; f < grid->rowCount(); ++f) {
+        QLayoutItem *a = grid->itemAtPosition(f, 0);
+        QLayoutItem *b = grid->itemAtPosition(f, 1);
+        if (a && b)
+            out << static_cast<QLabel *>(a->widget())->text() + QStringLiteral(": ") +
+                       static_cast<QLabel *>(b->widget())->text();
+    }
+    return out;
+}
