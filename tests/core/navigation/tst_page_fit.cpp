@@ -24,6 +24,9 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/pages/recibo_vista_previa_page.h"
+#include "modules/ordenes/services/recibo_service.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/widgets/onboarding_field.h"
@@ -287,6 +290,34 @@ QList<Row> extraRows()
                     app.router().go(QStringLiteral("/equipos"));
                     app.router().pushPage(new EquipoNuevoPage());
                     return nullptr;
+                }};
+    // The intake form's dialogs and the receipt preview.
+    const auto formulario = [](QuorvexApp &app) -> OrdenNuevaPage * {
+        app.router().go(QStringLiteral("/ordenes"));
+        app.router().push(QStringLiteral("/ordenes/nueva"));
+        return qobject_cast<OrdenNuevaPage *>(app.router().currentPage());
+    };
+    rows << Row{QStringLiteral("product search dialog"), true, true, [formulario](QuorvexApp &app) -> QWidget * {
+                    OrdenNuevaPage *page = formulario(app);
+                    if (!page)
+                        return nullptr;
+                    page->_agregarRepuestoDesdeStock();
+                    return page->dialogoAbierto();
+                }};
+    rows << Row{QStringLiteral("external part dialog"), true, true, [formulario](QuorvexApp &app) -> QWidget * {
+                    OrdenNuevaPage *page = formulario(app);
+                    if (!page)
+                        return nullptr;
+                    page->_agregarRepuestoManual();
+                    return page->dialogoAbierto();
+                }};
+    rows << Row{QStringLiteral("receipt preview"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/ordenes"));
+                    auto *page = new ReciboVistaPreviaPage(Orden::fromMap(*SQLiteService::getOrdenById(1)),
+                                                           ReciboService::leerTallerConfig());
+                    app.router().pushPage(page);
+                    // Its pages are drawn off the UI thread; the window shows them once they are.
+                    return QTest::qWaitFor([page] { return !page->paginas().isEmpty(); }, 20000) ? nullptr : page;
                 }};
     return rows;
 }

@@ -100,6 +100,7 @@ public:
     void _agregarFoto(bool camara);
     void _eliminarFoto(int indice);
     void _setFechaEstimada(const QDate &dia);
+    void _mostrarDatePicker();
     void _guardarOrden();
 
 private:
@@ -127,7 +128,6 @@ private:
     void _actualizarAcceso();
     void _actualizarPresupuesto();
     void _actualizarRespaldo();
-    void _mostrarDatePicker();
     void _mostrarDialogoImprimirRecibo(qint64 ordenId);
     void _escribirIngreso(const QList<QByteArray> &fotosJpeg);
     IngresoOrden _ingreso() const;

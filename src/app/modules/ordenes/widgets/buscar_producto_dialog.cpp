@@ -32,6 +32,7 @@ const QColor kRojo(0xEF, 0x44, 0x44);
 const QColor kNaranja(0xF5, 0x9E, 0x0B);
 const QColor kVerde(0x10, 0xB9, 0x81);
 constexpr int kAltoTarjeta = 76;
+constexpr int kAlto = 700;
 
 QColor colorEstado(int estado)
 {
@@ -137,9 +138,8 @@ BuscarProductoDialog::BuscarProductoDialog(QWidget *parent) : FormDialog(QString
     setObjectName(QStringLiteral("buscarProductoDialog"));
     setTitleIcon(QStringLiteral("search"));
     addCloseButton(QStringLiteral("Cerrar"));
-    setMinimumSize(600, 420);
+    setMinimumWidth(600);
     setWidthLimit(600);
-    resize(600, 700);
     m_modelo = new ProductosBusquedaModel(this);
 
     QVBoxLayout *col = contentLayout();
@@ -220,6 +220,8 @@ BuscarProductoDialog::BuscarProductoDialog(QWidget *parent) : FormDialog(QString
 
 void BuscarProductoDialog::showEvent(QShowEvent *event)
 {
+    // 700 high when the window has the room; the list takes what the other parts leave.
+    setMinimumHeight(qMin(kAlto, heightLimit()));
     FormDialog::showEvent(event);
     // Typing starts the search at once.
     m_busqueda->setFocus(Qt::OtherFocusReason);
