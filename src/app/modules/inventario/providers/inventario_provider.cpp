@@ -1,8 +1,11 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
 #include "core/database/sqlite_service.h"
+#include "modules/auth/services/auth_service.h"
 
 namespace {
+
+const QString kModulo = QStringLiteral("inventario");
 
 QList<Producto> convertir(const RowList &rows)
 {
@@ -87,6 +90,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
 bool InventarioProvider::crearProducto(const Producto &producto)
 {
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         SQLiteService::insertProducto(producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al crear producto: ") + errorText(e);
@@ -102,6 +106,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
     if (!producto.id)
         return false;
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         SQLiteService::updateProducto(*producto.id, producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al actualizar producto: ") + errorText(e);
@@ -115,6 +120,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
 bool InventarioProvider::eliminarProducto(qint64 id)
 {
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
         SQLiteService::deleteProducto(id);
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
