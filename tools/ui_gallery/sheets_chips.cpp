@@ -1,7 +1,8 @@
-// The gallery's sheet of chips and the board pieces of the kit: choice chips (one selected, one
-// disabled), an input chip with its cross, a header button with its "filter in force" dot, a
-// section card with an icon, a dialog with a title icon and a close button, and a row of
-// fixed-width columns in a sideways scroll area with a small empty state.
+// The gallery's sheet of chips and the board and form pieces of the kit: choice chips (one
+// selected, one disabled), an input chip with its cross, a header button with its "filter in
+// force" dot, an icon heading with labelled values in a tinted box, a section card with an icon,
+// a dialog with a title icon and a close button, and a row of fixed-width columns in a sideways
+// scroll area with a small empty state.
 
 #include "gallery.h"
 
@@ -10,6 +11,8 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/info_rows.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
@@ -26,7 +29,7 @@ namespace {
 
 std::unique_ptr<QWidget> buildChipsSheet()
 {
-    auto page = sheet({1000, 760});
+    auto page = sheet({1000, 900});
     auto *col = static_cast<QVBoxLayout *>(page->layout());
     col->addWidget(styled(QStringLiteral("Chips"), TextRole::TitleMedium, page.get()));
     auto *fila = new QHBoxLayout;
@@ -57,6 +60,21 @@ std::unique_ptr<QWidget> buildChipsSheet()
     fila->addWidget(boton);
     fila->addStretch(1);
     col->addLayout(fila);
+
+    // A tinted box with an icon heading and labelled values.
+    auto *caja = new PanelFrame(PanelFrame::Look::Tint, QColor(0x10B981), page.get());
+    auto *cc = new QVBoxLayout(caja);
+    auto *cabecera = new IconHeading(QStringLiteral("check_circle"), ThemeColor::Success,
+                                     QStringLiteral("Cliente encontrado"), caja);
+    cabecera->setSubtitle(QStringLiteral("Cliente #12"));
+    cc->addWidget(cabecera);
+    auto *filas = new InfoRows(caja);
+    filas->setContentsMargins(36, 0, 0, 0);
+    filas->addRow(QStringLiteral("Nombre"), QStringLiteral("Lucía Fernández"));
+    filas->addRow(QStringLiteral("Teléfono"), QStringLiteral("No registrado"));
+    filas->addRow(QStringLiteral("Cliente desde"), QStringLiteral("07/05/2024"));
+    cc->addWidget(filas);
+    col->addWidget(caja);
 
     auto *card = new SectionCard(QStringLiteral("Repuestos y Costos"), page.get());
     card->setIcon(QStringLiteral("build"));
@@ -103,13 +121,7 @@ std::unique_ptr<QWidget> buildTitleIconDialogSheet()
     f->setErrorText(QStringLiteral("Stock insuficiente (disponible: 4)"));
     dialog->contentLayout()->addWidget(f);
     dialog->addButtons(QStringLiteral("Agregar"))->setEnabled(false);
-    dialog->show();
-    settle();
-    auto shot = std::make_unique<QLabel>();
-    shot->setPixmap(dialog->grab());
-    shot->resize(shot->sizeHint());
-    dialog->close();
-    return shot;
+    return dialogShot(dialog);
 }
 
 } // namespace

@@ -42,6 +42,14 @@ bool giraCuartoDeVuelta(QImageReader &lector)
 
 } // namespace
 
+QString FotoEquipoHelper::filtroImagenes()
+{
+    QStringList patrones;
+    for (const QByteArray &formato : QImageReader::supportedImageFormats())
+        patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
+    return QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 QString FotoEquipoHelper::carpetaFotos()
 {
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);

@@ -17,6 +17,9 @@ public:
     static constexpr int kCalidadJpeg = 85;
     static inline const QString kNombreCarpeta = QStringLiteral("equipos_fotos");
 
+    // The file dialog filter of every picture format this build can read: "Imágenes (*.png *.jpg ...)".
+    static QString filtroImagenes();
+
     // The photo folder ("equipos_fotos" below the documents folder), whether it exists or not.
     static QString carpetaFotos();
     // Whether `ruta` names an existing file inside the photo folder. Canonical paths are compared,

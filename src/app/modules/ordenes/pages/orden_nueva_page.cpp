@@ -26,6 +26,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -72,12 +73,9 @@ OrdenNuevaPage::Reloj &reloj()
 
 QString elegirImagen(QWidget *parent)
 {
-    QStringList patrones;
-    for (const QByteArray &formato : QImageReader::supportedImageFormats())
-        patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
-    const QString filtro = QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
     return QFileDialog::getOpenFileName(parent, QStringLiteral("Seleccionar de galería"),
-                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filtro);
+                                        QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                        FotoEquipoHelper::filtroImagenes());
 }
 
 QLabel *etiqueta(const QString &texto, TextRole rol, QWidget *parent)
@@ -132,17 +130,10 @@ ClickablePanel *opcion(const QString &icono, ThemeColor color, const QString &ti
     auto *panel = new ClickablePanel(PanelFrame::Look::Card, QColor(), titulo, parent);
     auto *fila = new QHBoxLayout(panel);
     fila->setContentsMargins(16, 12, 16, 12);
-    fila->setSpacing(14);
-    fila->addWidget(new ThemeIcon(icono, 28, color, panel), 0, Qt::AlignVCenter);
-    auto *textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(titulo, TextRole::TitleSmall, panel));
-    if (!subtitulo.isEmpty()) {
-        auto *sub = etiqueta(subtitulo, TextRole::BodySmall, panel);
-        QuorvTheme::setTone(sub, QStringLiteral("muted"));
-        textos->addWidget(sub);
-    }
-    fila->addLayout(textos, 1);
+    auto *cabecera = new IconHeading(icono, color, titulo, panel, 28);
+    cabecera->setAttribute(Qt::WA_TransparentForMouseEvents);
+    cabecera->setSubtitle(subtitulo);
+    fila->addWidget(cabecera);
     return panel;
 }
 
@@ -579,17 +570,13 @@ void OrdenNuevaPage::_buildDetallesForm(QVBoxLayout *col)
     c->addLayout(chips);
 
     auto *fecha = new QHBoxLayout;
-    fecha->setSpacing(12);
-    fecha->addWidget(new ThemeIcon(QStringLiteral("calendar_today"), 22, ThemeColor::Primary, card), 0,
-                     Qt::AlignVCenter);
-    auto *textos = new QVBoxLayout;
-    textos->setSpacing(0);
-    textos->addWidget(etiqueta(QStringLiteral("Fecha estimada"), TextRole::LabelLarge, card));
-    m_textoFecha = etiqueta(QString(), TextRole::BodyLarge, card);
+    auto *cabecera = new IconHeading(QStringLiteral("calendar_today"), ThemeColor::Primary,
+                                     QStringLiteral("Fecha estimada"), card, 22, TextRole::LabelLarge);
+    cabecera->setSubtitle(QStringLiteral(" "), TextRole::BodyLarge, false);
+    m_textoFecha = cabecera->subtitleLabel();
     m_textoFecha->setObjectName(QStringLiteral("fechaEstimada"));
     m_textoFecha->setAccessibleDescription(QStringLiteral("fecha estimada"));
-    textos->addWidget(m_textoFecha);
-    fecha->addLayout(textos, 1);
+    fecha->addWidget(cabecera, 1);
     auto *cambiar = new IconButton(QStringLiteral("edit_calendar"), QStringLiteral("Cambiar fecha estimada"), card);
     connect(cambiar, &QToolButton::clicked, this, &OrdenNuevaPage::_mostrarDatePicker);
     fecha->addWidget(cambiar);

@@ -11,13 +11,14 @@
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QEvent>
-#include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -89,15 +90,6 @@ public:
     }
 };
 
-QLabel *etiqueta(const QString &texto, TextRole rol, QWidget *parent)
-{
-    auto *l = new QLabel(texto, parent);
-    l->setAccessibleName(texto);
-    l->setWordWrap(true);
-    QuorvTheme::setTextStyle(l, rol);
-    return l;
-}
-
 } // namespace
 
 ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
@@ -144,25 +136,12 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     auto *tc = new QVBoxLayout(m_tarjeta);
     tc->setContentsMargins(16, 14, 16, 14);
     tc->setSpacing(8);
-    auto *cabecera = new QHBoxLayout;
-    cabecera->setSpacing(10);
-    cabecera->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 24, ThemeColor::Success, m_tarjeta), 0,
-                        Qt::AlignTop);
-    auto *titulos = new QVBoxLayout;
-    titulos->setSpacing(2);
-    titulos->addWidget(etiqueta(QStringLiteral("Cliente encontrado"), TextRole::TitleSmall, m_tarjeta));
-    m_tarjetaId = etiqueta(QString(), TextRole::BodySmall, m_tarjeta);
-    QuorvTheme::setTone(m_tarjetaId, QStringLiteral("muted"));
-    titulos->addWidget(m_tarjetaId);
-    cabecera->addLayout(titulos, 1);
-    tc->addLayout(cabecera);
-    m_tarjetaFilas = new QWidget(m_tarjeta);
-    auto *grid = new QGridLayout(m_tarjetaFilas);
-    grid->setContentsMargins(34, 0, 0, 0);
-    grid->setHorizontalSpacing(12);
-    grid->setVerticalSpacing(4);
-    grid->setColumnStretch(1, 1);
-    tc->addWidget(m_tarjetaFilas);
+    m_cabeceraTarjeta = new IconHeading(QStringLiteral("check_circle"), ThemeColor::Success,
+                                        QStringLiteral("Cliente encontrado"), m_tarjeta);
+    tc->addWidget(m_cabeceraTarjeta);
+    m_filas = new InfoRows(m_tarjeta);
+    m_filas->setContentsMargins(36, 0, 0, 0);
+    tc->addWidget(m_filas);
     m_tarjeta->hide();
     col->addWidget(m_tarjeta);
 
@@ -172,14 +151,10 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     auto *ac = new QHBoxLayout(m_aviso);
     ac->setContentsMargins(16, 12, 12, 12);
     ac->setSpacing(12);
-    ac->addWidget(new ThemeIcon(QStringLiteral("person_add"), 24, ThemeColor::Primary, m_aviso), 0, Qt::AlignTop);
-    auto *textos = new QVBoxLayout;
-    textos->setSpacing(2);
-    textos->addWidget(etiqueta(QStringLiteral("¿Cliente nuevo?"), TextRole::TitleSmall, m_aviso));
-    auto *registrar = etiqueta(AppLocalizations::of().registerClientFirst(), TextRole::BodySmall, m_aviso);
-    QuorvTheme::setTone(registrar, QStringLiteral("muted"));
-    textos->addWidget(registrar);
-    ac->addLayout(textos, 1);
+    auto *nuevo =
+        new IconHeading(QStringLiteral("person_add"), ThemeColor::Primary, QStringLiteral("¿Cliente nuevo?"), m_aviso);
+    nuevo->setSubtitle(AppLocalizations::of().registerClientFirst());
+    ac->addWidget(nuevo, 1);
     m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
     m_irAClientes->setAccessibleName(m_irAClientes->text());
     QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
@@ -297,42 +272,18 @@ void ClienteIdField::_actualizar()
 void ClienteIdField::_llenarTarjeta()
 {
     const Cliente &c = *m_elegido;
-    m_tarjetaId->setText(AppLocalizations::of().client() + QStringLiteral(" #") + QString::number(c.id.value_or(0)));
-    m_tarjetaId->setAccessibleName(m_tarjetaId->text());
-    auto *grid = static_cast<QGridLayout *>(m_tarjetaFilas->layout());
-    while (QLayoutItem *item = grid->takeAt(0)) {
-        delete item->widget();
-        delete item;
-    }
-    QList<QPair<QString, QString>> filas;
-    filas << qMakePair(QStringLiteral("Nombre"), c.nombre);
-    filas << qMakePair(QStringLiteral("Teléfono"),
-                       c.telefono && !c.telefono->isEmpty() ? *c.telefono : QStringLiteral("No registrado"));
+    m_cabeceraTarjeta->setSubtitle(AppLocalizations::of().client() + QStringLiteral(" #") +
+                                   QString::number(c.id.value_or(0)));
+    m_filas->clear();
+    m_filas->addRow(QStringLiteral("Nombre"), c.nombre);
+    m_filas->addRow(QStringLiteral("Teléfono"),
+                    c.telefono && !c.telefono->isEmpty() ? *c.telefono : QStringLiteral("No registrado"));
     if (c.email && !c.email->isEmpty())
-        filas << qMakePair(QStringLiteral("Email"), *c.email);
-    filas << qMakePair(QStringLiteral("Cliente desde"), c.fechaCreacion.toString(QStringLiteral("dd/MM/yyyy")));
-    int fila = 0;
-    for (const auto &[nombre, valor] : std::as_const(filas)) {
-        auto *n = etiqueta(nombre, TextRole::LabelMedium, m_tarjetaFilas);
-        QuorvTheme::setTone(n, QStringLiteral("muted"));
-        auto *v = etiqueta(valor, TextRole::BodyMedium, m_tarjetaFilas);
-        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        grid->addWidget(n, fila, 0);
-        grid->addWidget(v, fila, 1);
-        ++fila;
-    }
+        m_filas->addRow(QStringLiteral("Email"), *c.email);
+    m_filas->addRow(QStringLiteral("Cliente desde"), c.fechaCreacion.toString(QStringLiteral("dd/MM/yyyy")));
 }
 
 QStringList ClienteIdField::filasTarjeta() const
 {
-    QStringList out;
-    auto *grid = static_cast<QGridLayout *>(m_tarjetaFilas->layout());
-    for (int f = 0; f < grid->rowCount(); ++f) {
-        QLayoutItem *a = grid->itemAtPosition(f, 0);
-        QLayoutItem *b = grid->itemAtPosition(f, 1);
-        if (a && b)
-            out << static_cast<QLabel *>(a->widget())->text() + QStringLiteral(": ") +
-                       static_cast<QLabel *>(b->widget())->text();
-    }
-    return out;
+    return m_filas->rows();
 }

@@ -9,6 +9,8 @@
 class ActivatableListView;
 class ClienteSugerenciasModel;
 class IconButton;
+class IconHeading;
+class InfoRows;
 class PanelFrame;
 class QLabel;
 class QPushButton;
@@ -57,8 +59,8 @@ private:
     ClienteSugerenciasModel *m_modelo;
     ActivatableListView *m_lista;
     PanelFrame *m_tarjeta;
-    QLabel *m_tarjetaId;
-    QWidget *m_tarjetaFilas;
+    IconHeading *m_cabeceraTarjeta;
+    InfoRows *m_filas;
     PanelFrame *m_aviso;
     QPushButton *m_irAClientes;
     std::optional<Cliente> m_elegido;

@@ -4,6 +4,8 @@
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
@@ -11,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGridLayout>
 #include <QLabel>
 #include <QPointer>
 #include <QVBoxLayout>
@@ -49,10 +50,10 @@ EquipoSelectorWidget::EquipoSelectorWidget(QWidget *parent) : QWidget(parent)
     m_aviso->setObjectName(QStringLiteral("avisoEquipos"));
     auto *fa = new QHBoxLayout(m_aviso);
     fa->setContentsMargins(14, 10, 14, 10);
-    fa->setSpacing(10);
-    fa->addWidget(new ThemeIcon(QStringLiteral("info"), 20, ThemeColor::Primary, m_aviso), 0, Qt::AlignVCenter);
-    m_textoAviso = etiqueta(QString(), TextRole::BodyMedium, m_aviso);
-    fa->addWidget(m_textoAviso, 1);
+    auto *info =
+        new IconHeading(QStringLiteral("info"), ThemeColor::Primary, QString(), m_aviso, 20, TextRole::BodyMedium);
+    m_textoAviso = info->titleLabel();
+    fa->addWidget(info, 1);
     col->addWidget(m_aviso);
 
     auto *filaSwitch = new QWidget(this);
@@ -82,19 +83,13 @@ EquipoSelectorWidget::EquipoSelectorWidget(QWidget *parent) : QWidget(parent)
     auto *ce = new QVBoxLayout(m_cajaElegido);
     ce->setContentsMargins(14, 12, 14, 12);
     ce->setSpacing(6);
-    auto *cab = new QHBoxLayout;
-    cab->setSpacing(8);
-    cab->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 20, ThemeColor::Primary, m_cajaElegido));
-    auto *titulo = etiqueta(QStringLiteral("Equipo seleccionado"), TextRole::TitleSmall, m_cajaElegido);
-    QuorvTheme::setTone(titulo, QStringLiteral("primary"));
-    cab->addWidget(titulo, 1);
-    ce->addLayout(cab);
-    m_filasElegido = new QWidget(m_cajaElegido);
-    auto *grid = new QGridLayout(m_filasElegido);
-    grid->setContentsMargins(28, 0, 0, 0);
-    grid->setHorizontalSpacing(6);
-    grid->setVerticalSpacing(2);
-    grid->setColumnStretch(1, 1);
+    auto *cab = new IconHeading(QStringLiteral("check_circle"), ThemeColor::Primary,
+                                QStringLiteral("Equipo seleccionado"), m_cajaElegido, 20);
+    QuorvTheme::setTone(cab->titleLabel(), QStringLiteral("primary"));
+    ce->addWidget(cab);
+    m_filasElegido = new InfoRows(m_cajaElegido);
+    m_filasElegido->setColon(true);
+    m_filasElegido->setContentsMargins(32, 0, 0, 0);
     ce->addWidget(m_filasElegido);
     col->addWidget(m_cajaElegido);
 
@@ -196,11 +191,7 @@ void EquipoSelectorWidget::_actualizar()
     m_cajaElegido->setVisible(existente && m_elegido.has_value());
     m_campos->setVisible(!existente);
     if (m_elegido) {
-        auto *grid = static_cast<QGridLayout *>(m_filasElegido->layout());
-        while (QLayoutItem *item = grid->takeAt(0)) {
-            delete item->widget();
-            delete item;
-        }
+        m_filasElegido->clear();
         _buildDetailRow(QStringLiteral("Tipo"), m_elegido->tipo);
         if (m_elegido->marca && !m_elegido->marca->isEmpty())
             _buildDetailRow(QStringLiteral("Marca"), *m_elegido->marca);
@@ -213,26 +204,12 @@ void EquipoSelectorWidget::_actualizar()
 
 void EquipoSelectorWidget::_buildDetailRow(const QString &nombre, const QString &valor)
 {
-    auto *grid = static_cast<QGridLayout *>(m_filasElegido->layout());
-    const int fila = grid->rowCount();
-    auto *n = etiqueta(nombre + QStringLiteral(":"), TextRole::LabelLarge, m_filasElegido);
-    auto *v = etiqueta(valor, TextRole::BodyMedium, m_filasElegido);
-    grid->addWidget(n, fila, 0);
-    grid->addWidget(v, fila, 1);
+    m_filasElegido->addRow(nombre, valor);
 }
 
 QStringList EquipoSelectorWidget::filasElegido() const
 {
-    QStringList out;
-    auto *grid = static_cast<QGridLayout *>(m_filasElegido->layout());
-    for (int f = 0; f < grid->rowCount(); ++f) {
-        QLayoutItem *a = grid->itemAtPosition(f, 0);
-        QLayoutItem *b = grid->itemAtPosition(f, 1);
-        if (a && b)
-            out << static_cast<QLabel *>(a->widget())->text() + QLatin1Char(' ') +
-                       static_cast<QLabel *>(b->widget())->text();
-    }
-    return out;
+    return m_filasElegido->rows();
 }
 
 bool EquipoSelectorWidget::usarExistente() const

@@ -8,6 +8,7 @@
 
 #include <optional>
 
+class InfoRows;
 class PanelFrame;
 class QCheckBox;
 class QLabel;
@@ -77,7 +78,7 @@ private:
     QLabel *m_subtitulo;
     TextField *m_desplegable;
     PanelFrame *m_cajaElegido;
-    QWidget *m_filasElegido;
+    InfoRows *m_filasElegido;
     QWidget *m_campos;
     TextField *m_tipo;
     TextField *m_marca;
