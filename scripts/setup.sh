@@ -21,6 +21,8 @@ packages=(
   fonts-noto-color-emoji
   # tests: PDF, barcode and spreadsheet checks, and a virtual display for screenshots
   poppler-utils zbar-tools libreoffice-calc-nogui python3-openpyxl xvfb xauth
+  # tests: stored dates read in zones with daylight saving time
+  tzdata
   # benchmarks: the sqlite3 shell runs the same statements beside each list load
   sqlite3
 )

@@ -314,16 +314,32 @@ namespace {
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 } // namespace
 
-int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes)
+int WorkshopGenerator::rowCount(const QString &table)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    return int(SQLiteService::database()
+                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)
+                   .first()
+                   .value(QStringLiteral("n"))
+                   .toLongLong());
+}
+
+int WorkshopGenerator::benchMain(int argc, char **argv)
+{
+    bool small = false;
+    QString folder;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
             folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--small") == 0)
+            small = true;
         else
             rest.push_back(argv[i]);
     }
+    if (folder.isEmpty())
+        folder = QDir::current().absoluteFilePath(small ? QStringLiteral("bench-data/small")
+                                                        : QStringLiteral("bench-data/large"));
+    const Sizes sizes = small ? Sizes::small() : Sizes{};
     int restc = int(rest.size());
     QCoreApplication app(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call

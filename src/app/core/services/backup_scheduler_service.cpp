@@ -250,13 +250,3 @@ QString BackupSchedulerService::_obtenerCarpetaPorDefecto() const
     Log::line(QStringLiteral("📁 Usando carpeta por defecto: ") + carpeta);
     return carpeta;
 }
-
-void BackupSchedulerService::guardarConfiguracion(const BackupAutomaticoConfig &config)
-{
-    AuthService::instance().exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Editar);
-    conexionAbierta();
-    SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, config.toConfigText()}});
-    detener();
-    if (config.habilitado)
-        iniciar();
-}

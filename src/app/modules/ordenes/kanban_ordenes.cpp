@@ -33,12 +33,7 @@ std::optional<int> KanbanOrdenes::columnaDe(const QString &estado)
 
 QList<Orden> KanbanOrdenes::leerOrdenes()
 {
-    const RowList filas = SQLiteService::getOrdenes();
-    QList<Orden> ordenes;
-    ordenes.reserve(filas.size());
-    for (const QVariantMap &f : filas)
-        ordenes.append(Orden::fromMap(f));
-    return ordenes;
+    return SQLiteService::getOrdenes();
 }
 
 void KanbanOrdenes::setOrdenes(QList<Orden> ordenes)

@@ -8,6 +8,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/services/backup_automatico_service.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/equipos/providers/equipo_provider.h"
@@ -377,11 +378,11 @@ const QList<Operacion> &operaciones()
                  return true;
              });
          }},
-        {"BackupSchedulerService::guardarConfiguracion", modulo("configuracion", {{A::Editar}}),
+        {"BackupAutomaticoService::guardar", modulo("configuracion", {{A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] {
                  BackupSchedulerService s({.intervalMs = 3600000, .defaultFolder = e.ruta("auto")});
-                 s.guardarConfiguracion(BackupAutomaticoConfig{.habilitado = false, .frecuencia = "semanal"});
+                 BackupAutomaticoService(&s).guardar({.habilitado = false});
                  return true;
              });
          }},

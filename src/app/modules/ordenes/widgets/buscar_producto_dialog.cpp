@@ -233,10 +233,7 @@ void BuscarProductoDialog::_cargarProductos()
     _actualizar();
     QList<Producto> productos;
     try {
-        const RowList filas = SQLiteService::getProductos();
-        productos.reserve(filas.size());
-        for (const QVariantMap &f : filas)
-            productos.append(Producto::fromMap(f));
+        productos = SQLiteService::getProductos();
     } catch (const std::exception &e) {
         productos.clear();
         MessageBar::show(this, QStringLiteral("Error al cargar productos: ") + errorText(e));

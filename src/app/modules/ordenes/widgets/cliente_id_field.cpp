@@ -174,12 +174,8 @@ void ClienteIdField::_cargarClientes()
     _actualizar();
     Log::line(QStringLiteral("🔄 Cargando clientes..."));
     try {
-        const RowList filas = SQLiteService::getClientes();
-        Log::line(QStringLiteral("📦 Clientes recibidos: %1").arg(filas.size()));
-        QList<Cliente> clientes;
-        clientes.reserve(filas.size());
-        for (const QVariantMap &f : filas)
-            clientes.append(Cliente::fromMap(f));
+        QList<Cliente> clientes = SQLiteService::getClientes();
+        Log::line(QStringLiteral("📦 Clientes recibidos: %1").arg(clientes.size()));
         m_modelo->setClientes(std::move(clientes));
         Log::line(QStringLiteral("✅ Clientes cargados"));
     } catch (const std::exception &e) {
