@@ -25,6 +25,8 @@ QLabel *styled(const QString &text, TextRole role, QWidget *parent);
 QPushButton *button(const QString &text, ButtonVariant v, QWidget *parent, bool enabled = true);
 // A page-coloured sheet of the given size with a column layout.
 std::unique_ptr<QWidget> sheet(QSize size);
+// Shows a dialog, lets it settle, and answers its picture as the sheet (the dialog is closed).
+std::unique_ptr<QWidget> dialogShot(QWidget *dialog);
 
 } // namespace Gallery
 

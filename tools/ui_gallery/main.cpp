@@ -69,6 +69,17 @@ QPushButton *Gallery::button(const QString &text, ButtonVariant v, QWidget *pare
     return b;
 }
 
+std::unique_ptr<QWidget> Gallery::dialogShot(QWidget *dialog)
+{
+    dialog->show();
+    settle();
+    auto shot = std::make_unique<QLabel>();
+    shot->setPixmap(dialog->grab());
+    shot->resize(shot->sizeHint());
+    dialog->close();
+    return shot;
+}
+
 std::unique_ptr<QWidget> Gallery::sheet(QSize size)
 {
     auto page = std::make_unique<QWidget>();

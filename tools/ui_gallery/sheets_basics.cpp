@@ -39,7 +39,8 @@ std::unique_ptr<QWidget> buildKitSheet()
     col->addWidget(styled(QStringLiteral("Título medio · Detalle del cliente"), TextRole::TitleMedium, page.get()));
     col->addWidget(styled(QStringLiteral("Cuerpo: Describe el problema reportado por el cliente (ñ, á, ¿?)"),
                           TextRole::BodyLarge, page.get()));
-    col->addWidget(styled(QStringLiteral("Cuerpo mediano: Sin información de contacto"), TextRole::BodyMedium, page.get()));
+    col->addWidget(
+        styled(QStringLiteral("Cuerpo mediano: Sin información de contacto"), TextRole::BodyMedium, page.get()));
     col->addWidget(styled(QStringLiteral("Cuerpo chico, texto secundario: Cliente desde 01/02/2024"),
                           TextRole::BodySmall, page.get()));
 
@@ -137,8 +138,8 @@ std::unique_ptr<QWidget> buildColumnSheet()
     auto page = std::make_unique<CenteredPageColumn>();
     page->resize(1200, 560);
     auto *card = new SectionCard(QStringLiteral("Creá el administrador"), page->column());
-    card->contentLayout()->addWidget(styled(QStringLiteral("Este usuario tendrá control total del sistema"),
-                                            TextRole::BodyMedium, card));
+    card->contentLayout()->addWidget(
+        styled(QStringLiteral("Este usuario tendrá control total del sistema"), TextRole::BodyMedium, card));
     auto *name = new TextField(QStringLiteral("Nombre"), card);
     name->setHelperText(QStringLiteral("Tu nombre completo o el que prefieras"));
     card->contentLayout()->addWidget(name);
@@ -146,7 +147,8 @@ std::unique_ptr<QWidget> buildColumnSheet()
     pin->lineEdit()->setEchoMode(QLineEdit::Password);
     pin->setText(QStringLiteral("1234"));
     card->contentLayout()->addWidget(pin);
-    card->contentLayout()->addWidget(new BusyButton(QStringLiteral("Guardar administrador"), ButtonVariant::Filled, card));
+    card->contentLayout()->addWidget(
+        new BusyButton(QStringLiteral("Guardar administrador"), ButtonVariant::Filled, card));
     page->columnLayout()->addWidget(card);
     page->show();
     return page;

@@ -48,9 +48,9 @@ QWidget *listPage(ContentStates::State state, QWidget *parent)
     h->addRefresh();
     auto *list = new ActivatableListView(frame);
     list->setSideSpace(24);
-    list->setModel(new QStringListModel({QStringLiteral("Lucía Fernández"), QStringLiteral("Martín Pereira"),
-                                         QStringLiteral("Sofía Rodríguez")},
-                                        list));
+    list->setModel(new QStringListModel(
+        {QStringLiteral("Lucía Fernández"), QStringLiteral("Martín Pereira"), QStringLiteral("Sofía Rodríguez")},
+        list));
     frame->states()->setContent(list);
     frame->addFab(QStringLiteral("Nuevo Cliente"), QStringLiteral("person_add"));
     switch (state) {
@@ -128,8 +128,8 @@ std::unique_ptr<QWidget> buildFormSheet()
     auto *fiscal = new SectionCard(QStringLiteral("Información fiscal"), page.get());
     auto *tipo = new TextField(QStringLiteral("Tipo de contribuyente"), fiscal, TextField::Mode::DropDown);
     tipo->setLeadingIcon(QStringLiteral("business"));
-    tipo->comboBox()->addItems({QStringLiteral("Sin especificar"), QStringLiteral("Persona Natural"),
-                                QStringLiteral("Persona Jurídica")});
+    tipo->comboBox()->addItems(
+        {QStringLiteral("Sin especificar"), QStringLiteral("Persona Natural"), QStringLiteral("Persona Jurídica")});
     fiscal->contentLayout()->addWidget(tipo);
     auto *rut = new TextField(QStringLiteral("RUT"), fiscal);
     rut->setLeadingIcon(QStringLiteral("badge"));
@@ -137,10 +137,11 @@ std::unique_ptr<QWidget> buildFormSheet()
     fiscal->contentLayout()->addWidget(rut);
     auto *estados = new QHBoxLayout;
     estados->setSpacing(8);
-    const QList<std::pair<QString, QColor>> states = {
-        {QStringLiteral("Recepción"), QColor(0x3B82F6)}, {QStringLiteral("En Proceso"), QColor(0xF59E0B)},
-        {QStringLiteral("Listo"), QColor(0x10B981)},     {QStringLiteral("Entregado"), QColor(0x6B7280)},
-        {QStringLiteral("Suspendido"), QColor(0xEF4444)}};
+    const QList<std::pair<QString, QColor>> states = {{QStringLiteral("Recepción"), QColor(0x3B82F6)},
+                                                      {QStringLiteral("En Proceso"), QColor(0xF59E0B)},
+                                                      {QStringLiteral("Listo"), QColor(0x10B981)},
+                                                      {QStringLiteral("Entregado"), QColor(0x6B7280)},
+                                                      {QStringLiteral("Suspendido"), QColor(0xEF4444)}};
     for (const auto &[text, color] : states) {
         auto *b = new Badge(text, QStringLiteral("estado"), fiscal);
         b->setColor(color);
@@ -181,14 +182,8 @@ std::unique_ptr<QWidget> buildDialogSheet()
         dialog->contentLayout()->addWidget(f);
     }
     dialog->addButtons(QStringLiteral("Guardar"));
-    dialog->show();
-    settle();
     // The dialog alone is the picture.
-    auto shot = std::make_unique<QLabel>();
-    shot->setPixmap(dialog->grab());
-    shot->resize(shot->sizeHint());
-    dialog->close();
-    return shot;
+    return dialogShot(dialog);
 }
 
 } // namespace

@@ -29,6 +29,9 @@
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/pages/recibo_vista_previa_page.h"
+#include "modules/ordenes/services/recibo_service.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/widgets/onboarding_field.h"
@@ -36,6 +39,7 @@
 #include "shared/models/orden.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -120,7 +124,9 @@ QStringList faults(QWidget *root)
         // Qt's own buttons inside a line edit are sized by the line edit itself.
         if (w->inherits("QLineEditIconButton"))
             continue;
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && !qobject_cast<QTableView *>(w)) {
+        // The kit's sideways area (the order board's columns) is meant to scroll sideways.
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w);
+            area && !qobject_cast<QTableView *>(w) && !qobject_cast<HorizontalScrollArea *>(w)) {
             if (area->horizontalScrollBar()->maximum() > 0)
                 out << describe(w) + QStringLiteral(" scrolls sideways");
         }
@@ -139,11 +145,12 @@ QStringList faults(QWidget *root)
         for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
             const QRect pr = globalRect(p);
             if (isViewport(p)) {
-                if (r.left() < pr.left() - 1 || r.right() > pr.right() + 1) {
+                const bool sideways = qobject_cast<HorizontalScrollArea *>(p->parentWidget());
+                if (!sideways && (r.left() < pr.left() - 1 || r.right() > pr.right() + 1)) {
                     out << describe(w) + QStringLiteral(" cut at the sides of a scroll area");
                     break;
                 }
-                // Above or below the viewport: reached by scrolling.
+                // Above or below the viewport (or beside a sideways one): reached by scrolling.
                 r = r.intersected(pr);
                 if (r.isEmpty())
                     break;
@@ -288,6 +295,34 @@ QList<Row> extraRows()
                     app.router().go(QStringLiteral("/equipos"));
                     app.router().pushPage(new EquipoNuevoPage());
                     return nullptr;
+                }};
+    // The intake form's dialogs and the receipt preview.
+    const auto formulario = [](QuorvexApp &app) -> OrdenNuevaPage * {
+        app.router().go(QStringLiteral("/ordenes"));
+        app.router().push(QStringLiteral("/ordenes/nueva"));
+        return qobject_cast<OrdenNuevaPage *>(app.router().currentPage());
+    };
+    rows << Row{QStringLiteral("product search dialog"), true, true, [formulario](QuorvexApp &app) -> QWidget * {
+                    OrdenNuevaPage *page = formulario(app);
+                    if (!page)
+                        return nullptr;
+                    page->_agregarRepuestoDesdeStock();
+                    return page->dialogoAbierto();
+                }};
+    rows << Row{QStringLiteral("external part dialog"), true, true, [formulario](QuorvexApp &app) -> QWidget * {
+                    OrdenNuevaPage *page = formulario(app);
+                    if (!page)
+                        return nullptr;
+                    page->_agregarRepuestoManual();
+                    return page->dialogoAbierto();
+                }};
+    rows << Row{QStringLiteral("receipt preview"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/ordenes"));
+                    auto *page = new ReciboVistaPreviaPage(Orden::fromMap(*SQLiteService::getOrdenById(1)),
+                                                           ReciboService::leerTallerConfig());
+                    app.router().pushPage(page);
+                    // Its pages are drawn off the UI thread; the window shows them once they are.
+                    return QTest::qWaitFor([page] { return !page->paginas().isEmpty(); }, 20000) ? nullptr : page;
                 }};
     rows << Row{QStringLiteral("settings, every section open"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));

@@ -202,6 +202,7 @@ QFrame[frameShape="5"] { min-height: 0px; max-height: 16777215px; min-width: 1px
 
 SectionCard { background-color: {{cardBackground}}; border: 1px solid {{cardBorder}}; border-radius: 12px; }
 SectionCard QLabel[cardPart="title"] { font-size: 16px; font-weight: 600; color: {{textPrimary}}; }
+SectionCard QLabel[cardPart="title"][tone="primary"] { color: {{primary}}; }
 
 QPushButton { font-size: 14px; font-weight: 600; border-radius: 8px; padding: 13px 23px; outline: none;
   color: {{outlinedText}}; background-color: transparent; border: 1px solid {{outlinedBorder}}; }

@@ -1,9 +1,11 @@
 // The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "orden-detalle"). Until a page is
-// registered here its route shows a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("orden-detalle"), [](const RouteMatch &m) { return new OrdenDetallePage(m.id()); });
+// registered here its route shows a placeholder.
 #include "core/navigation/page_registry.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/pages/ordenes_kanban_page.h"
 
 void registerOrdenesPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("ordenes"), [](const RouteMatch &) { return new OrdenesKanbanPage; });
+    pages.add(QStringLiteral("orden-nueva"), [](const RouteMatch &) { return new OrdenNuevaPage; });
 }

@@ -56,6 +56,11 @@ void EmptyState::show(const QString &icon, const QString &title, const QString &
     m_text->setVisible(!text.isEmpty());
 }
 
+void EmptyState::setIconSize(int pixelSize)
+{
+    m_icon->setPixelSize(pixelSize);
+}
+
 void EmptyState::setAction(const QString &label, std::function<void()> action)
 {
     m_action = std::move(action);

@@ -21,6 +21,8 @@ public:
     explicit EmptyState(QWidget *parent = nullptr);
 
     void show(const QString &icon, const QString &title, const QString &text);
+    // The icon's size (72 by default); a narrow container such as a board column takes 48.
+    void setIconSize(int pixelSize);
     using QWidget::show;
     // A button under the texts; an empty label removes it.
     void setAction(const QString &label, std::function<void()> action);

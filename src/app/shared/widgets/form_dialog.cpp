@@ -29,11 +29,11 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_title->setProperty("dialogPart", QStringLiteral("title"));
     m_title->setWordWrap(true);
     m_title->setAccessibleName(title);
-    m_header = new QHBoxLayout;
-    m_header->setContentsMargins(24, 0, 24, 0);
-    m_header->setSpacing(12);
-    m_header->addWidget(m_title, 1);
-    col->addLayout(m_header);
+    m_titleRow = new QHBoxLayout;
+    m_titleRow->setContentsMargins(24, 0, 24, 0);
+    m_titleRow->setSpacing(10);
+    m_titleRow->addWidget(m_title, 1);
+    col->addLayout(m_titleRow);
 
     m_scroll = new PlainScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("dialogScroll"));
@@ -60,7 +60,7 @@ void FormDialog::setTitle(const QString &title)
     m_title->setAccessibleName(title);
 }
 
-void FormDialog::setTitleIcon(const QString &icon)
+void FormDialog::setTitleIcon(const QString &icon, ThemeColor color, int pixelSize)
 {
     if (icon.isEmpty()) {
         delete m_titleIcon;
@@ -68,19 +68,21 @@ void FormDialog::setTitleIcon(const QString &icon)
         return;
     }
     if (!m_titleIcon) {
-        m_titleIcon = new ThemeIcon(icon, 28, ThemeColor::Primary, this);
-        m_header->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
+        m_titleIcon = new ThemeIcon(icon, pixelSize, color, this);
+        m_titleRow->insertWidget(0, m_titleIcon, 0, Qt::AlignVCenter);
     }
     m_titleIcon->setName(icon);
+    m_titleIcon->setPixelSize(pixelSize);
+    m_titleIcon->setColor(color);
 }
 
-IconButton *FormDialog::addCloseButton()
+IconButton *FormDialog::addCloseButton(const QString &tooltip)
 {
     if (!m_close) {
-        m_close = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), this);
+        m_close = new IconButton(QStringLiteral("close"), tooltip, this);
         m_close->setObjectName(QStringLiteral("closeButton"));
         connect(m_close, &QToolButton::clicked, this, &QDialog::reject);
-        m_header->addWidget(m_close, 0, Qt::AlignTop);
+        m_titleRow->addWidget(m_close, 0, Qt::AlignVCenter);
     }
     return m_close;
 }

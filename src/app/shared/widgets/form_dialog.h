@@ -1,11 +1,14 @@
 #pragma once
 
+#include "shared/widgets/theme_icon.h"
+
 #include "core/theme/quorv_theme.h"
 
 #include <QDialog>
 
 class IconButton;
 class PlainScrollArea;
+class ThemeIcon;
 class QHBoxLayout;
 class QLabel;
 class QPushButton;
@@ -34,13 +37,13 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     void setTitle(const QString &title);
-    // A symbol before the title in the primary colour (a dialog whose header carries one, such as a
-    // note's sticky note); an empty name removes it.
-    void setTitleIcon(const QString &icon);
+    // An icon before the title, in the accent colour unless another role is given (a search
+    // dialog's magnifier); an empty name removes it.
+    void setTitleIcon(const QString &icon, ThemeColor color = ThemeColor::Primary, int pixelSize = 24);
+    // A close button (×) at the end of the title row, answering as "Cancelar"; for dialogs whose
+    // button row has no "Cancelar" of its own or that may be left at any time.
+    IconButton *addCloseButton(const QString &tooltip = QStringLiteral("Cerrar"));
     ThemeIcon *titleIcon() const { return m_titleIcon; }
-    // A close button (×, "Cerrar") at the end of the title row that answers as "Cancelar"; for
-    // dialogs whose header offers one besides the button row.
-    IconButton *addCloseButton();
     IconButton *closeButton() const { return m_close; }
     // Where the dialog's content goes (inside the scroll area).
     QVBoxLayout *contentLayout() const { return m_content; }
@@ -68,7 +71,7 @@ private:
     void fitToWindow();
 
     QLabel *m_title;
-    QHBoxLayout *m_header;
+    QHBoxLayout *m_titleRow;
     ThemeIcon *m_titleIcon = nullptr;
     IconButton *m_close = nullptr;
     PlainScrollArea *m_scroll;

@@ -4,6 +4,7 @@
 #include "core/theme/quorv_theme.h"
 
 #include <QEvent>
+#include <QPainter>
 
 IconButton::IconButton(const QString &icon, const QString &tooltip, QWidget *parent, const QColor &color, int pixelSize)
     : QToolButton(parent), m_icon(icon), m_color(color), m_pixelSize(pixelSize)
@@ -19,6 +20,25 @@ void IconButton::setIconName(const QString &icon)
 {
     m_icon = icon;
     pintar();
+}
+
+void IconButton::setIndicator(const QColor &color)
+{
+    m_indicator = color;
+    update();
+}
+
+void IconButton::paintEvent(QPaintEvent *event)
+{
+    QToolButton::paintEvent(event);
+    if (!m_indicator.isValid())
+        return;
+    constexpr int kDot = 12;
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QuorvTheme::current().colors.surface, 2));
+    p.setBrush(m_indicator);
+    p.drawEllipse(QRectF(width() - kDot - 1, 1, kDot, kDot));
 }
 
 void IconButton::changeEvent(QEvent *event)

@@ -15,8 +15,14 @@ public:
     QString iconName() const { return m_icon; }
     void setIconName(const QString &icon);
 
+    // A dot of this colour on the button's upper right corner, saying that what the button sets
+    // is in force (a filter); an invalid colour removes it.
+    void setIndicator(const QColor &color);
+    QColor indicator() const { return m_indicator; }
+
 protected:
     void changeEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     void pintar();
@@ -24,4 +30,5 @@ private:
     QString m_icon;
     QColor m_color;
     int m_pixelSize;
+    QColor m_indicator;
 };

@@ -59,6 +59,23 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     m_toolRow->addStretch(1);
     m_toolRow->addLayout(m_buttonRow);
     col->addLayout(m_toolRow);
+
+    m_filterRow = new QHBoxLayout;
+    m_filterRow->setSpacing(8);
+    col->addLayout(m_filterRow);
+}
+
+void PageHeader::addFilter(QWidget *filter)
+{
+    filter->setParent(this);
+    // Left-aligned: the stretch stays last.
+    if (QLayoutItem *last = m_filterRow->count() ? m_filterRow->itemAt(m_filterRow->count() - 1) : nullptr;
+        last && last->spacerItem())
+        m_filterRow->insertWidget(m_filterRow->count() - 1, filter);
+    else {
+        m_filterRow->addWidget(filter);
+        m_filterRow->addStretch(1);
+    }
 }
 
 QString PageHeader::title() const

@@ -46,6 +46,9 @@ public:
     IconButton *addMenu(QMenu *menu, const QString &tooltip = QStringLiteral("Opciones"));
     // A button of the page's own, placed before refresh, help and menu.
     void addButton(QWidget *button);
+    // A filter in force (an input Chip), on a row under the search; the row takes no room while
+    // every filter on it is hidden.
+    void addFilter(QWidget *filter);
 
     Badge *countBadge() const { return m_badge; }
     SearchField *searchField() const { return m_search; }
@@ -67,6 +70,7 @@ private:
     QHBoxLayout *m_titleButtons;
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
+    QHBoxLayout *m_filterRow;
     Badge *m_badge = nullptr;
     SearchField *m_search = nullptr;
     QList<QPointer<QWidget>> m_own;

@@ -1,5 +1,9 @@
 #include "shared/widgets/section_card.h"
 
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -29,6 +33,27 @@ void SectionCard::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+}
+
+void SectionCard::setIcon(const QString &icon)
+{
+    if (m_icon) {
+        m_icon->setName(icon);
+        return;
+    }
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    const int at = column->indexOf(m_title);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(10);
+    m_icon = new ThemeIcon(icon, 22, ThemeColor::Primary, this);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    column->removeWidget(m_title);
+    row->addWidget(m_title, 1, Qt::AlignVCenter);
+    column->insertLayout(at, row);
+    QuorvTheme::setTone(m_title, QStringLiteral("primary"));
+    auto *divider = new QFrame(this);
+    divider->setFrameShape(QFrame::HLine);
+    column->insertWidget(at + 1, divider);
 }
 
 QHBoxLayout *SectionCard::addRow(const QList<QWidget *> &widgets)

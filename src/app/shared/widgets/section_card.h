@@ -5,6 +5,7 @@
 class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
+class ThemeIcon;
 
 // A card that groups one section of a page or a form: the theme's card surface, border and
 // corners, an optional title, and a column for the section's content. Forms stack one card per
@@ -25,7 +26,12 @@ public:
     QHBoxLayout *addRow(const QList<QWidget *> &widgets);
     QLabel *titleLabel() const { return m_title; }
 
+    // An icon before the title; the title row then takes the accent colour and a divider closes
+    // it (the sections of a long form, such as the intake's ten cards).
+    void setIcon(const QString &icon);
+
 private:
     QLabel *m_title;
     QVBoxLayout *m_content;
+    ThemeIcon *m_icon = nullptr;
 };

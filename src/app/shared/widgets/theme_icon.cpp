@@ -66,6 +66,13 @@ QColor ThemeIcon::withOpacity(QColor color, double opacity)
     return color;
 }
 
+void ThemeIcon::setPixelSize(int pixelSize)
+{
+    m_size = pixelSize;
+    setFixedSize(pixelSize, pixelSize);
+    update();
+}
+
 QSize ThemeIcon::sizeHint() const
 {
     return {m_size, m_size};

@@ -20,6 +20,7 @@ public:
 
     QString name() const { return m_name; }
     void setName(const QString &name);
+    void setPixelSize(int pixelSize);
     void setColor(ThemeColor color);
     // A fixed colour in place of the role; an invalid colour gives the role back.
     void setFixedColor(const QColor &color);

@@ -1,3 +1,4 @@
+#include "modules/inventario/widgets/barcode_listener.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
 
 #include <QApplication>
@@ -57,6 +58,7 @@ private slots:
     void elReceptorPuedeCerrarElCampo();
     void campoBorradoAntesDeEntregarNoLlamaANadie();
     void tomaElFocoAlMostrarseSiSeLePide();
+    void escuchaUnaCajaDeTextoCualquiera();
 };
 
 void TstBarcodeListenerField::reconoceSoloRafagasDeEscaner_data()
@@ -195,6 +197,21 @@ void TstBarcodeListenerField::tomaElFocoAlMostrarseSiSeLePide()
     QVERIFY(QTest::qWaitForWindowActive(&ventana));
     QTRY_VERIFY(campo->lineEdit()->hasFocus());
     QCOMPARE(campo->lineEdit()->placeholderText(), QStringLiteral("Esperando escaneo..."));
+}
+
+void TstBarcodeListenerField::escuchaUnaCajaDeTextoCualquiera()
+{
+    qint64 reloj = 0;
+    QLineEdit caja;
+    auto *escaner = new BarcodeListener(&caja);
+    escaner->setClock([&reloj] { return reloj; });
+    caja.show();
+    QSignalSpy spy(escaner, &BarcodeListener::barcodeScanned);
+    tocar(&caja, reloj, "x@500 y@200 A@300 " + rafaga("1B2C3", 12) + " RET@12");
+    QCoreApplication::processEvents();
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(spy.first().first().toString(), QStringLiteral("A1B2C3"));
+    QCOMPARE(caja.text(), QStringLiteral("A1B2C3"));
 }
 
 QTEST_MAIN(TstBarcodeListenerField)

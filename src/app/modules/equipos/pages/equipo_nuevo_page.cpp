@@ -9,6 +9,7 @@
 #include "modules/configuracion/models/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "modules/equipos/widgets/foto_tile_delegate.h"
@@ -50,12 +51,9 @@ EquipoNuevoPage::SelectorFotos &selectorFotos()
 
 QStringList selectorPorDefecto(QWidget *parent)
 {
-    QStringList patrones;
-    for (const QByteArray &formato : QImageReader::supportedImageFormats())
-        patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
-    const QString filtro = QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
     return QFileDialog::getOpenFileNames(parent, QStringLiteral("Seleccionar fotos"),
-                                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation), filtro);
+                                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
+                                         FotoEquipoHelper::filtroImagenes());
 }
 
 // The customers of the customer holder, for the drop-down; fed by copy, so a reload of the holder

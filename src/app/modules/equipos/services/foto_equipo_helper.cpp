@@ -42,6 +42,14 @@ bool giraCuartoDeVuelta(QImageReader &lector)
 
 } // namespace
 
+QString FotoEquipoHelper::filtroImagenes()
+{
+    QStringList patrones;
+    for (const QByteArray &formato : QImageReader::supportedImageFormats())
+        patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
+    return QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')');
+}
+
 QString FotoEquipoHelper::carpetaFotos()
 {
     const QString documentos = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
@@ -142,7 +150,11 @@ QString FotoEquipoHelper::_getFotosDirectory()
 
 QString FotoEquipoHelper::guardarFoto(const QString &rutaImagen, qint64 equipoId)
 {
-    const QByteArray jpeg = _comprimirImagen(rutaImagen);
+    return escribirFoto(_comprimirImagen(rutaImagen), equipoId);
+}
+
+QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
+{
     const QDir carpeta(_getFotosDirectory());
 
     // Two photos stored within the same millisecond must not share a file: the name is claimed

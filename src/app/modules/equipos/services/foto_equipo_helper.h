@@ -17,6 +17,9 @@ public:
     static constexpr int kCalidadJpeg = 85;
     static inline const QString kNombreCarpeta = QStringLiteral("equipos_fotos");
 
+    // The file dialog filter of every picture format this build can read: "Imágenes (*.png *.jpg ...)".
+    static QString filtroImagenes();
+
     // The photo folder ("equipos_fotos" below the documents folder), whether it exists or not.
     static QString carpetaFotos();
     // Whether `ruta` names an existing file inside the photo folder. Canonical paths are compared,
@@ -30,6 +33,9 @@ public:
     // named "equipo_<id>_<milliseconds>.jpg" into the photo folder. Answers the file's full path;
     // raises an AppError ("No se pudo decodificar la imagen", ...) and leaves no file on failure.
     static QString guardarFoto(const QString &rutaImagen, qint64 equipoId);
+    // The second half of guardarFoto, for pictures already compressed (_comprimirImagen) off the
+    // thread that knows the device's id: writes the bytes under a new name and answers its path.
+    static QString escribirFoto(const QByteArray &jpeg, qint64 equipoId);
     // Deletes one photo file. False when there is no file, when it lies outside the photo folder
     // (left alone) or when deleting fails (logged as "Error al eliminar foto: ...").
     static bool eliminarFoto(const QString &ruta);

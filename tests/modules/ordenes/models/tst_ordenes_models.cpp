@@ -1,0 +1,225 @@
+#include "modules/ordenes/models/cliente_sugerencias_model.h"
+#include "modules/ordenes/models/kanban_column_model.h"
+#include "modules/ordenes/models/productos_busqueda_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QtTest>
+
+namespace {
+
+const QDateTime kAhora(QDate(2025, 3, 10), QTime(12, 0));
+
+Orden orden(qint64 id, const QString &estado)
+{
+    Orden o;
+    o.id = id;
+    o.estado = estado;
+    o.clienteId = 12;
+    o.equipoId = 3;
+    o.fechaIngreso = kAhora.addDays(-2);
+    return o;
+}
+
+QStringList textos(const QAbstractItemModel &m)
+{
+    QStringList out;
+    for (int i = 0; i < m.rowCount(); ++i)
+        out << m.index(i, 0).data().toString();
+    return out;
+}
+
+Cliente cliente(qint64 id, const QString &nombre, const std::optional<QString> &telefono = std::nullopt)
+{
+    Cliente c;
+    c.id = id;
+    c.nombre = nombre;
+    c.telefono = telefono;
+    return c;
+}
+
+Producto producto(qint64 id, const QString &nombre, const std::optional<QString> &codigo, qint64 stock,
+                  qint64 minimo = 5)
+{
+    Producto p;
+    p.id = id;
+    p.nombre = nombre;
+    p.codigoInterno = codigo;
+    p.stockActual = stock;
+    p.stockMinimo = minimo;
+    p.precioVenta = 12.5;
+    return p;
+}
+
+} // namespace
+
+class TstOrdenesModels : public QObject {
+    Q_OBJECT
+private slots:
+    void tarjetaMuestraLoQueDice();
+    void tarjetaDerivaDelReloj_data();
+    void tarjetaDerivaDelReloj();
+    void columnaSigueAlFiltro();
+    void sugerenciasPorNombre();
+    void productosPorNombreOCodigo_data();
+    void productosPorNombreOCodigo();
+    void estadoDeStock_data();
+    void estadoDeStock();
+};
+
+void TstOrdenesModels::tarjetaMuestraLoQueDice()
+{
+    KanbanOrdenes datos;
+    Orden completa = orden(7, "recepcion");
+    completa.fechaIngreso = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
+    completa.tecnicoAsignado = QStringLiteral("Carla");
+    completa.problemaReportado = QStringLiteral("No enciende");
+    completa.costoTotal = 150.0;
+    completa.clienteTelefono = QStringLiteral("987 654 321");
+    Orden minima = orden(8, "recepcion");
+    minima.fechaIngreso = kAhora.addSecs(-3600);
+    minima.problemaReportado = QString();
+    minima.costoTotal = 0.004;
+    minima.clienteTelefono = QStringLiteral("1234");
+    datos.setOrdenes({completa, minima});
+    KanbanColumnModel m(datos, 0);
+    QAbstractItemModelTester tester(&m);
+    m.setClock([] { return kAhora; });
+    m.setSimboloMoneda(QStringLiteral("S/"));
+
+    QCOMPARE(textos(m),
+             (QStringList{"ORD-20250301-007\nCliente: 12\nEquipo ID: 3\nCarla\nNo enciende\n9 días · S/ 150.00",
+                          "ORD-20250310-008\nCliente: 12\nEquipo ID: 3\n0 días · S/ 0.00"}));
+    QCOMPARE(m.index(0).data(KanbanColumnModel::ChatRole).toBool(), true);
+    QCOMPARE(m.index(1).data(KanbanColumnModel::ChatRole).toBool(), false);
+    m.setSimboloMoneda(QString());
+    QCOMPARE(m.index(0).data(KanbanColumnModel::MontoRole).toString(), QStringLiteral("$ 150.00"));
+}
+
+void TstOrdenesModels::tarjetaDerivaDelReloj_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<int>("diasEstimada"); // estimated date relative to now; 0: none
+    QTest::addColumn<int>("horasIngreso"); // intake this many hours ago
+    QTest::addColumn<bool>("atrasada");
+    QTest::addColumn<QString>("dias");
+    QTest::newRow("pasada la fecha") << "en_proceso" << -1 << 30 << true << "1 día";
+    QTest::newRow("suspendida pasada") << "suspendido" << -3 << 300 << true << "12 días";
+    QTest::newRow("entregada nunca") << "entregado" << -3 << 48 << false << "2 días";
+    QTest::newRow("sin fecha nunca") << "recepcion" << 0 << 23 << false << "0 días";
+    QTest::newRow("fecha futura") << "listo" << 2 << 49 << false << "2 días";
+}
+
+void TstOrdenesModels::tarjetaDerivaDelReloj()
+{
+    QFETCH(QString, estado);
+    QFETCH(int, diasEstimada);
+    QFETCH(int, horasIngreso);
+    QFETCH(bool, atrasada);
+    QFETCH(QString, dias);
+    Orden o = orden(1, estado);
+    o.fechaIngreso = kAhora.addSecs(-3600LL * horasIngreso);
+    if (diasEstimada != 0)
+        o.fechaEstimada = kAhora.addDays(diasEstimada);
+    KanbanOrdenes datos;
+    datos.setOrdenes({o});
+    KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(estado).value());
+    m.setClock([] { return kAhora; });
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
+    QCOMPARE(m.index(0).data(KanbanColumnModel::DiasRole).toString(), dias);
+    QCOMPARE(m.index(0).data().toString().section('\n', 0, 0).endsWith(QStringLiteral(" · Atrasada")), atrasada);
+}
+
+void TstOrdenesModels::columnaSigueAlFiltro()
+{
+    KanbanOrdenes datos;
+    KanbanColumnModel m(datos, 1);
+    QAbstractItemModelTester tester(&m);
+    QList<Orden> lista;
+    for (int i = 1; i <= 6; ++i)
+        lista << orden(i, i % 2 ? "en_proceso" : "listo");
+    datos.setOrdenes(lista);
+    m.recargar();
+    QCOMPARE(m.rowCount(), 3);
+    datos.setBusqueda(QStringLiteral("-005"));
+    m.recargar();
+    QCOMPARE(m.rowCount(), 1);
+    QCOMPARE(m.index(0).data(KanbanColumnModel::IdRole).toLongLong(), qint64(5));
+    QCOMPARE(m.ordenEn(0).id, std::optional<qint64>(5));
+}
+
+void TstOrdenesModels::sugerenciasPorNombre()
+{
+    ClienteSugerenciasModel m;
+    QAbstractItemModelTester tester(&m);
+    m.filtrar(QStringLiteral("a"));
+    QCOMPARE(m.rowCount(), 0);
+    m.setClientes({cliente(1, "Ana Pérez", QStringLiteral("099 111 222")), cliente(2, "Bruno"), cliente(3, "Mariana"),
+                   cliente(4, "JULIANA"), cliente(5, "")});
+    QCOMPARE(m.rowCount(), 0);
+    m.filtrar(QStringLiteral("ana"));
+    QCOMPARE(textos(m), (QStringList{"Ana Pérez\n099 111 222", "Mariana", "JULIANA"}));
+    QCOMPARE(m.index(2).data(ClienteSugerenciasModel::InicialRole).toString(), QStringLiteral("J"));
+    QCOMPARE(m.clienteEn(1).id, std::optional<qint64>(3));
+    m.filtrar(QStringLiteral("mariana "));
+    QCOMPARE(m.rowCount(), 0); // not trimmed
+    m.filtrar(QString());
+    QCOMPARE(m.rowCount(), 0);
+}
+
+void TstOrdenesModels::productosPorNombreOCodigo_data()
+{
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<QList<qint64>>("ids");
+    QTest::newRow("vacia muestra todo") << "" << QList<qint64>{1, 2, 3, 4};
+    QTest::newRow("nombre o codigo") << "hdmi" << QList<qint64>{1, 3};
+    QTest::newRow("blanco final estrecha") << "hdmi 2m " << QList<qint64>{};
+    QTest::newRow("blanco dentro del nombre") << "cable " << QList<qint64>{1};
+    QTest::newRow("codigo en minusculas") << "sku-" << QList<qint64>{2, 3};
+    QTest::newRow("nada") << "zzz" << QList<qint64>{};
+}
+
+void TstOrdenesModels::productosPorNombreOCodigo()
+{
+    QFETCH(QString, busqueda);
+    QFETCH(QList<qint64>, ids);
+    ProductosBusquedaModel m;
+    QAbstractItemModelTester tester(&m);
+    m.setProductos({producto(1, "Cable HDMI 2m", std::nullopt, 4), producto(2, "Pantalla", "SKU-1", 0),
+                    producto(3, "Adaptador", "SKU-HDMI", 5), producto(4, "Batería", std::nullopt, 9)});
+    m.filtrar(busqueda);
+    QList<qint64> vistos;
+    for (int i = 0; i < m.rowCount(); ++i)
+        vistos << m.index(i).data(ProductosBusquedaModel::IdRole).toLongLong();
+    QCOMPARE(vistos, ids);
+}
+
+void TstOrdenesModels::estadoDeStock_data()
+{
+    QTest::addColumn<qint64>("stock");
+    QTest::addColumn<qint64>("minimo");
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<bool>("elegible");
+    QTest::newRow("agotado") << qint64(0) << qint64(5) << int(ProductosBusquedaModel::EstadoStock::Agotado) << false;
+    QTest::newRow("igual al minimo") << qint64(5) << qint64(5) << int(ProductosBusquedaModel::EstadoStock::Bajo)
+                                     << true;
+    QTest::newRow("sobre el minimo") << qint64(6) << qint64(5) << int(ProductosBusquedaModel::EstadoStock::Normal)
+                                     << true;
+    QTest::newRow("minimo cero") << qint64(1) << qint64(0) << int(ProductosBusquedaModel::EstadoStock::Normal) << true;
+}
+
+void TstOrdenesModels::estadoDeStock()
+{
+    QFETCH(qint64, stock);
+    QFETCH(qint64, minimo);
+    QFETCH(int, estado);
+    QFETCH(bool, elegible);
+    ProductosBusquedaModel m;
+    m.setProductos({producto(1, "Pieza", "P-1", stock, minimo)});
+    QCOMPARE(m.index(0).data(ProductosBusquedaModel::EstadoStockRole).toInt(), estado);
+    QCOMPARE(m.index(0).flags().testFlag(Qt::ItemIsEnabled), elegible);
+    QCOMPARE(m.index(0).data().toString(), QStringLiteral("Pieza\nSKU: P-1\nStock: %1  $12.50").arg(stock));
+}
+
+QTEST_MAIN(TstOrdenesModels)
+#include "tst_ordenes_models.moc"

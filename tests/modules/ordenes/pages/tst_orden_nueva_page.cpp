@@ -1,0 +1,537 @@
+// The intake form driven like a user would, offscreen, on a real database and real picture
+// files: a whole intake and what it writes, a save refused by the stock that writes nothing, the
+// checks before saving, the part lines and amounts, photos, the country check, the right to
+// create, and the receipt prompt.
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "modules/ordenes/models/cliente_sugerencias_model.h"
+#include "modules/ordenes/models/kanban_column_model.h"
+#include "modules/ordenes/ordenes_fixture.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/pages/ordenes_kanban_page.h"
+#include "modules/ordenes/pages/recibo_vista_previa_page.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
+#include "modules/ordenes/widgets/cliente_id_field.h"
+#include "modules/ordenes/widgets/foto_captura_tile.h"
+#include "modules/ordenes/widgets/kanban_column.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/chip.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/text_field.h"
+#include "support/log_capture.h"
+#include "support/ui_router_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtTest>
+
+using namespace OrdenesFixture;
+
+namespace {
+
+// Friday 18:30: the default estimated date is the next Wednesday at 18:30.
+const QDateTime kApertura(QDate(2025, 3, 7), QTime(18, 30));
+
+struct Formulario : UiRouterFixture {
+    qint64 ana = 0;
+    qint64 cable = 0;
+    QStringList imagenes;
+    QStringList elegidas; // what the picker answers next, in order
+
+    explicit Formulario(bool admin = true)
+    {
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")},
+                                           {QStringLiteral("taller.impuesto_habilitado"), QStringLiteral("true")},
+                                           {QStringLiteral("taller.tasa_impuesto"), QStringLiteral("10.0")}});
+        if (admin)
+            EquiposFixture::entrarComoAdmin();
+        providers.configuracion().loadAllConfig();
+        ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"telefono", "099 111 222"}});
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}});
+        cable = producto(QStringLiteral("Cable HDMI"), 10, 25.0, "CAB-1");
+        for (const QColor &c : {QColor(Qt::red), QColor(Qt::blue)}) {
+            QImage img(320, 200, QImage::Format_RGB32);
+            img.fill(c);
+            const QString ruta = ws.filePath(QStringLiteral("foto_%1.png").arg(imagenes.size() + 1));
+            img.save(ruta, "PNG");
+            imagenes << ruta;
+        }
+        OrdenNuevaPage::setReloj([] { return kApertura; });
+        OrdenNuevaPage::setSelectorImagen(
+            [this](QWidget *) { return elegidas.isEmpty() ? QString() : elegidas.takeFirst(); });
+    }
+    ~Formulario()
+    {
+        OrdenNuevaPage::setReloj({});
+        OrdenNuevaPage::setSelectorImagen({});
+        EquiposFixture::vaciarCarpetaFotos();
+    }
+
+    // The board, then the form pushed over it as "Nueva Orden" does.
+    OrdenNuevaPage *abrir()
+    {
+        router.go(QStringLiteral("/ordenes"));
+        auto *tablero = page<OrdenesKanbanPage>();
+        if (!tablero || !QTest::qWaitFor([tablero] { return !tablero->estaCargando(); }))
+            return nullptr;
+        tablero->botonNuevaOrden()->click();
+        if (!QTest::qWaitFor([this] { return page<OrdenNuevaPage>() != nullptr; }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return page<OrdenNuevaPage>();
+    }
+};
+
+void elegirCliente(OrdenNuevaPage *p, const QString &texto, int fila = 0)
+{
+    teclear(p->campoCliente()->busqueda()->lineEdit(), texto);
+    clicFila(p->campoCliente()->sugerencias(), fila);
+}
+
+// Adds `cantidad` of the product at `fila` of the search dialog, the way the user does.
+void agregarDeStock(OrdenNuevaPage *p, int fila, int cantidad)
+{
+    p->_agregarRepuesto();
+    FormDialog *origen = p->dialogoAbierto();
+    QVERIFY(origen);
+    origen->findChild<ClickablePanel *>(QStringLiteral("desdeStock"))->click();
+    QTRY_VERIFY(qobject_cast<BuscarProductoDialog *>(p->dialogoAbierto()));
+    auto *d = qobject_cast<BuscarProductoDialog *>(p->dialogoAbierto());
+    clicFila(d->lista(), fila);
+    d->cantidad()->lineEdit()->selectAll();
+    teclear(d->cantidad()->lineEdit(), QString::number(cantidad));
+    d->botonAgregar()->click();
+}
+
+// Opens "Repuesto externo", fills it and presses "Agregar"; answers whether the dialog closed.
+bool agregarExterno(OrdenNuevaPage *p, const QString &nombre, const QString &cantidad, const QString &precio)
+{
+    p->_agregarRepuestoManual();
+    FormDialog *d = p->dialogoAbierto();
+    if (!d)
+        return false;
+    d->findChild<TextField *>(QStringLiteral("nombreRepuesto"))->setText(nombre);
+    d->findChild<TextField *>(QStringLiteral("cantidadRepuesto"))->setText(cantidad);
+    d->findChild<TextField *>(QStringLiteral("precioRepuesto"))->setText(precio);
+    d->confirmButton()->click();
+    const bool cerrado = !d->isVisible();
+    if (!cerrado)
+        d->reject();
+    return cerrado;
+}
+
+void agregarFotoDeGaleria(OrdenNuevaPage *p)
+{
+    p->_mostrarOpcionesFoto();
+    FormDialog *d = p->dialogoAbierto();
+    QVERIFY(d);
+    d->findChild<ClickablePanel *>(QStringLiteral("galeria"))->click();
+    QCoreApplication::processEvents();
+}
+
+FormDialog *esperarPrompt(OrdenNuevaPage *p)
+{
+    const bool abierto = QTest::qWaitFor(
+        [p] { return p->dialogoAbierto() && p->dialogoAbierto()->objectName() == "imprimirRecibo"; }, 10000);
+    return abierto ? p->dialogoAbierto() : nullptr;
+}
+
+} // namespace
+
+class TstOrdenNuevaPage : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { EquiposFixture::documentosDePrueba(); }
+
+    void ingresoCompletoEscribeLoEsperado();
+    void stockBajadoNoEscribeNadaYSePuedeReintentar();
+    void comprobacionesAntesDeGuardar_data();
+    void comprobacionesAntesDeGuardar();
+    void montosEnVivo();
+    void lineasDeRepuestos();
+    void repuestoExternoIncompleto_data();
+    void repuestoExternoIncompleto();
+    void fotos();
+    void paisNoConfigurado_data();
+    void paisNoConfigurado();
+    void sinPermisoDeCrear();
+    void vistaPreviaDelRecibo();
+};
+
+void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QCOMPARE(p->textoFecha()->text(), QStringLiteral("12/3/2025"));
+    elegirCliente(p, QStringLiteral("an"));
+    EquipoSelectorWidget *s = p->selectorEquipo();
+    s->campoTipo()->setText(QStringLiteral("Laptop"));
+    s->campoMarca()->setText(QStringLiteral("HP"));
+    p->campoProblema()->setText(QStringLiteral("  No enciende  "));
+    p->sinContrasena()->click();
+    p->campoCondicion()->setText(QStringLiteral("Rayones en la tapa"));
+    p->campoAccesorios()->setText(QStringLiteral("Cargador"));
+    f.elegidas = f.imagenes;
+    agregarFotoDeGaleria(p);
+    agregarFotoDeGaleria(p);
+    QCOMPARE(p->fotos(), f.imagenes);
+    agregarDeStock(p, 0, 2);
+    QVERIFY(agregarExterno(p, QStringLiteral("Pantalla"), QStringLiteral("1"), QStringLiteral("30")));
+    p->campoManoObra()->setText(QStringLiteral("100"));
+    p->campoTecnico()->comboBox()->setCurrentIndex(0);
+    p->chipPrioridad(QStringLiteral("express"))->click();
+    QCOMPARE(p->textosLineas(), (QStringList{"Cable HDMI | Cantidad: 2  ·  $25.00 c/u",
+                                             "Pantalla | Cantidad: 1  ·  $30.00 c/u | externo"}));
+    const QList<int> antes = conteos();
+
+    LogCapture log;
+    p->botonGuardar()->click();
+    QVERIFY(p->guardando());
+    FormDialog *prompt = esperarPrompt(p);
+    QVERIFY(prompt);
+    QVERIFY(f.bars().contains(QStringLiteral("Orden creada exitosamente")));
+
+    // Exactly the expected rows.
+    QCOMPARE(conteos(), (QList<int>{antes[0] + 1, antes[1] + 1, antes[2] + 2, antes[3] + 1, antes[4] + 2}));
+    const QVariantMap o = fila("SELECT * FROM ordenes ORDER BY id DESC LIMIT 1");
+    const qint64 ordenId = o.value("id").toLongLong();
+    const qint64 equipoId = o.value("equipo_id").toLongLong();
+    QCOMPARE(o.value("cliente_id").toLongLong(), f.ana);
+    QCOMPARE(o.value("estado").toString(), QStringLiteral("recepcion"));
+    QCOMPARE(o.value("problema_reportado").toString(), QStringLiteral("No enciende"));
+    QVERIFY(o.value("pin_equipo").isNull());
+    QCOMPARE(o.value("fecha_estimada").toString(), QStringLiteral("2025-03-12T18:30:00.000"));
+    QCOMPARE(o.value("costo_mano_obra").toDouble(), 100.0);
+    QCOMPARE(o.value("costo_repuestos").toDouble(), 80.0);
+    QCOMPARE(o.value("subtotal").toDouble(), 180.0);
+    QCOMPARE(o.value("impuesto").toDouble(), 18.0);
+    QCOMPARE(o.value("total").toDouble(), 198.0);
+    QCOMPARE(o.value("costo_total").toDouble(), 198.0);
+    QCOMPARE(o.value("tipo_autorizacion").toString(), QStringLiteral("diagnostico_gratis"));
+    QCOMPARE(o.value("tecnico_asignado").toString(), QStringLiteral("Jefa"));
+    const QVariantMap eq = fila("SELECT * FROM equipos WHERE id = ?", {equipoId});
+    QCOMPARE(eq.value("tipo").toString(), QStringLiteral("Laptop"));
+    QCOMPARE(eq.value("marca").toString(), QStringLiteral("HP"));
+    QVERIFY(eq.value("numero_serie").isNull());
+    const QVariantMap ef = fila("SELECT * FROM estado_fisico WHERE equipo_id = ?", {equipoId});
+    QCOMPARE(ef.value("descripcion_estado").toString(), QStringLiteral("Rayones en la tapa"));
+    QCOMPARE(ef.value("registrado_por").toString(), QStringLiteral("Jefa"));
+    // The photo rows name the copies in the photo folder, not the picked files.
+    const RowList fotos = SQLiteService::database().rawQuery(
+        "SELECT ruta_foto FROM fotos_equipos WHERE equipo_id = ? ORDER BY id", {equipoId});
+    QCOMPARE(fotos.size(), 2);
+    for (const QVariantMap &r : fotos) {
+        const QString ruta = r.value("ruta_foto").toString();
+        QVERIFY2(FotoEquipoHelper::estaEnCarpetaFotos(ruta) && ruta.endsWith(".jpg"), qPrintable(ruta));
+        QVERIFY(!f.imagenes.contains(ruta));
+    }
+    QCOMPARE(QColor(QImage(fotos.at(0).value("ruta_foto").toString()).pixel(5, 5)).red() > 200, true);
+    QCOMPARE(stock(f.cable), qint64(8));
+    QVERIFY(log.contains(QStringLiteral("🔍 Iniciando validación del formulario...")));
+    QVERIFY(log.contains(QStringLiteral("   - Tipo equipo: Laptop")));
+
+    // "Ahora no": the form closes and the board shows the new order in "Recepción".
+    prompt->findChild<QPushButton *>(QStringLiteral("ahoraNo"))->click();
+    QTRY_VERIFY(f.page<OrdenesKanbanPage>() != nullptr);
+    auto *tablero = f.page<OrdenesKanbanPage>();
+    QTRY_COMPARE(tablero->columna(0)->modelo()->rowCount(), 1);
+    QCOMPARE(tablero->columna(0)->modelo()->index(0).data(KanbanColumnModel::IdRole).toLongLong(), ordenId);
+    QCOMPARE(f.router.location(), QStringLiteral("/ordenes"));
+}
+
+void TstOrdenNuevaPage::stockBajadoNoEscribeNadaYSePuedeReintentar()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    elegirCliente(p, QStringLiteral("an"));
+    p->selectorEquipo()->campoTipo()->setText(QStringLiteral("Celular"));
+    p->campoProblema()->setText(QStringLiteral("Pantalla rota"));
+    p->campoCondicion()->setText(QStringLiteral("Golpe en la esquina"));
+    f.elegidas = f.imagenes.mid(0, 1);
+    agregarFotoDeGaleria(p);
+    agregarDeStock(p, 0, 2);
+    fijarStock(f.cable, 1); // sold meanwhile
+    const QList<int> antes = conteos();
+
+    p->botonGuardar()->click();
+    QTRY_VERIFY(!p->guardando());
+    QCOMPARE(conteos(), antes);
+    QCOMPARE(stock(f.cable), qint64(1));
+    QCOMPARE(EquiposFixture::archivosEnCarpetaFotos(), QStringList());
+    MessageBarItem *barra = ultimaBarra(f.router.currentPage());
+    QVERIFY(barra);
+    QCOMPARE(barra->text(), QStringLiteral("Error al guardar la orden\n\nDetalle: Exception: Stock insuficiente. "
+                                           "Disponible: 1, Solicitado: 2"));
+    QCOMPARE(barra->color(), QColor(0xF5, 0x9E, 0x0B));
+    // The form stays open with everything typed.
+    QCOMPARE(f.page<OrdenNuevaPage>(), p);
+    QCOMPARE(p->campoProblema()->text(), QStringLiteral("Pantalla rota"));
+    QCOMPARE(p->lineas().size(), 1);
+    QCOMPARE(p->fotos().size(), 1);
+
+    // Stock back: the second "Guardar" writes one device and one order, no more.
+    fijarStock(f.cable, 5);
+    p->botonGuardar()->click();
+    QVERIFY(esperarPrompt(p));
+    QCOMPARE(conteos(), (QList<int>{antes[0] + 1, antes[1] + 1, antes[2] + 1, antes[3] + 1, antes[4] + 1}));
+    QCOMPARE(stock(f.cable), qint64(3));
+}
+
+void TstOrdenNuevaPage::comprobacionesAntesDeGuardar_data()
+{
+    QTest::addColumn<QString>("falta");
+    QTest::addColumn<QString>("barra");
+    QTest::addColumn<QString>("campo"); // objectName of the field with a message, empty for none
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QString>("log");
+    const QString requeridos = QStringLiteral("Por favor completa todos los campos requeridos");
+    QTest::newRow("problema en blanco") << "problema" << requeridos << "problemaReportado"
+                                        << "Este campo es obligatorio"
+                                        << "❌ Formulario no válido";
+    QTest::newRow("tipo en blanco") << "tipo" << requeridos << "tipoEquipo"
+                                    << "Debe ingresar el tipo de equipo"
+                                    << "❌ Formulario no válido";
+    QTest::newRow("descuento mayor al subtotal") << "descuento" << requeridos << "descuento"
+                                                 << "El descuento debe estar entre 0 y el subtotal"
+                                                 << "❌ Formulario no válido";
+    QTest::newRow("descuento negativo") << "negativo" << requeridos << "descuento"
+                                        << "El descuento debe estar entre 0 y el subtotal"
+                                        << "❌ Formulario no válido";
+    QTest::newRow("sin cliente") << "cliente"
+                                 << "Debe seleccionar un cliente"
+                                 << ""
+                                 << ""
+                                 << "❌ Cliente no seleccionado";
+}
+
+void TstOrdenNuevaPage::comprobacionesAntesDeGuardar()
+{
+    QFETCH(QString, falta);
+    QFETCH(QString, barra);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+    QFETCH(QString, log);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    if (falta != "cliente")
+        elegirCliente(p, QStringLiteral("an"));
+    if (falta != "tipo")
+        p->selectorEquipo()->campoTipo()->setText(QStringLiteral("Laptop"));
+    if (falta != "problema")
+        p->campoProblema()->setText(QStringLiteral("No enciende"));
+    p->campoManoObra()->setText(QStringLiteral("50"));
+    if (falta == "descuento")
+        p->campoDescuento()->setText(QStringLiteral("50.01"));
+    if (falta == "negativo")
+        p->campoDescuento()->setText(QStringLiteral("-5"));
+    const QList<int> antes = conteos();
+    LogCapture capturado;
+    p->botonGuardar()->click();
+    QCOMPARE(conteos(), antes);
+    QVERIFY(!p->guardando());
+    QCOMPARE(f.bars().value(0), barra);
+    if (!campo.isEmpty())
+        QCOMPARE(p->findChild<TextField *>(campo)->errorText(), mensaje);
+    QVERIFY(capturado.contains(log));
+    QCOMPARE(f.page<OrdenNuevaPage>(), p);
+}
+
+void TstOrdenNuevaPage::montosEnVivo()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    // Nothing typed: labour and parts at 0, the tax row with the rate, no discount row.
+    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $0.00", "Repuestos: $0.00", "Impuesto (10%): $0.00",
+                                             "TOTAL ESTIMADO: $0.00"}));
+    p->campoManoObra()->setText(QStringLiteral("100"));
+    agregarDeStock(p, 0, 2);
+    p->campoDescuento()->setText(QStringLiteral("10"));
+    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $100.00", "Repuestos: $50.00", "Descuento: $10.00",
+                                             "Impuesto (10%): $14.00", "TOTAL ESTIMADO: $154.00"}));
+    // Not numbers count as 0; a comma is no decimal point.
+    p->campoManoObra()->setText(QStringLiteral("1,5"));
+    QCOMPARE(p->montos().manoObra, 0.0);
+    // A discount above the subtotal shows a negative total (and is refused only when saving).
+    p->campoManoObra()->setText(QStringLiteral("0"));
+    p->_quitarRepuesto(0);
+    QCOMPARE(p->textoSinRepuestos()->isVisible(), true);
+    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $-11.00"));
+}
+
+void TstOrdenNuevaPage::lineasDeRepuestos()
+{
+    Formulario f;
+    const qint64 pantalla = producto(QStringLiteral("Pantalla"), 3, 120.0);
+    Q_UNUSED(pantalla);
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    // Products by name: "Cable HDMI" (10), "Pantalla" (3).
+    agregarDeStock(p, 1, 2);
+    agregarDeStock(p, 1, 1);
+    QCOMPARE(p->lineas().size(), 1);
+    QCOMPARE(p->lineas().first().cantidad, 3);
+    agregarDeStock(p, 1, 1); // 4 of 3
+    QCOMPARE(p->lineas().first().cantidad, 3);
+    QVERIFY(f.bars().contains(QStringLiteral("Stock insuficiente. Máximo disponible: 3")));
+    // Two external lines of the same name stay two.
+    QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("2"), QStringLiteral("1.5")));
+    QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("1"), QStringLiteral("1.5")));
+    QCOMPARE(p->lineas().size(), 3);
+    QCOMPARE(p->montos().repuestos, 3 * 120.0 + 4.5);
+}
+
+void TstOrdenNuevaPage::repuestoExternoIncompleto_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("precio");
+    QTest::newRow("precio cero") << "Pantalla"
+                                 << "1"
+                                 << "0";
+    QTest::newRow("cantidad cero") << "Pantalla"
+                                   << "0"
+                                   << "10";
+    QTest::newRow("nombre en blanco") << "   "
+                                      << "1"
+                                      << "10";
+    QTest::newRow("cantidad con decimales") << "Pantalla"
+                                            << "2.5"
+                                            << "10";
+    QTest::newRow("precio que no es numero") << "Pantalla"
+                                             << "1"
+                                             << "diez";
+}
+
+void TstOrdenNuevaPage::repuestoExternoIncompleto()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, precio);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    p->_agregarRepuestoManual();
+    FormDialog *d = p->dialogoAbierto();
+    QVERIFY(d);
+    d->findChild<TextField *>(QStringLiteral("nombreRepuesto"))->setText(nombre);
+    d->findChild<TextField *>(QStringLiteral("cantidadRepuesto"))->setText(cantidad);
+    d->findChild<TextField *>(QStringLiteral("precioRepuesto"))->setText(precio);
+    d->confirmButton()->click();
+    QVERIFY(d->isVisible());
+    QCOMPARE(textosBarras(d), QStringList{"Completá todos los campos correctamente"});
+    QVERIFY(p->lineas().isEmpty());
+    d->reject();
+}
+
+void TstOrdenNuevaPage::fotos()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    FotoCapturaTile *tile = p->fotosTile();
+    QVERIFY(tile->vacio()->isVisible());
+    QCOMPARE(tile->contador()->text(), QStringLiteral("0/6"));
+    // The camera: a clear message, nothing added.
+    p->_agregarFoto(true);
+    QCOMPARE(f.bars().value(0), QStringLiteral("Error al acceder a la cámara: No hay ninguna cámara disponible"));
+    QVERIFY(p->fotos().isEmpty());
+    const QString borrada = f.ws.filePath(QStringLiteral("borrada.png"));
+    QFile::copy(f.imagenes[0], borrada);
+    f.elegidas = {borrada, f.imagenes[1], f.imagenes[0], f.imagenes[1], f.imagenes[0], f.imagenes[1]};
+    for (int i = 0; i < 6; ++i)
+        agregarFotoDeGaleria(p);
+    QCOMPARE(tile->contador()->text(), QStringLiteral("6/6"));
+    QCOMPARE(tile->contador()->color(), QColor(0xF5, 0x9E, 0x0B));
+    QVERIFY(!tile->botonAgregar()->isVisible());
+    p->_mostrarOpcionesFoto(); // full: no sheet
+    QVERIFY(!p->dialogoAbierto() || !p->dialogoAbierto()->isVisible());
+    p->_eliminarFoto(5);
+    QCOMPARE(tile->contador()->text(), QStringLiteral("5/6"));
+    QVERIFY(tile->botonAgregar()->isVisible());
+    // A picked file deleted from disk afterwards shows as an error tile.
+    QFile::remove(borrada);
+    tile->setFotos({});
+    tile->setFotos(p->fotos());
+    QTRY_COMPARE(tile->modelo()->index(0).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt(),
+                 int(FotosEquipoListModel::Error));
+    QTRY_COMPARE(tile->modelo()->index(1).data(FotosEquipoListModel::EstadoMiniaturaRole).toInt(),
+                 int(FotosEquipoListModel::Lista));
+}
+
+void TstOrdenNuevaPage::paisNoConfigurado_data()
+{
+    QTest::addColumn<bool>("sinClave"); // the key absent, else present and empty
+    QTest::addColumn<bool>("irAConfiguracion");
+    QTest::addColumn<QString>("lugar");
+    QTest::newRow("sin clave, Cancelar") << true << false << "/ordenes";
+    QTest::newRow("vacia, Ir a Configuración") << false << true << "/configuracion";
+}
+
+void TstOrdenNuevaPage::paisNoConfigurado()
+{
+    QFETCH(bool, sinClave);
+    QFETCH(bool, irAConfiguracion);
+    QFETCH(QString, lugar);
+    Formulario f;
+    if (sinClave)
+        SQLiteService::database().remove("configuracion", "clave = ?", {QStringLiteral("taller.pais_codigo")});
+    else
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QString()}});
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QTRY_VERIFY(p->dialogoAbierto() && p->dialogoAbierto()->objectName() == "paisNoConfigurado");
+    FormDialog *d = p->dialogoAbierto();
+    QCOMPARE(d->titleLabel()->text(), QStringLiteral("País no configurado"));
+    (irAConfiguracion ? d->confirmButton() : d->cancelButton())->click();
+    QTRY_COMPARE(f.router.location(), lugar);
+}
+
+void TstOrdenNuevaPage::sinPermisoDeCrear()
+{
+    Formulario f(false);
+    QVERIFY(SesionPrueba::entrarComoTecnico("Beto", "ordenes", SesionPrueba::Derechos{true, false, true, true}));
+    f.providers.configuracion().loadAllConfig();
+    f.router.go(QStringLiteral("/ordenes"));
+    f.router.push(QStringLiteral("/ordenes/nueva"));
+    QTRY_COMPARE(f.router.location(), QStringLiteral("/ordenes"));
+    QTRY_VERIFY(f.bars().contains(QStringLiteral("No tenés permiso para crear en Órdenes")));
+}
+
+void TstOrdenNuevaPage::vistaPreviaDelRecibo()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    elegirCliente(p, QStringLiteral("an"));
+    p->selectorEquipo()->campoTipo()->setText(QStringLiteral("Laptop"));
+    p->campoProblema()->setText(QStringLiteral("No enciende"));
+    p->botonGuardar()->click();
+    FormDialog *prompt = esperarPrompt(p);
+    QVERIFY(prompt);
+    prompt->findChild<QPushButton *>(QStringLiteral("vistaPrevia"))->click();
+    QTRY_VERIFY(f.page<ReciboVistaPreviaPage>() != nullptr);
+    auto *vista = f.page<ReciboVistaPreviaPage>();
+    QTRY_VERIFY_WITH_TIMEOUT(!vista->paginas().isEmpty(), 20000);
+    QCOMPARE(vista->cuerpo()->state(), ContentStates::State::Content);
+    QVERIFY(vista->paginas().first().width() <= 700 * 2);
+    // Closing the preview returns to the board.
+    f.router.pop();
+    QTRY_VERIFY(f.page<OrdenesKanbanPage>() != nullptr);
+}
+
+QTEST_MAIN(TstOrdenNuevaPage)
+#include "tst_orden_nueva_page.moc"

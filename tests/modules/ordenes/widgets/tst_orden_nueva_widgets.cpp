@@ -1,0 +1,463 @@
+// The intake form's pickers, each on its own over a real database, driven like a user would:
+// the customer lookup, the equipment selector and the product search dialog.
+#include "core/navigation/app_router.h"
+#include "modules/ordenes/models/cliente_sugerencias_model.h"
+#include "modules/ordenes/models/productos_busqueda_model.h"
+#include "modules/ordenes/ordenes_fixture.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
+#include "modules/ordenes/widgets/cliente_id_field.h"
+#include "modules/ordenes/widgets/equipo_selector_widget.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/search_field.h"
+#include "shared/widgets/text_field.h"
+#include "support/ui_router_fixture.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+using namespace OrdenesFixture;
+
+Q_DECLARE_METATYPE(std::optional<Cliente>)
+Q_DECLARE_METATYPE(std::optional<Equipo>)
+Q_DECLARE_METATYPE(CamposEquipoNuevo)
+Q_DECLARE_METATYPE(ProductoElegido)
+
+namespace {
+
+QStringList nombresSugeridos(ClienteIdField &f)
+{
+    QStringList out;
+    for (int i = 0; i < f.modelo()->rowCount(); ++i)
+        out << f.modelo()->index(i).data(ClienteSugerenciasModel::NombreRole).toString();
+    return out;
+}
+
+// What the lookup last reported: a name, "" for none.
+QString ultimo(const QSignalSpy &spy)
+{
+    const auto c = spy.last().first().value<std::optional<Cliente>>();
+    return c ? c->nombre : QString();
+}
+
+// A window holding one widget, shown, with the keyboard focus available.
+struct Ventana {
+    QWidget w;
+    QVBoxLayout *col = new QVBoxLayout(&w);
+    Ventana() { w.resize(700, 700); }
+    void mostrar()
+    {
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+    }
+};
+
+} // namespace
+
+class TstOrdenNuevaWidgets : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { EquiposFixture::documentosDePrueba(); }
+
+    void clienteBuscaPorNombre();
+    void clienteElegidoYRetirado();
+    void clienteSinClientesNiTelefono();
+    void clienteListaSeEscondeAlPerderElFoco();
+    void clienteIrAClientes();
+
+    void equipoSinClienteOSinEquipos();
+    void equipoExistente();
+    void equipoSerieDuplicada();
+    void equipoCamposNuevos();
+
+    void productoCantidad_data();
+    void productoCantidad();
+    void productoElegidoYCancelado();
+    void productoBusquedaYVacios();
+};
+
+void TstOrdenNuevaWidgets::clienteBuscaPorNombre()
+{
+    TestWorkspace ws;
+    for (const char *n : {"Bruno", "Ana Pérez", "Mariana", "JULIANA", "Luciana Ana"})
+        SQLiteService::insertCliente(QVariantMap{{"nombre", n}});
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    v.col->addWidget(f);
+    v.mostrar();
+    QVERIFY(f->avisoNuevo()->isVisible());
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("ana"));
+    QCOMPARE(nombresSugeridos(*f), (QStringList{"Ana Pérez", "JULIANA", "Luciana Ana", "Mariana"}));
+    QVERIFY(f->sugerencias()->isVisible());
+    QVERIFY(f->sugerencias()->height() <= 250);
+    // Only names: "pérez" of the surname part is searched because it is in the name text here;
+    // a phone is not.
+    f->busqueda()->lineEdit()->clear();
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("zz"));
+    QCOMPARE(f->modelo()->rowCount(), 0);
+    QVERIFY(!f->sugerencias()->isVisible());
+}
+
+void TstOrdenNuevaWidgets::clienteElegidoYRetirado()
+{
+    TestWorkspace ws;
+    const qint64 ana = SQLiteService::insertCliente(
+        QVariantMap{{"nombre", "Ana"}, {"telefono", "099 111 222"}, {"email", "ana@correo.uy"}});
+    SQLiteService::database().rawUpdate("UPDATE clientes SET fecha_creacion = '2024-05-07T10:00:00.000' WHERE id = ?",
+                                        {ana});
+    SQLiteService::insertCliente(QVariantMap{{"nombre", "Anabel"}});
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    v.col->addWidget(f);
+    v.mostrar();
+    QSignalSpy spy(f, &ClienteIdField::clienteCambiado);
+
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("an"));
+    QCOMPARE(f->modelo()->rowCount(), 2);
+    clicFila(f->sugerencias(), 0);
+    QCOMPARE(spy.size(), 1);
+    QCOMPARE(ultimo(spy), QStringLiteral("Ana"));
+    QCOMPARE(f->busqueda()->text(), QStringLiteral("Ana"));
+    QVERIFY(!f->sugerencias()->isVisible());
+    QVERIFY(f->tarjeta()->isVisible());
+    QVERIFY(!f->avisoNuevo()->isVisible());
+    QVERIFY(f->botonLimpiar()->isVisible());
+    QCOMPARE(f->filasTarjeta(), (QStringList{"Nombre: Ana", "Teléfono: 099 111 222", "Email: ana@correo.uy",
+                                             "Cliente desde: 07/05/2024"}));
+
+    // One more letter withdraws the choice at once and shows the matches for the new text.
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("b"));
+    QCOMPARE(spy.size(), 2);
+    QCOMPARE(ultimo(spy), QString());
+    QCOMPARE(nombresSugeridos(*f), QStringList{"Anabel"});
+    QVERIFY(!f->tarjeta()->isVisible());
+
+    // Choosing again, then pasting exactly the chosen name keeps the choice.
+    clicFila(f->sugerencias(), 0);
+    QCOMPARE(ultimo(spy), QStringLiteral("Anabel"));
+    const int antes = int(spy.size());
+    f->busqueda()->lineEdit()->selectAll();
+    f->busqueda()->lineEdit()->insert(QStringLiteral("Anabel"));
+    QCOMPARE(int(spy.size()), antes);
+    QVERIFY(f->clienteElegido().has_value());
+
+    // The clear button withdraws it and empties the box.
+    f->botonLimpiar()->click();
+    QCOMPARE(ultimo(spy), QString());
+    QCOMPARE(f->busqueda()->text(), QString());
+    QVERIFY(f->avisoNuevo()->isVisible());
+
+    // Emptying the box by hand hides the list.
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("a"));
+    QVERIFY(f->sugerencias()->isVisible());
+    QTest::keyClick(f->busqueda()->lineEdit(), Qt::Key_Backspace);
+    QVERIFY(!f->sugerencias()->isVisible());
+}
+
+void TstOrdenNuevaWidgets::clienteSinClientesNiTelefono()
+{
+    {
+        TestWorkspace ws;
+        Ventana v;
+        auto *f = new ClienteIdField(&v.w);
+        v.col->addWidget(f);
+        v.mostrar();
+        teclear(f->busqueda()->lineEdit(), QStringLiteral("ana"));
+        QVERIFY(!f->sugerencias()->isVisible());
+        QVERIFY(f->avisoNuevo()->isVisible());
+    }
+    TestWorkspace ws;
+    SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    v.col->addWidget(f);
+    v.mostrar();
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("a"));
+    QCOMPARE(f->modelo()->index(0).data().toString(), QStringLiteral("Ana")); // no phone line
+    clicFila(f->sugerencias(), 0);
+    QVERIFY(f->filasTarjeta().contains(QStringLiteral("Teléfono: No registrado")));
+    QVERIFY(!f->filasTarjeta().join(' ').contains(QStringLiteral("Email")));
+}
+
+void TstOrdenNuevaWidgets::clienteListaSeEscondeAlPerderElFoco()
+{
+    TestWorkspace ws;
+    SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    auto *otro = new QLineEdit(&v.w);
+    v.col->addWidget(f);
+    v.col->addWidget(otro);
+    v.mostrar();
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("an"));
+    QVERIFY(f->sugerencias()->isVisible());
+    QTest::mouseClick(otro, Qt::LeftButton);
+    QTRY_VERIFY(!f->sugerencias()->isVisible());
+    QVERIFY(!f->clienteElegido());
+}
+
+void TstOrdenNuevaWidgets::clienteIrAClientes()
+{
+    UiRouterFixture t;
+    QVERIFY(SesionPrueba::entrarComoAdmin());
+    t.router.go(QStringLiteral("/ordenes"));
+    auto *f = new ClienteIdField(t.router.currentPage());
+    f->botonIrAClientes()->click();
+    QTRY_COMPARE(t.router.location(), QStringLiteral("/clientes"));
+}
+
+void TstOrdenNuevaWidgets::equipoSinClienteOSinEquipos()
+{
+    TestWorkspace ws;
+    const qint64 ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+    const qint64 bruno = SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}});
+    EquiposFixture::equipo(bruno, "Laptop", "HP", {}, "SN-1");
+    Ventana v;
+    auto *s = new EquipoSelectorWidget(&v.w);
+    v.col->addWidget(s);
+    v.mostrar();
+    // No customer: the four fields only, and a serial number never warns.
+    QVERIFY(!s->avisoEquipos()->isVisible());
+    QVERIFY(!s->interruptor()->isVisible());
+    QVERIFY(s->campoTipo()->isVisible() && s->campoSerie()->isVisible());
+    teclear(s->campoSerie()->lineEdit(), QStringLiteral("SN-1"));
+    QCOMPARE(barras(&v.w).size(), 0);
+    // A customer without devices: the same.
+    s->setCliente(Cliente::fromMap(*SQLiteService::getClienteById(ana)));
+    QVERIFY(!s->avisoEquipos()->isVisible());
+    QVERIFY(!s->interruptor()->isVisible());
+    QVERIFY(s->campoTipo()->isVisible());
+    // The type is required while the fields show.
+    s->campoTipo()->setText(QStringLiteral("   "));
+    QVERIFY(!s->validar());
+    QCOMPARE(s->campoTipo()->errorText(), QStringLiteral("Debe ingresar el tipo de equipo"));
+}
+
+void TstOrdenNuevaWidgets::equipoExistente()
+{
+    TestWorkspace ws;
+    const qint64 ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+    EquiposFixture::equipo(ana, "Laptop", "HP", "EliteBook", "SN-1", "2024-01-01T10:00:00.000");
+    const qint64 nuevo = EquiposFixture::equipo(ana, "Celular", "Samsung", {}, {}, "2024-06-01T10:00:00.000");
+    Ventana v;
+    auto *s = new EquipoSelectorWidget(&v.w);
+    v.col->addWidget(s);
+    v.mostrar();
+    QSignalSpy spy(s, &EquipoSelectorWidget::equipoElegido);
+    s->setCliente(Cliente::fromMap(*SQLiteService::getClienteById(ana)));
+    QVERIFY(s->avisoEquipos()->isVisible());
+    QCOMPARE(s->textoAviso()->text(), QStringLiteral("Este cliente tiene 2 equipo(s) registrado(s)"));
+    QVERIFY(!s->interruptor()->isChecked());
+    QCOMPARE(s->subtituloInterruptor()->text(), QStringLiteral("Registrar un equipo nuevo"));
+    QVERIFY(s->campoTipo()->isVisible());
+    QVERIFY(!s->desplegable()->isVisible());
+
+    s->interruptor()->click();
+    QCOMPARE(s->subtituloInterruptor()->text(), QStringLiteral("Selecciona un equipo de la lista"));
+    QVERIFY(s->desplegable()->isVisible());
+    QVERIFY(!s->campoTipo()->isVisible());
+    QComboBox *combo = s->desplegable()->comboBox();
+    QCOMPARE(combo->count(), 2);
+    QCOMPARE(combo->itemText(0), QStringLiteral("Celular - Samsung")); // newest first
+    QCOMPARE(combo->itemText(1), QStringLiteral("Laptop - HP EliteBook  ·  S/N: SN-1"));
+    // Nothing chosen yet: "Guardar" is refused with the selector's message.
+    QVERIFY(!s->validar());
+    QCOMPARE(s->desplegable()->errorText(), QStringLiteral("Debes seleccionar un equipo"));
+
+    combo->setCurrentIndex(1);
+    QCOMPARE(spy.last().first().value<std::optional<Equipo>>()->tipo, QStringLiteral("Laptop"));
+    QVERIFY(s->cajaElegido()->isVisible());
+    QCOMPARE(s->filasElegido(), (QStringList{"Tipo: Laptop", "Marca: HP", "Modelo: EliteBook", "Serie: SN-1"}));
+    QVERIFY(s->validar());
+    combo->setCurrentIndex(0);
+    QCOMPARE(s->filasElegido(), (QStringList{"Tipo: Celular", "Marca: Samsung"}));
+    QCOMPARE(spy.last().first().value<std::optional<Equipo>>()->id, std::optional<qint64>(nuevo));
+
+    // The switch off forgets the choice.
+    s->interruptor()->click();
+    QVERIFY(!spy.last().first().value<std::optional<Equipo>>().has_value());
+    QVERIFY(s->campoTipo()->isVisible());
+
+    // Picked again, then the customer is cleared in the lookup: list, switch and choice go.
+    s->interruptor()->click();
+    combo->setCurrentIndex(0);
+    s->setCliente(std::nullopt);
+    QVERIFY(!spy.last().first().value<std::optional<Equipo>>().has_value());
+    QVERIFY(!s->interruptor()->isChecked());
+    QVERIFY(s->equipos().isEmpty());
+    QVERIFY(!s->avisoEquipos()->isVisible());
+}
+
+void TstOrdenNuevaWidgets::equipoSerieDuplicada()
+{
+    TestWorkspace ws;
+    const qint64 ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}});
+    const qint64 bruno = SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}});
+    EquiposFixture::equipo(ana, "Laptop", "HP", {}, "SN-77");
+    EquiposFixture::equipo(bruno, "Laptop", "HP", {}, "SN-88");
+    Ventana v;
+    auto *s = new EquipoSelectorWidget(&v.w);
+    v.col->addWidget(s);
+    v.mostrar();
+    s->setCliente(Cliente::fromMap(*SQLiteService::getClienteById(ana)));
+    const QString aviso = QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie");
+    // Bruno's serial number under Ana: no warning.
+    teclear(s->campoSerie()->lineEdit(), QStringLiteral("SN-88"));
+    QCOMPARE(textosBarras(&v.w).count(aviso), 0);
+    s->campoSerie()->lineEdit()->clear();
+    // Her own: a warning at every change while it matches (blanks around it trimmed).
+    teclear(s->campoSerie()->lineEdit(), QStringLiteral("SN-77"));
+    QCOMPARE(textosBarras(&v.w).count(aviso), 1);
+    teclear(s->campoSerie()->lineEdit(), QStringLiteral(" "));
+    QCOMPARE(textosBarras(&v.w).count(aviso), 2);
+    QCOMPARE(ultimaBarra(&v.w)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
+}
+
+void TstOrdenNuevaWidgets::equipoCamposNuevos()
+{
+    TestWorkspace ws;
+    Ventana v;
+    auto *s = new EquipoSelectorWidget(&v.w);
+    v.col->addWidget(s);
+    v.mostrar();
+    QSignalSpy spy(s, &EquipoSelectorWidget::camposCambiados);
+    teclear(s->campoTipo()->lineEdit(), QStringLiteral(" Lavarropas "));
+    teclear(s->campoModelo()->lineEdit(), QStringLiteral("X1"));
+    QVERIFY(spy.size() >= 2);
+    const CamposEquipoNuevo c = spy.last().first().value<CamposEquipoNuevo>();
+    QCOMPARE(c.tipo, QStringLiteral("Lavarropas"));
+    QCOMPARE(c.marca, QString());
+    QCOMPARE(c.modelo, QStringLiteral("X1"));
+    QVERIFY(s->validar());
+}
+
+void TstOrdenNuevaWidgets::productoCantidad_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("todo el stock") << "4"
+                                   << "";
+    QTest::newRow("uno") << "1"
+                         << "";
+    QTest::newRow("mas que el stock") << "5"
+                                      << "Stock insuficiente (disponible: 4)";
+    QTest::newRow("cero") << "0"
+                          << "Cantidad debe ser mayor a 0";
+    QTest::newRow("negativo") << "-2"
+                              << "Cantidad debe ser mayor a 0";
+    QTest::newRow("decimal") << "2.5"
+                             << "Cantidad debe ser mayor a 0";
+    QTest::newRow("letras") << "dos"
+                            << "Cantidad debe ser mayor a 0";
+    QTest::newRow("vacio") << ""
+                           << "Ingresa una cantidad";
+}
+
+void TstOrdenNuevaWidgets::productoCantidad()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, error);
+    TestWorkspace ws;
+    producto(QStringLiteral("Pantalla"), 4, 120.0, "PAN-1");
+    BuscarProductoDialog d;
+    d.show();
+    clicFila(d.lista(), 0);
+    QVERIFY(d.productoSeleccionado().has_value());
+    d.cantidad()->lineEdit()->clear();
+    teclear(d.cantidad()->lineEdit(), texto);
+    QCOMPARE(d.errorCantidad(), error);
+    QCOMPARE(d.cantidad()->errorText(), error);
+    QCOMPARE(d.botonAgregar()->isEnabled(), error.isEmpty());
+}
+
+void TstOrdenNuevaWidgets::productoElegidoYCancelado()
+{
+    TestWorkspace ws;
+    producto(QStringLiteral("Batería"), 0, 30.0);
+    producto(QStringLiteral("Cable HDMI 2m"), 9, 12.5, {}, 5);
+    producto(QStringLiteral("Pantalla"), 4, 120.0, "PAN-1", 4);
+    {
+        BuscarProductoDialog d;
+        QSignalSpy spy(&d, &BuscarProductoDialog::productoElegido);
+        d.show();
+        QCOMPARE(d.modelo()->rowCount(), 3);
+        QVERIFY(!d.panelElegido()->isVisible());
+        // Out of stock: listed, not choosable.
+        clicFila(d.lista(), 0);
+        QVERIFY(!d.productoSeleccionado().has_value());
+        QCOMPARE(d.modelo()->index(0).data(ProductosBusquedaModel::EstadoStockRole).toInt(),
+                 int(ProductosBusquedaModel::EstadoStock::Agotado));
+        QCOMPARE(d.modelo()->index(2).data(ProductosBusquedaModel::EstadoStockRole).toInt(),
+                 int(ProductosBusquedaModel::EstadoStock::Bajo));
+        clicFila(d.lista(), 2);
+        QVERIFY(d.panelElegido()->isVisible());
+        teclear(d.cantidad()->lineEdit(), QStringLiteral("3")); // "13": too many
+        QVERIFY(!d.botonAgregar()->isEnabled());
+        // Choosing another product resets the quantity to 1.
+        clicFila(d.lista(), 1);
+        QCOMPARE(d.cantidad()->text(), QStringLiteral("1"));
+        QVERIFY(d.botonAgregar()->isEnabled());
+        d.cantidad()->lineEdit()->selectAll();
+        teclear(d.cantidad()->lineEdit(), QStringLiteral("9"));
+        d.botonAgregar()->click();
+        QCOMPARE(spy.size(), 1);
+        const ProductoElegido e = spy.first().first().value<ProductoElegido>();
+        QCOMPARE(e.producto.nombre, QStringLiteral("Cable HDMI 2m"));
+        QCOMPARE(e.producto.stockActual, qint64(9));
+        QCOMPARE(e.cantidad, 9);
+        QVERIFY(!d.isVisible());
+    }
+    for (const bool cruz : {false, true}) {
+        BuscarProductoDialog d;
+        QSignalSpy spy(&d, &BuscarProductoDialog::productoElegido);
+        d.show();
+        clicFila(d.lista(), 1);
+        if (cruz)
+            d.findChild<IconButton *>(QStringLiteral("closeButton"))->click();
+        else
+            d.cancelButton()->click();
+        QCOMPARE(spy.size(), 0);
+        QVERIFY(!d.isVisible());
+    }
+}
+
+void TstOrdenNuevaWidgets::productoBusquedaYVacios()
+{
+    TestWorkspace ws;
+    {
+        BuscarProductoDialog d;
+        d.show();
+        QCOMPARE(d.vacio()->isVisible(), true);
+    }
+    producto(QStringLiteral("Cable HDMI 2m"), 9, 12.5);
+    producto(QStringLiteral("Adaptador"), 3, 8.0, "ADP-HDMI");
+    producto(QStringLiteral("Pantalla"), 4, 120.0, "PAN-1");
+    BuscarProductoDialog d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(QApplication::focusWidget(), d.busqueda());
+    teclear(d.busqueda(), QStringLiteral("hdmi"));
+    QCOMPARE(d.modelo()->rowCount(), 2);
+    teclear(d.busqueda(), QStringLiteral(" x"));
+    QCOMPARE(d.modelo()->rowCount(), 0);
+    QVERIFY(d.vacio()->isVisible());
+    QCOMPARE(d.vacio()->titleLabel()->text(), QStringLiteral("No se encontraron productos"));
+    // A failed load says so and leaves the list empty.
+    TestWorkspace::closeDatabase();
+    BuscarProductoDialog roto;
+    roto.show();
+    QCOMPARE(roto.modelo()->rowCount(), 0);
+    QCOMPARE(roto.vacio()->titleLabel()->text(), QStringLiteral("No hay productos en inventario"));
+    QVERIFY(textosBarras(&roto).value(0).startsWith(QStringLiteral("Error al cargar productos: ")));
+}
+
+QTEST_MAIN(TstOrdenNuevaWidgets)
+#include "tst_orden_nueva_widgets.moc"
