@@ -7,6 +7,32 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+Database::OpenOptions SQLiteService::_opcionesApertura()
+{
+    Database::OpenOptions options;
+    options.version = MigrationManager::latestVersion();
+    options.onCreate = &SQLiteService::_onCreate;
+    options.onUpgrade = &SQLiteService::_onUpgrade;
+    options.onDowngrade = [](Database &, int oldVersion, int) {
+        // A newer program wrote this file; stamping it with our version would hide that.
+        throw AppError(QStringLiteral("La base de datos fue creada por una versión más reciente del programa "
+                                      "(esquema %1). Actualice Quorvex Workshop para abrirla.")
+                           .arg(oldVersion));
+    };
+    return options;
+}
+
+void SQLiteService::_agregarPinLength(Database &db)
+{
+    try {
+        db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
+        Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
+    } catch (const DatabaseException &) {
+        // Present since the first start.
+    }
+}
 
 void SQLiteService::initDB()
 {
@@ -16,33 +42,33 @@ void SQLiteService::initDB()
     }
     try {
         Log::line(QStringLiteral("🔄 Iniciando base de datos: ") + kFileName);
-        Database::OpenOptions options;
-        options.version = MigrationManager::latestVersion();
-        options.onCreate = &SQLiteService::_onCreate;
-        options.onUpgrade = &SQLiteService::_onUpgrade;
-        options.onDowngrade = [](Database &, int oldVersion, int) {
-            // A newer program wrote this file; stamping it with our version would hide that.
-            throw AppError(QStringLiteral("La base de datos fue creada por una versión más reciente del programa "
-                                          "(esquema %1). Actualice Quorvex Workshop para abrirla.")
-                               .arg(oldVersion));
-        };
-        s_db = Database::open(kFileName, options);
+        s_db = Database::open(kFileName, _opcionesApertura());
+        // A file that says it has the current version but lacks tables or columns (written by
+        // hand or by another program) would open and then fail on every list.
+        MigrationManager::ensureSchema(*s_db);
         s_initialized = true;
         Log::line(QStringLiteral("✅ Base de datos inicializada correctamente"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
+        if (s_db)
+            s_db->close();
         s_db.reset();
         throw;
     }
     // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
     // board and customer list in memory between reloads.
     s_db->execute(QStringLiteral("PRAGMA cache_size = -32768"));
-    try {
-        s_db->execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
-        Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
-    } catch (const DatabaseException &) {
-        // Present since the first start.
-    }
+    _agregarPinLength(*s_db);
+}
+
+void SQLiteService::prepararArchivo(const QString &path)
+{
+    Database::OpenOptions options = _opcionesApertura();
+    options.singleInstance = false;
+    const std::shared_ptr<Database> db = Database::open(path, options);
+    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    MigrationManager::ensureSchema(*db);
+    _agregarPinLength(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)

@@ -68,6 +68,8 @@ struct PlanImportacionProductos {
 // `codigo_interno` matches a stored product updates it, writing only the mapped fields whose
 // cell is not empty (the rest keep their stored values); any other row inserts a product, with
 // the defaults for fields it does not give (stock 0, minimum 5, sale price 0, others NULL).
+// A text longer than its field can sensibly hold (200 characters for the name and location, 100
+// for the code, 2 000 for the description) makes the row an error.
 // Numbers are read strictly: whole numbers for the stocks, a point as the only decimal mark for
 // the prices; "12,5", "1.000" or "12 uds" make the row an error instead of being guessed at.
 // A row with an empty name, a bad number or a code that an earlier row of the file already
@@ -87,8 +89,9 @@ public:
 
     // --- Asynchronous operations (call them on the UI thread; they never raise) ---
 
-    // Reads and analyses the file off the UI thread. Fails with a Spanish message when the file
-    // cannot be read or holds no rows.
+    // Reads and analyses the file off the UI thread, reading only the rows the header detection
+    // and the preview can reach. Fails with a Spanish message when the file cannot be read or
+    // holds no rows.
     static QFuture<Result<FileAnalysisProductosResult>> analizarArchivo(const QString &filePath);
 
     // Reads the file again and imports its rows under `mapping`. The file is decoded and its
@@ -124,8 +127,9 @@ public:
     // out of rows to check.
     static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                         const std::function<void(int, int)> &progreso = {});
-    // Checks rows already read.
-    static PlanImportacionProductos prepararFilas(const TabularRows &rows, const MapeoProductos &mapping,
+    // Checks rows already read; each row's cells are let go once it is checked (pass the rows
+    // moved to keep only one of the two in memory).
+    static PlanImportacionProductos prepararFilas(TabularRows rows, const MapeoProductos &mapping,
                                                   const std::function<void(int, int)> &progreso = {});
     // Writes the console lines of the plan and its rows in one transaction (database thread).
     // `progreso` hears rows written out of rows to write.
