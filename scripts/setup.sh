@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what a Debian 12 machine is missing, builds, then starts the program ("run")
 # or runs the whole test suite ("test"). Safe to run again: only missing packages are installed.
+# "fuzz" instead builds the fuzz targets of the file readers with clang into build-fuzz/ and runs
+# each for QUORVEX_FUZZ_SECONDS (300 by default), keeping its corpus in build-fuzz/corpus/.
 set -euo pipefail
 
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -23,6 +25,11 @@ packages=(
   sqlite3
 )
 
+if [ "$mode" = fuzz ]; then
+  # clang and its libFuzzer runtime
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -34,6 +41,31 @@ if [ "${#missing[@]}" -gt 0 ]; then
   [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -q
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
+
+if [ "$mode" = fuzz ]; then
+  fuzz="$here/build-fuzz"
+  targets=(fuzz_csv fuzz_xlsx fuzz_backup fuzz_xls_helper fuzz_xls_answer)
+  cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_FUZZ=ON \
+    -DQUORVEX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  cmake --build "$fuzz" --parallel --target "${targets[@]}"
+  data="$here/tests/data"
+  declare -A seeds=(
+    [fuzz_csv]="$data/readers $data/clientes $data/inventario"
+    [fuzz_xlsx]="$data/readers $data/clientes $data/inventario"
+    [fuzz_backup]="$here/fuzz/seeds/backup"
+    [fuzz_xls_helper]="$data/readers $data/clientes"
+    [fuzz_xls_answer]="$here/fuzz/seeds/xls_answer"
+  )
+  for t in "${targets[@]}"; do
+    corpus="$fuzz/corpus/$t"
+    mkdir -p "$corpus" "$fuzz/findings/$t"
+    echo "== $t"
+    # shellcheck disable=SC2086
+    "$fuzz/fuzz/$t" -max_total_time="${QUORVEX_FUZZ_SECONDS:-300}" -timeout=20 -rss_limit_mb=3072 \
+      -artifact_prefix="$fuzz/findings/$t/" -print_final_stats=1 "$corpus" ${seeds[$t]}
+  done
+  exit 0
 fi
 
 build="$here/build"
@@ -51,7 +83,7 @@ case "$mode" in
     exec ctest --output-on-failure --parallel "$(nproc)"
     ;;
   *)
-    echo "uso: $0 [run|test]" >&2
+    echo "uso: $0 [run|test|fuzz]" >&2
     exit 2
     ;;
 esac
