@@ -265,6 +265,25 @@ ImportClientesDialog *importAt(QuorvexApp &app, int paso)
     return dialog;
 }
 
+// The import dialog's result after the chosen file was replaced by one with far too many cells
+// (the window at `size`).
+std::function<QWidget *(QuorvexApp &)> importRefused(QSize size)
+{
+    return [size](QuorvexApp &app) -> QWidget * {
+        app.resize(size);
+        ImportClientesDialog *dialog = importAt(app, ImportClientesDialog::VistaPrevia);
+        if (!dialog)
+            return nullptr;
+        QFile f(g_importCsv);
+        if (f.open(QIODevice::WriteOnly))
+            f.write("Nombre Completo,Apellido\r\n" + QByteArray(1024 * 1024, ','));
+        f.close();
+        dialog->primaryButton()->click();
+        waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
+        return dialog;
+    };
+}
+
 // Removes the customers the import step added and gives back what it changed.
 void undoImport()
 {
@@ -575,6 +594,11 @@ QList<Step> steps()
              waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
              return dialog;
          },
+         [] { writeImportCsv(QFileInfo(g_importCsv).absolutePath()); }},
+        // The longest refusal of a hostile file: a megabyte of separators, a million cells.
+        {QStringLiteral("importar-4-error-demasiados-datos"), kAdmin, importRefused(QSize(1280, 800)),
+         [] { writeImportCsv(QFileInfo(g_importCsv).absolutePath()); }},
+        {QStringLiteral("importar-4-error-demasiados-datos-900"), kAdmin, importRefused(QSize(900, 650)),
          [] { writeImportCsv(QFileInfo(g_importCsv).absolutePath()); }},
         {QStringLiteral("shell-equipos"), kAdmin, go(QStringLiteral("/equipos"))},
         {QStringLiteral("equipo-detalle-detalles"), kAdmin, equipoDetalle(0)},
