@@ -12,6 +12,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
+#include "core/utils/tabular_file_reader.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/inventario/services/import_export_productos_service.h"
@@ -20,11 +21,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
+#include <cstring>
 #include <unzip.h>
 #include <xlsxwriter.h>
 #include <zip.h>
@@ -49,11 +52,25 @@ const Caso kCasos[] = {
 
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
-qint64 picoKb()
+// A line of /proc/self/status in kilobytes ("VmRSS", "VmHWM").
+qint64 estadoKb(const char *clave)
 {
-    rusage uso{};
-    getrusage(RUSAGE_SELF, &uso);
-    return uso.ru_maxrss;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &linea : f.readAll().split('\n'))
+        if (linea.startsWith(clave))
+            return linea.mid(qsizetype(std::strlen(clave)) + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+// Starts the peak resident size again from the present one (the peak of getrusage survives an
+// exec, so it would still hold the parent's).
+void reiniciarPico()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
 }
 
 // --- The files ---
@@ -207,7 +224,7 @@ qint64 tamanoDecodificado(const QString &ruta)
 
 // --- One import, in the child ---
 
-int medir(const Caso &caso, const QString &carpeta)
+int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
 {
     qInstallMessageHandler(silencio);
     QTemporaryDir base(QDir(carpeta).filePath(QStringLiteral("db-XXXXXX")));
@@ -221,7 +238,26 @@ int medir(const Caso &caso, const QString &carpeta)
     if (!AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")))
         qFatal("no se pudo entrar");
     const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(caso.archivo));
-    const qint64 antes = picoKb();
+
+    // The reading alone: the rows as the readers hand them over.
+    if (soloLectura) {
+        reiniciarPico();
+        const qint64 antes = estadoKb("VmRSS");
+        QString resultado = QStringLiteral("leído");
+        try {
+            const TabularRows filas = TabularFileReader::read(ruta);
+            resultado = QStringLiteral("%1 filas").arg(filas.size());
+        } catch (const AppError &e) {
+            resultado = QStringLiteral("rechazado: ") + e.message();
+        }
+        const qint64 pico = std::max<qint64>(0, estadoKb("VmHWM") - antes) * 1024;
+        std::printf("%lld %s\n", static_cast<long long>(pico), qPrintable(resultado.left(100)));
+        return 0;
+    }
+
+    // The whole import, analysis included.
+    reiniciarPico();
+    const qint64 antes = estadoKb("VmRSS");
     QElapsedTimer reloj;
     reloj.start();
     QString resultado;
@@ -236,19 +272,23 @@ int medir(const Caso &caso, const QString &carpeta)
                                   : QStringLiteral("rechazado: ") + r.message;
         }
     } else {
+        // The window's path: decoded on a worker, written in steps on the event loop.
         const std::optional<FileAnalysisResult> analisis = ImportExportServiceV2::analizarArchivo(ruta);
-        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(
-            analisis ? analisis->suggestedMapping : ImportExportServiceV2::_sugerirMapeo({"Nombre"}), ruta);
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QEventLoop bucle;
+        QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(
+            analisis ? analisis->suggestedMapping : ImportExportServiceV2::_sugerirMapeo({"Nombre"}), ruta));
+        if (!vigia.isFinished())
+            bucle.exec();
+        const ResultadoImportacion r = vigia.result();
         resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
                               : QStringLiteral("rechazado: ") + r.message;
     }
     const qint64 ms = reloj.elapsed();
-    const qint64 crecimiento = std::max<qint64>(0, picoKb() - antes) * 1024;
-    const qint64 decodificado = tamanoDecodificado(ruta);
-    std::printf("%-22s %9.1f %9.1f %9.1f %6.2f %7lld  %s\n", caso.nombre, double(QFileInfo(ruta).size()) / 1048576.0,
-                double(decodificado) / 1048576.0, double(crecimiento) / 1048576.0,
-                decodificado ? double(crecimiento) / double(decodificado) : 0.0, static_cast<long long>(ms),
-                qPrintable(resultado.left(110)));
+    const qint64 crecimiento = std::max<qint64>(0, estadoKb("VmHWM") - antes) * 1024;
+    std::printf("%lld %lld %s\n", static_cast<long long>(crecimiento), static_cast<long long>(ms),
+                qPrintable(resultado.left(100)));
     AuthService::instance().logout();
     SQLiteService::factoryReset();
     return 0;
@@ -261,29 +301,50 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     QString carpeta = QDir::current().absoluteFilePath(QStringLiteral("bench-data/import_memoria"));
     QString caso;
+    bool soloLectura = false;
     for (const QString &a : app.arguments().mid(1)) {
         if (a.startsWith(QLatin1String("--dir=")))
             carpeta = QDir::current().absoluteFilePath(a.mid(6));
         else if (a.startsWith(QLatin1String("--caso=")))
             caso = a.mid(7);
+        else if (a == QLatin1String("--lectura"))
+            soloLectura = true;
     }
     if (!caso.isEmpty()) {
         for (const Caso &c : kCasos)
             if (caso == QLatin1String(c.nombre))
-                return medir(c, carpeta);
+                return medir(c, carpeta, soloLectura);
         return 2;
     }
     QDir().mkpath(carpeta);
     escribirArchivos(QDir(carpeta));
-    std::printf("%-22s %9s %9s %9s %6s %7s  %s\n", "caso", "archivo", "decodif.", "pico+", "x", "ms", "resultado");
-    std::printf("%-22s %9s %9s %9s %6s %7s\n", "", "MB", "MB", "MB", "", "");
+    std::printf("%-22s %8s %8s %8s %5s %8s %5s %6s  %s\n", "caso", "archivo", "decodif.", "lectura", "x", "import.",
+                "x", "ms", "resultado de la importación");
+    std::printf("%-22s %8s %8s %8s %5s %8s %5s\n", "", "MB", "MB", "MB+", "", "MB+", "");
     std::fflush(stdout);
+    // Each phase in a process of its own: memory freed by one would hide the next one's peak.
+    const auto hijo = [&](const Caso &c, bool lectura) {
+        QProcess p;
+        QStringList args{QStringLiteral("--dir=") + carpeta, QStringLiteral("--caso=") + QLatin1String(c.nombre)};
+        if (lectura)
+            args << QStringLiteral("--lectura");
+        p.start(app.applicationFilePath(), args);
+        p.waitForFinished(-1);
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    };
+    const auto mb = [](qint64 b) { return double(b) / 1048576.0; };
     for (const Caso &c : kCasos) {
-        QProcess hijo;
-        hijo.setProcessChannelMode(QProcess::ForwardedChannels);
-        hijo.start(app.applicationFilePath(),
-                   {QStringLiteral("--dir=") + carpeta, QStringLiteral("--caso=") + QLatin1String(c.nombre)});
-        hijo.waitForFinished(-1);
+        const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(c.archivo));
+        const qint64 decodificado = tamanoDecodificado(ruta);
+        const QStringList lectura = hijo(c, true).split(u' ');
+        const QStringList importacion = hijo(c, false).split(u' ');
+        const qint64 l = lectura.value(0).toLongLong();
+        const qint64 i = importacion.value(0).toLongLong();
+        std::printf("%-22s %8.1f %8.1f %8.1f %5.1f %8.1f %5.1f %6lld  %s\n", c.nombre, mb(QFileInfo(ruta).size()),
+                    mb(decodificado), mb(l), decodificado ? double(l) / double(decodificado) : 0.0, mb(i),
+                    decodificado ? double(i) / double(decodificado) : 0.0, importacion.value(1).toLongLong(),
+                    qPrintable(importacion.mid(2).join(u' ')));
+        std::fflush(stdout);
     }
     return 0;
 }

@@ -64,7 +64,11 @@ public:
                 qsizetype e = i;
                 while (e < n && text[e] != kSeparator && text[e] != u'\r' && text[e] != u'\n')
                     ++e;
-                m_field.append(text.mid(i, e - i));
+                // A field read in one go is made at its exact size; pieces appended leave room.
+                if (m_field.isEmpty() && e < n)
+                    m_field = text.mid(i, e - i).toString();
+                else
+                    m_field.append(text.mid(i, e - i));
                 i = e;
                 if (i < n) {
                     if (!endField(text[i]))
@@ -104,6 +108,7 @@ public:
     void finish()
     {
         if (m_state != State::RecordStart && !m_sink.full()) {
+            m_field.squeeze();
             m_sink.field(std::move(m_field));
             m_sink.record();
         }
@@ -116,6 +121,8 @@ private:
     // A separator or line end ends the field (and the line end the record).
     bool endField(QChar c)
     {
+        if (m_field.capacity() > m_field.size())
+            m_field.squeeze();
         m_sink.field(std::exchange(m_field, QString()));
         if (c == kSeparator) {
             m_state = State::FieldStart;

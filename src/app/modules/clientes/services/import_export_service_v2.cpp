@@ -210,6 +210,9 @@ public:
             for (int i = inicio; i < fin; ++i)
                 fila(db, i, false);
         }
+        // Written: the rows' cells go back while the customers they made fill the index.
+        for (int i = inicio; i < fin; ++i)
+            m_filas[i] = TabularRow();
         m_siguiente = fin;
     }
 
