@@ -16,7 +16,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/inventario/services/import_export_productos_service.h"
-#include "shared/models/tecnico.h"
+#include "support/sesion_prueba.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -230,12 +230,7 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
     QTemporaryDir base(QDir(carpeta).filePath(QStringLiteral("db-XXXXXX")));
     QDir::setCurrent(base.path());
     SQLiteService::initDB();
-    SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa"),
-                                         .pinHash = AuthService::hashPin(QStringLiteral("1111")),
-                                         .rol = QStringLiteral("admin"),
-                                         .activo = true}
-                                     .toMap());
-    if (!AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")))
+    if (!SesionPrueba::entrarComoAdmin())
         qFatal("no se pudo entrar");
     const QString ruta = QDir(carpeta).filePath(QString::fromLatin1(caso.archivo));
 
