@@ -19,3 +19,10 @@ inline QByteArray archivoXlsDoble(const char *palabra)
 {
     return QByteArray::fromHex("D0CF11E0A1B11AE1") + '\n' + palabra + '\n';
 }
+
+// The LibreOffice workbook of the reader tests with one byte changed (offset 4459, 0x50 to 0xB3,
+// inside a record of the workbook stream): FreeXL 1.0.6 dies of a segmentation fault inside
+// freexl_open on it, as on the crafted file that once took the whole program down.
+QByteArray xlsQueRompeFreeXl();
+// Whether the real helper dies on the file at `ruta` (false once FreeXL no longer crashes there).
+bool lectorRealSeRompe(const QString &ruta);

@@ -99,6 +99,19 @@ private Q_SLOTS:
         QVERIFY(read > 0);
     }
 
+    // A file that really makes FreeXL crash: the helper dies, the read fails with the message,
+    // and this process (the program) goes on.
+    void crashingWorkbookWithTheRealHelper()
+    {
+        QTemporaryDir dir;
+        const QString path = escribirArchivo(dir.filePath("roto.xls"), xlsQueRompeFreeXl());
+        if (!lectorRealSeRompe(path))
+            QSKIP("This FreeXL no longer crashes on the file; the helper's other failures are tested below");
+        QCOMPARE(errorOf([&] { TabularFileReader::read(path); }), XlsReader::kHelperFailedMessage);
+        QCOMPARE(errorOf([&] { XlsReader(path).sheetNames(); }), XlsReader::kHelperFailedMessage);
+        QCOMPARE(TabularFileReader::read(fixture("libreoffice_tipos.xls")).size(), 6);
+    }
+
     // The helper that runs FreeXL may crash, hang, flood its output, answer nonsense, eat memory
     // or stop half-way on a crafted file: each read fails with one message, and the program
     // goes on (the next file reads).

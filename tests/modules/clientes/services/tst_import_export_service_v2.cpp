@@ -482,14 +482,27 @@ private Q_SLOTS:
         QVERIFY(QFileInfo(ws.databaseFile()).size() - antes < 1024 * 1024);
     }
 
-    // The .xls helper crashes on a crafted file: the analysis answers none, the import fails
-    // with the message, nothing is written, and the program goes on.
+    // The .xls helper crashes on a crafted file (a file that makes FreeXL crash, and a helper that
+    // crashes on purpose): the analysis answers none, the import fails with the message, nothing
+    // is written, and the program goes on.
+    void xlsQueRompeElLector_data()
+    {
+        QTest::addColumn<bool>("lectorReal");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("FreeXL crashes") << true << xlsQueRompeFreeXl();
+        QTest::newRow("helper crashes") << false << archivoXlsDoble("crash");
+    }
+
     void xlsQueRompeElLector()
     {
+        QFETCH(bool, lectorReal);
+        QFETCH(QByteArray, contenido);
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
-        const QString ruta = escribirArchivo(ws.filePath("hostil.xls"), archivoXlsDoble("crash"));
-        XlsReader::setHelperProgram(programaXlsDoble());
+        const QString ruta = escribirArchivo(ws.filePath("hostil.xls"), contenido);
+        if (lectorReal && !lectorRealSeRompe(ruta))
+            QSKIP("This FreeXL no longer crashes on the file");
+        XlsReader::setHelperProgram(lectorReal ? programaXlsReal() : programaXlsDoble());
         const auto restaurar = qScopeGuard([] { XlsReader::setHelperProgram(programaXlsReal()); });
         const QString error = QStringLiteral("Exception: ") + XlsReader::kHelperFailedMessage;
 
