@@ -3,14 +3,18 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/tecnico.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -275,6 +279,27 @@ bool WorkshopGenerator::openOrGenerate(const QString &folder, const Sizes &sizes
     return true;
 }
 
+void WorkshopGenerator::entrarComoAdministrador()
+{
+    const QString antes = QDir::currentPath();
+    {
+        QTemporaryDir borrador;
+        QDir::setCurrent(borrador.path());
+        SQLiteService::initDB();
+        SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Bench"),
+                                             .pinHash = AuthService::hashPinSalted(QStringLiteral("1111")),
+                                             .rol = QStringLiteral("admin")}
+                                         .toMap());
+        const bool dentro = AuthService::instance().login(QStringLiteral("Bench"), QStringLiteral("1111")).has_value();
+        SQLiteService::closeDB();
+        QDir::setCurrent(antes);
+        if (!dentro) {
+            std::fprintf(stderr, "no se pudo iniciar sesión\n");
+            std::exit(1);
+        }
+    }
+}
+
 int WorkshopGenerator::runBenchmarks(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -289,20 +314,37 @@ namespace {
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 } // namespace
 
-int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes)
+int WorkshopGenerator::rowCount(const QString &table)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    return int(SQLiteService::database()
+                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)
+                   .first()
+                   .value(QStringLiteral("n"))
+                   .toLongLong());
+}
+
+int WorkshopGenerator::benchMain(int argc, char **argv)
+{
+    bool small = false;
+    QString folder;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
             folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--small") == 0)
+            small = true;
         else
             rest.push_back(argv[i]);
     }
+    if (folder.isEmpty())
+        folder = QDir::current().absoluteFilePath(small ? QStringLiteral("bench-data/small")
+                                                        : QStringLiteral("bench-data/large"));
+    const Sizes sizes = small ? Sizes::small() : Sizes{};
     int restc = int(rest.size());
     QCoreApplication app(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call
 
+    entrarComoAdministrador();
     if (!openOrGenerate(folder, sizes))
         return 1;
     return runBenchmarks(restc, rest.data());

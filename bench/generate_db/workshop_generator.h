@@ -14,6 +14,18 @@ public:
         int ordenes = 100000;
         int repuestos = 300000;
         int tecnicos = 8;
+
+        // A tenth of the large size, for trying things out and for telling how the cost of a
+        // load grows with the data (per-row figures at both sizes).
+        static Sizes small()
+        {
+            return {.clientes = 5000,
+                    .equipos = 5000,
+                    .productos = 2000,
+                    .ordenes = 10000,
+                    .repuestos = 30000,
+                    .tecnicos = 3};
+        }
     };
 
     // Creates "databases/quorvex.db" below `folder` (which must not hold one yet) with the
@@ -29,12 +41,21 @@ public:
     static bool openOrGenerate(const QString &folder, const Sizes &sizes);
     static bool openOrGenerate(const QString &folder) { return openOrGenerate(folder, Sizes{}); }
 
+    // Signs an administrator in from a scratch database of its own, before the benchmark's
+    // database is opened: the operations that check rights then let the benchmarks write, and the
+    // benchmark's database stays as generated (an administrator's rights read no database).
+    static void entrarComoAdministrador();
+
     // Runs the registered Google benchmarks with the arguments left for them; the exit status.
     static int runBenchmarks(int argc, char **argv);
 
     // The whole main() of a benchmark program: takes "--db-dir=FOLDER" (default
-    // "bench-data/large"), silences the operations' console lines, opens or generates the
+    // "bench-data/large") and "--small" (the small size; default folder "bench-data/small"),
+    // silences the operations' console lines, signs an administrator in, opens or generates the
     // database there and runs the benchmarks with the other arguments.
-    static int benchMain(int argc, char **argv, const Sizes &sizes);
-    static int benchMain(int argc, char **argv) { return benchMain(argc, argv, Sizes{}); }
+    static int benchMain(int argc, char **argv);
+
+    // The number of rows of `table` in the open database (benchmarks pick ids and check counts
+    // by what the file holds, whichever size it was generated at).
+    static int rowCount(const QString &table);
 };

@@ -172,7 +172,7 @@ void BM_LeerProductosParaExportar(benchmark::State &state)
     const int rows = int(state.range(0));
     llenar(rows);
     for (auto _ : state) {
-        const RowList r = SQLiteService::getProductos();
+        const QList<Producto> r = SQLiteService::getProductos();
         if (r.size() != rows)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(r);
@@ -199,6 +199,7 @@ int main(int argc, char **argv)
         if (type != QtInfoMsg)
             fprintf(stderr, "%s\n", qPrintable(msg));
     });
+    WorkshopGenerator::entrarComoAdministrador(); // the import needs the rights of "inventario"
     QTemporaryDir dbDir;
     QDir::setCurrent(dbDir.path());
     SQLiteService::initDB();

@@ -18,12 +18,16 @@
 #include "onboarding/widgets/onboarding_header.h"
 #include "onboarding/widgets/slide_pager.h"
 #include "onboarding/widgets/step_indicator.h"
+#include "shared/widgets/text_field.h"
+#include "core/regional/regional_service.h"
+#include "core/navigation/app_providers.h"
 #include "onboarding_test_util.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "support/log_capture.h"
 #include "support/bd_prueba.h"
+#include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QLabel>
@@ -128,6 +132,15 @@ private Q_SLOTS:
         UiRouterFixture f;
         TallerConfigWizardPage *w = abrirAsistente(f);
         QVERIFY(w);
+        {
+            // The step bars and their caption stand level with the back arrow, not at the top.
+            QWidget *flecha = w->header()->backButton();
+            QWidget *pasos = w->stepIndicator();
+            const int centroFlecha = flecha->mapTo(w, flecha->rect().center()).y();
+            const int centroPasos = pasos->mapTo(w, pasos->rect().center()).y();
+            QVERIFY2(qAbs(centroFlecha - centroPasos) <= 4, qPrintable(QStringLiteral("%1 vs %2").arg(centroFlecha).arg(centroPasos)));
+            QVERIFY(pasos->mapTo(w, QPoint(0, 0)).y() >= 8);
+        }
         struct Esperado {
             bool atras, siguiente, finalizar;
         };
@@ -177,6 +190,13 @@ private Q_SLOTS:
         QVERIFY(w->nombreField()->lineEdit()->placeholderText().startsWith("Ej: "));
         QVERIFY(w->direccionField()->plainTextEdit()->placeholderText().startsWith("Ej: "));
         QCOMPARE(w->telefonoField()->note(), QStringLiteral("El formato puede ser como tu quieras"));
+        {
+            // The hint carries the country's international prefix.
+            const RegionalConfig &pais = AppProviders::current().regional().currentConfig();
+            QVERIFY(pais.phoneCode.startsWith(QLatin1Char('+')));
+            QCOMPARE(w->telefonoField()->field()->hint(),
+                     QStringLiteral("Ej: ") + pais.phoneCode + QLatin1Char(' ') + pais.phoneExample);
+        }
         QCOMPARE(w->emailField()->editor()->accessibleName(), QStringLiteral("Email"));
     }
 
@@ -408,6 +428,30 @@ private Q_SLOTS:
         QCOMPARE(m_home.archivosLogo().size(), 1);
     }
 
+    // Once somebody exists who can sign in, the wizard's keys are the settings': a page reached
+    // anyway writes them only for a user with the right to edit the settings.
+    void aRunAfterTheFirstNeedsTheSettingsRight()
+    {
+        UiRouterFixture f;
+        SesionPrueba::tecnico("Beto", "1357");
+        f.router.go("/onboarding/taller-config");
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        auto *w = new TallerConfigWizardPage;
+        QVERIFY(f.router.pushPage(w));
+        escribir(w->nombreField(), "Intruso");
+        for (int i = 0; i < 3; ++i)
+            w->_handleNext();
+        const auto antes = configuracion();
+        w->_handleFinish();
+        QCOMPARE(f.bars(), QStringList{"Error al guardar configuración: Exception: No hay técnico autenticado"});
+        QCOMPARE(configuracion(), antes);
+        QCOMPARE(f.router.currentPage(), w);
+
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        w->_handleFinish();
+        QCOMPARE(cambios(antes).value("taller.nombre_comercial"), QStringLiteral("Intruso"));
+    }
+
     // --- First administrator ---
 
     void adminChecksItsFields_data()
@@ -581,7 +625,7 @@ private Q_SLOTS:
     void aSecondAdministratorIsRefused()
     {
         UiRouterFixture f;
-        QVERIFY(AuthService::instance().crearTecnico("Beto", "1357", "tecnico") > 0);
+        QVERIFY(SesionPrueba::tecnico("Beto", "1357") > 0);
         // The path is closed once a technician exists; the page itself refuses too.
         f.router.go("/onboarding/admin-creation");
         QCOMPARE(f.router.location(), QStringLiteral("/login"));

@@ -2,6 +2,10 @@
 
 #include "core/database/config_map.h"
 #include "core/database/database.h"
+#include "features/inventario/models/producto.h"
+#include "shared/models/cliente.h"
+#include "shared/models/equipo.h"
+#include "shared/models/orden.h"
 
 #include <QMap>
 #include <QString>
@@ -34,8 +38,15 @@ public:
     static bool isInitialized() { return s_initialized; }
     // Full path of the database file.
     static QString databasePath();
-    // Closes the connection and deletes the database file; the caller ends the process.
+    // Closes the connection and deletes the database file; the caller ends the process. Only a
+    // signed-in administrator may; anybody else is refused before anything is closed.
     static void factoryReset();
+    // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
+    // database after another).
+    static void closeDB();
+    // Opens the database file again when the connection was closed (a factory reset that failed
+    // after closing it); does nothing while it is open. Raises like initDB.
+    static void reabrir();
     // Opens an existing database file read-only as the one connection, creating and upgrading
     // nothing (developer tools that read a workshop's file without touching it). Fails when no
     // connection can be made or the file is not a database of this program.
@@ -70,7 +81,8 @@ public:
     static ImpuestoConfig getImpuestoConfig();
 
     // --- Customers (sqlite_service_clientes.cpp) ---
-    static RowList getClientes();
+    // Every customer by name (typed list load).
+    static QList<Cliente> getClientes();
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -100,9 +112,15 @@ public:
     static qint64 insertEstadoFisico(const QVariantMap &row);
 
     // --- Equipment list and deletion (sqlite_service_equipos.cpp) ---
-    // Every equipment, newest created_at first, with cliente_nombre and cliente_apellido joined in
-    // (NULL when the customer row is missing).
-    static RowList getEquiposConCliente();
+    // A device of the equipment list with its customer's name and surname as stored (none when
+    // the customer row is missing or the column is NULL).
+    struct EquipoConCliente {
+        Equipo equipo;
+        std::optional<QString> clienteNombre;
+        std::optional<QString> clienteApellido;
+    };
+    // Every equipment, newest created_at first, with its customer's name (typed list load).
+    static QList<EquipoConCliente> getEquiposConCliente();
     static int contarOrdenesEquipo(qint64 equipoId);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
@@ -115,10 +133,11 @@ public:
 
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
-    static RowList getProductos();
+    // Every product by name (typed list load).
+    static QList<Producto> getProductos();
     // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
     // name or internal code contains it (LIKE, ASCII letters without regard to case).
-    static RowList getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt);
+    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt);
     // Stamps created_at and updated_at.
     static qint64 insertProducto(QVariantMap &row);
@@ -129,9 +148,14 @@ public:
     static int deleteProducto(qint64 id);
 
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
+    // The writes below are the order pages' own and check the signed-in technician's rights on
+    // "ordenes": insertOrden the right to create; updateOrden, registrarCambioEstado and
+    // deleteRepuestoOrden the right to edit; the two part insertions the right to create or to
+    // edit. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
-    // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing).
-    static RowList getOrdenes();
+    // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
+    // a typed list load. getOrdenById answers the same row as a map.
+    static QList<Orden> getOrdenes();
     static std::optional<QVariantMap> getOrdenById(qint64 id);
     // Stamps created_at and updated_at (the same text).
     static qint64 insertOrden(QVariantMap &row);
@@ -140,7 +164,7 @@ public:
     static int updateOrden(qint64 id, QVariantMap &row);
     static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
     // Appends a row to historial_cambios (creating the table on first use). `usuario` is the
-    // signed-in technician's name; "Admin" is written only when nobody is signed in.
+    // signed-in technician's name; "Admin" is written when none is given.
     // Logs and rethrows any failure.
     static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                       const std::optional<QString> &usuario);
@@ -172,3 +196,5 @@ private:
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
 };
+
+Q_DECLARE_TYPEINFO(SQLiteService::EquipoConCliente, Q_RELOCATABLE_TYPE);

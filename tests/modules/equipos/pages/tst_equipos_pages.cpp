@@ -23,6 +23,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -361,11 +362,27 @@ private Q_SLOTS:
         auto *page = e.paginaActual<EquipoNuevoPage>();
         QVERIFY(page);
         QVERIFY(!page->esEdicion());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Nuevo Equipo"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Nuevo Equipo"));
         QCOMPARE(page->botonGuardar()->text(), QStringLiteral("Guardar Equipo"));
         QCOMPARE(page->comboCliente()->count(), 2);
         QCOMPARE(page->comboCliente()->currentIndex(), -1);
         QVERIFY(!page->avisoSinTipos()->isVisible());
+        // Both drop-downs show their icon inside the box while closed, also with nothing chosen:
+        // the person, and the type's own icon ("laptop" until a type is chosen).
+        for (QComboBox *combo : {page->comboCliente(), page->comboTipo()}) {
+            auto *campo = qobject_cast<TextField *>(combo->parentWidget()->parentWidget());
+            QVERIFY(campo && campo->leadingIconWidget());
+            QVERIFY(campo->leadingIconWidget()->isVisible());
+            QVERIFY(combo->geometry().contains(campo->leadingIconWidget()->geometry()));
+        }
+        {
+            auto *tipo = qobject_cast<TextField *>(page->comboTipo()->parentWidget()->parentWidget());
+            QVERIFY(tipo->leadingIconWidget()->hasPicture());
+            const QImage sinTipo = tipo->leadingIconWidget()->grab().toImage();
+            elegir(page->comboTipo(), "Celular");
+            QVERIFY(tipo->leadingIconWidget()->grab().toImage() != sinTipo);
+            page->comboTipo()->setCurrentIndex(-1);
+        }
 
         elegir(page->comboCliente(), "Ana Pérez");
         elegir(page->comboTipo(), "Tablet");
@@ -476,7 +493,7 @@ private Q_SLOTS:
                                       llamado = true;
                                   }}));
         QVERIFY(page->esEdicion());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Editar Equipo"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Editar Equipo"));
         QCOMPARE(page->botonGuardar()->text(), QStringLiteral("Guardar Cambios"));
         // The record's customer and its type, which differs from the configured one only in case.
         QCOMPARE(page->clienteSeleccionado(), std::optional<qint64>(ana));
@@ -677,7 +694,7 @@ private Q_SLOTS:
         QVERIFY(e.router.pushPage(page));
 
         QCOMPARE(page->forma(), EquipoDetallePage::Forma::Cargada);
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Celular - Samsung A52"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Celular - Samsung A52"));
         QTabWidget *tabs = page->pestanas();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Detalles"));
@@ -739,7 +756,7 @@ private Q_SLOTS:
         auto *page = new EquipoDetallePage(999);
         QVERIFY(e.router.pushPage(page));
         QCOMPARE(page->forma(), EquipoDetallePage::Forma::Error);
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Error"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Error"));
         QCOMPARE(page->etiquetaError()->text(), QStringLiteral("Equipo no encontrado"));
         QVERIFY(!page->botonEditar()->isVisible());
         QVERIFY(!page->botonNuevaOrden()->isVisible());
@@ -758,7 +775,7 @@ private Q_SLOTS:
         auto *page = new EquipoDetallePage(id);
         QVERIFY(e.router.pushPage(page));
         QVERIFY(!page->tarjetaCliente());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Otros"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Otros"));
         // An empty observation is still a row.
         QCOMPARE(page->detalles()->findChild<QLabel *>("valor_Observaciones")->text(), QString());
         page->pestanas()->setCurrentIndex(1);
@@ -956,7 +973,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         editor->campoModelo()->lineEdit()->setText("M10");
         QTest::mouseClick(editor->botonGuardar(), Qt::LeftButton);
-        QTRY_COMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Tablet - Lenovo M10"));
+        QTRY_COMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Tablet - Lenovo M10"));
         QCOMPARE(e.router.currentPage(), page);
     }
 

@@ -2,6 +2,7 @@
 // code lookup in the database, product writes and failures.
 #include "core/database/sqlite_service.h"
 #include "modules/inventario/providers/inventario_provider.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QSignalSpy>
@@ -34,6 +35,9 @@ class TstInventarioProvider : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void alCrearse()
     {
         InventarioProvider p;

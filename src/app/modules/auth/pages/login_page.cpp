@@ -46,6 +46,15 @@ const QStringList &clavesTaller()
 constexpr int kMaxDigitos = 6;
 constexpr int kMinDigitos = 4;
 
+// The refusal while a technician waits after too many wrong PINs; none when they may try.
+std::optional<QString> mensajeEspera(AuthService &auth, const QString &nombre)
+{
+    const int segundos = auth.esperaParaReintentar(nombre);
+    if (segundos <= 0)
+        return std::nullopt;
+    return QStringLiteral("Demasiados intentos. Probá de nuevo en %1 s.").arg(segundos);
+}
+
 } // namespace
 
 LoginPage::LoginPage(QWidget *parent) : ModulePage(QString(), parent)
@@ -86,7 +95,8 @@ void LoginPage::_buildUi()
     m_logoSlot = new QVBoxLayout;
     m_logoSlot->setContentsMargins(0, 0, 0, 0);
     col->addLayout(m_logoSlot);
-    col->addSpacing(48);
+    // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800.
+    col->addSpacing(16);
     m_lista = _buildLista();
     col->addWidget(m_lista);
     m_entrada = _buildEntrada();
@@ -166,7 +176,7 @@ QWidget *LoginPage::_buildEntrada()
     top->addWidget(m_volver);
     top->addStretch(1);
     col->addLayout(top);
-    col->addSpacing(8);
+    col->addSpacing(4);
 
     m_nombreLabel = new QLabel(box);
     m_nombreLabel->setObjectName(QStringLiteral("tecnicoNombre"));
@@ -176,14 +186,14 @@ QWidget *LoginPage::_buildEntrada()
     m_nombreLabel->setWordWrap(true);
     QuorvTheme::setTextStyle(m_nombreLabel, TextRole::HeadlineSmall);
     col->addWidget(m_nombreLabel);
-    col->addSpacing(8);
+    col->addSpacing(4);
 
     auto *prompt = new QLabel(AppLocalizations::of().loginPinPrompt(), box);
     prompt->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(prompt, TextRole::BodyMedium);
     QuorvTheme::setTone(prompt, QStringLiteral("muted"));
     col->addWidget(prompt);
-    col->addSpacing(24);
+    col->addSpacing(12);
 
     m_display = new PinDisplay(box);
     col->addWidget(m_display, 0, Qt::AlignHCenter);
@@ -197,7 +207,7 @@ QWidget *LoginPage::_buildEntrada()
     QuorvTheme::setTone(m_mensajeLabel, QStringLiteral("error"));
     m_mensajeLabel->setMinimumHeight(QFontMetrics(m_mensajeLabel->font()).height() + 4);
     col->addWidget(m_mensajeLabel);
-    col->addSpacing(24);
+    col->addSpacing(12);
 
     m_progreso = new CircularProgress(40, box);
     col->addWidget(m_progreso, 0, Qt::AlignHCenter);
@@ -378,6 +388,10 @@ void LoginPage::_validar(bool definitiva)
         _refrescar();
         return;
     }
+    if (const std::optional<QString> espera = mensajeEspera(AppProviders::current().auth(), *m_seleccionado)) {
+        _mostrarRechazo(*espera);
+        return;
+    }
     m_validando = true;
     m_error = false;
     m_mensaje.reset();
@@ -393,24 +407,33 @@ void LoginPage::_comprobar(bool definitiva)
         _refrescar();
         return;
     }
-    const std::optional<Tecnico> tecnico = AppProviders::current().auth().login(*m_seleccionado, m_pin);
+    AuthService &auth = AppProviders::current().auth();
+    const std::optional<Tecnico> tecnico = auth.login(*m_seleccionado, m_pin);
     m_validando = false;
     if (!tecnico) {
-        if (!definitiva) {
+        // That wrong PIN may have been one too many: then say how long to wait instead.
+        const std::optional<QString> espera = mensajeEspera(auth, *m_seleccionado);
+        if (!definitiva && !espera) {
             // Unknown length: the PIN may have 6 digits; keep typing.
             _refrescar();
             return;
         }
-        m_error = true;
-        m_mensaje = QStringLiteral("PIN incorrecto");
-        m_pin.clear();
-        _refrescar();
-        m_errorTimer->start();
+        _mostrarRechazo(espera.value_or(QStringLiteral("PIN incorrecto")));
         return;
     }
     m_exito = true;
     _refrescar();
     QTimer::singleShot(kSuccessPauseMs, this, &LoginPage::_trasExito);
+}
+
+void LoginPage::_mostrarRechazo(const QString &mensaje)
+{
+    m_validando = false;
+    m_error = true;
+    m_mensaje = mensaje;
+    m_pin.clear();
+    _refrescar();
+    m_errorTimer->start();
 }
 
 void LoginPage::_trasExito()
@@ -463,9 +486,9 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
     AuthService &auth = AppProviders::current().auth();
     bool creado = false;
     try {
-        // The administrator's own PIN authorises the creation; nobody is signed in by it.
-        if (auth.verificarAdministrador(datos.administrador, datos.pinAdministrador))
-            creado = auth.crearTecnico(datos.nombre, datos.pin, datos.rol) >= 1;
+        // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.
+        creado = auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin,
+                                             datos.rol) >= 1;
         if (creado && self)
             _cargarDatos();
     } catch (const std::exception &e) {
@@ -478,5 +501,7 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
         MessageBar::show(this, AppLocalizations::of().loginAddTecnicoSuccessMessage(datos.nombre),
                          {.color = QuorvTheme::current().colors.primary});
     else
-        MessageBar::error(this, AppLocalizations::of().loginAddTecnicoErrorMessage());
+        MessageBar::error(
+            this,
+            mensajeEspera(auth, datos.administrador).value_or(AppLocalizations::of().loginAddTecnicoErrorMessage()));
 }

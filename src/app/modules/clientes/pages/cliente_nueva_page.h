@@ -7,7 +7,8 @@
 class BusyButton;
 class ClickablePanel;
 class IconButton;
-class IconLabel;
+class QToolButton;
+class ThemeIcon;
 class IconTextField;
 class QComboBox;
 class QLabel;
@@ -28,7 +29,7 @@ public:
     bool isFiscalOpen() const { return m_fiscalAbierta; }
     void setFiscalOpen(bool abierta);
 
-    IconButton *closeButton() const { return m_cerrar; }
+    QToolButton *closeButton() const { return m_cerrar; }
     BusyButton *saveButton() const { return m_guardar; }
     IconTextField *nombre() const { return m_nombre; }
     IconTextField *telefono() const { return m_telefono; }
@@ -50,7 +51,7 @@ private:
     bool m_guardando = false;
     bool m_fiscalAbierta = false;
 
-    IconButton *m_cerrar = nullptr;
+    QToolButton *m_cerrar = nullptr;
     BusyButton *m_guardar = nullptr;
     IconTextField *m_nombre = nullptr;
     IconTextField *m_telefono = nullptr;
@@ -58,7 +59,7 @@ private:
     IconTextField *m_direccion = nullptr;
     IconTextField *m_notas = nullptr;
     ClickablePanel *m_cabeceraFiscal = nullptr;
-    IconLabel *m_flechaFiscal = nullptr;
+    ThemeIcon *m_flechaFiscal = nullptr;
     QWidget *m_cuerpoFiscal = nullptr;
     IconTextField *m_rutRuc = nullptr;
     QComboBox *m_tipo = nullptr;

@@ -38,11 +38,11 @@ const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene dat
 // hostile file could put in a cell.
 constexpr std::array<qsizetype, kCampos> kLargoMaximo{200, 200, 50, 254, 500, 2000};
 
-// The refusal text when the signed-in technician may not create customers.
-std::optional<QString> permisoNegado()
+// The refusal text when the signed-in technician may not `accion` customers.
+std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear)
 {
     try {
-        AuthService::instance().exigirPermiso(QStringLiteral("clientes"), AccionPermiso::Crear);
+        AuthService::instance().exigirPermiso(QStringLiteral("clientes"), accion);
         return std::nullopt;
     } catch (const AppError &e) {
         return e.message();
@@ -185,6 +185,10 @@ public:
     // customers cannot be read.
     void paso(int maxFilas)
     {
+        // Read at every step: an asynchronous import outlives a sign-out or a change of rights.
+        if (const std::optional<QString> negado = permisoNegado())
+            throw AppError(*negado);
+        m_sinDerechoEditar = permisoNegado(AccionPermiso::Editar);
         if (!m_indiceCargado) {
             m_indice.cargar();
             m_indiceCargado = true;
@@ -257,6 +261,12 @@ private:
 
         try {
             if (const std::optional<qint64> id = m_indice.buscar(v[Telefono], v[Email])) {
+                // Updating a stored customer needs the right to edit; the row is an error without it.
+                if (m_sinDerechoEditar) {
+                    Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
+                    ++m_contadores.errores;
+                    return;
+                }
                 QVariantMap valores{{kNombre, *v[Nombre]}};
                 const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
                 for (int c = Apellido; c < kCampos; ++c)
@@ -292,6 +302,8 @@ private:
     Contadores m_contadores;
     IndiceClientes m_indice;
     bool m_indiceCargado = false;
+    // Why stored customers may not be updated in this step; none when they may.
+    std::optional<QString> m_sinDerechoEditar;
 };
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.
@@ -570,13 +582,12 @@ Result<QString> ImportExportServiceV2::exportarClientesCSV()
 Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
     try {
-        const RowList filas = SQLiteService::getClientes();
-        if (filas.isEmpty())
+        const QList<Cliente> clientes = SQLiteService::getClientes();
+        if (clientes.isEmpty())
             return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
         QList<QStringList> registros{camposCliente()};
-        registros.reserve(filas.size() + 1);
-        for (const QVariantMap &fila : filas) {
-            const Cliente c = Cliente::fromMap(fila);
+        registros.reserve(clientes.size() + 1);
+        for (const Cliente &c : clientes) {
             registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
                               c.email.value_or(QString()), c.direccion.value_or(QString()),
                               c.notas.value_or(QString())});

@@ -6,6 +6,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_file.h"
 
 #include <QCoreApplication>
@@ -462,6 +463,16 @@ QFuture<std::optional<QString>> BackupService::createBackup(Database &db, const 
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> future = promise->future();
     promise->start();
+    // A backup file carries every record of the workshop: only those who see the settings may
+    // write one. Refused before the dialog opens.
+    try {
+        AuthService::instance().exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Ver);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear backup: ") + errorText(e));
+        promise->setException(std::current_exception());
+        promise->finish();
+        return future;
+    }
     const std::optional<QString> target = pickTarget ? pickTarget(manualFileName(now())) : std::nullopt;
     if (!target || target->isEmpty()) {
         Log::line(QStringLiteral("❌ Backup cancelado por el usuario"));
@@ -516,6 +527,14 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
+    try {
+        AuthService::instance().exigirAdmin();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al restaurar backup: ") + errorText(e));
+        promise->setException(std::current_exception());
+        promise->finish();
+        return future;
+    }
     const std::optional<QString> chosen = pickFile ? pickFile() : std::nullopt;
     if (!chosen || chosen->isEmpty()) {
         Log::line(QStringLiteral("❌ Restauración cancelada por el usuario"));
@@ -595,17 +614,8 @@ QVariantMap BackupService::getDatabaseInfo(Database &db) const
         const QString path = db.path();
         const QFileInfo fi(path);
         const QDateTime modified = fi.exists() ? fi.lastModified() : QDateTime();
-        QVariant version;
-        try {
-            const RowList rows =
-                db.rawQuery(QStringLiteral("SELECT valor FROM configuracion WHERE clave = 'app.db_version' LIMIT 1"));
-            bool ok = false;
-            const qint64 v =
-                rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("valor")).toString().toLongLong(&ok);
-            version = ok ? QVariant(v) : QVariant(QStringLiteral("Desconocida"));
-        } catch (const std::exception &) {
-            version = db.userVersion();
-        }
+        // The schema version the file really has; the configuration key app.db_version is never written.
+        const QVariant version = qint64(db.userVersion());
         return {{QStringLiteral("path"), path},
                 {QStringLiteral("size"), size},
                 {QStringLiteral("sizeFormatted"), kilobytes(size)},

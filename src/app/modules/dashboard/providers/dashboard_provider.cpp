@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 
 #include <algorithm>
 
@@ -10,15 +11,6 @@ namespace {
 
 const QString kNotas = QStringLiteral("notas_dashboard");
 const QString kCasos = QStringLiteral("casos_tecnicos");
-
-template <typename T> QList<T> leer(const RowList &rows)
-{
-    QList<T> lista;
-    lista.reserve(rows.size());
-    for (const QVariantMap &fila : rows)
-        lista.append(T::fromMap(fila));
-    return lista;
-}
 
 } // namespace
 
@@ -56,8 +48,8 @@ void DashboardProvider::cargarNotas()
 {
     _setCargandoNotas(true);
     try {
-        m_notas = leer<NotaDashboard>(
-            SQLiteService::database().query(kNotas, {.orderBy = QStringLiteral("created_at DESC")}));
+        m_notas =
+            SQLiteService::database().queryList<NotaDashboard>(kNotas, {.orderBy = QStringLiteral("created_at DESC")});
         Log::line(QStringLiteral("✅ ") + QString::number(m_notas.size()) + QStringLiteral(" notas cargadas"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al cargar notas: ") + errorText(e));
@@ -75,6 +67,7 @@ bool DashboardProvider::crearNota(const QString &texto)
     }
     _setCargandoNotas(true);
     try {
+        AuthService::instance().exigirSesion();
         const NotaDashboard nota{.texto = limpio, .createdAt = m_clock(), .resuelta = false};
         const qint64 id = SQLiteService::database().insert(kNotas, nota.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
@@ -96,6 +89,7 @@ bool DashboardProvider::editarNota(qint64 id, const QString &texto)
         return false;
     }
     try {
+        AuthService::instance().exigirSesion();
         SQLiteService::database().update(kNotas, {{QStringLiteral("texto"), limpio}}, QStringLiteral("id = ?"), {id});
         Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
     } catch (const std::exception &e) {
@@ -109,6 +103,7 @@ bool DashboardProvider::editarNota(qint64 id, const QString &texto)
 bool DashboardProvider::eliminarNota(qint64 id)
 {
     try {
+        AuthService::instance().exigirSesion();
         SQLiteService::database().remove(kNotas, QStringLiteral("id = ?"), {id});
         Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
     } catch (const std::exception &e) {
@@ -122,6 +117,7 @@ bool DashboardProvider::eliminarNota(qint64 id)
 bool DashboardProvider::toggleNotaResuelta(qint64 id)
 {
     try {
+        AuthService::instance().exigirSesion();
         const auto nota =
             std::find_if(m_notas.cbegin(), m_notas.cend(), [id](const NotaDashboard &n) { return n.id == id; });
         if (nota == m_notas.cend())
@@ -171,12 +167,12 @@ void DashboardProvider::buscarCasos(const QString &texto)
         // The text is bound, never spliced into the statement; its own "%" and "_" still act as
         // LIKE wildcards, which is harmless in a search.
         const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
-        m_resultadosBusqueda = leer<CasoTecnico>(SQLiteService::database().query(
+        m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
             kCasos, {.where = QStringLiteral("LOWER(titulo_tecnico) LIKE ? OR LOWER(tipo_equipo) LIKE ? OR "
                                              "LOWER(descripcion_falla) LIKE ? OR LOWER(solucion) LIKE ?"),
                      .whereArgs = {patron, patron, patron, patron},
                      .orderBy = QStringLiteral("created_at DESC"),
-                     .limit = 50}));
+                     .limit = 50});
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al buscar casos: ") + errorText(e));
@@ -190,8 +186,8 @@ void DashboardProvider::cargarCasosRecientes()
     _setLoading(true);
     m_error.reset();
     try {
-        m_casosRecientes = leer<CasoTecnico>(
-            SQLiteService::database().query(kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10}));
+        m_casosRecientes = SQLiteService::database().queryList<CasoTecnico>(
+            kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10});
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al cargar casos recientes: ") + errorText(e));
@@ -205,6 +201,8 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
     _setLoading(true);
     m_error.reset();
     try {
+        // A case is saved while an order is delivered, which needs the right to edit orders.
+        AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Editar);
         const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
     } catch (const std::exception &e) {

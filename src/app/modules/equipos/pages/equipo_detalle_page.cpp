@@ -1,5 +1,6 @@
 #include "modules/equipos/pages/equipo_detalle_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
@@ -15,8 +16,11 @@
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
@@ -58,7 +62,7 @@ QWidget *estadoVacio(const QString &icono, const QColor &color, const QString &l
     auto *col = new QVBoxLayout(w);
     col->setSpacing(12);
     col->addStretch(1);
-    col->addWidget(new EquiposIcono(icono, 72, color, w), 0, Qt::AlignHCenter);
+    col->addWidget(new ThemeIcon(icono, 72, color, w), 0, Qt::AlignHCenter);
     QLabel *l1 = texto(linea1, TextRole::TitleMedium, w);
     l1->setAlignment(Qt::AlignCenter);
     l1->setWordWrap(true);
@@ -127,12 +131,12 @@ void EquipoDetallePage::_buildUi()
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
 
-    m_header = new EquiposHeader(QStringLiteral("Cargando..."), true, this);
-    connect(m_header, &EquiposHeader::volver, this, [this] { closePage(); });
+    m_header = new DetailTopBar(QStringLiteral("Cargando..."), this);
+    connect(m_header, &DetailTopBar::backRequested, this, [this] { closePage(); });
     m_editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar equipo"), m_header);
     m_editar->setObjectName(QStringLiteral("botonEditarEquipo"));
     connect(m_editar, &QToolButton::clicked, this, &EquipoDetallePage::editarEquipo);
-    m_header->agregarAccion(m_editar);
+    m_header->addButton(m_editar);
     columna->addWidget(m_header);
 
     m_formas = new QStackedWidget(this);
@@ -154,8 +158,7 @@ void EquipoDetallePage::_buildUi()
     colError->setSpacing(16);
     colError->addStretch(1);
     colError->addWidget(
-        new EquiposIcono(
-            QStringLiteral("error_outline"), 64, [] { return QuorvTheme::current().colors.error; }, m_formaError),
+        new ThemeIcon(QStringLiteral("error_outline"), 64, ThemeColor::Error, m_formaError),
         0, Qt::AlignHCenter);
     m_etiquetaError = texto(QString(), TextRole::BodyLarge, m_formaError);
     m_etiquetaError->setObjectName(QStringLiteral("textoError"));
@@ -182,7 +185,7 @@ void EquipoDetallePage::_buildUi()
     _pintarIconosPestanas();
     m_formas->addWidget(m_tabs);
 
-    m_nuevaOrden = new EquiposFab(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
+    m_nuevaOrden = new FloatingActionButton(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
     m_nuevaOrden->setObjectName(QStringLiteral("botonNuevaOrden"));
     connect(m_nuevaOrden, &QPushButton::clicked, this, &EquipoDetallePage::crearNuevaOrden);
 }
@@ -369,7 +372,7 @@ void EquipoDetallePage::_cargarDatos()
         m_fotos = std::move(fotos);
         m_forma = Forma::Cargada;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar datos: ") + errorText(e);
+        m_error = QStringLiteral("Error al cargar datos: ") + userErrorText(e);
         m_forma = Forma::Error;
     }
     _mostrar();
@@ -383,11 +386,11 @@ void EquipoDetallePage::_mostrar()
                              AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
     switch (m_forma) {
     case Forma::Cargando:
-        m_header->setTitulo(QStringLiteral("Cargando..."));
+        m_header->setTitle(QStringLiteral("Cargando..."));
         m_formas->setCurrentWidget(m_formaCargando);
         return;
     case Forma::Error: {
-        m_header->setTitulo(QStringLiteral("Error"));
+        m_header->setTitle(QStringLiteral("Error"));
         const QString t = m_error.value_or(QStringLiteral("Equipo no encontrado"));
         m_etiquetaError->setText(t);
         m_etiquetaError->setAccessibleName(t);
@@ -398,7 +401,7 @@ void EquipoDetallePage::_mostrar()
     case Forma::Cargada:
         break;
     }
-    m_header->setTitulo(m_equipo->descripcionCorta());
+    m_header->setTitle(m_equipo->descripcionCorta());
     _llenarDetalles();
 
     m_ordenesDelegado->setAbrible(_puedeAbrirOrdenes());
@@ -463,7 +466,7 @@ void EquipoDetallePage::_llenarDetalles()
     const auto encabezadoSeccion = [&](SectionCard *card, const QString &icono, const QString &titulo) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(8);
-        fila->addWidget(new EquiposIcono(icono, 22, EquiposUi::colorSeccion(), card));
+        fila->addWidget(new ThemeIcon(icono, 22, EquiposUi::colorSeccion(), card));
         QLabel *t = texto(titulo, TextRole::TitleMedium, card);
         t->setStyleSheet(QStringLiteral("color: %1;").arg(EquiposUi::colorSeccion().name()));
         fila->addWidget(t, 1);
@@ -533,7 +536,7 @@ void EquipoDetallePage::_llenarDetalles()
         auto *cw = new QVBoxLayout(w);
         cw->setContentsMargins(16, 16, 16, 16);
         cw->setSpacing(6);
-        cw->addWidget(new EquiposIcono(icono, 28, color, w), 0, Qt::AlignHCenter);
+        cw->addWidget(new ThemeIcon(icono, 28, color, w), 0, Qt::AlignHCenter);
         QLabel *numero = texto(QString::number(valor), TextRole::HeadlineMedium, w);
         numero->setAlignment(Qt::AlignCenter);
         numero->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(color.name()));
@@ -631,6 +634,6 @@ void EquipoDetallePage::eliminarFoto(qint64 fotoId)
         MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
         _cargarDatos();
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al eliminar foto: ") + errorText(e), 3000);
+        MessageBar::error(this, QStringLiteral("Error al eliminar foto: ") + userErrorText(e), 3000);
     }
 }

@@ -10,8 +10,9 @@
 #include <optional>
 
 class BusyButton;
-class EquiposHeader;
-class EquiposIcono;
+class DetailTopBar;
+class TextField;
+class ThemeIcon;
 class FotoTileDelegate;
 class FotosEquipoListModel;
 class QComboBox;
@@ -53,7 +54,7 @@ public:
     QComboBox *comboTipo() const { return m_tipo; }
     QLabel *errorCliente() const { return m_errorCliente; }
     QLabel *errorTipo() const { return m_errorTipo; }
-    EquiposIcono *iconoSinTipos() const { return m_iconoSinTipos; }
+    ThemeIcon *iconoSinTipos() const { return m_iconoSinTipos; }
     QLabel *avisoSinTipos() const { return m_avisoSinTipos; }
     QCompleter *sugerenciasMarca() const { return m_completer; }
     QStringList marcas() const;
@@ -91,6 +92,7 @@ private:
     void _cargarDatos();
     void _llenarClientes();
     void _llenarTipos();
+    void _pintarIconoTipo();
     void _actualizarFotos();
     void _actualizarIconoTipo();
     void _setGuardando(bool guardando);
@@ -104,12 +106,14 @@ private:
     bool m_clienteInicialPuesto = false;
     bool m_tipoInicialPuesto = false;
 
-    EquiposHeader *m_header = nullptr;
+    DetailTopBar *m_header = nullptr;
     QComboBox *m_cliente = nullptr;
+    TextField *m_campoCliente = nullptr;
+    TextField *m_campoTipo = nullptr;
     QLabel *m_errorCliente = nullptr;
     QComboBox *m_tipo = nullptr;
     QLabel *m_errorTipo = nullptr;
-    EquiposIcono *m_iconoSinTipos = nullptr;
+    ThemeIcon *m_iconoSinTipos = nullptr;
     QLabel *m_avisoSinTipos = nullptr;
     TextField *m_marca = nullptr;
     QCompleter *m_completer = nullptr;

@@ -1,17 +1,11 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
 #include "core/database/sqlite_service.h"
+#include "modules/auth/services/auth_service.h"
 
 namespace {
 
-QList<Producto> convertir(const RowList &rows)
-{
-    QList<Producto> out;
-    out.reserve(rows.size());
-    for (const QVariantMap &row : rows)
-        out.append(Producto::fromMap(row));
-    return out;
-}
+const QString kModulo = QStringLiteral("inventario");
 
 } // namespace
 
@@ -26,9 +20,9 @@ void InventarioProvider::cargarProductos()
     Q_EMIT changed();
 
     try {
-        const RowList rows = SQLiteService::getProductosPaginados(0, m_busqueda);
+        // Counted first: a page with a row the record cannot read still leaves the total.
         m_total = SQLiteService::contarProductos(m_busqueda);
-        m_productos = convertir(rows);
+        m_productos = SQLiteService::getProductosPaginados(0, m_busqueda);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -48,7 +42,7 @@ void InventarioProvider::cargarMas()
     Q_EMIT changed();
 
     try {
-        const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda));
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(m_offset, m_busqueda);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
@@ -87,6 +81,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
 bool InventarioProvider::crearProducto(const Producto &producto)
 {
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         SQLiteService::insertProducto(producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al crear producto: ") + errorText(e);
@@ -102,6 +97,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
     if (!producto.id)
         return false;
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         SQLiteService::updateProducto(*producto.id, producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al actualizar producto: ") + errorText(e);
@@ -115,6 +111,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
 bool InventarioProvider::eliminarProducto(qint64 id)
 {
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
         SQLiteService::deleteProducto(id);
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
