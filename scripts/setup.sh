@@ -2,6 +2,9 @@
 # Installs what a Debian 12 machine is missing, builds, then starts the program ("run")
 # or runs the whole test suite ("test"). "sanitize" builds a Debug build with AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/ and runs the whole test suite there.
+# "fuzz" instead builds the fuzz targets of the file readers with clang into build-fuzz/ and runs
+# each (or those named after "fuzz") for QUORVEX_FUZZ_SECONDS (300 by default), keeping its
+# corpus in build-fuzz/corpus/ and what it finds in build-fuzz/findings/.
 # Safe to run again: only missing packages are installed.
 set -euo pipefail
 
@@ -29,6 +32,11 @@ packages=(
   sqlite3
 )
 
+if [ "$mode" = fuzz ]; then
+  # clang and its libFuzzer runtime
+  packages+=(clang libclang-rt-14-dev)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
@@ -42,6 +50,40 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
 
+if [ "$mode" = fuzz ]; then
+  fuzz="$here/build-fuzz"
+  targets=(fuzz_csv fuzz_xlsx fuzz_backup fuzz_xls_helper fuzz_xls_answer)
+  # Only some: ./scripts/setup.sh fuzz fuzz_xlsx fuzz_csv
+  [ $# -gt 1 ] && targets=("${@:2}")
+  cmake -S "$here" -B "$fuzz" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_FUZZ=ON \
+    -DQUORVEX_BUILD_BENCH=OFF -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+  cmake --build "$fuzz" --parallel --target "${targets[@]}"
+  data="$here/tests/data"
+  # FreeXL crashes and leaks on crafted files (that is why it runs in a helper process of its
+  # own); its target goes on past them, each saved in findings/ to look at.
+  declare -A options=(
+    [fuzz_xls_helper]="-fork=1 -ignore_crashes=1 -ignore_ooms=1 -ignore_timeouts=1 -detect_leaks=0"
+  )
+  declare -A seeds=(
+    [fuzz_csv]="$data/readers $data/clientes $data/inventario"
+    [fuzz_xlsx]="$data/readers $data/clientes $data/inventario"
+    [fuzz_backup]="$here/fuzz/seeds/backup"
+    [fuzz_xls_helper]="$data/readers $data/clientes"
+    [fuzz_xls_answer]="$here/fuzz/seeds/xls_answer"
+  )
+  status=0
+  for t in "${targets[@]}"; do
+    corpus="$fuzz/corpus/$t"
+    mkdir -p "$corpus" "$fuzz/findings/$t"
+    echo "== $t"
+    # shellcheck disable=SC2086
+    "$fuzz/fuzz/$t" -max_total_time="${QUORVEX_FUZZ_SECONDS:-300}" -timeout=20 -rss_limit_mb=3072 \
+      -artifact_prefix="$fuzz/findings/$t/" -print_final_stats=1 ${options[$t]:-} "$corpus" ${seeds[$t]} ||
+      status=1
+  done
+  exit "$status"
+fi
+
 case "$mode" in
   run|test)
     build="$here/build"
@@ -53,7 +95,7 @@ case "$mode" in
           -DQUORVEX_BUILD_BENCH=OFF
     ;;
   *)
-    echo "uso: $0 [run|test|sanitize]" >&2
+    echo "uso: $0 [run|test|sanitize|fuzz]" >&2
     exit 2
     ;;
 esac

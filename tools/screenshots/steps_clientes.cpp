@@ -52,6 +52,22 @@ ImportClientesDialog *importAt(QuorvexApp &app, int paso)
     return dialog;
 }
 
+// The import dialog's result after the chosen file was replaced by one with far too many cells:
+// a megabyte of separators, a million cells.
+QWidget *importRefused(QuorvexApp &app)
+{
+    ImportClientesDialog *dialog = importAt(app, ImportClientesDialog::VistaPrevia);
+    if (!dialog)
+        return nullptr;
+    QFile f(importCsvPath());
+    if (f.open(QIODevice::WriteOnly))
+        f.write("Nombre Completo,Apellido\r\n" + QByteArray(1024 * 1024, ','));
+    f.close();
+    dialog->primaryButton()->click();
+    waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
+    return dialog;
+}
+
 // Removes the customers the import step added and gives back what it changed.
 void undoImport()
 {
@@ -186,6 +202,8 @@ void pasos(QList<Step> &s)
              waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
              return dialog;
          },
+         [] { writeImportCsv(QFileInfo(importCsvPath()).absolutePath()); }},
+        {QStringLiteral("importar-4-error-demasiados-datos"), kAdmin, importRefused,
          [] { writeImportCsv(QFileInfo(importCsvPath()).absolutePath()); }},
     };
 }

@@ -2,6 +2,7 @@
 // each cell as kind:text. Usage: tabular_dump FILE [SHEET_INDEX]
 #include "core/utils/app_error.h"
 #include "core/utils/tabular_file_reader.h"
+#include "core/utils/xls_reader.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -9,6 +10,7 @@
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    XlsReader::setHelperProgram(QStringLiteral(QUORVEX_XLS_HELPER));
     QTextStream out(stdout);
     QTextStream err(stderr);
     const QStringList args = app.arguments();

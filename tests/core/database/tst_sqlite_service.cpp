@@ -205,6 +205,47 @@ private Q_SLOTS:
         SQLiteService::database().update("tecnicos", {{"pin_length", 6}}, "1 = 1", {});
     }
 
+    // A file that says it has this version but lacks some of the schema (written by hand or by
+    // another program) is brought up when it can be, and refused when it cannot, instead of
+    // opening and failing on every list later.
+    void currentVersionWithMissingSchema()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        SQLiteService::database().execute("ALTER TABLE clientes DROP COLUMN razon_social");
+        SQLiteService::database().execute("DROP TABLE notas_dashboard");
+        TestWorkspace::closeDatabase();
+
+        SQLiteService::initDB();
+        Database &db = SQLiteService::database();
+        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(contarFilas("clientes"), 1);
+        db.update("clientes", {{"razon_social", "Gil S.A."}}, "nombre = ?", {"Ana"});
+        QCOMPARE(contarFilas("notas_dashboard"), 0);
+    }
+
+    void currentVersionWithForeignColumnsIsRefused()
+    {
+        TestWorkspace ws(false);
+        writeRawDatabase(
+            ws.databaseFile(), 3,
+            {"CREATE TABLE clientes (codigo TEXT, razon TEXT)", "INSERT INTO clientes VALUES ('C1', 'x')"});
+        const QByteArray before = [&] {
+            QFile f(ws.databaseFile());
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        LogCapture log;
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::initDB());
+        QVERIFY(!SQLiteService::isInitialized());
+        QCOMPARE(log.lines().last(),
+                 QStringLiteral("❌ Error al inicializar base de datos: Exception: No se puede actualizar la base de "
+                                "datos: falta la columna id en la tabla clientes y no se puede agregar."));
+        // Nothing of the attempt stays in the file.
+        QFile f(ws.databaseFile());
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), before);
+    }
+
     void notInitialisedError()
     {
         TestWorkspace ws(false);

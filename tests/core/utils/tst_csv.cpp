@@ -100,6 +100,81 @@ private Q_SLOTS:
         QVERIFY2(message.contains(u"demasiado grande"), qPrintable(message));
     }
 
+    // The file is decoded and split a piece at a time: every case of parse() gives the same
+    // records with each of its bytes placed at the end of a piece (a quote, a CR LF or a
+    // character of several bytes cut in two).
+    void readRowsAcrossPieces_data() { parse_data(); }
+
+    void readRowsAcrossPieces()
+    {
+        QFETCH(QString, text);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("trozos.csv");
+        const QByteArray utf8 = text.toUtf8();
+        for (qsizetype cut = 0; cut <= utf8.size(); ++cut) {
+            // A first record of filler puts byte `cut` of the case at the start of the second piece.
+            const QByteArray filler(CsvReader::kReadPiece - cut - 1, 'x');
+            const QByteArray bytes = filler + '\n' + utf8;
+            escribirArchivo(path, bytes);
+            TabularRows expected;
+            for (const QStringList &record : CsvReader::parse(QString::fromUtf8(bytes))) {
+                TabularRow row;
+                for (const QString &field : record)
+                    row.append(field);
+                expected.append(row);
+            }
+            QCOMPARE(CsvReader::readRows(path), expected);
+        }
+    }
+
+    // The analysis asks for the first rows only; the pieces after them are not read (here, one
+    // with a line that is not UTF-8).
+    void readRowsStopsAtTheRowsAskedFor()
+    {
+        QTemporaryDir dir;
+        QByteArray csv = "nombre,tel\r\nAna,1\r\n";
+        while (csv.size() <= CsvReader::kReadPiece)
+            csv += "Beto,2\r\n";
+        const QString path = escribirArchivo(dir.filePath("primeras.csv"), csv + "Jos\xe9,3\r\n");
+        QCOMPARE(CsvReader::readRows(path, 2), (TabularRows{{u"nombre"_qs, u"tel"_qs}, {u"Ana"_qs, u"1"_qs}}));
+        QCOMPARE(CsvReader::readRows(path, 0), TabularRows{});
+        QVERIFY(errorOf([&] { CsvReader::readRows(path); }).contains(u"no está codificado en UTF-8"));
+    }
+
+    void readRowsRefuses_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("message");
+        // One megabyte of separators: a million empty cells, 32 MB as values for a 1 MB file.
+        QTest::newRow("cells past the memory budget")
+            << QByteArray(1024 * 1024, ',') << u"El archivo «x.csv» tiene demasiados datos para leerlo"_qs;
+        QTest::newRow("character cut by the end")
+            << QByteArray("nombre\nJos\xC3") << u"El archivo CSV no está codificado en UTF-8"_qs;
+        QTest::newRow("lone continuation byte") << QByteArray("nombre\n\x80") << u"no está codificado en UTF-8"_qs;
+    }
+
+    void readRowsRefuses()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = escribirArchivo(dir.filePath("x.csv"), bytes);
+        const QString error = errorOf([&] { CsvReader::readRows(path); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    void readRowsRefusesOversizedFiles()
+    {
+        // Refused by its size before anything is read (a sparse file: no disk space is used).
+        QTemporaryDir dir;
+        QFile big(dir.filePath("grande.csv"));
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(TabularLimits::kMaxDecodedBytes + 1));
+        big.close();
+        QCOMPARE(errorOf([&] { CsvReader::readRows(big.fileName()); }),
+                 u"El archivo «grande.csv» es demasiado grande (64 MB; el máximo es 64 MB)"_qs);
+    }
+
     void quoteField_data()
     {
         QTest::addColumn<QString>("field");

@@ -4,6 +4,9 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 #include "tabular_test_util.h"
 
@@ -48,6 +51,49 @@ private Q_SLOTS:
         QCOMPARE(describeRows(TabularFileReader::read(fixture("libreoffice_tipos.xlsx"), 1)),
                  (Rows{{"s:otra hoja", "-"}, {"-", "i:2"}}));
     }
+
+    // The first rows only, from each format (what an analysis asks for).
+    void readsTheFirstRowsOfEachFormat_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << u"libreoffice_tipos.xlsx"_qs;
+        QTest::newRow("xls") << u"libreoffice_tipos.xls"_qs;
+        QTest::newRow("csv") << u"libreoffice_tipos.csv"_qs;
+    }
+
+    void readsTheFirstRowsOfEachFormat()
+    {
+        QFETCH(QString, file);
+        const TabularRows all = TabularFileReader::read(fixture(file));
+        const TabularRows first = TabularFileReader::read(fixture(file), 0, 2);
+        QCOMPARE(first.size(), 2);
+        // A workbook's grid is as wide as the rows read; the cells are the same.
+        for (int r = 0; r < 2; ++r)
+            QCOMPARE(describeRows({first[r]}), describeRows({all[r].mid(0, first[r].size())}));
+    }
+
+#ifdef Q_OS_UNIX
+    // A named pipe would block the first read for ever: refused at once, whatever its name says.
+    void refusesNamedPipes_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("csv") << u"tuberia.csv"_qs;
+        QTest::newRow("xlsx") << u"tuberia.xlsx"_qs;
+        QTest::newRow("xls") << u"tuberia.xls"_qs;
+    }
+
+    void refusesNamedPipes()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(name);
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
+        QCOMPARE(errorOf([&] { TabularFileReader::read(path); }),
+                 QStringLiteral("«%1» no es un archivo común (puede ser una tubería o un dispositivo) y no se puede "
+                                "leer")
+                     .arg(name));
+    }
+#endif
 
     void workbookReaderFollowsTheContent()
     {

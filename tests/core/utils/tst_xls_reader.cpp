@@ -1,7 +1,11 @@
-// The XLS reader (FreeXL) against a LibreOffice BIFF8 workbook and against damaged files.
+// The XLS reader (FreeXL in its helper program) against a LibreOffice BIFF8 workbook, against
+// damaged files, and against a helper that crashes, hangs or misbehaves.
 #include "core/utils/app_error.h"
+#include "core/utils/tabular_file_reader.h"
 #include "core/utils/xls_reader.h"
+#include "support/xls_prueba.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -93,6 +97,73 @@ private Q_SLOTS:
             }
         }
         QVERIFY(read > 0);
+    }
+
+    // A file that really makes FreeXL crash: the helper dies, the read fails with the message,
+    // and this process (the program) goes on.
+    void crashingWorkbookWithTheRealHelper()
+    {
+        QTemporaryDir dir;
+        const QString path = escribirArchivo(dir.filePath("roto.xls"), xlsQueRompeFreeXl());
+        if (!lectorRealSeRompe(path))
+            QSKIP("This FreeXL no longer crashes on the file; the helper's other failures are tested below");
+        QCOMPARE(errorOf([&] { TabularFileReader::read(path); }), XlsReader::kHelperFailedMessage);
+        QCOMPARE(errorOf([&] { XlsReader(path).sheetNames(); }), XlsReader::kHelperFailedMessage);
+        QCOMPARE(TabularFileReader::read(fixture("libreoffice_tipos.xls")).size(), 6);
+    }
+
+    // The helper that runs FreeXL may crash, hang, flood its output, answer nonsense, eat memory
+    // or stop half-way on a crafted file: each read fails with one message, and the program
+    // goes on (the next file reads).
+    void helperFailuresLeaveTheProgramRunning_data()
+    {
+        QTest::addColumn<QByteArray>("word");
+        QTest::newRow("crash") << QByteArray("crash");
+        QTest::newRow("hang") << QByteArray("hang");
+        QTest::newRow("endless output") << QByteArray("flood");
+        QTest::newRow("outside the protocol") << QByteArray("garbage");
+        QTest::newRow("memory") << QByteArray("memory");
+        QTest::newRow("incomplete answer") << QByteArray("quiet");
+    }
+
+    void helperFailuresLeaveTheProgramRunning()
+    {
+        QFETCH(QByteArray, word);
+        QTemporaryDir dir;
+        const QString path = escribirArchivo(dir.filePath("hostil.xls"), archivoXlsDoble(word.constData()));
+        XlsReader::setHelperProgram(programaXlsDoble());
+        XlsReader::setHelperTimeout(1500);
+        const auto restore = qScopeGuard([] {
+            XlsReader::setHelperProgram(programaXlsReal());
+            XlsReader::setHelperTimeout(0);
+        });
+        QCOMPARE(errorOf([&] { TabularFileReader::read(path); }), XlsReader::kHelperFailedMessage);
+        QCOMPARE(errorOf([&] { XlsReader(path).sheetNames(); }), XlsReader::kHelperFailedMessage);
+
+        XlsReader::setHelperProgram(programaXlsReal());
+        QCOMPARE(TabularFileReader::read(fixture("libreoffice_tipos.xls")).size(), 6);
+    }
+
+    void missingHelper()
+    {
+        QTemporaryDir dir;
+        XlsReader::setHelperProgram(dir.filePath("quorvex_xls_reader"));
+        const auto restore = qScopeGuard([] { XlsReader::setHelperProgram(programaXlsReal()); });
+        QCOMPARE(errorOf([&] { XlsReader(fixture("libreoffice_tipos.xls")).readSheet(); }),
+                 u"No se pudo leer el archivo: falta el lector de archivos .xls del programa («quorvex_xls_reader»). "
+                 "Reinstalá Quorvex Workshop."_qs);
+    }
+
+    void readsTheFirstRowsOnly()
+    {
+        const XlsReader reader(fixture("libreoffice_tipos.xls"));
+        QCOMPARE(
+            describeRows(reader.readSheet(0, 2)),
+            (Rows{{"s:nombre", "s:telefono", "s:monto", "s:activo", "s:fecha", "s:hora", "s:fecha_hora", "s:total"},
+                  {"s:Ana", "s:099 123 456", "i:12", "b:true", "D:2024-03-15T00:00:00.000Z", "T:10:30:15",
+                   "DT:2024-03-15T10:30:00.000Z", "d:24"}}));
+        // The formula results the reader's own scan finds obey the limit too.
+        QCOMPARE(reader.readSheet(2, 0), TabularRows{});
     }
 
     void missingFile()

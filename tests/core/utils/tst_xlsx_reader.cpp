@@ -5,79 +5,16 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
-#include <zip.h>
 
+#include "support/xlsx_prueba.h"
 #include "tabular_test_util.h"
 
 using Rows = QList<QStringList>;
-using Parts = QList<std::pair<QString, QByteArray>>;
 
 namespace {
 
-// Writes a zip package with minizip's writer (method 0 stores the bytes uncompressed).
-void writeZip(const QString &path, const Parts &parts, int method = Z_DEFLATED)
-{
-    zipFile zf = zipOpen64(QFile::encodeName(path).constData(), APPEND_STATUS_CREATE);
-    QVERIFY(zf);
-    for (const auto &[name, data] : parts) {
-        zip_fileinfo info{};
-        QCOMPARE(zipOpenNewFileInZip64(zf, name.toUtf8().constData(), &info, nullptr, 0, nullptr, 0, nullptr, method,
-                                       method ? Z_BEST_SPEED : 0, 0),
-                 ZIP_OK);
-        QCOMPARE(zipWriteInFileInZip(zf, data.constData(), unsigned(data.size())), ZIP_OK);
-        QCOMPARE(zipCloseFileInZip(zf), ZIP_OK);
-    }
-    QCOMPARE(zipClose(zf, nullptr), ZIP_OK);
-}
-
-const QByteArray kRootRels =
-    R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)"
-    R"(<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>)"
-    R"(</Relationships>)";
-
-QByteArray workbookXml(const QStringList &sheetNames)
-{
-    QByteArray xml =
-        R"(<?xml version="1.0"?><workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" )"
-        R"(xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets>)";
-    for (int i = 0; i < sheetNames.size(); ++i)
-        xml +=
-            QString::fromUtf8(R"(<sheet name="%1" sheetId="%2" r:id="rId%2"/>)").arg(sheetNames[i]).arg(i + 1).toUtf8();
-    return xml + "</sheets></workbook>";
-}
-
-QByteArray workbookRels(int sheets, bool withStrings)
-{
-    QByteArray xml =
-        R"(<?xml version="1.0"?><Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">)";
-    for (int i = 1; i <= sheets; ++i)
-        xml +=
-            QString::fromUtf8(
-                R"(<Relationship Id="rId%1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet%1.xml"/>)")
-                .arg(i)
-                .toUtf8();
-    if (withStrings)
-        xml +=
-            R"(<Relationship Id="rIdS" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/>)";
-    return xml + "</Relationships>";
-}
-
-QByteArray sheetXml(const QByteArray &sheetData)
-{
-    return R"(<?xml version="1.0"?><worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)" +
-           sheetData + "</sheetData></worksheet>";
-}
-
-// A one-sheet package around the given sheet data, with one shared string "uno".
-Parts onePackage(const QByteArray &sheetData)
-{
-    return {{"_rels/.rels", kRootRels},
-            {"xl/workbook.xml", workbookXml({"Hoja1"})},
-            {"xl/_rels/workbook.xml.rels", workbookRels(1, true)},
-            {"xl/sharedStrings.xml",
-             R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>uno</t></si></sst>)"},
-            {"xl/worksheets/sheet1.xml", sheetXml(sheetData)}};
-}
+const QByteArray kStylesRelationship =
+    R"(<Relationship Id="rIdT" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>)";
 
 const Rows kLibreOfficeRows{
     {"s:nombre", "s:telefono", "s:monto", "s:activo", "s:fecha", "s:hora", "s:fecha_hora", "s:total"},
@@ -221,20 +158,197 @@ private Q_SLOTS:
         QCOMPARE(describeRows(XlsxReader(dir.filePath("win.xlsx")).readSheet()), (Rows{{"s:uno", "i:7"}}));
     }
 
+    void refusesOversizedParts_data()
+    {
+        QTest::addColumn<QString>("part");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("sheet") << u"xl/worksheets/sheet1.xml"_qs
+                               << u"es demasiado grande para leerlo: la hoja y sus textos ocupan 64 MB sin comprimir "
+                                  "(el máximo es 64 MB)"_qs;
+        QTest::newRow("styles") << u"xl/styles.xml"_qs
+                                << u"contiene una parte demasiado grande («xl/styles.xml» ocupa 64 MB sin comprimir; "
+                                   "el máximo es 64 MB)"_qs;
+    }
+
     void refusesOversizedParts()
     {
         // A part that inflates to more than the limit is refused from its declared size, before
         // anything is inflated (zeros compress about a thousandfold).
+        QFETCH(QString, part);
+        QFETCH(QString, message);
         QTemporaryDir dir;
         const QString path = dir.filePath("bomba.xlsx");
         Parts parts = onePackage("");
-        parts.last().second = QByteArray(TabularLimits::kMaxEntryBytes + 1, '\0');
+        parts[2].second.replace("</Relationships>", kStylesRelationship + "</Relationships>");
+        parts.append({u"xl/styles.xml"_qs, QByteArray("<styleSheet/>")});
+        for (auto &p : parts)
+            if (p.first == part)
+                p.second = QByteArray(TabularLimits::kMaxDecodedBytes + 1, '\0');
         writeZip(path, parts);
-        parts.last().second.clear();
+        parts.clear();
         QVERIFY(QFileInfo(path).size() < 2 * 1024 * 1024);
         const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
-        QVERIFY2(error.contains(u"contiene una parte demasiado grande («xl/worksheets/sheet1.xml»"), qPrintable(error));
-        QVERIFY2(error.contains(u"el máximo es 200 MB"), qPrintable(error));
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // "_xHHHH_" escapes: a pair of surrogates is one character; a surrogate alone makes the cell
+    // that shows it an error of the file (it used to become U+FFFD without a word).
+    void escapedSurrogates_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("strings");
+        QTest::addColumn<QByteArray>("sheetData");
+        QTest::addColumn<QString>("expected"); // "s:" and the cell's text, or a part of the error
+        QTest::newRow("pair in a shared string")
+            << QList<QByteArray>{"cara _xD83D__xDE00_ feliz"}
+            << QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)") << u"s:cara 😀 feliz"_qs;
+        QTest::newRow("escaped underscore keeps the text")
+            << QList<QByteArray>{"_x005F_xD800_"} << QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")
+            << u"s:_xD800_"_qs;
+        QTest::newRow("high surrogate alone in a shared string")
+            << QList<QByteArray>{"ok", "mal _xD800_ aquí"}
+            << QByteArray(
+                   R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="3"><c r="B3" t="s"><v>1</v></c></row>)")
+            << u"la celda B3 de la hoja «Hoja1» tiene un carácter no válido («_xD800_»)"_qs;
+        QTest::newRow("low surrogate first")
+            << QList<QByteArray>{"_xDE00__xD83D_"} << QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")
+            << u"la celda A1 de la hoja «Hoja1» tiene un carácter no válido («_xDE00_»)"_qs;
+        QTest::newRow("alone in an inline string")
+            << QList<QByteArray>{}
+            << QByteArray(R"(<row r="2"><c r="C2" t="inlineStr"><is><t>x_xDBFF_</t></is></c></row>)")
+            << u"la celda C2 de la hoja «Hoja1» tiene un carácter no válido («_xDBFF_»)"_qs;
+        QTest::newRow("alone in a formula result")
+            << QList<QByteArray>{} << QByteArray(R"(<row r="1"><c r="A1" t="str"><f>X()</f><v>_xD800_</v></c></row>)")
+            << u"la celda A1 de la hoja «Hoja1» tiene un carácter no válido («_xD800_»)"_qs;
+        QTest::newRow("unused shared string does no harm")
+            << QList<QByteArray>{"bien", "_xD800_"} << QByteArray(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)")
+            << u"s:bien"_qs;
+    }
+
+    void escapedSurrogates()
+    {
+        QFETCH(QList<QByteArray>, strings);
+        QFETCH(QByteArray, sheetData);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("escapes.xlsx");
+        writeZip(path, packageWithStrings(strings, sheetData));
+        QString got;
+        try {
+            const TabularRows rows = XlsxReader(path).readSheet();
+            for (const TabularRow &row : rows)
+                for (const QVariant &cell : row)
+                    if (!cell.isNull())
+                        got = describeCell(cell);
+        } catch (const AppError &e) {
+            got = e.message();
+        }
+        if (expected.startsWith(u"s:"))
+            QCOMPARE(got, expected);
+        else
+            QVERIFY2(got.contains(expected), qPrintable(got));
+    }
+
+    // The analysis reads only the first rows: a sheet damaged further down still gives them,
+    // while a full read refuses it.
+    void readsOnlyTheRowsAskedFor()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("largo.xlsx");
+        writeZip(path, onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><v>1</v></c></row>)"
+                                  R"(<row r="2"><c r="A2"><v>2</v></c></row>)"
+                                  R"(<row r="3"><c r="A3"><v>3</v></c></row>)"
+                                  R"(<row r="4"><c r="A4" t="s"><v>99</v></c></row><row r="5"><c>)"));
+        const XlsxReader reader(path);
+        QCOMPARE(describeRows(reader.readSheet(0, 2)), (Rows{{"s:uno", "i:1"}, {"i:2", "-"}}));
+        QCOMPARE(reader.readSheet(0, 0), TabularRows{});
+        QVERIFY(errorOf([&] { reader.readSheet(); }).contains(u"está dañado"));
+    }
+
+    // Small packages that unpack into more than a workshop's file can hold are refused before
+    // their cells are made: millions of tiny shared strings (a 485 KB file once took 1.4 GB),
+    // and a grid that only padding makes huge.
+    void refusesFilesThatExpand_data()
+    {
+        QTest::addColumn<Parts>("parts");
+        QTest::addColumn<QString>("message");
+
+        // About 70 MB of "<si><t>a</t></si>" inflate from a few hundred kilobytes.
+        const QByteArray tiny = "<si><t>a</t></si>";
+        QByteArray sst = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+        sst += tiny.repeated(70 * 1024 * 1024 / tiny.size());
+        sst += "</sst>";
+        Parts strings = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+        strings[3].second = sst;
+        QTest::newRow("tiny shared strings")
+            << strings << u"es demasiado grande para leerlo: la hoja y sus textos ocupan 70 MB sin comprimir"_qs;
+
+        // One value per row in A and one in XFD: 244 rows make four million cells of padding.
+        QByteArray rows;
+        for (int r = 1; r <= 244; ++r)
+            rows +=
+                QStringLiteral(R"(<row r="%1"><c r="A%1"><v>1</v></c><c r="XFD%1"><v>2</v></c></row>)").arg(r).toUtf8();
+        QTest::newRow("padding") << onePackage(rows) << u"El libro «x.xlsx» tiene demasiados datos para leerlo"_qs;
+    }
+
+    void refusesFilesThatExpand()
+    {
+        QFETCH(Parts, parts);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.xlsx");
+        writeZip(path, parts);
+        parts.clear();
+        QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // Parts far larger than one piece of inflated data (the reader never holds a part whole):
+    // every row arrives, stored or deflated, and a byte changed near the end of a stored part
+    // is still caught by its checksum.
+    void readsPartsLargerThanOnePiece_data()
+    {
+        QTest::addColumn<int>("method");
+        QTest::newRow("deflated") << int(Z_DEFLATED);
+        QTest::newRow("stored") << 0;
+    }
+
+    void readsPartsLargerThanOnePiece()
+    {
+        QFETCH(int, method);
+        constexpr int kRows = 40000;
+        QList<QByteArray> strings;
+        QByteArray rows;
+        for (int r = 1; r <= kRows; ++r) {
+            strings << "Cliente " + QByteArray::number(r);
+            rows += QStringLiteral(R"(<row r="%1"><c r="A%1" t="s"><v>%2</v></c><c r="B%1"><v>%1</v></c></row>)")
+                        .arg(r)
+                        .arg(r - 1)
+                        .toUtf8();
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("grande.xlsx");
+        writeZip(path, packageWithStrings(strings, rows), method);
+        const TabularRows read = XlsxReader(path).readSheet();
+        QCOMPARE(read.size(), kRows);
+        QCOMPARE(describeRows({read.first(), read.last()}),
+                 (Rows{{"s:Cliente 1", "i:1"}, {"s:Cliente 40000", "i:40000"}}));
+        QCOMPARE(XlsxReader(path).readSheet(0, 3).size(), 3);
+
+        if (method == 0) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QByteArray bytes = f.readAll();
+            const qsizetype at = bytes.lastIndexOf("<v>40000</v>");
+            QVERIFY(at > 0);
+            bytes[at + 7] = '1';
+            f.seek(0);
+            f.write(bytes);
+            f.close();
+            const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+            QVERIFY2(error.contains(u"la parte «xl/worksheets/sheet1.xml» está truncada o corrupta"),
+                     qPrintable(error));
+        }
     }
 
     void detectsCorruptedData()

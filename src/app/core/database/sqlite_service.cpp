@@ -8,6 +8,22 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
+
+Database::OpenOptions SQLiteService::_opcionesApertura()
+{
+    Database::OpenOptions options;
+    options.version = MigrationManager::latestVersion();
+    options.onCreate = &SQLiteService::_onCreate;
+    options.onUpgrade = &SQLiteService::_onUpgrade;
+    options.onDowngrade = [](Database &, int oldVersion, int) {
+        // A newer program wrote this file; stamping it with our version would hide that.
+        throw AppError(QStringLiteral("La base de datos fue creada por una versión más reciente del programa "
+                                      "(esquema %1). Actualice Quorvex Workshop para abrirla.")
+                           .arg(oldVersion));
+    };
+    return options;
+}
 
 void SQLiteService::initDB()
 {
@@ -17,17 +33,10 @@ void SQLiteService::initDB()
     }
     try {
         Log::line(QStringLiteral("🔄 Iniciando base de datos: ") + kFileName);
-        Database::OpenOptions options;
-        options.version = MigrationManager::latestVersion();
-        options.onCreate = &SQLiteService::_onCreate;
-        options.onUpgrade = &SQLiteService::_onUpgrade;
-        options.onDowngrade = [](Database &, int oldVersion, int) {
-            // A newer program wrote this file; stamping it with our version would hide that.
-            throw AppError(QStringLiteral("La base de datos fue creada por una versión más reciente del programa "
-                                          "(esquema %1). Actualice Quorvex Workshop para abrirla.")
-                               .arg(oldVersion));
-        };
-        s_db = Database::open(kFileName, options);
+        s_db = Database::open(kFileName, _opcionesApertura());
+        // A file that says it has the current version but lacks tables or columns (written by
+        // hand or by another program) would open and then fail on every list.
+        MigrationManager::ensureSchema(*s_db);
         s_initialized = true;
         Log::line(QStringLiteral("✅ Base de datos inicializada correctamente"));
         // A page cache of up to 32 MB (SQLite's default is 2 MB) keeps a busy workshop's order
@@ -36,6 +45,8 @@ void SQLiteService::initDB()
         _agregarColumnaPinLength(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
+        if (s_db)
+            s_db->close();
         s_db.reset();
         s_initialized = false;
         throw;
@@ -53,6 +64,16 @@ void SQLiteService::_agregarColumnaPinLength(Database &db)
         return;
     db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
     Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
+}
+
+void SQLiteService::prepararArchivo(const QString &path)
+{
+    Database::OpenOptions options = _opcionesApertura();
+    options.singleInstance = false;
+    const std::shared_ptr<Database> db = Database::open(path, options);
+    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    MigrationManager::ensureSchema(*db);
+    _agregarColumnaPinLength(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)

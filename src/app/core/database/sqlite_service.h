@@ -24,10 +24,16 @@ public:
 
     static inline const QString kFileName = QStringLiteral("quorvex.db");
 
-    // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file, and
-    // adds `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
+    // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file and
+    // bringing an older or incomplete one up to the current schema, and adds
+    // `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
     // connection is held afterwards.
     static void initDB();
+    // Opens the database file at `path` exactly as start-up opens its own (the same version
+    // check, upgrade and schema check), then closes it; throws AppError (or the layer's error)
+    // when the next start could not use it. Uses no shared connection and runs on any thread: a
+    // restore runs it on its checked copy before anything is replaced.
+    static void prepararArchivo(const QString &path);
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
@@ -182,6 +188,8 @@ public:
     static RowList getRepuestosPorOrden(qint64 ordenId);
 
 private:
+    // What start-up gives Database::open, and what it does once the file is open.
+    static Database::OpenOptions _opcionesApertura();
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
     static void _agregarColumnaPinLength(Database &db);

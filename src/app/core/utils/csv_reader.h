@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/tabular_data.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -14,6 +16,9 @@
 // stays text: "007" stays "007".
 class CsvReader {
 public:
+    // readRows decodes and splits the file in pieces of this many bytes.
+    static constexpr qint64 kReadPiece = 256 * 1024;
+
     // Splits decoded text into records. Throws AppError past TabularLimits::kMaxCells fields.
     static QList<QStringList> parse(QStringView text);
 
@@ -23,4 +28,10 @@ public:
 
     // Reads and decodes a whole file. Throws AppError (missing, unreadable, too large, not UTF-8).
     static QList<QStringList> readFile(const QString &path);
+
+    // The records of a file as rows of text cells, at most `maxRows` of them (all with
+    // TabularLimits::kAllRows). The file is decoded and split a piece at a time, so only the cells
+    // are held, and they are charged to a TabularBudget of the file. Throws AppError as readFile,
+    // and when the cells would pass the budget.
+    static TabularRows readRows(const QString &path, qint64 maxRows = TabularLimits::kAllRows);
 };

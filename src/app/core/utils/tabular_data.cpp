@@ -1,6 +1,7 @@
 #include "core/utils/tabular_data.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/regular_file.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <QLocale>
 #include <QTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <cmath>
 
 QString TabularData::numberText(double value)
@@ -60,26 +62,43 @@ QString TabularData::megabytes(qint64 bytes)
     return QLocale(QLocale::Spanish).toString(mb, 'f', mb < 10 ? 1 : 0) + QStringLiteral(" MB");
 }
 
-QByteArray TabularData::readFile(const QString &path)
+qint64 TabularData::openFile(QFile &file, qint64 maxBytes)
 {
-    const QFileInfo info(path);
-    if (!info.exists())
+    const QString path = file.fileName();
+    qint64 size = 0;
+    QString reason;
+    switch (RegularFile::open(file, maxBytes, &size, &reason)) {
+    case RegularFile::Status::Ok:
+        return size;
+    case RegularFile::Status::Missing:
         throw AppError(QStringLiteral("No se encontró el archivo %1").arg(quotedName(path)));
-    if (info.isDir())
+    case RegularFile::Status::Folder:
         throw AppError(QStringLiteral("%1 es una carpeta, no un archivo").arg(quotedName(path)));
-    if (info.size() > TabularLimits::kMaxFileBytes)
+    case RegularFile::Status::NotRegular:
+        throw AppError(QStringLiteral("%1 no es un archivo común (puede ser una tubería o un dispositivo) y no se "
+                                      "puede leer")
+                           .arg(quotedName(path)));
+    case RegularFile::Status::TooLarge:
         throw AppError(QStringLiteral("El archivo %1 es demasiado grande (%2; el máximo es %3)")
-                           .arg(quotedName(path), megabytes(info.size()), megabytes(TabularLimits::kMaxFileBytes)));
+                           .arg(quotedName(path), megabytes(size), megabytes(maxBytes)));
+    case RegularFile::Status::Unreadable:
+        break;
+    }
+    throw AppError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(quotedName(path), reason));
+}
+
+QByteArray TabularData::readFile(const QString &path, qint64 maxBytes)
+{
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(quotedName(path), file.errorString()));
-    // Read at most one byte past the limit, in case the file grew after the size check.
-    QByteArray bytes = file.read(TabularLimits::kMaxFileBytes + 1);
-    if (bytes.size() > TabularLimits::kMaxFileBytes)
-        throw AppError(QStringLiteral("El archivo %1 es demasiado grande (el máximo es %2)")
-                           .arg(quotedName(path), megabytes(TabularLimits::kMaxFileBytes)));
-    if (file.error() != QFileDevice::NoError)
+    openFile(file, maxBytes);
+    bool ok = false;
+    QByteArray bytes = RegularFile::readAll(file, maxBytes, &ok);
+    if (!ok)
         throw AppError(QStringLiteral("No se pudo leer el archivo %1: %2").arg(quotedName(path), file.errorString()));
+    // The file grew past the limit after it was opened.
+    if (bytes.size() > maxBytes)
+        throw AppError(QStringLiteral("El archivo %1 es demasiado grande (el máximo es %2)")
+                           .arg(quotedName(path), megabytes(maxBytes)));
     return bytes;
 }
 
@@ -94,6 +113,26 @@ void TabularData::checkGrid(qint64 rows, qint64 columns, const QString &what)
                            .arg(QLocale(QLocale::Spanish).toString(TabularLimits::kMaxCells)));
 }
 
+TabularBudget::TabularBudget(qint64 decodedBytes, QString what)
+    : m_limit(limitFor(decodedBytes)), m_what(std::move(what))
+{
+}
+
+qint64 TabularBudget::limitFor(qint64 decodedBytes)
+{
+    const qint64 decoded = std::clamp<qint64>(decodedBytes, 0, TabularLimits::kMaxDecodedBytes);
+    return std::min(TabularLimits::kMaxMemoryBytes,
+                    TabularLimits::kMemoryFloorBytes + TabularLimits::kMemoryPerDecodedByte * decoded);
+}
+
+void TabularBudget::exceeded() const
+{
+    throw AppError(QStringLiteral("%1 tiene demasiados datos para leerlo: sus celdas ocuparían más de %2 de memoria. "
+                                  "Puede ser un archivo dañado o malicioso; si no lo es, dividilo en archivos más "
+                                  "chicos.")
+                       .arg(m_what, TabularData::megabytes(m_limit)));
+}
+
 void TabularGrid::set(qint64 row, qint64 column, QVariant value)
 {
     if (!value.isValid() || value.isNull())
@@ -103,11 +142,18 @@ void TabularGrid::set(qint64 row, qint64 column, QVariant value)
         m_lastRow = std::max(row, m_lastRow);
         m_lastColumn = std::max(column, m_lastColumn);
     }
-    if (m_rows.size() <= row)
+    if (m_rows.size() <= row) {
+        if (m_budget)
+            m_budget->chargeRows(row + 1 - m_rows.size());
         m_rows.resize(row + 1);
+    }
     TabularRow &cells = m_rows[row];
-    if (cells.size() <= column)
+    if (cells.size() <= column) {
+        if (m_budget)
+            m_budget->chargeCells(column + 1 - cells.size());
+        m_made += column + 1 - cells.size();
         cells.resize(column + 1);
+    }
     cells[column] = std::move(value);
 }
 
@@ -119,9 +165,15 @@ bool TabularGrid::hasValue(qint64 row, qint64 column) const
 
 TabularRows TabularGrid::take()
 {
+    // Every row padded to the widest: charged before the padding is made.
+    if (m_budget) {
+        m_budget->chargeRows(m_lastRow + 1 - std::min<qint64>(m_rows.size(), m_lastRow + 1));
+        m_budget->chargeCells((m_lastRow + 1) * (m_lastColumn + 1) - m_made);
+    }
     m_rows.resize(m_lastRow + 1);
     for (TabularRow &cells : m_rows)
         cells.resize(m_lastColumn + 1);
     m_lastRow = m_lastColumn = -1;
+    m_made = 0;
     return std::exchange(m_rows, {});
 }

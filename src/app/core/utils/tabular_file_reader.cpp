@@ -24,7 +24,7 @@ TabularFileReader::Format TabularFileReader::formatOf(const QString &path)
     return Format::Unknown;
 }
 
-TabularRows TabularFileReader::read(const QString &path, int sheetIndex)
+TabularRows TabularFileReader::read(const QString &path, int sheetIndex, qint64 maxRows)
 {
     const Format format = formatOf(path);
     const QString name = TabularData::quotedName(path);
@@ -32,35 +32,18 @@ TabularRows TabularFileReader::read(const QString &path, int sheetIndex)
         throw AppError(QStringLiteral("El archivo %1 no tiene un formato compatible; los formatos admitidos son "
                                       ".xlsx, .xls y .csv")
                            .arg(name));
-    const QFileInfo info(path);
-    if (!info.exists() || info.isDir())
-        throw AppError(QStringLiteral("No se encontró el archivo %1").arg(name));
-    if (info.size() == 0)
-        return {};
-
-    if (format == Format::Csv) {
-        TabularRows rows;
-        const QList<QStringList> records = CsvReader::readFile(path);
-        rows.reserve(records.size());
-        for (const QStringList &record : records) {
-            TabularRow row;
-            row.reserve(record.size());
-            for (const QString &field : record)
-                row.append(QVariant(field));
-            rows.append(std::move(row));
-        }
-        return rows;
-    }
+    if (format == Format::Csv)
+        return CsvReader::readRows(path, maxRows);
 
     // Pick the workbook reader by the file's signature rather than trusting the extension.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw AppError(QStringLiteral("No se pudo abrir el archivo %1: %2").arg(name, file.errorString()));
+    if (TabularData::openFile(file, TabularLimits::kMaxFileBytes) == 0)
+        return {};
     const QByteArray head = file.read(8);
     file.close();
     if (head.startsWith("PK"))
-        return XlsxReader(path).readSheet(sheetIndex);
+        return XlsxReader(path).readSheet(sheetIndex, maxRows);
     if (head == QByteArray::fromHex("D0CF11E0A1B11AE1"))
-        return XlsReader(path).readSheet(sheetIndex);
+        return XlsReader(path).readSheet(sheetIndex, maxRows);
     throw AppError(QStringLiteral("El archivo %1 no es un libro de Excel válido (.xlsx o .xls)").arg(name));
 }

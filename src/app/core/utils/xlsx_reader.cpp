@@ -3,8 +3,10 @@
 #include "core/utils/app_error.h"
 #include "core/utils/number_format.h"
 
+#include <QBuffer>
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QHash>
 #include <QTime>
@@ -20,82 +22,151 @@ namespace {
 constexpr qint64 kMaxRows = 1048576; // Excel's limits; a larger reference is a damaged file
 constexpr qint64 kMaxColumns = 16384;
 constexpr qint64 kMaxEntries = 100000; // parts in one package
+constexpr unsigned kInflatePiece = 256 * 1024;
 
-// The package lives in memory; minizip reads it through these callbacks.
-struct MemoryStream {
-    QByteArray data;
-    qint64 pos = 0;
-};
-
-voidpf ZCALLBACK memOpen(voidpf opaque, const void *, int mode)
+// minizip reads the package through these callbacks from a QIODevice: the file itself (never
+// loaded whole) or a QBuffer.
+voidpf ZCALLBACK ioOpen(voidpf opaque, const void *, int mode)
 {
     if (mode & ZLIB_FILEFUNC_MODE_WRITE)
         return nullptr;
-    auto *s = static_cast<MemoryStream *>(opaque);
-    s->pos = 0;
-    return s;
+    auto *device = static_cast<QIODevice *>(opaque);
+    return device->seek(0) ? device : nullptr;
 }
 
-uLong ZCALLBACK memRead(voidpf, voidpf stream, void *buf, uLong size)
+uLong ZCALLBACK ioRead(voidpf, voidpf stream, void *buf, uLong size)
 {
-    auto *s = static_cast<MemoryStream *>(stream);
-    const qint64 available = s->data.size() - s->pos;
-    const qint64 n = std::min<qint64>(qint64(size), std::max<qint64>(available, 0));
-    if (n > 0)
-        std::memcpy(buf, s->data.constData() + s->pos, size_t(n));
-    s->pos += n;
-    return uLong(n);
+    const qint64 n = static_cast<QIODevice *>(stream)->read(static_cast<char *>(buf), qint64(size));
+    return n < 0 ? 0 : uLong(n);
 }
 
-uLong ZCALLBACK memWrite(voidpf, voidpf, const void *, uLong)
+uLong ZCALLBACK ioWrite(voidpf, voidpf, const void *, uLong)
 {
     return 0;
 }
 
-ZPOS64_T ZCALLBACK memTell(voidpf, voidpf stream)
+ZPOS64_T ZCALLBACK ioTell(voidpf, voidpf stream)
 {
-    return ZPOS64_T(static_cast<MemoryStream *>(stream)->pos);
+    return ZPOS64_T(static_cast<QIODevice *>(stream)->pos());
 }
 
-long ZCALLBACK memSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
+long ZCALLBACK ioSeek(voidpf, voidpf stream, ZPOS64_T offset, int origin)
 {
-    auto *s = static_cast<MemoryStream *>(stream);
+    auto *device = static_cast<QIODevice *>(stream);
+    const qint64 size = device->size();
+    if (offset > ZPOS64_T(size))
+        return -1;
     qint64 base = 0;
     switch (origin) {
     case ZLIB_FILEFUNC_SEEK_SET:
         base = 0;
         break;
     case ZLIB_FILEFUNC_SEEK_CUR:
-        base = s->pos;
+        base = device->pos();
         break;
     case ZLIB_FILEFUNC_SEEK_END:
-        base = s->data.size();
+        base = size;
         break;
     default:
         return -1;
     }
-    if (offset > ZPOS64_T(s->data.size()))
-        return -1;
     const qint64 target = base + qint64(offset);
-    if (target < 0 || target > s->data.size())
+    if (target < 0 || target > size)
         return -1;
-    s->pos = target;
-    return 0;
+    return device->seek(target) ? 0 : -1;
 }
 
-int ZCALLBACK memClose(voidpf, voidpf)
+int ZCALLBACK ioClose(voidpf, voidpf)
 {
     return 0;
 }
 
-int ZCALLBACK memError(voidpf, voidpf)
+int ZCALLBACK ioError(voidpf, voidpf)
 {
     return 0;
 }
+
+// One part of the package as it inflates, so that no part is ever held whole. It refuses a part
+// longer than its declared size and, once read to its end, a checksum that does not match.
+class ZipEntryDevice : public QIODevice {
+public:
+    ZipEntryDevice(unzFile zip, quint64 declared) : m_zip(zip), m_declared(declared) {}
+    ~ZipEntryDevice() override { close(); }
+
+    bool isSequential() const override { return true; }
+
+    // Set when the part could not be inflated; the reason for the message.
+    const std::optional<QString> &failure() const { return m_failure; }
+
+    // Reads what the parser left (blanks after the root element) to reach the checksum test.
+    void drain()
+    {
+        char scratch[4096];
+        while (!m_failure && !m_ended)
+            readData(scratch, sizeof scratch);
+    }
+
+    void close() override
+    {
+        if (m_opened) {
+            m_opened = false;
+            unzCloseCurrentFile(m_zip);
+        }
+        QIODevice::close();
+    }
+
+    bool start()
+    {
+        if (unzOpenCurrentFile(m_zip) != UNZ_OK)
+            return false;
+        m_opened = true;
+        return QIODevice::open(QIODevice::ReadOnly);
+    }
+
+protected:
+    qint64 readData(char *data, qint64 maxSize) override
+    {
+        if (m_failure)
+            return -1;
+        if (m_ended || maxSize <= 0)
+            return 0; // a read of nothing is not the end of the part
+        const int got = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, kInflatePiece)));
+        if (got < 0)
+            return fail(QStringLiteral("no se pudo descomprimir"));
+        if (got == 0) {
+            m_ended = true;
+            m_opened = false;
+            const int closed = unzCloseCurrentFile(m_zip);
+            if (closed == UNZ_CRCERROR || m_read != m_declared)
+                return fail(QStringLiteral("está truncada o corrupta"));
+            return 0;
+        }
+        m_read += quint64(got);
+        if (m_read > m_declared)
+            return fail(QStringLiteral("es más larga de lo declarado"));
+        return got;
+    }
+
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    qint64 fail(const QString &what)
+    {
+        m_failure = what;
+        return -1;
+    }
+
+    unzFile m_zip;
+    quint64 m_declared;
+    quint64 m_read = 0;
+    bool m_opened = false;
+    bool m_ended = false;
+    std::optional<QString> m_failure;
+};
 
 // A number as written: plain digits are a whole number, anything else a real. Text that is not a
 // number at all is kept as text.
-QVariant parseNumber(const QString &v)
+QVariant parseNumber(QStringView v)
 {
     const qsizetype n = v.size();
     qsizetype start = (n > 0 && v[0] == u'-') ? 1 : 0;
@@ -107,7 +178,7 @@ QVariant parseNumber(const QString &v)
     bool ok = false;
     const double d = v.toDouble(&ok);
     if (!ok || !std::isfinite(d))
-        return QVariant(v);
+        return QVariant(v.toString());
     return QVariant(d);
 }
 
@@ -130,8 +201,20 @@ QVariant parseIsoCell(const QString &v)
     return QVariant(v);
 }
 
-// Control characters are stored as _xHHHH_ in OOXML strings ("_x005F_" escapes "_").
-QString decodeEscapes(QString text)
+// The character of an "_xHHHH_" escape at `i`, or none.
+std::optional<char16_t> escapeAt(const QString &text, qsizetype i)
+{
+    if (i + 6 >= text.size() || text[i] != u'_' || text[i + 1] != u'x' || text[i + 6] != u'_')
+        return std::nullopt;
+    bool ok = false;
+    const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
+    return ok ? std::optional<char16_t>(char16_t(code)) : std::nullopt;
+}
+
+// Control characters are stored as _xHHHH_ in OOXML strings ("_x005F_" escapes "_"); a character
+// outside the basic plane is a pair of escaped surrogates. A surrogate without its partner
+// cannot be text: it is kept as written in `invalid` (the first one), and the text is not used.
+QString decodeEscapes(QString text, QString *invalid)
 {
     if (!text.contains(QStringLiteral("_x")))
         return text;
@@ -139,14 +222,25 @@ QString decodeEscapes(QString text)
     out.reserve(text.size());
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
-        if (text[i] == u'_' && i + 6 < n && text[i + 1] == u'x' && text[i + 6] == u'_') {
-            bool ok = false;
-            const uint code = QStringView(text).mid(i + 2, 4).toUInt(&ok, 16);
-            if (ok) {
-                out += QChar(char16_t(code));
-                i += 6;
-                continue;
+        if (const std::optional<char16_t> code = escapeAt(text, i)) {
+            if (QChar::isHighSurrogate(*code)) {
+                const std::optional<char16_t> low = escapeAt(text, i + 7);
+                if (low && QChar::isLowSurrogate(*low)) {
+                    out += QChar(*code);
+                    out += QChar(*low);
+                    i += 13;
+                    continue;
+                }
             }
+            if (QChar::isSurrogate(*code)) {
+                if (invalid->isEmpty())
+                    *invalid = text.mid(i, 7);
+                out += QChar(QChar::ReplacementCharacter);
+            } else {
+                out += QChar(*code);
+            }
+            i += 6;
+            continue;
         }
         out += text[i];
     }
@@ -182,6 +276,15 @@ bool parseCellRef(QStringView ref, qint64 &row, qint64 &col)
     return true;
 }
 
+// Zero-based row and column → "A1", for messages.
+QString cellName(qint64 row, qint64 col)
+{
+    QString letters;
+    for (qint64 c = col + 1; c > 0; c = (c - 1) / 26)
+        letters.prepend(QChar(char16_t(u'A' + (c - 1) % 26)));
+    return letters + QString::number(row + 1);
+}
+
 bool parseRowNumber(QStringView text, qint64 &row)
 {
     bool ok = false;
@@ -193,7 +296,7 @@ bool parseRowNumber(QStringView text, qint64 &row)
 }
 
 // Texts of the <t> elements of a string item (<si> or <is>) up to its end, leaving out phonetic
-// runs (<rPh>).
+// runs (<rPh>); escapes are left as written.
 QString readRichText(QXmlStreamReader &xml)
 {
     QString text;
@@ -215,7 +318,7 @@ QString readRichText(QXmlStreamReader &xml)
             --depth;
         }
     }
-    return decodeEscapes(std::move(text));
+    return text;
 }
 
 // Resolves a relationship target against the folder of the part that names it.
@@ -247,6 +350,27 @@ struct Relationship {
     QString target; // resolved part name
 };
 
+enum class CellType { Number, SharedString, InlineString, FormulaString, Error, Boolean, Date, Other };
+
+CellType cellTypeOf(QStringView t)
+{
+    if (t.isEmpty() || t == u"n")
+        return CellType::Number;
+    if (t == u"s")
+        return CellType::SharedString;
+    if (t == u"inlineStr")
+        return CellType::InlineString;
+    if (t == u"str")
+        return CellType::FormulaString;
+    if (t == u"e")
+        return CellType::Error;
+    if (t == u"b")
+        return CellType::Boolean;
+    if (t == u"d")
+        return CellType::Date;
+    return CellType::Other;
+}
+
 } // namespace
 
 struct XlsxReader::Impl {
@@ -260,14 +384,18 @@ struct XlsxReader::Impl {
         bool worksheet = true;
     };
 
-    MemoryStream stream;
+    std::unique_ptr<QIODevice> source;
     unzFile zip = nullptr;
     QString label; // " «file.xlsx»" or empty, for messages
     QHash<QString, Entry> entries;
     QHash<QString, QString> lowerNames; // lower-case name → stored name
     QList<Sheet> sheets;
     bool date1904 = false;
+    QString stringsPart;
+    bool stringsLoaded = false;
     QStringList sharedStrings;
+    qint64 stringsCost = 0;               // what the shared strings took of a budget
+    QHash<qsizetype, QString> badStrings; // index → the unpaired surrogate escape it holds
     QList<NumberFormat::Kind> styleKinds; // by cell format index
 
     ~Impl()
@@ -283,18 +411,18 @@ struct XlsxReader::Impl {
 
     void open()
     {
-        if (stream.data.isEmpty())
+        if (source->size() == 0)
             throw AppError(QStringLiteral("El archivo%1 está vacío").arg(label));
         zlib_filefunc64_def io{};
-        io.zopen64_file = memOpen;
-        io.zread_file = memRead;
-        io.zwrite_file = memWrite;
-        io.ztell64_file = memTell;
-        io.zseek64_file = memSeek;
-        io.zclose_file = memClose;
-        io.zerror_file = memError;
-        io.opaque = &stream;
-        zip = unzOpen2_64("memory", &io);
+        io.zopen64_file = ioOpen;
+        io.zread_file = ioRead;
+        io.zwrite_file = ioWrite;
+        io.ztell64_file = ioTell;
+        io.zseek64_file = ioSeek;
+        io.zclose_file = ioClose;
+        io.zerror_file = ioError;
+        io.opaque = source.get();
+        zip = unzOpen2_64("package", &io);
         if (!zip)
             throw AppError(QStringLiteral("El archivo%1 no es un libro XLSX válido o está dañado "
                                           "(no se pudo abrir como ZIP)")
@@ -326,6 +454,8 @@ struct XlsxReader::Impl {
                     .replace(u'\\', u'/');
             entries.insert(key, entry);
             lowerNames.insert(key.toLower(), key);
+            if (entries.size() > kMaxEntries)
+                damaged(QStringLiteral("el ZIP tiene demasiadas partes"));
             rc = unzGoToNextFile(zip);
         }
         if (rc != UNZ_END_OF_LIST_OF_FILE)
@@ -346,45 +476,39 @@ struct XlsxReader::Impl {
 
     bool hasEntry(const QString &name) const { return findEntry(name) != nullptr; }
 
-    QByteArray readEntry(const QString &name)
+    quint64 entrySize(const QString &name) const
+    {
+        const Entry *entry = findEntry(name);
+        return entry ? entry->size : 0;
+    }
+
+    // Parses one part as it inflates: `parse` reads the XML (and may stop early); then inflate
+    // and XML errors are reported.
+    template <typename Parse> void readPart(const QString &name, Parse &&parse)
     {
         const Entry *entry = findEntry(name);
         if (!entry)
             damaged(QStringLiteral("falta la parte «%1»").arg(name));
-        if (entry->size > quint64(TabularLimits::kMaxEntryBytes))
+        if (entry->size > quint64(TabularLimits::kMaxDecodedBytes))
             throw AppError(QStringLiteral("El libro%1 contiene una parte demasiado grande («%2» ocupa %3 sin "
                                           "comprimir; el máximo es %4). Puede ser un archivo dañado o malicioso.")
                                .arg(label, name, TabularData::megabytes(qint64(entry->size)),
-                                    TabularData::megabytes(TabularLimits::kMaxEntryBytes)));
+                                    TabularData::megabytes(TabularLimits::kMaxDecodedBytes)));
         unz64_file_pos pos = entry->pos;
-        if (unzGoToFilePos64(zip, &pos) != UNZ_OK || unzOpenCurrentFile(zip) != UNZ_OK)
+        ZipEntryDevice device(zip, entry->size);
+        if (unzGoToFilePos64(zip, &pos) != UNZ_OK || !device.start())
             damaged(QStringLiteral("no se pudo abrir la parte «%1»").arg(name));
-        QByteArray data;
-        data.resize(qsizetype(entry->size));
-        qint64 filled = 0;
-        char overflow[1];
-        while (true) {
-            // Read into the declared size, then probe one more byte to catch a lying header.
-            const bool probing = filled >= qint64(entry->size);
-            char *dst = probing ? overflow : data.data() + filled;
-            const unsigned chunk = probing ? 1u : unsigned(std::min<qint64>(qint64(entry->size) - filled, 1 << 20));
-            const int got = unzReadCurrentFile(zip, dst, chunk);
-            if (got < 0) {
-                unzCloseCurrentFile(zip);
-                damaged(QStringLiteral("no se pudo descomprimir la parte «%1»").arg(name));
-            }
-            if (got == 0)
-                break;
-            if (probing) {
-                unzCloseCurrentFile(zip);
-                damaged(QStringLiteral("la parte «%1» es más larga de lo declarado").arg(name));
-            }
-            filled += got;
+        QXmlStreamReader xml(&device);
+        const bool whole = parse(xml);
+        if (device.failure())
+            damaged(QStringLiteral("la parte «%1» %2").arg(name, *device.failure()));
+        if (xml.hasError())
+            xmlError(xml, name);
+        if (whole) {
+            device.drain();
+            if (device.failure())
+                damaged(QStringLiteral("la parte «%1» %2").arg(name, *device.failure()));
         }
-        const int closed = unzCloseCurrentFile(zip);
-        if (closed == UNZ_CRCERROR || filled != qint64(entry->size))
-            damaged(QStringLiteral("la parte «%1» está truncada o corrupta").arg(name));
-        return data;
     }
 
     [[noreturn]] void xmlError(const QXmlStreamReader &xml, const QString &part) const
@@ -402,20 +526,19 @@ struct XlsxReader::Impl {
         QHash<QString, Relationship> rels;
         if (!hasEntry(relsPart))
             return rels;
-        const QByteArray bytes = readEntry(relsPart);
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
-                continue;
-            const auto attrs = xml.attributes();
-            if (attrs.value(QLatin1StringView("TargetMode")) == u"External")
-                continue;
-            rels.insert(attrs.value(QLatin1StringView("Id")).toString(),
-                        {attrs.value(QLatin1StringView("Type")).toString(),
-                         resolvePart(folderOf(ownerPart), attrs.value(QLatin1StringView("Target")).toString())});
-        }
-        if (xml.hasError())
-            xmlError(xml, relsPart);
+        readPart(relsPart, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
+                    continue;
+                const auto attrs = xml.attributes();
+                if (attrs.value(QLatin1StringView("TargetMode")) == u"External")
+                    continue;
+                rels.insert(attrs.value(QLatin1StringView("Id")).toString(),
+                            {attrs.value(QLatin1StringView("Type")).toString(),
+                             resolvePart(folderOf(ownerPart), attrs.value(QLatin1StringView("Target")).toString())});
+            }
+            return true;
+        });
         return rels;
     }
 
@@ -437,82 +560,89 @@ struct XlsxReader::Impl {
                 QStringLiteral("El archivo%1 no es un libro XLSX (no contiene un libro de Excel)").arg(label));
         const auto rels = readRelationships(workbookPart);
 
-        const QByteArray bytes = readEntry(workbookPart);
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) {
-            if (xml.readNext() != QXmlStreamReader::StartElement)
-                continue;
-            if (xml.name() == u"workbookPr") {
-                const auto v = xml.attributes().value(QLatin1StringView("date1904"));
-                date1904 = v == u"1" || v == u"true";
-            } else if (xml.name() == u"sheet") {
-                Sheet sheet;
-                QString relId;
-                for (const QXmlStreamAttribute &a : xml.attributes()) {
-                    if (a.name() == u"name")
-                        sheet.name = a.value().toString();
-                    else if (a.name() == u"id" && !a.namespaceUri().isEmpty())
-                        relId = a.value().toString();
+        readPart(workbookPart, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement)
+                    continue;
+                if (xml.name() == u"workbookPr") {
+                    const auto v = xml.attributes().value(QLatin1StringView("date1904"));
+                    date1904 = v == u"1" || v == u"true";
+                } else if (xml.name() == u"sheet") {
+                    Sheet sheet;
+                    QString relId;
+                    for (const QXmlStreamAttribute &a : xml.attributes()) {
+                        if (a.name() == u"name")
+                            sheet.name = a.value().toString();
+                        else if (a.name() == u"id" && !a.namespaceUri().isEmpty())
+                            relId = a.value().toString();
+                    }
+                    const auto rel = rels.constFind(relId);
+                    if (rel != rels.cend()) {
+                        sheet.part = rel->target;
+                        sheet.worksheet = rel->type.endsWith(u"/worksheet");
+                    }
+                    sheets.append(sheet);
                 }
-                const auto rel = rels.constFind(relId);
-                if (rel != rels.cend()) {
-                    sheet.part = rel->target;
-                    sheet.worksheet = rel->type.endsWith(u"/worksheet");
-                }
-                sheets.append(sheet);
             }
-        }
-        if (xml.hasError())
-            xmlError(xml, workbookPart);
+            return true;
+        });
 
-        const QString stringsPart = targetOfType(rels, u"/sharedStrings");
-        if (!stringsPart.isEmpty() && hasEntry(stringsPart))
-            loadSharedStrings(stringsPart);
+        const QString strings = targetOfType(rels, u"/sharedStrings");
+        if (!strings.isEmpty() && hasEntry(strings))
+            stringsPart = strings;
         const QString stylesPart = targetOfType(rels, u"/styles");
         if (!stylesPart.isEmpty() && hasEntry(stylesPart))
             loadStyles(stylesPart);
     }
 
-    void loadSharedStrings(const QString &part)
+    // Read the first time a sheet is read, charged to that sheet's budget; kept for the others.
+    void loadSharedStrings(TabularBudget &budget)
     {
-        const QByteArray bytes = readEntry(part);
-        QXmlStreamReader xml(bytes);
-        while (!xml.atEnd()) {
-            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"si")
-                sharedStrings.append(readRichText(xml));
-        }
-        if (xml.hasError())
-            xmlError(xml, part);
+        const qint64 before = budget.used();
+        readPart(stringsPart, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
+                    continue;
+                QString invalid;
+                QString text = decodeEscapes(readRichText(xml), &invalid);
+                budget.chargeText(text.size());
+                if (!invalid.isEmpty())
+                    badStrings.insert(sharedStrings.size(), invalid);
+                sharedStrings.append(std::move(text));
+            }
+            return true;
+        });
+        stringsLoaded = true;
+        stringsCost = budget.used() - before;
     }
 
     void loadStyles(const QString &part)
     {
-        const QByteArray bytes = readEntry(part);
-        QXmlStreamReader xml(bytes);
         QHash<int, QString> customFormats;
         bool inCellXfs = false;
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
-                inCellXfs = false;
-            } else if (token == QXmlStreamReader::StartElement) {
-                const auto name = xml.name();
-                if (name == u"numFmt") {
-                    const auto attrs = xml.attributes();
-                    customFormats.insert(attrs.value(QLatin1StringView("numFmtId")).toInt(),
-                                         attrs.value(QLatin1StringView("formatCode")).toString());
-                } else if (name == u"cellXfs") {
-                    inCellXfs = true;
-                } else if (name == u"xf" && inCellXfs) {
-                    const int id = xml.attributes().value(QLatin1StringView("numFmtId")).toInt();
-                    const auto custom = customFormats.constFind(id);
-                    styleKinds.append(custom != customFormats.cend() ? NumberFormat::ofCode(custom.value())
-                                                                     : NumberFormat::ofBuiltin(id));
+        readPart(part, [&](QXmlStreamReader &xml) {
+            while (!xml.atEnd()) {
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
+                    inCellXfs = false;
+                } else if (token == QXmlStreamReader::StartElement) {
+                    const auto name = xml.name();
+                    if (name == u"numFmt") {
+                        const auto attrs = xml.attributes();
+                        customFormats.insert(attrs.value(QLatin1StringView("numFmtId")).toInt(),
+                                             attrs.value(QLatin1StringView("formatCode")).toString());
+                    } else if (name == u"cellXfs") {
+                        inCellXfs = true;
+                    } else if (name == u"xf" && inCellXfs) {
+                        const int id = xml.attributes().value(QLatin1StringView("numFmtId")).toInt();
+                        const auto custom = customFormats.constFind(id);
+                        styleKinds.append(custom != customFormats.cend() ? NumberFormat::ofCode(custom.value())
+                                                                         : NumberFormat::ofBuiltin(id));
+                    }
                 }
             }
-        }
-        if (xml.hasError())
-            xmlError(xml, part);
+            return true;
+        });
     }
 
     NumberFormat::Kind styleKind(int index) const
@@ -520,37 +650,67 @@ struct XlsxReader::Impl {
         return index >= 0 && index < styleKinds.size() ? styleKinds[index] : NumberFormat::Kind::Number;
     }
 
-    QVariant cellValue(QStringView type, int style, bool hasValue, const QString &value, bool hasInline,
-                       const QString &inlineText, const QString &sheetName, QStringView ref) const
+    [[noreturn]] void invalidCharacter(qint64 row, qint64 col, const QString &sheetName, const QString &escape) const
     {
-        if (type == u"inlineStr")
-            return hasInline ? QVariant(inlineText) : (hasValue ? QVariant(value) : QVariant());
+        damaged(QStringLiteral("la celda %1 de la hoja «%2» tiene un carácter no válido («%3»)")
+                    .arg(cellName(row, col), sheetName, escape));
+    }
+
+    // A text of the sheet itself (inline, formula result, error), charged before it is kept.
+    QString sheetText(QString raw, TabularBudget &budget, qint64 row, qint64 col, const QString &sheetName) const
+    {
+        QString invalid;
+        QString text = decodeEscapes(std::move(raw), &invalid);
+        if (!invalid.isEmpty())
+            invalidCharacter(row, col, sheetName, invalid);
+        budget.chargeText(text.size());
+        return text;
+    }
+
+    QVariant cellValue(CellType type, int style, bool hasValue, QString &value, bool hasInline, QString &inlineText,
+                       TabularBudget &budget, qint64 row, qint64 col, const QString &sheetName) const
+    {
+        if (type == CellType::InlineString) {
+            if (hasInline)
+                return sheetText(std::move(inlineText), budget, row, col, sheetName);
+            return hasValue ? QVariant(sheetText(std::move(value), budget, row, col, sheetName)) : QVariant();
+        }
         if (!hasValue)
             return QVariant();
-        if (type == u"s") {
-            bool ok = false;
-            const qint64 index = value.toLongLong(&ok);
+        switch (type) {
+        case CellType::SharedString: {
             if (value.isEmpty())
                 return QVariant();
+            bool ok = false;
+            const qint64 index = value.toLongLong(&ok);
             if (!ok || index < 0 || index >= sharedStrings.size())
                 damaged(QStringLiteral("la celda %1 de la hoja «%2» remite a un texto compartido inexistente")
-                            .arg(ref.toString(), sheetName));
+                            .arg(cellName(row, col), sheetName));
+            if (const auto bad = badStrings.constFind(qsizetype(index)); bad != badStrings.cend())
+                invalidCharacter(row, col, sheetName, *bad);
             return QVariant(sharedStrings[qsizetype(index)]);
         }
-        if (type == u"str" || type == u"e")
-            return QVariant(decodeEscapes(value));
+        case CellType::FormulaString:
+        case CellType::Error:
+            return QVariant(sheetText(std::move(value), budget, row, col, sheetName));
+        default:
+            break;
+        }
         if (value.isEmpty())
             return QVariant(); // e.g. a formula saved without its result
-        if (type == u"b") {
+        if (type == CellType::Boolean) {
             if (value == u"1" || value == u"true")
                 return QVariant(true);
             if (value == u"0" || value == u"false")
                 return QVariant(false);
+            budget.chargeText(value.size());
             return QVariant(value);
         }
-        if (type == u"d")
+        if (type == CellType::Date) {
+            budget.chargeText(value.size());
             return parseIsoCell(value);
-        // "n" or no type: a number, shown as a date or time when its format says so.
+        }
+        // "n", no type or an unknown one: a number, shown as a date or time when its format says so.
         const NumberFormat::Kind kind = styleKind(style);
         if (kind != NumberFormat::Kind::Number) {
             bool ok = false;
@@ -560,10 +720,13 @@ struct XlsxReader::Impl {
                     return *date;
             }
         }
-        return parseNumber(value);
+        QVariant number = parseNumber(value);
+        if (number.metaType().id() == QMetaType::QString)
+            budget.chargeText(value.size());
+        return number;
     }
 
-    TabularRows readSheet(int index)
+    TabularRows readSheet(int index, qint64 maxRows)
     {
         if (sheets.isEmpty())
             throw AppError(QStringLiteral("El libro%1 no tiene hojas").arg(label));
@@ -578,85 +741,101 @@ struct XlsxReader::Impl {
             damaged(QStringLiteral("falta la hoja «%1»").arg(sheet.name));
         if (!sheet.worksheet)
             return {}; // a chart sheet holds no cells
-        return parseSheet(readEntry(sheet.part), sheet);
+
+        // The decoded size of what this sheet needs is known before anything is inflated.
+        const qint64 decoded =
+            qint64(entrySize(sheet.part)) + (stringsPart.isEmpty() ? 0 : qint64(entrySize(stringsPart)));
+        if (decoded > TabularLimits::kMaxDecodedBytes)
+            throw AppError(
+                QStringLiteral("El libro%1 es demasiado grande para leerlo: la hoja y sus textos ocupan %2 sin "
+                               "comprimir (el máximo es %3). Puede ser un archivo dañado o malicioso.")
+                    .arg(label, TabularData::megabytes(decoded),
+                         TabularData::megabytes(TabularLimits::kMaxDecodedBytes)));
+        TabularBudget budget(decoded, QStringLiteral("El libro") + label);
+        if (stringsLoaded)
+            budget.chargeBytes(stringsCost); // read for an earlier sheet and still held
+        else if (!stringsPart.isEmpty())
+            loadSharedStrings(budget);
+        return parseSheet(sheet, budget, maxRows);
     }
 
-    TabularRows parseSheet(const QByteArray &bytes, const Sheet &sheet) const
+    TabularRows parseSheet(const Sheet &sheet, TabularBudget &budget, qint64 maxRows)
     {
-        TabularGrid grid(QStringLiteral("La hoja «%1»").arg(sheet.name));
-        QXmlStreamReader xml(bytes);
-        qint64 row = -1, col = -1;
-        bool inSheetData = false;
-
-        while (!xml.atEnd()) {
-            const auto token = xml.readNext();
-            if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData") {
-                inSheetData = false;
-                continue;
-            }
-            if (token != QXmlStreamReader::StartElement)
-                continue;
-            const auto name = xml.name();
-            if (name == u"sheetData") {
-                inSheetData = true;
-                continue;
-            }
-            if (!inSheetData)
-                continue;
-            if (name == u"row") {
-                const auto r = xml.attributes().value(QLatin1StringView("r"));
-                if (r.isEmpty())
-                    ++row;
-                else if (!parseRowNumber(r, row))
-                    damaged(
-                        QStringLiteral("número de fila no válido «%1» en la hoja «%2»").arg(r.toString(), sheet.name));
-                col = -1;
-                continue;
-            }
-            if (name != u"c")
-                continue;
-
-            const auto attrs = xml.attributes();
-            const QString ref = attrs.value(QLatin1StringView("r")).toString();
-            const QString type = attrs.value(QLatin1StringView("t")).toString();
-            const int style = attrs.value(QLatin1StringView("s")).toInt();
-            if (ref.isEmpty()) {
-                row = std::max<qint64>(row, 0);
-                ++col;
-                if (col >= kMaxColumns)
-                    damaged(QStringLiteral("demasiadas columnas en la hoja «%1»").arg(sheet.name));
-            } else if (!parseCellRef(ref, row, col)) {
-                damaged(QStringLiteral("referencia de celda no válida «%1» en la hoja «%2»").arg(ref, sheet.name));
-            }
-
+        TabularGrid grid(QStringLiteral("La hoja «%1»").arg(sheet.name), &budget);
+        readPart(sheet.part, [&](QXmlStreamReader &xml) {
+            qint64 row = -1, col = -1;
+            bool inSheetData = false;
             QString value, inlineText;
-            bool hasValue = false, hasInline = false;
             while (!xml.atEnd()) {
-                const auto t = xml.readNext();
-                if (t == QXmlStreamReader::EndElement && xml.name() == u"c")
-                    break;
-                if (t != QXmlStreamReader::StartElement)
+                const auto token = xml.readNext();
+                if (token == QXmlStreamReader::EndElement && xml.name() == u"sheetData") {
+                    inSheetData = false;
                     continue;
-                if (xml.name() == u"v") {
-                    value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                    hasValue = true;
-                } else if (xml.name() == u"is") {
-                    inlineText = readRichText(xml);
-                    hasInline = true;
-                } else {
-                    xml.skipCurrentElement(); // the formula text and extensions
                 }
+                if (token != QXmlStreamReader::StartElement)
+                    continue;
+                const auto name = xml.name();
+                if (name == u"sheetData") {
+                    inSheetData = true;
+                    continue;
+                }
+                if (!inSheetData)
+                    continue;
+                if (name == u"row") {
+                    const auto r = xml.attributes().value(QLatin1StringView("r"));
+                    if (r.isEmpty())
+                        ++row;
+                    else if (!parseRowNumber(r, row))
+                        damaged(QStringLiteral("número de fila no válido «%1» en la hoja «%2»")
+                                    .arg(r.toString(), sheet.name));
+                    if (maxRows >= 0 && row >= maxRows)
+                        return false; // the rows asked for are read
+                    col = -1;
+                    continue;
+                }
+                if (name != u"c")
+                    continue;
+
+                const auto attrs = xml.attributes();
+                const auto ref = attrs.value(QLatin1StringView("r"));
+                const CellType type = cellTypeOf(attrs.value(QLatin1StringView("t")));
+                const int style = attrs.value(QLatin1StringView("s")).toInt();
+                if (ref.isEmpty()) {
+                    row = std::max<qint64>(row, 0);
+                    ++col;
+                    if (col >= kMaxColumns)
+                        damaged(QStringLiteral("demasiadas columnas en la hoja «%1»").arg(sheet.name));
+                } else if (!parseCellRef(ref, row, col)) {
+                    damaged(QStringLiteral("referencia de celda no válida «%1» en la hoja «%2»")
+                                .arg(ref.toString(), sheet.name));
+                }
+
+                bool hasValue = false, hasInline = false;
+                while (!xml.atEnd()) {
+                    const auto t = xml.readNext();
+                    if (t == QXmlStreamReader::EndElement && xml.name() == u"c")
+                        break;
+                    if (t != QXmlStreamReader::StartElement)
+                        continue;
+                    if (xml.name() == u"v") {
+                        value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                        hasValue = true;
+                    } else if (xml.name() == u"is") {
+                        inlineText = readRichText(xml);
+                        hasInline = true;
+                    } else {
+                        xml.skipCurrentElement(); // the formula text and extensions
+                    }
+                }
+                if (xml.hasError())
+                    break;
+                if (maxRows >= 0 && row >= maxRows)
+                    continue;
+                grid.set(row, col,
+                         cellValue(type, style, hasValue, value, hasInline, inlineText, budget, row, col, sheet.name));
             }
-            if (xml.hasError())
-                break;
-
-            QVariant cell = cellValue(type, style, hasValue, value, hasInline, inlineText, sheet.name,
-                                      ref.isEmpty() ? QStringView(u"?") : QStringView(ref));
-            grid.set(row, col, std::move(cell));
-        }
-        if (xml.hasError())
-            xmlError(xml, sheet.part);
-
+            return true;
+        });
         return grid.take();
     }
 };
@@ -666,7 +845,9 @@ XlsxReader::XlsxReader(std::unique_ptr<Impl> impl) : d(std::move(impl)) {}
 XlsxReader::XlsxReader(const QString &path) : d(std::make_unique<Impl>())
 {
     d->label = QLatin1Char(' ') + TabularData::quotedName(path);
-    d->stream.data = TabularData::readFile(path);
+    auto file = std::make_unique<QFile>(path);
+    TabularData::openFile(*file, TabularLimits::kMaxFileBytes);
+    d->source = std::move(file);
     d->open();
 }
 
@@ -679,7 +860,10 @@ XlsxReader XlsxReader::fromBytes(const QByteArray &bytes, const QString &name)
         throw AppError(QStringLiteral("El archivo%1 es demasiado grande (%2; el máximo es %3)")
                            .arg(impl->label, TabularData::megabytes(bytes.size()),
                                 TabularData::megabytes(TabularLimits::kMaxFileBytes)));
-    impl->stream.data = bytes;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    impl->source = std::move(buffer);
     impl->open();
     return XlsxReader(std::move(impl));
 }
@@ -696,15 +880,15 @@ QStringList XlsxReader::sheetNames() const
     return names;
 }
 
-TabularRows XlsxReader::readSheet(int index) const
+TabularRows XlsxReader::readSheet(int index, qint64 maxRows) const
 {
-    return d->readSheet(index);
+    return d->readSheet(index, maxRows);
 }
 
 TabularRows XlsxReader::readSheet(const QString &name) const
 {
     for (int i = 0; i < d->sheets.size(); ++i)
         if (d->sheets[i].name == name)
-            return d->readSheet(i);
+            return d->readSheet(i, TabularLimits::kAllRows);
     throw AppError(QStringLiteral("El libro%1 no tiene una hoja llamada «%2»").arg(d->label, name));
 }

@@ -8,7 +8,8 @@
 #include <memory>
 
 // Reads the cells of an Office Open XML workbook (.xlsx): the package is opened with minizip's
-// unzip API from memory and its parts are parsed with QXmlStreamReader.
+// unzip API and each part is parsed with QXmlStreamReader as it inflates, so neither the file nor
+// a part is held whole. The shared strings are read once, with the first sheet read.
 //
 // A sheet reads as a rectangular grid from A1 to the last row and column that hold a value;
 // every row is as long as the widest one and a cell without a value is a null QVariant. Cell
@@ -17,8 +18,14 @@
 // date or time format become QDate, QDateTime (UTC) or QTime, and a formula reads as its cached
 // result (none when the file carries no result). Error cells read as their text ("#DIV/0!").
 //
+// A sheet and its shared strings must not unpack to more than TabularLimits::kMaxDecodedBytes
+// (checked from the package's index before anything is inflated), and their texts and cells are
+// charged to a TabularBudget as they are made. "_xHHHH_" escapes are decoded; a surrogate
+// without its partner makes the cell that shows it an error of the file.
+//
 // Every failure (not a zip, damaged or truncated package, oversized part, missing sheet, invalid
-// XML, grid too large) throws AppError with a Spanish message; nothing is evaluated or executed.
+// XML, grid too large, too much data) throws AppError with a Spanish message; nothing is
+// evaluated or executed.
 class XlsxReader {
 public:
     // Loads the file and its workbook structure (sheets, shared strings, styles).
@@ -32,8 +39,9 @@ public:
 
     // Sheet names in the workbook's order.
     QStringList sheetNames() const;
-    // Rows of the sheet at `index` in the workbook's order (0 is the first sheet).
-    TabularRows readSheet(int index = 0) const;
+    // Rows of the sheet at `index` in the workbook's order (0 is the first sheet); with
+    // `maxRows`, only that many rows from the top (the grid as wide as they are).
+    TabularRows readSheet(int index = 0, qint64 maxRows = TabularLimits::kAllRows) const;
     // Rows of the sheet with exactly this name.
     TabularRows readSheet(const QString &name) const;
 

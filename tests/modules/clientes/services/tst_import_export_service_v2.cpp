@@ -3,15 +3,19 @@
 // database with its counters and stored rows, the right it needs, and the exact bytes of the export.
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/xls_reader.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "support/xls_prueba.h"
+#include "support/xlsx_prueba.h"
 
 #include <QDir>
 #include <QFutureWatcher>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -401,6 +405,121 @@ private Q_SLOTS:
         escribirArchivo(ruta, csv);
         QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
         QCOMPARE(clientesGuardados(), despues);
+    }
+
+    // A text longer than its field can sensibly hold makes the row an error: nothing of it is
+    // written. A text of the limit's length is imported whole.
+    void importarTextosDemasiadoLargos_data()
+    {
+        QTest::addColumn<int>("campo");
+        QTest::addColumn<int>("limite");
+        const QList<int> limites{200, 200, 50, 254, 500, 2000};
+        for (int c = 0; c < limites.size(); ++c)
+            QTest::newRow(qPrintable(ImportExportServiceV2::camposCliente()[c])) << c << limites[c];
+    }
+
+    void importarTextosDemasiadoLargos()
+    {
+        QFETCH(int, campo);
+        QFETCH(int, limite);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        // An e-mail of the given length that passes the pattern.
+        const auto texto = [&](int largo) {
+            if (campo == 3)
+                return QString(largo - 11, u'a') + QStringLiteral("@correo.com");
+            return QString(largo, campo == 2 ? u'9' : u'x');
+        };
+        QStringList filas{ImportExportServiceV2::camposCliente().join(u',')};
+        for (const int largo : {limite, limite + 1}) {
+            QStringList celdas{QStringLiteral("Cliente %1").arg(largo), "", QString::number(largo), "", "", ""};
+            celdas[campo] = texto(largo);
+            filas << celdas.join(u',');
+        }
+        const QString ruta = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
+        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        QVERIFY(a);
+        LogCapture log;
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, ruta)),
+                 QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("❌ Error en fila 2: Exception: El campo %1 tiene %2 "
+                                            "caracteres; el máximo es %3")
+                                 .arg(ImportExportServiceV2::camposCliente()[campo], QString::number(limite + 1))
+                                 .arg(limite)});
+        const QStringList guardados = clientesGuardados();
+        QCOMPARE(guardados.size(), 1);
+        QCOMPARE(guardados.first().split(u'|')[campo], texto(limite));
+    }
+
+    // A workbook of a few kilobytes (7.8 KB with the best compression) once imported a thousand customers with names of
+    // a megabyte each (the database grew by 2 GB): each row is now an error, and nothing is written.
+    void importarNombresDeUnMegabyte()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        QByteArray filas = R"(<row r="1"><c r="A1" t="s"><v>1</v></c><c r="B1" t="s"><v>2</v></c></row>)";
+        for (int r = 2; r <= 1001; ++r)
+            filas += QStringLiteral(R"(<row r="%1"><c r="A%1" t="s"><v>0</v></c><c r="B%1"><v>%2</v></c></row>)")
+                         .arg(r)
+                         .arg(99000000 + r)
+                         .toUtf8();
+        const QString ruta = ws.filePath("nombres.xlsx");
+        writeZip(ruta, packageWithStrings({QByteArray(1024 * 1024, 'A'), "nombre", "telefono"}, filas));
+        QVERIFY2(QFileInfo(ruta).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(ruta).size())));
+        const qint64 antes = QFileInfo(ws.databaseFile()).size();
+
+        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        QVERIFY(a);
+        QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
+        LogCapture log;
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, ruta)),
+                 QStringLiteral("nuevos 0, actualizados 0, errores 1000, total 0"));
+        QCOMPARE(log.count(QStringLiteral("❌ Error en fila 1: Exception: El campo nombre tiene 1048576 caracteres; "
+                                          "el máximo es 200")),
+                 1);
+        QVERIFY(clientesGuardados().isEmpty());
+        QVERIFY(QFileInfo(ws.databaseFile()).size() - antes < 1024 * 1024);
+    }
+
+    // The .xls helper crashes on a crafted file (a file that makes FreeXL crash, and a helper that
+    // crashes on purpose): the analysis answers none, the import fails with the message, nothing
+    // is written, and the program goes on.
+    void xlsQueRompeElLector_data()
+    {
+        QTest::addColumn<bool>("lectorReal");
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("FreeXL crashes") << true << xlsQueRompeFreeXl();
+        QTest::newRow("helper crashes") << false << archivoXlsDoble("crash");
+    }
+
+    void xlsQueRompeElLector()
+    {
+        QFETCH(bool, lectorReal);
+        QFETCH(QByteArray, contenido);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString ruta = escribirArchivo(ws.filePath("hostil.xls"), contenido);
+        if (lectorReal && !lectorRealSeRompe(ruta))
+            QSKIP("This FreeXL no longer crashes on the file");
+        XlsReader::setHelperProgram(lectorReal ? programaXlsReal() : programaXlsDoble());
+        const auto restaurar = qScopeGuard([] { XlsReader::setHelperProgram(programaXlsReal()); });
+        const QString error = QStringLiteral("Exception: ") + XlsReader::kHelperFailedMessage;
+
+        LogCapture log;
+        QVERIFY(!ImportExportServiceV2::analizarArchivo(ruta));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
+        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta)),
+                 QStringLiteral("fallo: Error al procesar el archivo: ") + error);
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, ruta));
+        QVERIFY(listo.wait(20000));
+        QCOMPARE(resumen(vigia.result()), QStringLiteral("fallo: Error al procesar el archivo: ") + error);
+        QVERIFY(clientesGuardados().isEmpty());
+
+        XlsReader::setHelperProgram(programaXlsReal());
+        QVERIFY(ImportExportServiceV2::analizarArchivo(datoPrueba("clientes", "clientes_libreoffice.xls")));
     }
 
     void importarArchivoIlegible()

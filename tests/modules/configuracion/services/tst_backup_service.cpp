@@ -18,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#endif
 
 namespace {
 
@@ -582,6 +585,25 @@ private Q_SLOTS:
                                                     << "El backup no contiene una base de datos de Quorvex Workshop";
         QTest::newRow("empty payload") << backupText("", metadataFor(""))
                                        << "El backup no contiene una base de datos de Quorvex Workshop";
+        // Tables named like ours with other columns: the next start could not use them.
+        const QByteArray foreignColumns = makeDatabase(
+            {"CREATE TABLE clientes (codigo TEXT, razon TEXT)", "CREATE TABLE equipos (serie TEXT)",
+             "CREATE TABLE ordenes (numero TEXT)", "CREATE TABLE tecnicos (legajo TEXT)",
+             "CREATE TABLE configuracion (clave TEXT, valor TEXT)", "INSERT INTO clientes VALUES ('C1', 'Otra')"},
+            3);
+        QTest::newRow("our table names, other columns")
+            << backupText(foreignColumns, metadataFor(foreignColumns))
+            << "La base de datos del backup no se puede usar con este programa: No se puede actualizar la base de "
+               "datos: falta la columna id en la tabla clientes y no se puede agregar.";
+        // Our tables with too few columns: a column that must not be empty cannot be added to a
+        // table that holds rows.
+        QStringList fewColumns = ourTables();
+        fewColumns << "INSERT INTO clientes (nombre) VALUES ('Ana')";
+        const QByteArray missing = makeDatabase(fewColumns, 3);
+        QTest::newRow("a column that cannot be added")
+            << backupText(missing, metadataFor(missing))
+            << "La base de datos del backup no se puede usar con este programa: No se puede actualizar la base de "
+               "datos: falta la columna apellido en la tabla clientes y no se puede agregar.";
         const QByteArray newer = makeDatabase(ourTables(), 9);
         QTest::newRow("newer schema") << backupText(newer, metadataFor(newer))
                                       << "El backup fue creado por una versión más reciente del programa (esquema 9). "
@@ -610,6 +632,101 @@ private Q_SLOTS:
         QCOMPARE(liveClientes().size(), 3);
         QCOMPARE(sha(ws.databaseFile()), before);
         QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files), QStringList{"quorvex.db"});
+    }
+
+    // The copy goes through what the next start does to a file (version check, upgrade, schema
+    // check) before it replaces anything: an older backup, or one that lacks a column that can
+    // be added, is restored brought up to date, and the next start opens it as it is.
+    void restoreBringsTheCopyUpToDate_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::newRow("an older version") << QStringList{"PRAGMA user_version = 2"};
+        QTest::newRow("a column missing at this version")
+            << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
+    }
+
+    void restoreBringsTheCopyUpToDate()
+    {
+        QFETCH(QStringList, changes);
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(copy.toUtf8().constData(), &h), SQLITE_OK);
+        for (const QString &c : changes)
+            QCOMPARE(sqlite3_exec(h, c.toUtf8().constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(h);
+        const QByteArray payload = leerArchivo(copy);
+        const QString file =
+            escribirArchivo(ws.filePath("viejo.quorvbackup"), backupText(payload, metadataFor(payload)));
+
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(file), {})));
+        QCOMPARE(clientesInFile(ws.databaseFile()).size(), 3);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files),
+                 (QStringList{"quorvex.db", "quorvex.db.pre_restore_backup"}));
+
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        SQLiteService::initDB();
+        // Nothing was left for the start to do.
+        QCOMPARE(log.lines(), (QStringList{QStringLiteral("🔄 Iniciando base de datos: quorvex.db"),
+                                           QStringLiteral("✅ Base de datos inicializada correctamente")}));
+        Database &db = SQLiteService::database();
+        QCOMPARE(db.userVersion(), 3);
+        db.update("clientes", {{"giro_comercial", "Reparaciones"}}, "id = ?", {1});
+        QCOMPARE(db.rawQuery("SELECT name FROM sqlite_master WHERE name = 'idx_equipos_serie'").size(), 1);
+    }
+
+    // Only a regular file is read: a named pipe would block the restore (and the program's exit)
+    // for ever, a folder cannot be read. Both are refused at once, the database untouched.
+    void restoreRefusesWhatIsNotAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("folder") << "folder";
+#ifdef Q_OS_UNIX
+        QTest::newRow("named pipe") << "pipe";
+#endif
+    }
+
+    void restoreRefusesWhatIsNotAFile()
+    {
+        QFETCH(QString, kind);
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString path = ws.filePath("raro.quorvbackup");
+        if (kind == u"folder")
+            QVERIFY(QDir().mkpath(path));
+#ifdef Q_OS_UNIX
+        else
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+#endif
+        const QByteArray before = sha(ws.databaseFile());
+        const QString message = QStringLiteral(
+            "El archivo de backup no es un archivo común (puede ser una carpeta, una tubería o un dispositivo)");
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(path), {})), message);
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+
+        LogCapture log;
+        QVERIFY(!service().getLastBackupInfo(path));
+        QCOMPARE(log.lines(),
+                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: ") +
+                             message});
+    }
+
+    void restoreRefusesOversizedFiles()
+    {
+        TestWorkspace ws;
+        const QString path = ws.filePath("enorme.quorvbackup");
+        QFile big(path);
+        QVERIFY(big.open(QIODevice::WriteOnly));
+        QVERIFY(big.resize(BackupFile::kMaxFileBytes + 1)); // sparse: no disk space is used
+        big.close();
+        const QByteArray before = sha(ws.databaseFile());
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(path), {})),
+                 QStringLiteral("El archivo de backup es demasiado grande (2048 MB; el máximo es 2048 MB)"));
+        QCOMPARE(sha(ws.databaseFile()), before);
     }
 
     void databaseInfo()

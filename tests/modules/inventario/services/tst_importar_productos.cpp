@@ -3,6 +3,7 @@
 // the asynchronous path with its progress.
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/csv_reader.h"
 #include "core/utils/csv_writer.h"
 #include "features/inventario/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
@@ -645,6 +646,63 @@ private Q_SLOTS:
         QCOMPARE(m.keys(), esperado.keys());
         for (const QString &k : esperado.keys())
             QVERIFY2(m.value(k) == esperado.value(k), qPrintable(k + ": " + m.value(k).value_or("(nada)")));
+    }
+
+    // A text longer than its field can sensibly hold makes the row an error with its reason;
+    // one of the limit's length is imported whole.
+    void textosDemasiadoLargos_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<int>("limite");
+        QTest::newRow("nombre") << "nombre" << 200;
+        QTest::newRow("descripción") << "descripcion" << 2000;
+        QTest::newRow("código") << "codigo_interno" << 100;
+        QTest::newRow("ubicación") << "ubicacion" << 200;
+    }
+
+    void textosDemasiadoLargos()
+    {
+        QFETCH(QString, campo);
+        QFETCH(int, limite);
+        TestWorkspace ws;
+        QStringList filas{"Nombre,Precio,Texto"};
+        for (const int largo : {limite, limite + 1})
+            filas << QStringLiteral("P%1,10,%2").arg(largo).arg(QString(largo, u'x'));
+        const QString path = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
+        QList<std::pair<QString, QString>> campos{{"precio_venta", "Precio"}};
+        campos << std::pair<QString, QString>{campo, "Texto"};
+        if (campo != u"nombre")
+            campos << std::pair<QString, QString>{"nombre", "Nombre"};
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo(campos), path);
+        QVERIFY(r.success);
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.errores, 1);
+        QCOMPARE(r.detalleErrores,
+                 QStringList{QStringLiteral("Fila 2: %1: el texto tiene %2 caracteres; el máximo es %3")
+                                 .arg(Svc::etiquetaCampo(campo), QString::number(limite + 1))
+                                 .arg(limite)});
+        QCOMPARE(filasInventario().first().value(campo).toString().size(), limite);
+    }
+
+    // The analysis reads no further than the header detection and the preview can reach: a file
+    // damaged further down (past the first piece the reader decodes) is analysed, and its import
+    // then fails.
+    void analisisLeeSoloLasPrimerasFilas()
+    {
+        TestWorkspace ws;
+        QByteArray csv = "Nombre,Precio\r\n";
+        for (int i = 1; csv.size() <= CsvReader::kReadPiece; ++i)
+            csv += "P" + QByteArray::number(i) + ",1\r\n";
+        csv += "Jos\xe9,2\r\n";
+        const QString path = escribirArchivo(ws.filePath("largo.csv"), csv);
+        const auto a = Svc::analizarArchivoSync(path);
+        QVERIFY(a.isSuccess());
+        QCOMPARE(a.data()->previewRows.size(), 5);
+        const ResultadoImportacionProductos r =
+            Svc::importarConMapeoSync(mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}}), path);
+        QVERIFY(!r.success);
+        QVERIFY2(r.message.contains(u"no está codificado en UTF-8"), qPrintable(r.message));
+        QVERIFY(filasInventario().isEmpty());
     }
 
     void analisisDeArchivoConEncabezadoVacio()

@@ -1,6 +1,8 @@
 #include "core/database/migrations/migration_manager.h"
 
+#include "core/database/database.h"
 #include "core/database/migrations/migration_v1.h"
+#include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
 const QList<MigrationManager::_Migration> &MigrationManager::_migrations()
@@ -35,4 +37,15 @@ void MigrationManager::runMigrations(Database &db, int oldVersion, int newVersio
         m.upgrade(db);
         Log::line(QStringLiteral("✅ Migración v%1 completada").arg(m.version));
     }
+}
+
+void MigrationManager::ensureSchema(Database &db)
+{
+    if (MigrationV1::missingFrom(db).isEmpty())
+        return;
+    db.transaction([&] { MigrationV1::upgradeExisting(db); });
+    const QStringList missing = MigrationV1::missingFrom(db);
+    if (!missing.isEmpty())
+        throw AppError(QStringLiteral("La base de datos no tiene la estructura de Quorvex Workshop (falta %1)")
+                           .arg(missing.first()));
 }

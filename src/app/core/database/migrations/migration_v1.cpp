@@ -517,6 +517,25 @@ void MigrationV1::migrate(Database &db)
     _applyAlterTables(db);
 }
 
+QStringList MigrationV1::missingFrom(Database &db)
+{
+    QStringList missing;
+    for (const auto &t : tables()) {
+        const Table &def = t.name == QLatin1String("estado_fisico") ? estadoFisicoFinal() : t;
+        QSet<QString> have;
+        for (const auto &row : db.rawQuery(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {def.name}))
+            have.insert(row.value(QStringLiteral("name")).toString());
+        if (have.isEmpty()) {
+            missing.append(def.name);
+            continue;
+        }
+        for (const auto &c : def.columns)
+            if (!have.contains(c.name))
+                missing.append(def.name + QLatin1Char('.') + c.name);
+    }
+    return missing;
+}
+
 void MigrationV1::upgradeExisting(Database &db)
 {
     const auto columnsOf = [&db](const QString &table) {

@@ -32,6 +32,10 @@ public:
     // tables, indexes and columns it lacks and seeds only the tables it had to create.
     static void upgradeExisting(Database &db);
 
+    // What a file lacks of this schema: "tabla" or "tabla.columna" for every table and column of
+    // the definitions (estado_fisico in its final form) that is not there.
+    static QStringList missingFrom(Database &db);
+
     // The table definitions in creation order (estado_fisico in its first form).
     static const QList<Table> &tables();
     static const Table &estadoFisicoFinal();

@@ -34,6 +34,10 @@ enum Campo { Nombre, Apellido, Telefono, Email, Direccion, Notas, kCampos };
 
 const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene datos");
 
+// The longest text each field takes: far more than a real customer needs, far less than a
+// hostile file could put in a cell.
+constexpr std::array<qsizetype, kCampos> kLargoMaximo{200, 200, 50, 254, 500, 2000};
+
 // The refusal text when the signed-in technician may not `accion` customers.
 std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear)
 {
@@ -210,6 +214,9 @@ public:
             for (int i = inicio; i < fin; ++i)
                 fila(db, i, false);
         }
+        // Written: the rows' cells go back while the customers they made fill the index.
+        for (int i = inicio; i < fin; ++i)
+            m_filas[i] = TabularRow();
         m_siguiente = fin;
     }
 
@@ -238,6 +245,16 @@ private:
         if (!v[Nombre]) {
             ++m_contadores.errores;
             return;
+        }
+        for (int c = 0; c < kCampos; ++c) {
+            if (v[c] && v[c]->size() > kLargoMaximo[c]) {
+                const AppError largo(QStringLiteral("El campo %1 tiene %2 caracteres; el máximo es %3")
+                                         .arg(ImportExportServiceV2::camposCliente()[c], QString::number(v[c]->size()))
+                                         .arg(kLargoMaximo[c]));
+                Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
+                ++m_contadores.errores;
+                return;
+            }
         }
         if (v[Email] && !ImportExportServiceV2::_esEmailValido(*v[Email]))
             v[Email].reset();
@@ -348,11 +365,11 @@ const QStringList &ImportExportServiceV2::camposCliente()
     return campos;
 }
 
-TabularRows ImportExportServiceV2::leerFilas(const QString &filePath)
+TabularRows ImportExportServiceV2::leerFilas(const QString &filePath, qint64 maxFilas)
 {
     if (TabularFileReader::formatOf(filePath) == TabularFileReader::Format::Unknown)
         return {};
-    return TabularFileReader::read(filePath);
+    return TabularFileReader::read(filePath, 0, maxFilas);
 }
 
 std::optional<QString> ImportExportServiceV2::_getValueAtIndex(const TabularRow &row, std::optional<int> columnIndex)
@@ -382,7 +399,7 @@ std::optional<FileAnalysisResult> ImportExportServiceV2::analizarArchivo(const Q
     if (filePath.isEmpty())
         return std::nullopt;
     try {
-        const TabularRows filas = leerFilas(filePath);
+        const TabularRows filas = leerFilas(filePath, 1 + kFilasVistaPrevia);
         if (filas.isEmpty())
             return std::nullopt;
         FileAnalysisResult analisis;

@@ -69,9 +69,10 @@ public:
 
     // The rows of the file at `filePath`, by the text after the last "." of its name,
     // lower-cased: "csv" is read as CSV (every cell text), "xlsx" and "xls" as a workbook (its
-    // first sheet); any other kind gives no rows, and so does an empty file. Throws AppError when
-    // the file cannot be read or decoded.
-    static TabularRows leerFilas(const QString &filePath);
+    // first sheet); any other kind gives no rows, and so does an empty file. With `maxFilas`, only
+    // that many rows from the top are read. Throws AppError when the file cannot be read or
+    // decoded.
+    static TabularRows leerFilas(const QString &filePath, qint64 maxFilas = TabularLimits::kAllRows);
 
     // The cell at `columnIndex` of `row` as trimmed text (TabularData::cellText); none when the
     // index is none or not a position of the row, when the cell is empty, or when its text is blank.
@@ -82,9 +83,9 @@ public:
 
     // --- Analysis and mapping (any thread) ---
 
-    // Reads the chosen file: none when `filePath` is empty (the open dialog was cancelled), when
-    // the file cannot be read or decoded ("❌ Error al analizar archivo: " is logged) or holds no
-    // row. Never raises.
+    // Reads the header row and the preview rows of the chosen file (no more of it): none when
+    // `filePath` is empty (the open dialog was cancelled), when the file cannot be read or decoded
+    // ("❌ Error al analizar archivo: " is logged) or holds no row. Never raises.
     static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
     // analizarArchivo on a worker thread; watch the future from the UI thread.
     static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
@@ -109,7 +110,9 @@ public:
     using Progreso = std::function<void(int procesadas, int total)>;
 
     // Imports the rows of a file already read (the first row holds the headers). Needs the
-    // signed-in technician's right to create customers. Each data row with a name updates the
+    // signed-in technician's right to create customers. A row with a text longer than its field
+    // can sensibly hold (name and surname 200 characters, phone 50, e-mail 254, address 500,
+    // notes 2 000) counts as an error and writes nothing. Each data row with a name updates the
     // customer found by its phone or its valid e-mail (among the customers as stored before the
     // row, earlier rows included) or inserts a new one; rows without a name, rows that would update
     // a customer while the technician may not edit customers, and rows whose write fails, count as

@@ -1,6 +1,7 @@
 #include "modules/configuracion/services/backup_file.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/regular_file.h"
 
 #include <QDir>
 #include <QFile>
@@ -434,12 +435,6 @@ AppError syntaxError(const JsonSyntaxError &e)
         QStringLiteral("El archivo de backup no es un JSON válido: %1 (posición %2)").arg(e.what).arg(e.offset));
 }
 
-void openForReading(QFile &f)
-{
-    if (!f.open(QIODevice::ReadOnly))
-        throw AppError(fileError(QStringLiteral("No se pudo abrir el archivo de backup: "), f.fileName(), f));
-}
-
 // Reads the top-level object, handing each member to `member(key)`, which must consume the value
 // and answers false to stop early.
 template <typename Member> void readTopObject(JsonStream &in, Member &&member, bool toEnd)
@@ -482,6 +477,30 @@ template <typename Member> void readTopObject(JsonStream &in, Member &&member, b
 }
 
 } // namespace
+
+void BackupFile::openForReading(QFile &f)
+{
+    qint64 size = 0;
+    QString reason;
+    switch (RegularFile::open(f, kMaxFileBytes, &size, &reason)) {
+    case RegularFile::Status::Ok:
+        return;
+    case RegularFile::Status::Missing:
+        throw AppError(QStringLiteral("El archivo de backup no existe"));
+    case RegularFile::Status::Folder:
+    case RegularFile::Status::NotRegular:
+        throw AppError(QStringLiteral("El archivo de backup no es un archivo común (puede ser una carpeta, una "
+                                      "tubería o un dispositivo)"));
+    case RegularFile::Status::TooLarge:
+        throw AppError(QStringLiteral("El archivo de backup es demasiado grande (%1 MB; el máximo es %2 MB)")
+                           .arg(size / (1024 * 1024))
+                           .arg(kMaxFileBytes / (1024 * 1024)));
+    case RegularFile::Status::Unreadable:
+        break;
+    }
+    throw AppError(QStringLiteral("No se pudo abrir el archivo de backup: ") + f.fileName() + QStringLiteral(" (") +
+                   reason + QLatin1Char(')'));
+}
 
 quint32 BackupFile::addToChecksum(quint32 sum, const char *data, qsizetype size)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QJsonValue>
 #include <QString>
 #include <optional>
@@ -17,6 +18,13 @@ public:
     static inline const QString kAppVersion = QStringLiteral("1.0.0");
     static inline const QString kPlatform = QStringLiteral("windows");
     static inline const QString kTipoAutomatico = QStringLiteral("automatico");
+    // Largest backup file read: a database of 1.5 GB, some fifteen times a busy workshop's.
+    static constexpr qint64 kMaxFileBytes = 2LL * 1024 * 1024 * 1024;
+
+    // Opens a backup file for reading: only a regular file (a pipe or a device would block the
+    // read for ever) of at most kMaxFileBytes. Throws AppError ("El archivo de backup no existe"
+    // and the like).
+    static void openForReading(QFile &file);
 
     struct Metadata {
         QString timestamp;

@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/migrations/migration_manager.h"
+#include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
@@ -317,9 +318,18 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
             out.logLines << QStringLiteral("✅ Checksum validado correctamente");
         }
         checkDatabaseFile(payloadPath);
+        // What the next start will do with the file, done now to the copy: the same version
+        // check, upgrade and schema check. A file that would fail there is refused here.
+        try {
+            SQLiteService::prepararArchivo(payloadPath);
+        } catch (const AppError &e) {
+            throw AppError(QStringLiteral("La base de datos del backup no se puede usar con este programa: ") +
+                           e.message());
+        }
     } catch (...) {
         out.error = std::current_exception();
         QFile::remove(payloadPath);
+        QFile::remove(payloadPath + QStringLiteral("-journal"));
     }
     return out;
 }
@@ -593,8 +603,10 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
     const QString backupPath = *chosen;
     QString payloadPath;
     try {
-        if (!QFileInfo::exists(backupPath))
-            throw AppError(QStringLiteral("El archivo de backup no existe"));
+        // Only a regular file of a sane size goes to the worker (opened there again the same way).
+        QFile probe(backupPath);
+        BackupFile::openForReading(probe);
+        probe.close();
         // A second restore would replace the safety copy with the file the first one wrote.
         if (!db.isOpen())
             throw AppError(

@@ -56,6 +56,8 @@ std::optional<QString> permisoNegado()
 
 constexpr int kFilasDeteccion = 20;
 constexpr int kFilasVistaPrevia = 5;
+// The analysis reads no further than the header detection and the preview can reach.
+constexpr int kFilasAnalisis = kFilasDeteccion + 1 + kFilasVistaPrevia;
 // Progress is reported every so many rows: often enough for a bar, rarely enough to cost nothing.
 constexpr int kPasoProgreso = 250;
 
@@ -88,6 +90,17 @@ QString mensaje(const std::exception &e)
     if (auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     return QString::fromUtf8(e.what());
+}
+
+// The longest text a text field takes: far more than a real product needs, far less than a
+// hostile file could put in a cell.
+qsizetype largoMaximo(const QString &campo)
+{
+    if (campo == kDescripcion)
+        return 2000;
+    if (campo == kCodigo)
+        return 100;
+    return 200; // name, location
 }
 
 bool celdaConTexto(const QVariant &cell)
@@ -298,7 +311,7 @@ SalidaAnalisis analizarEn(const QString &filePath)
     QStringList logs;
     TabularRows rows;
     try {
-        rows = TabularFileReader::read(filePath);
+        rows = TabularFileReader::read(filePath, 0, kFilasAnalisis);
     } catch (const std::exception &e) {
         logs << QStringLiteral("❌ Error al analizar archivo: ") + errorText(e);
         return {Result<FileAnalysisProductosResult>::error(mensaje(e)), logs};
@@ -564,11 +577,10 @@ ImportExportProductosService::prepararImportacion(const QString &filePath, const
         plan.logLines << QStringLiteral("❌ Error al importar: ") + errorText(e);
         return plan;
     }
-    return prepararFilas(rows, mapping, progreso);
+    return prepararFilas(std::move(rows), mapping, progreso);
 }
 
-PlanImportacionProductos ImportExportProductosService::prepararFilas(const TabularRows &rows,
-                                                                     const MapeoProductos &mapping,
+PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows rows, const MapeoProductos &mapping,
                                                                      const std::function<void(int, int)> &progreso)
 {
     PlanImportacionProductos plan;
@@ -605,7 +617,7 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
     plan.filas.reserve(datos);
     QHash<QString, int> codigos; // code → the row that carries it
     for (int i = 1; i <= datos; ++i) {
-        const TabularRow &row = rows[h + i];
+        const TabularRow &row = std::as_const(rows)[h + i];
         try {
             FilaProductoImportada fila{.fila = i};
             const std::optional<QString> nombre = ImportExportServiceV2::_getValueAtIndex(row, columna(kNombre));
@@ -615,6 +627,14 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
             for (const QString &c : {kDescripcion, kCodigo, kUbicacion})
                 if (const auto v = ImportExportServiceV2::_getValueAtIndex(row, columna(c)))
                     fila.valores.insert(c, *v);
+            for (auto it = fila.valores.cbegin(); it != fila.valores.cend(); ++it) {
+                const qsizetype largo = it.value().toString().size();
+                if (largo > largoMaximo(it.key()))
+                    throw AppError(etiquetaCampo(it.key()) +
+                                   QStringLiteral(": el texto tiene %1 caracteres; el máximo es %2")
+                                       .arg(largo)
+                                       .arg(largoMaximo(it.key())));
+            }
             for (const QString &c : {kStock, kStockMinimo}) {
                 try {
                     if (const auto v = _getIntValue(row, columna(c)))
@@ -643,6 +663,7 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(const Tabul
         } catch (const std::exception &e) {
             plan.erroresFilas.append({.fila = i, .mensaje = mensaje(e), .texto = errorText(e)});
         }
+        rows[h + i] = TabularRow(); // planned: its cells go back before the next rows are
         if (progreso && (i % kPasoProgreso == 0 || i == datos))
             progreso(i, datos);
     }

@@ -82,6 +82,8 @@ struct PlanImportacionProductos {
 // Numbers are read strictly: whole numbers for the stocks ("1.000" there is an error), a point
 // as the decimal separator for the prices, as the program's own exports write them ("1.125");
 // a comma, a unit or a currency sign makes the row an error instead of being guessed at.
+// A text longer than its field can sensibly hold (200 characters for the name and location, 100
+// for the code, 2 000 for the description) makes the row an error.
 // A row with an empty name, a bad number, a code that an earlier row of the file already
 // carries or, for a new product, no sale price is counted in `errores`, logged and skipped;
 // every other row is written in one transaction, so a failure of the database leaves the
@@ -101,8 +103,9 @@ public:
 
     // --- Asynchronous operations (call them on the UI thread; they never raise) ---
 
-    // Reads and analyses the file off the UI thread. Fails with a Spanish message when the file
-    // cannot be read or holds no rows.
+    // Reads and analyses the file off the UI thread, reading only the rows the header detection
+    // and the preview can reach. Fails with a Spanish message when the file cannot be read or
+    // holds no rows.
     static QFuture<Result<FileAnalysisProductosResult>> analizarArchivo(const QString &filePath);
 
     // Reads the file again and imports its rows under `mapping`. The file is decoded and its
@@ -138,8 +141,9 @@ public:
     // out of rows to check.
     static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                         const std::function<void(int, int)> &progreso = {});
-    // Checks rows already read.
-    static PlanImportacionProductos prepararFilas(const TabularRows &rows, const MapeoProductos &mapping,
+    // Checks rows already read; each row's cells are let go once it is checked (pass the rows
+    // moved to keep only one of the two in memory).
+    static PlanImportacionProductos prepararFilas(TabularRows rows, const MapeoProductos &mapping,
                                                   const std::function<void(int, int)> &progreso = {});
     // Writes the console lines of the plan and its rows in one transaction (database thread).
     // `progreso` hears rows written out of rows to write.
