@@ -1,6 +1,7 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
 #include "core/database/sqlite_service.h"
+#include "modules/inventario/services/foto_producto_helper.h"
 
 namespace {
 
@@ -26,8 +27,8 @@ void InventarioProvider::cargarProductos()
     Q_EMIT changed();
 
     try {
-        const RowList rows = SQLiteService::getProductosPaginados(0, m_busqueda);
-        m_total = SQLiteService::contarProductos(m_busqueda);
+        const RowList rows = SQLiteService::getProductosPaginados(0, m_busqueda, m_filtro);
+        m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
         m_productos = convertir(rows);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
@@ -48,7 +49,7 @@ void InventarioProvider::cargarMas()
     Q_EMIT changed();
 
     try {
-        const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda));
+        const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda, m_filtro));
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
@@ -64,6 +65,31 @@ void InventarioProvider::buscar(const QString &texto)
 {
     m_busqueda = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
     cargarProductos();
+}
+
+void InventarioProvider::filtrar(FiltroStock filtro)
+{
+    m_filtro = filtro;
+    cargarProductos();
+}
+
+std::optional<int> InventarioProvider::ordenesConProducto(qint64 id)
+{
+    try {
+        return SQLiteService::contarOrdenesConProducto(id);
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
+        Q_EMIT changed();
+        return std::nullopt;
+    }
+}
+
+QString InventarioProvider::textoProductoEnUso(int ordenes)
+{
+    return QStringLiteral("No se puede eliminar el producto: lo usa%1 %2 %3.")
+        .arg(ordenes == 1 ? QString() : QStringLiteral("n"))
+        .arg(ordenes)
+        .arg(ordenes == 1 ? QStringLiteral("orden") : QStringLiteral("órdenes"));
 }
 
 std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codigo)
@@ -114,13 +140,41 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
 
 bool InventarioProvider::eliminarProducto(qint64 id)
 {
+    std::optional<QString> foto;
     try {
-        SQLiteService::deleteProducto(id);
+        Database &db = SQLiteService::database();
+        // The count and the delete share one transaction, so no part line can come in between.
+        const int ordenes = db.transaction([&]() -> int {
+            const int usadas = SQLiteService::contarOrdenesConProducto(id);
+            if (usadas > 0)
+                return usadas;
+            const RowList filas = db.query(
+                QStringLiteral("inventario"),
+                {.columns = {QStringLiteral("foto_path")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}});
+            if (!filas.isEmpty() && !filas.first().value(QStringLiteral("foto_path")).isNull())
+                foto = filas.first().value(QStringLiteral("foto_path")).toString();
+            SQLiteService::deleteProducto(id);
+            // Another product may name the same file (a copied row): it keeps it.
+            if (foto && !db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("id")},
+                                                                 .where = QStringLiteral("foto_path = ?"),
+                                                                 .whereArgs = {*foto},
+                                                                 .limit = 1})
+                             .isEmpty())
+                foto.reset();
+            return 0;
+        });
+        if (ordenes > 0) {
+            m_error = textoProductoEnUso(ordenes);
+            Q_EMIT changed();
+            return false;
+        }
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
         Q_EMIT changed();
         return false;
     }
+    if (foto)
+        FotoProductoHelper::eliminarFotoVieja(*foto);
     cargarProductos();
     return true;
 }
