@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 // Fills the program's database with a busy workshop's years of data, for the benchmarks.
 // Deterministic: the same sizes and seed give the same rows.
@@ -37,4 +40,8 @@ public:
     // database there and runs the benchmarks with the other arguments.
     static int benchMain(int argc, char **argv, const Sizes &sizes);
     static int benchMain(int argc, char **argv) { return benchMain(argc, argv, Sizes{}); }
+    // The same with an application object of the benchmark's choice (a QApplication for
+    // benchmarks that build pages).
+    using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+    static int benchMain(int argc, char **argv, const Sizes &sizes, const AppFactory &makeApp);
 };
