@@ -18,6 +18,9 @@
 #include "onboarding/widgets/onboarding_header.h"
 #include "onboarding/widgets/slide_pager.h"
 #include "onboarding/widgets/step_indicator.h"
+#include "shared/widgets/text_field.h"
+#include "core/regional/regional_service.h"
+#include "core/navigation/app_providers.h"
 #include "onboarding_test_util.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
@@ -128,6 +131,15 @@ private Q_SLOTS:
         UiRouterFixture f;
         TallerConfigWizardPage *w = abrirAsistente(f);
         QVERIFY(w);
+        {
+            // The step bars and their caption stand level with the back arrow, not at the top.
+            QWidget *flecha = w->header()->backButton();
+            QWidget *pasos = w->stepIndicator();
+            const int centroFlecha = flecha->mapTo(w, flecha->rect().center()).y();
+            const int centroPasos = pasos->mapTo(w, pasos->rect().center()).y();
+            QVERIFY2(qAbs(centroFlecha - centroPasos) <= 4, qPrintable(QStringLiteral("%1 vs %2").arg(centroFlecha).arg(centroPasos)));
+            QVERIFY(pasos->mapTo(w, QPoint(0, 0)).y() >= 8);
+        }
         struct Esperado {
             bool atras, siguiente, finalizar;
         };
@@ -177,6 +189,13 @@ private Q_SLOTS:
         QVERIFY(w->nombreField()->lineEdit()->placeholderText().startsWith("Ej: "));
         QVERIFY(w->direccionField()->plainTextEdit()->placeholderText().startsWith("Ej: "));
         QCOMPARE(w->telefonoField()->note(), QStringLiteral("El formato puede ser como tu quieras"));
+        {
+            // The hint carries the country's international prefix.
+            const RegionalConfig &pais = AppProviders::current().regional().currentConfig();
+            QVERIFY(pais.phoneCode.startsWith(QLatin1Char('+')));
+            QCOMPARE(w->telefonoField()->field()->hint(),
+                     QStringLiteral("Ej: ") + pais.phoneCode + QLatin1Char(' ') + pais.phoneExample);
+        }
         QCOMPARE(w->emailField()->editor()->accessibleName(), QStringLiteral("Email"));
     }
 

@@ -4,7 +4,7 @@
 # the steps of the customer import, the equipment list, detail tabs, photo viewer and editor,
 # not-found and error pages, the update dialog. Runs offscreen, on a seeded temporary database;
 # nothing outside that folder is touched.
-#   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter]
+#   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter] [--size=900x650 | --sizes=all]
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "uso: $0 <carpeta-de-salida> [filtro]" >&2

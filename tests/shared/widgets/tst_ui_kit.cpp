@@ -474,7 +474,7 @@ void TstUiKit::themeSwitchRestylesKit()
     QCoreApplication::processEvents();
     const QColor dark = pixel(card, inside);
     QVERIFY2(near(dark, QColor(0x1E1E1E)), qPrintable(describe(dark)));
-    QCOMPARE(field->labelWidget()->palette().color(QPalette::WindowText), QColor(0x71717A));
+    QCOMPARE(field->labelWidget()->palette().color(QPalette::WindowText), QColor(0xA1A1AA));
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x0F0F0F));
 }
 

@@ -1,5 +1,6 @@
 #include "core/navigation/app_router.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_scaffold.h"
@@ -95,7 +96,7 @@ Result<bool> AppRouter::existenTecnicosActivos()
         return Result<bool>::success(SQLiteService::existenTecnicos());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al verificar técnicos: ") + errorText(e));
-        return Result<bool>::error(errorText(e));
+        return Result<bool>::error(userErrorText(e));
     }
 }
 

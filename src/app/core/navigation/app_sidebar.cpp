@@ -3,6 +3,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/square_image.h"
 #include "modules/auth/services/auth_service.h"
@@ -168,10 +169,11 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
                        "NavItem:pressed { background-color: rgba(255, 255, 255, 36); }"
                        "NavItem:focus { border: 2px solid #5EEAD4; padding: 0px; }"
                        "NavItem[active=\"true\"] { background-color: %2; }"
-                       "QLabel#sidebarBadge { color: #C2410C; background-color: rgba(255, 152, 0, 51);"
+                       "QLabel#sidebarBadge { color: %3; background-color: %4;"
                        "  border: 1px solid #FF9800; border-radius: 4px; font-size: 9pt; font-weight: bold;"
                        "  padding: 1px 5px; }")
-            .arg(kBackground.name(), QuorvTheme::rgba(activeFill)));
+            .arg(kBackground.name(), QuorvTheme::rgba(activeFill), badgeTextColor().name(),
+                 QuorvTheme::rgba(badgeFill())));
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 12);
@@ -210,8 +212,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     addItem(bottom, QStringLiteral("settings"), QStringLiteral("Configuración"), QStringLiteral("/configuracion"));
     auto *signOut = new NavItem(QStringLiteral("logout"), QStringLiteral("Cerrar sesión"), QString(), QString(), this);
     signOut->setObjectName(QStringLiteral("cerrarSesion"));
-    const QColor error = QuorvTheme::current().colors.error;
-    signOut->setColors(error, error);
+    signOut->setColors(signOutColor(), signOutColor());
     connect(signOut, &QPushButton::clicked, this, [this] {
         AppProviders::current().auth().logout();
         if (m_router)
@@ -276,6 +277,26 @@ NavItem *AppSidebar::addItem(QVBoxLayout *layout, const QString &icon, const QSt
     layout->addWidget(item);
     m_items.append(item);
     return item;
+}
+
+QColor AppSidebar::background()
+{
+    return kBackground;
+}
+
+QColor AppSidebar::signOutColor()
+{
+    return ColorContrast::readableOn(QuorvTheme::current().colors.error, kBackground);
+}
+
+QColor AppSidebar::badgeFill()
+{
+    return QColor(255, 152, 0, 51);
+}
+
+QColor AppSidebar::badgeTextColor()
+{
+    return ColorContrast::readableOn(QColor(0xC2, 0x41, 0x0C), ColorContrast::over(badgeFill(), kBackground));
 }
 
 bool AppSidebar::isActiveFor(const QString &entryPath, const QString &location)

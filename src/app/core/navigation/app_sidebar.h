@@ -67,6 +67,13 @@ public:
     // Whether an entry is active for a location.
     static bool isActiveFor(const QString &entryPath, const QString &location);
 
+    // The side bar's fixed fill and the colours drawn on it; the sign-out text and the badge's
+    // text take the shade of their colour (red, orange) that reads at 4.5 : 1 there.
+    static QColor background();
+    static QColor signOutColor();
+    static QColor badgeFill();
+    static QColor badgeTextColor();
+
 public Q_SLOTS:
     void refresh();
 

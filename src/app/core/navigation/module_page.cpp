@@ -1,5 +1,6 @@
 #include "core/navigation/module_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_router.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -12,7 +13,7 @@ ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(pare
 
 void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)
 {
-    MessageBar::show(this, prefijo + errorText(error), {.kind = kind});
+    MessageBar::show(this, prefijo + userErrorText(error), {.kind = kind});
 }
 
 bool ModulePage::ejecutar(const QString &prefijo, const std::function<void()> &accion, MessageBar::Kind kind)

@@ -35,6 +35,8 @@ QString css(const QColor &c)
     return QuorvTheme::rgba(c);
 }
 
+const QColor kDarkSecondaryText = QColor::fromRgba(0xFFA1A1AA);
+
 ThemeColors lightColors()
 {
     ThemeColors c;
@@ -106,7 +108,9 @@ ThemeColors darkColors()
     c.cardBackground = rgb(0xFF1E1E1E);
     c.cardBorder = rgb(0xFF2A2A2A);
     c.fieldFill = rgb(0xFF1E1E1E);
-    c.fieldLabel = rgb(0xFF71717A);
+    // Secondary text in the dark theme is a lighter grey than its icons: 0xFF71717A reads at
+    // only 3.5 : 1 on the dark surfaces; this one reaches 4.5 : 1 on every dark surface.
+    c.fieldLabel = kDarkSecondaryText;
     c.fieldBorder = rgb(0xFF2A2A2A);
     c.outlinedText = rgb(0xFFF2F2F2);
     c.outlinedBorder = rgb(0xFF2A2A2A);
@@ -125,9 +129,9 @@ ThemeColors darkColors()
     c.dialogBackground = rgb(0xFF1E1E1E);
     c.dialogBorder = rgb(0xFF2A2A2A);
     c.dialogTitle = rgb(0xFFF2F2F2);
-    c.dialogContent = rgb(0xFF71717A);
+    c.dialogContent = kDarkSecondaryText;
     c.textPrimary = rgb(0xFFF2F2F2);
-    c.textSecondary = rgb(0xFF71717A);
+    c.textSecondary = kDarkSecondaryText;
     c.hover = AppColors::hoverDark();
     c.pressed = AppColors::pressedDark();
     c.disabledText = withAlpha(rgb(0xFFF2F2F2), 0.38);
@@ -242,6 +246,10 @@ QLineEdit[error="true"]:focus, QPlainTextEdit[error="true"]:focus, QComboBox[err
   border: 2px solid {{error}}; }
 QLineEdit:disabled, QPlainTextEdit:disabled, QTextEdit:disabled, QComboBox:disabled, QAbstractSpinBox:disabled {
   color: {{disabledText}}; }
+QLineEdit[leadingIcon="true"], QComboBox[leadingIcon="true"] { padding-left: 44px; }
+QLineEdit[leadingIcon="true"]:focus, QComboBox[leadingIcon="true"]:focus { padding-left: 43px; }
+QPlainTextEdit[leadingIcon="true"] { padding-left: 40px; }
+QPlainTextEdit[leadingIcon="true"]:focus { padding-left: 39px; }
 QComboBox { padding-right: 36px; }
 QComboBox:focus { padding-right: 35px; }
 QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px; border: none; }
@@ -256,7 +264,7 @@ QAbstractSpinBox::up-arrow { image: url(:/theme/arrow_up_{{brightness}}.svg); wi
 QAbstractSpinBox::down-arrow { image: url(:/theme/arrow_down_{{brightness}}.svg); width: 10px; height: 10px; }
 
 QLabel[fieldPart="label"] { color: {{fieldLabel}}; font-size: 14px; background-color: transparent; }
-QLabel[fieldPart="label"][floating="true"] { font-size: 12px; background-color: {{fieldFill}}; padding: 0px 4px; }
+QLabel[fieldPart="label"][floating="true"] { font-size: 12px; font-weight: 600; }
 QLabel[fieldPart="label"][fieldState="focused"] { color: {{primary}}; }
 QLabel[fieldPart="label"][fieldState="error"] { color: {{error}}; }
 QLabel[fieldPart="helper"] { color: {{fieldLabel}}; font-size: 12px; }
@@ -277,6 +285,15 @@ MessageBarItem[kind="success"] QLabel, MessageBarItem[kind="warning"] QLabel, Me
 MessageBarItem[kind="custom"] QLabel, MessageBarItem[kind="success"] QPushButton,
 MessageBarItem[kind="warning"] QPushButton, MessageBarItem[kind="error"] QPushButton,
 MessageBarItem[kind="custom"] QPushButton { color: #FFFFFF; }
+
+QScrollBar:vertical { background: transparent; width: 12px; margin: 0px; border: none; }
+QScrollBar:horizontal { background: transparent; height: 12px; margin: 0px; border: none; }
+QScrollBar::handle:vertical { background-color: {{scrollHandle}}; min-height: 32px; border-radius: 4px; margin: 2px 2px; }
+QScrollBar::handle:horizontal { background-color: {{scrollHandle}}; min-width: 32px; border-radius: 4px; margin: 2px 2px; }
+QScrollBar::handle:hover, QScrollBar::handle:pressed { background-color: {{scrollHandleHover}}; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0px; height: 0px; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: none; }
+QScrollBar::up-arrow, QScrollBar::down-arrow, QScrollBar::left-arrow, QScrollBar::right-arrow { width: 0px; height: 0px; background: none; }
 
 QTabBar::tab { padding: 10px 16px; font-weight: 600; color: {{textSecondary}}; background: transparent;
   border: none; border-bottom: 2px solid transparent; }
@@ -306,6 +323,9 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         {QStringLiteral("primaryPressedOverlay"), css(withAlpha(c.primary, 0.16))},
         {QStringLiteral("focusRing"), css(dark ? rgb(0xFF5EEAD4) : rgb(0xFF134E4A))},
         {QStringLiteral("error"), css(c.error)},
+        // The handle must read against every surface a list sits on (page, card, dialog).
+        {QStringLiteral("scrollHandle"), css(withAlpha(c.textSecondary, dark ? 0.55 : 0.45))},
+        {QStringLiteral("scrollHandleHover"), css(withAlpha(c.textSecondary, dark ? 0.8 : 0.7))},
         {QStringLiteral("onError"), css(c.onError)},
         {QStringLiteral("errorHover"), css(errorHover)},
         {QStringLiteral("errorPressed"), css(errorPressed)},

@@ -1,5 +1,6 @@
 #include "onboarding/pages/admin_creation_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/quorv_theme.h"
@@ -57,14 +58,15 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
             [this] { router().go(QStringLiteral("/onboarding/taller-created")); });
     QVBoxLayout *col = f.column;
 
+    // Mark and gaps sized so that the whole form, "Guardar administrador" included, shows at 1280 × 800.
     col->addWidget(new IconTile(QStringLiteral("admin_panel_settings"), ThemeColor::Primary,
-                                {.size = 80, .radius = 20, .iconSize = 44, .fillOpacity = 0.1}, this),
+                                {.size = 64, .radius = 16, .iconSize = 36, .fillOpacity = 0.1}, this),
                    0, Qt::AlignHCenter);
-    col->addSpacing(24);
+    col->addSpacing(16);
     col->addWidget(OnboardingUi::title(t.adminCreationTitle(), this));
-    col->addSpacing(8);
+    col->addSpacing(4);
     col->addWidget(OnboardingUi::subtitle(t.adminCreationSubtitle(), this));
-    col->addSpacing(32);
+    col->addSpacing(20);
 
     m_nombre = new OnboardingField(QStringLiteral("Nombre"), QStringLiteral("person"),
                                    OnboardingField::Kind::SingleLine, this);
@@ -72,7 +74,7 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     m_nombre->setNote(t.adminCreationNameHelper());
     m_nombre->lineEdit()->setInputMethodHints(Qt::ImhNoAutoUppercase);
     col->addWidget(m_nombre);
-    col->addSpacing(20);
+    col->addSpacing(12);
 
     m_pin =
         new OnboardingField(t.adminCreationPinLabel(), QStringLiteral("lock"), OnboardingField::Kind::SingleLine, this);
@@ -81,7 +83,7 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     configurarPin(m_pin);
     m_verPin = _ojo(m_pin);
     col->addWidget(m_pin);
-    col->addSpacing(20);
+    col->addSpacing(12);
 
     m_confirmar = new OnboardingField(QStringLiteral("Confirmar PIN"), QStringLiteral("lock_outline"),
                                       OnboardingField::Kind::SingleLine, this);
@@ -90,7 +92,7 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     configurarPin(m_confirmar);
     m_verConfirmar = _ojo(m_confirmar);
     col->addWidget(m_confirmar);
-    col->addSpacing(20);
+    col->addSpacing(12);
 
     m_email =
         new OnboardingField(QStringLiteral("Email"), QStringLiteral("email"), OnboardingField::Kind::SingleLine, this);
@@ -98,7 +100,7 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     m_email->setHint(t.adminCreationEmailPlaceholder());
     m_email->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly);
     col->addWidget(m_email);
-    col->addSpacing(24);
+    col->addSpacing(16);
 
     // The confirmation's message follows the PIN while it is typed.
     connect(m_pin, &OnboardingField::textChanged, this, [this] {
@@ -126,7 +128,7 @@ AdminCreationPage::AdminCreationPage(QWidget *parent) : ModulePage(QString(), pa
     row->addLayout(textos, 1);
     recordatorio->contentLayout()->addLayout(row);
     col->addWidget(recordatorio);
-    col->addSpacing(32);
+    col->addSpacing(20);
 
     m_guardar = new BusyButton(t.adminCreationSaveButton(), ButtonVariant::Filled, this);
     m_guardar->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -209,7 +211,7 @@ void AdminCreationPage::_handleSaveAdmin()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear administrador: ") + errorText(e));
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al crear administrador: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al crear administrador: ") + userErrorText(e));
     }
     if (self) {
         m_saving = false;

@@ -1,5 +1,6 @@
 #include "onboarding/pages/taller_config_wizard_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
@@ -218,7 +219,9 @@ QWidget *TallerConfigWizardPage::_buildPaso2()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(24);
     m_telefono = new OnboardingField(kTelefonoLabel, QStringLiteral("phone"), OnboardingField::Kind::SingleLine, box);
-    m_telefono->setHint(t.tallerConfigPhonePlaceholder());
+    // A sample number with the country's international prefix, so the format is clear.
+    const RegionalConfig &pais = AppProviders::current().regional().currentConfig();
+    m_telefono->setHint(QStringLiteral("Ej: ") + pais.phoneCode + QLatin1Char(' ') + pais.phoneExample);
     m_telefono->setNote(t.tallerConfigPhoneHelper());
     m_telefono->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
     col->addWidget(m_telefono);
@@ -547,7 +550,7 @@ void TallerConfigWizardPage::_handleFinish()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al guardar configuración: ") + errorText(e));
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al guardar configuración: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al guardar configuración: ") + userErrorText(e));
     }
     if (self) {
         m_saving = false;

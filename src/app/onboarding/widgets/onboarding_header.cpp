@@ -29,6 +29,7 @@ void OnboardingHeader::setTitleWidget(QWidget *widget)
 {
     delete m_title;
     m_title = widget;
-    m_titleSlot->addWidget(widget, 0, Qt::AlignHCenter);
+    // Centred both ways: the bars and their caption stand level with the back arrow, not at the top.
+    m_titleSlot->addWidget(widget, 0, Qt::AlignCenter);
     setFixedHeight(qMax(56, widget->sizeHint().height() + 16));
 }

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/widgets/form_dialog.h"
 
 class QLabel;
 class QPushButton;
 
-// The question before a destructive action: a title, a message, "Cancelar" and a red
-// confirming button. Answers true only when the confirming button is pressed; closing the
+// The question before a destructive action: a FormDialog with a title, a message, "Cancelar" and
+// a red confirming button. Answers true only when the confirming button is pressed; closing the
 // dialog any other way (Cancelar, Escape, the window's close button) answers false.
-class ConfirmDialog : public QDialog {
+class ConfirmDialog : public FormDialog {
     Q_OBJECT
 public:
     ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent = nullptr,
@@ -19,17 +19,11 @@ public:
                     const QString &cancelLabel = QStringLiteral("Cancelar"));
 
     bool confirmed() const { return result() == QDialog::Accepted; }
-    QPushButton *confirmButton() const { return m_confirm; }
-    QPushButton *cancelButton() const { return m_cancel; }
-    QLabel *titleLabel() const { return m_title; }
     QLabel *messageLabel() const { return m_message; }
 
 signals:
     void answered(bool confirmed);
 
 private:
-    QLabel *m_title;
     QLabel *m_message;
-    QPushButton *m_cancel;
-    QPushButton *m_confirm;
 };

@@ -1,5 +1,6 @@
 #include "shared/widgets/section_card.h"
 
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
@@ -28,4 +29,14 @@ void SectionCard::setTitle(const QString &title)
 {
     m_title->setText(title);
     m_title->setVisible(!title.isEmpty());
+}
+
+QHBoxLayout *SectionCard::addRow(const QList<QWidget *> &widgets)
+{
+    auto *row = new QHBoxLayout;
+    row->setSpacing(16);
+    for (QWidget *w : widgets)
+        row->addWidget(w, 1, Qt::AlignTop);
+    m_content->addLayout(row);
+    return row;
 }

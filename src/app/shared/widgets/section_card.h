@@ -2,11 +2,17 @@
 
 #include <QFrame>
 
+class QHBoxLayout;
 class QLabel;
 class QVBoxLayout;
 
-// A card that groups one section of a page: the theme's card surface, border and corners,
-// an optional title, and a column for the section's content.
+// A card that groups one section of a page or a form: the theme's card surface, border and
+// corners, an optional title, and a column for the section's content. Forms stack one card per
+// section ("Datos del cliente", "Información fiscal") and put fields side by side with addRow.
+//
+//   auto *card = new SectionCard(QStringLiteral("Contacto"), this);
+//   card->contentLayout()->addWidget(m_nombre);
+//   card->addRow({m_telefono, m_email});    // two fields sharing the width
 class SectionCard : public QFrame {
     Q_OBJECT
 public:
@@ -15,6 +21,8 @@ public:
     QString title() const;
     void setTitle(const QString &title);
     QVBoxLayout *contentLayout() const { return m_content; }
+    // Widgets side by side sharing the card's width equally, as one row of the column.
+    QHBoxLayout *addRow(const QList<QWidget *> &widgets);
     QLabel *titleLabel() const { return m_title; }
 
 private:

@@ -1,7 +1,9 @@
 #include "shared/widgets/text_field.h"
 
 #include "core/theme/quorv_theme.h"
+#include "shared/widgets/theme_icon.h"
 
+#include <QComboBox>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QLabel>
@@ -11,10 +13,15 @@
 #include <QVBoxLayout>
 
 namespace {
-// Room above the editor for the floating label, which sits centred on the top border.
-constexpr int kLabelRoom = 8;
-constexpr int kLabelInset = 12;
+// Room above the box for the floating label, which sits there clear of the border.
+constexpr int kLabelRoom = 20;
+constexpr int kFloatingInset = 4;
 constexpr int kTextInset = 16;
+// With a leading icon: the icon 14 pixels in, the text after it (the style sheet's padding).
+constexpr int kIconInset = 14;
+constexpr int kIconSize = 20;
+constexpr int kIconTextInset = 44;
+constexpr int kTrailingGap = 6;
 } // namespace
 
 // The editor plus the room for the floating label; places both whenever it is resized.
@@ -27,7 +34,7 @@ public:
     }
     QSize minimumSizeHint() const override
     {
-        return {m_owner->editor()->minimumSizeHint().width(), m_owner->editorHeight() + kLabelRoom};
+        return {qMin(160, m_owner->editor()->minimumSizeHint().width()), m_owner->editorHeight() + kLabelRoom};
     }
 
 protected:
@@ -45,15 +52,23 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
 
     m_box = new Box(this);
     m_box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    if (mode == Mode::MultiLine) {
+    switch (mode) {
+    case Mode::MultiLine:
         m_plain = new QPlainTextEdit(m_box);
         m_plain->setTabChangesFocus(true);
         connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
             updateState();
             emit textChanged(m_plain->toPlainText());
         });
-        setLines(m_lines);
-    } else {
+        break;
+    case Mode::DropDown:
+        m_combo = new QComboBox(m_box);
+        connect(m_combo, &QComboBox::currentTextChanged, this, [this](const QString &t) {
+            updateState();
+            emit textChanged(t);
+        });
+        break;
+    case Mode::SingleLine:
         m_line = new QLineEdit(m_box);
         connect(m_line, &QLineEdit::textChanged, this, [this](const QString &t) {
             updateState();
@@ -61,11 +76,14 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         });
         connect(m_line, &QLineEdit::editingFinished, this, &TextField::editingFinished);
         connect(m_line, &QLineEdit::returnPressed, this, &TextField::returnPressed);
+        break;
     }
     editor()->installEventFilter(this);
     setFocusProxy(editor());
 
+    m_labelText = label;
     m_label = new QLabel(label, m_box);
+    m_label->setTextFormat(Qt::RichText);
     m_label->setProperty("fieldPart", QStringLiteral("label"));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
 
@@ -73,7 +91,7 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     m_message = new QLabel(this);
     m_message->setProperty("fieldPart", QStringLiteral("helper"));
     m_message->setWordWrap(true);
-    m_message->setContentsMargins(kTextInset, 0, kTextInset, 0);
+    m_message->setContentsMargins(kFloatingInset, 0, kFloatingInset, 0);
     m_message->hide();
     column->addWidget(m_message);
 
@@ -83,29 +101,51 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
 
 QWidget *TextField::editor() const
 {
-    return m_line ? static_cast<QWidget *>(m_line) : static_cast<QWidget *>(m_plain);
+    if (m_line)
+        return m_line;
+    if (m_combo)
+        return m_combo;
+    return m_plain;
 }
 
 QString TextField::label() const
 {
-    return m_label->text();
+    return m_labelText;
 }
 
 void TextField::setLabel(const QString &label)
 {
-    m_label->setText(label);
+    m_labelText = label;
+    updateState();
+}
+
+void TextField::setLabelSuffix(const QString &suffix)
+{
+    m_suffix = suffix;
+    updateState();
+}
+
+void TextField::setLabelAlwaysAbove(bool above)
+{
+    m_alwaysAbove = above;
     updateState();
 }
 
 QString TextField::text() const
 {
-    return m_line ? m_line->text() : m_plain->toPlainText();
+    if (m_line)
+        return m_line->text();
+    if (m_combo)
+        return m_combo->currentText();
+    return m_plain->toPlainText();
 }
 
 void TextField::setText(const QString &text)
 {
     if (m_line)
         m_line->setText(text);
+    else if (m_combo)
+        m_combo->setCurrentIndex(m_combo->findText(text));
     else
         m_plain->setPlainText(text);
     updateState();
@@ -141,10 +181,52 @@ void TextField::setLines(int lines)
     layoutBox();
 }
 
+void TextField::setLeadingIcon(const QString &icon)
+{
+    if (icon.isEmpty()) {
+        delete m_icon;
+        m_icon = nullptr;
+    } else if (!m_icon) {
+        m_icon = new ThemeIcon(icon, kIconSize, ThemeColor::Icon, m_box);
+    } else {
+        m_icon->setName(icon);
+    }
+    if (editor()->property("leadingIcon").toBool() != bool(m_icon)) {
+        editor()->setProperty("leadingIcon", bool(m_icon));
+        QuorvTheme::repolish(editor());
+    }
+    updateState();
+}
+
+QString TextField::leadingIcon() const
+{
+    return m_icon ? m_icon->name() : QString();
+}
+
+void TextField::addTrailingWidget(QWidget *widget)
+{
+    widget->setParent(m_box);
+    m_trailing.append(widget);
+    widget->show();
+    int room = 0;
+    for (QWidget *w : std::as_const(m_trailing))
+        room += w->sizeHint().width() + kTrailingGap;
+    if (m_line)
+        m_line->setTextMargins(0, 0, room, 0);
+    layoutBox();
+}
+
+int TextField::textInset() const
+{
+    return m_icon ? kIconTextInset : kTextInset;
+}
+
 int TextField::editorHeight() const
 {
     if (m_line)
         return m_line->sizeHint().height();
+    if (m_combo)
+        return qMax(m_combo->sizeHint().height(), m_combo->minimumSizeHint().height());
     // Lines of text plus the style sheet's padding and border and the document margin.
     const QFontMetrics fm(m_plain->font());
     return m_lines * fm.lineSpacing() + 2 * (10 + 1) + 2 * int(m_plain->document()->documentMargin());
@@ -152,7 +234,8 @@ int TextField::editorHeight() const
 
 bool TextField::isLabelFloating() const
 {
-    return editor()->hasFocus() || !text().isEmpty();
+    return m_alwaysAbove || editor()->hasFocus() || !text().isEmpty() ||
+           (m_combo && !m_combo->placeholderText().isEmpty());
 }
 
 bool TextField::eventFilter(QObject *watched, QEvent *event)
@@ -171,7 +254,12 @@ void TextField::changeEvent(QEvent *event)
 
 void TextField::updateState()
 {
-    const bool floating = isLabelFloating() || m_label->text().isEmpty();
+    QString shown = m_labelText.toHtmlEscaped();
+    if (!m_suffix.isEmpty())
+        shown += QStringLiteral(" <span style=\"font-weight: 400;\">%1</span>").arg(m_suffix.toHtmlEscaped());
+    if (m_label->text() != shown)
+        m_label->setText(shown);
+    const bool floating = isLabelFloating() || m_labelText.isEmpty();
     const QString state = hasError()             ? QStringLiteral("error")
                           : editor()->hasFocus() ? QStringLiteral("focused")
                                                  : QStringLiteral("idle");
@@ -179,7 +267,7 @@ void TextField::updateState()
         m_label->property("floating").toBool() != floating || m_label->property("fieldState").toString() != state;
     m_label->setProperty("floating", floating);
     m_label->setProperty("fieldState", state);
-    m_label->setVisible(!m_label->text().isEmpty());
+    m_label->setVisible(!m_labelText.isEmpty());
 
     const bool editorChanged = editor()->property("error").toBool() != hasError();
     editor()->setProperty("error", hasError());
@@ -187,8 +275,11 @@ void TextField::updateState()
     const QString placeholder = floating ? m_hint : QString();
     if (m_line)
         m_line->setPlaceholderText(placeholder);
-    else
+    else if (m_plain)
         m_plain->setPlaceholderText(placeholder);
+
+    if (m_icon)
+        m_icon->setColor(hasError() ? ThemeColor::Error : editor()->hasFocus() ? ThemeColor::Primary : ThemeColor::Icon);
 
     const QString message = hasError() ? m_error : m_helper;
     const QString part = hasError() ? QStringLiteral("error") : QStringLiteral("helper");
@@ -197,7 +288,7 @@ void TextField::updateState()
     m_message->setText(message);
     m_message->setVisible(!message.isEmpty());
 
-    editor()->setAccessibleName(m_label->text());
+    editor()->setAccessibleName(m_labelText);
     editor()->setAccessibleDescription(message);
 
     if (labelChanged)
@@ -219,14 +310,31 @@ void TextField::layoutBox()
         m_box->setFixedHeight(editorHeight + kLabelRoom);
     ed->setGeometry(0, kLabelRoom, m_box->width(), editorHeight);
 
+    // Single-line boxes centre their icon and controls; multi-line ones keep them at the top.
+    const auto rowY = [&](int h) { return m_plain ? kLabelRoom + 12 : kLabelRoom + (editorHeight - h) / 2; };
+    if (m_icon) {
+        m_icon->move(kIconInset, rowY(kIconSize));
+        m_icon->raise();
+    }
+    int right = m_box->width() - kTrailingGap - (m_combo ? 36 : 0);
+    for (auto it = m_trailing.crbegin(); it != m_trailing.crend(); ++it) {
+        const QSize s = (*it)->sizeHint();
+        right -= s.width();
+        (*it)->setGeometry(right, rowY(s.height()), s.width(), s.height());
+        (*it)->raise();
+        right -= kTrailingGap;
+    }
+
     m_label->adjustSize();
     const QSize ls = m_label->sizeHint();
     const bool floating = m_label->property("floating").toBool();
     if (floating) {
-        m_label->setGeometry(kLabelInset, kLabelRoom - ls.height() / 2, ls.width(), ls.height());
+        m_label->setGeometry(kFloatingInset, qMax(0, kLabelRoom - ls.height() - 3),
+                             qMin(ls.width(), m_box->width() - kFloatingInset), ls.height());
     } else {
+        const int x = textInset();
         const int y = m_plain ? kLabelRoom + 10 : kLabelRoom + (editorHeight - ls.height()) / 2;
-        m_label->setGeometry(kTextInset, y, qMin(ls.width(), m_box->width() - 2 * kTextInset), ls.height());
+        m_label->setGeometry(x, y, qMax(0, qMin(ls.width(), m_box->width() - x - kTextInset)), ls.height());
     }
     m_label->raise();
 }

@@ -4,23 +4,38 @@
 
 #include <functional>
 
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
+class ThemeIcon;
 
-// A labelled text field in the Material manner: the label rests inside the empty field and
-// floats onto its top border while the field has focus or text; the hint shows while the label
-// floats; a helper text or, in its place, the inline error text shows under the field, and an
-// error turns the border and the label red. The editor's accessible name is the label.
+// The one field of every form (first-run pages, customer pages, equipment editor, every form to
+// come), for a line of text, several lines or a drop-down: a bordered box with an optional icon
+// inside its start; the label rests inside the empty box and, while the field has focus or a
+// value, floats above the box's top border (never over it); the hint shows while the label
+// floats; a helper text or, in its place, the error text shows under the box, and an error turns
+// the border, the label and the icon red. The editor's accessible name is the label.
+//
+//   auto *nombre = new TextField(QStringLiteral("Nombre"), this);
+//   nombre->setLeadingIcon(QStringLiteral("person"));
+//   nombre->setValidator([](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("Campo requerido") : QString(); });
+//   auto *tipo = new TextField(QStringLiteral("Tipo"), this, TextField::Mode::DropDown);
+//   tipo->comboBox()->addItems({...});
 class TextField : public QWidget {
     Q_OBJECT
 public:
-    enum class Mode { SingleLine, MultiLine };
+    enum class Mode { SingleLine, MultiLine, DropDown };
 
     explicit TextField(const QString &label = QString(), QWidget *parent = nullptr, Mode mode = Mode::SingleLine);
 
     QString label() const;
     void setLabel(const QString &label);
+    // A lighter text after the label, such as "(opcional)"; not part of the accessible name.
+    void setLabelSuffix(const QString &suffix);
+    // The label always stands above the box and the hint always shows (forms whose hints guide
+    // the first entry, such as the first-run pages).
+    void setLabelAlwaysAbove(bool above);
     QString text() const;
     void setText(const QString &text);
     QString hint() const { return m_hint; }
@@ -41,8 +56,17 @@ public:
     // Multi-line fields: the visible number of lines.
     void setLines(int lines);
 
+    // The Material icon inside the start of the box; an empty name removes it. May change at any
+    // time (a drop-down that shows the chosen entry's icon).
+    void setLeadingIcon(const QString &icon);
+    QString leadingIcon() const;
+    ThemeIcon *leadingIconWidget() const { return m_icon; }
+    // A control inside the end of the box (a PIN field's eye button); the text stops before it.
+    void addTrailingWidget(QWidget *widget);
+
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *plainTextEdit() const { return m_plain; }
+    QComboBox *comboBox() const { return m_combo; }
     QWidget *editor() const;
     bool isLabelFloating() const;
     // The text under the field (error or helper), for tests and screen readers.
@@ -61,12 +85,16 @@ protected:
 private:
     void updateState();
     void layoutBox();
+    int textInset() const;
     int editorHeight() const;
 
     class Box;
     Box *m_box = nullptr;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_plain = nullptr;
+    QComboBox *m_combo = nullptr;
+    ThemeIcon *m_icon = nullptr;
+    QList<QWidget *> m_trailing;
     QLabel *m_label = nullptr;
     QLabel *m_message = nullptr;
     QString m_hint;
@@ -74,4 +102,7 @@ private:
     QString m_error;
     std::function<QString(const QString &)> m_validator;
     int m_lines = 3;
+    QString m_labelText;
+    QString m_suffix;
+    bool m_alwaysAbove = false;
 };

@@ -59,9 +59,19 @@ QSize ThemeIcon::sizeHint() const
     return {m_size, m_size};
 }
 
+void ThemeIcon::setPicture(const QPixmap &picture)
+{
+    m_picture = picture;
+    update();
+}
+
 void ThemeIcon::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
+    if (!m_picture.isNull()) {
+        p.drawPixmap(rect(), m_picture);
+        return;
+    }
     p.setRenderHint(QPainter::TextAntialiasing);
     p.setPen(resolve(m_color));
     p.setFont(MaterialIcons::font(m_size));

@@ -23,6 +23,9 @@ public:
 
     // The colour of a role in the theme in force. Success is the fixed green #0BDA57.
     static QColor resolve(ThemeColor color);
+    // A picture drawn in place of the glyph (an icon with a small badge); a null one gives the
+    // glyph back.
+    void setPicture(const QPixmap &picture);
     static QColor withOpacity(QColor color, double opacity);
 
     QSize sizeHint() const override;
@@ -34,4 +37,5 @@ private:
     QString m_name;
     int m_size;
     ThemeColor m_color;
+    QPixmap m_picture;
 };

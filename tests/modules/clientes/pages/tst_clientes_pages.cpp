@@ -8,9 +8,10 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
-#include "modules/clientes/widgets/clickable_panel.h"
+#include "shared/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
-#include "modules/clientes/widgets/count_badge.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/content_states.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -106,8 +107,23 @@ private Q_SLOTS:
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("0"));
         QCOMPARE(page->body()->currentWidget(), page->emptyTitle()->parentWidget());
         QCOMPARE(page->emptyTitle()->text(), QStringLiteral("Aún no tienes clientes registrados"));
-        QCOMPARE(page->emptySubtitle()->text(), QStringLiteral("Crear mi primer cliente"));
         QCOMPARE(page->searchField()->accessibleName(), QStringLiteral("Buscar clientes..."));
+        // "Crear mi primer cliente" is a real button: it opens the new-customer page.
+        QVERIFY(page->emptyButton()->isVisible());
+        QCOMPARE(page->emptyButton()->text(), QStringLiteral("Crear mi primer cliente"));
+        QTest::mouseClick(page->emptyButton(), Qt::LeftButton);
+        QVERIFY(f.pagina<ClienteNuevaPage>());
+        QCOMPARE(f.router.location(), QStringLiteral("/clientes/nuevo"));
+    }
+
+    void listaVaciaSinDerechoDeCrearNoOfreceElBoton()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoTecnico({.ver = true, .crear = false, .editar = false, .eliminar = false}));
+        ClientesPage *page = abrirLista(f);
+        QVERIFY(page);
+        QCOMPARE(page->emptyTitle()->text(), QStringLiteral("Aún no tienes clientes registrados"));
+        QVERIFY(!page->emptyButton()->isVisible());
     }
 
     void busqueda_data()

@@ -4,8 +4,8 @@
 #include "clientes_fixture.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/pages/clientes_page.h"
-#include "modules/clientes/widgets/clickable_panel.h"
-#include "modules/clientes/widgets/count_badge.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/badge.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
@@ -307,6 +307,13 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
         QCOMPARE(textoResultado(d, "tituloResultado"), QStringLiteral("Error al importar"));
         QVERIFY(textoResultado(d, "mensaje").startsWith(QStringLiteral("Error al procesar el archivo: ")));
+        // The result step shows the failure: red with a cross, not the done green.
+        QCOMPARE(d.stepIndicator()->accessibleName(), QStringLiteral("Paso 4 de 4: Resultado (error)"));
+        {
+            const QImage img = d.stepIndicator()->grab().toImage();
+            const QPoint dentroDelUltimoCirculo(d.stepIndicator()->width() * 7 / 8, 5);
+            QCOMPARE(img.pixelColor(dentroDelUltimoCirculo * img.devicePixelRatio()).name(), QStringLiteral("#ef4444"));
+        }
         QVERIFY(!d.closeButton()->isEnabled());
         // Escape does not leave the result step either.
         QTest::keyClick(&d, Qt::Key_Escape);

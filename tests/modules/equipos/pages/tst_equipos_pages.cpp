@@ -361,7 +361,7 @@ private Q_SLOTS:
         auto *page = e.paginaActual<EquipoNuevoPage>();
         QVERIFY(page);
         QVERIFY(!page->esEdicion());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Nuevo Equipo"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Nuevo Equipo"));
         QCOMPARE(page->botonGuardar()->text(), QStringLiteral("Guardar Equipo"));
         QCOMPARE(page->comboCliente()->count(), 2);
         QCOMPARE(page->comboCliente()->currentIndex(), -1);
@@ -476,7 +476,7 @@ private Q_SLOTS:
                                       llamado = true;
                                   }}));
         QVERIFY(page->esEdicion());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Editar Equipo"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Editar Equipo"));
         QCOMPARE(page->botonGuardar()->text(), QStringLiteral("Guardar Cambios"));
         // The record's customer and its type, which differs from the configured one only in case.
         QCOMPARE(page->clienteSeleccionado(), std::optional<qint64>(ana));
@@ -677,7 +677,7 @@ private Q_SLOTS:
         QVERIFY(e.router.pushPage(page));
 
         QCOMPARE(page->forma(), EquipoDetallePage::Forma::Cargada);
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Celular - Samsung A52"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Celular - Samsung A52"));
         QTabWidget *tabs = page->pestanas();
         QCOMPARE(tabs->count(), 3);
         QCOMPARE(tabs->tabText(0), QStringLiteral("Detalles"));
@@ -739,7 +739,7 @@ private Q_SLOTS:
         auto *page = new EquipoDetallePage(999);
         QVERIFY(e.router.pushPage(page));
         QCOMPARE(page->forma(), EquipoDetallePage::Forma::Error);
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Error"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Error"));
         QCOMPARE(page->etiquetaError()->text(), QStringLiteral("Equipo no encontrado"));
         QVERIFY(!page->botonEditar()->isVisible());
         QVERIFY(!page->botonNuevaOrden()->isVisible());
@@ -758,7 +758,7 @@ private Q_SLOTS:
         auto *page = new EquipoDetallePage(id);
         QVERIFY(e.router.pushPage(page));
         QVERIFY(!page->tarjetaCliente());
-        QCOMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Otros"));
+        QCOMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Otros"));
         // An empty observation is still a row.
         QCOMPARE(page->detalles()->findChild<QLabel *>("valor_Observaciones")->text(), QString());
         page->pestanas()->setCurrentIndex(1);
@@ -956,7 +956,7 @@ private Q_SLOTS:
         QVERIFY(editor);
         editor->campoModelo()->lineEdit()->setText("M10");
         QTest::mouseClick(editor->botonGuardar(), Qt::LeftButton);
-        QTRY_COMPARE(page->findChild<QLabel *>("tituloPagina")->text(), QStringLiteral("Tablet - Lenovo M10"));
+        QTRY_COMPARE(page->findChild<QLabel *>("pageTitle")->text(), QStringLiteral("Tablet - Lenovo M10"));
         QCOMPARE(e.router.currentPage(), page);
     }
 

@@ -86,7 +86,8 @@ void LoginPage::_buildUi()
     m_logoSlot = new QVBoxLayout;
     m_logoSlot->setContentsMargins(0, 0, 0, 0);
     col->addLayout(m_logoSlot);
-    col->addSpacing(48);
+    // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800.
+    col->addSpacing(16);
     m_lista = _buildLista();
     col->addWidget(m_lista);
     m_entrada = _buildEntrada();
@@ -166,7 +167,7 @@ QWidget *LoginPage::_buildEntrada()
     top->addWidget(m_volver);
     top->addStretch(1);
     col->addLayout(top);
-    col->addSpacing(8);
+    col->addSpacing(4);
 
     m_nombreLabel = new QLabel(box);
     m_nombreLabel->setObjectName(QStringLiteral("tecnicoNombre"));
@@ -176,14 +177,14 @@ QWidget *LoginPage::_buildEntrada()
     m_nombreLabel->setWordWrap(true);
     QuorvTheme::setTextStyle(m_nombreLabel, TextRole::HeadlineSmall);
     col->addWidget(m_nombreLabel);
-    col->addSpacing(8);
+    col->addSpacing(4);
 
     auto *prompt = new QLabel(AppLocalizations::of().loginPinPrompt(), box);
     prompt->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(prompt, TextRole::BodyMedium);
     QuorvTheme::setTone(prompt, QStringLiteral("muted"));
     col->addWidget(prompt);
-    col->addSpacing(24);
+    col->addSpacing(12);
 
     m_display = new PinDisplay(box);
     col->addWidget(m_display, 0, Qt::AlignHCenter);
@@ -197,7 +198,7 @@ QWidget *LoginPage::_buildEntrada()
     QuorvTheme::setTone(m_mensajeLabel, QStringLiteral("error"));
     m_mensajeLabel->setMinimumHeight(QFontMetrics(m_mensajeLabel->font()).height() + 4);
     col->addWidget(m_mensajeLabel);
-    col->addSpacing(24);
+    col->addSpacing(12);
 
     m_progreso = new CircularProgress(40, box);
     col->addWidget(m_progreso, 0, Qt::AlignHCenter);

@@ -1,5 +1,6 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
@@ -12,17 +13,17 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
-#include "modules/clientes/widgets/count_badge.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
-#include "modules/clientes/widgets/page_top_bar.h"
-#include "modules/clientes/widgets/panel_frame.h"
-#include "modules/clientes/widgets/plain_scroll_area.h"
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
 
 #include <QDialog>
@@ -55,23 +56,18 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *barraRow = addPageTopBar(this, column);
-    QWidget *barra = barraRow->parentWidget();
-    m_volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), barra);
-    connect(m_volver, &QToolButton::clicked, this, [this] { closePage(); });
-    barraRow->addWidget(m_volver);
-    m_titulo = new QLabel(kTituloGenerico, barra);
-    m_titulo->setProperty("themeRole", QStringLiteral("topBarTitle"));
-    m_titulo->setAccessibleDescription(QStringLiteral("título"));
-    m_titulo->setTextFormat(Qt::PlainText);
-    barraRow->addWidget(m_titulo, 1);
-    m_editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar"), barra);
+    m_barra = new DetailTopBar(kTituloGenerico, this);
+    m_barra->titleLabel()->setTextFormat(Qt::PlainText);
+    column->addWidget(m_barra);
+    m_volver = m_barra->backButton();
+    connect(m_barra, &DetailTopBar::backRequested, this, [this] { closePage(); });
+    m_editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar"), m_barra);
     m_eliminar =
-        new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar"), barra, QuorvTheme::current().colors.error);
+        new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar"), m_barra, QuorvTheme::current().colors.error);
     connect(m_editar, &QToolButton::clicked, this, &ClienteDetallePage::_mostrarFormularioEditar);
     connect(m_eliminar, &QToolButton::clicked, this, &ClienteDetallePage::_eliminarCliente);
-    barraRow->addWidget(m_editar);
-    barraRow->addWidget(m_eliminar);
+    m_barra->addButton(m_editar);
+    m_barra->addButton(m_eliminar);
 
     m_cuerpo = new QStackedWidget(this);
     m_paginaCargando = new QWidget(m_cuerpo);
@@ -119,7 +115,7 @@ void ClienteDetallePage::_cargarDatos()
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {
         // What the page showed before stays.
-        MessageBar::show(this, QStringLiteral("Error al cargar cliente: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("Error al cargar cliente: ") + userErrorText(e));
     }
     m_cargando = false;
     _mostrar();
@@ -128,8 +124,7 @@ void ClienteDetallePage::_cargarDatos()
 void ClienteDetallePage::_mostrar()
 {
     const bool hay = !m_cargando && m_cliente.has_value();
-    m_titulo->setText(hay ? valor(*m_cliente, "nombre") : kTituloGenerico);
-    m_titulo->setAccessibleName(m_titulo->text());
+    m_barra->setTitle(hay ? valor(*m_cliente, "nombre") : kTituloGenerico);
     AuthService &auth = AuthService::instance();
     m_editar->setVisible(hay && auth.puede(moduleKey(), AccionPermiso::Editar));
     m_eliminar->setVisible(hay && auth.puede(moduleKey(), AccionPermiso::Eliminar));
@@ -287,7 +282,7 @@ QWidget *ClienteDetallePage::_buildOrdenesSection(QWidget *parent)
     cabecera->addWidget(titulo);
     cabecera->addStretch(1);
     if (!m_ordenes.isEmpty()) {
-        auto *insignia = new CountBadge(QStringLiteral("Órdenes asociadas"), seccion);
+        auto *insignia = new Badge(QString(), QStringLiteral("Órdenes asociadas"), seccion);
         insignia->setText(QString::number(m_ordenes.size()));
         cabecera->addWidget(insignia);
     }
@@ -416,4 +411,9 @@ void ClienteDetallePage::_mostrarFormularioEditar()
     });
     m_dialogo = form;
     form->open();
+}
+
+QLabel *ClienteDetallePage::titleLabel() const
+{
+    return m_barra->titleLabel();
 }

@@ -11,8 +11,10 @@
 
 class AvatarLetter;
 class ClienteFormDialog;
-class CountBadge;
+class Badge;
+class DetailTopBar;
 class IconButton;
+class QToolButton;
 class OrdenesClienteModel;
 class QLabel;
 class QListView;
@@ -39,8 +41,8 @@ public:
     const std::optional<QVariantMap> &cliente() const { return m_cliente; }
     const RowList &ordenes() const { return m_ordenes; }
 
-    QLabel *titleLabel() const { return m_titulo; }
-    IconButton *backButton() const { return m_volver; }
+    QLabel *titleLabel() const;
+    QToolButton *backButton() const { return m_volver; }
     IconButton *editButton() const { return m_editar; }
     IconButton *deleteButton() const { return m_eliminar; }
     QLabel *notFoundLabel() const { return m_noEncontrado; }
@@ -72,8 +74,8 @@ private:
     std::optional<QVariantMap> m_cliente;
     RowList m_ordenes;
 
-    QLabel *m_titulo = nullptr;
-    IconButton *m_volver = nullptr;
+    DetailTopBar *m_barra = nullptr;
+    QToolButton *m_volver = nullptr;
     IconButton *m_editar = nullptr;
     IconButton *m_eliminar = nullptr;
     QStackedWidget *m_cuerpo = nullptr;

@@ -5,18 +5,18 @@
 #include "core/theme/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "modules/clientes/providers/cliente_provider.h"
-#include "modules/clientes/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
-#include "modules/clientes/widgets/page_top_bar.h"
-#include "modules/clientes/widgets/panel_frame.h"
-#include "modules/clientes/widgets/plain_scroll_area.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -66,19 +66,16 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto *barraRow = addPageTopBar(this, column);
-    QWidget *barra = barraRow->parentWidget();
-    m_cerrar = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), barra);
-    connect(m_cerrar, &QToolButton::clicked, this, [this] { closePage(); });
-    barraRow->addWidget(m_cerrar);
-    auto *titulo = new QLabel(QStringLiteral("Nuevo Cliente"), barra);
-    titulo->setProperty("themeRole", QStringLiteral("topBarTitle"));
-    barraRow->addWidget(titulo, 1);
-    barraRow->addWidget(new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), barra));
+    auto *barra = new DetailTopBar(QStringLiteral("Nuevo Cliente"), this);
+    barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
+    column->addWidget(barra);
+    m_cerrar = barra->backButton();
+    connect(barra, &DetailTopBar::backRequested, this, [this] { closePage(); });
+    barra->addButton(new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), barra));
     m_guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, barra);
     m_guardar->setMinimumWidth(120);
     connect(m_guardar, &QPushButton::clicked, this, &ClienteNuevaPage::_guardar);
-    barraRow->addWidget(m_guardar);
+    barra->addButton(m_guardar);
 
     auto *scroll = new PlainScrollArea(this);
     auto *lienzo = new QWidget(scroll);
@@ -121,17 +118,17 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     ClienteCampos::exigirNombre(m_nombre);
     col->addWidget(m_nombre);
     auto *requerido = lineaMuted(QStringLiteral("* ") + l10n.requiredField(), cuerpo);
-    requerido->setContentsMargins(34 + 16, 0, 0, 0);
+    requerido->setContentsMargins(4, 0, 0, 0);
     col->addWidget(requerido);
 
     m_telefono = new IconTextField(QStringLiteral("phone"), l10n.phone() + QStringLiteral(" / WhatsApp"), Clear::Yes,
                                    TextField::Mode::SingleLine, cuerpo);
     m_telefono->field()->setHint(QStringLiteral("Número de contacto"));
     m_telefono->field()->lineEdit()->setInputMethodHints(Qt::ImhPreferNumbers);
-    m_telefono->iconLabel()->setPixmap(telefonoConInsignia(QuorvTheme::current().colors.icon, devicePixelRatioF()));
+    m_telefono->iconLabel()->setPicture(telefonoConInsignia(QuorvTheme::current().colors.icon, devicePixelRatioF()));
     col->addWidget(m_telefono);
     auto *notaTelefono = new QHBoxLayout;
-    notaTelefono->setContentsMargins(34 + 16, 0, 0, 0);
+    notaTelefono->setContentsMargins(4, 0, 0, 0);
     notaTelefono->setSpacing(6);
     notaTelefono->addWidget(new IconLabel(QStringLiteral("info_outline"), 14, QColor(), cuerpo));
     notaTelefono->addWidget(lineaMuted(QStringLiteral("Preferiblemente número celular con WhatsApp"), cuerpo), 1);

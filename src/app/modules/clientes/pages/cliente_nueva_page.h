@@ -7,6 +7,7 @@
 class BusyButton;
 class ClickablePanel;
 class IconButton;
+class QToolButton;
 class IconLabel;
 class IconTextField;
 class QComboBox;
@@ -28,7 +29,7 @@ public:
     bool isFiscalOpen() const { return m_fiscalAbierta; }
     void setFiscalOpen(bool abierta);
 
-    IconButton *closeButton() const { return m_cerrar; }
+    QToolButton *closeButton() const { return m_cerrar; }
     BusyButton *saveButton() const { return m_guardar; }
     IconTextField *nombre() const { return m_nombre; }
     IconTextField *telefono() const { return m_telefono; }
@@ -50,7 +51,7 @@ private:
     bool m_guardando = false;
     bool m_fiscalAbierta = false;
 
-    IconButton *m_cerrar = nullptr;
+    QToolButton *m_cerrar = nullptr;
     BusyButton *m_guardar = nullptr;
     IconTextField *m_nombre = nullptr;
     IconTextField *m_telefono = nullptr;

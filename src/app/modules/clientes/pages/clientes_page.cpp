@@ -1,5 +1,6 @@
 #include "modules/clientes/pages/clientes_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
@@ -9,14 +10,17 @@
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/clientes/widgets/cliente_item_delegate.h"
-#include "modules/clientes/widgets/count_badge.h"
-#include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "shared/widgets/activatable_list_view.h"
-#include "shared/widgets/circular_progress.h"
-#include "shared/widgets/help_button.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/list_page_frame.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_header.h"
+#include "shared/widgets/search_field.h"
 
 #include <QAction>
 #include <QDateTime>
@@ -29,7 +33,6 @@
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -44,33 +47,15 @@ ClientesPage::ClientesPage(QWidget *parent) : ModulePage(QStringLiteral("cliente
     setObjectName(QStringLiteral("clientesPage"));
     m_model = new ClienteListModel(this);
 
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(0);
-    column->addWidget(_buildHeader());
-    auto *borde = new QFrame(this);
-    borde->setFrameShape(QFrame::HLine);
-    column->addWidget(borde);
-
-    m_cuerpo = new QStackedWidget(this);
-    m_paginaCargando = new QWidget(m_cuerpo);
-    auto *cargando = new QVBoxLayout(m_paginaCargando);
-    cargando->addWidget(new CircularProgress(40, m_paginaCargando), 0, Qt::AlignCenter);
-    m_cuerpo->addWidget(m_paginaCargando);
-    m_cuerpo->addWidget(_buildEmptyState());
-    m_cuerpo->addWidget(_buildListaClientes());
-    column->addWidget(m_cuerpo, 1);
+    m_frame = new ListPageFrame(QStringLiteral("Clientes"), this);
+    _buildHeader();
+    m_cuerpo = m_frame->states();
+    m_cuerpo->setContent(_buildListaClientes());
 
     const bool puedeCrear = AuthService::instance().puede(moduleKey(), AccionPermiso::Crear);
-    m_nuevo = new QPushButton(QStringLiteral("Nuevo Cliente"), this);
+    m_nuevo = m_frame->addFab(QStringLiteral("Nuevo Cliente"), QStringLiteral("person_add"));
     m_nuevo->setObjectName(QStringLiteral("nuevoClienteButton"));
-    m_nuevo->setAccessibleName(m_nuevo->text());
-    m_nuevo->setIcon(MaterialIcons::icon(QStringLiteral("person_add"), Qt::white, 20));
-    m_nuevo->setIconSize(QSize(20, 20));
-    m_nuevo->setCursor(Qt::PointingHandCursor);
-    QuorvTheme::setButtonVariant(m_nuevo, ButtonVariant::Filled);
     m_nuevo->setVisible(puedeCrear);
-    m_nuevo->raise();
     connect(m_nuevo, &QPushButton::clicked, this, &ClientesPage::_abrirNuevo);
     m_importar->setVisible(puedeCrear);
 
@@ -79,108 +64,61 @@ ClientesPage::ClientesPage(QWidget *parent) : ModulePage(QStringLiteral("cliente
     setDefaultFocusWidget(m_buscar);
 }
 
-QWidget *ClientesPage::_buildHeader()
+void ClientesPage::_buildHeader()
 {
-    auto *header = new QWidget(this);
-    header->setProperty("themeRole", QStringLiteral("topBar"));
-    header->setAttribute(Qt::WA_StyledBackground);
-    auto *col = new QVBoxLayout(header);
-    col->setContentsMargins(kMargen, 20, kMargen, 16);
-    col->setSpacing(14);
-
-    auto *tituloRow = new QHBoxLayout;
-    tituloRow->setSpacing(12);
-    auto *titulo = new QLabel(QStringLiteral("Clientes"), header);
-    QuorvTheme::setTextStyle(titulo, TextRole::HeadlineSmall);
-    tituloRow->addWidget(titulo);
-    m_contador = new CountBadge(QStringLiteral("Clientes mostrados"), header);
-    tituloRow->addWidget(m_contador, 0, Qt::AlignVCenter);
-    tituloRow->addStretch(1);
-    col->addLayout(tituloRow);
-
-    auto *barra = new QHBoxLayout;
-    barra->setSpacing(8);
-    m_buscar = new QLineEdit(header);
-    m_buscar->setPlaceholderText(QStringLiteral("Buscar clientes..."));
-    m_buscar->setAccessibleName(m_buscar->placeholderText());
-    const QColor icono = QuorvTheme::current().colors.icon;
-    m_buscar->addAction(MaterialIcons::icon(QStringLiteral("search"), icono, 20), QLineEdit::LeadingPosition);
-    m_limpiar = m_buscar->addAction(MaterialIcons::icon(QStringLiteral("close"), icono, 20), QLineEdit::TrailingPosition);
-    m_limpiar->setText(QStringLiteral("Limpiar búsqueda"));
-    m_limpiar->setToolTip(m_limpiar->text());
-    m_limpiar->setVisible(false);
-    connect(m_limpiar, &QAction::triggered, m_buscar, &QLineEdit::clear);
+    PageHeader *header = m_frame->header();
+    m_contador = header->addCountBadge(QStringLiteral("Clientes mostrados"));
+    SearchField *buscar = header->addSearch(QStringLiteral("Buscar clientes..."));
+    m_buscar = buscar;
+    m_limpiar = buscar->clearAction();
     connect(m_buscar, &QLineEdit::textChanged, this, &ClientesPage::_aplicarFiltro);
-    barra->addWidget(m_buscar, 1);
 
-    m_actualizar = new IconButton(QStringLiteral("refresh"), QStringLiteral("Actualizar"), header);
+    m_actualizar = header->addRefresh(QStringLiteral("Actualizar"));
     connect(m_actualizar, &QToolButton::clicked, this, &ClientesPage::_cargarClientes);
-    barra->addWidget(m_actualizar);
-    barra->addWidget(new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), header));
+    header->addHelp(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"));
 
-    m_opciones = new IconButton(QStringLiteral("more_vert"), QStringLiteral("Opciones"), header);
-    m_opciones->setPopupMode(QToolButton::InstantPopup);
-    m_opciones->setStyleSheet(QStringLiteral("QToolButton::menu-indicator { image: none; width: 0px; }"));
-    auto *menu = new QMenu(m_opciones);
+    const QColor icono = QuorvTheme::current().colors.icon;
+    auto *menu = new QMenu(this);
     m_exportar = menu->addAction(MaterialIcons::icon(QStringLiteral("file_download"), icono, 20),
                                  QStringLiteral("Exportar clientes"));
     m_importar = menu->addAction(MaterialIcons::icon(QStringLiteral("file_upload"), icono, 20),
                                  QStringLiteral("Importar clientes"));
     connect(m_exportar, &QAction::triggered, this, &ClientesPage::_exportarClientes);
     connect(m_importar, &QAction::triggered, this, &ClientesPage::_importarClientes);
-    m_opciones->setMenu(menu);
-    barra->addWidget(m_opciones);
-    col->addLayout(barra);
-    return header;
+    m_opciones = header->addMenu(menu, QStringLiteral("Opciones"));
 }
 
 QWidget *ClientesPage::_buildListaClientes()
 {
+    auto *lista = new ActivatableListView(m_frame);
     // Room under the last card for the floating button.
-    auto *lista = new ActivatableListView(m_cuerpo);
-    lista->setBottomSpace(72);
+    lista->setBottomSpace(FloatingActionButton::kListBottomSpace);
+    lista->setSideSpace(kMargen);
     m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaClientes"));
     m_lista->setAccessibleName(QStringLiteral("Clientes"));
     m_lista->setModel(m_model);
     m_lista->setItemDelegate(new ClienteItemDelegate(m_lista));
     m_lista->setUniformItemSizes(true);
-    m_lista->setMouseTracking(true);
-    m_lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_lista->setFrameShape(QFrame::NoFrame);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_lista->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; padding: 12px %1px 0px %1px; }")
-                               .arg(kMargen));
-    m_lista->viewport()->setAutoFillBackground(false);
     m_lista->setCursor(Qt::PointingHandCursor);
     lista->abrir = [this](const QModelIndex &index) { abrirFila(index.row()); };
     connect(m_lista, &QListView::clicked, this, [this](const QModelIndex &index) { abrirFila(index.row()); });
     return m_lista;
 }
 
-QWidget *ClientesPage::_buildEmptyState()
+QLabel *ClientesPage::emptyTitle() const
 {
-    m_paginaVacia = new QWidget(m_cuerpo);
-    auto *col = new QVBoxLayout(m_paginaVacia);
-    col->setSpacing(8);
-    col->addStretch(1);
-    m_vacioIcono = new IconLabel(QStringLiteral("person_outline"), 72, QColor(), m_paginaVacia);
-    col->addWidget(m_vacioIcono, 0, Qt::AlignHCenter);
-    col->addSpacing(8);
-    m_vacioTitulo = new QLabel(m_paginaVacia);
-    m_vacioTitulo->setObjectName(QStringLiteral("vacioTitulo"));
-    m_vacioTitulo->setAccessibleDescription(QStringLiteral("estado vacío"));
-    QuorvTheme::setTextStyle(m_vacioTitulo, TextRole::TitleMedium);
-    col->addWidget(m_vacioTitulo, 0, Qt::AlignHCenter);
-    m_vacioTexto = new QLabel(m_paginaVacia);
-    m_vacioTexto->setObjectName(QStringLiteral("vacioTexto"));
-    m_vacioTexto->setAccessibleDescription(QStringLiteral("estado vacío, detalle"));
-    QuorvTheme::setTextStyle(m_vacioTexto, TextRole::BodyMedium);
-    QuorvTheme::setTone(m_vacioTexto, QStringLiteral("muted"));
-    col->addWidget(m_vacioTexto, 0, Qt::AlignHCenter);
-    col->addStretch(2);
-    return m_paginaVacia;
+    return m_cuerpo->emptyState()->titleLabel();
+}
+
+QLabel *ClientesPage::emptySubtitle() const
+{
+    return m_cuerpo->emptyState()->textLabel();
+}
+
+QPushButton *ClientesPage::emptyButton() const
+{
+    return m_cuerpo->emptyState()->actionButton();
 }
 
 void ClientesPage::recargar()
@@ -196,7 +134,7 @@ void ClientesPage::_cargarClientes()
         m_model->cargarClientes();
     } catch (const std::exception &e) {
         // The rows shown before stay.
-        MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
     }
     m_cargando = false;
     _actualizarCuerpo();
@@ -211,29 +149,30 @@ void ClientesPage::_aplicarFiltro(const QString &texto)
 void ClientesPage::_actualizarCuerpo()
 {
     m_contador->setText(m_model->textoContador());
-    m_contador->updateGeometry();
     if (m_cargando) {
-        m_cuerpo->setCurrentWidget(m_paginaCargando);
+        m_cuerpo->showLoading();
         return;
     }
+    EmptyState *vacio = m_cuerpo->emptyState();
     switch (m_model->estadoVacio()) {
     case ClienteListModel::EstadoVacio::Ninguno:
-        m_cuerpo->setCurrentWidget(m_lista);
+        m_cuerpo->showContent();
         return;
     case ClienteListModel::EstadoVacio::SinCoincidencias:
-        m_vacioIcono->setIconName(QStringLiteral("search_off"));
-        m_vacioTitulo->setText(QStringLiteral("No se encontraron clientes"));
-        m_vacioTexto->setText(QStringLiteral("Intenta con un término diferente"));
+        vacio->show(QStringLiteral("search_off"), QStringLiteral("No se encontraron clientes"),
+                    QStringLiteral("Intenta con un término diferente"));
+        vacio->clearAction();
         break;
     case ClienteListModel::EstadoVacio::SinClientes:
-        m_vacioIcono->setIconName(QStringLiteral("person_outline"));
-        m_vacioTitulo->setText(QStringLiteral("Aún no tienes clientes registrados"));
-        m_vacioTexto->setText(QStringLiteral("Crear mi primer cliente"));
+        vacio->show(QStringLiteral("person_outline"), QStringLiteral("Aún no tienes clientes registrados"), QString());
+        // A real button where the first customer is created, for those who may create one.
+        if (AuthService::instance().puede(moduleKey(), AccionPermiso::Crear))
+            vacio->setAction(QStringLiteral("Crear mi primer cliente"), [this] { _abrirNuevo(); });
+        else
+            vacio->clearAction();
         break;
     }
-    m_vacioTitulo->setAccessibleName(m_vacioTitulo->text());
-    m_vacioTexto->setAccessibleName(m_vacioTexto->text());
-    m_cuerpo->setCurrentWidget(m_paginaVacia);
+    m_cuerpo->showEmpty();
 }
 
 void ClientesPage::abrirFila(int fila)
@@ -293,19 +232,6 @@ void ClientesPage::_exportarClientes()
                           .actionLabel = QStringLiteral("Abrir carpeta"),
                           .action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); }});
     } catch (const std::exception &e) {
-        MessageBar::show(this, QStringLiteral("Error: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("Error: ") + userErrorText(e));
     }
-}
-
-void ClientesPage::resizeEvent(QResizeEvent *event)
-{
-    ModulePage::resizeEvent(event);
-    _colocarBotonNuevo();
-}
-
-void ClientesPage::_colocarBotonNuevo()
-{
-    const QSize s = m_nuevo->sizeHint();
-    m_nuevo->setGeometry(width() - kMargen - s.width(), height() - kMargen - s.height(), s.width(), s.height());
-    m_nuevo->raise();
 }

@@ -2,19 +2,21 @@
 
 #include "core/navigation/module_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "shared/widgets/floating_action_button.h"
 
 #include <QPointer>
 
+class Badge;
 class ClienteListModel;
-class CountBadge;
+class ContentStates;
+class EmptyState;
 class IconButton;
-class IconLabel;
+class ListPageFrame;
 class QAction;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QPushButton;
-class QStackedWidget;
 
 // The customer list (route "/clientes"): every customer with a live search over name, phone and
 // e-mail and a counter; opens a customer's detail page, the new-customer page, the import dialog
@@ -39,23 +41,22 @@ public:
     QLineEdit *searchField() const { return m_buscar; }
     QAction *clearSearchAction() const { return m_limpiar; }
     QListView *listView() const { return m_lista; }
-    CountBadge *counterBadge() const { return m_contador; }
-    QLabel *emptyTitle() const { return m_vacioTitulo; }
-    QLabel *emptySubtitle() const { return m_vacioTexto; }
+    Badge *counterBadge() const { return m_contador; }
+    QLabel *emptyTitle() const;
+    QLabel *emptySubtitle() const;
+    // "Crear mi primer cliente" under an empty list, for a user who may create customers.
+    QPushButton *emptyButton() const;
     IconButton *refreshButton() const { return m_actualizar; }
     IconButton *optionsButton() const { return m_opciones; }
     QAction *exportAction() const { return m_exportar; }
     QAction *importAction() const { return m_importar; }
-    QPushButton *newButton() const { return m_nuevo; }
-    QStackedWidget *body() const { return m_cuerpo; }
+    FloatingActionButton *newButton() const { return m_nuevo; }
+    ContentStates *body() const { return m_cuerpo; }
     // The import dialog while it is open.
     ImportClientesDialog *importDialog() const { return m_dialogoImportar; }
 
     // Opens the customer of a shown row, as a click on it does.
     void abrirFila(int fila);
-
-protected:
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void _cargarClientes();
@@ -64,29 +65,23 @@ private:
     void _exportarClientes();
     void _abrirNuevo();
     void _actualizarCuerpo();
-    void _colocarBotonNuevo();
-    QWidget *_buildHeader();
+    void _buildHeader();
     QWidget *_buildListaClientes();
-    QWidget *_buildEmptyState();
 
     ClienteListModel *m_model;
     bool m_cargando = true;
     QString m_carpetaExportacion;
 
+    ListPageFrame *m_frame = nullptr;
     QLineEdit *m_buscar = nullptr;
     QAction *m_limpiar = nullptr;
-    CountBadge *m_contador = nullptr;
+    Badge *m_contador = nullptr;
     IconButton *m_actualizar = nullptr;
     IconButton *m_opciones = nullptr;
     QAction *m_exportar = nullptr;
     QAction *m_importar = nullptr;
-    QStackedWidget *m_cuerpo = nullptr;
-    QWidget *m_paginaCargando = nullptr;
-    QWidget *m_paginaVacia = nullptr;
+    ContentStates *m_cuerpo = nullptr;
     QListView *m_lista = nullptr;
-    IconLabel *m_vacioIcono = nullptr;
-    QLabel *m_vacioTitulo = nullptr;
-    QLabel *m_vacioTexto = nullptr;
-    QPushButton *m_nuevo = nullptr;
+    FloatingActionButton *m_nuevo = nullptr;
     QPointer<ImportClientesDialog> m_dialogoImportar;
 };

@@ -3,9 +3,9 @@
 #include "core/theme/quorv_theme.h"
 #include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
-#include "modules/clientes/widgets/icon_label.h"
 #include "modules/clientes/widgets/icon_text_field.h"
-#include "modules/clientes/widgets/plain_scroll_area.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -24,10 +24,9 @@ QString texto(const QVariantMap &fila, const char *columna)
 
 } // namespace
 
-ClienteFormDialog::ClienteFormDialog(const QVariantMap &cliente, QWidget *parent) : QDialog(parent)
+ClienteFormDialog::ClienteFormDialog(const QVariantMap &cliente, QWidget *parent)
+    : FormDialog(QStringLiteral("Editar cliente"), parent)
 {
-    setWindowTitle(QStringLiteral("Editar cliente"));
-    setModal(true);
     const QVariant tipo = cliente.value(QStringLiteral("tipo_contribuyente"));
     if (!tipo.isNull() && tipo.isValid())
         m_tipoElegido = tipo.toString();
@@ -41,24 +40,11 @@ QComboBox *ClienteFormDialog::tipoContribuyente() const
 
 void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
 {
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(16);
-
-    auto *titulo = new QLabel(windowTitle(), this);
-    titulo->setProperty("dialogPart", QStringLiteral("title"));
-    column->addWidget(titulo);
-
-    auto *scroll = new PlainScrollArea(this);
-    // The body is 440 wide, plus a gap before the scroll bar.
-    auto *body = new QWidget(scroll);
-    body->setFixedWidth(450);
-    auto *form = new QVBoxLayout(body);
-    form->setContentsMargins(0, 0, 10, 0);
+    // The form is 440 pixels wide and scrolls inside the dialog when the window is too low for it.
+    QWidget *body = scrollArea()->widget();
+    body->setMinimumWidth(440);
+    QVBoxLayout *form = contentLayout();
     form->setSpacing(12);
-    scroll->setContent(body);
-    scroll->setFixedWidth(450 + scroll->verticalScrollBar()->sizeHint().width());
-    column->addWidget(scroll, 1);
 
     using Clear = IconTextField::Clear;
     m_nombre = new IconTextField(QStringLiteral("person"), QStringLiteral("Nombre"), Clear::No,
@@ -85,7 +71,7 @@ void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
 
     auto *encabezado = new QHBoxLayout;
     encabezado->setSpacing(8);
-    encabezado->addWidget(new IconLabel(QStringLiteral("receipt"), 20, QuorvTheme::current().colors.primary, body));
+    encabezado->addWidget(new ThemeIcon(QStringLiteral("receipt"), 20, ThemeColor::Primary, body));
     auto *fiscales = new QLabel(QStringLiteral("Datos fiscales"), body);
     QuorvTheme::setTextStyle(fiscales, TextRole::TitleSmall);
     encabezado->addWidget(fiscales);
@@ -119,7 +105,6 @@ void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
     form->addWidget(m_tipo);
     form->addWidget(m_razonSocial);
     form->addWidget(m_giroComercial);
-    form->addStretch(1);
 
     m_nombre->setText(texto(cliente, "nombre"));
     m_telefono->setText(texto(cliente, "telefono"));
@@ -131,24 +116,12 @@ void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
     m_giroComercial->setText(texto(cliente, "giro_comercial"));
     ClienteCampos::exigirNombre(m_nombre);
 
-    auto *acciones = new QHBoxLayout;
-    acciones->setSpacing(8);
-    acciones->addStretch(1);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    m_cancelar->setAccessibleName(m_cancelar->text());
+    m_guardar = addButtons(QStringLiteral("Guardar"));
+    m_cancelar = cancelButton();
     m_cancelar->setAutoDefault(false);
-    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Text);
-    m_guardar = new QPushButton(QStringLiteral("Guardar"), this);
-    m_guardar->setAccessibleName(m_guardar->text());
-    m_guardar->setDefault(true);
-    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
-    acciones->addWidget(m_cancelar);
-    acciones->addWidget(m_guardar);
-    column->addLayout(acciones);
-    connect(m_cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    // "Guardar" checks the name first; it accepts the dialog itself.
+    disconnect(m_guardar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_guardar, &QPushButton::clicked, this, &ClienteFormDialog::_guardar);
-
-    resize(sizeHint().width(), 640);
     m_nombre->field()->setFocus(Qt::OtherFocusReason);
 }
 

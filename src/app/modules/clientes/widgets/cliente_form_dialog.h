@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/widgets/form_dialog.h"
+
 #include <QVariantMap>
 
 #include <optional>
@@ -15,7 +16,7 @@ class QPushButton;
 // columns nombre, telefono, email, direccion, notas (trimmed texts, "" when blank), rut_ruc,
 // razon_social, giro_comercial (trimmed texts, none when blank) and tipo_contribuyente (the
 // chosen type or none). "Cancelar", Escape or the window's close button answer nothing.
-class ClienteFormDialog : public QDialog {
+class ClienteFormDialog : public FormDialog {
     Q_OBJECT
 public:
     explicit ClienteFormDialog(const QVariantMap &cliente, QWidget *parent = nullptr);

@@ -2,22 +2,21 @@
 
 #include <QWidget>
 
-class IconLabel;
 class QComboBox;
 class QLabel;
+class TextField;
 
-// A drop-down of the customer forms: an icon in front, a small caption above the box (its
-// accessible name), and the box itself.
+// A drop-down of the customer forms: the kit's TextField in drop-down mode with its icon inside
+// the box and its label (the accessible name) above it.
 class IconComboField : public QWidget {
     Q_OBJECT
 public:
     IconComboField(const QString &icon, const QString &label, QWidget *parent = nullptr);
 
-    QComboBox *combo() const { return m_combo; }
-    QLabel *caption() const { return m_caption; }
+    TextField *field() const { return m_field; }
+    QComboBox *combo() const;
+    QLabel *caption() const;
 
 private:
-    IconLabel *m_icon;
-    QLabel *m_caption;
-    QComboBox *m_combo;
+    TextField *m_field;
 };

@@ -2,7 +2,6 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/clientes/widgets/icon_label.h"
 
 #include <QAction>
 #include <QEvent>
@@ -10,7 +9,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 IconTextField::IconTextField(const QString &icon, const QString &label, Clear clear, TextField::Mode mode,
                              QWidget *parent)
@@ -18,18 +16,10 @@ IconTextField::IconTextField(const QString &icon, const QString &label, Clear cl
 {
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    // The icon sits level with the editor (below the room of the floating label).
-    auto *iconColumn = new QVBoxLayout;
-    iconColumn->setContentsMargins(0, mode == TextField::Mode::SingleLine ? 22 : 20, 0, 0);
-    m_icon = new IconLabel(icon, 22, QColor(), this);
-    iconColumn->addWidget(m_icon);
-    iconColumn->addStretch(1);
-    row->addLayout(iconColumn);
-
     m_field = new TextField(label, this, mode);
+    m_field->setLeadingIcon(icon);
     row->addWidget(m_field, 1);
+    setFocusProxy(m_field);
 
     if (clear == Clear::Yes) {
         m_borrar = new QAction(QStringLiteral("Borrar"), this);

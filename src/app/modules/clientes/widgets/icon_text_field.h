@@ -1,16 +1,16 @@
 #pragma once
 
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QWidget>
 
-class IconLabel;
 class QAction;
 class QToolButton;
 
-// One input of the customer forms: an icon in front of a TextField and, when asked, a clear
-// button (×, "Borrar") inside the field's right end that shows while the field holds text and
-// empties it.
+// One input of the customer forms: the kit's TextField with its icon inside the box and, when
+// asked, a clear button (×, "Borrar") inside the field's right end that shows while the field
+// holds text and empties it.
 class IconTextField : public QWidget {
     Q_OBJECT
 public:
@@ -22,8 +22,8 @@ public:
     TextField *field() const { return m_field; }
     QString text() const { return m_field->text(); }
     void setText(const QString &text) { m_field->setText(text); }
-    // The icon in front; its picture may be replaced (e.g. an icon with a badge).
-    IconLabel *iconLabel() const { return m_icon; }
+    // The icon inside the box; its picture may be replaced (e.g. an icon with a badge).
+    ThemeIcon *iconLabel() const { return m_field->leadingIconWidget(); }
     // The clear button's action (visible while the field holds text); null without one.
     QAction *clearAction() const { return m_borrar; }
 
@@ -36,7 +36,6 @@ private:
     void actualizarBorrar();
     void pintarBorrar();
 
-    IconLabel *m_icon;
     TextField *m_field;
     QAction *m_borrar = nullptr;
     // Multi-line fields: the button that carries the action inside the editor's corner.

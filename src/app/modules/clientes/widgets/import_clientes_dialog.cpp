@@ -1,15 +1,17 @@
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/clientes/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/icon_label.h"
-#include "modules/clientes/widgets/panel_frame.h"
-#include "modules/clientes/widgets/plain_scroll_area.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -30,7 +32,11 @@ const QColor kVerde(0x10, 0xB9, 0x81);
 const QColor kAzul(0x3B, 0x82, 0xF6);
 const QColor kRojo(0xEF, 0x44, 0x44);
 const QColor kAmbar(0xF5, 0x9E, 0x0B);
-const QColor kGris(0x9C, 0xA3, 0xAF);
+// Secondary text: the theme's, which reads on the dialog in either theme.
+QColor gris()
+{
+    return QuorvTheme::current().colors.textSecondary;
+}
 
 const QStringList kEtiquetasPasos{QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
                                   QStringLiteral("Resultado")};
@@ -110,6 +116,15 @@ public:
         update();
     }
     int paso() const { return m_paso; }
+    // The current step failed (the import): it shows in red with a cross, not as done.
+    void setFallido(bool fallido)
+    {
+        m_fallido = fallido;
+        if (fallido)
+            setAccessibleName(QStringLiteral("Paso %1 de 4: %2 (error)").arg(m_paso + 1).arg(kEtiquetasPasos[m_paso]));
+        update();
+    }
+    bool fallido() const { return m_fallido; }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -143,6 +158,12 @@ protected:
                 p.drawEllipse(circulo);
                 p.drawPixmap(circulo.adjusted(7, 7, -7, -7).topLeft(),
                              MaterialIcons::pixmap(QStringLiteral("check"), Qt::white, 18, devicePixelRatioF()));
+            } else if (i == m_paso && m_fallido) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(kRojo);
+                p.drawEllipse(circulo);
+                p.drawPixmap(circulo.adjusted(7, 7, -7, -7).topLeft(),
+                             MaterialIcons::pixmap(QStringLiteral("close"), Qt::white, 18, devicePixelRatioF()));
             } else if (i == m_paso) {
                 p.setPen(QPen(kVerde, 2));
                 p.setBrush(verdeClaro);
@@ -155,18 +176,21 @@ protected:
                 p.setBrush(grisClaro);
                 p.drawEllipse(circulo);
                 p.setFont(numero);
-                p.setPen(kGris);
+                p.setPen(gris());
                 p.drawText(circulo, Qt::AlignCenter, QString::number(i + 1));
             }
             etiqueta.setWeight(i == m_paso ? QFont::Bold : QFont::Normal);
             p.setFont(etiqueta);
-            p.setPen(i == m_paso ? kVerde : kGris);
+            const QColor fondo = QuorvTheme::current().colors.dialogBackground;
+            const QColor actual = m_fallido ? kRojo : kVerde;
+            p.setPen(i == m_paso ? ColorContrast::readableOn(actual, fondo) : gris());
             p.drawText(QRectF(paso * i, kCirculo + 6, paso, 16), Qt::AlignCenter, kEtiquetasPasos[i]);
         }
     }
 
 private:
     int m_paso = 0;
+    bool m_fallido = false;
 };
 
 ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplete, QWidget *parent)
@@ -199,6 +223,18 @@ ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplet
 }
 
 ImportClientesDialog::~ImportClientesDialog() = default;
+
+void ImportClientesDialog::showEvent(QShowEvent *event)
+{
+    // Never taller or wider than the window it opens over: the steps scroll inside instead.
+    if (const QWidget *ventana = parentWidget() ? parentWidget()->window() : nullptr; ventana && ventana->isVisible()) {
+        setMaximumSize(qMin(800, ventana->width() - FormDialog::kWindowMargin),
+                       qMin(650, ventana->height() - FormDialog::kWindowMargin));
+        resize(maximumSize());
+        move(ventana->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}
 
 QWidget *ImportClientesDialog::stepIndicator() const
 {
@@ -292,6 +328,7 @@ void ImportClientesDialog::_setPaso(int paso)
         _rellenarResultado();
     m_pasos->setCurrentIndex(paso);
     m_indicador->setPaso(paso);
+    m_indicador->setFallido(paso == Resultado && m_resultado && !m_resultado->success);
     _actualizarAcciones();
 }
 
@@ -365,7 +402,7 @@ QWidget *ImportClientesDialog::_buildStepSelectFile()
     col->addSpacing(4);
     auto *titulo = texto(QStringLiteral("Seleccioná tu archivo Excel o CSV"), 16, 600, page);
     col->addWidget(titulo, 0, Qt::AlignHCenter);
-    col->addWidget(texto(QStringLiteral("Formatos compatibles: .xlsx, .xls, .csv"), 13, 400, page, kGris), 0,
+    col->addWidget(texto(QStringLiteral("Formatos compatibles: .xlsx, .xls, .csv"), 13, 400, page, gris()), 0,
                    Qt::AlignHCenter);
     col->addSpacing(12);
     m_seleccionar = new QPushButton(QStringLiteral("Seleccionar archivo"), page);
@@ -433,7 +470,7 @@ void ImportClientesDialog::_rellenarMapeo()
     col->addWidget(texto(QStringLiteral("¿Qué columna de tu Excel va a cada campo?"), 15, 600, contenido));
     auto *explica = texto(QStringLiteral("El sistema detectó automáticamente las coincidencias. "
                                          "Verificá que sean correctas."),
-                          13, 400, contenido, kGris);
+                          13, 400, contenido, gris());
     explica->setWordWrap(true);
     col->addWidget(explica);
 
@@ -640,7 +677,7 @@ QWidget *ImportClientesDialog::_buildStepPreview()
     vista->setSpacing(10);
     vista->addWidget(texto(QStringLiteral("Vista previa de los primeros registros"), 15, 600, m_vistaContenido));
     vista->addWidget(texto(QStringLiteral("Verificá que los datos se vean correctos antes de importar"), 13, 400,
-                           m_vistaContenido, kGris));
+                           m_vistaContenido, gris()));
     m_tabla = new QTableWidget(m_vistaContenido);
     m_tabla->setAccessibleName(QStringLiteral("Vista previa de los primeros registros"));
     m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -746,7 +783,9 @@ QWidget *ImportClientesDialog::_buildResultStat(const QString &icono, const QStr
     row->addStretch(1);
     row->addWidget(new IconLabel(icono, 20, color, linea));
     row->addWidget(texto(etiqueta + QStringLiteral(":"), 14, 400, linea));
-    auto *numero = texto(QString::number(valor), 14, 700, linea, color);
+    // The number in the shade of its colour that reads on the dialog (green is too light as is).
+    auto *numero = texto(QString::number(valor), 14, 700, linea,
+                         ColorContrast::readableOn(color, QuorvTheme::current().colors.dialogBackground));
     numero->setObjectName(QStringLiteral("valor"));
     numero->setAccessibleDescription(etiqueta);
     row->addWidget(numero);
@@ -797,7 +836,7 @@ void ImportClientesDialog::_rellenarResultado()
         titulo->setObjectName(QStringLiteral("tituloResultado"));
         v->addWidget(titulo, 0, Qt::AlignHCenter);
         auto *mensaje = texto(m_resultado->message.isEmpty() ? QStringLiteral("Error desconocido") : m_resultado->message,
-                              13, 400, m_resultadoContenido, kGris);
+                              13, 400, m_resultadoContenido, gris());
         mensaje->setObjectName(QStringLiteral("mensaje"));
         mensaje->setWordWrap(true);
         mensaje->setAlignment(Qt::AlignHCenter);

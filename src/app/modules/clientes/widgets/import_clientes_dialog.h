@@ -68,6 +68,9 @@ public:
 public Q_SLOTS:
     void reject() override;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void _selectFile();
     void _handlePrimaryAction();

@@ -1,5 +1,6 @@
 #include "modules/equipos/pages/equipo_detalle_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
@@ -17,6 +18,8 @@
 #include "modules/equipos/widgets/orden_card_delegate.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
@@ -127,12 +130,12 @@ void EquipoDetallePage::_buildUi()
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
 
-    m_header = new EquiposHeader(QStringLiteral("Cargando..."), true, this);
-    connect(m_header, &EquiposHeader::volver, this, [this] { closePage(); });
+    m_header = new DetailTopBar(QStringLiteral("Cargando..."), this);
+    connect(m_header, &DetailTopBar::backRequested, this, [this] { closePage(); });
     m_editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar equipo"), m_header);
     m_editar->setObjectName(QStringLiteral("botonEditarEquipo"));
     connect(m_editar, &QToolButton::clicked, this, &EquipoDetallePage::editarEquipo);
-    m_header->agregarAccion(m_editar);
+    m_header->addButton(m_editar);
     columna->addWidget(m_header);
 
     m_formas = new QStackedWidget(this);
@@ -182,7 +185,7 @@ void EquipoDetallePage::_buildUi()
     _pintarIconosPestanas();
     m_formas->addWidget(m_tabs);
 
-    m_nuevaOrden = new EquiposFab(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
+    m_nuevaOrden = new FloatingActionButton(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
     m_nuevaOrden->setObjectName(QStringLiteral("botonNuevaOrden"));
     connect(m_nuevaOrden, &QPushButton::clicked, this, &EquipoDetallePage::crearNuevaOrden);
 }
@@ -369,7 +372,7 @@ void EquipoDetallePage::_cargarDatos()
         m_fotos = std::move(fotos);
         m_forma = Forma::Cargada;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar datos: ") + errorText(e);
+        m_error = QStringLiteral("Error al cargar datos: ") + userErrorText(e);
         m_forma = Forma::Error;
     }
     _mostrar();
@@ -383,11 +386,11 @@ void EquipoDetallePage::_mostrar()
                              AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
     switch (m_forma) {
     case Forma::Cargando:
-        m_header->setTitulo(QStringLiteral("Cargando..."));
+        m_header->setTitle(QStringLiteral("Cargando..."));
         m_formas->setCurrentWidget(m_formaCargando);
         return;
     case Forma::Error: {
-        m_header->setTitulo(QStringLiteral("Error"));
+        m_header->setTitle(QStringLiteral("Error"));
         const QString t = m_error.value_or(QStringLiteral("Equipo no encontrado"));
         m_etiquetaError->setText(t);
         m_etiquetaError->setAccessibleName(t);
@@ -398,7 +401,7 @@ void EquipoDetallePage::_mostrar()
     case Forma::Cargada:
         break;
     }
-    m_header->setTitulo(m_equipo->descripcionCorta());
+    m_header->setTitle(m_equipo->descripcionCorta());
     _llenarDetalles();
 
     m_ordenesDelegado->setAbrible(_puedeAbrirOrdenes());
@@ -631,6 +634,6 @@ void EquipoDetallePage::eliminarFoto(qint64 fotoId)
         MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
         _cargarDatos();
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al eliminar foto: ") + errorText(e), 3000);
+        MessageBar::error(this, QStringLiteral("Error al eliminar foto: ") + userErrorText(e), 3000);
     }
 }

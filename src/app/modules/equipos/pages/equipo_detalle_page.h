@@ -5,12 +5,12 @@
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 #include "shared/models/orden.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/floating_action_button.h"
 
 #include <QPointer>
 #include <optional>
 
-class EquiposFab;
-class EquiposHeader;
 class FotoTileDelegate;
 class FotoVisor;
 class FotosEquipoListModel;
@@ -52,10 +52,10 @@ public:
     const QList<Orden> &ordenes() const { return m_ordenes; }
     const QList<FotoEquipo> &fotos() const { return m_fotos; }
 
-    EquiposHeader *encabezado() const { return m_header; }
+    DetailTopBar *encabezado() const { return m_header; }
     QTabWidget *pestanas() const { return m_tabs; }
     QToolButton *botonEditar() const { return m_editar; }
-    EquiposFab *botonNuevaOrden() const { return m_nuevaOrden; }
+    FloatingActionButton *botonNuevaOrden() const { return m_nuevaOrden; }
     QLabel *etiquetaError() const { return m_etiquetaError; }
     QPushButton *botonVolverError() const { return m_volverError; }
     // "Detalles": the customer card (none when the customer was not found) and the info rows.
@@ -106,7 +106,7 @@ private:
     QList<Orden> m_ordenes;
     QList<FotoEquipo> m_fotos;
 
-    EquiposHeader *m_header = nullptr;
+    DetailTopBar *m_header = nullptr;
     QToolButton *m_editar = nullptr;
     QStackedWidget *m_formas = nullptr;
     QWidget *m_formaCargando = nullptr;
@@ -114,7 +114,7 @@ private:
     QLabel *m_etiquetaError = nullptr;
     QPushButton *m_volverError = nullptr;
     QTabWidget *m_tabs = nullptr;
-    EquiposFab *m_nuevaOrden = nullptr;
+    FloatingActionButton *m_nuevaOrden = nullptr;
 
     QScrollArea *m_scrollDetalles = nullptr;
     QWidget *m_detalles = nullptr;

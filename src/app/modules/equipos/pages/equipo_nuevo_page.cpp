@@ -13,9 +13,11 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -123,25 +125,6 @@ QLabel *etiquetaCampo(const QString &texto, QWidget *parent)
     return l;
 }
 
-QLabel *etiquetaError(QWidget *parent)
-{
-    auto *l = new QLabel(parent);
-    l->setProperty("fieldPart", QStringLiteral("error"));
-    l->setAccessibleDescription(QStringLiteral("error"));
-    l->setContentsMargins(16, 0, 16, 0);
-    l->hide();
-    return l;
-}
-
-void ponerError(QComboBox *combo, QLabel *etiqueta, const QString &texto)
-{
-    etiqueta->setText(texto);
-    etiqueta->setAccessibleName(texto);
-    etiqueta->setVisible(!texto.isEmpty());
-    combo->setProperty("error", !texto.isEmpty());
-    QuorvTheme::repolish(combo);
-}
-
 std::optional<QString> valor(const TextField *campo)
 {
     const QString t = campo->text().trimmed();
@@ -188,10 +171,9 @@ void EquipoNuevoPage::_buildUi()
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    m_header =
-        new EquiposHeader(esEdicion() ? QStringLiteral("Editar Equipo") : QStringLiteral("Nuevo Equipo"), true, this);
-    m_header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), m_header));
-    connect(m_header, &EquiposHeader::volver, this, &EquipoNuevoPage::cancelar);
+    m_header = new DetailTopBar(esEdicion() ? QStringLiteral("Editar Equipo") : QStringLiteral("Nuevo Equipo"), this);
+    m_header->addButton(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), m_header));
+    connect(m_header, &DetailTopBar::backRequested, this, &EquipoNuevoPage::cancelar);
     raiz->addWidget(m_header);
 
     auto *scroll = new QScrollArea(this);
@@ -214,10 +196,11 @@ void EquipoNuevoPage::_buildUi()
     raiz->addWidget(scroll, 1);
 
     // Customer.
-    auto *bloqueCliente = new QVBoxLayout;
-    bloqueCliente->setSpacing(6);
-    bloqueCliente->addWidget(etiquetaCampo(QStringLiteral("Cliente *"), columnaWidget));
-    m_cliente = new QComboBox(columnaWidget);
+    // Both drop-downs show their icon inside the box while closed: the person, and the chosen
+    // type's own icon ("laptop" while none is chosen).
+    m_campoCliente = new TextField(QStringLiteral("Cliente *"), columnaWidget, TextField::Mode::DropDown);
+    m_campoCliente->setLeadingIcon(QStringLiteral("person"));
+    m_cliente = m_campoCliente->comboBox();
     m_cliente->setObjectName(QStringLiteral("comboCliente"));
     m_cliente->setAccessibleName(QStringLiteral("Cliente *"));
     m_cliente->setPlaceholderText(QStringLiteral("Selecciona un cliente"));
@@ -233,41 +216,40 @@ void EquipoNuevoPage::_buildUi()
     m_cliente->setCurrentIndex(-1);
     connect(m_cliente, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            ponerError(m_cliente, m_errorCliente, QString());
+            m_campoCliente->setErrorText(QString());
     });
-    bloqueCliente->addWidget(m_cliente);
-    m_errorCliente = etiquetaError(columnaWidget);
+    m_errorCliente = m_campoCliente->messageLabel();
     m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
-    bloqueCliente->addWidget(m_errorCliente);
-    col->addLayout(bloqueCliente);
+    col->addWidget(m_campoCliente);
 
     // Type.
     auto *bloqueTipo = new QVBoxLayout;
     bloqueTipo->setSpacing(6);
-    bloqueTipo->addWidget(etiquetaCampo(QStringLiteral("Tipo de Equipo *"), columnaWidget));
     auto *filaTipo = new QHBoxLayout;
     filaTipo->setSpacing(8);
-    m_tipo = new QComboBox(columnaWidget);
+    m_campoTipo = new TextField(QStringLiteral("Tipo de Equipo *"), columnaWidget, TextField::Mode::DropDown);
+    m_campoTipo->setLeadingIcon(QStringLiteral("devices"));
+    m_tipo = m_campoTipo->comboBox();
     m_tipo->setObjectName(QStringLiteral("comboTipo"));
     m_tipo->setAccessibleName(QStringLiteral("Tipo de Equipo *"));
     m_tipo->setPlaceholderText(QStringLiteral("Selecciona el tipo de equipo"));
     m_tipo->setIconSize(QSize(20, 20));
     connect(m_tipo, &QComboBox::currentIndexChanged, this, [this](int i) {
         if (i >= 0)
-            ponerError(m_tipo, m_errorTipo, QString());
+            m_campoTipo->setErrorText(QString());
+        _pintarIconoTipo();
     });
-    filaTipo->addWidget(m_tipo, 1);
+    filaTipo->addWidget(m_campoTipo, 1);
     m_iconoSinTipos = new EquiposIcono(QStringLiteral("warning"), 24, QColor(0xF5, 0x9E, 0x0B), columnaWidget);
     m_iconoSinTipos->setObjectName(QStringLiteral("iconoSinTipos"));
     m_iconoSinTipos->setToolTip(QStringLiteral("Configura tipos de equipo primero"));
     m_iconoSinTipos->setAccessibleName(QStringLiteral("Configura tipos de equipo primero"));
     m_iconoSinTipos->setAttribute(Qt::WA_TransparentForMouseEvents, false);
     m_iconoSinTipos->hide();
-    filaTipo->addWidget(m_iconoSinTipos);
+    filaTipo->addWidget(m_iconoSinTipos, 0, Qt::AlignVCenter);
     bloqueTipo->addLayout(filaTipo);
-    m_errorTipo = etiquetaError(columnaWidget);
+    m_errorTipo = m_campoTipo->messageLabel();
     m_errorTipo->setObjectName(QStringLiteral("errorTipo"));
-    bloqueTipo->addWidget(m_errorTipo);
     m_avisoSinTipos =
         new QLabel(QStringLiteral("No hay tipos de equipo configurados. Ve a Configuración → Órdenes para crearlos."),
                    columnaWidget);
@@ -493,9 +475,19 @@ void EquipoNuevoPage::_llenarTipos()
             fila = i;
     }
     m_tipo->setCurrentIndex(fila);
+    _pintarIconoTipo();
     const bool sinTipos = m_tipos.isEmpty();
     m_iconoSinTipos->setVisible(sinTipos);
     m_avisoSinTipos->setVisible(sinTipos);
+}
+
+void EquipoNuevoPage::_pintarIconoTipo()
+{
+    const std::optional<TipoEquipoConfig> t = tipoSeleccionado();
+    const QString clave = t && t->icono ? *t->icono : TipoEquipoIconos::kPorDefecto;
+    const QColor color = m_tipo->hasFocus() ? QuorvTheme::current().colors.primary : QuorvTheme::current().colors.icon;
+    m_campoTipo->leadingIconWidget()->setPicture(
+        TipoEquipoIconos::icono(clave, color).pixmap(QSize(20, 20), devicePixelRatioF()));
 }
 
 QStringList EquipoNuevoPage::marcas() const
@@ -585,8 +577,8 @@ bool EquipoNuevoPage::_validar()
 {
     const bool clienteOk = clienteSeleccionado().has_value();
     const bool tipoOk = tipoSeleccionado().has_value();
-    ponerError(m_cliente, m_errorCliente, clienteOk ? QString() : QStringLiteral("Debes seleccionar un cliente"));
-    ponerError(m_tipo, m_errorTipo, tipoOk ? QString() : QStringLiteral("Debes seleccionar un tipo de equipo"));
+    m_campoCliente->setErrorText(clienteOk ? QString() : QStringLiteral("Debes seleccionar un cliente"));
+    m_campoTipo->setErrorText(tipoOk ? QString() : QStringLiteral("Debes seleccionar un tipo de equipo"));
     return clienteOk && tipoOk;
 }
 
@@ -595,7 +587,7 @@ void EquipoNuevoPage::_setGuardando(bool guardando)
     m_guardando = guardando;
     m_guardar->setBusy(guardando);
     m_cancelar->setEnabled(!guardando);
-    if (QToolButton *volver = m_header->botonVolver())
+    if (QToolButton *volver = m_header->backButton())
         volver->setEnabled(!guardando);
     m_seleccionar->setEnabled(!guardando && _permitido());
     m_tomar->setEnabled(!guardando && _permitido());

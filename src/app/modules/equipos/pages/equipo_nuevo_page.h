@@ -10,7 +10,8 @@
 #include <optional>
 
 class BusyButton;
-class EquiposHeader;
+class DetailTopBar;
+class TextField;
 class EquiposIcono;
 class FotoTileDelegate;
 class FotosEquipoListModel;
@@ -91,6 +92,7 @@ private:
     void _cargarDatos();
     void _llenarClientes();
     void _llenarTipos();
+    void _pintarIconoTipo();
     void _actualizarFotos();
     void _actualizarIconoTipo();
     void _setGuardando(bool guardando);
@@ -104,8 +106,10 @@ private:
     bool m_clienteInicialPuesto = false;
     bool m_tipoInicialPuesto = false;
 
-    EquiposHeader *m_header = nullptr;
+    DetailTopBar *m_header = nullptr;
     QComboBox *m_cliente = nullptr;
+    TextField *m_campoCliente = nullptr;
+    TextField *m_campoTipo = nullptr;
     QLabel *m_errorCliente = nullptr;
     QComboBox *m_tipo = nullptr;
     QLabel *m_errorTipo = nullptr;

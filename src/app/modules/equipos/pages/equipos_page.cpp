@@ -12,24 +12,24 @@
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipo_card_delegate.h"
-#include "modules/equipos/widgets/equipos_ui.h"
-#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/confirm_dialog.h"
-#include "shared/widgets/help_button.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/list_page_frame.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/page_header.h"
+#include "shared/widgets/search_field.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPointer>
-#include <QStackedWidget>
 #include <QToolButton>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -56,48 +56,27 @@ EquipoProvider &EquiposPage::_provider() const
 
 void EquiposPage::_buildUi()
 {
-    auto *columna = new QVBoxLayout(this);
-    columna->setContentsMargins(0, 0, 0, 0);
-    columna->setSpacing(0);
-
-    auto *header = new EquiposHeader(QStringLiteral("Equipos"), false, this);
-    header->agregarAccion(new HelpButton(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"), header));
-    m_refrescar = new IconButton(QStringLiteral("refresh"), QStringLiteral("Refrescar"), header);
+    auto *frame = new ListPageFrame(QStringLiteral("Equipos"), this);
+    PageHeader *header = frame->header();
+    m_buscar = header->addSearch(kBusqueda);
+    m_buscar->setObjectName(QStringLiteral("buscarEquipos"));
+    m_refrescar = header->addRefresh(QStringLiteral("Refrescar"));
     m_refrescar->setObjectName(QStringLiteral("botonRefrescar"));
     connect(m_refrescar, &QToolButton::clicked, this, [this] { _cargar(); });
-    header->agregarAccion(m_refrescar);
-    columna->addWidget(header);
-
-    auto *filaBusqueda = new QHBoxLayout;
-    filaBusqueda->setContentsMargins(16, 8, 16, 8);
-    m_buscar = new QLineEdit(this);
-    m_buscar->setObjectName(QStringLiteral("buscarEquipos"));
-    m_buscar->setPlaceholderText(kBusqueda);
-    m_buscar->setAccessibleName(kBusqueda);
-    m_buscar->setClearButtonEnabled(true);
-    m_buscar->addAction(MaterialIcons::icon(QStringLiteral("search"), QuorvTheme::current().colors.icon, 20),
-                        QLineEdit::LeadingPosition);
-    filaBusqueda->addWidget(m_buscar);
-    columna->addLayout(filaBusqueda);
+    header->addHelp(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"));
 
     m_modelo = new EquiposListModel(&_provider(), this);
     m_delegado = new EquipoCardDelegate(this);
-    m_lista = new QListView(this);
+    auto *lista = new ActivatableListView(frame);
+    lista->setBottomSpace(FloatingActionButton::kListBottomSpace);
+    m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaEquipos"));
     m_lista->setAccessibleName(QStringLiteral("Equipos"));
     m_lista->setItemDelegate(m_delegado);
-    m_lista->setFrameShape(QFrame::NoFrame);
-    m_lista->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    m_lista->setSelectionMode(QAbstractItemView::SingleSelection);
-    m_lista->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    m_lista->setMouseTracking(true);
     m_lista->setLayoutMode(QListView::Batched);
     m_lista->setBatchSize(200);
     m_lista->setResizeMode(QListView::Adjust);
     m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_lista->setStyleSheet(
-        QStringLiteral("QListView { background: transparent; border: none; padding-bottom: 88px; }"));
-    m_lista->viewport()->setAutoFillBackground(false);
     // The model comes last: configuring a view that already holds tens of thousands of rows
     // lays all of them out at once.
     m_lista->setModel(m_modelo);
@@ -118,46 +97,11 @@ void EquiposPage::_buildUi()
             _mostrarMenu(i, m_lista->viewport()->mapToGlobal(pos));
     });
 
-    // Loading ring and empty state.
-    m_cargando = new QWidget(this);
-    auto *colCargando = new QVBoxLayout(m_cargando);
-    m_spinner = new CircularProgress(40, m_cargando);
-    m_spinner->setAccessibleName(QStringLiteral("Cargando..."));
-    colCargando->addStretch(1);
-    colCargando->addWidget(m_spinner, 0, Qt::AlignHCenter);
-    colCargando->addStretch(1);
+    m_cuerpo = frame->states();
+    m_cuerpo->setContent(m_lista);
+    m_cuerpo->emptyState()->setObjectName(QStringLiteral("vacioEquipos"));
 
-    m_vacio = new QWidget(this);
-    m_vacio->setObjectName(QStringLiteral("vacioEquipos"));
-    auto *colVacio = new QVBoxLayout(m_vacio);
-    colVacio->setSpacing(12);
-    colVacio->addStretch(1);
-    colVacio->addWidget(
-        new EquiposIcono(
-            QStringLiteral("devices"), 80, [] { return QuorvTheme::current().colors.textSecondary; }, m_vacio),
-        0, Qt::AlignHCenter);
-    m_textoVacio = new QLabel(m_vacio);
-    m_textoVacio->setObjectName(QStringLiteral("textoVacio"));
-    m_textoVacio->setAccessibleDescription(QStringLiteral("textoVacio"));
-    QuorvTheme::setTextStyle(m_textoVacio, TextRole::TitleMedium);
-    m_textoVacio->setAlignment(Qt::AlignCenter);
-    colVacio->addWidget(m_textoVacio);
-    m_subtextoVacio = new QLabel(m_vacio);
-    m_subtextoVacio->setObjectName(QStringLiteral("subtextoVacio"));
-    m_subtextoVacio->setAccessibleDescription(QStringLiteral("subtextoVacio"));
-    QuorvTheme::setTextStyle(m_subtextoVacio, TextRole::BodySmall);
-    m_subtextoVacio->setAlignment(Qt::AlignCenter);
-    m_subtextoVacio->setWordWrap(true);
-    colVacio->addWidget(m_subtextoVacio);
-    colVacio->addStretch(2);
-
-    m_cuerpo = new QStackedWidget(this);
-    m_cuerpo->addWidget(m_lista);
-    m_cuerpo->addWidget(m_cargando);
-    m_cuerpo->addWidget(m_vacio);
-    columna->addWidget(m_cuerpo, 1);
-
-    m_nuevo = new EquiposFab(QStringLiteral("Nuevo Equipo"), QStringLiteral("add"), this);
+    m_nuevo = frame->addFab(QStringLiteral("Nuevo Equipo"), QStringLiteral("add"));
     m_nuevo->setObjectName(QStringLiteral("botonNuevoEquipo"));
     m_nuevo->setVisible(puede(AccionPermiso::Crear));
     connect(m_nuevo, &QPushButton::clicked, this, &EquiposPage::nuevoEquipo);
@@ -202,26 +146,38 @@ QWidget *EquiposPage::cuerpoActual() const
     return m_cuerpo->currentWidget();
 }
 
+QWidget *EquiposPage::estadoVacio() const
+{
+    return m_cuerpo->emptyState();
+}
+
+QLabel *EquiposPage::textoVacio() const
+{
+    return m_cuerpo->emptyState()->titleLabel();
+}
+
+QLabel *EquiposPage::subtextoVacio() const
+{
+    return m_cuerpo->emptyState()->textLabel();
+}
+
 void EquiposPage::_actualizarCuerpo()
 {
     if (_provider().isLoading()) {
-        m_cuerpo->setCurrentWidget(m_cargando);
+        m_cuerpo->showLoading();
         return;
     }
     if (m_modelo->rowCount() > 0) {
-        m_cuerpo->setCurrentWidget(m_lista);
+        m_cuerpo->showContent();
         return;
     }
     const bool buscando = !m_modelo->busqueda().isEmpty();
-    const QString texto =
-        buscando ? QStringLiteral("No se encontraron equipos") : QStringLiteral("No hay equipos registrados");
-    const QString subtexto = buscando ? QStringLiteral("Intenta con otros términos de búsqueda")
-                                      : QStringLiteral("Agrega tu primer equipo usando el botón +");
-    m_textoVacio->setText(texto);
-    m_textoVacio->setAccessibleName(texto);
-    m_subtextoVacio->setText(subtexto);
-    m_subtextoVacio->setAccessibleName(subtexto);
-    m_cuerpo->setCurrentWidget(m_vacio);
+    m_cuerpo->emptyState()->show(buscando ? QStringLiteral("search_off") : QStringLiteral("devices"),
+                                 buscando ? QStringLiteral("No se encontraron equipos")
+                                          : QStringLiteral("No hay equipos registrados"),
+                                 buscando ? QStringLiteral("Intenta con otros términos de búsqueda")
+                                          : QStringLiteral("Agrega tu primer equipo usando el botón +"));
+    m_cuerpo->showEmpty();
 }
 
 QMenu *EquiposPage::crearMenu(const Equipo &equipo)
@@ -312,15 +268,4 @@ void EquiposPage::eliminarEquipo(qint64 id)
     }
     MessageBar::success(this, QStringLiteral("Equipo eliminado exitosamente"));
     _cargar();
-}
-
-void EquiposPage::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange && m_buscar) {
-        const QList<QAction *> acciones = m_buscar->actions();
-        if (!acciones.isEmpty())
-            acciones.first()->setIcon(
-                MaterialIcons::icon(QStringLiteral("search"), QuorvTheme::current().colors.icon, 20));
-    }
-    ModulePage::changeEvent(event);
 }

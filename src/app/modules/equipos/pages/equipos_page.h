@@ -2,17 +2,16 @@
 
 #include "core/navigation/module_page.h"
 #include "shared/models/equipo.h"
+#include "shared/widgets/floating_action_button.h"
 
+class ContentStates;
 class EquipoCardDelegate;
 class EquipoProvider;
-class EquiposFab;
 class EquiposListModel;
-class CircularProgress;
 class QLabel;
 class QLineEdit;
 class QListView;
 class QMenu;
-class QStackedWidget;
 class QToolButton;
 
 // The page of "/equipos": every device of every customer, newest first, as cards with a live
@@ -36,10 +35,10 @@ public:
     EquipoCardDelegate *delegado() const { return m_delegado; }
     // The body shows the list, the loading ring or the empty state.
     QWidget *cuerpoActual() const;
-    QWidget *estadoVacio() const { return m_vacio; }
-    QLabel *textoVacio() const { return m_textoVacio; }
-    QLabel *subtextoVacio() const { return m_subtextoVacio; }
-    EquiposFab *botonNuevo() const { return m_nuevo; }
+    QWidget *estadoVacio() const;
+    QLabel *textoVacio() const;
+    QLabel *subtextoVacio() const;
+    FloatingActionButton *botonNuevo() const { return m_nuevo; }
     QToolButton *botonRefrescar() const { return m_refrescar; }
 
     // The card menu of a device: "Ver detalle" ("ver"), "Editar" ("editar") and "Eliminar"
@@ -54,9 +53,6 @@ public:
     void confirmarEliminar(const Equipo &equipo);
     void eliminarEquipo(qint64 id);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
     void _buildUi();
     void _cargar();
@@ -69,12 +65,7 @@ private:
     QListView *m_lista = nullptr;
     EquiposListModel *m_modelo = nullptr;
     EquipoCardDelegate *m_delegado = nullptr;
-    QStackedWidget *m_cuerpo = nullptr;
-    CircularProgress *m_spinner = nullptr;
-    QWidget *m_cargando = nullptr;
-    QWidget *m_vacio = nullptr;
-    QLabel *m_textoVacio = nullptr;
-    QLabel *m_subtextoVacio = nullptr;
-    EquiposFab *m_nuevo = nullptr;
+    ContentStates *m_cuerpo = nullptr;
+    FloatingActionButton *m_nuevo = nullptr;
     QToolButton *m_refrescar = nullptr;
 };

@@ -131,8 +131,6 @@ int EquipoCardDelegate::anchoTexto(const QStyleOptionViewItem &option) const
 QSize EquipoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int alto = 2 * kMargenV + 2 * kRelleno + kCajaIcono;
-    if (!index.data(EquiposListModel::ClienteNombreRole).toString().isEmpty())
-        alto += kSeparacionFila + kAltoFila;
     if (!index.data(EquiposListModel::NumeroSerieRole).isNull())
         alto += kSeparacionFila + kAltoFila;
     alto += kSeparacionFila + kAltoFila; // Registrado
@@ -207,9 +205,6 @@ void EquipoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
                     fmI.elidedText(texto, Qt::ElideRight, anchoFila));
         y += kAltoFila;
     };
-    const QString cliente = index.data(EquiposListModel::ClienteNombreRole).toString();
-    if (!cliente.isEmpty())
-        fila(QStringLiteral("person_outline"), cliente);
     const QVariant serie = index.data(EquiposListModel::NumeroSerieRole);
     if (!serie.isNull())
         fila(QStringLiteral("qr_code"), QStringLiteral("S/N: ") + serie.toString());

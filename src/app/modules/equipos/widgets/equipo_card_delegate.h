@@ -7,7 +7,7 @@
 #include <QStyledItemDelegate>
 
 // Paints one device of the equipment list (EquiposListModel) as a card: the type icon in a
-// rounded box, the type with brand and model, a menu button, the customer, the serial number, the
+// rounded box, the type with brand and model, a menu button, the serial number, the
 // registration date and, when there are any, the observations cut to two lines.
 //
 // A click on the menu button asks for the card's menu; a click anywhere else opens the device.

@@ -4,14 +4,11 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QPixmap>
-#include <QPushButton>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
 
-class QHBoxLayout;
-class QToolButton;
 
 // Small pieces the equipment pages share: icons in theme colours, the date form of the cards and
 // the fixed colours of the module.
@@ -46,45 +43,4 @@ private:
     QString m_nombre;
     int m_px;
     std::function<QColor()> m_color;
-};
-
-// The header bar of an equipment page: an optional back arrow ("Volver"), the title and, at the
-// end, the page's own buttons.
-class EquiposHeader : public QWidget {
-    Q_OBJECT
-public:
-    EquiposHeader(const QString &titulo, bool conVolver, QWidget *parent = nullptr);
-
-    void setTitulo(const QString &titulo);
-    QString titulo() const;
-    QLabel *tituloLabel() const { return m_titulo; }
-    QToolButton *botonVolver() const { return m_volver; }
-    // Adds a button at the end of the bar (after those added before).
-    void agregarAccion(QWidget *widget);
-
-Q_SIGNALS:
-    void volver();
-
-private:
-    QLabel *m_titulo;
-    QToolButton *m_volver = nullptr;
-    QHBoxLayout *m_acciones;
-};
-
-// The floating action button of a page ("Nuevo Equipo", "Nueva Orden"): a filled button with an
-// icon that keeps itself at the bottom right corner of its parent, above the page's content.
-class EquiposFab : public QPushButton {
-    Q_OBJECT
-public:
-    EquiposFab(const QString &texto, const QString &icono, QWidget *parent);
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
-
-private:
-    void colocar();
-    void pintarIcono();
-
-    QString m_icono;
 };

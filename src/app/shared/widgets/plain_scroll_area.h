@@ -3,7 +3,9 @@
 #include <QScrollArea>
 
 // A vertical scroll area without frame or background of its own: what it holds shows on the
-// surface beneath (page, card or dialog), in either theme.
+// surface beneath (page, card or dialog), in either theme. It never scrolls sideways (its
+// content takes its width), and it asks for the whole height of its content, so a dialog or a
+// column around it grows up to the room it has before this starts scrolling.
 class PlainScrollArea : public QScrollArea {
     Q_OBJECT
 public:
@@ -11,4 +13,7 @@ public:
 
     // Puts `content` in the area (QScrollArea::setWidget paints its background; this does not).
     void setContent(QWidget *content);
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
 };

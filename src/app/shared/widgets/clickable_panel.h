@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/clientes/widgets/panel_frame.h"
+#include "shared/widgets/panel_frame.h"
 
 #include <QAbstractButton>
 

@@ -1,4 +1,4 @@
-#include "modules/clientes/widgets/clickable_panel.h"
+#include "shared/widgets/clickable_panel.h"
 
 #include <QKeyEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "modules/clientes/widgets/panel_frame.h"
+#include "shared/widgets/panel_frame.h"
 
 #include "core/theme/quorv_theme.h"
 

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QColor>
+
+// Contrast of text against its background as the accessibility guidelines measure it: relative
+// luminance of the two colours and the ratio (L1 + 0.05) / (L2 + 0.05), from 1 to 21. Ordinary
+// text needs 4.5 : 1, bold text of 14 points and more 3 : 1.
+namespace ColorContrast {
+
+constexpr double kNormalText = 4.5;
+constexpr double kLargeText = 3.0;
+
+// A translucent colour as it shows over an opaque background.
+QColor over(const QColor &color, const QColor &background);
+double luminance(const QColor &color);
+// A translucent foreground is composed over the background first.
+double ratio(const QColor &foreground, const QColor &background);
+// `color` itself when it reaches `minimum` against `background`; otherwise the nearest shade of it
+// (darker on light backgrounds, lighter on dark ones) that does. For state colours shown as text.
+QColor readableOn(const QColor &color, const QColor &background, double minimum = kNormalText);
+
+} // namespace ColorContrast

@@ -1,0 +1,101 @@
+#include "shared/widgets/badge.h"
+
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
+
+#include <QPainter>
+
+namespace {
+constexpr int kPadX = 10;
+constexpr int kPadY = 3;
+} // namespace
+
+Badge::Badge(const QString &text, const QString &description, QWidget *parent) : QLabel(parent)
+{
+    setAccessibleDescription(description);
+    QFont f = font();
+    f.setPixelSize(12);
+    f.setWeight(QFont::DemiBold);
+    setFont(f);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setText(text);
+}
+
+void Badge::setText(const QString &text)
+{
+    QLabel::setText(text);
+    setAccessibleName(text);
+    updateGeometry();
+    update();
+}
+
+void Badge::setColor(const QColor &color)
+{
+    m_color = color;
+    update();
+}
+
+QColor Badge::color() const
+{
+    return m_color.isValid() ? m_color : QuorvTheme::current().colors.primary;
+}
+
+void Badge::setLook(Look look)
+{
+    m_look = look;
+    update();
+}
+
+QColor Badge::surface() const
+{
+    // Badges sit on bands, cards and dialogs, all of the surface colour or close to it.
+    return QuorvTheme::current().colors.surface;
+}
+
+QColor Badge::tintOf(const QColor &color, bool dark)
+{
+    QColor tint = color;
+    tint.setAlphaF(dark ? 0.22f : 0.15f);
+    return tint;
+}
+
+QColor Badge::textOn(const QColor &color, const QColor &surface, bool dark)
+{
+    const QColor fill = ColorContrast::over(tintOf(color, dark), surface);
+    return ColorContrast::readableOn(color, fill);
+}
+
+QColor Badge::fillColor() const
+{
+    const bool dark = QuorvTheme::current().isDark();
+    return m_look == Look::Solid ? color() : ColorContrast::over(tintOf(color(), dark), surface());
+}
+
+QColor Badge::textColor() const
+{
+    if (m_look == Look::Solid) {
+        const QColor fill = color();
+        return ColorContrast::ratio(Qt::white, fill) >= ColorContrast::ratio(Qt::black, fill) ? QColor(Qt::white)
+                                                                                               : QColor(Qt::black);
+    }
+    return ColorContrast::readableOn(color(), fillColor());
+}
+
+QSize Badge::sizeHint() const
+{
+    const QFontMetrics fm(font());
+    return {fm.horizontalAdvance(text()) + 2 * kPadX, fm.height() + 2 * kPadY};
+}
+
+void Badge::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(fillColor());
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
+    p.setPen(textColor());
+    p.setFont(font());
+    p.drawText(rect(), Qt::AlignCenter, text());
+}

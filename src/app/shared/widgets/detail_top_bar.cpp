@@ -1,0 +1,79 @@
+#include "shared/widgets/detail_top_bar.h"
+
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/icon_button.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+
+DetailTopBar::DetailTopBar(const QString &title, QWidget *parent, Back back) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("detailTopBar"));
+    setProperty("themeRole", QStringLiteral("topBar"));
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedHeight(kHeight);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(back == Back::Yes ? 12 : 24, 0, 16, 1);
+    row->setSpacing(8);
+    if (back == Back::Yes) {
+        m_back = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), this);
+        m_back->setObjectName(QStringLiteral("backButton"));
+        connect(m_back, &QToolButton::clicked, this, &DetailTopBar::backRequested);
+        row->addWidget(m_back);
+    }
+    m_title = new QLabel(this);
+    m_title->setObjectName(QStringLiteral("pageTitle"));
+    m_title->setProperty("themeRole", QStringLiteral("topBarTitle"));
+    m_title->setAccessibleDescription(QStringLiteral("titulo"));
+    m_title->setMinimumWidth(40);
+    m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    row->addWidget(m_title, 1);
+    m_buttons = new QHBoxLayout;
+    m_buttons->setSpacing(4);
+    row->addLayout(m_buttons);
+    setTitle(title);
+}
+
+void DetailTopBar::setTitle(const QString &title)
+{
+    m_fullTitle = title;
+    m_title->setAccessibleName(title);
+    m_title->setToolTip(QString());
+    elide();
+}
+
+void DetailTopBar::elide()
+{
+    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, qMax(0, m_title->width()));
+    m_title->setText(m_title->width() > 0 ? shown : m_fullTitle);
+    m_title->setToolTip(shown != m_fullTitle && m_title->width() > 0 ? m_fullTitle : QString());
+}
+
+void DetailTopBar::setBackIcon(const QString &icon, const QString &tooltip)
+{
+    if (auto *b = qobject_cast<IconButton *>(m_back)) {
+        b->setIconName(icon);
+        b->setToolTip(tooltip);
+        b->setAccessibleName(tooltip);
+    }
+}
+
+void DetailTopBar::addButton(QWidget *button)
+{
+    button->setParent(this);
+    m_buttons->addWidget(button);
+}
+
+void DetailTopBar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    elide();
+}
+
+void DetailTopBar::paintEvent(QPaintEvent *event)
+{
+    QWidget::paintEvent(event);
+    QPainter p(this);
+    p.fillRect(QRect(0, height() - 1, width(), 1), QuorvTheme::current().colors.divider);
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "core/theme/quorv_theme.h"
+
+#include <QDialog>
+
+class PlainScrollArea;
+class QHBoxLayout;
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+// The frame of every dialog with more than a question: the title at the top, the content in a
+// scroll area and the button row at the bottom ("Cancelar" and one confirming button, filled, or
+// red for a destructive action). The dialog grows with its content up to the window it opens over
+// (less 48 pixels), and then the content scrolls: nothing is ever cut, the title and the buttons
+// always show. Confirm and cancel call accept() and reject() unless the page connects its own.
+// Escape answers as "Cancelar".
+//
+//   auto *d = new FormDialog(QStringLiteral("Editar Cliente"), this);
+//   d->contentLayout()->addWidget(m_nombre);
+//   QPushButton *guardar = d->addButtons(QStringLiteral("Guardar"));
+//   disconnect(guardar, nullptr, d, nullptr);           // when the page validates first
+//   connect(guardar, &QPushButton::clicked, this, &ClienteFormDialog::_guardar);
+class FormDialog : public QDialog {
+    Q_OBJECT
+public:
+    static constexpr int kWindowMargin = 48;
+
+    explicit FormDialog(const QString &title, QWidget *parent = nullptr);
+
+    QLabel *titleLabel() const { return m_title; }
+    void setTitle(const QString &title);
+    // Where the dialog's content goes (inside the scroll area).
+    QVBoxLayout *contentLayout() const { return m_content; }
+    PlainScrollArea *scrollArea() const { return m_scroll; }
+    // The row at the bottom, right-aligned; addButtons fills it, or the page puts its own there.
+    QHBoxLayout *buttonRow() const { return m_buttons; }
+
+    // "Cancelar" (a text button, the default for Enter when the action is destructive) and the
+    // confirming button; answers the confirming one. An empty cancel label leaves "Cancelar" out.
+    QPushButton *addButtons(const QString &confirmLabel, ButtonVariant variant = ButtonVariant::Filled,
+                            const QString &cancelLabel = QStringLiteral("Cancelar"));
+    QPushButton *confirmButton() const { return m_confirm; }
+    QPushButton *cancelButton() const { return m_cancel; }
+
+    // The largest height the dialog may take: the window it opens over, less the margin.
+    int heightLimit() const;
+    // The widest the dialog may grow (the window it opens over limits it too).
+    void setWidthLimit(int pixels) { m_widthLimit = pixels; }
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void fitToWindow();
+
+    QLabel *m_title;
+    PlainScrollArea *m_scroll;
+    QVBoxLayout *m_content;
+    QHBoxLayout *m_buttons;
+    QPushButton *m_confirm = nullptr;
+    QPushButton *m_cancel = nullptr;
+    int m_widthLimit = QWIDGETSIZE_MAX;
+};

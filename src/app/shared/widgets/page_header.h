@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/navigation/manual_topics.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class Badge;
+class HelpButton;
+class IconButton;
+class QHBoxLayout;
+class QLabel;
+class QMenu;
+class SearchField;
+
+// The header band of a list page: the title (and optionally a count badge beside it) on the
+// first row; the search field and the page's buttons on the second. The buttons always stand in
+// one order, whatever order the page adds them in: the page's own buttons (addButton), then
+// refresh, help and the options menu. A divider closes the band at the bottom.
+//
+//   auto *header = new PageHeader(QStringLiteral("Clientes"), this);
+//   m_contador = header->addCountBadge(QStringLiteral("Clientes mostrados"));
+//   m_buscar = header->addSearch(QStringLiteral("Buscar clientes..."));
+//   connect(header->addRefresh(QStringLiteral("Actualizar")), &QToolButton::clicked, ...);
+//   header->addHelp(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"));
+//   header->addMenu(menu);
+class PageHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit PageHeader(const QString &title, QWidget *parent = nullptr);
+
+    QString title() const;
+    void setTitle(const QString &title);
+    QLabel *titleLabel() const { return m_title; }
+
+    Badge *addCountBadge(const QString &description);
+    SearchField *addSearch(const QString &hint);
+    IconButton *addRefresh(const QString &tooltip = QStringLiteral("Actualizar"));
+    HelpButton *addHelp(ManualTopic topic, const QString &tooltip);
+    // The vertical-dots button that opens `menu` (the header takes it over).
+    IconButton *addMenu(QMenu *menu, const QString &tooltip = QStringLiteral("Opciones"));
+    // A button of the page's own, placed before refresh, help and menu.
+    void addButton(QWidget *button);
+
+    Badge *countBadge() const { return m_badge; }
+    SearchField *searchField() const { return m_search; }
+    IconButton *refreshButton() const { return m_refresh; }
+    HelpButton *helpButton() const { return m_help; }
+    IconButton *menuButton() const { return m_menu; }
+    // The buttons in the order shown.
+    QList<QWidget *> buttons() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    void placeButtons();
+
+    QLabel *m_title;
+    QHBoxLayout *m_titleRow;
+    QHBoxLayout *m_toolRow;
+    QHBoxLayout *m_buttonRow;
+    Badge *m_badge = nullptr;
+    SearchField *m_search = nullptr;
+    QList<QPointer<QWidget>> m_own;
+    IconButton *m_refresh = nullptr;
+    HelpButton *m_help = nullptr;
+    IconButton *m_menu = nullptr;
+};

@@ -1,0 +1,374 @@
+// Every page and dialog fits the window: opened at the default 1280 × 800 and at the minimum
+// 900 × 650, in the real shell, over a real database in a temporary folder, nothing it shows may
+// be cut by the window or by its container, squeezed below the height it needs, or need a
+// horizontal scroll bar.
+//
+// How a page joins this test:
+// - a page reached by a path joins by itself, as soon as its module registers it (every route of
+//   AppRoutes whose page is registered is opened; ":id" becomes 1, which the seed below provides);
+// - a page pushed without a path, a page in a particular state or a dialog joins by one row in
+//   extraRows(): a name, who is signed in and a function that opens it and answers the widget to
+//   check (nullptr: the window).
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/navigation/app_routes.h"
+#include "core/navigation/page_registry.h"
+#include "core/navigation/quorvex_app.h"
+#include "modules/auth/pages/login_page.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/clientes/pages/cliente_detalle_page.h"
+#include "modules/clientes/pages/clientes_page.h"
+#include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "onboarding/pages/admin_creation_page.h"
+#include "onboarding/pages/taller_config_wizard_page.h"
+#include "onboarding/widgets/onboarding_field.h"
+#include "shared/models/equipo.h"
+#include "shared/models/orden.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/icon_button.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+
+#include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+const QSize kDefault(1280, 800);
+const QSize kMinimum(900, 650);
+const QString kAdmin = QStringLiteral("Jefa");
+
+using Open = std::function<QWidget *(QuorvexApp &)>;
+
+struct Row {
+    QString name;
+    // Signed in as the administrator, or nobody.
+    bool admin = true;
+    // The database holds the workshop and its people; false: empty (first run).
+    bool seeded = true;
+    Open open;
+    // Centred-column pages that must show whole without scrolling at 1280 × 800.
+    bool wholeAtDefault = false;
+};
+
+QString describe(const QWidget *w)
+{
+    QString text;
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        text = l->text();
+    else if (auto *b = qobject_cast<const QAbstractButton *>(w))
+        text = b->text().isEmpty() ? b->accessibleName() : b->text();
+    else
+        text = w->accessibleName();
+    return QStringLiteral("%1 \"%2\" (%3)").arg(QString::fromUtf8(w->metaObject()->className()), text.left(40),
+                                                 w->objectName());
+}
+
+bool isControl(const QWidget *w)
+{
+    if (auto *l = qobject_cast<const QLabel *>(w))
+        return !l->text().isEmpty();
+    return qobject_cast<const QAbstractButton *>(w) || qobject_cast<const QLineEdit *>(w) ||
+           qobject_cast<const QComboBox *>(w) || qobject_cast<const QAbstractSpinBox *>(w);
+}
+
+bool isViewport(const QWidget *w)
+{
+    auto *area = w->parentWidget() ? qobject_cast<const QAbstractScrollArea *>(w->parentWidget()) : nullptr;
+    return area && area->viewport() == w;
+}
+
+QRect globalRect(const QWidget *w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+// What `root` shows wrongly: controls cut by an ancestor (a scroll area's viewport may cut them
+// above and below only: they are reached by scrolling), controls squeezed below the size they
+// need, and scroll areas that scroll sideways.
+QStringList faults(QWidget *root)
+{
+    QStringList out;
+    const QList<QWidget *> all = root->findChildren<QWidget *>();
+    for (QWidget *w : all) {
+        if (w->isWindow() || !w->isVisibleTo(root))
+            continue;
+        // Qt's own buttons inside a line edit are sized by the line edit itself.
+        if (w->inherits("QLineEditIconButton"))
+            continue;
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && !qobject_cast<QTableView *>(w)) {
+            if (area->horizontalScrollBar()->maximum() > 0)
+                out << describe(w) + QStringLiteral(" scrolls sideways");
+        }
+        if (!isControl(w))
+            continue;
+        // Squeezed: less room than the control needs (a label's wrapped lines, a button's text).
+        const int needH = w->hasHeightForWidth() ? w->heightForWidth(w->width()) : w->minimumSizeHint().height();
+        if (w->height() + 1 < needH)
+            out << describe(w) + QStringLiteral(" squeezed to %1 px of %2").arg(w->height()).arg(needH);
+        const bool wraps = qobject_cast<QLabel *>(w) && static_cast<QLabel *>(w)->wordWrap();
+        if (!wraps && w->sizePolicy().horizontalPolicy() != QSizePolicy::Ignored &&
+            w->width() + 1 < w->minimumSizeHint().width())
+            out << describe(w) + QStringLiteral(" narrowed to %1 px of %2").arg(w->width()).arg(w->minimumSizeHint().width());
+        // Cut by an ancestor.
+        QRect r = globalRect(w);
+        for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
+            const QRect pr = globalRect(p);
+            if (isViewport(p)) {
+                if (r.left() < pr.left() - 1 || r.right() > pr.right() + 1) {
+                    out << describe(w) + QStringLiteral(" cut at the sides of a scroll area");
+                    break;
+                }
+                // Above or below the viewport: reached by scrolling.
+                r = r.intersected(pr);
+                if (r.isEmpty())
+                    break;
+            } else if (!pr.adjusted(-1, -1, 1, 1).contains(r)) {
+                out << describe(w) + QStringLiteral(" cut by %1").arg(describe(p));
+                break;
+            }
+            if (p == root)
+                break;
+        }
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+void seedWorkshop()
+{
+    SQLiteService::setMultipleConfigs({
+        {QStringLiteral("taller.nombre_comercial"), QStringLiteral("Taller Demo Reparaciones Electrónicas del Sur")},
+        {QStringLiteral("taller.telefono"), QStringLiteral("099 123 456")},
+        {QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")},
+    });
+    QVERIFY(SesionPrueba::entrarComoAdmin());
+    AuthService::instance().crearTecnico(QStringLiteral("Tomás Técnico"), QStringLiteral("4321"), QStringLiteral("tecnico"));
+    AuthService::instance().logout();
+    const qint64 cliente = SQLiteService::insertCliente(
+        QVariantMap{{QStringLiteral("nombre"), QStringLiteral("María José Fernández Rodríguez")},
+                    {QStringLiteral("telefono"), QStringLiteral("098 765 432")},
+                    {QStringLiteral("email"), QStringLiteral("maria.jose.fernandez@correo.com.uy")},
+                    {QStringLiteral("direccion"), QStringLiteral("Av. 18 de Julio 1234, apto 501, Montevideo")},
+                    {QStringLiteral("notas"), QStringLiteral("Prefiere que la llamen después de las 18 h")},
+                    {QStringLiteral("rut_ruc"), QStringLiteral("217654320018")},
+                    {QStringLiteral("tipo_contribuyente"), QStringLiteral("Persona Jurídica")},
+                    {QStringLiteral("razon_social"), QStringLiteral("Fernández Servicios SRL")},
+                    {QStringLiteral("giro_comercial"), QStringLiteral("Servicios informáticos")}});
+    const qint64 equipo = SQLiteService::insertEquipo(Equipo{.clienteId = cliente,
+                                                             .tipo = QStringLiteral("Computadora"),
+                                                             .marca = QStringLiteral("Lenovo"),
+                                                             .modelo = QStringLiteral("ThinkPad X1 Carbon Gen 11"),
+                                                             .numeroSerie = QStringLiteral("SN-4F7K2Q9")}
+                                                          .toMap());
+    SQLiteService::insertOrden(Orden{.equipoId = equipo,
+                                     .clienteId = cliente,
+                                     .tecnicoAsignado = QStringLiteral("Tomás Técnico"),
+                                     .estado = EstadoOrden::enProceso,
+                                     .problemaReportado = QStringLiteral("No enciende después de una caída")}
+                                   .toMap());
+}
+
+QString writeImportCsv(const QString &folder)
+{
+    const QString path = QDir(folder).filePath(QStringLiteral("clientes.csv"));
+    QFile f(path);
+    if (f.open(QIODevice::WriteOnly))
+        f.write("Nombre Completo,Apellido,Celular,E-MAIL,Domicilio,Observaciones\r\n"
+                "Valentina Suárez,Suárez,099 456 789,valentina@correo.uy,Bv. Artigas 1520,Prefiere WhatsApp\r\n");
+    return path;
+}
+
+Open go(const QString &path)
+{
+    return [path](QuorvexApp &app) -> QWidget * {
+        app.router().go(path);
+        return nullptr;
+    };
+}
+
+QList<Row> extraRows()
+{
+    QList<Row> rows;
+    rows << Row{QStringLiteral("login: PIN pad"), false, true,
+                [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/login"));
+                    if (auto *page = qobject_cast<LoginPage *>(app.router().currentPage()))
+                        page->seleccionarTecnico(kAdmin);
+                    return nullptr;
+                },
+                true};
+    rows << Row{QStringLiteral("login: add technician"), false, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/login"));
+                    auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+                    if (!page)
+                        return nullptr;
+                    page->abrirAgregarTecnico();
+                    return page->agregarDialog();
+                }};
+    for (int step = 1; step <= 4; ++step)
+        rows << Row{QStringLiteral("workshop wizard, step %1").arg(step), false, false, [step](QuorvexApp &app) -> QWidget * {
+                        auto *page = new TallerConfigWizardPage;
+                        app.router().pushPage(page);
+                        page->nombreField()->setText(QStringLiteral("Taller Demo Reparaciones Electrónicas"));
+                        page->direccionField()->setText(QStringLiteral("Av. 18 de Julio 1234"));
+                        page->telefonoField()->setText(QStringLiteral("099 123 456"));
+                        for (int i = 1; i < step; ++i)
+                            page->_handleNext();
+                        return nullptr;
+                    }};
+    rows << Row{QStringLiteral("first administrator"), false, false,
+                [](QuorvexApp &app) -> QWidget * {
+                    app.router().pushPage(new AdminCreationPage);
+                    return nullptr;
+                },
+                true};
+    rows << Row{QStringLiteral("customer edit dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/clientes/1"));
+                    auto *page = qobject_cast<ClienteDetallePage *>(app.router().currentPage());
+                    if (!page)
+                        return nullptr;
+                    page->editButton()->click();
+                    return page->openDialog();
+                }};
+    for (int paso : {int(ImportClientesDialog::Archivo), int(ImportClientesDialog::Mapeo),
+                     int(ImportClientesDialog::VistaPrevia)})
+        rows << Row{QStringLiteral("customer import, step %1").arg(paso + 1), true, true,
+                    [paso](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/clientes"));
+                        auto *page = qobject_cast<ClientesPage *>(app.router().currentPage());
+                        if (!page)
+                            return nullptr;
+                        page->importAction()->trigger();
+                        ImportClientesDialog *dialog = page->importDialog();
+                        const QString csv = writeImportCsv(QDir::currentPath());
+                        dialog->setSelectorArchivo([csv](QWidget *) { return csv; });
+                        if (paso >= ImportClientesDialog::Mapeo) {
+                            dialog->selectFileButton()->click();
+                            for (int i = 0; i < 200 && dialog->pasoActual() != ImportClientesDialog::Mapeo; ++i)
+                                QTest::qWait(50);
+                        }
+                        if (paso >= ImportClientesDialog::VistaPrevia)
+                            dialog->primaryButton()->click();
+                        return dialog;
+                    }};
+    for (int tab = 0; tab < 3; ++tab)
+        rows << Row{QStringLiteral("equipment detail, tab %1").arg(tab + 1), true, true, [tab](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/equipos"));
+                        auto *page = new EquipoDetallePage(1);
+                        app.router().pushPage(page);
+                        page->pestanas()->setCurrentIndex(tab);
+                        return nullptr;
+                    }};
+    rows << Row{QStringLiteral("equipment editor"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/equipos"));
+                    app.router().pushPage(new EquipoNuevoPage());
+                    return nullptr;
+                }};
+    return rows;
+}
+
+QList<Row> routeRows()
+{
+    QList<Row> rows;
+    PageRegistry registry;
+    registerAllPages(registry);
+    for (const RouteDef &route : AppRoutes::all()) {
+        if (route.path == QStringLiteral("/") || !registry.has(route.name))
+            continue;
+        QString path = route.path;
+        path.replace(QStringLiteral(":id"), QStringLiteral("1"));
+        const bool onboarding = path.startsWith(QStringLiteral("/onboarding"));
+        const bool login = path == QStringLiteral("/login");
+        rows << Row{QStringLiteral("route %1").arg(path), !onboarding && !login, !onboarding, go(path),
+                    login || onboarding};
+    }
+    return rows;
+}
+
+} // namespace
+
+class TstPageFit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void pageFits_data();
+    void pageFits();
+};
+
+void TstPageFit::pageFits_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<int>("row");
+    const QList<Row> rows = routeRows() + extraRows();
+    for (const QSize &size : {kDefault, kMinimum})
+        for (int i = 0; i < rows.size(); ++i)
+            QTest::addRow("%s at %dx%d", qPrintable(rows[i].name), size.width(), size.height()) << size << i;
+}
+
+void TstPageFit::pageFits()
+{
+    QFETCH(QSize, size);
+    QFETCH(int, row);
+    const Row r = (routeRows() + extraRows()).at(row);
+
+    TestWorkspace ws;
+    if (r.seeded)
+        seedWorkshop();
+    QuorvexAppOptions options;
+    options.splashDelayMs = 24 * 3600 * 1000;
+    options.update.manifestUrl = QUrl();
+    QuorvexApp app(options);
+    app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    if (r.admin) {
+        QVERIFY(AuthService::instance().login(kAdmin, QStringLiteral("1111")).has_value());
+        app.providers().configuracion().loadAllConfig();
+    }
+    QWidget *target = r.open(app);
+    const QString location = app.router().location();
+    if (r.name.startsWith(QStringLiteral("route ")) && location != r.name.mid(6))
+        QSKIP(qPrintable(QStringLiteral("the redirect leads elsewhere (%1)").arg(location)));
+    // Let layouts, deferred loads and slide animations settle.
+    QTest::qWait(450);
+    QWidget *root = target ? target : static_cast<QWidget *>(&app);
+    QVERIFY(root->isVisible());
+    if (target && target->isWindow()) {
+        QVERIFY2(target->height() <= size.height() && target->width() <= size.width(),
+                 qPrintable(QStringLiteral("the dialog is %1x%2").arg(target->width()).arg(target->height())));
+    }
+    const QStringList found = faults(root);
+    QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n    "))));
+    if (r.wholeAtDefault && size == kDefault) {
+        for (CenteredPageColumn *column : root->findChildren<CenteredPageColumn *>())
+            if (column->isVisibleTo(root))
+                QVERIFY2(column->verticalScrollBar()->maximum() == 0,
+                         qPrintable(QStringLiteral("needs %1 px of scrolling").arg(column->verticalScrollBar()->maximum())));
+    }
+    if (target)
+        target->close();
+    AuthService::instance().logout();
+}
+
+QTEST_MAIN(TstPageFit)
+#include "tst_page_fit.moc"

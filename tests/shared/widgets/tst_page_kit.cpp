@@ -1,0 +1,432 @@
+// The page kit's pieces as a page uses them: real widgets in a window, driven by QTest.
+
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/form_dialog.h"
+#include "shared/widgets/help_button.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/list_page_frame.h"
+#include "shared/widgets/page_header.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/search_field.h"
+#include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QVBoxLayout>
+#include <QtTest>
+
+#include <memory>
+
+class TstPageKit : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QuorvTheme::apply(QuorvTheme::lightTheme()); }
+
+    void emptyStateButtonActs();
+    void headerButtonsKeepOneOrder_data();
+    void headerButtonsKeepOneOrder();
+    void statesSwitchAndRetry();
+    void fabStaysInTheCorner();
+    void searchFieldClearsAndDrawsItsIcon();
+
+    void dialogContentScrollsInsteadOfBeingCut_data();
+    void dialogContentScrollsInsteadOfBeingCut();
+    void dialogFollowsASmallerWindow();
+    void dangerDialogDefaultsToCancel();
+
+    void floatingLabelStaysClearOfTheBorder_data();
+    void floatingLabelStaysClearOfTheBorder();
+    void dropDownFieldShowsErrorAndIcon();
+
+    void detailBarHasOneHeightAndElides();
+    void badgeTextReadsOnItsTint_data();
+    void badgeTextReadsOnItsTint();
+};
+
+void TstPageKit::emptyStateButtonActs()
+{
+    EmptyState empty;
+    empty.show(QStringLiteral("person_outline"), QStringLiteral("Aún no tienes clientes registrados"), QString());
+    empty.resize(500, 400);
+    empty.QWidget::show();
+    QVERIFY(QTest::qWaitForWindowExposed(&empty));
+    QVERIFY(!empty.actionButton()->isVisible());
+    QVERIFY(!empty.textLabel()->isVisible());
+
+    int calls = 0;
+    empty.setAction(QStringLiteral("Crear mi primer cliente"), [&calls] { ++calls; });
+    QVERIFY(empty.actionButton()->isVisible());
+    QCOMPARE(empty.actionButton()->accessibleName(), QStringLiteral("Crear mi primer cliente"));
+    QTest::mouseClick(empty.actionButton(), Qt::LeftButton);
+    QCOMPARE(calls, 1);
+    empty.actionButton()->setFocus();
+    QTest::keyClick(empty.actionButton(), Qt::Key_Space);
+    QCOMPARE(calls, 2);
+
+    empty.clearAction();
+    QVERIFY(!empty.actionButton()->isVisible());
+    QCOMPARE(empty.titleLabel()->accessibleName(), QStringLiteral("Aún no tienes clientes registrados"));
+}
+
+void TstPageKit::headerButtonsKeepOneOrder_data()
+{
+    QTest::addColumn<QString>("order");
+    QTest::newRow("fixed order") << QStringLiteral("orhm");
+    QTest::newRow("reversed") << QStringLiteral("mhro");
+    QTest::newRow("help first") << QStringLiteral("hmor");
+    QTest::newRow("no menu") << QStringLiteral("hro");
+    QTest::newRow("refresh only") << QStringLiteral("r");
+}
+
+void TstPageKit::headerButtonsKeepOneOrder()
+{
+    QFETCH(QString, order);
+    QWidget page;
+    page.resize(900, 300);
+    PageHeader *header = new PageHeader(QStringLiteral("Equipos"), &page);
+    header->addSearch(QStringLiteral("Buscar..."));
+    QWidget *own = nullptr;
+    for (const QChar c : order) {
+        if (c == QLatin1Char('o'))
+            header->addButton(own = new IconButton(QStringLiteral("filter_list"), QStringLiteral("Filtrar")));
+        else if (c == QLatin1Char('r'))
+            header->addRefresh(QStringLiteral("Refrescar"));
+        else if (c == QLatin1Char('h'))
+            header->addHelp(ManualTopic::Equipos, QStringLiteral("Ayuda sobre Equipos"));
+        else
+            header->addMenu(new QMenu);
+    }
+    auto *col = new QVBoxLayout(&page);
+    col->addWidget(header);
+    col->addStretch(1);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+
+    QList<QWidget *> expected;
+    for (QWidget *w : {own, static_cast<QWidget *>(header->refreshButton()), static_cast<QWidget *>(header->helpButton()),
+                       static_cast<QWidget *>(header->menuButton())})
+        if (w)
+            expected << w;
+    QCOMPARE(header->buttons(), expected);
+    // As laid out on screen, left to right, after the search field.
+    int x = header->searchField()->geometry().right();
+    for (QWidget *w : expected) {
+        QVERIFY2(w->isVisible(), qPrintable(w->accessibleName()));
+        QVERIFY2(w->geometry().left() > x, qPrintable(w->accessibleName()));
+        x = w->geometry().left();
+    }
+}
+
+void TstPageKit::statesSwitchAndRetry()
+{
+    QWidget page;
+    page.resize(700, 500);
+    auto *frame = new ListPageFrame(QStringLiteral("Clientes"), &page);
+    ContentStates *states = frame->states();
+    auto *list = new QListView;
+    states->setContent(list);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(states->state(), ContentStates::State::Loading);
+    QCOMPARE(states->currentWidget(), states->loadingView());
+
+    QSignalSpy retry(states, &ContentStates::retryRequested);
+    states->showError(QStringLiteral("No se pudieron cargar los clientes"),
+                      QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos."));
+    QCOMPARE(states->currentWidget(), states->errorView());
+    QVERIFY(states->retryButton()->isVisible());
+    QCOMPARE(states->retryButton()->text(), QStringLiteral("Reintentar"));
+    QTest::mouseClick(states->retryButton(), Qt::LeftButton);
+    QCOMPARE(retry.count(), 1);
+
+    states->showContent();
+    QCOMPARE(states->currentWidget(), list);
+    states->showEmpty();
+    QCOMPARE(states->currentWidget(), states->emptyState());
+}
+
+void TstPageKit::fabStaysInTheCorner()
+{
+    QWidget page;
+    page.resize(800, 600);
+    auto *frame = new ListPageFrame(QStringLiteral("Equipos"), &page);
+    FloatingActionButton *fab = frame->addFab(QStringLiteral("Nuevo Equipo"), QStringLiteral("add"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    for (const QSize size : {QSize(800, 600), QSize(1280, 800), QSize(900, 650)}) {
+        page.resize(size);
+        QTRY_COMPARE(fab->geometry().bottomRight() + QPoint(1, 1),
+                     QPoint(frame->width(), frame->height()) - QPoint(FloatingActionButton::kMargin,
+                                                                      FloatingActionButton::kMargin));
+    }
+}
+
+void TstPageKit::searchFieldClearsAndDrawsItsIcon()
+{
+    SearchField field(QStringLiteral("Buscar clientes..."));
+    field.resize(400, field.sizeHint().height());
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QCOMPARE(field.accessibleName(), QStringLiteral("Buscar clientes..."));
+    QCOMPARE(field.iconRect().size(), QSize(SearchField::kIconSize, SearchField::kIconSize));
+    // The text starts right after the magnifier, not a wide gap further.
+    const QRect text = field.inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    QVERIFY2(text.left() > field.iconRect().right() && text.left() - field.iconRect().right() <= 16,
+             qPrintable(QStringLiteral("icon ends at %1, text starts at %2")
+                            .arg(field.iconRect().right())
+                            .arg(text.left())));
+    // The magnifier is painted: icon-coloured pixels inside its square.
+    const QImage img = field.grab().toImage();
+    int inked = 0;
+    for (int y = field.iconRect().top(); y <= field.iconRect().bottom(); ++y)
+        for (int x = field.iconRect().left(); x <= field.iconRect().right(); ++x)
+            inked += img.pixelColor(x, y).lightness() < 200;
+    QVERIFY2(inked > 20, qPrintable(QString::number(inked)));
+
+    QVERIFY(!field.clearAction()->isVisible());
+    field.setFocus();
+    QTest::keyClicks(&field, "ana");
+    QVERIFY(field.clearAction()->isVisible());
+    field.clearAction()->trigger();
+    QCOMPARE(field.text(), QString());
+    QVERIFY(!field.clearAction()->isVisible());
+}
+
+void TstPageKit::dialogContentScrollsInsteadOfBeingCut_data()
+{
+    QTest::addColumn<QSize>("window");
+    QTest::addColumn<int>("fields");
+    QTest::addColumn<bool>("scrolls");
+    QTest::newRow("900x650, few fields") << QSize(900, 650) << 2 << false;
+    QTest::newRow("900x650, many fields") << QSize(900, 650) << 14 << true;
+    QTest::newRow("1280x800, many fields") << QSize(1280, 800) << 14 << true;
+    QTest::newRow("1280x800, five fields") << QSize(1280, 800) << 5 << false;
+}
+
+void TstPageKit::dialogContentScrollsInsteadOfBeingCut()
+{
+    QFETCH(QSize, window);
+    QFETCH(int, fields);
+    QFETCH(bool, scrolls);
+    QWidget win;
+    win.resize(window);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    FormDialog dialog(QStringLiteral("Editar Cliente"), &win);
+    QList<TextField *> all;
+    for (int i = 0; i < fields; ++i) {
+        all << new TextField(QStringLiteral("Campo %1").arg(i + 1), &dialog);
+        dialog.contentLayout()->addWidget(all.last());
+    }
+    QPushButton *save = dialog.addButtons(QStringLiteral("Guardar"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+
+    QVERIFY2(dialog.height() <= window.height() - FormDialog::kWindowMargin,
+             qPrintable(QStringLiteral("dialog %1 high").arg(dialog.height())));
+    // Title and buttons always show whole.
+    QVERIFY(dialog.rect().contains(dialog.titleLabel()->geometry()));
+    QVERIFY(dialog.rect().contains(save->geometry()));
+    QVERIFY(dialog.rect().contains(dialog.cancelButton()->geometry()));
+    QScrollBar *bar = dialog.scrollArea()->verticalScrollBar();
+    QCOMPARE(bar->maximum() > 0, scrolls);
+    QCOMPARE(dialog.scrollArea()->horizontalScrollBar()->isVisible(), false);
+    if (!scrolls) {
+        // Everything shows whole without scrolling.
+        for (TextField *f : all)
+            QVERIFY(dialog.scrollArea()->viewport()->rect().contains(
+                QRect(f->mapTo(dialog.scrollArea()->viewport(), QPoint(0, 0)), f->size())));
+    } else {
+        // The last field is reachable by scrolling.
+        bar->setValue(bar->maximum());
+        TextField *last = all.last();
+        QVERIFY(dialog.scrollArea()->viewport()->rect().contains(
+            QRect(last->mapTo(dialog.scrollArea()->viewport(), QPoint(0, 0)), last->size())));
+    }
+}
+
+void TstPageKit::dialogFollowsASmallerWindow()
+{
+    QWidget win;
+    win.resize(1280, 800);
+    win.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&win));
+    FormDialog dialog(QStringLiteral("Importar Clientes"), &win);
+    for (int i = 0; i < 14; ++i)
+        dialog.contentLayout()->addWidget(new TextField(QStringLiteral("Campo %1").arg(i + 1), &dialog));
+    dialog.addButtons(QStringLiteral("Importar"));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    win.resize(900, 650);
+    QTRY_VERIFY(dialog.height() <= 650 - FormDialog::kWindowMargin);
+}
+
+void TstPageKit::dangerDialogDefaultsToCancel()
+{
+    FormDialog dialog(QStringLiteral("Eliminar equipo"));
+    QPushButton *remove = dialog.addButtons(QStringLiteral("Eliminar"), ButtonVariant::Danger);
+    QCOMPARE(remove->property("variant").toString(), QStringLiteral("danger"));
+    QVERIFY(dialog.cancelButton()->isDefault());
+    QVERIFY(!remove->isDefault());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_Return);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+
+    FormDialog form(QStringLiteral("Editar Cliente"));
+    QPushButton *save = form.addButtons(QStringLiteral("Guardar"));
+    QCOMPARE(save->property("variant").toString(), QStringLiteral("filled"));
+    QVERIFY(save->isDefault());
+}
+
+void TstPageKit::floatingLabelStaysClearOfTheBorder_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<int>("mode");
+    QTest::newRow("light, line") << false << int(TextField::Mode::SingleLine);
+    QTest::newRow("dark, line") << true << int(TextField::Mode::SingleLine);
+    QTest::newRow("dark, lines") << true << int(TextField::Mode::MultiLine);
+    QTest::newRow("light, drop-down") << false << int(TextField::Mode::DropDown);
+}
+
+void TstPageKit::floatingLabelStaysClearOfTheBorder()
+{
+    QFETCH(bool, dark);
+    QFETCH(int, mode);
+    QuorvTheme::apply(dark ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    QWidget page;
+    page.setProperty("themeRole", QStringLiteral("page"));
+    page.setAttribute(Qt::WA_StyledBackground);
+    auto *col = new QVBoxLayout(&page);
+    auto *field = new TextField(QStringLiteral("Nombre"), &page, TextField::Mode(mode));
+    field->setLeadingIcon(QStringLiteral("person"));
+    if (field->comboBox())
+        field->comboBox()->addItems({QStringLiteral("Persona Natural"), QStringLiteral("Persona Jurídica")});
+    else
+        field->setText(QStringLiteral("Ana"));
+    col->addWidget(field);
+    page.resize(400, 200);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QVERIFY(field->isLabelFloating());
+    const QRect label = field->labelWidget()->geometry();
+    const QRect editor = field->editor()->geometry();
+    // Above the top border with a gap, and not painting any background of its own.
+    QVERIFY2(label.bottom() < editor.top(), qPrintable(QStringLiteral("label %1..%2, border at %3")
+                                                           .arg(label.top())
+                                                           .arg(label.bottom())
+                                                           .arg(editor.top())));
+    const QColor pageColor = QuorvTheme::current().colors.pageBackground;
+    const QImage img = page.grab().toImage();
+    const QPoint corner = field->labelWidget()->mapTo(&page, QPoint(label.width() - 1, 0));
+    QCOMPARE(img.pixelColor(corner).name(), pageColor.name());
+    // The text of the label reads against the page.
+    QVERIFY(ColorContrast::ratio(QuorvTheme::current().colors.fieldLabel, pageColor) >= ColorContrast::kNormalText);
+    // The leading icon sits inside the box, left of the text.
+    ThemeIcon *icon = field->leadingIconWidget();
+    QVERIFY(icon && icon->isVisible());
+    QVERIFY(editor.contains(icon->geometry()));
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+void TstPageKit::dropDownFieldShowsErrorAndIcon()
+{
+    TextField field(QStringLiteral("Tipo de contribuyente"), nullptr, TextField::Mode::DropDown);
+    field.comboBox()->addItems({QStringLiteral("Sin especificar"), QStringLiteral("Persona Natural")});
+    field.setLeadingIcon(QStringLiteral("laptop"));
+    field.resize(360, 120);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QCOMPARE(field.comboBox()->accessibleName(), QStringLiteral("Tipo de contribuyente"));
+    QCOMPARE(field.text(), QStringLiteral("Sin especificar"));
+    field.setText(QStringLiteral("Persona Natural"));
+    QCOMPARE(field.comboBox()->currentIndex(), 1);
+    // The icon may change while the box is closed (the chosen entry's own icon).
+    field.setLeadingIcon(QStringLiteral("smartphone"));
+    QCOMPARE(field.leadingIcon(), QStringLiteral("smartphone"));
+    field.setErrorText(QStringLiteral("Elegí un tipo"));
+    QVERIFY(field.messageLabel()->isVisible());
+    QCOMPARE(field.messageLabel()->text(), QStringLiteral("Elegí un tipo"));
+    QCOMPARE(field.leadingIconWidget()->color(), ThemeColor::Error);
+    QVERIFY(field.messageLabel()->geometry().top() >= field.editor()->mapTo(&field, QPoint(0, field.editor()->height())).y());
+}
+
+void TstPageKit::detailBarHasOneHeightAndElides()
+{
+    QWidget page;
+    auto *col = new QVBoxLayout(&page);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *bar = new DetailTopBar(QStringLiteral("Detalle del Cliente"), &page);
+    auto *plain = new DetailTopBar(QStringLiteral("Equipos"), &page, DetailTopBar::Back::No);
+    col->addWidget(bar);
+    col->addWidget(plain);
+    col->addStretch(1);
+    page.resize(420, 300);
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    QCOMPARE(bar->height(), DetailTopBar::kHeight);
+    QCOMPARE(plain->height(), DetailTopBar::kHeight);
+    QVERIFY(!plain->backButton());
+    QCOMPARE(bar->titleLabel()->font().pixelSize(), 20);
+    QSignalSpy back(bar, &DetailTopBar::backRequested);
+    QTest::mouseClick(bar->backButton(), Qt::LeftButton);
+    QCOMPARE(back.count(), 1);
+
+    const QString longTitle = QStringLiteral("Notebook Lenovo ThinkPad X1 Carbon Gen 11 de Lucía Fernández Rodríguez");
+    bar->setTitle(longTitle);
+    QTRY_VERIFY(bar->titleLabel()->text() != longTitle);
+    QCOMPARE(bar->titleLabel()->accessibleName(), longTitle);
+    QCOMPARE(bar->titleLabel()->toolTip(), longTitle);
+    QVERIFY(page.width() <= 420);
+}
+
+void TstPageKit::badgeTextReadsOnItsTint_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::addColumn<QColor>("color");
+    QTest::addColumn<int>("look");
+    const QList<std::pair<const char *, QColor>> colors = {{"primary", QColor(0x0D9488)}, {"amber", QColor(0xF59E0B)},
+                                                           {"blue", QColor(0x3B82F6)},    {"green", QColor(0x10B981)},
+                                                           {"grey", QColor(0x6B7280)},    {"red", QColor(0xEF4444)}};
+    for (bool dark : {false, true})
+        for (const auto &[name, color] : colors)
+            for (int look : {int(Badge::Look::Tint), int(Badge::Look::Solid)})
+                QTest::addRow("%s %s %s", dark ? "dark" : "light", name, look ? "solid" : "tint")
+                    << dark << color << look;
+}
+
+void TstPageKit::badgeTextReadsOnItsTint()
+{
+    QFETCH(bool, dark);
+    QFETCH(QColor, color);
+    QFETCH(int, look);
+    QuorvTheme::apply(dark ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    Badge badge(QStringLiteral("¡NUEVO!"));
+    badge.setColor(color);
+    badge.setLook(Badge::Look(look));
+    // The solid look is 12-pixel bold text: it still must reach the normal ratio where it can; the
+    // white or black chosen reaches at least the large-text ratio on any of these colours.
+    const double need = look == int(Badge::Look::Solid) ? ColorContrast::kLargeText : ColorContrast::kNormalText;
+    const double r = ColorContrast::ratio(badge.textColor(), badge.fillColor());
+    QVERIFY2(r >= need, qPrintable(QStringLiteral("%1 on %2: %3")
+                                       .arg(badge.textColor().name(), badge.fillColor().name())
+                                       .arg(r, 0, 'f', 2)));
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+QTEST_MAIN(TstPageKit)
+#include "tst_page_kit.moc"

@@ -1,0 +1,76 @@
+// Screenshot steps of the equipment pages.
+
+#include "screenshots.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_router.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
+#include "shared/models/equipo.h"
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTabWidget>
+
+using namespace Shots;
+
+namespace {
+
+// The detail page of the first device on one of its tabs.
+std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false)
+{
+    return [tab, visor](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        auto *page = new EquipoDetallePage(1);
+        app.router().pushPage(page);
+        page->pestanas()->setCurrentIndex(tab);
+        if (visor) {
+            wait(300); // the grid lays its tiles out first
+            page->verFotoCompleta(0);
+        }
+        return nullptr;
+    };
+}
+
+std::function<QWidget *(QuorvexApp &)> equipoEditor(bool edicion)
+{
+    return [edicion](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/equipos"));
+        std::optional<Equipo> equipo;
+        if (edicion)
+            equipo = Equipo::fromMap(
+                SQLiteService::database().query(QStringLiteral("equipos"), {.where = QStringLiteral("id = 1")}).first());
+        auto *page = new EquipoNuevoPage(equipo);
+        app.router().pushPage(page);
+        if (edicion) {
+            const QDir dir = QDir::current();
+            page->agregarFotos({dir.filePath(QStringLiteral("foto_equipo_1.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_2.jpg")),
+                                dir.filePath(QStringLiteral("foto_equipo_3.jpg"))});
+            // Scrolled down to the picked pictures and the buttons.
+            wait(200);
+            if (auto *scroll = page->findChild<QScrollArea *>())
+                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+        }
+        return nullptr;
+    };
+}
+
+void pasos(QList<Step> &s)
+{
+    s += QList<Step>{
+        {QStringLiteral("shell-equipos"), kAdmin, go(QStringLiteral("/equipos"))},
+        {QStringLiteral("equipo-detalle-detalles"), kAdmin, equipoDetalle(0)},
+        {QStringLiteral("equipo-detalle-ordenes"), kAdmin, equipoDetalle(1)},
+        {QStringLiteral("equipo-detalle-fotos"), kAdmin, equipoDetalle(2)},
+        {QStringLiteral("equipo-visor"), kAdmin, equipoDetalle(2, true)},
+        {QStringLiteral("equipo-editor-nuevo"), kAdmin, equipoEditor(false)},
+        {QStringLiteral("equipo-editor-editar"), kAdmin, equipoEditor(true)},
+        {QStringLiteral("equipos-tecnico"), kTecnico, go(QStringLiteral("/equipos"))},
+    };
+}
+
+} // namespace
+
+SCREENSHOT_STEPS(50, pasos)

@@ -1,0 +1,88 @@
+// Screenshot steps of the start: splash, PIN login, the error, not-found and update pages.
+
+#include "screenshots.h"
+
+#include "core/navigation/app_router.h"
+#include "core/widgets/splash_screen.h"
+#include "core/widgets/update_dialog.h"
+#include "modules/auth/pages/login_page.h"
+#include "modules/auth/widgets/pin_keyboard.h"
+
+#include <QPushButton>
+
+using namespace Shots;
+
+namespace {
+
+std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
+{
+    return [ms](QuorvexApp &app) -> QWidget * {
+        if (auto *splash = qobject_cast<SplashScreen *>(app.router().currentPage()))
+            splash->setTimelinePosition(ms);
+        return nullptr;
+    };
+}
+
+// The login page with a technician chosen and `digits` typed on the pad.
+std::function<QWidget *(QuorvexApp &)> loginPin(const QString &digits)
+{
+    return [digits](QuorvexApp &app) -> QWidget * {
+        app.router().go(QStringLiteral("/login"));
+        auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+        if (!page)
+            return nullptr;
+        page->seleccionarTecnico(kAdmin);
+        for (const QChar d : digits)
+            page->pinKeyboard()->key(QString(d))->click();
+        return nullptr;
+    };
+}
+
+void pasos(QList<Step> &s)
+{
+    s += QList<Step>{
+        {QStringLiteral("splash-1-logo"), QString(), splashAt(1500)},
+        {QStringLiteral("splash-2-wordmark"), QString(), splashAt(3900)},
+        {QStringLiteral("splash-3-tagline"), QString(), splashAt(5700)},
+        {QStringLiteral("login"), QString(), go(QStringLiteral("/login"))},
+        {QStringLiteral("login-pin"), QString(), loginPin(QStringLiteral("12"))},
+        {QStringLiteral("login-pin-error"), QString(), loginPin(QStringLiteral("9999"))},
+        {QStringLiteral("login-agregar-tecnico"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().go(QStringLiteral("/login"));
+             auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+             if (!page)
+                 return nullptr;
+             page->abrirAgregarTecnico();
+             return page->agregarDialog();
+         }},
+        {QStringLiteral("login-movil"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.resize(420, 860);
+             app.router().go(QStringLiteral("/login"));
+             return nullptr;
+         }},
+        {QStringLiteral("not-found"), kAdmin, go(QStringLiteral("/clientes/abc"))},
+        {QStringLiteral("database-error"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             app.router().showDatabaseError(QStringLiteral("Exception: database is locked"), QStringLiteral("/login"));
+             return nullptr;
+         }},
+        {QStringLiteral("update-dialog"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             auto *dialog = new UpdateDialog(UpdateInfo{.version = QStringLiteral("1.2.0"),
+                                                        .build = 12,
+                                                        .downloadUrl = QStringLiteral("https://example.com/q.exe"),
+                                                        .changelog = QStringLiteral("• Mejoras en el tablero\n"
+                                                                                    "• Corrección de errores")},
+                                             &app);
+             dialog->setAttribute(Qt::WA_DeleteOnClose);
+             dialog->show();
+             return dialog;
+         }},
+    };
+}
+
+} // namespace
+
+SCREENSHOT_STEPS(10, pasos)

@@ -1,0 +1,169 @@
+// The gallery's sheets of the basic pieces: text styles, buttons, fields, cards, message bars,
+// the centred column and the confirm dialog.
+
+#include "gallery.h"
+
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/text_field.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+using namespace Gallery;
+
+namespace {
+
+std::unique_ptr<QWidget> buildKitSheet()
+{
+    auto page = std::make_unique<QWidget>();
+    page->setProperty("themeRole", QStringLiteral("page"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->resize(1100, 1180);
+    auto *col = new QVBoxLayout(page.get());
+    col->setContentsMargins(32, 24, 32, 24);
+    col->setSpacing(16);
+
+    col->addWidget(styled(QStringLiteral("Órdenes de Trabajo"), TextRole::HeadlineSmall, page.get()));
+    col->addWidget(styled(QStringLiteral("Título grande · title large"), TextRole::TitleLarge, page.get()));
+    col->addWidget(styled(QStringLiteral("Título medio · Detalle del cliente"), TextRole::TitleMedium, page.get()));
+    col->addWidget(styled(QStringLiteral("Cuerpo: Describe el problema reportado por el cliente (ñ, á, ¿?)"),
+                          TextRole::BodyLarge, page.get()));
+    col->addWidget(styled(QStringLiteral("Cuerpo mediano: Sin información de contacto"), TextRole::BodyMedium, page.get()));
+    col->addWidget(styled(QStringLiteral("Cuerpo chico, texto secundario: Cliente desde 01/02/2024"),
+                          TextRole::BodySmall, page.get()));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->setSpacing(12);
+    buttons->addWidget(button(QStringLiteral("Guardar"), ButtonVariant::Filled, page.get()));
+    buttons->addWidget(button(QStringLiteral("Cancelar"), ButtonVariant::Outlined, page.get()));
+    buttons->addWidget(button(QStringLiteral("Ir a Clientes"), ButtonVariant::Text, page.get()));
+    buttons->addWidget(button(QStringLiteral("Eliminar"), ButtonVariant::Danger, page.get()));
+    buttons->addWidget(button(QStringLiteral("Deshabilitado"), ButtonVariant::Filled, page.get(), false));
+    auto *busy = new BusyButton(QStringLiteral("Guardando"), ButtonVariant::Filled, page.get());
+    busy->setBusy(true);
+    buttons->addWidget(busy);
+    auto *busyOutlined = new BusyButton(QStringLiteral("Cargando"), ButtonVariant::Outlined, page.get());
+    busyOutlined->setBusy(true);
+    buttons->addWidget(busyOutlined);
+    buttons->addStretch(1);
+    col->addLayout(buttons);
+
+    auto *cards = new QHBoxLayout;
+    cards->setSpacing(16);
+    auto *card = new SectionCard(QStringLiteral("Datos del cliente"), page.get());
+    auto *empty = new TextField(QStringLiteral("Nombre"), card);
+    empty->setHint(QStringLiteral("Nombre completo"));
+    card->contentLayout()->addWidget(empty);
+    auto *filled = new TextField(QStringLiteral("Teléfono"), card);
+    filled->setText(QStringLiteral("099 123 456"));
+    filled->setHelperText(QStringLiteral("El formato puede ser como tu quieras"));
+    card->contentLayout()->addWidget(filled);
+    auto *wrong = new TextField(QStringLiteral("Email"), card);
+    wrong->setText(QStringLiteral("ana@"));
+    wrong->setErrorText(QStringLiteral("Por favor, ingresá un email válido"));
+    card->contentLayout()->addWidget(wrong);
+    auto *required = new TextField(QStringLiteral("Apellido"), card);
+    required->setErrorText(QStringLiteral("Campo requerido"));
+    card->contentLayout()->addWidget(required);
+    cards->addWidget(card, 1);
+
+    auto *card2 = new SectionCard(QStringLiteral("Equipo"), page.get());
+    auto *focused = new TextField(QStringLiteral("Marca"), card2);
+    focused->setHint(QStringLiteral("Ej: Samsung"));
+    focused->setObjectName(QStringLiteral("focusMe"));
+    card2->contentLayout()->addWidget(focused);
+    auto *multi = new TextField(QStringLiteral("Problema reportado"), card2, TextField::Mode::MultiLine);
+    multi->setText(QStringLiteral("No enciende.\nSe apagó de golpe mientras cargaba."));
+    card2->contentLayout()->addWidget(multi);
+    auto *combo = new QComboBox(card2);
+    combo->addItems({QStringLiteral("Recepción"), QStringLiteral("En Proceso"), QStringLiteral("Listo")});
+    combo->setAccessibleName(QStringLiteral("Estado"));
+    card2->contentLayout()->addWidget(combo);
+    auto *spin = new QSpinBox(card2);
+    spin->setValue(3);
+    spin->setAccessibleName(QStringLiteral("Cantidad"));
+    card2->contentLayout()->addWidget(spin);
+    auto *note = new QLabel(QStringLiteral("Texto simple sobre la tarjeta, con el color del tema."), card2);
+    note->setWordWrap(true);
+    card2->contentLayout()->addWidget(note);
+    cards->addWidget(card2, 1);
+    col->addLayout(cards);
+    col->addStretch(1);
+
+    page->show();
+    settle();
+    page->activateWindow();
+    focused->setFocus();
+
+    MessageBar::success(page.get(), QStringLiteral("✅ Cliente creado exitosamente"));
+    MessageBar::warning(page.get(), QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie"));
+    MessageBar::show(page.get(), QStringLiteral("Error al crear cliente: Exception: disco lleno"),
+                     {.kind = MessageBar::Kind::Error, .persistent = true});
+    return page;
+}
+
+std::unique_ptr<QWidget> buildBarSheet()
+{
+    auto page = std::make_unique<QWidget>();
+    page->setProperty("themeRole", QStringLiteral("page"));
+    page->setAttribute(Qt::WA_StyledBackground);
+    page->resize(800, 260);
+    auto *col = new QVBoxLayout(page.get());
+    col->addWidget(styled(QStringLiteral("Barras de mensaje"), TextRole::TitleMedium, page.get()));
+    col->addStretch(1);
+    page->show();
+    settle();
+    MessageBar::show(page.get(), QStringLiteral("Clientes exportados: C:/Users/taller/Documents/clientes.csv"),
+                     {.persistent = true, .actionLabel = QStringLiteral("Abrir carpeta"), .action = [] {}});
+    MessageBar::show(page.get(), QStringLiteral("Error al guardar la orden\n\nDetalle: Exception: sin stock"),
+                     {.color = QColor(0xF59E0B), .durationMs = 5000});
+    MessageBar::show(page.get(), QStringLiteral("Error al cargar clientes: Exception: base cerrada"));
+    return page;
+}
+
+std::unique_ptr<QWidget> buildColumnSheet()
+{
+    auto page = std::make_unique<CenteredPageColumn>();
+    page->resize(1200, 560);
+    auto *card = new SectionCard(QStringLiteral("Creá el administrador"), page->column());
+    card->contentLayout()->addWidget(styled(QStringLiteral("Este usuario tendrá control total del sistema"),
+                                            TextRole::BodyMedium, card));
+    auto *name = new TextField(QStringLiteral("Nombre"), card);
+    name->setHelperText(QStringLiteral("Tu nombre completo o el que prefieras"));
+    card->contentLayout()->addWidget(name);
+    auto *pin = new TextField(QStringLiteral("PIN de acceso"), card);
+    pin->lineEdit()->setEchoMode(QLineEdit::Password);
+    pin->setText(QStringLiteral("1234"));
+    card->contentLayout()->addWidget(pin);
+    card->contentLayout()->addWidget(new BusyButton(QStringLiteral("Guardar administrador"), ButtonVariant::Filled, card));
+    page->columnLayout()->addWidget(card);
+    page->show();
+    return page;
+}
+
+std::unique_ptr<QWidget> buildConfirmSheet()
+{
+    auto dialog = std::make_unique<ConfirmDialog>(QStringLiteral("Eliminar cliente"),
+                                                  QStringLiteral("¿Confirmas que quieres eliminar este cliente?"),
+                                                  QStringLiteral("Eliminar"));
+    dialog->show();
+    return dialog;
+}
+
+} // namespace
+
+GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
+GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
+GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
+GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
