@@ -21,6 +21,12 @@ void IconButton::setIconName(const QString &icon)
     pintar();
 }
 
+void IconButton::setColor(const QColor &color)
+{
+    m_color = color;
+    pintar();
+}
+
 void IconButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange && !m_color.isValid())

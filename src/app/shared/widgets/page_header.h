@@ -11,6 +11,7 @@ class IconButton;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QVBoxLayout;
 class SearchField;
 
 // The header band of a list page: the title (and optionally a count badge beside it) on the
@@ -41,6 +42,12 @@ public:
     IconButton *addMenu(QMenu *menu, const QString &tooltip = QStringLiteral("Opciones"));
     // A button of the page's own, placed before refresh, help and menu.
     void addButton(QWidget *button);
+    // A widget in the search row, after the search field and before the buttons: something that
+    // takes the search's place while the page is in a mode (a scanner field; the page shows one
+    // and hides the other). Add the search field first.
+    void addToolWidget(QWidget *widget, int stretch = 1);
+    // A row under the search row, still inside the band: filter chips, a result counter.
+    void addBelow(QWidget *widget);
 
     Badge *countBadge() const { return m_badge; }
     SearchField *searchField() const { return m_search; }
@@ -60,6 +67,7 @@ private:
     QHBoxLayout *m_titleRow;
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
+    QVBoxLayout *m_column;
     Badge *m_badge = nullptr;
     SearchField *m_search = nullptr;
     QList<QPointer<QWidget>> m_own;

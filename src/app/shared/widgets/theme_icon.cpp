@@ -12,6 +12,18 @@ ThemeIcon::ThemeIcon(const QString &name, int pixelSize, ThemeColor color, QWidg
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
+ThemeIcon::ThemeIcon(const QString &name, int pixelSize, const QColor &color, QWidget *parent)
+    : ThemeIcon(name, pixelSize, ThemeColor::Icon, parent)
+{
+    m_fixed = color;
+}
+
+void ThemeIcon::setFixedColor(const QColor &color)
+{
+    m_fixed = color;
+    update();
+}
+
 void ThemeIcon::setName(const QString &name)
 {
     if (name == m_name)
@@ -73,7 +85,7 @@ void ThemeIcon::paintEvent(QPaintEvent *)
         return;
     }
     p.setRenderHint(QPainter::TextAntialiasing);
-    p.setPen(resolve(m_color));
+    p.setPen(m_fixed.isValid() ? m_fixed : resolve(m_color));
     p.setFont(MaterialIcons::font(m_size));
     p.drawText(rect(), Qt::AlignCenter, m_name);
 }
