@@ -63,12 +63,17 @@ void InventarioProvider::cargarMas()
 
 void InventarioProvider::buscar(const QString &texto)
 {
-    m_busqueda = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
-    cargarProductos();
+    consultar(texto, m_filtro);
 }
 
 void InventarioProvider::filtrar(FiltroStock filtro)
 {
+    consultar(m_busqueda.value_or(QString()), filtro);
+}
+
+void InventarioProvider::consultar(const QString &busqueda, FiltroStock filtro)
+{
+    m_busqueda = busqueda.isEmpty() ? std::nullopt : std::optional<QString>(busqueda);
     m_filtro = filtro;
     cargarProductos();
 }

@@ -47,6 +47,8 @@ public:
     void buscar(const QString &texto);
     // Sets the stock filter and reloads the first page.
     void filtrar(FiltroStock filtro);
+    // Sets both (an empty text lists every product) and reloads the first page once.
+    void consultar(const QString &busqueda, FiltroStock filtro);
     // The number of orders whose part lines take the product from stock; none when the count
     // failed (error() then says why).
     std::optional<int> ordenesConProducto(qint64 id);

@@ -1,6 +1,8 @@
 #include "modules/inventario/widgets/stock_badge.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFontMetrics>
@@ -90,16 +92,20 @@ void StockBadge::paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 m
     const QRectF caja(QPointF(origen) + QPointF(0.5, 0.5), QSizeF(tamano(stock)) - QSizeF(1, 1));
     p->save();
     p->setRenderHint(QPainter::Antialiasing);
+    const QColor relleno = ThemeIcon::withOpacity(c, 0.1);
     p->setPen(QPen(ThemeIcon::withOpacity(c, 0.3), 1));
-    p->setBrush(ThemeIcon::withOpacity(c, 0.1));
+    p->setBrush(relleno);
     p->drawRoundedRect(caja, 6, 6);
+    // The number in the shade of the state colour that reads on the tint (orange on white would not).
+    const QColor texto =
+        ColorContrast::readableOn(c, ColorContrast::over(relleno, QuorvTheme::current().colors.surface));
     const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     const int y = origen.y() + (kAlto - kIcono) / 2;
     p->drawPixmap(QRect(origen.x() + kRelleno, y, kIcono, kIcono), MaterialIcons::pixmap(icono(e), c, kIcono, dpr));
     p->setFont(fuente());
-    p->setPen(c);
-    const QRect texto(origen.x() + kRelleno + kIcono + kEspacio, origen.y(), tamano(stock).width(), kAlto);
-    p->drawText(texto, Qt::AlignLeft | Qt::AlignVCenter, QString::number(stock));
+    p->setPen(texto);
+    const QRect area(origen.x() + kRelleno + kIcono + kEspacio, origen.y(), tamano(stock).width(), kAlto);
+    p->drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QString::number(stock));
     p->restore();
 }
 
