@@ -28,6 +28,8 @@ FilterChips::FilterChips(QWidget *parent) : QScrollArea(parent)
     m_layout->setSpacing(8);
     m_layout->addStretch(1);
     setWidget(m_row);
+    // setWidget fills the row's background; the chips show on whatever lies beneath.
+    m_row->setAutoFillBackground(false);
 }
 
 int FilterChips::addChip(const QString &text, const QColor &color)

@@ -380,7 +380,8 @@ void InventarioPage::alternarVista()
 void InventarioPage::_ajustarGrid()
 {
     const int columnas = InventarioVista::columnasGrid(window()->width());
-    const int ancho = qMax(1, m_grid->viewport()->width() - 2);
+    // Room for the scroll bar whether it shows yet or not: the cells must fit either way.
+    const int ancho = qMax(1, m_grid->viewport()->width() - m_grid->verticalScrollBar()->sizeHint().width() - 2);
     const int celda = qMax(120, ancho / columnas);
     const int tarjeta = celda - kEspacioGrid;
     const int alto = int(tarjeta / ProductoCardDelegate::kProporcion) + kEspacioGrid;

@@ -26,7 +26,13 @@ using R = ProductosListModel::Roles;
 ProductoColumnas ProductoColumnas::para(const QRect &fila)
 {
     const QRect r = fila.adjusted(kMargenH, 0, -kMargenH, 0);
-    const int fijos = 90 + 80 + 100 + 100 + 80;
+    // In a narrow window the figures' columns give up some width so that names stay readable.
+    const bool estrecha = r.width() < 760;
+    const int wStock = estrecha ? 72 : 90;
+    const int wMinimo = estrecha ? 48 : 80;
+    const int wPrecio = estrecha ? 80 : 100;
+    const int wAcciones = estrecha ? 72 : 80;
+    const int fijos = wStock + wMinimo + 2 * wPrecio + wAcciones;
     const int libre = qMax(0, r.width() - fijos);
     const int parte = libre / 8;
     ProductoColumnas c;
@@ -38,12 +44,12 @@ ProductoColumnas ProductoColumnas::para(const QRect &fila)
     };
     c.nombre = tomar(libre - 4 * parte); // the name takes what rounding leaves over
     c.codigo = tomar(2 * parte);
-    c.stock = tomar(90);
-    c.minimo = tomar(80);
-    c.compra = tomar(100);
-    c.venta = tomar(100);
+    c.stock = tomar(wStock);
+    c.minimo = tomar(wMinimo);
+    c.compra = tomar(wPrecio);
+    c.venta = tomar(wPrecio);
     c.ubicacion = tomar(2 * parte).adjusted(12, 0, 0, 0);
-    c.acciones = tomar(80);
+    c.acciones = tomar(wAcciones);
     return c;
 }
 
@@ -76,13 +82,17 @@ void ProductoListHeader::paintEvent(QPaintEvent *)
     p.setPen(c.textSecondary);
     const ProductoColumnas col = ProductoColumnas::para(rect());
     const QStringList t = titulos();
-    p.drawText(col.nombre, Qt::AlignLeft | Qt::AlignVCenter, t[0]);
-    p.drawText(col.codigo, Qt::AlignLeft | Qt::AlignVCenter, t[1]);
-    p.drawText(col.stock, Qt::AlignCenter, t[2]);
-    p.drawText(col.minimo, Qt::AlignCenter, t[3]);
-    p.drawText(col.compra, Qt::AlignRight | Qt::AlignVCenter, t[4]);
-    p.drawText(col.venta, Qt::AlignRight | Qt::AlignVCenter, t[5]);
-    p.drawText(col.ubicacion, Qt::AlignLeft | Qt::AlignVCenter, t[6]);
+    const QFontMetrics fm(f);
+    const auto titulo = [&](const QRect &r, Qt::Alignment a, const QString &texto) {
+        p.drawText(r, a | Qt::AlignVCenter, fm.elidedText(texto, Qt::ElideRight, r.width()));
+    };
+    titulo(col.nombre, Qt::AlignLeft, t[0]);
+    titulo(col.codigo, Qt::AlignLeft, t[1]);
+    titulo(col.stock, Qt::AlignHCenter, t[2]);
+    titulo(col.minimo, Qt::AlignHCenter, t[3]);
+    titulo(col.compra, Qt::AlignRight, t[4]);
+    titulo(col.venta, Qt::AlignRight, t[5]);
+    titulo(col.ubicacion, Qt::AlignLeft, t[6]);
 }
 
 ProductoListDelegate::ProductoListDelegate(QObject *parent) : QStyledItemDelegate(parent) {}

@@ -5,7 +5,8 @@
 
 // The inventory list's columns, shared by the header and the rows so that both line up: name
 // (share 4 of the free width), code (share 2), stock 90, minimum 80, purchase and sale price 100
-// each, location (share 2, indented 12) and the actions 80.
+// each, location (share 2, indented 12) and the actions 80; rows narrower than 760 pixels take
+// narrower figure columns (72, 48, 80, 80 and 72).
 struct ProductoColumnas {
     QRect nombre, codigo, stock, minimo, compra, venta, ubicacion, acciones;
     static ProductoColumnas para(const QRect &fila);
