@@ -2,7 +2,9 @@
 // first argument) and reports wall time, peak memory and the longest stall of the event loop.
 //   build/bench/backup/bench_backup [MB]
 #include "core/database/sqlite_service.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "shared/models/tecnico.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -79,6 +81,13 @@ int main(int argc, char *argv[])
     QDir::setCurrent(work.path());
     SQLiteService::initDB();
     Database &db = SQLiteService::database();
+    // Restoring is an administrator's operation.
+    SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa"),
+                                         .pinHash = AuthService::hashPinSalted(QStringLiteral("1111")),
+                                         .rol = QStringLiteral("admin")}
+                                     .toMap());
+    if (!AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")))
+        qFatal("no se pudo entrar");
 
     QElapsedTimer t;
     t.start();

@@ -93,8 +93,8 @@ public:
     }
     ~Base()
     {
+        SQLiteService::factoryReset(); // an administrator's operation: before signing out
         AuthService::instance().logout();
-        SQLiteService::factoryReset();
     }
 
 private:

@@ -3,14 +3,18 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/tecnico.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -306,6 +310,27 @@ bool WorkshopGenerator::openOrGenerate(const QString &folder, const Sizes &sizes
     return true;
 }
 
+void WorkshopGenerator::entrarComoAdministrador()
+{
+    const QString antes = QDir::currentPath();
+    {
+        QTemporaryDir borrador;
+        QDir::setCurrent(borrador.path());
+        SQLiteService::initDB();
+        SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Bench"),
+                                             .pinHash = AuthService::hashPinSalted(QStringLiteral("1111")),
+                                             .rol = QStringLiteral("admin")}
+                                         .toMap());
+        const bool dentro = AuthService::instance().login(QStringLiteral("Bench"), QStringLiteral("1111")).has_value();
+        SQLiteService::closeDB();
+        QDir::setCurrent(antes);
+        if (!dentro) {
+            std::fprintf(stderr, "no se pudo iniciar sesión\n");
+            std::exit(1);
+        }
+    }
+}
+
 int WorkshopGenerator::runBenchmarks(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
@@ -339,6 +364,7 @@ int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes, cons
     const std::unique_ptr<QCoreApplication> app = makeApp(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call
 
+    entrarComoAdministrador();
     if (!openOrGenerate(folder, sizes))
         return 1;
     return runBenchmarks(restc, rest.data());

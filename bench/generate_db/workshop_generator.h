@@ -32,12 +32,17 @@ public:
     static bool openOrGenerate(const QString &folder, const Sizes &sizes);
     static bool openOrGenerate(const QString &folder) { return openOrGenerate(folder, Sizes{}); }
 
+    // Signs an administrator in from a scratch database of its own, before the benchmark's
+    // database is opened: the operations that check rights then let the benchmarks write, and the
+    // benchmark's database stays as generated (an administrator's rights read no database).
+    static void entrarComoAdministrador();
+
     // Runs the registered Google benchmarks with the arguments left for them; the exit status.
     static int runBenchmarks(int argc, char **argv);
 
     // The whole main() of a benchmark program: takes "--db-dir=FOLDER" (default
-    // "bench-data/large"), silences the operations' console lines, opens or generates the
-    // database there and runs the benchmarks with the other arguments.
+    // "bench-data/large"), silences the operations' console lines, signs an administrator in,
+    // opens or generates the database there and runs the benchmarks with the other arguments.
     static int benchMain(int argc, char **argv, const Sizes &sizes);
     static int benchMain(int argc, char **argv) { return benchMain(argc, argv, Sizes{}); }
     // The same with an application object of the benchmark's choice (a QApplication for

@@ -199,6 +199,7 @@ int main(int argc, char **argv)
         if (type != QtInfoMsg)
             fprintf(stderr, "%s\n", qPrintable(msg));
     });
+    WorkshopGenerator::entrarComoAdministrador(); // the import needs the rights of "inventario"
     QTemporaryDir dbDir;
     QDir::setCurrent(dbDir.path());
     SQLiteService::initDB();

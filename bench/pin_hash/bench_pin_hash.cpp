@@ -49,9 +49,17 @@ int main(int argc, char *argv[])
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &) {});
     SQLiteService::initDB();
     AuthService &auth = AuthService::instance();
-    auth.crearTecnico(QStringLiteral("Ana"), QStringLiteral("482193"), QStringLiteral("tecnico"));
+    SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Ana"), .pinHash = stored}.toMap());
     report("login (salted form)", runs, [&] { auth.login(QStringLiteral("Ana"), QStringLiteral("482193")); });
+    // The attempt limit would refuse unchecked after five wrong PINs: a clock that jumps past any
+    // wait keeps every try a real check.
+    qint64 reloj = 0;
+    auth.setReloj([&reloj] { return reloj += AuthService::kEsperaMaximaMs; });
     report("login, wrong PIN", runs, [&] { auth.login(QStringLiteral("Ana"), QStringLiteral("000000")); });
+    auth.setReloj({});
+    for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+        auth.login(QStringLiteral("Ana"), QStringLiteral("000000"));
+    report("login, made to wait", runs, [&] { auth.login(QStringLiteral("Ana"), QStringLiteral("482193")); });
     int n = 0;
     report("login (old digest, upgraded)", runs, [&] {
         const QString nombre = QStringLiteral("Viejo %1").arg(n++);

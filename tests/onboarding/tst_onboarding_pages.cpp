@@ -27,6 +27,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "support/log_capture.h"
 #include "support/bd_prueba.h"
+#include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QLabel>
@@ -427,6 +428,30 @@ private Q_SLOTS:
         QCOMPARE(m_home.archivosLogo().size(), 1);
     }
 
+    // Once somebody exists who can sign in, the wizard's keys are the settings': a page reached
+    // anyway writes them only for a user with the right to edit the settings.
+    void aRunAfterTheFirstNeedsTheSettingsRight()
+    {
+        UiRouterFixture f;
+        SesionPrueba::tecnico("Beto", "1357");
+        f.router.go("/onboarding/taller-config");
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        auto *w = new TallerConfigWizardPage;
+        QVERIFY(f.router.pushPage(w));
+        escribir(w->nombreField(), "Intruso");
+        for (int i = 0; i < 3; ++i)
+            w->_handleNext();
+        const auto antes = configuracion();
+        w->_handleFinish();
+        QCOMPARE(f.bars(), QStringList{"Error al guardar configuración: Exception: No hay técnico autenticado"});
+        QCOMPARE(configuracion(), antes);
+        QCOMPARE(f.router.currentPage(), w);
+
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        w->_handleFinish();
+        QCOMPARE(cambios(antes).value("taller.nombre_comercial"), QStringLiteral("Intruso"));
+    }
+
     // --- First administrator ---
 
     void adminChecksItsFields_data()
@@ -600,7 +625,7 @@ private Q_SLOTS:
     void aSecondAdministratorIsRefused()
     {
         UiRouterFixture f;
-        QVERIFY(AuthService::instance().crearTecnico("Beto", "1357", "tecnico") > 0);
+        QVERIFY(SesionPrueba::tecnico("Beto", "1357") > 0);
         // The path is closed once a technician exists; the page itself refuses too.
         f.router.go("/onboarding/admin-creation");
         QCOMPARE(f.router.location(), QStringLiteral("/login"));

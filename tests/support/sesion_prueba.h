@@ -7,6 +7,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/tecnico.h"
+#include "support/test_workspace.h"
 
 #include <QList>
 #include <QString>
@@ -37,6 +38,17 @@ inline void permiso(qint64 tecnicoId, const QString &modulo, const Derechos &d)
                                       {QStringLiteral("updated_at"), IsoDate::now()}});
 }
 
+// A technician row written straight into the table, as a seed (no right is checked): a salted PIN
+// and its length, like AuthService stores them. Answers the new id.
+inline qint64 tecnico(const QString &nombre, const QString &pin, const QString &rol = QStringLiteral("tecnico"),
+                      bool activo = true)
+{
+    QVariantMap row =
+        Tecnico{.nombre = nombre, .pinHash = AuthService::hashPinSalted(pin), .rol = rol, .activo = activo}.toMap();
+    row.insert(QStringLiteral("pin_length"), pin.size());
+    return SQLiteService::insertTecnico(row);
+}
+
 // Signs in an administrator named "Jefa" (created when missing). Answers whether it worked.
 inline bool entrarComoAdmin()
 {
@@ -60,6 +72,15 @@ inline bool entrarComoTecnico(const QString &nombre, const QString &modulo, cons
     if (d)
         permiso(id, modulo, *d);
     return AuthService::instance().login(nombre, QStringLiteral("2222")).has_value();
+}
+
+// Signs in an administrator for the rest of the test program, from a workspace of its own that is
+// gone again afterwards: the signed-in record stays in memory, and an administrator's rights are
+// checked without reading any database. For tests of operations whose rights are not the point.
+inline bool adminDeFondo()
+{
+    TestWorkspace ws;
+    return entrarComoAdmin();
 }
 
 } // namespace SesionPrueba

@@ -28,15 +28,5 @@ void TestWorkspace::closeDatabase()
 {
     if (!SQLiteService::isInitialized())
         return;
-    // factoryReset is the one public way to drop the connection; keep the file by moving it aside.
-    const QString path = SQLiteService::databasePath();
-    const QString keep = path + QStringLiteral(".keep");
-    SQLiteService::database().close();
-    QFile::remove(keep);
-    QFile::rename(path, keep);
-    try {
-        SQLiteService::factoryReset();
-    } catch (...) {
-    }
-    QFile::rename(keep, path);
+    SQLiteService::closeDB();
 }

@@ -139,6 +139,8 @@ void Shots::seed(const QString &folder)
     });
     AuthService &auth = AuthService::instance();
     auth.crearPrimerAdmin(kAdmin, kPin);
+    // The seed writes through the operations that check rights: as the administrator.
+    auth.login(kAdmin, kPin);
     const qint64 tecnico = auth.crearTecnico(kTecnico, kPin, QStringLiteral("tecnico"));
     permiso(tecnico, QStringLiteral("ordenes"), true);
     permiso(tecnico, QStringLiteral("clientes"), true);
@@ -168,6 +170,7 @@ void Shots::seed(const QString &folder)
                                        .toMap());
     }
     seedEquipoCompleto(folder);
+    auth.logout();
 }
 
 

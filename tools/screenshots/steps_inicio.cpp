@@ -6,6 +6,7 @@
 #include "core/widgets/splash_screen.h"
 #include "core/widgets/update_dialog.h"
 #include "modules/auth/pages/login_page.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/auth/widgets/pin_keyboard.h"
 
 #include <QPushButton>
@@ -47,6 +48,27 @@ void pasos(QList<Step> &s)
         {QStringLiteral("login"), QString(), go(QStringLiteral("/login"))},
         {QStringLiteral("login-pin"), QString(), loginPin(QStringLiteral("12"))},
         {QStringLiteral("login-pin-error"), QString(), loginPin(QStringLiteral("9999"))},
+        // Five wrong PINs in a row, on a clock that stands still: the page asks to wait 30 s.
+        {QStringLiteral("login-pin-espera"), QString(),
+         [](QuorvexApp &app) -> QWidget * {
+             AuthService::instance().setReloj([] { return qint64(0); });
+             loginPin(QString())(app);
+             auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+             for (int i = 0; page && i < AuthService::kIntentosLibres; ++i) {
+                 for (const QChar d : QStringLiteral("9999"))
+                     page->pinKeyboard()->key(QString(d))->click();
+                 waitUntil([page] { return !page->validando(); });
+             }
+             return nullptr;
+         },
+         [] {
+             // A right PIN once the wait is over clears the count for the steps that follow.
+             AuthService &auth = AuthService::instance();
+             auth.setReloj([] { return qint64(24) * 3600 * 1000; });
+             auth.login(kAdmin, kPin);
+             auth.logout();
+             auth.setReloj({});
+         }},
         {QStringLiteral("login-agregar-tecnico"), QString(),
          [](QuorvexApp &app) -> QWidget * {
              app.router().go(QStringLiteral("/login"));

@@ -6,6 +6,7 @@
 #include "shared/models/orden.h"
 #include "support/error_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -95,6 +96,9 @@ class TstOrdenesOps : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void ordenesJoinedNewestFirst()
     {
         TestWorkspace ws;

@@ -2,6 +2,7 @@
 #include "core/database/sqlite_service.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -29,6 +30,9 @@ class TstSqliteService : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void firstStartCreatesEverything()
     {
         TestWorkspace ws(false);

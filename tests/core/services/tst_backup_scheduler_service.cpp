@@ -6,6 +6,7 @@
 #include "core/services/backup_scheduler_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QJsonObject>
@@ -102,6 +103,31 @@ class TstBackupSchedulerService : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
+    // The settings card's save: the setting is stored as given (the row added when missing), and
+    // the checks run exactly while it is enabled.
+    void savingTheSettingRestartsOrStops()
+    {
+        Fixture f(3600000);
+        f.clock = at(2025, 3, 5, 2, 0);
+        QVERIFY(!SQLiteService::getMultipleConfigs({BackupAutomaticoConfig::kClave})
+                     .contains(BackupAutomaticoConfig::kClave));
+        const BackupAutomaticoConfig semanal{
+            .habilitado = true, .frecuencia = "semanal", .hora = "04:30", .diaSemana = 3};
+        f.scheduler.guardarConfiguracion(semanal);
+        QCOMPARE(storedSetting(), semanal.toConfigText());
+        QVERIFY(f.scheduler.isRunning());
+        QTRY_VERIFY(!f.scheduler.isBusy());
+        QVERIFY(filesIn(f.defaultFolder()).isEmpty()); // nothing was due at 02:00
+
+        const BackupAutomaticoConfig apagado = semanal.copyWith({.habilitado = false});
+        f.scheduler.guardarConfiguracion(apagado);
+        QCOMPARE(storedSetting(), apagado.toConfigText());
+        QVERIFY(!f.scheduler.isRunning());
+    }
+
     void dailySchedule_data()
     {
         QTest::addColumn<QString>("setting");

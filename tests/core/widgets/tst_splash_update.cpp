@@ -12,6 +12,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "support/local_http_server.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QDesktopServices>
@@ -109,10 +110,9 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         TestWorkspace ws;
         if (withTechnician)
-            QVERIFY(AuthService::instance().crearTecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin")) > 0);
+            QVERIFY(SesionPrueba::tecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin")) > 0);
         // An inactive technician does not count.
-        QVERIFY(AuthService::instance().crearTecnico(QStringLiteral("Baja"), kPin, QStringLiteral("tecnico"), false) >
-                0);
+        QVERIFY(SesionPrueba::tecnico(QStringLiteral("Baja"), kPin, QStringLiteral("tecnico"), false) > 0);
         QuorvexApp app(quick());
         QSignalSpy finished(&app, &QuorvexApp::updateCheckFinished);
         QTRY_COMPARE(app.router().location(), shown);
@@ -126,7 +126,7 @@ private Q_SLOTS:
     void splashShowsTheErrorPageWhenTheDatabaseFails()
     {
         TestWorkspace ws;
-        AuthService::instance().crearTecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
+        SesionPrueba::tecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
         QuorvexApp app(quick());
         SQLiteService::database().close();
         QTRY_VERIFY(qobject_cast<DatabaseErrorPage *>(app.router().currentPage()));
@@ -153,7 +153,7 @@ private Q_SLOTS:
     void splashAgainWhileSignedInEndsOnTheBoard()
     {
         TestWorkspace ws;
-        AuthService::instance().crearTecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
+        SesionPrueba::tecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
         QuorvexApp app(quick());
         QTRY_COMPARE(app.router().location(), QStringLiteral("/login"));
         QVERIFY(AuthService::instance().login(QStringLiteral("Ana"), kPin));
@@ -177,7 +177,7 @@ private Q_SLOTS:
         QFETCH(QString, body);
         QFETCH(bool, dialog);
         TestWorkspace ws;
-        AuthService::instance().crearTecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
+        SesionPrueba::tecnico(QStringLiteral("Ana"), kPin, QStringLiteral("admin"));
         LocalHttpServer server;
         server.respond(200, body.toUtf8());
         QuorvexApp app(quick(server.url()));

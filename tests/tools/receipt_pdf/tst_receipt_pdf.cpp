@@ -1,6 +1,7 @@
 #include "core/database/sqlite_service.h"
 #include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QCryptographicHash>
@@ -63,6 +64,8 @@ void TestReceiptPdf::initTestCase()
     if (!PdfProbe::toolsAvailable())
         QSKIP("poppler-utils and zbar-tools are needed (scripts/setup.sh installs them)");
     QVERIFY(m_dir.isValid());
+    // Orders are written through the order operations, which check the rights of "ordenes".
+    QVERIFY(SesionPrueba::adminDeFondo());
     {
         TestWorkspace ws;
         SQLiteService::setMultipleConfigs({{"taller.nombre_comercial", "Reparaciones Norte"},

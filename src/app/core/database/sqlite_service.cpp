@@ -3,6 +3,7 @@
 #include "core/database/migrations/migration_manager.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,9 +100,19 @@ void SQLiteService::_onUpgrade(Database &db, int oldVersion, int newVersion)
     Log::line(QStringLiteral("✅ Base de datos actualizada exitosamente"));
 }
 
+void SQLiteService::closeDB()
+{
+    if (s_db) {
+        s_db->close();
+        s_db.reset();
+    }
+    s_initialized = false;
+}
+
 void SQLiteService::factoryReset()
 {
     try {
+        AuthService::instance().exigirAdmin();
         if (s_db) {
             s_db->close();
             s_db.reset();

@@ -29,8 +29,12 @@ public:
     static bool isInitialized() { return s_initialized; }
     // Full path of the database file.
     static QString databasePath();
-    // Closes the connection and deletes the database file; the caller ends the process.
+    // Closes the connection and deletes the database file; the caller ends the process. Only a
+    // signed-in administrator may; anybody else is refused before anything is closed.
     static void factoryReset();
+    // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
+    // database after another).
+    static void closeDB();
     // Opens an existing database file read-only as the one connection, creating and upgrading
     // nothing (developer tools that read a workshop's file without touching it). Fails when no
     // connection can be made or the file is not a database of this program.
@@ -129,6 +133,10 @@ public:
     static int deleteProducto(qint64 id);
 
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
+    // The writes below are the order pages' own and check the signed-in technician's rights on
+    // "ordenes": insertOrden the right to create; updateOrden, registrarCambioEstado and
+    // deleteRepuestoOrden the right to edit; the two part insertions the right to create or to
+    // edit. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing).
     static RowList getOrdenes();
@@ -140,7 +148,7 @@ public:
     static int updateOrden(qint64 id, QVariantMap &row);
     static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
     // Appends a row to historial_cambios (creating the table on first use). `usuario` is the
-    // signed-in technician's name; "Admin" is written only when nobody is signed in.
+    // signed-in technician's name; "Admin" is written when none is given.
     // Logs and rethrows any failure.
     static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                       const std::optional<QString> &usuario);

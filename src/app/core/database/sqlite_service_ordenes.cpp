@@ -3,6 +3,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/impuesto_config.h"
 #include "modules/ordenes/orden_montos.h"
 
@@ -16,6 +17,24 @@ const QString kSelectOrden = QStringLiteral(
     "FROM ordenes o "
     "LEFT JOIN clientes c ON o.cliente_id = c.id "
     "LEFT JOIN equipos e ON o.equipo_id = e.id");
+
+// The order pages write through these operations directly, so the rights of "ordenes" are checked
+// here: creating an order needs the right to create, every later change the right to edit.
+const QString kModulo = QStringLiteral("ordenes");
+
+void exigir(AccionPermiso accion)
+{
+    AuthService::instance().exigirPermiso(kModulo, accion);
+}
+
+// A part line is added by the new-order save (right to create) and on a saved order's detail
+// page (right to edit): either will do.
+void exigirAgregarRepuesto()
+{
+    const AuthService &auth = AuthService::instance();
+    if (!auth.puede(kModulo, AccionPermiso::Crear))
+        auth.exigirPermiso(kModulo, AccionPermiso::Editar);
+}
 
 void validarCantidad(int cantidad)
 {
@@ -41,6 +60,7 @@ std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)
 qint64 SQLiteService::insertOrden(QVariantMap &row)
 {
     Database &db = database();
+    exigir(AccionPermiso::Crear);
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
     row.insert(QStringLiteral("updated_at"), now);
@@ -50,6 +70,7 @@ qint64 SQLiteService::insertOrden(QVariantMap &row)
 int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
 {
     Database &db = database();
+    exigir(AccionPermiso::Editar);
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     return db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
 }
@@ -59,6 +80,7 @@ void SQLiteService::registrarCambioEstado(const QString &estadoAnterior, const Q
 {
     try {
         Database &db = database();
+        exigir(AccionPermiso::Editar);
         db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
                                   "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
                                   "  orden_id INTEGER NOT NULL,\n"
@@ -89,6 +111,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
 {
     Database &db = database();
     try {
+        exigirAgregarRepuesto();
         validarCantidad(cantidad);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
@@ -127,6 +150,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
 {
     Database &db = database();
     try {
+        exigirAgregarRepuesto();
         validarCantidad(cantidad);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
@@ -153,6 +177,7 @@ void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
 {
     Database &db = database();
     try {
+        exigir(AccionPermiso::Editar);
         qint64 cantidad = 0;
         db.transaction([&] {
             const RowList rows = db.query(QStringLiteral("repuestos_orden"),

@@ -4,6 +4,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -248,4 +249,14 @@ QString BackupSchedulerService::_obtenerCarpetaPorDefecto() const
     }
     Log::line(QStringLiteral("📁 Usando carpeta por defecto: ") + carpeta);
     return carpeta;
+}
+
+void BackupSchedulerService::guardarConfiguracion(const BackupAutomaticoConfig &config)
+{
+    AuthService::instance().exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Editar);
+    conexionAbierta();
+    SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, config.toConfigText()}});
+    detener();
+    if (config.habilitado)
+        iniciar();
 }

@@ -47,6 +47,12 @@ public:
     // idle, else when the running check has ended.
     void detener(std::function<void()> alTerminar);
 
+    // The automatic-backup settings card's save: stores `config` as the setting (adding the row
+    // when missing), then restarts the checks when it is enabled and stops them when it is not.
+    // Needs the signed-in technician's right to edit "configuracion"; a refusal or failure is
+    // raised with the setting and the checks left as they were.
+    void guardarConfiguracion(const BackupAutomaticoConfig &config);
+
     bool isRunning() const { return _schedulerActivo; }
     bool isBusy() const { return _backupEnEjecucion; }
 

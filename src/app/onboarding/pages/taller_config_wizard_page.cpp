@@ -10,6 +10,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
+#include "modules/auth/services/auth_service.h"
 #include "onboarding/widgets/info_box.h"
 #include "onboarding/widgets/onboarding_field.h"
 #include "onboarding/widgets/onboarding_header.h"
@@ -530,6 +531,11 @@ void TallerConfigWizardPage::_handleFinish()
     _refrescarBarra();
     QPointer<TallerConfigWizardPage> self(this);
     try {
+        // The first run writes the workshop before anybody exists who could sign in; once somebody
+        // does, these keys are the settings' and need their right.
+        AuthService &auth = AppProviders::current().auth();
+        if (auth.existenTecnicos())
+            auth.exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Editar);
         std::optional<QString> logo;
         if (m_logo)
             logo = _saveLogoToAppDirectory(*m_logo);

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <QtTest>
 
@@ -251,6 +252,43 @@ private Q_SLOTS:
         QVERIFY(!page->mensaje());
         QCOMPARE(page->mensajeLabel()->text(), QString());
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
+    // After five wrong PINs the page says how long to wait; meanwhile not even the right PIN is
+    // checked, and once the wait is over it signs in.
+    void tooManyWrongPinsShowTheWait()
+    {
+        UiRouterFixture f;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        tecnico("Ana", "8642", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        for (int i = 0; i < AuthService::kIntentosLibres - 1; ++i) {
+            teclear(page, "1111");
+            QTRY_COMPARE(page->mensaje(), std::optional<QString>("PIN incorrecto"));
+        }
+        const QString espera30 = QStringLiteral("Demasiados intentos. Probá de nuevo en 30 s.");
+        teclear(page, "1111");
+        QTRY_COMPARE(page->mensaje(), std::optional(espera30));
+        QCOMPARE(page->mensajeLabel()->text(), espera30);
+        QCOMPARE(page->mensajeLabel()->accessibleName(), espera30);
+        QCOMPARE(page->digitosTecleados(), 0);
+
+        ahora += 12500;
+        LogCapture log;
+        teclear(page, "8642");
+        QTRY_COMPARE(page->mensaje(), std::optional<QString>("Demasiados intentos. Probá de nuevo en 18 s."));
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(page->digitosTecleados(), 0);
+        for (const QString &line : log.lines())
+            QVERIFY2(!line.contains("8642"), qPrintable(line));
+
+        ahora += 17500;
+        teclear(page, "8642");
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
     }
 
     // When the check runs: at the stored number of digits, or (unknown) at 4 and else at 6.
@@ -514,6 +552,29 @@ private Q_SLOTS:
             QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto"}));
             QCOMPARE(f.bars(), QStringList{QStringLiteral("Error al crear técnico")});
         }
+    }
+
+    // An administrator made to wait by wrong PINs authorises nothing, and the bar says how long.
+    void aWaitingAdministratorAuthorisesNothing()
+    {
+        UiRouterFixture f;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        tecnico("Ana", "2468", "admin");
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        LoginPage *page = abrirLogin(f);
+        page->abrirAgregarTecnico();
+        AgregarTecnicoDialog *d = page->agregarDialog();
+        d->nombreField()->setText("Eva");
+        d->pinField()->setText("1234");
+        d->confirmarField()->setText("1234");
+        d->pinAdministradorField()->setText("2468");
+        QTest::mouseClick(d->crearButton(), Qt::LeftButton);
+        QTRY_VERIFY(!page->agregarDialog());
+        QCOMPARE(contarTecnicos("Eva"), 0);
+        QCOMPARE(f.bars(), QStringList{QStringLiteral("Demasiados intentos. Probá de nuevo en 30 s.")});
     }
 
     void dismissingTheDialogCreatesNothing()

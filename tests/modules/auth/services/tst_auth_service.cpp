@@ -11,6 +11,7 @@
 #include "support/test_workspace.h"
 
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -149,6 +150,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, pin);
         TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         const qint64 id =
@@ -165,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(row.value("avatar_color").toString(), QStringLiteral("#3B82F6"));
         QVERIFY(log.contains(QStringLiteral("✅ Técnico creado: Ana (ID: %1)").arg(id)));
         QCOMPARE(cambios.count(), 0);
-        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Jefa"));
         for (const QString &l : log.lines())
             QVERIFY2(!l.contains(pin) && !l.contains(stored.section('$', 2, 2)), qPrintable(l));
     }
@@ -173,20 +175,21 @@ private Q_SLOTS:
     void createTechnicianRefusals()
     {
         TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin()); // the row "Jefa"
         LogCapture log;
         QCOMPARE(auth().crearTecnico("Ana", "12345", "tecnico"), -1);
         QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
-        QCOMPARE(contarFilas("tecnicos"), 0);
+        QCOMPARE(contarFilas("tecnicos"), 1);
 
         QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
         QCOMPARE(auth().crearTecnico("Ana", "2222", "admin"), -1);
         QVERIFY(log.contains(QStringLiteral("❌ Ya existe un técnico con ese nombre")));
-        QCOMPARE(contarFilas("tecnicos"), 1);
+        QCOMPARE(contarFilas("tecnicos"), 2);
 
         // An inactive namesake does not block.
-        SQLiteService::database().execute("UPDATE tecnicos SET activo = 0");
+        SQLiteService::database().execute("UPDATE tecnicos SET activo = 0 WHERE nombre = 'Ana'");
         QVERIFY(auth().crearTecnico("Ana", "2222", "tecnico") > 0);
-        QCOMPARE(contarFilas("tecnicos"), 2);
+        QCOMPARE(contarFilas("tecnicos"), 3);
 
         TestWorkspace::closeDatabase();
         log.clear();
@@ -212,7 +215,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         QVERIFY(!auth().existenTecnicos());
-        auth().crearTecnico("Ana", "1234", "tecnico");
+        SesionPrueba::tecnico("Ana", "1234", "tecnico");
         QVERIFY(auth().existenTecnicos());
         TestWorkspace::closeDatabase();
         LogCapture log;
@@ -252,8 +255,8 @@ private Q_SLOTS:
         QFETCH(QString, pin);
         QFETCH(QString, linea);
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "admin");
-        auth().crearTecnico("Baja", "1111", "tecnico", false);
+        SesionPrueba::tecnico("Ana", "4821", "admin");
+        SesionPrueba::tecnico("Baja", "1111", "tecnico", false);
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         const std::optional<Tecnico> t = auth().login(nombre, pin);
@@ -273,7 +276,7 @@ private Q_SLOTS:
     void loginNeverRaisesAndKeepsTheSignedInUserOnFailure()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "admin");
+        SesionPrueba::tecnico("Ana", "4821", "admin");
         QVERIFY(auth().login("Ana", "4821"));
         QVERIFY(!auth().login("Ana", "0000"));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
@@ -292,8 +295,8 @@ private Q_SLOTS:
     void aNewSignInReplacesTheSignedInUser()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "admin");
-        auth().crearTecnico("Luis", "1357", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "admin");
+        SesionPrueba::tecnico("Luis", "1357", "tecnico");
         QVERIFY(auth().login("Ana", "4821"));
         QVERIFY(auth().login("Luis", "1357"));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Luis"));
@@ -362,7 +365,7 @@ private Q_SLOTS:
         QFETCH(QString, nuevo);
         QFETCH(QString, mensaje);
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "tecnico");
         if (conSesion)
             QVERIFY(auth().login("Ana", "4821"));
         const QVariantMap antes = fila("Ana");
@@ -378,7 +381,7 @@ private Q_SLOTS:
     void changePinStoresTheNewSaltedPin()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "tecnico");
         QVERIFY(auth().login("Ana", "4821"));
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
@@ -403,8 +406,8 @@ private Q_SLOTS:
     void profileOfAnotherTechnicianIsRefused()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico");
-        const qint64 luis = auth().crearTecnico("Luis", "1357", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "tecnico");
+        const qint64 luis = SesionPrueba::tecnico("Luis", "1357", "tecnico");
         Tecnico otro = Tecnico::fromMap(fila("Luis"));
         otro.nombre = QStringLiteral("Luis Cambiado");
 
@@ -428,7 +431,8 @@ private Q_SLOTS:
     void ownProfileIsWritten()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico", true, QStringLiteral("ana@a.uy"), QStringLiteral("099"));
+        const qint64 ana = SesionPrueba::tecnico("Ana", "4821");
+        SQLiteService::database().update("tecnicos", {{"email", "ana@a.uy"}, {"telefono", "099"}}, "id = ?", {ana});
         QVERIFY(auth().login("Ana", "4821"));
         const QVariantMap antes = fila("Ana");
 
@@ -474,7 +478,7 @@ private Q_SLOTS:
     void profileUpdateWithoutDatabaseRaises()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "tecnico");
         QVERIFY(auth().login("Ana", "4821"));
         Tecnico editado = *auth().tecnicoActual();
         editado.nombre = QStringLiteral("Otra");
@@ -487,7 +491,7 @@ private Q_SLOTS:
     void logout()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Ana", "4821", "tecnico");
+        SesionPrueba::tecnico("Ana", "4821", "tecnico");
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         auth().logout();
@@ -505,8 +509,8 @@ private Q_SLOTS:
     void administratorAuthorisation()
     {
         TestWorkspace ws;
-        auth().crearTecnico("Jefa", "4821", "admin");
-        auth().crearTecnico("Ana", "1357", "tecnico");
+        SesionPrueba::tecnico("Jefa", "4821", "admin");
+        SesionPrueba::tecnico("Ana", "1357", "tecnico");
         tecnicoLegado("Viejo", "2468", "admin");
         QVERIFY(auth().verificarAdministrador("Jefa", "4821"));
         QVERIFY(auth().verificarAdministrador("Viejo", "2468"));
@@ -515,6 +519,284 @@ private Q_SLOTS:
         QVERIFY(!auth().verificarAdministrador("Nadie", "1357"));
         // Nobody is signed in by it.
         QVERIFY(!auth().tecnicoActual());
+    }
+
+    // --- Attempt limit ---
+
+    // The wait after n wrong PINs in a row, each tried once the previous wait was over.
+    void waitAfterWrongPins_data()
+    {
+        QTest::addColumn<int>("fallos");
+        QTest::addColumn<int>("segundos");
+        QTest::newRow("1") << 1 << 0;
+        QTest::newRow("4") << 4 << 0;
+        QTest::newRow("5") << 5 << 30;
+        QTest::newRow("6") << 6 << 60;
+        QTest::newRow("7") << 7 << 120;
+        QTest::newRow("9") << 9 << 480;
+        QTest::newRow("10: 960 s capped") << 10 << 900;
+        QTest::newRow("14") << 14 << 900;
+    }
+
+    void waitAfterWrongPins()
+    {
+        QFETCH(int, fallos);
+        QFETCH(int, segundos);
+        TestWorkspace ws;
+        qint64 ahora = 1000;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        LogCapture log;
+        for (int i = 0; i < fallos; ++i) {
+            ahora += qint64(auth().esperaParaReintentar("Ana")) * 1000;
+            QVERIFY(!auth().login("Ana", "0000"));
+        }
+        QCOMPARE(log.count(QStringLiteral("❌ PIN incorrecto para técnico: Ana")), fallos);
+        QCOMPARE(auth().esperaParaReintentar("Ana"), segundos);
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.contains("0000") && !l.contains(QString::number(fallos)), qPrintable(l));
+    }
+
+    void theRightPinWaitsToo()
+    {
+        TestWorkspace ws;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        SesionPrueba::tecnico("Luis", "1357");
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+
+        // While waiting even the right PIN is not checked, and the refused tries do not count.
+        LogCapture log;
+        QVERIFY(!auth().login("Ana", "4821"));
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("⏳ Demasiados intentos para técnico: Ana")});
+        ahora += 29500;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 1); // rounded up
+        QVERIFY(!auth().login("Ana", "4821"));
+        // The limit is per technician.
+        QCOMPARE(auth().esperaParaReintentar("Luis"), 0);
+        QVERIFY(auth().login("Luis", "1357"));
+        auth().logout();
+
+        // After the wait one more wrong PIN waits twice as long: the refused tries did not count.
+        ahora += 500;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
+        QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 60);
+
+        // The right PIN, once allowed, signs in and clears the count: four wrong PINs wait nothing.
+        ahora += 60000;
+        QVERIFY(auth().login("Ana", "4821"));
+        for (int i = 0; i < AuthService::kIntentosLibres - 1; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
+        QCOMPARE(auth().esperaParaReintentar("Nadie"), 0);
+    }
+
+    // The login page's authorisation checks an administrator's PIN: it counts against that
+    // administrator, and a waiting administrator authorises nothing.
+    void administratorAuthorisationCountsAgainstTheLimit()
+    {
+        TestWorkspace ws;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Jefa", "4821", "admin");
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QCOMPARE(auth().crearTecnicoAutorizado("Jefa", "0000", "Nuevo", "1111", "tecnico"), -1);
+        QCOMPARE(auth().esperaParaReintentar("Jefa"), 30);
+        QCOMPARE(auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico"), -1);
+        QVERIFY(!auth().verificarAdministrador("Jefa", "4821"));
+        QVERIFY(!auth().login("Jefa", "4821"));
+        QCOMPARE(contarFilas("tecnicos"), 1);
+
+        ahora += 30000;
+        QVERIFY(auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico") > 0);
+        QCOMPARE(auth().esperaParaReintentar("Jefa"), 0);
+    }
+
+    // --- Names stay unique among active users ---
+
+    void profileNameMustBeFree_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("aceptado");
+        QTest::newRow("another active user's") << "Luis" << false;
+        QTest::newRow("an inactive user's") << "Baja" << true;
+        QTest::newRow("one's own") << "Ana" << true;
+        QTest::newRow("a free one") << "Ana María" << true;
+    }
+
+    void profileNameMustBeFree()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(bool, aceptado);
+        TestWorkspace ws;
+        const qint64 ana = SesionPrueba::tecnico("Ana", "4821");
+        const qint64 luis = SesionPrueba::tecnico("Luis", "1357");
+        SesionPrueba::tecnico("Baja", "2468", "tecnico", false);
+        QVERIFY(auth().login("Ana", "4821"));
+        const QVariantMap antes = fila("Ana");
+        Tecnico editado = *auth().tecnicoActual();
+        editado.nombre = nombre;
+        editado.updatedAt = QDateTime::currentDateTime().addSecs(5);
+        const QString error = textoError([&] { auth().updateTecnicoProfile(editado); });
+        if (!aceptado) {
+            QCOMPARE(error, QStringLiteral("Exception: Ya existe un técnico con ese nombre"));
+            QCOMPARE(fila("Ana"), antes);
+            QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
+            // Sign-in by that name still finds the user who has it.
+            auth().logout();
+            const std::optional<Tecnico> t = auth().login("Luis", "1357");
+            QVERIFY(t);
+            QCOMPARE(t->id, std::optional<qint64>(luis));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("<sin error>"));
+        QCOMPARE(auth().tecnicoActual()->nombre, nombre);
+        auth().logout();
+        const std::optional<Tecnico> t = auth().login(nombre, "4821");
+        QVERIFY(t);
+        QCOMPARE(t->id, std::optional<qint64>(ana));
+    }
+
+    // --- Users page: editing and deleting other users ---
+
+    void editUserRefusals_data()
+    {
+        QTest::addColumn<QString>("quien"); // the user edited
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<bool>("activo");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("another active user's name") << "Luis"
+                                                    << "Ana"
+                                                    << "tecnico" << true << ""
+                                                    << "Ya existe un técnico con ese nombre";
+        QTest::newRow("reactivated onto an active name") << "Baja"
+                                                         << "Ana"
+                                                         << "tecnico" << true << ""
+                                                         << "Ya existe un técnico con ese nombre";
+        QTest::newRow("5-digit PIN") << "Luis"
+                                     << "Luis"
+                                     << "tecnico" << true << "12345"
+                                     << "El PIN debe tener 4 o 6 dígitos";
+        QTest::newRow("the last administrator demoted") << "Jefa"
+                                                        << "Jefa"
+                                                        << "tecnico" << true << ""
+                                                        << "El taller necesita al menos un administrador activo";
+        QTest::newRow("the last administrator suspended") << "Jefa"
+                                                          << "Jefa"
+                                                          << "admin" << false << ""
+                                                          << "El taller necesita al menos un administrador activo";
+        QTest::newRow("nobody with that id") << ""
+                                             << "X"
+                                             << "tecnico" << true << ""
+                                             << "Usuario no encontrado";
+    }
+
+    void editUserRefusals()
+    {
+        QFETCH(QString, quien);
+        QFETCH(QString, nombre);
+        QFETCH(QString, rol);
+        QFETCH(bool, activo);
+        QFETCH(QString, pin);
+        QFETCH(QString, mensaje);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        SesionPrueba::tecnico("Ana", "4821");
+        SesionPrueba::tecnico("Luis", "1357");
+        SesionPrueba::tecnico("Baja", "2468", "tecnico", false);
+        // Any row of that name, active or not; 999 is nobody's.
+        const qint64 id = quien.isEmpty() ? 999 : fila(quien).value("id").toLongLong();
+        const RowList antes = SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id");
+        LogCapture log;
+        const AuthService::DatosUsuario datos{.nombre = nombre,
+                                              .rol = rol,
+                                              .activo = activo,
+                                              .pinNuevo = pin.isEmpty() ? std::nullopt : std::optional(pin)};
+        QCOMPARE(textoError([&] { auth().actualizarTecnico(id, datos); }), QStringLiteral("Exception: ") + mensaje);
+        QVERIFY(log.contains(QStringLiteral("❌ Error al actualizar usuario: Exception: ") + mensaje));
+        QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id"), antes);
+        for (const QString &l : log.lines())
+            QVERIFY2(pin.isEmpty() || !l.contains(pin), qPrintable(l));
+    }
+
+    void editUserWritesItsRow()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const qint64 luis = SesionPrueba::tecnico("Luis", "1357");
+        SesionPrueba::tecnico("Otro Admin", "2468", "admin");
+        const QString pinAntes = fila("Luis").value("pin_hash").toString();
+
+        // Without a new PIN the stored one stays; the name of an inactive user is free.
+        SQLiteService::database().execute("UPDATE tecnicos SET activo = 0 WHERE nombre = 'Otro Admin'");
+        auth().actualizarTecnico(luis, {.nombre = "Otro Admin",
+                                        .rol = "admin",
+                                        .rolId = 4,
+                                        .email = QStringLiteral("l@taller.uy"),
+                                        .activo = true});
+        QVariantMap row = SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE id = ?", {luis}).first();
+        QCOMPARE(row.value("nombre").toString(), QStringLiteral("Otro Admin"));
+        QCOMPARE(row.value("rol").toString(), QStringLiteral("admin"));
+        QCOMPARE(row.value("rol_id").toLongLong(), 4);
+        QCOMPARE(row.value("email").toString(), QStringLiteral("l@taller.uy"));
+        QCOMPARE(row.value("telefono"), QVariant());
+        QCOMPARE(row.value("pin_hash").toString(), pinAntes);
+
+        // A new PIN is stored salted with its length, and signs in.
+        auth().actualizarTecnico(luis, {.nombre = "Luis", .rol = "tecnico", .pinNuevo = QStringLiteral("135790")});
+        row = SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE id = ?", {luis}).first();
+        QVERIFY(kFormaSalada.match(row.value("pin_hash").toString()).hasMatch());
+        QCOMPARE(row.value("pin_length").toLongLong(), 6);
+        // The signed-in administrator was not replaced.
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Jefa"));
+        auth().logout();
+        QVERIFY(auth().login("Luis", "135790"));
+    }
+
+    void deleteUserGuards_data()
+    {
+        QTest::addColumn<QString>("quien");
+        QTest::addColumn<QString>("mensaje"); // "" for deleted
+        QTest::newRow("oneself") << "Jefa"
+                                 << "No podés eliminar tu propio usuario";
+        // Counted among the active administrators only, whether the one deleted is active or not.
+        QTest::newRow("an administrator while only one is active") << "Vieja"
+                                                                   << "No podés eliminar el único administrador";
+        QTest::newRow("nobody with that id") << ""
+                                             << "Usuario no encontrado";
+        QTest::newRow("a technician") << "Luis"
+                                      << "";
+    }
+
+    void deleteUserGuards()
+    {
+        QFETCH(QString, quien);
+        QFETCH(QString, mensaje);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        SesionPrueba::tecnico("Luis", "1357");
+        SesionPrueba::tecnico("Vieja", "2468", "admin", false);
+        // Any row of that name, active or not; 999 is nobody's.
+        const qint64 id = quien.isEmpty() ? 999 : fila(quien).value("id").toLongLong();
+        const int filas = contarFilas("tecnicos");
+        const QString error = textoError([&] { auth().eliminarTecnico(id); });
+        if (mensaje.isEmpty()) {
+            QCOMPARE(error, QStringLiteral("<sin error>"));
+            QCOMPARE(contarFilas("tecnicos"), filas - 1);
+            QVERIFY(!SQLiteService::getTecnicoByNombre(quien));
+            return;
+        }
+        QCOMPARE(error, QStringLiteral("Exception: ") + mensaje);
+        QCOMPARE(contarFilas("tecnicos"), filas);
     }
 
     void accessRights_data()
@@ -560,9 +842,9 @@ private Q_SLOTS:
         TestWorkspace ws;
         ConfiguracionProvider config;
         QCOMPARE(auth().configuracionProvider(), &config);
-        auth().crearTecnico("Jefa", "1111", "admin");
-        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
-        auth().crearTecnico("Luis", "3333", "tecnico");
+        SesionPrueba::tecnico("Jefa", "1111", "admin");
+        const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
+        SesionPrueba::tecnico("Luis", "3333", "tecnico");
         SesionPrueba::permiso(ana, "clientes", {true, true, false, false});
         SesionPrueba::permiso(ana, "ordenes", {false, false, false, false});
         SesionPrueba::permiso(ana, "inventario", {false, false, false, true});
@@ -583,8 +865,8 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         ConfiguracionProvider config;
-        auth().crearTecnico("Jefa", "1111", "admin");
-        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
+        SesionPrueba::tecnico("Jefa", "1111", "admin");
+        const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
         SesionPrueba::permiso(ana, "clientes", {true, false, false, false});
 
         // Before the settings are loaded the check reads the rows once and caches them.
@@ -627,7 +909,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         ConfiguracionProvider config;
-        const qint64 ana = auth().crearTecnico("Ana", "2222", "tecnico");
+        const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
         SesionPrueba::permiso(ana, "clientes", {true, true, true, true});
         QVERIFY(auth().login("Ana", "2222"));
         SQLiteService::database().execute("ALTER TABLE permisos RENAME TO permisos_x");

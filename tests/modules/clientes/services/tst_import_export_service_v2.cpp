@@ -536,6 +536,54 @@ private Q_SLOTS:
         QCOMPARE(clientesGuardados().size(), resultado.startsWith(u"fallo") ? 0 : 2);
     }
 
+    // A row that finds a stored customer updates it only for a technician who may edit customers;
+    // without that right the row is an error and the customer stays as it was, while new rows
+    // still come in. The same for the asynchronous import.
+    void actualizarExigeElDerechoDeEditar_data()
+    {
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("async");
+        QTest::newRow("create only") << false << false;
+        QTest::newRow("create only, asynchronous") << false << true;
+        QTest::newRow("create and edit") << true << false;
+        QTest::newRow("create and edit, asynchronous") << true << true;
+    }
+
+    void actualizarExigeElDerechoDeEditar()
+    {
+        QFETCH(bool, editar);
+        QFETCH(bool, async);
+        TestWorkspace ws;
+        guardar("Marta|Suárez|098 111|marta@correo.uy|∅|∅");
+        const SesionPrueba::Derechos derechos{.ver = true, .crear = true, .editar = editar};
+        QVERIFY(SesionPrueba::entrarComoTecnico("Ana", "clientes", derechos));
+        const QString ruta = escribirArchivo(ws.filePath("clientes.csv"), "nombre,telefono\n"
+                                                                          "Marta Cambiada,098 111\n"
+                                                                          "Beto,099 222\n");
+        const MapeoClientes mapeo = mapa({{"nombre", "nombre"}, {"telefono", "telefono"}});
+        LogCapture log;
+        ResultadoImportacion r;
+        if (async) {
+            QFutureWatcher<ResultadoImportacion> vigia;
+            QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+            vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+            QVERIFY(vigia.isFinished() || listo.wait(20000));
+            r = vigia.result();
+        } else {
+            r = ImportExportServiceV2::importarConMapeo(mapeo, ruta);
+        }
+        if (editar) {
+            QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 1, errores 0, total 2"));
+            QCOMPARE(clientesGuardados(),
+                     (QStringList{"Marta Cambiada|Suárez|098 111|marta@correo.uy|∅|∅", "Beto||099 222|∅|∅|∅"}));
+            return;
+        }
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
+        QCOMPARE(clientesGuardados(), (QStringList{"Marta|Suárez|098 111|marta@correo.uy|∅|∅", "Beto||099 222|∅|∅|∅"}));
+        QVERIFY2(log.contains("❌ Error en fila 1: Exception: No tenés permiso para editar en Clientes"),
+                 qPrintable(log.lines().join('\n')));
+    }
+
     void exportarBytesExactos()
     {
         TestWorkspace ws;

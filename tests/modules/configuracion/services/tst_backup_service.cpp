@@ -5,6 +5,7 @@
 #include "modules/configuracion/services/backup_service.h"
 #include "support/archivos_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QCryptographicHash>
@@ -175,6 +176,9 @@ class TstBackupService : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void checksumVectors_data()
     {
         QTest::addColumn<QByteArray>("bytes");

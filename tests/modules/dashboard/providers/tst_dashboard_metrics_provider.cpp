@@ -3,6 +3,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -61,6 +62,9 @@ class TstDashboardMetricsProvider : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     // Indicators and alerts with each rule at its threshold.
     void indicadores_data()
     {

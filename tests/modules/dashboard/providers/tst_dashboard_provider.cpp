@@ -3,6 +3,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -49,6 +50,9 @@ class TstDashboardProvider : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void notasNuevasPrimeroYPorEstado()
     {
         TestWorkspace ws;

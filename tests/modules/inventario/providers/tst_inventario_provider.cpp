@@ -5,6 +5,7 @@
 #include "modules/inventario/providers/inventario_provider.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QFileInfo>
@@ -40,6 +41,9 @@ class TstInventarioProvider : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void alCrearse()
     {
         InventarioProvider p;

@@ -5,6 +5,7 @@
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/tabular_prueba.h"
 #include "support/test_workspace.h"
 
@@ -71,6 +72,9 @@ class TstExportarProductos : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void csvCampoPorCampo()
     {
         TestWorkspace ws;

@@ -7,6 +7,7 @@
 #include "features/inventario/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/log_capture.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QFutureWatcher>
@@ -62,6 +63,9 @@ class TstImportarProductos : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The rights of the writes are not the point here: an administrator is signed in throughout.
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
     void archivosDeOtrosProgramas_data()
     {
         QTest::addColumn<QString>("archivo");

@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 #include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QImage>
@@ -150,6 +151,8 @@ void TestReciboService::initTestCase()
     if (!PdfProbe::toolsAvailable())
         QSKIP("poppler-utils and zbar-tools are needed (scripts/setup.sh installs them)");
     QVERIFY(m_dir.isValid());
+    // Orders are written through the order operations, which check the rights of "ordenes".
+    QVERIFY(SesionPrueba::adminDeFondo());
 }
 
 QString TestReciboService::pdf(const QString &nombre, const QByteArray &bytes)

@@ -7,6 +7,7 @@
 #include "support/log_capture.h"
 #include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QApplication>
@@ -70,6 +71,8 @@ void TestReciboPrinter::initTestCase()
     if (!PdfProbe::toolsAvailable())
         QSKIP("poppler-utils are needed (scripts/setup.sh installs them)");
     QVERIFY(m_dir.isValid());
+    // Orders are written through the order operations, which check the rights of "ordenes".
+    QVERIFY(SesionPrueba::adminDeFondo());
     ReciboPainter::cargarFuentes();
 }
 

@@ -46,6 +46,15 @@ const QStringList &clavesTaller()
 constexpr int kMaxDigitos = 6;
 constexpr int kMinDigitos = 4;
 
+// The refusal while a technician waits after too many wrong PINs; none when they may try.
+std::optional<QString> mensajeEspera(AuthService &auth, const QString &nombre)
+{
+    const int segundos = auth.esperaParaReintentar(nombre);
+    if (segundos <= 0)
+        return std::nullopt;
+    return QStringLiteral("Demasiados intentos. Probá de nuevo en %1 s.").arg(segundos);
+}
+
 } // namespace
 
 LoginPage::LoginPage(QWidget *parent) : ModulePage(QString(), parent)
@@ -379,6 +388,10 @@ void LoginPage::_validar(bool definitiva)
         _refrescar();
         return;
     }
+    if (const std::optional<QString> espera = mensajeEspera(AppProviders::current().auth(), *m_seleccionado)) {
+        _mostrarRechazo(*espera);
+        return;
+    }
     m_validando = true;
     m_error = false;
     m_mensaje.reset();
@@ -394,24 +407,33 @@ void LoginPage::_comprobar(bool definitiva)
         _refrescar();
         return;
     }
-    const std::optional<Tecnico> tecnico = AppProviders::current().auth().login(*m_seleccionado, m_pin);
+    AuthService &auth = AppProviders::current().auth();
+    const std::optional<Tecnico> tecnico = auth.login(*m_seleccionado, m_pin);
     m_validando = false;
     if (!tecnico) {
-        if (!definitiva) {
+        // That wrong PIN may have been one too many: then say how long to wait instead.
+        const std::optional<QString> espera = mensajeEspera(auth, *m_seleccionado);
+        if (!definitiva && !espera) {
             // Unknown length: the PIN may have 6 digits; keep typing.
             _refrescar();
             return;
         }
-        m_error = true;
-        m_mensaje = QStringLiteral("PIN incorrecto");
-        m_pin.clear();
-        _refrescar();
-        m_errorTimer->start();
+        _mostrarRechazo(espera.value_or(QStringLiteral("PIN incorrecto")));
         return;
     }
     m_exito = true;
     _refrescar();
     QTimer::singleShot(kSuccessPauseMs, this, &LoginPage::_trasExito);
+}
+
+void LoginPage::_mostrarRechazo(const QString &mensaje)
+{
+    m_validando = false;
+    m_error = true;
+    m_mensaje = mensaje;
+    m_pin.clear();
+    _refrescar();
+    m_errorTimer->start();
 }
 
 void LoginPage::_trasExito()
@@ -464,9 +486,9 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
     AuthService &auth = AppProviders::current().auth();
     bool creado = false;
     try {
-        // The administrator's own PIN authorises the creation; nobody is signed in by it.
-        if (auth.verificarAdministrador(datos.administrador, datos.pinAdministrador))
-            creado = auth.crearTecnico(datos.nombre, datos.pin, datos.rol) >= 1;
+        // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.
+        creado = auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin,
+                                             datos.rol) >= 1;
         if (creado && self)
             _cargarDatos();
     } catch (const std::exception &e) {
@@ -479,5 +501,7 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
         MessageBar::show(this, AppLocalizations::of().loginAddTecnicoSuccessMessage(datos.nombre),
                          {.color = QuorvTheme::current().colors.primary});
     else
-        MessageBar::error(this, AppLocalizations::of().loginAddTecnicoErrorMessage());
+        MessageBar::error(
+            this,
+            mensajeEspera(auth, datos.administrador).value_or(AppLocalizations::of().loginAddTecnicoErrorMessage()));
 }

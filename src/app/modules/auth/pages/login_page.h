@@ -29,6 +29,8 @@ class TecnicosLoginModel;
 //
 // Only the on-screen pad enters digits. The PIN is checked as soon as the technician's stored
 // number of digits is typed; when that number is unknown, at 4 digits and, failing that, at 6.
+// While the technician must wait after too many wrong PINs, a typed PIN is not checked and the
+// message says how long to wait.
 class LoginPage : public ModulePage {
     Q_OBJECT
 public:
@@ -87,6 +89,8 @@ private:
     // unknown) a failure lets the typing go on to 6 digits.
     void _validar(bool definitiva);
     void _comprobar(bool definitiva);
+    // A refused PIN: the message in the error colour, the circles emptied.
+    void _mostrarRechazo(const QString &mensaje);
     void _trasExito();
     void _crearTecnico(const AgregarTecnicoDialog::Datos &datos);
 

@@ -9,9 +9,11 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -91,6 +93,28 @@ QString nombreModulo(const QString &modulo)
         return QStringLiteral("Configuración");
     return modulo;
 }
+
+// Another active technician than `excepto` already has `nombre`.
+bool nombreOcupado(const QString &nombre, std::optional<qint64> excepto)
+{
+    const RowList rows = SQLiteService::database().query(
+        QStringLiteral("tecnicos"), {.columns = {QStringLiteral("id")},
+                                     .where = QStringLiteral("nombre = ? AND activo = 1 AND id <> ?"),
+                                     .whereArgs = {nombre, excepto.value_or(-1)},
+                                     .limit = 1});
+    return !rows.isEmpty();
+}
+
+int administradoresActivos()
+{
+    return int(SQLiteService::database()
+                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM tecnicos WHERE rol = 'admin' AND activo = 1"))
+                   .first()
+                   .value(QStringLiteral("n"))
+                   .toLongLong());
+}
+
+const QString kNombreOcupado = QStringLiteral("Ya existe un técnico con ese nombre");
 
 bool concede(const Permiso &p, AccionPermiso accion)
 {
@@ -196,10 +220,18 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
             return std::nullopt;
         }
         Tecnico tecnico = Tecnico::fromMap(*row);
+        const qint64 id = tecnico.id.value_or(-1);
+        // Refused before the PIN is even looked at: a waiting technician's PIN cannot be probed.
+        if (_esperaRestanteMs(id) > 0) {
+            Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
+            return std::nullopt;
+        }
         if (!verifyPin(pin, tecnico.pinHash)) {
+            _registrarFallo(id);
             Log::line(QStringLiteral("❌ PIN incorrecto para técnico: ") + nombre);
             return std::nullopt;
         }
+        _olvidarIntentos(id);
         if (isLegacyPinHash(tecnico.pinHash) && tecnico.id) {
             if (const auto nuevo = _actualizarPinLegado(*tecnico.id, pin, tecnico.pinHash))
                 tecnico.pinHash = *nuevo;
@@ -237,12 +269,25 @@ qint64 AuthService::crearTecnico(const QString &nombre, const QString &pin, cons
                                  const std::optional<qint64> &rolId)
 {
     try {
+        exigirAdmin();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
+        return -1;
+    }
+    return _crearTecnico(nombre, pin, rol, activo, email, telefono, rolId);
+}
+
+qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, const QString &rol, bool activo,
+                                  const std::optional<QString> &email, const std::optional<QString> &telefono,
+                                  const std::optional<qint64> &rolId)
+{
+    try {
         if (!isValidPinFormat(pin)) {
             Log::line(QStringLiteral("❌ Formato de PIN inválido"));
             return -1;
         }
         if (SQLiteService::getTecnicoByNombre(nombre)) {
-            Log::line(QStringLiteral("❌ Ya existe un técnico con ese nombre"));
+            Log::line(QStringLiteral("❌ ") + kNombreOcupado);
             return -1;
         }
         const Tecnico tecnico{.nombre = nombre,
@@ -271,7 +316,17 @@ qint64 AuthService::crearPrimerAdmin(const QString &nombre, const QString &pin, 
         Log::line(QStringLiteral("❌ Ya existen técnicos en el sistema"));
         return -1;
     }
-    return crearTecnico(nombre, pin, QStringLiteral("admin"), true, email);
+    return _crearTecnico(nombre, pin, QStringLiteral("admin"), true, email, std::nullopt, std::nullopt);
+}
+
+qint64 AuthService::crearTecnicoAutorizado(const QString &adminNombre, const QString &adminPin, const QString &nombre,
+                                           const QString &pin, const QString &rol)
+{
+    if (!verificarAdministrador(adminNombre, adminPin)) {
+        Log::line(QStringLiteral("❌ Error al crear técnico: autorización de administrador rechazada"));
+        return -1;
+    }
+    return _crearTecnico(nombre, pin, rol, true, std::nullopt, std::nullopt, std::nullopt);
 }
 
 bool AuthService::verificarAdministrador(const QString &nombre, const QString &pin)
@@ -280,10 +335,88 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
         const std::optional<QVariantMap> row = SQLiteService::getTecnicoByNombre(nombre);
         if (!row || row->value(QStringLiteral("rol")).toString() != QLatin1String("admin"))
             return false;
-        return verifyPin(pin, row->value(QStringLiteral("pin_hash")).toString());
+        const qint64 id = row->value(QStringLiteral("id")).toLongLong();
+        if (_esperaRestanteMs(id) > 0) {
+            Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
+            return false;
+        }
+        if (!verifyPin(pin, row->value(QStringLiteral("pin_hash")).toString())) {
+            _registrarFallo(id);
+            return false;
+        }
+        _olvidarIntentos(id);
+        return true;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al verificar administrador: ") + errorText(e));
         return false;
+    }
+}
+
+// --- Attempt limit ---
+
+void AuthService::setReloj(Reloj reloj)
+{
+    m_reloj = std::move(reloj);
+}
+
+qint64 AuthService::_ahoraMs() const
+{
+    if (m_reloj)
+        return m_reloj();
+    static QElapsedTimer desdeElInicio = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return desdeElInicio.elapsed();
+}
+
+QHash<qint64, AuthService::Intentos> &AuthService::_intentos()
+{
+    const QString bd = SQLiteService::databasePath();
+    if (bd != m_intentosDe) {
+        m_intentos.clear();
+        m_intentosDe = bd;
+    }
+    return m_intentos;
+}
+
+qint64 AuthService::_esperaRestanteMs(qint64 id)
+{
+    const QHash<qint64, Intentos> &intentos = _intentos();
+    const auto it = intentos.constFind(id);
+    if (it == intentos.cend())
+        return 0;
+    return std::max<qint64>(0, it->hastaMs - _ahoraMs());
+}
+
+void AuthService::_registrarFallo(qint64 id)
+{
+    Intentos &i = _intentos()[id];
+    ++i.fallos;
+    if (i.fallos < kIntentosLibres)
+        return;
+    // 30 s after the fifth wrong PIN, then twice as long after each further one, up to 15 min.
+    const int duplicaciones = std::min(i.fallos - kIntentosLibres, 16);
+    const qint64 espera = std::min(kEsperaInicialMs << duplicaciones, kEsperaMaximaMs);
+    i.hastaMs = _ahoraMs() + espera;
+}
+
+void AuthService::_olvidarIntentos(qint64 id)
+{
+    _intentos().remove(id);
+}
+
+int AuthService::esperaParaReintentar(const QString &nombre)
+{
+    try {
+        const std::optional<QVariantMap> row = SQLiteService::getTecnicoByNombre(nombre);
+        if (!row)
+            return 0;
+        const qint64 ms = _esperaRestanteMs(row->value(QStringLiteral("id")).toLongLong());
+        return int((ms + 999) / 1000);
+    } catch (const std::exception &) {
+        return 0;
     }
 }
 
@@ -316,6 +449,9 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
             throw AppError(QStringLiteral("No hay técnico autenticado"));
         if (!tecnico.id || tecnico.id != m_tecnicoActual->id)
             throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
+        // Sign-in finds a technician by name: a second active one of the same name would take it over.
+        if (nombreOcupado(tecnico.nombre, tecnico.id))
+            throw AppError(kNombreOcupado);
         SQLiteService::database().update(QStringLiteral("tecnicos"),
                                          {{QStringLiteral("nombre"), tecnico.nombre},
                                           {QStringLiteral("email"), RowReader::orNull(tecnico.email)},
@@ -340,6 +476,70 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
         Log::line(QStringLiteral("✅ Perfil de técnico actualizado: ") + tecnico.nombre);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error actualizando perfil: ") + errorText(e));
+        throw;
+    }
+}
+
+// --- Users ---
+
+void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
+{
+    try {
+        exigirAdmin();
+        if (datos.pinNuevo && !isValidPinFormat(*datos.pinNuevo))
+            throw AppError(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
+        const RowList actual = SQLiteService::database().query(QStringLiteral("tecnicos"),
+                                                               {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+        if (actual.isEmpty())
+            throw AppError(QStringLiteral("Usuario no encontrado"));
+        if (datos.activo && nombreOcupado(datos.nombre, id))
+            throw AppError(kNombreOcupado);
+        const bool eraAdminActivo = actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
+                                    actual.first().value(QStringLiteral("activo")).toLongLong() == 1;
+        const bool sigueAdminActivo = datos.rol == QLatin1String("admin") && datos.activo;
+        // Without an active administrator nobody could manage users or restore a backup any more.
+        if (eraAdminActivo && !sigueAdminActivo && administradoresActivos() < 2)
+            throw AppError(QStringLiteral("El taller necesita al menos un administrador activo"));
+
+        QVariantMap fila{{QStringLiteral("nombre"), datos.nombre},
+                         {QStringLiteral("rol"), datos.rol},
+                         {QStringLiteral("rol_id"), RowReader::orNull(datos.rolId)},
+                         {QStringLiteral("email"), RowReader::orNull(datos.email)},
+                         {QStringLiteral("telefono"), RowReader::orNull(datos.telefono)},
+                         {QStringLiteral("activo"), datos.activo ? 1 : 0},
+                         {QStringLiteral("updated_at"), IsoDate::now()}};
+        if (datos.pinNuevo) {
+            fila.insert(QStringLiteral("pin_hash"), hashPinSalted(*datos.pinNuevo));
+            fila.insert(QStringLiteral("pin_length"), datos.pinNuevo->size());
+        }
+        SQLiteService::database().update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+        if (datos.pinNuevo)
+            _olvidarIntentos(id); // earlier guesses say nothing about a new PIN
+        Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al actualizar usuario: ") + errorText(e));
+        throw;
+    }
+}
+
+void AuthService::eliminarTecnico(qint64 id)
+{
+    try {
+        exigirAdmin();
+        if (m_tecnicoActual->id == id)
+            throw AppError(QStringLiteral("No podés eliminar tu propio usuario"));
+        const RowList actual = SQLiteService::database().query(QStringLiteral("tecnicos"),
+                                                               {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+        if (actual.isEmpty())
+            throw AppError(QStringLiteral("Usuario no encontrado"));
+        if (actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
+            administradoresActivos() < 2)
+            throw AppError(QStringLiteral("No podés eliminar el único administrador"));
+        SQLiteService::deleteTecnico(id);
+        _olvidarIntentos(id);
+        Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual.first().value(QStringLiteral("nombre")).toString());
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al eliminar usuario: ") + errorText(e));
         throw;
     }
 }
@@ -394,8 +594,7 @@ bool AuthService::puede(const QString &modulo, AccionPermiso accion) const
 
 void AuthService::exigirPermiso(const QString &modulo, AccionPermiso accion) const
 {
-    if (!m_tecnicoActual)
-        throw AppError(QStringLiteral("No hay técnico autenticado"));
+    exigirSesion();
     if (!puede(modulo, accion))
         throw AppError(QStringLiteral("No tenés permiso para ") + textoAccion(accion) + QStringLiteral(" en ") +
                        nombreModulo(modulo));
@@ -403,8 +602,13 @@ void AuthService::exigirPermiso(const QString &modulo, AccionPermiso accion) con
 
 void AuthService::exigirAdmin() const
 {
-    if (!m_tecnicoActual)
-        throw AppError(QStringLiteral("No hay técnico autenticado"));
+    exigirSesion();
     if (!m_tecnicoActual->isAdmin())
         throw AppError(QStringLiteral("Solo un administrador puede hacer esto"));
+}
+
+void AuthService::exigirSesion() const
+{
+    if (!m_tecnicoActual)
+        throw AppError(QStringLiteral("No hay técnico autenticado"));
 }

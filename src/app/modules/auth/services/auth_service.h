@@ -2,9 +2,11 @@
 
 #include "shared/models/tecnico.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class ConfiguracionProvider;
@@ -19,10 +21,26 @@ enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 // PINs are stored as "pbkdf2_sha256$<iterations>$<salt>$<hash>" (Base64 salt and hash, a random
 // salt per PIN). Older databases and backups hold the bare SHA-256 hex digest; such a PIN still
 // signs in and is rewritten in the salted form at that sign-in.
+//
+// A four-digit PIN falls to a script on the PIN pad in minutes, so wrong PINs are limited per
+// technician: after kIntentosLibres wrong PINs in a row every further try of that technician
+// waits (30 s, doubling up to 15 min) and is refused unchecked until then; a right PIN clears the
+// count. The count lives in memory only. The administrator's authorisation of the login page
+// counts against the administrator the same way.
+//
+// Users are written only here: creating one needs a signed-in administrator (except the first
+// administrator, and the login page's creation authorised by an administrator's PIN in the same
+// call); editing and deleting others need an administrator; names stay unique among active users.
 class AuthService : public QObject {
     Q_OBJECT
 public:
     static AuthService &instance();
+
+    // Milliseconds on a clock that only moves forward; the wait of the attempt limit follows it.
+    using Reloj = std::function<qint64()>;
+    static constexpr int kIntentosLibres = 5;
+    static constexpr qint64 kEsperaInicialMs = 30 * 1000;
+    static constexpr qint64 kEsperaMaximaMs = 15 * 60 * 1000;
 
     // PBKDF2-HMAC-SHA256 rounds of a new PIN hash: one check takes about 70 ms here
     // (bench/pin_hash), so a sign-in stays well under 150 ms on the UI thread.
@@ -48,22 +66,55 @@ public:
 
     // Never raise: false, none or -1 on any failure (the console line tells which).
     bool existenTecnicos();
+    // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);
+    // Needs a signed-in administrator (the settings' add-user dialog).
     qint64 crearTecnico(const QString &nombre, const QString &pin, const QString &rol, bool activo = true,
                         const std::optional<QString> &email = std::nullopt,
                         const std::optional<QString> &telefono = std::nullopt,
                         const std::optional<qint64> &rolId = std::nullopt);
+    // Only while no active technician exists (the first-run wizard).
     qint64 crearPrimerAdmin(const QString &nombre, const QString &pin,
                             const std::optional<QString> &email = std::nullopt);
-    // An active administrator of that name whose PIN is `pin` (the login page's authorisation of
-    // a new technician). Signs nobody in.
+    // The login page's "Agregar Técnico": creates the technician only when `adminPin` is the PIN of
+    // the active administrator `adminNombre` (a try of the attempt limit). Signs nobody in.
+    qint64 crearTecnicoAutorizado(const QString &adminNombre, const QString &adminPin, const QString &nombre,
+                                  const QString &pin, const QString &rol);
+    // An active administrator of that name whose PIN is `pin`, under the attempt limit. Signs
+    // nobody in.
     bool verificarAdministrador(const QString &nombre, const QString &pin);
+
+    // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
+    // checked again; 0 when one may be tried now or nobody has that name. Never raises.
+    int esperaParaReintentar(const QString &nombre);
+    // The clock of the attempt limit; an empty one restores the steady system clock.
+    void setReloj(Reloj reloj);
 
     // Raise their refusals and failures (after logging them).
     void changePIN(const QString &pinActual, const QString &pinNuevo);
     // Writes the profile fields of the signed-in technician's own row: name, e-mail, phone, photo,
     // avatar and the given update time. PIN, role and active flag are never taken from `tecnico`.
+    // A name that another active technician has is refused.
     void updateTecnicoProfile(const Tecnico &tecnico);
+
+    // --- Users (the settings' users page; administrators only; raise their refusals) ---
+    // What the edit-user dialog writes of another user's row.
+    struct DatosUsuario {
+        QString nombre;
+        QString rol = QStringLiteral("tecnico"); // "admin" or "tecnico"
+        std::optional<qint64> rolId;
+        std::optional<QString> email;
+        std::optional<QString> telefono;
+        bool activo = true;
+        // A new PIN (4 or 6 digits) to store; none keeps the stored one.
+        std::optional<QString> pinNuevo;
+    };
+    // Refuses a name that another active user has, and leaving the workshop without an active
+    // administrator. The signed-in record is not replaced (it keeps its values until the next
+    // sign-in).
+    void actualizarTecnico(qint64 id, const DatosUsuario &datos);
+    // Refuses the signed-in user's own row and the last active administrator.
+    void eliminarTecnico(qint64 id);
 
     void logout();
 
@@ -82,6 +133,8 @@ public:
     // The same check for the operations themselves: raise a plain error when it fails.
     void exigirPermiso(const QString &modulo, AccionPermiso accion) const;
     void exigirAdmin() const;
+    // Somebody is signed in (writes open to every technician, such as the dashboard's notes).
+    void exigirSesion() const;
 
 Q_SIGNALS:
     void changed();
@@ -90,7 +143,26 @@ private:
     AuthService();
     // Rewrites an old hex digest in the salted form after it matched; a failure only logs.
     std::optional<QString> _actualizarPinLegado(qint64 id, const QString &pin, const QString &anterior);
+    // crearTecnico without the right check, for the callers that checked in their own way.
+    qint64 _crearTecnico(const QString &nombre, const QString &pin, const QString &rol, bool activo,
+                         const std::optional<QString> &email, const std::optional<QString> &telefono,
+                         const std::optional<qint64> &rolId);
+
+    // --- Attempt limit ---
+    struct Intentos {
+        int fallos = 0;     // wrong PINs in a row
+        qint64 hastaMs = 0; // no PIN of this technician is checked before this time
+    };
+    qint64 _ahoraMs() const;
+    // The counts of the database file now open: ids of another file are other people.
+    QHash<qint64, Intentos> &_intentos();
+    qint64 _esperaRestanteMs(qint64 id);
+    void _registrarFallo(qint64 id);
+    void _olvidarIntentos(qint64 id);
 
     std::optional<Tecnico> m_tecnicoActual;
     QPointer<ConfiguracionProvider> m_configuracion;
+    QHash<qint64, Intentos> m_intentos;
+    QString m_intentosDe; // the database file m_intentos belongs to
+    Reloj m_reloj;
 };

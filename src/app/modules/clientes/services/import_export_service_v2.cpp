@@ -34,11 +34,11 @@ enum Campo { Nombre, Apellido, Telefono, Email, Direccion, Notas, kCampos };
 
 const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene datos");
 
-// The refusal text when the signed-in technician may not create customers.
-std::optional<QString> permisoNegado()
+// The refusal text when the signed-in technician may not `accion` customers.
+std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear)
 {
     try {
-        AuthService::instance().exigirPermiso(QStringLiteral("clientes"), AccionPermiso::Crear);
+        AuthService::instance().exigirPermiso(QStringLiteral("clientes"), accion);
         return std::nullopt;
     } catch (const AppError &e) {
         return e.message();
@@ -181,6 +181,10 @@ public:
     // customers cannot be read.
     void paso(int maxFilas)
     {
+        // Read at every step: an asynchronous import outlives a sign-out or a change of rights.
+        if (const std::optional<QString> negado = permisoNegado())
+            throw AppError(*negado);
+        m_sinDerechoEditar = permisoNegado(AccionPermiso::Editar);
         if (!m_indiceCargado) {
             m_indice.cargar();
             m_indiceCargado = true;
@@ -240,6 +244,12 @@ private:
 
         try {
             if (const std::optional<qint64> id = m_indice.buscar(v[Telefono], v[Email])) {
+                // Updating a stored customer needs the right to edit; the row is an error without it.
+                if (m_sinDerechoEditar) {
+                    Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
+                    ++m_contadores.errores;
+                    return;
+                }
                 QVariantMap valores{{kNombre, *v[Nombre]}};
                 const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
                 for (int c = Apellido; c < kCampos; ++c)
@@ -275,6 +285,8 @@ private:
     Contadores m_contadores;
     IndiceClientes m_indice;
     bool m_indiceCargado = false;
+    // Why stored customers may not be updated in this step; none when they may.
+    std::optional<QString> m_sinDerechoEditar;
 };
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.

@@ -111,8 +111,9 @@ public:
     // Imports the rows of a file already read (the first row holds the headers). Needs the
     // signed-in technician's right to create customers. Each data row with a name updates the
     // customer found by its phone or its valid e-mail (among the customers as stored before the
-    // row, earlier rows included) or inserts a new one; rows without a name, and rows whose write
-    // fails, count as errores. The customers are read once; rows are written in steps of
+    // row, earlier rows included) or inserts a new one; rows without a name, rows that would update
+    // a customer while the technician may not edit customers, and rows whose write fails, count as
+    // errores. The customers are read once; rows are written in steps of
     // kFilasPorPaso, each step in one transaction. Never raises.
     static ResultadoImportacion importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
                                               const Progreso &progreso = {});

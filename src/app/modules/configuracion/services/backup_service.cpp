@@ -5,6 +5,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_file.h"
 
 #include <QCoreApplication>
@@ -452,6 +453,16 @@ QFuture<std::optional<QString>> BackupService::createBackup(Database &db, const 
     auto promise = std::make_shared<QPromise<std::optional<QString>>>();
     QFuture<std::optional<QString>> future = promise->future();
     promise->start();
+    // A backup file carries every record of the workshop: only those who see the settings may
+    // write one. Refused before the dialog opens.
+    try {
+        AuthService::instance().exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Ver);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al crear backup: ") + errorText(e));
+        promise->setException(std::current_exception());
+        promise->finish();
+        return future;
+    }
     const std::optional<QString> target = pickTarget ? pickTarget(manualFileName(now())) : std::nullopt;
     if (!target || target->isEmpty()) {
         Log::line(QStringLiteral("❌ Backup cancelado por el usuario"));
@@ -506,6 +517,14 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
     promise->start();
+    try {
+        AuthService::instance().exigirAdmin();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al restaurar backup: ") + errorText(e));
+        promise->setException(std::current_exception());
+        promise->finish();
+        return future;
+    }
     const std::optional<QString> chosen = pickFile ? pickFile() : std::nullopt;
     if (!chosen || chosen->isEmpty()) {
         Log::line(QStringLiteral("❌ Restauración cancelada por el usuario"));

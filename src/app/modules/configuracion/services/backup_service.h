@@ -54,11 +54,14 @@ public:
     QDateTime now() const;
 
     // Manual backup: asks `pickTarget` for the path (with the suggested name) and writes the file
-    // there. Answers the path, or nothing when the user cancelled; failures are raised.
+    // there. Answers the path, or nothing when the user cancelled; failures are raised. Needs the
+    // signed-in technician's right to see "configuracion" (refused before `pickTarget` is asked).
     QFuture<std::optional<QString>> createBackup(Database &db, const SaveTargetPicker &pickTarget) const;
     // Automatic backup (with "tipo": "automatico") at the given full path, creating its folder
-    // when missing. Answers true when the file was written, false on any failure (never raises).
+    // when missing. The scheduler's own: it runs whether or not anybody is signed in. Answers true when the file was
+    // written, false on any failure (never raises).
     QFuture<bool> createBackupDirecto(Database &db, const QString &targetPath) const;
+    // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
     // database of this program) and only then closes the connection, keeps the current file as
     // the safety copy and puts the backup's database in its place. Answers true after a restore

@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 
 #include <algorithm>
 
@@ -75,6 +76,7 @@ bool DashboardProvider::crearNota(const QString &texto)
     }
     _setCargandoNotas(true);
     try {
+        AuthService::instance().exigirSesion();
         const NotaDashboard nota{.texto = limpio, .createdAt = m_clock(), .resuelta = false};
         const qint64 id = SQLiteService::database().insert(kNotas, nota.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
@@ -96,6 +98,7 @@ bool DashboardProvider::editarNota(qint64 id, const QString &texto)
         return false;
     }
     try {
+        AuthService::instance().exigirSesion();
         SQLiteService::database().update(kNotas, {{QStringLiteral("texto"), limpio}}, QStringLiteral("id = ?"), {id});
         Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
     } catch (const std::exception &e) {
@@ -109,6 +112,7 @@ bool DashboardProvider::editarNota(qint64 id, const QString &texto)
 bool DashboardProvider::eliminarNota(qint64 id)
 {
     try {
+        AuthService::instance().exigirSesion();
         SQLiteService::database().remove(kNotas, QStringLiteral("id = ?"), {id});
         Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
     } catch (const std::exception &e) {
@@ -122,6 +126,7 @@ bool DashboardProvider::eliminarNota(qint64 id)
 bool DashboardProvider::toggleNotaResuelta(qint64 id)
 {
     try {
+        AuthService::instance().exigirSesion();
         const auto nota =
             std::find_if(m_notas.cbegin(), m_notas.cend(), [id](const NotaDashboard &n) { return n.id == id; });
         if (nota == m_notas.cend())
@@ -205,6 +210,8 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
     _setLoading(true);
     m_error.reset();
     try {
+        // A case is saved while an order is delivered, which needs the right to edit orders.
+        AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Editar);
         const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
     } catch (const std::exception &e) {

@@ -13,6 +13,8 @@
 // The dashboard's quick notes (`notas_dashboard`) and solved technical cases (`casos_tecnicos`),
 // read and written with its own statements on the shared connection. No operation throws:
 // note operations log failures and answer false; case operations also leave the text in error().
+// Note writes are open to every signed-in technician; storing a case needs the right to edit
+// orders (it is offered when an order is delivered). Nobody signed in writes nothing.
 class DashboardProvider : public QObject {
     Q_OBJECT
 public:

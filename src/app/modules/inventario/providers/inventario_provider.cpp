@@ -1,9 +1,12 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
 #include "core/database/sqlite_service.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/inventario/services/foto_producto_helper.h"
 
 namespace {
+
+const QString kModulo = QStringLiteral("inventario");
 
 QList<Producto> convertir(const RowList &rows)
 {
@@ -118,6 +121,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
 bool InventarioProvider::crearProducto(const Producto &producto)
 {
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         SQLiteService::insertProducto(producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al crear producto: ") + errorText(e);
@@ -133,6 +137,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
     if (!producto.id)
         return false;
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         SQLiteService::updateProducto(*producto.id, producto.toMap());
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al actualizar producto: ") + errorText(e);
@@ -147,6 +152,7 @@ bool InventarioProvider::eliminarProducto(qint64 id)
 {
     std::optional<QString> foto;
     try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
         Database &db = SQLiteService::database();
         // The count and the delete share one transaction, so no part line can come in between.
         const int ordenes = db.transaction([&]() -> int {

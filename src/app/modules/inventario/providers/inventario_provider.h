@@ -15,7 +15,8 @@
 // of every matching product.
 //
 // Everything runs synchronously on the UI thread. No operation raises: a failure is kept in
-// error() and answered with a neutral value; listeners hear changed().
+// error() and answered with a neutral value; listeners hear changed(). Each write first checks the
+// signed-in technician's right on "inventario" (create, edit, delete); a refusal is such a failure.
 class InventarioProvider : public QObject {
     Q_OBJECT
 public:

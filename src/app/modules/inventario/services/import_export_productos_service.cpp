@@ -6,6 +6,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 
 #include <QCoreApplication>
@@ -34,6 +35,20 @@ const QString kPrecioVenta = QStringLiteral("precio_venta");
 const QString kUbicacion = QStringLiteral("ubicacion");
 const QString kHoja = QStringLiteral("Productos");
 const QString kVacio = QStringLiteral("El archivo está vacío o no tiene datos");
+
+// The import inserts and updates products, so it needs both rights on "inventario". The refusal's
+// own words when one is missing.
+std::optional<QString> permisoNegado()
+{
+    try {
+        const AuthService &auth = AuthService::instance();
+        auth.exigirPermiso(QStringLiteral("inventario"), AccionPermiso::Crear);
+        auth.exigirPermiso(QStringLiteral("inventario"), AccionPermiso::Editar);
+        return std::nullopt;
+    } catch (const AppError &e) {
+        return e.message();
+    }
+}
 
 constexpr int kFilasDeteccion = 20;
 constexpr int kFilasVistaPrevia = 5;
@@ -631,9 +646,14 @@ ResultadoImportacionProductos
 ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos &plan,
                                                  const std::function<void(int, int)> &progreso)
 {
+    ResultadoImportacionProductos r;
+    // Checked again here, where the rows are written: the user may have signed out meanwhile.
+    if (const std::optional<QString> negado = permisoNegado()) {
+        r.message = *negado;
+        return r;
+    }
     for (const QString &l : plan.logLines)
         Log::line(l);
-    ResultadoImportacionProductos r;
     if (plan.fallo) {
         r.message = *plan.fallo;
         return r;
@@ -735,6 +755,11 @@ ResultadoImportacionProductos ImportExportProductosService::importarConMapeoSync
 QFuture<ResultadoImportacionProductos>
 ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, const QString &filePath, QObject *context)
 {
+    if (const std::optional<QString> negado = permisoNegado()) {
+        ResultadoImportacionProductos r;
+        r.message = *negado;
+        return QtFuture::makeReadyFuture(r);
+    }
     auto promesa = std::make_shared<QPromise<ResultadoImportacionProductos>>();
     QFuture<ResultadoImportacionProductos> futuro = promesa->future();
     promesa->start();

@@ -72,7 +72,9 @@ struct PlanImportacionProductos {
 // the prices; "12,5", "1.000" or "12 uds" make the row an error instead of being guessed at.
 // A row with an empty name, a bad number or a code that an earlier row of the file already
 // carries is counted in `errores`, logged and skipped; every other row is written in one
-// transaction, so a failure of the database leaves the inventory as it was.
+// transaction, so a failure of the database leaves the inventory as it was. An import needs the
+// signed-in technician's rights to create and to edit in "inventario"; without them nothing is
+// written and `message` carries the refusal.
 //
 // Threads: files are read and decoded off the UI thread; the database is read and written only
 // on the thread of the `context` object (the UI thread); console lines are written there too.
