@@ -57,19 +57,8 @@ QString FotoProductoHelper::copiarFoto(const QString &origen)
     if (!QDir().mkpath(carpeta))
         throw AppError(QStringLiteral("No se pudo crear la carpeta de fotos: ") + QDir::toNativeSeparators(carpeta));
 
-    // Two photos stored within one millisecond must not share a file: the name is claimed
-    // (created empty, failing when it exists) before it is written, moving on to the next one.
-    const QDir dir(carpeta);
-    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
-    QString destino;
-    for (int intento = 0;; ++intento) {
-        destino = dir.filePath(nombreArchivo(origen, ahora + intento));
-        QFile reserva(destino);
-        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!QFileInfo::exists(destino) || intento >= 1000)
-            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
-    }
+    const QString destino =
+        FotoEquipoHelper::reservarArchivo(carpeta, [&origen](qint64 ms) { return nombreArchivo(origen, ms); });
 
     QSaveFile copia(destino);
     QString motivo;
@@ -120,17 +109,20 @@ std::optional<QString> FotoProductoHelper::guardarFotoPermanente(const QString &
 
 bool FotoProductoHelper::eliminarFotoVieja(const QString &ruta)
 {
-    if (ruta.isEmpty() || !QFileInfo::exists(ruta))
-        return false;
-    if (!estaEnCarpetaFotos(ruta)) {
+    using Borrado = FotoEquipoHelper::Borrado;
+    QString motivo;
+    switch (FotoEquipoHelper::eliminarDentroDeCarpeta(ruta, carpetaFotos(), &motivo)) {
+    case Borrado::FueraDeCarpeta:
         Log::line(QStringLiteral("⚠️ Foto fuera de la carpeta de fotos, no se elimina: ") +
                   QDir::toNativeSeparators(ruta));
         return false;
-    }
-    QFile archivo(ruta);
-    if (!archivo.remove()) {
-        Log::line(QStringLiteral("⚠️ Error al eliminar foto vieja: ") + archivo.errorString());
+    case Borrado::Fallido:
+        Log::line(QStringLiteral("⚠️ Error al eliminar foto vieja: ") + motivo);
         return false;
+    case Borrado::SinArchivo:
+        return false;
+    case Borrado::Hecho:
+        break;
     }
     Log::line(QStringLiteral("🗑️ Foto anterior eliminada: ") + ruta);
     return true;
