@@ -17,8 +17,12 @@ packages=(
   libbenchmark-dev
   # fonts the program and its PDFs use
   fonts-inter fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
+  # the emoji some settings texts begin with ("📱 Tipos de Equipo"), as Windows shows them
+  fonts-noto-color-emoji
   # tests: PDF, barcode and spreadsheet checks, and a virtual display for screenshots
   poppler-utils zbar-tools libreoffice-calc-nogui python3-openpyxl xvfb xauth
+  # tests: stored dates read in zones with daylight saving time
+  tzdata
   # benchmarks: the sqlite3 shell runs the same statements beside each list load
   sqlite3
 )

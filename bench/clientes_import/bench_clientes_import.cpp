@@ -201,13 +201,13 @@ void BM_importarXlsxAsync(benchmark::State &state)
 // One keystroke of typing "cliente 4999" and then of "099 1", over 50 000 customers.
 void BM_buscarEnLista(benchmark::State &state)
 {
-    RowList filas;
+    QList<Cliente> filas;
     filas.reserve(kClientesBase);
     for (int i = 0; i < kClientesBase; ++i)
-        filas.append({{QStringLiteral("id"), qint64(i + 1)},
-                      {QStringLiteral("nombre"), QStringLiteral("Cliente %1").arg(i)},
-                      {QStringLiteral("telefono"), telefono(i)},
-                      {QStringLiteral("email"), QStringLiteral("cliente%1@correo.com").arg(i)}});
+        filas.append(Cliente{.id = i + 1,
+                             .nombre = QStringLiteral("Cliente %1").arg(i),
+                             .telefono = telefono(i),
+                             .email = QStringLiteral("cliente%1@correo.com").arg(i)});
     ClienteListModel modelo;
     modelo.setClientes(filas);
     QStringList teclas;

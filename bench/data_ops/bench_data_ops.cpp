@@ -1,38 +1,51 @@
 // The database operations the pages call, measured at a busy workshop's size.
 //
-//   bench_data_ops [--db-dir=<folder>] [Google Benchmark flags]
+//   bench_data_ops [--small] [--db-dir=<folder>] [Google Benchmark flags]
 //
 // Opens <folder>/databases/quorvex.db (default folder: bench-data/large below the working
-// directory), generating it first when it is missing (100 000 orders, 50 000 customers and
-// devices, 20 000 products, 300 000 part lines). Part additions are undone in the same
-// iteration, so repeated runs measure the same database.
+// directory, bench-data/small with --small), generating it first when it is missing (large:
+// 100 000 orders, 50 000 customers and devices, 20 000 products, 300 000 part lines; small: a
+// tenth). Ids and expected counts come from the file itself. Part additions are undone in the
+// same iteration, so repeated runs measure the same database. The list loads beside the sqlite3
+// shell, per row at both sizes, are measured by bench_list_loads.
 #include "workshop_generator.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
 
 namespace {
 
-const WorkshopGenerator::Sizes kSizes;
+// Row counts of the open file, read once.
+int ordenes()
+{
+    static const int n = WorkshopGenerator::rowCount(QStringLiteral("ordenes"));
+    return n;
+}
+int clientes()
+{
+    static const int n = WorkshopGenerator::rowCount(QStringLiteral("clientes"));
+    return n;
+}
 
 void BM_getOrdenes(benchmark::State &state)
 {
     for (auto _ : state) {
-        const RowList rows = SQLiteService::getOrdenes();
-        benchmark::DoNotOptimize(rows.size());
-        if (rows.size() != kSizes.ordenes)
+        const QList<Orden> lista = SQLiteService::getOrdenes();
+        benchmark::DoNotOptimize(lista.size());
+        if (lista.size() != ordenes())
             state.SkipWithError("número de órdenes inesperado");
     }
-    state.SetItemsProcessed(state.iterations() * kSizes.ordenes);
+    state.SetItemsProcessed(state.iterations() * ordenes());
 }
 
 void BM_getOrdenById(benchmark::State &state)
 {
     std::mt19937 gen(1);
-    std::uniform_int_distribution<int> id(1, kSizes.ordenes);
+    std::uniform_int_distribution<int> id(1, ordenes());
     for (auto _ : state)
         benchmark::DoNotOptimize(SQLiteService::getOrdenById(id(gen)));
 }
@@ -41,21 +54,23 @@ void BM_getClientes(benchmark::State &state)
 {
     for (auto _ : state)
         benchmark::DoNotOptimize(SQLiteService::getClientes().size());
-    state.SetItemsProcessed(state.iterations() * kSizes.clientes);
+    state.SetItemsProcessed(state.iterations() * clientes());
 }
 
 void BM_getRepuestosOrden(benchmark::State &state)
 {
     std::mt19937 gen(2);
-    std::uniform_int_distribution<int> id(1, kSizes.ordenes);
+    std::uniform_int_distribution<int> id(1, ordenes());
     for (auto _ : state)
         benchmark::DoNotOptimize(SQLiteService::getRepuestosOrden(id(gen)).size());
 }
 
-// Arg: the page's offset.
+// Arg: the page's position in thousandths of the list (0 is the first page, 1000 the last).
 void BM_getProductosPaginados(benchmark::State &state)
 {
-    const int offset = int(state.range(0));
+    static const int productos = WorkshopGenerator::rowCount(QStringLiteral("inventario"));
+    const int ultima = std::max(0, productos - SQLiteService::kTamanoPaginaProductos);
+    const int offset = int(qint64(ultima) * state.range(0) / 1000);
     for (auto _ : state)
         benchmark::DoNotOptimize(SQLiteService::getProductosPaginados(offset).size());
 }
@@ -84,7 +99,7 @@ void BM_contarProductosBusqueda(benchmark::State &state)
 void BM_agregarYQuitarRepuesto(benchmark::State &state)
 {
     std::mt19937 gen(3);
-    std::uniform_int_distribution<int> orden(1, kSizes.ordenes);
+    std::uniform_int_distribution<int> orden(1, ordenes());
     Database &db = SQLiteService::database();
     // A product with stock for every iteration.
     const qint64 producto =
@@ -103,7 +118,7 @@ void BM_agregarYQuitarRepuesto(benchmark::State &state)
 void BM_agregarYQuitarRepuestoExterno(benchmark::State &state)
 {
     std::mt19937 gen(4);
-    std::uniform_int_distribution<int> orden(1, kSizes.ordenes);
+    std::uniform_int_distribution<int> orden(1, ordenes());
     for (auto _ : state) {
         try {
             const qint64 id = SQLiteService::insertRepuestoOrdenManual(orden(gen), QStringLiteral("Tornillería"), 2, 1.5);
@@ -121,7 +136,7 @@ BENCHMARK(BM_getOrdenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getOrdenById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getClientes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getRepuestosOrden)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_getProductosPaginados)->Arg(0)->Arg(10000)->Arg(19950)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_getProductosPaginados)->Arg(0)->Arg(500)->Arg(1000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getProductosPaginadosBusqueda)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_contarProductos)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_contarProductosBusqueda)->Unit(benchmark::kMicrosecond);
@@ -130,5 +145,5 @@ BENCHMARK(BM_agregarYQuitarRepuestoExterno)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    return WorkshopGenerator::benchMain(argc, argv, kSizes);
+    return WorkshopGenerator::benchMain(argc, argv);
 }

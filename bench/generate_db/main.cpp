@@ -23,7 +23,7 @@ int main(int argc, char *argv[])
     }
     WorkshopGenerator::Sizes sizes;
     if (args.contains(QStringLiteral("--small")))
-        sizes = {.clientes = 500, .equipos = 500, .productos = 200, .ordenes = 1000, .repuestos = 3000, .tecnicos = 3};
+        sizes = WorkshopGenerator::Sizes::small();
     qInstallMessageHandler(silencio);
     try {
         WorkshopGenerator::generateWithProgress(args.first(), sizes);

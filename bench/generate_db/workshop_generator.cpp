@@ -20,18 +20,16 @@
 
 namespace {
 
-const char *const kNombres[] = {"Juan",    "María",    "José",      "Ana",    "Luis",     "Carmen",   "Carlos",
-                                "Rosa",    "Jorge",    "Lucía",     "Miguel", "Sofía",    "Pedro",    "Valeria",
-                                "Diego",   "Camila",   "Andrés",    "Paula",  "Fernando", "Gabriela", "Ricardo",
-                                "Daniela", "Martín",   "Florencia", "Raúl",   "Natalia",  "Sergio",   "Patricia",
-                                "Héctor",  "Verónica", "Óscar",     "Elena"};
-const char *const kApellidos[] = {"García", "Rodríguez", "González", "Fernández", "López",   "Martínez", "Sánchez",
-                                  "Pérez",  "Gómez",     "Díaz",     "Torres",    "Ramírez", "Flores",   "Rojas",
-                                  "Vargas", "Castro",    "Silva",    "Morales",   "Ortiz",   "Núñez",    "Mendoza",
-                                  "Quispe", "Cabrera",   "Acosta",   "Benítez",   "Sosa",    "Romero",   "Suárez"};
-const char *const kCalles[] = {"Av. Italia",        "Bv. Artigas",    "Calle Colón", "Av. Arequipa",
-                               "Jr. de la Unión",   "Av. Corrientes", "Calle 45",    "Av. Libertador",
-                               "Pasaje Los Olivos", "Av. Brasil"};
+const char *const kNombres[] = {"Juan",   "María",  "José",    "Ana",     "Luis",    "Carmen",  "Carlos", "Rosa",
+                                "Jorge",  "Lucía",  "Miguel",  "Sofía",   "Pedro",   "Valeria", "Diego",  "Camila",
+                                "Andrés", "Paula",  "Fernando", "Gabriela", "Ricardo", "Daniela", "Martín", "Florencia",
+                                "Raúl",   "Natalia", "Sergio", "Patricia", "Héctor", "Verónica", "Óscar",  "Elena"};
+const char *const kApellidos[] = {"García",  "Rodríguez", "González", "Fernández", "López",   "Martínez", "Sánchez",
+                                  "Pérez",   "Gómez",     "Díaz",     "Torres",    "Ramírez", "Flores",   "Rojas",
+                                  "Vargas",  "Castro",    "Silva",    "Morales",   "Ortiz",   "Núñez",    "Mendoza",
+                                  "Quispe",  "Cabrera",   "Acosta",   "Benítez",   "Sosa",    "Romero",   "Suárez"};
+const char *const kCalles[] = {"Av. Italia", "Bv. Artigas", "Calle Colón", "Av. Arequipa", "Jr. de la Unión",
+                               "Av. Corrientes", "Calle 45", "Av. Libertador", "Pasaje Los Olivos", "Av. Brasil"};
 const char *const kDominios[] = {"gmail.com", "hotmail.com", "outlook.com", "yahoo.com", "correo.uy"};
 
 struct Tipo {
@@ -42,11 +40,11 @@ struct Tipo {
     int nModelos;
 };
 const char *const kMarcasCel[] = {"Samsung", "Motorola", "Xiaomi", "Apple", "Huawei", "Nokia"};
-const char *const kModelosCel[] = {"Galaxy A12", "Galaxy S21", "Moto G7",  "Moto E20", "Redmi Note 10",
-                                   "iPhone 11",  "iPhone 13",  "P30 Lite", "Y9"};
+const char *const kModelosCel[] = {"Galaxy A12", "Galaxy S21", "Moto G7", "Moto E20", "Redmi Note 10", "iPhone 11",
+                                   "iPhone 13", "P30 Lite", "Y9"};
 const char *const kMarcasPc[] = {"HP", "Lenovo", "Dell", "Asus", "Acer", "Apple"};
-const char *const kModelosPc[] = {"Pavilion 15", "IdeaPad 3", "ThinkPad T480", "Inspiron 5502",
-                                  "VivoBook 14", "Aspire 5",  "MacBook Air M1"};
+const char *const kModelosPc[] = {"Pavilion 15", "IdeaPad 3", "ThinkPad T480", "Inspiron 5502", "VivoBook 14",
+                                  "Aspire 5", "MacBook Air M1"};
 const char *const kMarcasTab[] = {"Samsung", "Lenovo", "Apple", "Huawei"};
 const char *const kModelosTab[] = {"Galaxy Tab A7", "Tab M10", "iPad 9", "MatePad T10"};
 const char *const kMarcasOtros[] = {"Sony", "LG", "Philips", "Epson", "Canon"};
@@ -56,50 +54,33 @@ const Tipo kTipos[] = {{"Celular", kMarcasCel, 6, kModelosCel, 9},
                        {"Tablet", kMarcasTab, 4, kModelosTab, 4},
                        {"Otros", kMarcasOtros, 5, kModelosOtros, 5}};
 
-const char *const kProblemas[] = {"No enciende, se mojó ayer",
-                                  "Pantalla rota tras una caída",
-                                  "La batería dura muy poco",
-                                  "Se reinicia solo al abrir aplicaciones",
-                                  "No carga, el conector está flojo",
-                                  "Muy lento, pide formateo",
-                                  "No da imagen pero se escucha el ventilador",
-                                  "El teclado tiene teclas que no responden",
-                                  "No reconoce la tarjeta SIM",
-                                  "Se calienta mucho y se apaga",
-                                  "Altavoz con sonido distorsionado",
-                                  "Cámara trasera desenfocada",
-                                  "No conecta a redes wifi",
-                                  "Bisagra rota, tapa suelta"};
-const char *const kDiagnosticos[] = {"Daño por humedad en placa",
-                                     "Display y touch dañados",
-                                     "Batería degradada al 60 %",
-                                     "Falla en memoria eMMC",
-                                     "Pin de carga sulfatado",
-                                     "Disco mecánico con sectores dañados",
-                                     "Pasta térmica seca, ventilador obstruido",
-                                     "Flex de teclado cortado"};
-const char *const kSoluciones[] = {"Limpieza química y cambio de conector",
-                                   "Cambio de pantalla completa",
-                                   "Reemplazo de batería original",
-                                   "Reinstalación de sistema y respaldo",
-                                   "Cambio de pin de carga",
-                                   "Cambio a disco SSD de 480 GB",
-                                   "Mantenimiento preventivo completo",
-                                   "Cambio de teclado"};
+const char *const kProblemas[] = {
+    "No enciende, se mojó ayer", "Pantalla rota tras una caída", "La batería dura muy poco",
+    "Se reinicia solo al abrir aplicaciones", "No carga, el conector está flojo", "Muy lento, pide formateo",
+    "No da imagen pero se escucha el ventilador", "El teclado tiene teclas que no responden",
+    "No reconoce la tarjeta SIM", "Se calienta mucho y se apaga", "Altavoz con sonido distorsionado",
+    "Cámara trasera desenfocada", "No conecta a redes wifi", "Bisagra rota, tapa suelta"};
+const char *const kDiagnosticos[] = {"Daño por humedad en placa", "Display y touch dañados", "Batería degradada al 60 %",
+                                     "Falla en memoria eMMC", "Pin de carga sulfatado", "Disco mecánico con sectores dañados",
+                                     "Pasta térmica seca, ventilador obstruido", "Flex de teclado cortado"};
+const char *const kSoluciones[] = {"Limpieza química y cambio de conector", "Cambio de pantalla completa",
+                                   "Reemplazo de batería original", "Reinstalación de sistema y respaldo",
+                                   "Cambio de pin de carga", "Cambio a disco SSD de 480 GB",
+                                   "Mantenimiento preventivo completo", "Cambio de teclado"};
 const char *const kEstados[] = {"recepcion", "en_proceso", "listo", "entregado", "suspendido"};
 const char *const kAutorizaciones[] = {"diagnostico_gratis", "diagnostico_pago", "reparacion_directa",
                                        "presupuesto_previo"};
-const char *const kCategorias[] = {"Pantalla",   "Batería", "Pin de carga", "Flex",        "Cámara",
-                                   "Altavoz",    "Teclado", "Disco SSD",    "Memoria RAM", "Fuente",
-                                   "Ventilador", "Bisagra", "Touch",        "Tapa trasera"};
-const char *const kExternos[] = {"Tornillería",  "Adhesivo B-7000", "Pasta térmica",
-                                 "Cinta kapton", "Flex genérico",   "Conector importado"};
+const char *const kCategorias[] = {"Pantalla", "Batería", "Pin de carga", "Flex", "Cámara", "Altavoz", "Teclado",
+                                   "Disco SSD", "Memoria RAM", "Fuente", "Ventilador", "Bisagra", "Touch", "Tapa trasera"};
+const char *const kExternos[] = {"Tornillería", "Adhesivo B-7000", "Pasta térmica", "Cinta kapton", "Flex genérico",
+                                 "Conector importado"};
 
 class Azar {
 public:
     explicit Azar(unsigned seed) : m_gen(seed) {}
     int entre(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_gen); }
-    template <typename T, size_t N> QString de(T const (&arr)[N])
+    template <typename T, size_t N>
+    QString de(T const (&arr)[N])
     {
         return QString::fromUtf8(arr[entre(0, int(N) - 1)]);
     }
@@ -114,7 +95,7 @@ QString telefono(Azar &a)
     return QStringLiteral("09%1 %2 %3").arg(a.entre(1, 9)).arg(a.entre(100, 999)).arg(a.entre(100, 999));
 }
 
-} // namespace
+}  // namespace
 
 void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned seed,
                                  const std::function<void(const QString &)> &progress)
@@ -145,37 +126,37 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
         for (int i = 0; i < s.tecnicos; ++i) {
             const QString nombre = a.de(kNombres) + QLatin1Char(' ') + a.de(kApellidos);
             tecnicos << nombre;
-            db.rawInsert(
-                QStringLiteral("INSERT INTO tecnicos (nombre, pin_hash, rol, activo, created_at, updated_at, "
-                               "pin_length) VALUES (?, ?, ?, 1, ?, ?, 4)"),
-                {nombre,
-                 QString::fromLatin1(
-                     QCryptographicHash::hash(QByteArray::number(1000 + i), QCryptographicHash::Sha256).toHex()),
-                 i == 0 ? "admin" : "tecnico", IsoDate::format(inicio), IsoDate::format(inicio)});
+            db.rawInsert(QStringLiteral("INSERT INTO tecnicos (nombre, pin_hash, rol, activo, created_at, updated_at, "
+                                        "pin_length) VALUES (?, ?, ?, 1, ?, ?, 4)"),
+                         {nombre,
+                          QString::fromLatin1(QCryptographicHash::hash(QByteArray::number(1000 + i),
+                                                                       QCryptographicHash::Sha256)
+                                                  .toHex()),
+                          i == 0 ? "admin" : "tecnico", IsoDate::format(inicio), IsoDate::format(inicio)});
         }
         informar(QStringLiteral("técnicos: %1").arg(s.tecnicos));
 
-        const QString insCliente =
-            QStringLiteral("INSERT INTO clientes (nombre, apellido, telefono, email, direccion, notas, fecha_creacion, "
-                           "ultima_modificacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString insCliente = QStringLiteral(
+            "INSERT INTO clientes (nombre, apellido, telefono, email, direccion, notas, fecha_creacion, "
+            "ultima_modificacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < s.clientes; ++i) {
             const QString nombre = a.de(kNombres);
             const QString apellido = a.de(kApellidos) + QLatin1Char(' ') + a.de(kApellidos);
             const QString cuando = IsoDate::format(inicio.addSecs(qint64(i) * segundosRango / s.clientes));
-            db.rawInsert(
-                insCliente,
-                {nombre, apellido, telefono(a),
-                 a.probabilidad(0.6) ? QVariant(nombre.toLower() + QStringLiteral(".%1@").arg(i) + a.de(kDominios))
-                                     : QVariant(),
-                 a.de(kCalles) + QLatin1Char(' ') + QString::number(a.entre(100, 4999)),
-                 a.probabilidad(0.2) ? QVariant(QStringLiteral("Cliente frecuente, avisar por WhatsApp")) : QVariant(),
-                 cuando, cuando});
+            db.rawInsert(insCliente,
+                         {nombre, apellido, telefono(a),
+                          a.probabilidad(0.6) ? QVariant(nombre.toLower() + QStringLiteral(".%1@").arg(i) + a.de(kDominios))
+                                              : QVariant(),
+                          a.de(kCalles) + QLatin1Char(' ') + QString::number(a.entre(100, 4999)),
+                          a.probabilidad(0.2) ? QVariant(QStringLiteral("Cliente frecuente, avisar por WhatsApp"))
+                                              : QVariant(),
+                          cuando, cuando});
         }
         informar(QStringLiteral("clientes: %1").arg(s.clientes));
 
-        const QString insEquipo = QStringLiteral("INSERT INTO equipos (cliente_id, tipo, marca, modelo, numero_serie, "
-                                                 "observaciones, created_at, updated_at) "
-                                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        const QString insEquipo = QStringLiteral(
+            "INSERT INTO equipos (cliente_id, tipo, marca, modelo, numero_serie, observaciones, created_at, updated_at) "
+            "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
         QList<qint64> clienteDeEquipo;
         clienteDeEquipo.reserve(s.equipos);
         for (int i = 0; i < s.equipos; ++i) {
@@ -183,12 +164,11 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
             const qint64 cliente = i < s.clientes ? i + 1 : a.entre(1, s.clientes);
             clienteDeEquipo << cliente;
             const QString cuando = IsoDate::format(inicio.addSecs(qint64(i) * segundosRango / s.equipos));
-            db.rawInsert(insEquipo,
-                         {cliente, QString::fromUtf8(t.nombre), QString::fromUtf8(t.marcas[a.entre(0, t.nMarcas - 1)]),
-                          QString::fromUtf8(t.modelos[a.entre(0, t.nModelos - 1)]),
-                          QStringLiteral("SN%1").arg(qint64(a.entre(0, 99999999)) * 31 + i, 10, 10, QLatin1Char('0')),
-                          a.probabilidad(0.3) ? QVariant(QStringLiteral("Trae funda y cargador")) : QVariant(), cuando,
-                          cuando});
+            db.rawInsert(insEquipo, {cliente, QString::fromUtf8(t.nombre), QString::fromUtf8(t.marcas[a.entre(0, t.nMarcas - 1)]),
+                                     QString::fromUtf8(t.modelos[a.entre(0, t.nModelos - 1)]),
+                                     QStringLiteral("SN%1").arg(qint64(a.entre(0, 99999999)) * 31 + i, 10, 10, QLatin1Char('0')),
+                                     a.probabilidad(0.3) ? QVariant(QStringLiteral("Trae funda y cargador")) : QVariant(),
+                                     cuando, cuando});
         }
         informar(QStringLiteral("equipos: %1").arg(s.equipos));
 
@@ -204,13 +184,13 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
             const double venta = qRound(compra * 1.6 * 100) / 100.0;
             precios << venta;
             const QString cuando = IsoDate::format(inicio.addDays(i % 1800));
-            db.rawInsert(
-                insProducto,
-                {categoria + QLatin1Char(' ') + QString::fromUtf8(t.marcas[a.entre(0, t.nMarcas - 1)]) +
-                     QLatin1Char(' ') + QString::fromUtf8(t.modelos[a.entre(0, t.nModelos - 1)]),
-                 QStringLiteral("Repuesto compatible, calidad original"),
-                 QStringLiteral("P%1").arg(i + 1, 6, 10, QLatin1Char('0')), a.entre(0, 40), 5, compra, venta, categoria,
-                 QStringLiteral("Estante %1-%2").arg(QChar(u'A' + a.entre(0, 7))).arg(a.entre(1, 20)), cuando, cuando});
+            db.rawInsert(insProducto,
+                         {categoria + QLatin1Char(' ') + QString::fromUtf8(t.marcas[a.entre(0, t.nMarcas - 1)]) +
+                              QLatin1Char(' ') + QString::fromUtf8(t.modelos[a.entre(0, t.nModelos - 1)]),
+                          QStringLiteral("Repuesto compatible, calidad original"),
+                          QStringLiteral("P%1").arg(i + 1, 6, 10, QLatin1Char('0')), a.entre(0, 40), 5, compra, venta,
+                          categoria, QStringLiteral("Estante %1-%2").arg(QChar(u'A' + a.entre(0, 7))).arg(a.entre(1, 20)),
+                          cuando, cuando});
         }
         informar(QStringLiteral("productos: %1").arg(s.productos));
 
@@ -226,42 +206,31 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
             const QString estado = i < s.ordenes - 400 ? QStringLiteral("entregado") : a.de(kEstados);
             const bool hecho = estado == QLatin1String("entregado") || estado == QLatin1String("listo");
             const bool respaldo = a.probabilidad(0.25);
-            db.rawInsert(insOrden, {equipo,
-                                    clienteDeEquipo.at(equipo - 1),
-                                    tecnicos.at(a.entre(0, s.tecnicos - 1)),
-                                    estado,
-                                    a.de(kProblemas),
-                                    hecho ? QVariant(a.de(kDiagnosticos)) : QVariant(),
-                                    hecho ? QVariant(a.de(kSoluciones)) : QVariant(),
-                                    double(a.entre(10, 120)) * 5.0,
-                                    IsoDate::format(ingreso),
-                                    IsoDate::format(ingreso.addDays(3)),
-                                    estado == QLatin1String("entregado")
-                                        ? QVariant(IsoDate::format(ingreso.addDays(a.entre(1, 9))))
-                                        : QVariant(),
-                                    IsoDate::format(ingreso),
-                                    IsoDate::format(ingreso.addDays(1)),
-                                    a.probabilidad(0.5) ? QVariant(QString::number(a.entre(1000, 9999))) : QVariant(),
-                                    respaldo ? 1 : 0,
-                                    respaldo ? QVariant(QStringLiteral("Fotos, contactos y WhatsApp")) : QVariant(),
-                                    a.probabilidad(0.3) ? QVariant(double(a.entre(50, 400))) : QVariant(),
-                                    0,
-                                    a.de(kAutorizaciones),
-                                    a.probabilidad(0.15) ? double(a.entre(1, 4)) * 5.0 : 0.0});
+            db.rawInsert(insOrden,
+                         {equipo, clienteDeEquipo.at(equipo - 1), tecnicos.at(a.entre(0, s.tecnicos - 1)), estado,
+                          a.de(kProblemas), hecho ? QVariant(a.de(kDiagnosticos)) : QVariant(),
+                          hecho ? QVariant(a.de(kSoluciones)) : QVariant(), double(a.entre(10, 120)) * 5.0,
+                          IsoDate::format(ingreso), IsoDate::format(ingreso.addDays(3)),
+                          estado == QLatin1String("entregado") ? QVariant(IsoDate::format(ingreso.addDays(a.entre(1, 9))))
+                                                               : QVariant(),
+                          IsoDate::format(ingreso), IsoDate::format(ingreso.addDays(1)),
+                          a.probabilidad(0.5) ? QVariant(QString::number(a.entre(1000, 9999))) : QVariant(),
+                          respaldo ? 1 : 0,
+                          respaldo ? QVariant(QStringLiteral("Fotos, contactos y WhatsApp")) : QVariant(),
+                          a.probabilidad(0.3) ? QVariant(double(a.entre(50, 400))) : QVariant(), 0,
+                          a.de(kAutorizaciones), a.probabilidad(0.15) ? double(a.entre(1, 4)) * 5.0 : 0.0});
         }
         informar(QStringLiteral("órdenes: %1").arg(s.ordenes));
 
-        const QString insRepuesto = QStringLiteral("INSERT INTO repuestos_orden (orden_id, inventario_id, "
-                                                   "nombre_manual, es_manual, cantidad, precio_unitario, "
-                                                   "fecha_uso) VALUES (?, ?, ?, ?, ?, ?, ?)");
+        const QString insRepuesto = QStringLiteral(
+            "INSERT INTO repuestos_orden (orden_id, inventario_id, nombre_manual, es_manual, cantidad, precio_unitario, "
+            "fecha_uso) VALUES (?, ?, ?, ?, ?, ?, ?)");
         for (int i = 0; i < s.repuestos; ++i) {
             const qint64 orden = qint64(i) % s.ordenes + 1;
-            const QString cuando =
-                IsoDate::format(inicio.addSecs((orden - 1) * segundosRango / s.ordenes + 3600 + i % 7));
+            const QString cuando = IsoDate::format(inicio.addSecs((orden - 1) * segundosRango / s.ordenes + 3600 + i % 7));
             if (a.probabilidad(0.85)) {
                 const int producto = a.entre(1, s.productos);
-                db.rawInsert(insRepuesto,
-                             {orden, producto, QVariant(), 0, a.entre(1, 2), precios.at(producto - 1), cuando});
+                db.rawInsert(insRepuesto, {orden, producto, QVariant(), 0, a.entre(1, 2), precios.at(producto - 1), cuando});
             } else {
                 db.rawInsert(insRepuesto, {orden, QVariant(), a.de(kExternos), 1, a.entre(1, 4),
                                            a.entre(100, 3000) / 100.0, cuando});
@@ -270,9 +239,9 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
         informar(QStringLiteral("repuestos: %1").arg(s.repuestos));
 
         // The amounts each order carries, as the part operations keep them (tax 18 % on).
-        db.execute(QStringLiteral("UPDATE ordenes SET costo_repuestos = COALESCE((SELECT SUM(cantidad * "
-                                  "precio_unitario) FROM repuestos_orden r "
-                                  "WHERE r.orden_id = ordenes.id), 0)"));
+        db.execute(QStringLiteral(
+            "UPDATE ordenes SET costo_repuestos = COALESCE((SELECT SUM(cantidad * precio_unitario) FROM repuestos_orden r "
+            "WHERE r.orden_id = ordenes.id), 0)"));
         db.execute(QStringLiteral("UPDATE ordenes SET subtotal = costo_mano_obra + costo_repuestos"));
         db.execute(QStringLiteral("UPDATE ordenes SET impuesto = (subtotal - descuento) * 0.18"));
         db.execute(QStringLiteral("UPDATE ordenes SET total = subtotal - descuento + impuesto, "
@@ -345,21 +314,37 @@ namespace {
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 } // namespace
 
-int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes)
+int WorkshopGenerator::rowCount(const QString &table)
 {
-    return benchMain(argc, argv, sizes, [](int &c, char **v) { return std::make_unique<QCoreApplication>(c, v); });
+    return int(SQLiteService::database()
+                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table)
+                   .first()
+                   .value(QStringLiteral("n"))
+                   .toLongLong());
 }
 
-int WorkshopGenerator::benchMain(int argc, char **argv, const Sizes &sizes, const AppFactory &makeApp)
+int WorkshopGenerator::benchMain(int argc, char **argv)
 {
-    QString folder = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    return benchMain(argc, argv, [](int &c, char **v) { return std::make_unique<QCoreApplication>(c, v); });
+}
+
+int WorkshopGenerator::benchMain(int argc, char **argv, const AppFactory &makeApp)
+{
+    bool small = false;
+    QString folder;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
             folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
+        else if (std::strcmp(argv[i], "--small") == 0)
+            small = true;
         else
             rest.push_back(argv[i]);
     }
+    if (folder.isEmpty())
+        folder = QDir::current().absoluteFilePath(small ? QStringLiteral("bench-data/small")
+                                                        : QStringLiteral("bench-data/large"));
+    const Sizes sizes = small ? Sizes::small() : Sizes{};
     int restc = int(rest.size());
     const std::unique_ptr<QCoreApplication> app = makeApp(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call

@@ -17,6 +17,18 @@ public:
         int ordenes = 100000;
         int repuestos = 300000;
         int tecnicos = 8;
+
+        // A tenth of the large size, for trying things out and for telling how the cost of a
+        // load grows with the data (per-row figures at both sizes).
+        static Sizes small()
+        {
+            return {.clientes = 5000,
+                    .equipos = 5000,
+                    .productos = 2000,
+                    .ordenes = 10000,
+                    .repuestos = 30000,
+                    .tecnicos = 3};
+        }
     };
 
     // Creates "databases/quorvex.db" below `folder` (which must not hold one yet) with the
@@ -41,12 +53,16 @@ public:
     static int runBenchmarks(int argc, char **argv);
 
     // The whole main() of a benchmark program: takes "--db-dir=FOLDER" (default
-    // "bench-data/large"), silences the operations' console lines, signs an administrator in,
-    // opens or generates the database there and runs the benchmarks with the other arguments.
-    static int benchMain(int argc, char **argv, const Sizes &sizes);
-    static int benchMain(int argc, char **argv) { return benchMain(argc, argv, Sizes{}); }
+    // "bench-data/large") and "--small" (the small size; default folder "bench-data/small"),
+    // silences the operations' console lines, signs an administrator in, opens or generates the
+    // database there and runs the benchmarks with the other arguments.
+    static int benchMain(int argc, char **argv);
     // The same with an application object of the benchmark's choice (a QApplication for
     // benchmarks that build pages).
     using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
-    static int benchMain(int argc, char **argv, const Sizes &sizes, const AppFactory &makeApp);
+    static int benchMain(int argc, char **argv, const AppFactory &makeApp);
+
+    // The number of rows of `table` in the open database (benchmarks pick ids and check counts
+    // by what the file holds, whichever size it was generated at).
+    static int rowCount(const QString &table);
 };

@@ -172,7 +172,7 @@ void BM_LeerProductosParaExportar(benchmark::State &state)
     const int rows = int(state.range(0));
     llenar(rows);
     for (auto _ : state) {
-        const RowList r = SQLiteService::getProductos();
+        const QList<Producto> r = SQLiteService::getProductos();
         if (r.size() != rows)
             state.SkipWithError("wrong row count");
         benchmark::DoNotOptimize(r);

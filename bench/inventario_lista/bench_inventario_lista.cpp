@@ -169,7 +169,7 @@ BENCHMARK(BM_codigoEscaneado)->Unit(benchmark::kMicrosecond);
 int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
-    return WorkshopGenerator::benchMain(argc, argv, WorkshopGenerator::Sizes{}, [](int &c, char **v) {
+    return WorkshopGenerator::benchMain(argc, argv, [](int &c, char **v) {
         auto app = std::make_unique<QApplication>(c, v);
         AppFonts::registerFonts();
         QuorvTheme::apply(QuorvTheme::lightTheme());

@@ -7,6 +7,7 @@
 #include "support/modelo_prueba.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QList>
 #include <QListView>
@@ -68,4 +69,15 @@ inline MessageBarItem *ultimaBarra(QWidget *w)
 {
     const QList<MessageBarItem *> b = barras(w);
     return b.isEmpty() ? nullptr : b.last();
+}
+
+// Keeps a picture of `w` as <nombre>.png in the folder QUORVEX_TEST_OUTPUT names, when it is set,
+// for looking at what a test drove.
+inline void guardarCaptura(QWidget *w, const QString &nombre)
+{
+    const QString dir = qEnvironmentVariable("QUORVEX_TEST_OUTPUT");
+    if (dir.isEmpty())
+        return;
+    QTest::qWait(50); // layouts settle
+    w->grab().save(QDir(dir).filePath(nombre + QStringLiteral(".png")));
 }

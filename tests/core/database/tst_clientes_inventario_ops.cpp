@@ -17,11 +17,11 @@ Database &db()
     return SQLiteService::database();
 }
 
-QStringList nombres(const RowList &rows)
+template <class Registro> QStringList nombres(const QList<Registro> &registros)
 {
     QStringList out;
-    for (const auto &r : rows)
-        out << r.value("nombre").toString();
+    for (const auto &r : registros)
+        out << r.nombre;
     return out;
 }
 
@@ -99,16 +99,16 @@ private Q_SLOTS:
                 SQLiteService::insertProducto(
                     QVariantMap{{"nombre", QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))}, {"precio_venta", 1}});
         });
-        const RowList primera = SQLiteService::getProductosPaginados(0);
+        const QList<Producto> primera = SQLiteService::getProductosPaginados(0);
         QCOMPARE(primera.size(), 50);
-        QCOMPARE(primera.first().value("nombre").toString(), QStringLiteral("P001"));
-        const RowList segunda = SQLiteService::getProductosPaginados(50);
+        QCOMPARE(primera.first().nombre, QStringLiteral("P001"));
+        const QList<Producto> segunda = SQLiteService::getProductosPaginados(50);
         QCOMPARE(segunda.size(), 50);
-        QCOMPARE(segunda.first().value("nombre").toString(), QStringLiteral("P051"));
-        QCOMPARE(segunda.last().value("nombre").toString(), QStringLiteral("P100"));
-        const RowList tercera = SQLiteService::getProductosPaginados(100, QString());
+        QCOMPARE(segunda.first().nombre, QStringLiteral("P051"));
+        QCOMPARE(segunda.last().nombre, QStringLiteral("P100"));
+        const QList<Producto> tercera = SQLiteService::getProductosPaginados(100, QString());
         QCOMPARE(tercera.size(), 20);
-        QCOMPARE(tercera.last().value("nombre").toString(), QStringLiteral("P120"));
+        QCOMPARE(tercera.last().nombre, QStringLiteral("P120"));
         QCOMPARE(SQLiteService::contarProductos(), 120);
         QCOMPARE(SQLiteService::getProductos().size(), 120);
     }
@@ -130,10 +130,13 @@ private Q_SLOTS:
         QFETCH(QString, busqueda);
         QFETCH(QStringList, esperados);
         TestWorkspace ws;
-        SQLiteService::insertProducto(QVariantMap{{"nombre", "pantalla G5"}, {"codigo_interno", "PG5"}});
-        SQLiteService::insertProducto(QVariantMap{{"nombre", "Pantalla A10"}, {"codigo_interno", "PA10"}});
-        SQLiteService::insertProducto(QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}});
-        SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}});
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "pantalla G5"}, {"codigo_interno", "PG5"}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Pantalla A10"}, {"codigo_interno", "PA10"}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"precio_venta", 10}});
         QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, busqueda)), esperados);
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
     }

@@ -184,6 +184,68 @@ private Q_SLOTS:
         }
     }
 
+    // The typed path reads each value in place as the map path holds it: same kinds, same values,
+    // the last of equal names, NULL for a column the row lacks.
+    void rowReadsInPlaceWhatTheMapHolds()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->insert("t", {{"n", 42}, {"r", 1.5}, {"s", QStringLiteral("ñandú 🔧")}, {"b", QByteArray("\x00\x01", 2)}});
+        db->insert("t", {{"n", QVariant()}, {"r", 3}, {"s", QString("")}});
+        const QString sql = QStringLiteral("SELECT t.*, n AS z, s AS n FROM t ORDER BY id");
+        const RowList mapas = db->rawQuery(sql);
+        int fila = 0;
+        db->forEachRow(sql, {}, [&](const ResultRow &row) {
+            const QVariantMap &mapa = mapas.at(fila++);
+            QCOMPARE(row.columnCount(), 7);
+            for (int c = 0; c < row.columnCount(); ++c) {
+                const QString nombre = row.columnName(c);
+                if (row.indexOf(nombre) != c)
+                    continue; // a repeated name: the map keeps the last column
+                QCOMPARE(row.value(c), mapa.value(nombre));
+                QCOMPARE(row.value(c).metaType().id(), mapa.value(nombre).metaType().id());
+                QCOMPARE(row.isNull(c), mapa.value(nombre).isNull());
+            }
+            QCOMPARE(row.indexOf(QStringLiteral("n")), 6);
+            QCOMPARE(row.indexOf(QStringLiteral("no_existe")), -1);
+            QVERIFY(row.isNull(-1));
+            QCOMPARE(row.type(row.indexOf(QStringLiteral("r"))), ResultRow::Type::Real);
+        });
+        QCOMPARE(fila, 2);
+        QCOMPARE(mapas.at(0).value("s").toString(), QStringLiteral("ñandú 🔧"));
+        QVERIFY(!mapas.at(1).value("s").isNull());
+    }
+
+    // A row callback may run other statements, the same one included, and may fail; the
+    // statement cache stays sound either way.
+    void rowCallbacksRunStatementsAndFail()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        for (int i = 1; i <= 3; ++i)
+            db->insert("t", {{"n", i}});
+        const QString sql = QStringLiteral("SELECT n FROM t WHERE n >= ? ORDER BY n");
+        QList<QList<qint64>> anidadas;
+        db->forEachRow(sql, {1}, [&](const ResultRow &row) {
+            QList<qint64> deEsta;
+            db->forEachRow(sql, {row.toInt64(0)}, [&](const ResultRow &r) { deEsta << r.toInt64(0); });
+            // More statements than the cache keeps, while the outer one still steps.
+            for (int i = 0; i < 120; ++i)
+                db->rawQuery(QStringLiteral("SELECT %1 AS k").arg(i));
+            anidadas << deEsta;
+        });
+        QCOMPARE(anidadas, (QList<QList<qint64>>{{1, 2, 3}, {2, 3}, {3}}));
+
+        int vistas = 0;
+        QVERIFY_THROWS_EXCEPTION(AppError, db->forEachRow(sql, {1}, [&](const ResultRow &) {
+            if (++vistas == 2)
+                throw AppError("corte");
+        }));
+        QCOMPARE(vistas, 2);
+        QCOMPARE(db->rawQuery(sql, {1}).size(), 3);
+        QCOMPARE(db->rawQuery(sql, {3}).size(), 1);
+    }
+
     void singleInstancePerPath()
     {
         TestWorkspace ws(false);

@@ -108,21 +108,28 @@ private Q_SLOTS:
         const qint64 huerfana = SQLiteService::insertOrden(QVariantMap{
             {"equipo_id", 999}, {"cliente_id", 999}, {"fecha_ingreso", "2024-12-31T23:00:00.000"}});
 
-        const RowList rows = SQLiteService::getOrdenes();
-        QCOMPARE(rows.size(), 3);
-        QCOMPARE(rows.at(0).value("id").toLongLong(), nueva);
-        QCOMPARE(rows.at(1).value("id").toLongLong(), vieja);
-        QCOMPARE(rows.at(2).value("id").toLongLong(), huerfana);
-        QCOMPARE(rows.at(0).value("cliente_nombre").toString(), QStringLiteral("Ana"));
-        QCOMPARE(rows.at(0).value("cliente_telefono").toString(), QStringLiteral("099"));
-        QVERIFY(rows.at(0).contains("cliente_email") && rows.at(0).value("cliente_email").isNull());
-        QCOMPARE(rows.at(0).value("equipo_marca").toString(), QStringLiteral("Moto"));
-        QCOMPARE(rows.at(0).value("equipo_modelo").toString(), QStringLiteral("G5"));
-        QCOMPARE(rows.at(0).value("equipo_serie").toString(), QStringLiteral("SN-1"));
+        const QList<Orden> ordenes = SQLiteService::getOrdenes();
+        QCOMPARE(ordenes.size(), 3);
+        QCOMPARE(ordenes.at(0).id, nueva);
+        QCOMPARE(ordenes.at(1).id, vieja);
+        QCOMPARE(ordenes.at(2).id, huerfana);
+        const Orden &o0 = ordenes.at(0);
+        QCOMPARE(o0.clienteNombre, std::optional<QString>(QStringLiteral("Ana")));
+        QCOMPARE(o0.clienteTelefono, std::optional<QString>(QStringLiteral("099")));
+        QVERIFY(!o0.clienteEmail);
+        QCOMPARE(o0.equipoMarca, std::optional<QString>(QStringLiteral("Moto")));
+        QCOMPARE(o0.equipoModelo, std::optional<QString>(QStringLiteral("G5")));
+        QCOMPARE(o0.equipoSerie, std::optional<QString>(QStringLiteral("SN-1")));
+        const Orden &o2 = ordenes.at(2);
+        for (const std::optional<QString> *campo : {&o2.clienteNombre, &o2.clienteTelefono, &o2.clienteEmail,
+                                                    &o2.equipoMarca, &o2.equipoModelo, &o2.equipoSerie})
+            QVERIFY(!*campo);
+        // The joined row also comes as a map, with every joined column present and NULL.
+        const QVariantMap huerfanaFila = *SQLiteService::getOrdenById(huerfana);
         for (const char *campo : {"cliente_nombre", "cliente_telefono", "cliente_email", "equipo_marca",
                                   "equipo_modelo", "equipo_serie"}) {
-            QVERIFY(rows.at(2).contains(campo));
-            QVERIFY(rows.at(2).value(campo).isNull());
+            QVERIFY(huerfanaFila.contains(campo));
+            QVERIFY(huerfanaFila.value(campo).isNull());
         }
         // The row reads back into the record, joined fields included.
         const Orden o = Orden::fromMap(*SQLiteService::getOrdenById(nueva));

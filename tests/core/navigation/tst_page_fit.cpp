@@ -21,7 +21,10 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/inventario/pages/inventario_page.h"
@@ -167,7 +170,6 @@ void seedWorkshop()
     });
     QVERIFY(SesionPrueba::entrarComoAdmin());
     AuthService::instance().crearTecnico(QStringLiteral("Tomás Técnico"), QStringLiteral("4321"), QStringLiteral("tecnico"));
-    AuthService::instance().logout();
     const qint64 cliente = SQLiteService::insertCliente(
         QVariantMap{{QStringLiteral("nombre"), QStringLiteral("María José Fernández Rodríguez")},
                     {QStringLiteral("telefono"), QStringLiteral("098 765 432")},
@@ -190,6 +192,7 @@ void seedWorkshop()
                                      .estado = EstadoOrden::enProceso,
                                      .problemaReportado = QStringLiteral("No enciende después de una caída")}
                                    .toMap());
+    AuthService::instance().logout();
 }
 
 QString writeImportCsv(const QString &folder)
@@ -344,6 +347,20 @@ QList<Row> extraRows()
                         }
                         return dialog;
                     }};
+    rows << Row{QStringLiteral("settings, every section open"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+                    if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 5000))
+                        return nullptr;
+                    for (SeccionColapsable *s : page->secciones())
+                        s->setExpandida(true, false);
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    app.router().pushPage(new LicenciaPage);
+                    return nullptr;
+                }};
     return rows;
 }
 

@@ -352,6 +352,18 @@ void TstPageKit::dropDownFieldShowsErrorAndIcon()
     field.show();
     QVERIFY(QTest::qWaitForWindowExposed(&field));
     QCOMPARE(field.comboBox()->accessibleName(), QStringLiteral("Tipo de contribuyente"));
+    {
+        // A drop-down's label stands above its box from the start, clear of the hint or entry shown.
+        TextField sinElegir(QStringLiteral("Tipo de Equipo *"), nullptr, TextField::Mode::DropDown);
+        sinElegir.comboBox()->addItems({QStringLiteral("Celular"), QStringLiteral("Tablet")});
+        sinElegir.comboBox()->setPlaceholderText(QStringLiteral("Selecciona el tipo de equipo"));
+        sinElegir.comboBox()->setCurrentIndex(-1);
+        sinElegir.resize(360, 120);
+        sinElegir.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sinElegir));
+        QVERIFY(sinElegir.isLabelFloating());
+        QVERIFY(sinElegir.labelWidget()->geometry().bottom() < sinElegir.editor()->geometry().top());
+    }
     QCOMPARE(field.text(), QStringLiteral("Sin especificar"));
     field.setText(QStringLiteral("Persona Natural"));
     QCOMPARE(field.comboBox()->currentIndex(), 1);

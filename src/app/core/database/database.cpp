@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
+#include <QScopeGuard>
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstring>
-#include <string>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -191,15 +193,36 @@ void Database::fail(int rc, const QString &sql) const
     throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, sql);
 }
 
-sqlite3_stmt *Database::prepare(const QString &sql)
+// A prepared statement for one call: a cached one is reset for the next caller when the call
+// ends, a statement of its own (see prepare) is finalized.
+class Database::Statement {
+public:
+    Statement(sqlite3_stmt *stmt, bool owned) : m_stmt(stmt), m_owned(owned) {}
+    Statement(Statement &&o) noexcept : m_stmt(std::exchange(o.m_stmt, nullptr)), m_owned(o.m_owned) {}
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+    Statement &operator=(Statement &&) = delete;
+    ~Statement()
+    {
+        if (m_stmt && m_owned)
+            sqlite3_finalize(m_stmt);
+    }
+    sqlite3_stmt *get() const { return m_stmt; }
+
+private:
+    sqlite3_stmt *m_stmt;
+    bool m_owned;
+};
+
+Database::Statement Database::prepare(const QString &sql)
 {
     ensureOpen(sql);
-    if (auto *cached = m_cache.value(sql)) {
+    if (auto *cached = m_cache.value(sql); cached && !m_running.contains(cached)) {
         sqlite3_reset(cached);
         sqlite3_clear_bindings(cached);
         m_cacheOrder.removeOne(sql);
         m_cacheOrder.append(sql);
-        return cached;
+        return Statement(cached, false);
     }
     sqlite3_stmt *stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
@@ -208,7 +231,7 @@ sqlite3_stmt *Database::prepare(const QString &sql)
     if (rc != SQLITE_OK)
         fail(rc, sql);
     if (!stmt)  // empty statement (only blanks or a comment)
-        return nullptr;
+        return Statement(nullptr, false);
     if (tail && *tail) {
         const QByteArray rest = QByteArray(tail).trimmed();
         if (!rest.isEmpty() && rest != ";") {
@@ -216,13 +239,20 @@ sqlite3_stmt *Database::prepare(const QString &sql)
             throw DatabaseException(QStringLiteral("Solo se admite una sentencia por llamada"), 0, sql);
         }
     }
+    // The same text running already (a nested call from a row callback): this one is not kept.
+    if (m_cache.contains(sql))
+        return Statement(stmt, true);
     if (m_cache.size() >= kStatementCacheSize) {
-        const QString oldest = m_cacheOrder.takeFirst();
-        sqlite3_finalize(m_cache.take(oldest));
+        const auto oldest = std::find_if(m_cacheOrder.cbegin(), m_cacheOrder.cend(),
+                                         [this](const QString &s) { return !m_running.contains(m_cache.value(s)); });
+        if (oldest == m_cacheOrder.cend())
+            return Statement(stmt, true);
+        sqlite3_finalize(m_cache.take(*oldest));
+        m_cacheOrder.erase(oldest);
     }
     m_cache.insert(sql, stmt);
     m_cacheOrder.append(sql);
-    return stmt;
+    return Statement(stmt, false);
 }
 
 void Database::bind(sqlite3_stmt *stmt, const QVariantList &args, const QString &sql)
@@ -282,60 +312,15 @@ void Database::bind(sqlite3_stmt *stmt, const QVariantList &args, const QString 
     }
 }
 
-namespace {
-
-// Repeated short texts of a column (states, names of technicians, types) share one QString
-// instead of allocating a copy per row; a column with many distinct values stops trying.
-class TextInterner {
-public:
-    QString get(const char *data, int size)
-    {
-        if (m_disabled || size > kMaxBytes)
-            return QString::fromUtf8(data, size);
-        for (const auto &e : m_entries)
-            if (e.first.size() == size_t(size) && std::memcmp(e.first.data(), data, size_t(size)) == 0)
-                return e.second;
-        QString s = QString::fromUtf8(data, size);
-        if (m_entries.size() >= kMaxEntries)
-            m_disabled = true;
-        else
-            m_entries.emplace_back(std::string(data, size_t(size)), s);
-        return s;
-    }
-
-private:
-    static constexpr int kMaxBytes = 64;
-    static constexpr size_t kMaxEntries = 32;
-    std::vector<std::pair<std::string, QString>> m_entries;
-    bool m_disabled = false;
-};
-
-}  // namespace
-
-void Database::step(sqlite3_stmt *stmt, const QString &sql, RowList *rows)
+void Database::step(sqlite3_stmt *stmt, const QString &sql, const std::function<void(const ResultRow &)> *fn)
 {
-    const int cols = sqlite3_column_count(stmt);
-    QStringList names;
-    // Columns in key order (the last of equal names wins, as repeated inserts would), so each
-    // row map is built by appending at its end instead of searching.
-    std::vector<int> order;
-    std::vector<TextInterner> interners;
-    if (rows) {
-        names.reserve(cols);
-        for (int c = 0; c < cols; ++c)
-            names.append(QString::fromUtf8(sqlite3_column_name(stmt, c)));
-        for (int c = 0; c < cols; ++c)
-            order.push_back(c);
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) { return names.at(a) < names.at(b); });
-        std::vector<int> unique;
-        for (size_t i = 0; i < order.size(); ++i) {
-            if (i + 1 < order.size() && names.at(order[i]) == names.at(order[i + 1]))
-                continue;
-            unique.push_back(order[i]);
-        }
-        order.swap(unique);
-        interners.resize(size_t(cols));
-    }
+    m_running.insert(stmt);
+    // Whatever happens, the statement is ready for its next caller afterwards.
+    const auto ready = qScopeGuard([this, stmt] {
+        m_running.remove(stmt);
+        sqlite3_reset(stmt);
+    });
+    std::unique_ptr<ResultRow> row;
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -344,53 +329,62 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, RowList *rows)
             sqlite3_reset(stmt);
             fail(rc, sql);
         }
-        if (!rows)
+        if (!fn)
             continue;
-        QVariantMap row;
-        for (const int c : order) {
-            QVariant value;
-            switch (sqlite3_column_type(stmt, c)) {
-            case SQLITE_INTEGER:
-                value = QVariant::fromValue<qint64>(sqlite3_column_int64(stmt, c));
-                break;
-            case SQLITE_FLOAT:
-                value = sqlite3_column_double(stmt, c);
-                break;
-            case SQLITE_TEXT:
-                value = interners[size_t(c)].get(reinterpret_cast<const char *>(sqlite3_column_text(stmt, c)),
-                                                 sqlite3_column_bytes(stmt, c));
-                break;
-            case SQLITE_BLOB:
-                value = QByteArray(static_cast<const char *>(sqlite3_column_blob(stmt, c)), sqlite3_column_bytes(stmt, c));
-                break;
-            default:
-                break;
-            }
-            row.insert(row.cend(), names.at(c), value);
-        }
-        rows->append(row);
+        // Columns are read once a row is there: a cached statement is prepared again by its first
+        // step after the schema changed, and may then name other columns.
+        if (!row)
+            row.reset(new ResultRow(stmt));
+        row->advance();
+        (*fn)(*row);
     }
-    sqlite3_reset(stmt);
+}
+
+void Database::forEachRow(const QString &sql, const QVariantList &args,
+                          const std::function<void(const ResultRow &)> &fn)
+{
+    const Statement stmt = prepare(sql);
+    if (!stmt.get())
+        return;
+    bind(stmt.get(), args, sql);
+    step(stmt.get(), sql, &fn);
 }
 
 RowList Database::rawQuery(const QString &sql, const QVariantList &args)
 {
     RowList rows;
-    sqlite3_stmt *stmt = prepare(sql);
-    if (!stmt)
-        return rows;
-    bind(stmt, args, sql);
-    step(stmt, sql, &rows);
+    // Columns in key order (the last of equal names wins, as repeated inserts would), so each
+    // row map is built by appending at its end instead of searching.
+    std::vector<int> order;
+    forEachRow(sql, args, [&](const ResultRow &row) {
+        if (order.empty() && row.columnCount() > 0) {
+            for (int c = 0; c < row.columnCount(); ++c)
+                order.push_back(c);
+            std::stable_sort(order.begin(), order.end(),
+                             [&](int a, int b) { return row.columnName(a) < row.columnName(b); });
+            std::vector<int> unique;
+            for (size_t i = 0; i < order.size(); ++i) {
+                if (i + 1 < order.size() && row.columnName(order[i]) == row.columnName(order[i + 1]))
+                    continue;
+                unique.push_back(order[i]);
+            }
+            order.swap(unique);
+        }
+        QVariantMap map;
+        for (const int c : order)
+            map.insert(map.cend(), row.columnName(c), row.value(c));
+        rows.append(map);
+    });
     return rows;
 }
 
 void Database::execute(const QString &sql, const QVariantList &args)
 {
-    sqlite3_stmt *stmt = prepare(sql);
-    if (!stmt)
+    const Statement stmt = prepare(sql);
+    if (!stmt.get())
         return;
-    bind(stmt, args, sql);
-    step(stmt, sql, nullptr);
+    bind(stmt.get(), args, sql);
+    step(stmt.get(), sql, nullptr);
 }
 
 qint64 Database::rawInsert(const QString &sql, const QVariantList &args)
@@ -407,6 +401,13 @@ int Database::rawUpdate(const QString &sql, const QVariantList &args)
 
 RowList Database::query(const QString &table, const QueryOptions &o)
 {
+    QVariantList args;
+    const QString sql = selectSql(table, o, args);
+    return rawQuery(sql, args);
+}
+
+QString Database::selectSql(const QString &table, const QueryOptions &o, QVariantList &args)
+{
     QString sql = QStringLiteral("SELECT ");
     sql += o.columns.isEmpty() ? QStringLiteral("*") : o.columns.join(QStringLiteral(", "));
     sql += QStringLiteral(" FROM ") + table;
@@ -414,7 +415,7 @@ RowList Database::query(const QString &table, const QueryOptions &o)
         sql += QStringLiteral(" WHERE ") + o.where;
     if (!o.orderBy.isEmpty())
         sql += QStringLiteral(" ORDER BY ") + o.orderBy;
-    QVariantList args = o.whereArgs;
+    args = o.whereArgs;
     if (o.limit) {
         sql += QStringLiteral(" LIMIT ?");
         args.append(*o.limit);
@@ -425,7 +426,7 @@ RowList Database::query(const QString &table, const QueryOptions &o)
         sql += QStringLiteral(" OFFSET ?");
         args.append(*o.offset);
     }
-    return rawQuery(sql, args);
+    return sql;
 }
 
 qint64 Database::insert(const QString &table, const QVariantMap &values, Conflict conflict)

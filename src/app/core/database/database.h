@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/database/result_row.h"
 #include "core/utils/app_error.h"
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
@@ -87,12 +89,49 @@ public:
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
+    // Small reads: every row as a map from column name to value.
     RowList rawQuery(const QString &sql, const QVariantList &args = {});
+
+    // Typed list loads: the path for every list that grows with the business (orders, customers,
+    // devices, products, notes, cases, users...). Each row is read in place into its record, with
+    // no row map in between, so a load costs about what SQLite itself takes to step the rows.
+    //
+    //     // In the record (one field rule for both paths; see RowReader):
+    //     static Orden fromRow(const ResultRow &row);
+    //     // In the service:
+    //     QList<Orden> ordenes = db.rawQueryList<Orden>(sql, args, expectedRows);
+    //     // Or, for rows that carry more than one record (joined names, counts...):
+    //     db.forEachRow(sql, args, [&](const ResultRow &row) {
+    //         lista.append({Equipo::fromRow(row), RowReader::optText(row, QStringLiteral("cliente_nombre"))});
+    //     });
+    //
+    // Declare the record Q_RELOCATABLE_TYPE (see Orden), so that the list grows by realloc rather
+    // than by moving every record it holds; `expectedRows`, when the caller knows it, sizes the
+    // list once. An exception thrown by `fn` or `fromRow` stops the load and reaches the caller;
+    // the statement is left ready for the next call. `fn` may run other statements.
+    void forEachRow(const QString &sql, const QVariantList &args, const std::function<void(const ResultRow &)> &fn);
+    template <typename T>
+    QList<T> rawQueryList(const QString &sql, const QVariantList &args = {}, qsizetype expectedRows = 0)
+    {
+        QList<T> list;
+        if (expectedRows > 0)
+            list.reserve(expectedRows);
+        forEachRow(sql, args, [&list](const ResultRow &row) { list.append(T::fromRow(row)); });
+        return list;
+    }
     void execute(const QString &sql, const QVariantList &args = {});
     qint64 rawInsert(const QString &sql, const QVariantList &args = {});
     int rawUpdate(const QString &sql, const QVariantList &args = {});
 
     RowList query(const QString &table, const QueryOptions &options = QueryOptions());
+    // query() as a typed list load (see rawQueryList).
+    template <typename T>
+    QList<T> queryList(const QString &table, const QueryOptions &options = QueryOptions(), qsizetype expectedRows = 0)
+    {
+        QVariantList args;
+        const QString sql = selectSql(table, options, args);
+        return rawQueryList<T>(sql, args, expectedRows);
+    }
     qint64 insert(const QString &table, const QVariantMap &values, Conflict conflict = Conflict::None);
     int update(const QString &table, const QVariantMap &values, const QString &where = {},
                const QVariantList &whereArgs = {}, Conflict conflict = Conflict::None);
@@ -144,12 +183,17 @@ public:
 
 private:
     explicit Database(QString path);
+    // The statement of query() and its arguments.
+    static QString selectSql(const QString &table, const QueryOptions &options, QVariantList &args);
     void openHandle(bool readOnly);
     void ensureOpen(const QString &sql = {}) const;
-    sqlite3_stmt *prepare(const QString &sql);
+    class Statement;
+    // The statement of `sql`, from the cache when it is not already running (a statement that
+    // steps while another call needs the same text gets a fresh one of its own).
+    Statement prepare(const QString &sql);
     void bind(sqlite3_stmt *stmt, const QVariantList &args, const QString &sql);
-    // Runs a prepared statement; collects rows when `rows` is given.
-    void step(sqlite3_stmt *stmt, const QString &sql, RowList *rows);
+    // Runs a prepared statement; hands each row to `fn` when it is given.
+    void step(sqlite3_stmt *stmt, const QString &sql, const std::function<void(const ResultRow &)> *fn);
     [[noreturn]] void fail(int rc, const QString &sql) const;
     void begin();
     void commit();
@@ -162,4 +206,6 @@ private:
     int m_txDepth = 0;
     QHash<QString, sqlite3_stmt *> m_cache;
     QList<QString> m_cacheOrder;
+    // Cached statements that are stepping now: never reset, handed out again or evicted.
+    QSet<sqlite3_stmt *> m_running;
 };

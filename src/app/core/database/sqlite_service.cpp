@@ -74,6 +74,15 @@ void SQLiteService::openReadOnly(const QString &path)
     s_initialized = true;
 }
 
+void SQLiteService::reabrir()
+{
+    if (s_db && s_db->isOpen())
+        return;
+    s_db.reset();
+    s_initialized = false;
+    initDB();
+}
+
 Database &SQLiteService::database()
 {
     if (!s_db)

@@ -3,6 +3,10 @@
 #include "core/database/config_map.h"
 #include "core/database/database.h"
 #include "features/inventario/models/estado_stock.h"
+#include "features/inventario/models/producto.h"
+#include "shared/models/cliente.h"
+#include "shared/models/equipo.h"
+#include "shared/models/orden.h"
 
 #include <QMap>
 #include <QString>
@@ -35,6 +39,9 @@ public:
     // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
     // database after another).
     static void closeDB();
+    // Opens the database file again when the connection was closed (a factory reset that failed
+    // after closing it); does nothing while it is open. Raises like initDB.
+    static void reabrir();
     // Opens an existing database file read-only as the one connection, creating and upgrading
     // nothing (developer tools that read a workshop's file without touching it). Fails when no
     // connection can be made or the file is not a database of this program.
@@ -69,7 +76,8 @@ public:
     static ImpuestoConfig getImpuestoConfig();
 
     // --- Customers (sqlite_service_clientes.cpp) ---
-    static RowList getClientes();
+    // Every customer by name (typed list load).
+    static QList<Cliente> getClientes();
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -99,9 +107,15 @@ public:
     static qint64 insertEstadoFisico(const QVariantMap &row);
 
     // --- Equipment list and deletion (sqlite_service_equipos.cpp) ---
-    // Every equipment, newest created_at first, with cliente_nombre and cliente_apellido joined in
-    // (NULL when the customer row is missing).
-    static RowList getEquiposConCliente();
+    // A device of the equipment list with its customer's name and surname as stored (none when
+    // the customer row is missing or the column is NULL).
+    struct EquipoConCliente {
+        Equipo equipo;
+        std::optional<QString> clienteNombre;
+        std::optional<QString> clienteApellido;
+    };
+    // Every equipment, newest created_at first, with its customer's name (typed list load).
+    static QList<EquipoConCliente> getEquiposConCliente();
     static int contarOrdenesEquipo(qint64 equipoId);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
@@ -114,12 +128,13 @@ public:
 
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
-    static RowList getProductos();
+    // Every product by name (typed list load).
+    static QList<Producto> getProductos();
     // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
     // name or internal code contains it (LIKE, ASCII letters without regard to case), and the
     // stock filter keeps those in its stock state.
-    static RowList getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
-                                         FiltroStock filtro = FiltroStock::todos);
+    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
+                                                 FiltroStock filtro = FiltroStock::todos);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
                                FiltroStock filtro = FiltroStock::todos);
     // The number of distinct orders whose part lines take this product from stock.
@@ -138,8 +153,9 @@ public:
     // deleteRepuestoOrden the right to edit; the two part insertions the right to create or to
     // edit. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
-    // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing).
-    static RowList getOrdenes();
+    // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
+    // a typed list load. getOrdenById answers the same row as a map.
+    static QList<Orden> getOrdenes();
     static std::optional<QVariantMap> getOrdenById(qint64 id);
     // Stamps created_at and updated_at (the same text).
     static qint64 insertOrden(QVariantMap &row);
@@ -176,3 +192,5 @@ private:
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
 };
+
+Q_DECLARE_TYPEINFO(SQLiteService::EquipoConCliente, Q_RELOCATABLE_TYPE);

@@ -3,9 +3,9 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 
-RowList SQLiteService::getClientes()
+QList<Cliente> SQLiteService::getClientes()
 {
-    return database().query(QStringLiteral("clientes"), {.orderBy = QStringLiteral("nombre ASC")});
+    return database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)

@@ -2,12 +2,19 @@
 // physical-condition rows.
 #include "core/database/sqlite_service.h"
 #include "core/utils/log.h"
+#include "core/utils/row_reader.h"
 
-RowList SQLiteService::getEquiposConCliente()
+QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
 {
-    return database().rawQuery(
+    QList<EquipoConCliente> lista;
+    const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido");
+    database().forEachRow(
         QStringLiteral("SELECT e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido FROM equipos e "
-                       "LEFT JOIN clientes c ON c.id = e.cliente_id ORDER BY e.created_at DESC"));
+                       "LEFT JOIN clientes c ON c.id = e.cliente_id ORDER BY e.created_at DESC"),
+        {}, [&](const ResultRow &row) {
+            lista.append({Equipo::fromRow(row), RowReader::optText(row, nombre), RowReader::optText(row, apellido)});
+        });
+    return lista;
 }
 
 int SQLiteService::contarOrdenesEquipo(qint64 equipoId)

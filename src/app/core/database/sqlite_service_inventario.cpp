@@ -21,12 +21,12 @@ void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busque
 
 } // namespace
 
-RowList SQLiteService::getProductos()
+QList<Producto> SQLiteService::getProductos()
 {
-    return database().query(QStringLiteral("inventario"), {.orderBy = QStringLiteral("nombre ASC")});
+    return database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
 }
 
-RowList SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
+QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
     DatabaseQueryOptions o;
@@ -39,7 +39,7 @@ RowList SQLiteService::getProductosPaginados(int offset, const std::optional<QSt
     sql += QStringLiteral(" ORDER BY nombre ASC LIMIT ? OFFSET ?) ORDER BY nombre ASC");
     QVariantList args = o.whereArgs;
     args << kTamanoPaginaProductos << offset;
-    return db.rawQuery(sql, args);
+    return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
 }
 
 int SQLiteService::contarProductos(const std::optional<QString> &busqueda, FiltroStock filtro)

@@ -44,9 +44,14 @@ void validarCantidad(int cantidad)
 
 }  // namespace
 
-RowList SQLiteService::getOrdenes()
+QList<Orden> SQLiteService::getOrdenes()
 {
-    return database().rawQuery(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"));
+    Database &db = database();
+    // Sized once by the count (a few ms): a list grown by doubling would hold up to twice the
+    // room of 100 000 orders.
+    const qsizetype cuantas =
+        db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ordenes")).first().value(QStringLiteral("n")).toLongLong();
+    return db.rawQueryList<Orden>(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"), {}, cuantas);
 }
 
 std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)

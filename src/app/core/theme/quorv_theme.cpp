@@ -251,6 +251,8 @@ QLineEdit[leadingIcon="true"]:focus, QComboBox[leadingIcon="true"]:focus { paddi
 QPlainTextEdit[leadingIcon="true"] { padding-left: 40px; }
 QPlainTextEdit[leadingIcon="true"]:focus { padding-left: 39px; }
 QComboBox { padding-right: 36px; }
+QLineEdit[density="compact"], QComboBox[density="compact"] { padding-top: 7px; padding-bottom: 7px; }
+QLineEdit[density="compact"]:focus, QComboBox[density="compact"]:focus { padding-top: 6px; padding-bottom: 6px; }
 QComboBox:focus { padding-right: 35px; }
 QComboBox::drop-down { subcontrol-origin: border; subcontrol-position: center right; width: 36px; border: none; }
 QComboBox::down-arrow { image: url(:/theme/arrow_down_{{brightness}}.svg); width: 12px; height: 12px; }

@@ -1,13 +1,192 @@
 #include "core/utils/iso_date.h"
 
-#include <QRegularExpression>
-#include <QTimeZone>
+#include <QHash>
+
+#include <limits>
 
 namespace IsoDate {
+namespace {
+
+// The local offset of a whole day, or kVaria when it changes within the day (or the system
+// cannot tell), in which case each value asks the system itself.
+constexpr int kVaria = std::numeric_limits<int>::min();
+// Beyond this many distinct days (centuries of dates, or hostile input) the table starts over.
+constexpr qsizetype kMaxDias = 200000;
+
+int desfaseDelDia(const QDate &dia)
+{
+    thread_local QHash<qint64, int> tabla;
+    const qint64 clave = dia.toJulianDay();
+    if (const auto it = tabla.constFind(clave); it != tabla.cend())
+        return *it;
+    // The same offset at this midnight and the next one, both on the wall clock (neither falls in
+    // a gap of a change), means no change of the clock within the day.
+    const QDateTime inicio(dia, QTime(0, 0), Qt::LocalTime);
+    const QDateTime siguiente(dia.addDays(1), QTime(0, 0), Qt::LocalTime);
+    const bool enHora = inicio.isValid() && siguiente.isValid() && inicio.time() == QTime(0, 0) &&
+                        siguiente.time() == QTime(0, 0) && inicio.date() == dia;
+    const int desfase = enHora && inicio.offsetFromUtc() == siguiente.offsetFromUtc() ? inicio.offsetFromUtc() : kVaria;
+    if (tabla.size() >= kMaxDias)
+        tabla.clear();
+    tabla.insert(clave, desfase);
+    return desfase;
+}
+
+// A wall-clock time of the local zone as a QDateTime.
+QDateTime local(const QDate &fecha, const QTime &hora)
+{
+    const int desfase = desfaseDelDia(fecha);
+    if (desfase == kVaria)
+        return QDateTime(fecha, hora, Qt::LocalTime);
+    return QDateTime(fecha, hora, Qt::OffsetFromUTC, desfase);
+}
+
+inline char16_t unidad(QChar c)
+{
+    return c.unicode();
+}
+inline char16_t unidad(char c)
+{
+    return char16_t(uchar(c));
+}
+
+// Reads the text by the rules of parse() (the same language as the regular expression
+// ^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d{1,9}))?)?)?
+// \s*(Z|z|[+-]\d{2}(?::?\d{2})?)?)?\s*$ with ASCII digits and blanks), without building strings.
+template <typename Ch> class Lector {
+public:
+    Lector(const Ch *p, qsizetype n) : m_p(p), m_fin(p + n) {}
+
+    std::optional<QDateTime> leer()
+    {
+        saltarBlancos();
+        int signo = 1;
+        if (hay('+') || hay('-')) {
+            signo = unidad(*m_p) == '-' ? -1 : 1;
+            ++m_p;
+        }
+        const Ch *inicioAnio = m_p;
+        qint64 anio = 0;
+        while (m_p < m_fin && esDigito(*m_p) && m_p - inicioAnio < 7)
+            anio = anio * 10 + (unidad(*m_p++) - '0');
+        const qsizetype cifrasAnio = m_p - inicioAnio;
+        if (cifrasAnio < 4 || cifrasAnio > 6 || !consumir('-'))
+            return std::nullopt;
+        int mes = 0, dia = 0;
+        if (!dosCifras(mes) || !consumir('-') || !dosCifras(dia))
+            return std::nullopt;
+
+        int h = 0, mi = 0, s = 0, ms = 0;
+        bool conZona = false;
+        int desfaseZona = 0;
+        // "T" always starts the time; a blank only when two digits follow (otherwise it is a
+        // trailing blank).
+        if (hay('T') || (hay(' ') && cifraEn(1) && cifraEn(2))) {
+            ++m_p;
+            if (!dosCifras(h))
+                return std::nullopt;
+            if (campoSiguiente(mi) && campoSiguiente(s) && (hay('.') || hay(',')) && cifraEn(1)) {
+                ++m_p;
+                int cifras = 0;
+                while (m_p < m_fin && esDigito(*m_p) && cifras < 9) {
+                    if (cifras < 3)
+                        ms = ms * 10 + (unidad(*m_p) - '0');
+                    ++cifras;
+                    ++m_p;
+                }
+                for (int i = cifras; i < 3; ++i)
+                    ms *= 10;
+            }
+            saltarBlancos();
+            if (hay('Z') || hay('z')) {
+                ++m_p;
+                conZona = true;
+            } else if ((hay('+') || hay('-')) && cifraEn(1) && cifraEn(2)) {
+                const int signoZona = unidad(*m_p) == '-' ? -1 : 1;
+                ++m_p;
+                int zh = 0, zm = 0;
+                dosCifras(zh);
+                campoSiguiente(zm);
+                conZona = true;
+                desfaseZona = signoZona * (zh * 3600 + zm * 60);
+            }
+        }
+        saltarBlancos();
+        if (m_p != m_fin)
+            return std::nullopt;
+
+        const QDate fecha(int(signo * anio), mes, dia);
+        if (!fecha.isValid())
+            return std::nullopt;
+        const QTime hora(h, mi, s, ms);
+        if (!hora.isValid())
+            return std::nullopt;
+        if (!conZona)
+            return local(fecha, hora);
+        // A text with its own zone (not written by this program): the system converts it.
+        const QDateTime enLocal = QDateTime(fecha, hora, Qt::OffsetFromUTC, desfaseZona).toLocalTime();
+        if (!enLocal.isValid() || desfaseDelDia(enLocal.date()) == kVaria)
+            return enLocal;
+        return local(enLocal.date(), enLocal.time());
+    }
+
+private:
+    static bool esDigito(Ch c) { return unidad(c) >= '0' && unidad(c) <= '9'; }
+    bool hay(char c) const { return m_p < m_fin && unidad(*m_p) == char16_t(c); }
+    bool cifraEn(qsizetype i) const { return m_fin - m_p > i && esDigito(m_p[i]); }
+    bool consumir(char c)
+    {
+        if (!hay(c))
+            return false;
+        ++m_p;
+        return true;
+    }
+    bool dosCifras(int &v)
+    {
+        if (m_fin - m_p < 2 || !esDigito(m_p[0]) || !esDigito(m_p[1]))
+            return false;
+        v = (unidad(m_p[0]) - '0') * 10 + (unidad(m_p[1]) - '0');
+        m_p += 2;
+        return true;
+    }
+    // Two digits, optionally after ":". A ":" without two digits is left in place, where nothing
+    // else can take it and the text is refused.
+    bool campoSiguiente(int &v)
+    {
+        if (hay(':') && cifraEn(1) && cifraEn(2)) {
+            ++m_p;
+            return dosCifras(v);
+        }
+        return dosCifras(v);
+    }
+    void saltarBlancos()
+    {
+        while (m_p < m_fin) {
+            const char16_t c = unidad(*m_p);
+            if (c != ' ' && c != '\t' && c != '\n' && c != '\v' && c != '\f' && c != '\r')
+                break;
+            ++m_p;
+        }
+    }
+
+    const Ch *m_p;
+    const Ch *m_fin;
+};
+
+} // namespace
+
+QDateTime toLocal(const QDateTime &dt)
+{
+    // A value whose own offset is the local one of its whole day already shows local time.
+    if (dt.timeSpec() == Qt::LocalTime ||
+        (dt.isValid() && dt.timeSpec() != Qt::TimeZone && desfaseDelDia(dt.date()) == dt.offsetFromUtc()))
+        return dt;
+    return dt.toLocalTime();
+}
 
 QString format(const QDateTime &dt)
 {
-    return dt.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+    return toLocal(dt).toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
 QString now()
@@ -15,39 +194,15 @@ QString now()
     return format(QDateTime::currentDateTime());
 }
 
-std::optional<QDateTime> parse(const QString &text)
+std::optional<QDateTime> parse(QStringView text)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^\s*([+-]?\d{4,6})-(\d{2})-(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d{1,9}))?)?)?\s*(Z|z|[+-]\d{2}(?::?\d{2})?)?)?\s*$)"));
-    const auto m = re.match(text);
-    if (!m.hasMatch())
-        return std::nullopt;
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    if (!date.isValid())
-        return std::nullopt;
-    int h = 0, mi = 0, s = 0, ms = 0;
-    if (m.capturedLength(4)) {
-        h = m.captured(4).toInt();
-        mi = m.capturedLength(5) ? m.captured(5).toInt() : 0;
-        s = m.capturedLength(6) ? m.captured(6).toInt() : 0;
-        if (m.capturedLength(7))
-            ms = m.captured(7).left(3).leftJustified(3, QLatin1Char('0')).toInt();
-    }
-    const QTime time(h, mi, s, ms);
-    if (!time.isValid())
-        return std::nullopt;
-    const QString zone = m.captured(8);
-    if (zone.isEmpty())
-        return QDateTime(date, time, Qt::LocalTime);
-    int offsetSecs = 0;
-    if (zone != QLatin1String("Z") && zone != QLatin1String("z")) {
-        QString digits = zone.mid(1);
-        digits.remove(QLatin1Char(':'));
-        const int oh = digits.left(2).toInt();
-        const int om = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
-        offsetSecs = (oh * 3600 + om * 60) * (zone.startsWith(QLatin1Char('-')) ? -1 : 1);
-    }
-    return QDateTime(date, time, Qt::OffsetFromUTC, offsetSecs).toLocalTime();
+    return Lector<QChar>(text.data(), text.size()).leer();
+}
+
+std::optional<QDateTime> parse(QByteArrayView utf8)
+{
+    // Every character the rules accept is ASCII; any other byte of UTF-8 text refuses it alike.
+    return Lector<char>(utf8.data(), utf8.size()).leer();
 }
 
 }  // namespace IsoDate

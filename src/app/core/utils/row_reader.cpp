@@ -1,5 +1,6 @@
 #include "core/utils/row_reader.h"
 
+#include "core/database/result_row.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 
@@ -17,6 +18,73 @@ namespace {
 }
 
 }  // namespace
+
+Cell Cell::of(const QVariantMap &m, const QString &key)
+{
+    Cell c;
+    const auto it = m.constFind(key);
+    if (it == m.cend() || it->isNull())
+        return c;
+    c.m_value = &*it;
+    if (isInteger(*it))
+        c.m_kind = Kind::Integer;
+    else if (isNumber(*it))
+        c.m_kind = Kind::Real;
+    else if (it->metaType().id() == QMetaType::QString)
+        c.m_kind = Kind::Text;
+    else
+        c.m_kind = Kind::Other;
+    return c;
+}
+
+Cell Cell::of(const ResultRow &row, const QString &key)
+{
+    Cell c;
+    c.m_row = &row;
+    c.m_column = row.indexOf(key);
+    switch (row.type(c.m_column)) {
+    case ResultRow::Type::Null:
+        c.m_kind = Kind::Null;
+        break;
+    case ResultRow::Type::Integer:
+        c.m_kind = Kind::Integer;
+        break;
+    case ResultRow::Type::Real:
+        c.m_kind = Kind::Real;
+        break;
+    case ResultRow::Type::Text:
+        c.m_kind = Kind::Text;
+        break;
+    case ResultRow::Type::Blob:
+        c.m_kind = Kind::Other;
+        break;
+    }
+    return c;
+}
+
+qint64 Cell::integer() const
+{
+    return m_row ? m_row->toInt64(m_column) : m_value->toLongLong();
+}
+
+double Cell::number() const
+{
+    if (m_row)
+        return m_kind == Kind::Integer ? double(m_row->toInt64(m_column)) : m_row->toReal(m_column);
+    return m_value->toDouble();
+}
+
+QString Cell::text() const
+{
+    return m_row ? m_row->toText(m_column) : m_value->toString();
+}
+
+std::optional<QDateTime> Cell::date() const
+{
+    if (m_row)
+        return IsoDate::parse(m_row->textUtf8(m_column));
+    return IsoDate::parse(m_value->toString());
+}
 
 bool isInteger(const QVariant &v)
 {
@@ -41,100 +109,72 @@ bool isNumber(const QVariant &v)
     return isInteger(v) || id == QMetaType::Double || id == QMetaType::Float;
 }
 
-std::optional<qint64> optInt(const QVariantMap &m, const QString &key)
+std::optional<qint64> optInt(const Cell &c, const QString &key)
 {
-    const QVariant v = m.value(key);
-    if (v.isNull())
+    if (c.kind() == Cell::Kind::Null)
         return std::nullopt;
-    if (!isInteger(v))
+    if (c.kind() != Cell::Kind::Integer)
         wrongKind(key, "un entero");
-    return v.toLongLong();
+    return c.integer();
 }
 
-qint64 reqInt(const QVariantMap &m, const QString &key)
+qint64 reqInt(const Cell &c, const QString &key)
 {
-    const auto v = optInt(m, key);
+    const auto v = optInt(c, key);
     if (!v)
         missing(key);
     return *v;
 }
 
-qint64 intOr(const QVariantMap &m, const QString &key, qint64 fallback)
+std::optional<QString> optText(const Cell &c, const QString &key)
 {
-    return optInt(m, key).value_or(fallback);
-}
-
-std::optional<QString> optText(const QVariantMap &m, const QString &key)
-{
-    const QVariant v = m.value(key);
-    if (v.isNull())
+    if (c.kind() == Cell::Kind::Null)
         return std::nullopt;
-    if (v.metaType().id() != QMetaType::QString)
+    if (c.kind() != Cell::Kind::Text)
         wrongKind(key, "un texto");
-    return v.toString();
+    return c.text();
 }
 
-QString reqText(const QVariantMap &m, const QString &key)
+QString reqText(const Cell &c, const QString &key)
 {
-    const auto v = optText(m, key);
+    auto v = optText(c, key);
     if (!v)
         missing(key);
-    return *v;
+    return std::move(*v);
 }
 
-QString textOr(const QVariantMap &m, const QString &key, const QString &fallback)
+std::optional<double> optAmount(const Cell &c, const QString &key)
 {
-    return optText(m, key).value_or(fallback);
-}
-
-std::optional<double> optAmount(const QVariantMap &m, const QString &key)
-{
-    const QVariant v = m.value(key);
-    if (v.isNull())
+    if (c.kind() == Cell::Kind::Null)
         return std::nullopt;
-    if (!isNumber(v))
+    if (c.kind() != Cell::Kind::Integer && c.kind() != Cell::Kind::Real)
         wrongKind(key, "un número");
-    return v.toDouble();
+    return c.number();
 }
 
-double amount(const QVariantMap &m, const QString &key, double fallback)
+double reqAmount(const Cell &c, const QString &key)
 {
-    return optAmount(m, key).value_or(fallback);
-}
-
-double reqAmount(const QVariantMap &m, const QString &key)
-{
-    const auto v = optAmount(m, key);
+    const auto v = optAmount(c, key);
     if (!v)
         missing(key);
     return *v;
 }
 
-bool flag(const QVariantMap &m, const QString &key)
+std::optional<QDateTime> optDate(const Cell &c, const QString &key)
 {
-    const auto v = optInt(m, key);
-    return v && *v == 1;
-}
-
-bool reqFlag(const QVariantMap &m, const QString &key)
-{
-    return reqInt(m, key) == 1;
-}
-
-std::optional<QDateTime> optDate(const QVariantMap &m, const QString &key)
-{
-    const auto text = optText(m, key);
-    if (!text)
+    if (c.kind() == Cell::Kind::Null)
         return std::nullopt;
-    const auto dt = IsoDate::parse(*text);
+    if (c.kind() != Cell::Kind::Text)
+        wrongKind(key, "un texto");
+    auto dt = c.date();
     if (!dt)
-        throw AppError(QStringLiteral("Fecha inválida en el campo %1: %2").arg(key, *text));
+        throw AppError(QStringLiteral("Fecha inválida en el campo %1: %2").arg(key, c.text()));
     return dt;
 }
 
-QDateTime reqDate(const QVariantMap &m, const QString &key)
+QDateTime reqDate(const Cell &c, const QString &key)
 {
-    const auto v = optDate(m, key);
+    const auto v = optDate(c, key);
     if (!v)
         missing(key);
     return *v;

@@ -1,9 +1,9 @@
-// The pages of this module by route name ("configuracion"). Until a page is registered here its route shows
-// a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("configuracion"), [](const RouteMatch &) { return new ConfiguracionPage; });
+// The pages of this module by route name ("configuracion"). The users page and the licence page
+// have no path: the settings page pushes them.
 #include "core/navigation/page_registry.h"
+#include "modules/configuracion/pages/configuracion_page.h"
 
 void registerConfiguracionPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("configuracion"), [](const RouteMatch &) { return new ConfiguracionPage; });
 }

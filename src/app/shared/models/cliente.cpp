@@ -4,9 +4,11 @@
 
 using namespace RowReader;
 
-Cliente Cliente::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> Cliente leer(const Fila &m)
 {
-    Cliente c;
+    Cliente c = blank<Cliente>();
     c.id = optInt(m, QStringLiteral("id"));
     c.nombre = reqText(m, QStringLiteral("nombre"));
     c.apellido = optText(m, QStringLiteral("apellido"));
@@ -14,9 +16,21 @@ Cliente Cliente::fromMap(const QVariantMap &m)
     c.email = optText(m, QStringLiteral("email"));
     c.direccion = optText(m, QStringLiteral("direccion"));
     c.notas = optText(m, QStringLiteral("notas"));
-    if (auto f = optDate(m, QStringLiteral("fecha_creacion")))
-        c.fechaCreacion = *f;
+    auto f = optDate(m, QStringLiteral("fecha_creacion"));
+    c.fechaCreacion = f ? std::move(*f) : QDateTime::currentDateTime();
     return c;
+}
+
+} // namespace
+
+Cliente Cliente::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+Cliente Cliente::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QString Cliente::toString() const

@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class ResultRow;
+
 // A customer as read from `clientes`. Read only: customers are written from column maps, and the
 // fiscal columns are handled on the row map by the customer pages.
 struct Cliente {
@@ -18,5 +20,11 @@ struct Cliente {
     QDateTime fechaCreacion = QDateTime::currentDateTime();
 
     static Cliente fromMap(const QVariantMap &map);
+    // The same rules over a statement's current row (typed list loads, Database::rawQueryList).
+    static Cliente fromRow(const ResultRow &row);
     QString toString() const;
 };
+
+// Its members are Qt values and std::optional of them, so Qt containers may move it as bytes
+// (lists loaded row by row grow by realloc instead of moving each record).
+Q_DECLARE_TYPEINFO(Cliente, Q_RELOCATABLE_TYPE);

@@ -7,9 +7,11 @@
 
 using namespace RowReader;
 
-Equipo Equipo::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> Equipo leer(const Fila &m)
 {
-    Equipo e;
+    Equipo e = blank<Equipo>();
     e.id = optInt(m, QStringLiteral("id"));
     e.clienteId = reqInt(m, QStringLiteral("cliente_id"));
     e.tipo = reqText(m, QStringLiteral("tipo"));
@@ -20,6 +22,18 @@ Equipo Equipo::fromMap(const QVariantMap &m)
     e.createdAt = reqDate(m, QStringLiteral("created_at"));
     e.updatedAt = reqDate(m, QStringLiteral("updated_at"));
     return e;
+}
+
+} // namespace
+
+Equipo Equipo::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+Equipo Equipo::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap Equipo::toMap() const

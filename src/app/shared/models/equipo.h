@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class ResultRow;
+
 // A customer's device (`equipos`). `tipo` holds the name of an equipment type, or typed text.
 struct Equipo {
     std::optional<qint64> id;
@@ -18,6 +20,8 @@ struct Equipo {
     QDateTime updatedAt = QDateTime::currentDateTime();
 
     static Equipo fromMap(const QVariantMap &map);
+    // The same rules over a statement's current row (typed list loads, Database::rawQueryList).
+    static Equipo fromRow(const ResultRow &row);
     QVariantMap toMap() const;
 
     // Arguments given as nothing keep the old value; updatedAt defaults to now, not the old value.
@@ -37,5 +41,9 @@ struct Equipo {
     bool operator==(const Equipo &o) const;
     QString toString() const;
 };
+
+// Its members are Qt values and std::optional of them, so Qt containers may move it as bytes
+// (lists loaded row by row grow by realloc instead of moving each record).
+Q_DECLARE_TYPEINFO(Equipo, Q_RELOCATABLE_TYPE);
 
 size_t qHash(const Equipo &e, size_t seed = 0);

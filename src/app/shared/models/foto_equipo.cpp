@@ -6,15 +6,29 @@
 
 using namespace RowReader;
 
-FotoEquipo FotoEquipo::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> FotoEquipo leer(const Fila &m)
 {
-    FotoEquipo f;
+    FotoEquipo f = blank<FotoEquipo>();
     f.id = optInt(m, QStringLiteral("id"));
     f.equipoId = reqInt(m, QStringLiteral("equipo_id"));
     f.rutaFoto = reqText(m, QStringLiteral("ruta_foto"));
     f.descripcion = optText(m, QStringLiteral("descripcion"));
     f.fechaCaptura = optDate(m, QStringLiteral("fecha_captura"));
     return f;
+}
+
+} // namespace
+
+FotoEquipo FotoEquipo::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+FotoEquipo FotoEquipo::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap FotoEquipo::toMap() const

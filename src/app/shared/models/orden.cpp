@@ -31,9 +31,11 @@ bool EstadoOrden::esValido(const QString &clave)
     return false;
 }
 
-Orden Orden::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> Orden leer(const Fila &m)
 {
-    Orden o;
+    Orden o = blank<Orden>();
     o.id = optInt(m, QStringLiteral("id"));
     o.equipoId = reqInt(m, QStringLiteral("equipo_id"));
     o.clienteId = reqInt(m, QStringLiteral("cliente_id"));
@@ -67,6 +69,18 @@ Orden Orden::fromMap(const QVariantMap &m)
     o.equipoModelo = optText(m, QStringLiteral("equipo_modelo"));
     o.equipoSerie = optText(m, QStringLiteral("equipo_serie"));
     return o;
+}
+
+} // namespace
+
+Orden Orden::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+Orden Orden::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap Orden::toMap() const
@@ -106,7 +120,7 @@ QString Orden::numeroOrden() const
 {
     if (!id)
         return QStringLiteral("ORD-PENDIENTE");
-    const QDate d = fechaIngreso.toLocalTime().date();
+    const QDate d = IsoDate::toLocal(fechaIngreso).date();
     return QStringLiteral("ORD-%1%2%3-%4")
         .arg(d.year())
         .arg(d.month(), 2, 10, QLatin1Char('0'))

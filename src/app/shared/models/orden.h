@@ -6,6 +6,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class ResultRow;
+
 // The five fixed order states: stored key, display name, and whether an order in it is active.
 struct EstadoOrden {
     QString clave;
@@ -61,14 +63,21 @@ struct Orden {
     std::optional<QString> equipoSerie;
 
     static Orden fromMap(const QVariantMap &map);
+    // The same rules over a statement's current row (typed list loads, Database::rawQueryList).
+    static Orden fromRow(const ResultRow &row);
     QVariantMap toMap() const;
 
     QString numeroOrden() const;
     QString estadoNombre() const { return EstadoOrden::nombrePara(estado); }
     bool estaActiva() const { return estado != EstadoOrden::entregado; }
-    bool estaAtrasada() const { return estaAtrasada(QDateTime::currentDateTime()); }
+    // Both compare instants; "now" in UTC spares a local-time conversion per call.
+    bool estaAtrasada() const { return estaAtrasada(QDateTime::currentDateTimeUtc()); }
     bool estaAtrasada(const QDateTime &now) const;
-    qint64 diasDesdeIngreso() const { return diasDesdeIngreso(QDateTime::currentDateTime()); }
+    qint64 diasDesdeIngreso() const { return diasDesdeIngreso(QDateTime::currentDateTimeUtc()); }
     qint64 diasDesdeIngreso(const QDateTime &now) const;
     QString toString() const;
 };
+
+// Its members are Qt values and std::optional of them, so Qt containers may move it as bytes
+// (lists loaded row by row grow by realloc instead of moving each record).
+Q_DECLARE_TYPEINFO(Orden, Q_RELOCATABLE_TYPE);

@@ -8,9 +8,11 @@
 
 using namespace RowReader;
 
-Tecnico Tecnico::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> Tecnico leer(const Fila &m)
 {
-    Tecnico t;
+    Tecnico t = blank<Tecnico>();
     t.id = optInt(m, QStringLiteral("id"));
     t.nombre = reqText(m, QStringLiteral("nombre"));
     t.pinHash = reqText(m, QStringLiteral("pin_hash"));
@@ -24,6 +26,18 @@ Tecnico Tecnico::fromMap(const QVariantMap &m)
     t.avatarType = textOr(m, QStringLiteral("avatar_type"), QStringLiteral("initials"));
     t.avatarColor = textOr(m, QStringLiteral("avatar_color"), QStringLiteral("#3B82F6"));
     return t;
+}
+
+} // namespace
+
+Tecnico Tecnico::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+Tecnico Tecnico::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap Tecnico::toMap() const

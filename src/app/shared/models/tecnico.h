@@ -5,6 +5,8 @@
 #include <QVariantMap>
 #include <optional>
 
+class ResultRow;
+
 // A user of the program (`tecnicos`): administrator ("admin") or technician ("tecnico").
 // `pinHash` holds the stored PIN digest, never the PIN.
 struct Tecnico {
@@ -22,6 +24,8 @@ struct Tecnico {
     QString avatarColor = QStringLiteral("#3B82F6");
 
     static Tecnico fromMap(const QVariantMap &map);
+    // The same rules over a statement's current row (typed list loads, Database::rawQueryList).
+    static Tecnico fromRow(const ResultRow &row);
     QVariantMap toMap() const;
 
     struct Changes {
@@ -42,5 +46,9 @@ struct Tecnico {
     bool operator==(const Tecnico &o) const;
     QString toString() const;
 };
+
+// Its members are Qt values and std::optional of them, so Qt containers may move it as bytes
+// (lists loaded row by row grow by realloc instead of moving each record).
+Q_DECLARE_TYPEINFO(Tecnico, Q_RELOCATABLE_TYPE);
 
 size_t qHash(const Tecnico &t, size_t seed = 0);

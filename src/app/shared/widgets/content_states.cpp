@@ -18,6 +18,14 @@ ContentStates::ContentStates(QWidget *parent) : QStackedWidget(parent)
     auto *ring = new CircularProgress(40, m_loading);
     ring->setAccessibleName(QStringLiteral("Cargando..."));
     colLoading->addWidget(ring, 0, Qt::AlignHCenter);
+    m_loadingText = new QLabel(m_loading);
+    m_loadingText->setAlignment(Qt::AlignCenter);
+    m_loadingText->setWordWrap(true);
+    QuorvTheme::setTextStyle(m_loadingText, TextRole::BodyMedium);
+    QuorvTheme::setTone(m_loadingText, QStringLiteral("muted"));
+    m_loadingText->hide();
+    colLoading->addSpacing(12);
+    colLoading->addWidget(m_loadingText);
     colLoading->addStretch(1);
     addWidget(m_loading);
 
@@ -74,6 +82,12 @@ void ContentStates::setContent(QWidget *content)
         if (m_state == State::Content)
             setCurrentWidget(m_content);
     }
+}
+
+void ContentStates::setLoadingText(const QString &text)
+{
+    m_loadingText->setText(text);
+    m_loadingText->setVisible(!text.isEmpty());
 }
 
 void ContentStates::showLoading()

@@ -27,6 +27,10 @@ public:
     QWidget *content() const { return m_content; }
 
     void showLoading();
+    // A muted line under the loading ring ("Cargando configuración..."), for pages whose load
+    // takes a noticeable moment; empty (the default) shows the ring alone.
+    void setLoadingText(const QString &text);
+    QLabel *loadingLabel() const { return m_loadingText; }
     // `title` in bold; `detail` (the error's text) muted under it.
     void showError(const QString &title, const QString &detail = QString());
     void showEmpty();
@@ -45,6 +49,7 @@ Q_SIGNALS:
 
 private:
     QWidget *m_loading;
+    QLabel *m_loadingText;
     QWidget *m_error;
     QLabel *m_errorTitle;
     QLabel *m_errorDetail;

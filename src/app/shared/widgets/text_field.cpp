@@ -234,8 +234,8 @@ int TextField::editorHeight() const
 
 bool TextField::isLabelFloating() const
 {
-    return m_alwaysAbove || editor()->hasFocus() || !text().isEmpty() ||
-           (m_combo && !m_combo->placeholderText().isEmpty());
+    // A drop-down always shows something in its box (an entry or its hint): its label stays above.
+    return m_alwaysAbove || m_combo || editor()->hasFocus() || !text().isEmpty();
 }
 
 bool TextField::eventFilter(QObject *watched, QEvent *event)

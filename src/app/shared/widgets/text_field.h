@@ -13,7 +13,8 @@ class ThemeIcon;
 // The one field of every form (first-run pages, customer pages, equipment editor, every form to
 // come), for a line of text, several lines or a drop-down: a bordered box with an optional icon
 // inside its start; the label rests inside the empty box and, while the field has focus or a
-// value, floats above the box's top border (never over it); the hint shows while the label
+// value, floats above the box's top border (never over it; a drop-down's label always stands
+// there, since its box always shows an entry or its hint); the hint shows while the label
 // floats; a helper text or, in its place, the error text shows under the box, and an error turns
 // the border, the label and the icon red. The editor's accessible name is the label.
 //

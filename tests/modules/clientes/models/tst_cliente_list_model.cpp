@@ -2,6 +2,7 @@
 // counter and empty views, loading from a real database, and the model contract
 // (QAbstractItemModelTester watches every change).
 #include "core/database/sqlite_service.h"
+#include "core/utils/row_reader.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "support/modelo_prueba.h"
 #include "support/test_workspace.h"
@@ -12,16 +13,18 @@
 
 namespace {
 
-QVariantMap fila(qint64 id, const char *nombre, const char *telefono = nullptr, const char *email = nullptr,
-                 const char *apellido = "")
+Cliente fila(qint64 id, const char *nombre, const char *telefono = nullptr, const char *email = nullptr,
+             const char *apellido = "")
 {
-    QVariantMap m{{"id", id}, {"nombre", QString::fromUtf8(nombre)}, {"apellido", QString::fromUtf8(apellido)}};
-    m.insert("telefono", telefono ? QVariant(QString::fromUtf8(telefono)) : QVariant());
-    m.insert("email", email ? QVariant(QString::fromUtf8(email)) : QVariant());
-    return m;
+    const auto texto = [](const char *t) { return t ? std::optional(QString::fromUtf8(t)) : std::nullopt; };
+    return Cliente{.id = id,
+                   .nombre = QString::fromUtf8(nombre),
+                   .apellido = texto(apellido),
+                   .telefono = texto(telefono),
+                   .email = texto(email)};
 }
 
-const RowList kFilas{
+const QList<Cliente> kFilas{
     fila(1, "Ana María", "099 123 456", "ana@correo.com", "Gómez"),
     fila(2, "JOSÉ ÑANDÚ", "+598 2 400", nullptr),
     fila(3, "Mariano", nullptr, "mariano@EMPRESA.uy"),
@@ -30,16 +33,16 @@ const RowList kFilas{
 };
 
 // What the search should show, computed the plain way.
-QStringList esperados(const RowList &filas, const QString &texto)
+QStringList esperados(const QList<Cliente> &filas, const QString &texto)
 {
     const QString q = texto.toLower().trimmed();
     QStringList out;
-    for (const QVariantMap &f : filas) {
-        const bool si = q.isEmpty() || f.value("nombre").toString().toLower().contains(q) ||
-                        f.value("telefono").toString().toLower().contains(q) ||
-                        f.value("email").toString().toLower().contains(q);
+    for (const Cliente &f : filas) {
+        const bool si = q.isEmpty() || f.nombre.toLower().contains(q) ||
+                        f.telefono.value_or(QString()).toLower().contains(q) ||
+                        f.email.value_or(QString()).toLower().contains(q);
         if (si)
-            out << f.value("nombre").toString();
+            out << f.nombre;
     }
     return out;
 }
@@ -164,11 +167,11 @@ private Q_SLOTS:
         QCOMPARE(m.estadoVacio(), ClienteListModel::EstadoVacio::SinClientes);
         QCOMPARE(m.textoContador(), QStringLiteral("0"));
 
-        for (const QVariantMap &f : kFilas) {
-            QVariantMap v = f;
-            v.remove("id");
-            SQLiteService::insertCliente(v);
-        }
+        for (const Cliente &c : kFilas)
+            SQLiteService::insertCliente(QVariantMap{{"nombre", c.nombre},
+                                                     {"apellido", RowReader::orNull(c.apellido)},
+                                                     {"telefono", RowReader::orNull(c.telefono)},
+                                                     {"email", RowReader::orNull(c.email)}});
         // A load keeps the search text and applies it to the new rows.
         m.cargarClientes();
         QCOMPARE(textosColumna(m), (QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"}));
@@ -188,7 +191,7 @@ private Q_SLOTS:
     // The model at the size of a busy workshop: every search is still the plain search.
     void muchosClientes()
     {
-        RowList filas;
+        QList<Cliente> filas;
         for (int i = 0; i < 50000; ++i)
             filas.append(fila(i + 1, qPrintable(QStringLiteral("Cliente %1").arg(i)),
                               qPrintable(QStringLiteral("09%1").arg(i, 7, 10, QLatin1Char('0'))),

@@ -1,5 +1,6 @@
 // Backup files: the exact format, the checksum, restoring over the live database and refusing
 // every kind of bad file without touching it.
+#include "core/database/migrations/migration_manager.h"
 #include "core/database/sqlite_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
@@ -541,16 +542,18 @@ private Q_SLOTS:
         QCOMPARE(info.value("path").toString(), db.path());
         QCOMPARE(info.value("size").toLongLong(), fi.size());
         QCOMPARE(info.value("sizeFormatted").toString(), QString::number(fi.size() / 1024.0, 'f', 2) + " KB");
-        QCOMPARE(info.value("version").toString(), QStringLiteral("Desconocida"));
+        // The version is the schema version the file carries (its user_version header field).
+        QCOMPARE(info.value("version").metaType().id(), QMetaType::LongLong);
+        QCOMPARE(info.value("version").toLongLong(), qint64(MigrationManager::latestVersion()));
         QCOMPARE(info.value("lastModifiedFormatted").toString(), fi.lastModified().toString("dd/MM/yyyy HH:mm"));
         QCOMPARE(s.getDatabaseSize(db), fi.size());
 
+        // A configuration key of that name, which nothing writes, does not change it; the header does.
         db.insert("configuracion", {{"clave", "app.db_version"}, {"valor", "7"}}, Database::Conflict::Replace);
-        info = s.getDatabaseInfo(db);
-        QCOMPARE(info.value("version").metaType().id(), QMetaType::LongLong);
-        QCOMPARE(info.value("version").toLongLong(), 7);
-        db.update("configuracion", {{"valor", "siete"}}, "clave = ?", {"app.db_version"});
-        QCOMPARE(s.getDatabaseInfo(db).value("version").toString(), QStringLiteral("Desconocida"));
+        QCOMPARE(s.getDatabaseInfo(db).value("version").toLongLong(), qint64(MigrationManager::latestVersion()));
+        db.execute("PRAGMA user_version = 41");
+        QCOMPARE(s.getDatabaseInfo(db).value("version").toLongLong(), 41);
+        db.execute(QStringLiteral("PRAGMA user_version = %1").arg(MigrationManager::latestVersion()));
 
         // Without the file: size 0 and no modification time.
         QFile::remove(ws.databaseFile());

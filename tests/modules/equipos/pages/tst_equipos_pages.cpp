@@ -23,6 +23,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -366,6 +367,22 @@ private Q_SLOTS:
         QCOMPARE(page->comboCliente()->count(), 2);
         QCOMPARE(page->comboCliente()->currentIndex(), -1);
         QVERIFY(!page->avisoSinTipos()->isVisible());
+        // Both drop-downs show their icon inside the box while closed, also with nothing chosen:
+        // the person, and the type's own icon ("laptop" until a type is chosen).
+        for (QComboBox *combo : {page->comboCliente(), page->comboTipo()}) {
+            auto *campo = qobject_cast<TextField *>(combo->parentWidget()->parentWidget());
+            QVERIFY(campo && campo->leadingIconWidget());
+            QVERIFY(campo->leadingIconWidget()->isVisible());
+            QVERIFY(combo->geometry().contains(campo->leadingIconWidget()->geometry()));
+        }
+        {
+            auto *tipo = qobject_cast<TextField *>(page->comboTipo()->parentWidget()->parentWidget());
+            QVERIFY(tipo->leadingIconWidget()->hasPicture());
+            const QImage sinTipo = tipo->leadingIconWidget()->grab().toImage();
+            elegir(page->comboTipo(), "Celular");
+            QVERIFY(tipo->leadingIconWidget()->grab().toImage() != sinTipo);
+            page->comboTipo()->setCurrentIndex(-1);
+        }
 
         elegir(page->comboCliente(), "Ana Pérez");
         elegir(page->comboTipo(), "Tablet");

@@ -21,13 +21,13 @@ namespace {
 const QDateTime kIngreso(QDate(2024, 1, 15), QTime(10, 30));
 
 // The customer and device an order points at.
-struct Cliente {
+struct ClienteConEquipo {
     qint64 clienteId;
     qint64 equipoId;
 };
 
-Cliente crearClienteYEquipo(const QVariant &nombre, const QVariant &telefono, const QVariant &email,
-                            const QVariant &marca, const QVariant &modelo, const QVariant &serie)
+ClienteConEquipo crearClienteYEquipo(const QVariant &nombre, const QVariant &telefono, const QVariant &email,
+                                     const QVariant &marca, const QVariant &modelo, const QVariant &serie)
 {
     const qint64 cliente = SQLiteService::insertCliente(
         {{"nombre", nombre}, {"apellido", "Pereira"}, {"telefono", telefono}, {"email", email}});
@@ -49,7 +49,7 @@ Orden guardarOrden(Orden o)
     return Orden::fromMap(*SQLiteService::getOrdenById(id));
 }
 
-Orden ordenCompleta(const Cliente &c, qint64 id = 7)
+Orden ordenCompleta(const ClienteConEquipo &c, qint64 id = 7)
 {
     Orden o;
     o.id = id;
@@ -277,7 +277,7 @@ void TestReciboService::tieneCostos()
 void TestReciboService::datosDeOrdenYTaller()
 {
     TestWorkspace ws;
-    const Cliente c = crearClienteYEquipo("Ana", "099", QVariant(), "Samsung", "A52", "SN1");
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", "099", QVariant(), "Samsung", "A52", "SN1");
     const Orden o = guardarOrden(ordenCompleta(c));
     const qint64 producto = SQLiteService::insertProducto(
         {{"nombre", "Pantalla A52"}, {"codigo_interno", "P-1"}, {"stock_actual", 5}, {"precio_venta", 80.0}});
@@ -317,7 +317,8 @@ void TestReciboService::a4OrdenCompleta()
 {
     TestWorkspace ws;
     SQLiteService::setMultipleConfigs(tallerCompleto(logoAncho(ws.path())));
-    const Cliente c = crearClienteYEquipo("Ana", "099 555 111", "ana@example.com", "Samsung", "Galaxy A52", "R58N");
+    const ClienteConEquipo c =
+        crearClienteYEquipo("Ana", "099 555 111", "ana@example.com", "Samsung", "Galaxy A52", "R58N");
     const Orden o = guardarOrden(ordenCompleta(c));
     SQLiteService::insertRepuestoOrdenManual(*o.id, QStringLiteral("Conector de carga"), 2, 25.0);
     SQLiteService::insertRepuestoOrdenManual(*o.id, QStringLiteral("Batería"), 1, 10.0);
@@ -403,7 +404,7 @@ void TestReciboService::a4OrdenCompleta()
 void TestReciboService::a4SinCostos()
 {
     TestWorkspace ws;
-    const Cliente c = crearClienteYEquipo("Luis", QVariant(), QVariant(), "Apple", QVariant(), QVariant());
+    const ClienteConEquipo c = crearClienteYEquipo("Luis", QVariant(), QVariant(), "Apple", QVariant(), QVariant());
     Orden o;
     o.id = 1234;
     o.clienteId = c.clienteId;
@@ -497,7 +498,8 @@ void TestReciboService::termicaOrdenCompleta()
 {
     TestWorkspace ws;
     SQLiteService::setMultipleConfigs(tallerCompleto(logoAncho(ws.path())));
-    const Cliente c = crearClienteYEquipo("Ana", "099 555 111", "ana@example.com", "Samsung", "Galaxy A52", "R58N");
+    const ClienteConEquipo c =
+        crearClienteYEquipo("Ana", "099 555 111", "ana@example.com", "Samsung", "Galaxy A52", "R58N");
     Orden base = ordenCompleta(c);
     base.costoManoObra = 40.0;
     base.sinLimitePresupuesto = true; // wins over the stored limit
@@ -668,7 +670,7 @@ void TestReciboService::telefonoVacioYAusente()
 void TestReciboService::logos()
 {
     TestWorkspace ws;
-    const Cliente c = crearClienteYEquipo("Ana", QVariant(), QVariant(), "LG", QVariant(), QVariant());
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", QVariant(), QVariant(), "LG", QVariant(), QVariant());
     const Orden o = guardarOrden(ordenCompleta(c));
     const QString roto = ws.filePath(QStringLiteral("logo.png"));
     escribirArchivo(roto, QByteArray("esto no es una imagen"));
@@ -769,7 +771,7 @@ void TestReciboService::ordenSinIdFalla()
 void TestReciboService::lecturaDeRepuestosFallida()
 {
     TestWorkspace ws;
-    const Cliente c = crearClienteYEquipo("Ana", QVariant(), QVariant(), "LG", QVariant(), QVariant());
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", QVariant(), QVariant(), "LG", QVariant(), QVariant());
     const Orden o = guardarOrden(ordenCompleta(c));
     SQLiteService::database().execute(QStringLiteral("DROP TABLE repuestos_orden"));
     LogCapture log;

@@ -4,9 +4,11 @@
 
 using namespace RowReader;
 
-Producto Producto::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> Producto leer(const Fila &m)
 {
-    Producto p;
+    Producto p = blank<Producto>();
     p.id = optInt(m, QStringLiteral("id"));
     p.nombre = reqText(m, QStringLiteral("nombre"));
     p.descripcion = optText(m, QStringLiteral("descripcion"));
@@ -20,6 +22,18 @@ Producto Producto::fromMap(const QVariantMap &m)
     p.createdAt = reqText(m, QStringLiteral("created_at"));
     p.updatedAt = reqText(m, QStringLiteral("updated_at"));
     return p;
+}
+
+} // namespace
+
+Producto Producto::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+Producto Producto::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap Producto::toMap() const

@@ -52,19 +52,17 @@ QHash<int, QByteArray> ClienteListModel::roleNames() const
     return roles;
 }
 
-void ClienteListModel::setClientes(const RowList &filas)
+void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 {
-    const QString kId = QStringLiteral("id"), kNombre = QStringLiteral("nombre"),
-                  kTelefono = QStringLiteral("telefono"), kEmail = QStringLiteral("email");
     QList<Fila> todos;
-    todos.reserve(filas.size());
-    for (const QVariantMap &m : filas) {
+    todos.reserve(clientes.size());
+    for (const Cliente &c : clientes) {
         Fila f;
-        f.id = m.value(kId).toLongLong();
+        f.id = c.id.value_or(0);
         // A missing value counts as empty text.
-        f.nombre = m.value(kNombre).toString();
-        f.telefono = m.value(kTelefono).toString();
-        f.email = m.value(kEmail).toString();
+        f.nombre = c.nombre;
+        f.telefono = c.telefono.value_or(QString());
+        f.email = c.email.value_or(QString());
         f.nombreBusqueda = f.nombre.toLower();
         f.telefonoBusqueda = f.telefono.toLower();
         f.emailBusqueda = f.email.toLower();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/database.h"
+#include "shared/models/cliente.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -39,7 +39,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Replaces every row (in the given order) and applies the current search again.
-    void setClientes(const RowList &filas);
+    void setClientes(const QList<Cliente> &clientes);
     // Reads every customer through SQLiteService::getClientes and shows them. Raises the read's
     // error, leaving the rows as they were.
     void cargarClientes();

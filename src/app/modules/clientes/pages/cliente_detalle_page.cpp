@@ -13,7 +13,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
-#include "modules/clientes/widgets/icon_label.h"
+#include "shared/widgets/theme_icon.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
@@ -227,7 +227,7 @@ QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
         col->addWidget(divisorFiscal);
         auto *titulo = new QHBoxLayout;
         titulo->setSpacing(8);
-        titulo->addWidget(new IconLabel(QStringLiteral("receipt"), 20, QuorvTheme::current().colors.primary, card));
+        titulo->addWidget(new ThemeIcon(QStringLiteral("receipt"), 20, QuorvTheme::current().colors.primary, card));
         auto *datos = new QLabel(QStringLiteral("Datos fiscales"), card);
         datos->setObjectName(QStringLiteral("datosFiscales"));
         QuorvTheme::setTextStyle(datos, TextRole::TitleSmall);
@@ -252,7 +252,7 @@ QWidget *ClienteDetallePage::_buildFieldRow(const QString &icono, const QString 
     auto *row = new QHBoxLayout(fila);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(14);
-    row->addWidget(new IconLabel(icono, 20, QColor(), fila), 0, Qt::AlignTop);
+    row->addWidget(new ThemeIcon(icono, 20, QColor(), fila), 0, Qt::AlignTop);
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
     auto *titulo = new QLabel(etiqueta, fila);
@@ -295,7 +295,7 @@ QWidget *ClienteDetallePage::_buildOrdenesSection(QWidget *parent)
         auto *fila = new QHBoxLayout(caja);
         fila->setContentsMargins(20, 20, 20, 20);
         fila->setSpacing(12);
-        fila->addWidget(new IconLabel(QStringLiteral("assignment"), 24, QColor(), caja));
+        fila->addWidget(new ThemeIcon(QStringLiteral("assignment"), 24, QColor(), caja));
         auto *texto = new QLabel(QStringLiteral("Este cliente no tiene órdenes"), caja);
         texto->setObjectName(QStringLiteral("sinOrdenes"));
         QuorvTheme::setTextStyle(texto, TextRole::BodyMedium);

@@ -7,7 +7,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
-#include "modules/clientes/widgets/icon_label.h"
+#include "shared/widgets/theme_icon.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
@@ -101,7 +101,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     cuadro->setFixedSize(72, 72);
     auto *cuadroLayout = new QVBoxLayout(cuadro);
     cuadroLayout->setContentsMargins(18, 18, 18, 18);
-    cuadroLayout->addWidget(new IconLabel(QStringLiteral("person_add"), 36, primary, cuadro));
+    cuadroLayout->addWidget(new ThemeIcon(QStringLiteral("person_add"), 36, primary, cuadro));
     col->addWidget(cuadro, 0, Qt::AlignHCenter);
     auto *intro = new QLabel(QStringLiteral("Complete los datos para registrar un nuevo cliente"), cuerpo);
     intro->setAlignment(Qt::AlignCenter);
@@ -130,7 +130,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     auto *notaTelefono = new QHBoxLayout;
     notaTelefono->setContentsMargins(4, 0, 0, 0);
     notaTelefono->setSpacing(6);
-    notaTelefono->addWidget(new IconLabel(QStringLiteral("info_outline"), 14, QColor(), cuerpo));
+    notaTelefono->addWidget(new ThemeIcon(QStringLiteral("info_outline"), 14, QColor(), cuerpo));
     notaTelefono->addWidget(lineaMuted(QStringLiteral("Preferiblemente número celular con WhatsApp"), cuerpo), 1);
     col->addLayout(notaTelefono);
 
@@ -168,7 +168,7 @@ QWidget *ClienteNuevaPage::_buildSeccionFiscal(QWidget *parent)
     auto *cabecera = new QHBoxLayout(m_cabeceraFiscal);
     cabecera->setContentsMargins(14, 12, 14, 12);
     cabecera->setSpacing(12);
-    cabecera->addWidget(new IconLabel(QStringLiteral("receipt"), 22, QuorvTheme::current().colors.primary, caja));
+    cabecera->addWidget(new ThemeIcon(QStringLiteral("receipt"), 22, QuorvTheme::current().colors.primary, caja));
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
     auto *titulo = new QLabel(QStringLiteral("Datos fiscales"), m_cabeceraFiscal);
@@ -176,7 +176,7 @@ QWidget *ClienteNuevaPage::_buildSeccionFiscal(QWidget *parent)
     textos->addWidget(titulo);
     textos->addWidget(lineaMuted(QStringLiteral("Opcional · Para facturación electrónica futura"), m_cabeceraFiscal));
     cabecera->addLayout(textos, 1);
-    m_flechaFiscal = new IconLabel(QStringLiteral("keyboard_arrow_down"), 24, QColor(), m_cabeceraFiscal);
+    m_flechaFiscal = new ThemeIcon(QStringLiteral("keyboard_arrow_down"), 24, QColor(), m_cabeceraFiscal);
     cabecera->addWidget(m_flechaFiscal);
     connect(m_cabeceraFiscal, &QAbstractButton::clicked, this, [this] { setFiscalOpen(!m_fiscalAbierta); });
     col->addWidget(m_cabeceraFiscal);
@@ -221,7 +221,7 @@ void ClienteNuevaPage::setFiscalOpen(bool abierta)
     m_fiscalAbierta = abierta;
     // Closing only hides the inputs: what they hold is saved all the same.
     m_cuerpoFiscal->setVisible(abierta);
-    m_flechaFiscal->setIconName(abierta ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"));
+    m_flechaFiscal->setName(abierta ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"));
     m_cabeceraFiscal->setAccessibleDescription(abierta ? QStringLiteral("abierta") : QStringLiteral("cerrada"));
 }
 

@@ -8,7 +8,7 @@ class BusyButton;
 class ClickablePanel;
 class IconButton;
 class QToolButton;
-class IconLabel;
+class ThemeIcon;
 class IconTextField;
 class QComboBox;
 class QLabel;
@@ -59,7 +59,7 @@ private:
     IconTextField *m_direccion = nullptr;
     IconTextField *m_notas = nullptr;
     ClickablePanel *m_cabeceraFiscal = nullptr;
-    IconLabel *m_flechaFiscal = nullptr;
+    ThemeIcon *m_flechaFiscal = nullptr;
     QWidget *m_cuerpoFiscal = nullptr;
     IconTextField *m_rutRuc = nullptr;
     QComboBox *m_tipo = nullptr;

@@ -39,12 +39,7 @@ Result<void> ClienteProvider::cargarClientes()
     m_error.reset();
     emit changed();
     try {
-        const RowList filas = SQLiteService::getClientes();
-        QList<Cliente> clientes;
-        clientes.reserve(filas.size());
-        for (const QVariantMap &fila : filas)
-            clientes.append(Cliente::fromMap(fila));
-        m_clientes = std::move(clientes);
+        m_clientes = SQLiteService::getClientes();
         m_cargado = true;
         emit changed();
         return Result<void>::success();

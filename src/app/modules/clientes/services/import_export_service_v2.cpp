@@ -565,13 +565,12 @@ Result<QString> ImportExportServiceV2::exportarClientesCSV()
 Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
     try {
-        const RowList filas = SQLiteService::getClientes();
-        if (filas.isEmpty())
+        const QList<Cliente> clientes = SQLiteService::getClientes();
+        if (clientes.isEmpty())
             return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
         QList<QStringList> registros{camposCliente()};
-        registros.reserve(filas.size() + 1);
-        for (const QVariantMap &fila : filas) {
-            const Cliente c = Cliente::fromMap(fila);
+        registros.reserve(clientes.size() + 1);
+        for (const Cliente &c : clientes) {
             registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
                               c.email.value_or(QString()), c.direccion.value_or(QString()),
                               c.notas.value_or(QString())});

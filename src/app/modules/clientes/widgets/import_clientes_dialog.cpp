@@ -3,7 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/clientes/widgets/icon_label.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
@@ -173,7 +173,7 @@ QWidget *ImportClientesDialog::_buildHeader()
     cuadro->setFixedSize(44, 44);
     auto *cuadroLayout = new QVBoxLayout(cuadro);
     cuadroLayout->setContentsMargins(10, 10, 10, 10);
-    cuadroLayout->addWidget(new IconLabel(QStringLiteral("file_upload"), 24, kVerde, cuadro));
+    cuadroLayout->addWidget(new ThemeIcon(QStringLiteral("file_upload"), 24, kVerde, cuadro));
     row->addWidget(cuadro);
 
     auto *titulos = new QVBoxLayout;
@@ -305,7 +305,7 @@ QWidget *ImportClientesDialog::_buildStepSelectFile()
     auto *col = new QVBoxLayout(page);
     col->setSpacing(12);
     col->addStretch(1);
-    auto *icono = new IconLabel(QStringLiteral("table_chart"), 64, QColor(0x34, 0xD3, 0x99), page);
+    auto *icono = new ThemeIcon(QStringLiteral("table_chart"), 64, QColor(0x34, 0xD3, 0x99), page);
     col->addWidget(icono, 0, Qt::AlignHCenter);
     col->addSpacing(4);
     auto *titulo = texto(QStringLiteral("Seleccioná tu archivo Excel o CSV"), 16, 600, page);
@@ -387,7 +387,7 @@ void ImportClientesDialog::_rellenarMapeo()
     auto *ejemploRow = new QHBoxLayout(ejemplo);
     ejemploRow->setContentsMargins(12, 10, 12, 10);
     ejemploRow->setSpacing(10);
-    ejemploRow->addWidget(new IconLabel(QStringLiteral("lightbulb"), 20, kAzul, ejemplo), 0, Qt::AlignTop);
+    ejemploRow->addWidget(new ThemeIcon(QStringLiteral("lightbulb"), 20, kAzul, ejemplo), 0, Qt::AlignTop);
     auto *ejemploTexto = texto(QStringLiteral("Ejemplo: Si tu Excel tiene \"E-MAIL\" y Quorvex necesita \"Email\", "
                                               "seleccioná \"E-MAIL\" en el menú de Email."),
                                12, 400, ejemplo);
@@ -400,7 +400,8 @@ void ImportClientesDialog::_rellenarMapeo()
     filas->setObjectName(QStringLiteral("filasMapeo"));
     auto *filasCol = new QVBoxLayout(filas);
     filasCol->setContentsMargins(0, 4, 8, 4);
-    filasCol->setSpacing(8);
+    // Compact rows: the six fields show whole within the dialog's 650 pixels.
+    filasCol->setSpacing(6);
     for (const CampoMapeo &c : camposMapeo())
         filasCol->addWidget(_buildMappingRow(c.campo, c.etiqueta, c.obligatorio, filas));
     filasCol->addStretch(1);
@@ -413,12 +414,12 @@ void ImportClientesDialog::_rellenarMapeo()
     auto *ayudaRow = new QHBoxLayout(m_cajaAyuda);
     ayudaRow->setContentsMargins(12, 10, 12, 10);
     ayudaRow->setSpacing(10);
-    ayudaRow->addWidget(new IconLabel(QStringLiteral("help_outline"), 20, kAmbar, m_cajaAyuda));
+    ayudaRow->addWidget(new ThemeIcon(QStringLiteral("help_outline"), 20, kAmbar, m_cajaAyuda));
     auto *ayudaTexto = texto(ayuda, 12, 500, m_cajaAyuda);
     ayudaTexto->setWordWrap(true);
     ayudaTexto->setAttribute(Qt::WA_TransparentForMouseEvents);
     ayudaRow->addWidget(ayudaTexto, 1);
-    ayudaRow->addWidget(new IconLabel(QStringLiteral("arrow_forward"), 18, kAmbar, m_cajaAyuda));
+    ayudaRow->addWidget(new ThemeIcon(QStringLiteral("arrow_forward"), 18, kAmbar, m_cajaAyuda));
     connect(m_cajaAyuda, &QAbstractButton::clicked, this, &ImportClientesDialog::_mostrarAyuda);
     col->addWidget(m_cajaAyuda);
 }
@@ -437,9 +438,10 @@ QWidget *ImportClientesDialog::_buildMappingRow(const QString &campo, const QStr
     nombre->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 500;"));
     nombre->setFixedWidth(100);
     row->addWidget(nombre);
-    row->addWidget(new IconLabel(QStringLiteral("arrow_forward"), 18, QColor(), fila));
+    row->addWidget(new ThemeIcon(QStringLiteral("arrow_forward"), 18, QColor(), fila));
 
     auto *combo = new QComboBox(fila);
+    combo->setProperty("density", QStringLiteral("compact"));
     combo->setAccessibleName(etiqueta);
     nombre->setBuddy(combo);
     combo->addItem(kSinColumna);
@@ -477,7 +479,7 @@ void ImportClientesDialog::_mostrarAyuda()
     col->setContentsMargins(24, 20, 24, 16);
     col->setSpacing(12);
     auto *tituloRow = new QHBoxLayout;
-    tituloRow->addWidget(new IconLabel(QStringLiteral("help"), 24, kAzul, d));
+    tituloRow->addWidget(new ThemeIcon(QStringLiteral("help"), 24, kAzul, d));
     auto *titulo = new QLabel(d->windowTitle(), d);
     titulo->setProperty("dialogPart", QStringLiteral("title"));
     tituloRow->addWidget(titulo, 1);
@@ -527,7 +529,7 @@ void ImportClientesDialog::_mostrarAyuda()
     auto *practicoRow = new QHBoxLayout(practico);
     practicoRow->setContentsMargins(12, 10, 12, 10);
     practicoRow->setSpacing(10);
-    practicoRow->addWidget(new IconLabel(QStringLiteral("check_circle"), 20, kVerde, practico), 0, Qt::AlignTop);
+    practicoRow->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 20, kVerde, practico), 0, Qt::AlignTop);
     auto *practicoTextos = new QVBoxLayout;
     practicoTextos->addWidget(texto(QStringLiteral("Ejemplo práctico:"), 13, 700, practico));
     practicoTextos->addWidget(texto(QStringLiteral("Tu Excel tiene: NOMBRE, E-MAIL, CELULAR\n"
@@ -547,7 +549,7 @@ void ImportClientesDialog::_mostrarAyuda()
     auto *infoRow = new QHBoxLayout(info);
     infoRow->setContentsMargins(12, 10, 12, 10);
     infoRow->setSpacing(10);
-    infoRow->addWidget(new IconLabel(QStringLiteral("info"), 20, kAzul, info), 0, Qt::AlignTop);
+    infoRow->addWidget(new ThemeIcon(QStringLiteral("info"), 20, kAzul, info), 0, Qt::AlignTop);
     auto *infoTexto = texto(QStringLiteral("Si seguís sin entender, consultá el Manual de Usuario en Configuración → "
                                            "Documentación → Importar Clientes."),
                             12, 400, info);
@@ -689,7 +691,7 @@ QWidget *ImportClientesDialog::_buildResultStat(const QString &icono, const QStr
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
     row->addStretch(1);
-    row->addWidget(new IconLabel(icono, 20, color, linea));
+    row->addWidget(new ThemeIcon(icono, 20, color, linea));
     row->addWidget(texto(etiqueta + QStringLiteral(":"), 14, 400, linea));
     // The number in the shade of its colour that reads on the dialog (green is too light as is).
     auto *numero = texto(QString::number(valor), 14, 700, linea,
@@ -711,7 +713,7 @@ void ImportClientesDialog::_rellenarResultado()
     if (!m_resultado) {
         v->addWidget(new CircularProgress(36, m_resultadoContenido), 0, Qt::AlignHCenter);
     } else if (m_resultado->success) {
-        v->addWidget(new IconLabel(QStringLiteral("check_circle"), 64, kVerde, m_resultadoContenido), 0,
+        v->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 64, kVerde, m_resultadoContenido), 0,
                      Qt::AlignHCenter);
         auto *titulo = texto(QStringLiteral("¡Importación completada!"), 16, 600, m_resultadoContenido);
         titulo->setObjectName(QStringLiteral("tituloResultado"));
@@ -739,7 +741,7 @@ void ImportClientesDialog::_rellenarResultado()
         cajaLayout->addWidget(total);
         v->addWidget(caja, 0, Qt::AlignHCenter);
     } else {
-        v->addWidget(new IconLabel(QStringLiteral("cancel"), 64, kRojo, m_resultadoContenido), 0, Qt::AlignHCenter);
+        v->addWidget(new ThemeIcon(QStringLiteral("cancel"), 64, kRojo, m_resultadoContenido), 0, Qt::AlignHCenter);
         auto *titulo = texto(QStringLiteral("Error al importar"), 16, 600, m_resultadoContenido);
         titulo->setObjectName(QStringLiteral("tituloResultado"));
         v->addWidget(titulo, 0, Qt::AlignHCenter);

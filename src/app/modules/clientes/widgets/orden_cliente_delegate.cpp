@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/clientes/models/ordenes_cliente_model.h"
+#include "shared/widgets/badge.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -71,13 +72,13 @@ void OrdenClienteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     const int anchoChip = qMin(fmChip.horizontalAdvance(estado) + 20, (finTexto - izquierda) / 2);
     const QRectF chip(finTexto - anchoChip, y + (altoPrimera - fmChip.height() - 6) / 2.0, anchoChip,
                       fmChip.height() + 6);
-    QColor tinte = estadoColor;
-    tinte.setAlphaF(QuorvTheme::current().isDark() ? 0.22f : 0.12f);
+    // The kit's badge look: a tint of the state colour and the shade of it that reads there.
+    const Theme &tema = QuorvTheme::current();
     painter->setPen(Qt::NoPen);
-    painter->setBrush(tinte);
+    painter->setBrush(Badge::tintOf(estadoColor, tema.isDark()));
     painter->drawRoundedRect(chip, chip.height() / 2, chip.height() / 2);
     painter->setFont(chipFont);
-    painter->setPen(estadoColor);
+    painter->setPen(Badge::textOn(estadoColor, tema.colors.cardBackground, tema.isDark()));
     painter->drawText(chip, Qt::AlignCenter, fmChip.elidedText(estado, Qt::ElideRight, anchoChip - 12));
 
     painter->setFont(numeroFont);

@@ -602,17 +602,8 @@ QVariantMap BackupService::getDatabaseInfo(Database &db) const
         const QString path = db.path();
         const QFileInfo fi(path);
         const QDateTime modified = fi.exists() ? fi.lastModified() : QDateTime();
-        QVariant version;
-        try {
-            const RowList rows =
-                db.rawQuery(QStringLiteral("SELECT valor FROM configuracion WHERE clave = 'app.db_version' LIMIT 1"));
-            bool ok = false;
-            const qint64 v =
-                rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("valor")).toString().toLongLong(&ok);
-            version = ok ? QVariant(v) : QVariant(QStringLiteral("Desconocida"));
-        } catch (const std::exception &) {
-            version = db.userVersion();
-        }
+        // The schema version the file really has; the configuration key app.db_version is never written.
+        const QVariant version = qint64(db.userVersion());
         return {{QStringLiteral("path"), path},
                 {QStringLiteral("size"), size},
                 {QStringLiteral("sizeFormatted"), kilobytes(size)},

@@ -71,7 +71,8 @@ public:
     // a second restore is refused.
     QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
 
-    // "path", "size", "sizeFormatted", "version", "lastModified", "lastModifiedFormatted".
+    // "path", "size", "sizeFormatted", "version" (the schema version, PRAGMA user_version),
+    // "lastModified", "lastModifiedFormatted".
     QVariantMap getDatabaseInfo(Database &db) const;
     qint64 getDatabaseSize(Database &db) const;
     // "path", "timestamp", "size", "sizeFormatted", "dateFormatted"; nothing when there is no

@@ -7,9 +7,11 @@
 
 using namespace RowReader;
 
-CasoTecnico CasoTecnico::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> CasoTecnico leer(const Fila &m)
 {
-    CasoTecnico c;
+    CasoTecnico c = blank<CasoTecnico>();
     c.id = optInt(m, QStringLiteral("id"));
     c.tituloTecnico = reqText(m, QStringLiteral("titulo_tecnico"));
     c.tipoEquipo = optText(m, QStringLiteral("tipo_equipo"));
@@ -18,6 +20,18 @@ CasoTecnico CasoTecnico::fromMap(const QVariantMap &m)
     c.ordenIdOrigen = optInt(m, QStringLiteral("orden_id_origen"));
     c.createdAt = reqDate(m, QStringLiteral("created_at"));
     return c;
+}
+
+} // namespace
+
+CasoTecnico CasoTecnico::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+CasoTecnico CasoTecnico::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap CasoTecnico::toMap() const

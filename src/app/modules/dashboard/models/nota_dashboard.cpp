@@ -7,14 +7,28 @@
 
 using namespace RowReader;
 
-NotaDashboard NotaDashboard::fromMap(const QVariantMap &m)
+namespace {
+
+template <class Fila> NotaDashboard leer(const Fila &m)
 {
-    NotaDashboard n;
+    NotaDashboard n = blank<NotaDashboard>();
     n.id = optInt(m, QStringLiteral("id"));
     n.texto = reqText(m, QStringLiteral("texto"));
     n.createdAt = reqDate(m, QStringLiteral("created_at"));
     n.resuelta = reqFlag(m, QStringLiteral("resuelta"));
     return n;
+}
+
+} // namespace
+
+NotaDashboard NotaDashboard::fromMap(const QVariantMap &m)
+{
+    return leer(m);
+}
+
+NotaDashboard NotaDashboard::fromRow(const ResultRow &row)
+{
+    return leer(row);
 }
 
 QVariantMap NotaDashboard::toMap() const

@@ -12,15 +12,6 @@ namespace {
 const QString kNotas = QStringLiteral("notas_dashboard");
 const QString kCasos = QStringLiteral("casos_tecnicos");
 
-template <typename T> QList<T> leer(const RowList &rows)
-{
-    QList<T> lista;
-    lista.reserve(rows.size());
-    for (const QVariantMap &fila : rows)
-        lista.append(T::fromMap(fila));
-    return lista;
-}
-
 } // namespace
 
 DashboardProvider::DashboardProvider(QObject *parent) : DashboardProvider(&QDateTime::currentDateTime, parent) {}
@@ -57,8 +48,8 @@ void DashboardProvider::cargarNotas()
 {
     _setCargandoNotas(true);
     try {
-        m_notas = leer<NotaDashboard>(
-            SQLiteService::database().query(kNotas, {.orderBy = QStringLiteral("created_at DESC")}));
+        m_notas =
+            SQLiteService::database().queryList<NotaDashboard>(kNotas, {.orderBy = QStringLiteral("created_at DESC")});
         Log::line(QStringLiteral("✅ ") + QString::number(m_notas.size()) + QStringLiteral(" notas cargadas"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al cargar notas: ") + errorText(e));
@@ -176,12 +167,12 @@ void DashboardProvider::buscarCasos(const QString &texto)
         // The text is bound, never spliced into the statement; its own "%" and "_" still act as
         // LIKE wildcards, which is harmless in a search.
         const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
-        m_resultadosBusqueda = leer<CasoTecnico>(SQLiteService::database().query(
+        m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
             kCasos, {.where = QStringLiteral("LOWER(titulo_tecnico) LIKE ? OR LOWER(tipo_equipo) LIKE ? OR "
                                              "LOWER(descripcion_falla) LIKE ? OR LOWER(solucion) LIKE ?"),
                      .whereArgs = {patron, patron, patron, patron},
                      .orderBy = QStringLiteral("created_at DESC"),
-                     .limit = 50}));
+                     .limit = 50});
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al buscar casos: ") + errorText(e));
@@ -195,8 +186,8 @@ void DashboardProvider::cargarCasosRecientes()
     _setLoading(true);
     m_error.reset();
     try {
-        m_casosRecientes = leer<CasoTecnico>(
-            SQLiteService::database().query(kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10}));
+        m_casosRecientes = SQLiteService::database().queryList<CasoTecnico>(
+            kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10});
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al cargar casos recientes: ") + errorText(e));

@@ -16,6 +16,7 @@
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -61,7 +62,7 @@ QWidget *estadoVacio(const QString &icono, const QColor &color, const QString &l
     auto *col = new QVBoxLayout(w);
     col->setSpacing(12);
     col->addStretch(1);
-    col->addWidget(new EquiposIcono(icono, 72, color, w), 0, Qt::AlignHCenter);
+    col->addWidget(new ThemeIcon(icono, 72, color, w), 0, Qt::AlignHCenter);
     QLabel *l1 = texto(linea1, TextRole::TitleMedium, w);
     l1->setAlignment(Qt::AlignCenter);
     l1->setWordWrap(true);
@@ -157,8 +158,7 @@ void EquipoDetallePage::_buildUi()
     colError->setSpacing(16);
     colError->addStretch(1);
     colError->addWidget(
-        new EquiposIcono(
-            QStringLiteral("error_outline"), 64, [] { return QuorvTheme::current().colors.error; }, m_formaError),
+        new ThemeIcon(QStringLiteral("error_outline"), 64, ThemeColor::Error, m_formaError),
         0, Qt::AlignHCenter);
     m_etiquetaError = texto(QString(), TextRole::BodyLarge, m_formaError);
     m_etiquetaError->setObjectName(QStringLiteral("textoError"));
@@ -466,7 +466,7 @@ void EquipoDetallePage::_llenarDetalles()
     const auto encabezadoSeccion = [&](SectionCard *card, const QString &icono, const QString &titulo) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(8);
-        fila->addWidget(new EquiposIcono(icono, 22, EquiposUi::colorSeccion(), card));
+        fila->addWidget(new ThemeIcon(icono, 22, EquiposUi::colorSeccion(), card));
         QLabel *t = texto(titulo, TextRole::TitleMedium, card);
         t->setStyleSheet(QStringLiteral("color: %1;").arg(EquiposUi::colorSeccion().name()));
         fila->addWidget(t, 1);
@@ -536,7 +536,7 @@ void EquipoDetallePage::_llenarDetalles()
         auto *cw = new QVBoxLayout(w);
         cw->setContentsMargins(16, 16, 16, 16);
         cw->setSpacing(6);
-        cw->addWidget(new EquiposIcono(icono, 28, color, w), 0, Qt::AlignHCenter);
+        cw->addWidget(new ThemeIcon(icono, 28, color, w), 0, Qt::AlignHCenter);
         QLabel *numero = texto(QString::number(valor), TextRole::HeadlineMedium, w);
         numero->setAlignment(Qt::AlignCenter);
         numero->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(color.name()));

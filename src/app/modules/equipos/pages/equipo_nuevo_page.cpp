@@ -240,7 +240,7 @@ void EquipoNuevoPage::_buildUi()
         _pintarIconoTipo();
     });
     filaTipo->addWidget(m_campoTipo, 1);
-    m_iconoSinTipos = new EquiposIcono(QStringLiteral("warning"), 24, QColor(0xF5, 0x9E, 0x0B), columnaWidget);
+    m_iconoSinTipos = new ThemeIcon(QStringLiteral("warning"), 24, QColor(0xF5, 0x9E, 0x0B), columnaWidget);
     m_iconoSinTipos->setObjectName(QStringLiteral("iconoSinTipos"));
     m_iconoSinTipos->setToolTip(QStringLiteral("Configura tipos de equipo primero"));
     m_iconoSinTipos->setAccessibleName(QStringLiteral("Configura tipos de equipo primero"));
@@ -361,9 +361,7 @@ void EquipoNuevoPage::_buildUi()
     // Notice.
     auto *aviso = new QHBoxLayout;
     aviso->setSpacing(8);
-    aviso->addWidget(new EquiposIcono(
-                         QStringLiteral("info_outline"), 18, [] { return QuorvTheme::current().colors.textSecondary; },
-                         columnaWidget),
+    aviso->addWidget(new ThemeIcon(QStringLiteral("info_outline"), 18, ThemeColor::Muted, columnaWidget),
                      0, Qt::AlignTop);
     auto *textoAviso =
         new QLabel(QStringLiteral("El cliente y tipo de equipo son obligatorios. Los demás campos son opcionales."),

@@ -12,7 +12,7 @@
 class BusyButton;
 class DetailTopBar;
 class TextField;
-class EquiposIcono;
+class ThemeIcon;
 class FotoTileDelegate;
 class FotosEquipoListModel;
 class QComboBox;
@@ -54,7 +54,7 @@ public:
     QComboBox *comboTipo() const { return m_tipo; }
     QLabel *errorCliente() const { return m_errorCliente; }
     QLabel *errorTipo() const { return m_errorTipo; }
-    EquiposIcono *iconoSinTipos() const { return m_iconoSinTipos; }
+    ThemeIcon *iconoSinTipos() const { return m_iconoSinTipos; }
     QLabel *avisoSinTipos() const { return m_avisoSinTipos; }
     QCompleter *sugerenciasMarca() const { return m_completer; }
     QStringList marcas() const;
@@ -113,7 +113,7 @@ private:
     QLabel *m_errorCliente = nullptr;
     QComboBox *m_tipo = nullptr;
     QLabel *m_errorTipo = nullptr;
-    EquiposIcono *m_iconoSinTipos = nullptr;
+    ThemeIcon *m_iconoSinTipos = nullptr;
     QLabel *m_avisoSinTipos = nullptr;
     TextField *m_marca = nullptr;
     QCompleter *m_completer = nullptr;

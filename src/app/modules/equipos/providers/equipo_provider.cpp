@@ -16,15 +16,12 @@ namespace {
 // always lies inside one field.
 constexpr QChar kSeparador(0x1F);
 
-QString unirNombre(const QVariant &nombre, const QVariant &apellido)
+QString unirNombre(const QString &nombre, const QString &apellido)
 {
-    QStringList partes;
-    for (const QVariant &v : {nombre, apellido}) {
-        const QString t = v.toString().trimmed();
-        if (!t.isEmpty())
-            partes.append(t);
-    }
-    return partes.join(QLatin1Char(' '));
+    const QString n = nombre.trimmed(), a = apellido.trimmed();
+    if (n.isEmpty() || a.isEmpty())
+        return n.isEmpty() ? a : n;
+    return n + QLatin1Char(' ') + a;
 }
 
 // What the worker thread hands back for one picture: the stored file, or the error's text.
@@ -44,17 +41,17 @@ Result<void> EquipoProvider::cargarEquipos()
     m_isLoading = true;
     Q_EMIT changed();
     try {
-        const RowList filas = SQLiteService::getEquiposConCliente();
+        QList<SQLiteService::EquipoConCliente> filas = SQLiteService::getEquiposConCliente();
         QList<Equipo> equipos;
         equipos.reserve(filas.size());
         QHash<qint64, QString> nombres;
-        for (const QVariantMap &fila : filas) {
-            Equipo e = Equipo::fromMap(fila);
-            const QVariant nombre = fila.value(QStringLiteral("cliente_nombre"));
-            if (!nombre.isNull() && !nombres.contains(e.clienteId))
-                nombres.insert(e.clienteId, unirNombre(nombre, fila.value(QStringLiteral("cliente_apellido"))));
-            equipos.append(std::move(e));
+        for (SQLiteService::EquipoConCliente &fila : filas) {
+            if (fila.clienteNombre && !nombres.contains(fila.equipo.clienteId))
+                nombres.insert(fila.equipo.clienteId,
+                               unirNombre(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
+            equipos.append(std::move(fila.equipo));
         }
+        filas.clear();
         QList<QString> textos;
         textos.reserve(equipos.size());
         for (const Equipo &e : std::as_const(equipos))
@@ -78,14 +75,25 @@ Result<void> EquipoProvider::cargarEquipos()
 
 QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nombreCliente)
 {
-    QString texto = equipo.tipo;
-    for (const std::optional<QString> *campo : {&equipo.marca, &equipo.modelo, &equipo.numeroSerie}) {
-        if (*campo)
-            texto += kSeparador + **campo;
+    // Built in one buffer and lowered in place: one allocation per device on a full load.
+    const std::optional<QString> *campos[] = {&equipo.marca, &equipo.modelo, &equipo.numeroSerie};
+    qsizetype largo = equipo.tipo.size() + nombreCliente.size() + 4;
+    for (const std::optional<QString> *campo : campos)
+        largo += *campo ? (*campo)->size() : 0;
+    QString texto;
+    texto.reserve(largo);
+    texto += equipo.tipo;
+    for (const std::optional<QString> *campo : campos) {
+        if (*campo) {
+            texto += kSeparador;
+            texto += **campo;
+        }
     }
-    if (!nombreCliente.isEmpty())
-        texto += kSeparador + nombreCliente;
-    return texto.toLower();
+    if (!nombreCliente.isEmpty()) {
+        texto += kSeparador;
+        texto += nombreCliente;
+    }
+    return std::move(texto).toLower();
 }
 
 QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
@@ -124,8 +132,8 @@ void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
     // Only the search uses the name; a failed lookup leaves it unknown until the next load.
     try {
         if (const auto fila = SQLiteService::getClienteById(clienteId))
-            m_nombresClientes.insert(
-                clienteId, unirNombre(fila->value(QStringLiteral("nombre")), fila->value(QStringLiteral("apellido"))));
+            m_nombresClientes.insert(clienteId, unirNombre(fila->value(QStringLiteral("nombre")).toString(),
+                                                           fila->value(QStringLiteral("apellido")).toString()));
     } catch (const std::exception &) {
     }
 }

@@ -8,15 +8,6 @@ namespace {
 
 const QString kModulo = QStringLiteral("inventario");
 
-QList<Producto> convertir(const RowList &rows)
-{
-    QList<Producto> out;
-    out.reserve(rows.size());
-    for (const QVariantMap &row : rows)
-        out.append(Producto::fromMap(row));
-    return out;
-}
-
 } // namespace
 
 InventarioProvider::InventarioProvider(QObject *parent) : QObject(parent) {}
@@ -30,9 +21,9 @@ void InventarioProvider::cargarProductos()
     Q_EMIT changed();
 
     try {
-        const RowList rows = SQLiteService::getProductosPaginados(0, m_busqueda, m_filtro);
+        // Counted first: a page with a row the record cannot read still leaves the total.
         m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
-        m_productos = convertir(rows);
+        m_productos = SQLiteService::getProductosPaginados(0, m_busqueda, m_filtro);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -52,7 +43,7 @@ void InventarioProvider::cargarMas()
     Q_EMIT changed();
 
     try {
-        const QList<Producto> pagina = convertir(SQLiteService::getProductosPaginados(m_offset, m_busqueda, m_filtro));
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(m_offset, m_busqueda, m_filtro);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;

@@ -19,6 +19,7 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
+#include <array>
 #include <cmath>
 #include <memory>
 #include <xlsxwriter.h>
@@ -177,25 +178,28 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
                            .arg(TabularData::quotedName(ruta), out.errorString()));
 }
 
+// The stored values of the exported columns of one product, in the files' order: nombre,
+// descripcion, codigo_interno, stock_actual, stock_minimo, precio_compra, precio_venta, ubicacion.
+// Values as stored, not as a Producto: an odd stored value is exported as it is rather than
+// refusing the whole export.
+using ValoresProducto = std::array<QVariant, 8>;
+
 // A text column of a product row: its text, or "" when NULL.
-QString texto(const QVariantMap &row, const QString &col)
+QString texto(const QVariant &v)
 {
-    const QVariant v = row.value(col);
     return v.isNull() ? QString() : v.toString();
 }
 
 // A number column for the CSV: its plain text, `siNulo` when NULL.
-QString numeroCsv(const QVariantMap &row, const QString &col, const QString &siNulo)
+QString numeroCsv(const QVariant &v, const QString &siNulo)
 {
-    const QVariant v = row.value(col);
     return v.isNull() ? siNulo : textoNumero(v);
 }
 
 // A number column for the workbook: a number cell, `siNulo` when NULL; a stored text that is not
 // a number stays text rather than turning into 0.
-QVariant numeroXlsx(const QVariantMap &row, const QString &col, const QVariant &siNulo)
+QVariant numeroXlsx(const QVariant &v, const QVariant &siNulo)
 {
-    const QVariant v = row.value(col);
     if (v.isNull())
         return siNulo;
     if (v.metaType().id() == QMetaType::QString) {
@@ -206,31 +210,29 @@ QVariant numeroXlsx(const QVariantMap &row, const QString &col, const QVariant &
     return v.toDouble();
 }
 
-QList<QStringList> registrosCsv(const RowList &rows)
+QList<QStringList> registrosCsv(const QList<ValoresProducto> &rows)
 {
     QList<QStringList> out;
     out.reserve(rows.size() + 1);
     out.append(ImportExportProductosService::campos());
-    for (const QVariantMap &r : rows)
-        out.append({texto(r, kNombre), texto(r, kDescripcion), texto(r, kCodigo), numeroCsv(r, kStock, "0"),
-                    numeroCsv(r, kStockMinimo, "5"), numeroCsv(r, kPrecioCompra, QString()),
-                    numeroCsv(r, kPrecioVenta, "0"), texto(r, kUbicacion)});
+    for (const ValoresProducto &r : rows)
+        out.append({texto(r[0]), texto(r[1]), texto(r[2]), numeroCsv(r[3], "0"), numeroCsv(r[4], "5"),
+                    numeroCsv(r[5], QString()), numeroCsv(r[6], "0"), texto(r[7])});
     return out;
 }
 
-QList<QVariantList> filasXlsx(const RowList &rows)
+QList<QVariantList> filasXlsx(const QList<ValoresProducto> &rows)
 {
     QList<QVariantList> out;
     out.reserve(rows.size() + 1);
     out.append({QStringLiteral("Nombre"), QStringLiteral("Descripción"), QStringLiteral("Código / SKU"),
                 QStringLiteral("Stock actual"), QStringLiteral("Stock mínimo"), QStringLiteral("Precio compra"),
                 QStringLiteral("Precio venta"), QStringLiteral("Ubicación")});
-    for (const QVariantMap &r : rows)
+    for (const ValoresProducto &r : rows)
         // A missing purchase price stays an empty cell, so that reading the export back keeps it
         // missing instead of turning it into 0.
-        out.append({texto(r, kNombre), texto(r, kDescripcion), texto(r, kCodigo), numeroXlsx(r, kStock, qint64(0)),
-                    numeroXlsx(r, kStockMinimo, qint64(5)), numeroXlsx(r, kPrecioCompra, QVariant()),
-                    numeroXlsx(r, kPrecioVenta, 0.0), texto(r, kUbicacion)});
+        out.append({texto(r[0]), texto(r[1]), texto(r[2]), numeroXlsx(r[3], qint64(0)), numeroXlsx(r[4], qint64(5)),
+                    numeroXlsx(r[5], QVariant()), numeroXlsx(r[6], 0.0), texto(r[7])});
     return out;
 }
 
@@ -262,11 +264,21 @@ QFuture<std::optional<QString>> exportarEnSegundoPlano(const QString &ruta, cons
         });
 }
 
-// Reads the products for an export on the calling (UI) thread; none (logged) on failure.
-std::optional<RowList> productosParaExportar(const QString &prefijoLog)
+// Reads the products for an export on the calling (UI) thread, by name; none (logged) on failure.
+std::optional<QList<ValoresProducto>> productosParaExportar(const QString &prefijoLog)
 {
     try {
-        return SQLiteService::getProductos();
+        static const QString columnas[] = {kNombre,      kDescripcion,  kCodigo,      kStock,
+                                           kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+        QList<ValoresProducto> productos;
+        SQLiteService::database().forEachRow(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"), {},
+                                             [&](const ResultRow &row) {
+                                                 ValoresProducto valores;
+                                                 for (size_t i = 0; i < valores.size(); ++i)
+                                                     valores[i] = row.value(row.indexOf(columnas[i]));
+                                                 productos.append(std::move(valores));
+                                             });
+        return productos;
     } catch (const std::exception &e) {
         Log::line(prefijoLog + errorText(e));
         return std::nullopt;
@@ -788,7 +800,7 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
 std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
     if (!rows || rows->isEmpty())
         return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
@@ -805,7 +817,7 @@ std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(co
 std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
     if (!rows || rows->isEmpty())
         return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
@@ -821,7 +833,7 @@ std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(c
 QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
     if (!rows || rows->isEmpty())
         return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
@@ -834,7 +846,7 @@ QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosC
 QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    const std::optional<RowList> rows = productosParaExportar(prefijo);
+    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
     if (!rows || rows->isEmpty())
         return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));

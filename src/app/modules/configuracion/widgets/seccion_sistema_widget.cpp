@@ -1,0 +1,533 @@
+#include "modules/configuracion/widgets/seccion_sistema_widget.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/pages/licencia_page.h"
+#include "modules/configuracion/services/backup_automatico_service.h"
+#include "modules/configuracion/widgets/caja_aviso.h"
+#include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
+#include "modules/configuracion/widgets/dialogos_reset.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/circular_progress.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QFileDialog>
+#include <QFutureWatcher>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSvgRenderer>
+#include <QSvgWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kVerde(0x2E, 0x7D, 0x32);
+const QColor kAzul(0x19, 0x76, 0xD2);
+const QColor kNaranja(0xEF, 0x6C, 0x00);
+
+QLabel *fila(QGridLayout *grid, int r, const QString &etiqueta, QWidget *parent, bool seleccionable = false)
+{
+    auto *l = new QLabel(etiqueta, parent);
+    l->setMinimumWidth(130);
+    QuorvTheme::setTextStyle(l, TextRole::BodyMedium);
+    QuorvTheme::setTone(l, QStringLiteral("muted"));
+    auto *v = new QLabel(parent);
+    v->setWordWrap(true);
+    v->setAccessibleDescription(etiqueta);
+    QuorvTheme::setTextStyle(v, TextRole::BodyMedium);
+    if (seleccionable)
+        v->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(l, r, 0, Qt::AlignTop);
+    grid->addWidget(v, r, 1);
+    return v;
+}
+
+// Runs `alTerminar` on the UI thread once `future` has finished, while `contexto` lives.
+template <typename T, typename F> void alTerminar(QObject *contexto, const QFuture<T> &future, F accion)
+{
+    auto *watcher = new QFutureWatcher<T>(contexto);
+    QObject::connect(watcher, &QFutureWatcherBase::finished, contexto, [watcher, accion]() mutable {
+        watcher->deleteLater();
+        accion(watcher->future());
+    });
+    watcher->setFuture(future);
+}
+
+QDialog *dialogoSimple(QWidget *parent, const QString &titulo, const QStringList &textos, const QString &boton,
+                       bool cerrable)
+{
+    class Dialogo : public QDialog {
+    public:
+        using QDialog::QDialog;
+        bool cerrable = true;
+
+    protected:
+        void reject() override
+        {
+            if (cerrable)
+                QDialog::reject();
+        }
+    };
+    auto *d = new Dialogo(parent);
+    d->cerrable = cerrable;
+    d->setWindowTitle(titulo);
+    d->setModal(true);
+    d->setMinimumWidth(380);
+    d->setMaximumWidth(560);
+    auto *col = new QVBoxLayout(d);
+    col->setContentsMargins(24, 24, 24, 16);
+    col->setSpacing(12);
+    auto *t = new QLabel(titulo, d);
+    t->setProperty("dialogPart", QStringLiteral("title"));
+    col->addWidget(t);
+    for (const QString &texto : textos) {
+        auto *l = new QLabel(texto, d);
+        l->setWordWrap(true);
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        l->setProperty("dialogPart", QStringLiteral("content"));
+        col->addWidget(l);
+    }
+    auto *b = new QPushButton(boton, d);
+    b->setAccessibleName(boton);
+    QuorvTheme::setButtonVariant(b, cerrable ? ButtonVariant::Text : ButtonVariant::Filled);
+    QObject::connect(b, &QPushButton::clicked, d, &QDialog::accept);
+    col->addWidget(b, 0, Qt::AlignRight);
+    return d;
+}
+
+} // namespace
+
+SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWidget *parent)
+    : QWidget(parent), m_service(opciones)
+{
+    setObjectName(QStringLiteral("seccionSistema"));
+    m_selectorDestino = [this](const QString &sugerido) -> std::optional<QString> {
+        const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar Backup"), sugerido,
+                                                          QStringLiteral("Backup de Quorvex (*.quorvbackup)"));
+        return ruta.isEmpty() ? std::nullopt : std::optional<QString>(ruta);
+    };
+    m_selectorBackup = [this]() -> std::optional<QString> {
+        const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar Backup"), QString(),
+                                                          QStringLiteral("Backup de Quorvex (*.quorvbackup)"));
+        return ruta.isEmpty() ? std::nullopt : std::optional<QString>(ruta);
+    };
+
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(16);
+    auto *intro = new QLabel(QStringLiteral("Gestiona copias de seguridad y revisa información del sistema"), this);
+    intro->setWordWrap(true);
+    QuorvTheme::setTextStyle(intro, TextRole::BodyMedium);
+    QuorvTheme::setTone(intro, QStringLiteral("muted"));
+    col->addWidget(intro);
+
+    QLabel *version = nullptr, *plataforma = nullptr, *entorno = nullptr;
+    col->addWidget(_buildInfoCard(QStringLiteral("📱 Información de la Aplicación"),
+                                  {{QStringLiteral("Versión"), &version},
+                                   {QStringLiteral("Plataforma"), &plataforma},
+                                   {QStringLiteral("Entorno"), &entorno}}));
+    version->setText(QStringLiteral("Quorvex 1.0.0"));
+    plataforma->setText(QStringLiteral("Desktop (Windows)"));
+    entorno->setText(QStringLiteral("Desktop"));
+    col->addWidget(_buildInfoCard(QStringLiteral("💾 Base de Datos"),
+                                  {{QStringLiteral("Versión"), &m_dbVersion},
+                                   {QStringLiteral("Tamaño"), &m_dbTamano},
+                                   {QStringLiteral("Última modificación"), &m_dbModificado},
+                                   {QStringLiteral("Ubicación"), &m_dbUbicacion}}));
+    m_dbUbicacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    col->addWidget(_buildBackupCard());
+    m_automatico = new ConfiguracionBackupAutomaticoWidget(BackupAutomaticoService(opciones.scheduler), this);
+    col->addWidget(m_automatico);
+    col->addWidget(_buildAboutCard());
+    col->addWidget(_buildResetSection());
+    col->addStretch(1);
+    _actualizarBotones();
+    _loadSystemInfo();
+}
+
+QWidget *SeccionSistemaWidget::_buildInfoCard(const QString &titulo, const QList<QPair<QString, QLabel **>> &filas)
+{
+    auto *card = new SectionCard(titulo, this);
+    auto *grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    grid->setVerticalSpacing(8);
+    grid->setColumnStretch(1, 1);
+    int r = 0;
+    for (const auto &[etiqueta, destino] : filas) {
+        if (etiqueta == QLatin1String("Ubicación")) {
+            auto *divisor = new QFrame(card);
+            divisor->setFrameShape(QFrame::HLine);
+            grid->addWidget(divisor, r++, 0, 1, 2);
+        }
+        *destino = fila(grid, r++, etiqueta, card);
+    }
+    card->contentLayout()->addLayout(grid);
+    return card;
+}
+
+QWidget *SeccionSistemaWidget::_buildBackupCard()
+{
+    auto *card = new SectionCard(QStringLiteral("💾 Copias de Seguridad"), this);
+    QVBoxLayout *col = card->contentLayout();
+    auto *linea = new QLabel(QStringLiteral("Protege tus datos creando backups periódicos"), card);
+    linea->setWordWrap(true);
+    QuorvTheme::setTextStyle(linea, TextRole::BodyMedium);
+    QuorvTheme::setTone(linea, QStringLiteral("muted"));
+    col->addWidget(linea);
+
+    m_ultimo = new CajaAviso(QStringLiteral("check_circle"), kVerde, card);
+    m_ultimo->setObjectName(QStringLiteral("ultimoBackup"));
+    m_ultimo->agregarTexto(QStringLiteral("Último backup"), true);
+    auto *grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    m_ultimoFecha = fila(grid, 0, QStringLiteral("Fecha"), m_ultimo);
+    m_ultimoTamano = fila(grid, 1, QStringLiteral("Tamaño"), m_ultimo);
+    m_ultimo->contenido()->addLayout(grid);
+    m_ultimo->hide();
+    col->addWidget(m_ultimo);
+
+    auto *botones = new QHBoxLayout;
+    botones->setSpacing(12);
+    m_crear = new BusyButton(QStringLiteral("Crear Backup"), ButtonVariant::Filled, card);
+    m_crear->setIcon(MaterialIcons::icon(QStringLiteral("backup"), Qt::white, 20));
+    m_restaurar = new BusyButton(QStringLiteral("Restaurar"), ButtonVariant::Outlined, card);
+    m_restaurar->setIcon(MaterialIcons::icon(QStringLiteral("restore"), QuorvTheme::current().colors.primary, 20));
+    botones->addWidget(m_crear, 1);
+    botones->addWidget(m_restaurar, 1);
+    col->addLayout(botones);
+    connect(m_crear, &QPushButton::clicked, this, &SeccionSistemaWidget::_createBackup);
+    connect(m_restaurar, &QPushButton::clicked, this, &SeccionSistemaWidget::_restoreBackup);
+    if (!AuthService::instance().esAdmin())
+        m_restaurar->setToolTip(QStringLiteral("Solo un administrador puede restaurar un backup"));
+
+    auto *consejo = new CajaAviso(QStringLiteral("info"), kAzul, card);
+    consejo->agregarTexto(QStringLiteral("Recomendamos crear backups semanalmente y antes de actualizaciones importantes"));
+    col->addWidget(consejo);
+    return card;
+}
+
+QWidget *SeccionSistemaWidget::_buildAboutCard()
+{
+    auto *card = new SectionCard(QStringLiteral("ℹ️ Acerca de Quorvex"), this);
+    auto *fila = new QHBoxLayout;
+    fila->setSpacing(16);
+    // The program's own mark; the broken-image icon when the picture cannot be loaded.
+    auto *imagen = new QSvgWidget(QStringLiteral(":/images/logo_isotipo.svg"), card);
+    QWidget *caja = imagen;
+    if (!imagen->renderer()->isValid()) {
+        delete imagen;
+        caja = new ThemeIcon(QStringLiteral("broken_image"), 64, ThemeColor::Muted, card);
+    }
+    caja->setFixedSize(120, 120);
+    fila->addWidget(caja);
+    auto *textos = new QVBoxLayout;
+    auto *nombre = new QLabel(QStringLiteral("Quorvex Workshop Management System"), card);
+    nombre->setWordWrap(true);
+    QuorvTheme::setTextStyle(nombre, TextRole::TitleMedium);
+    auto *desc = new QLabel(QStringLiteral("Sistema de gestión integral para talleres de reparación"), card);
+    desc->setWordWrap(true);
+    QuorvTheme::setTextStyle(desc, TextRole::BodyMedium);
+    textos->addStretch(1);
+    textos->addWidget(nombre);
+    textos->addWidget(desc);
+    textos->addStretch(1);
+    fila->addLayout(textos, 1);
+    card->contentLayout()->addLayout(fila);
+    auto *divisor = new QFrame(card);
+    divisor->setFrameShape(QFrame::HLine);
+    card->contentLayout()->addWidget(divisor);
+    m_licencia = new QPushButton(QStringLiteral("Licencia"), card);
+    m_licencia->setAccessibleName(m_licencia->text());
+    m_licencia->setIcon(MaterialIcons::icon(QStringLiteral("gavel"), QuorvTheme::current().colors.primary, 20));
+    QuorvTheme::setButtonVariant(m_licencia, ButtonVariant::Text);
+    connect(m_licencia, &QPushButton::clicked, this, [] {
+        if (AppRouter *router = AppRouter::current())
+            router->pushPage(new LicenciaPage);
+    });
+    card->contentLayout()->addWidget(m_licencia, 0, Qt::AlignLeft);
+    return card;
+}
+
+QWidget *SeccionSistemaWidget::_buildResetSection()
+{
+    auto *card = new SectionCard(QString(), this);
+    auto *cabecera = new QHBoxLayout;
+    cabecera->addWidget(new ThemeIcon(QStringLiteral("warning"), 24, ThemeColor::Error, card));
+    auto *titulo = new QLabel(QStringLiteral("Resetear datos"), card);
+    QuorvTheme::setTextStyle(titulo, TextRole::TitleMedium);
+    QuorvTheme::setTone(titulo, QStringLiteral("error"));
+    cabecera->addWidget(titulo, 1);
+    card->contentLayout()->addLayout(cabecera);
+    auto *texto = new QLabel(QStringLiteral("Elimina todos los datos de la aplicación y la devuelve al estado de fábrica. "
+                                            "Esta acción no puede ser revertida."),
+                             card);
+    texto->setWordWrap(true);
+    QuorvTheme::setTextStyle(texto, TextRole::BodyMedium);
+    QuorvTheme::setTone(texto, QStringLiteral("muted"));
+    card->contentLayout()->addWidget(texto);
+    m_resetear = new QPushButton(QStringLiteral("Resetear datos"), card);
+    m_resetear->setAccessibleName(m_resetear->text());
+    m_resetear->setIcon(MaterialIcons::icon(QStringLiteral("restore"), Qt::white, 20));
+    QuorvTheme::setButtonVariant(m_resetear, ButtonVariant::Danger);
+    const bool admin = AuthService::instance().esAdmin();
+    m_resetear->setEnabled(admin);
+    if (!admin)
+        m_resetear->setToolTip(QStringLiteral("Solo un administrador puede resetear los datos"));
+    connect(m_resetear, &QPushButton::clicked, this, &SeccionSistemaWidget::_mostrarDialogoResetear);
+    card->contentLayout()->addWidget(m_resetear);
+    return card;
+}
+
+void SeccionSistemaWidget::_actualizarBotones()
+{
+    const bool ocupado = m_isCreatingBackup || m_isRestoring;
+    m_crear->setBusy(m_isCreatingBackup);
+    m_crear->setLabel(m_isCreatingBackup ? QStringLiteral("Creando...") : QStringLiteral("Crear Backup"));
+    m_crear->setEnabled(!ocupado);
+    m_restaurar->setBusy(m_isRestoring);
+    m_restaurar->setLabel(m_isRestoring ? QStringLiteral("Restaurando...") : QStringLiteral("Restaurar"));
+    m_restaurar->setEnabled(!ocupado && AuthService::instance().esAdmin());
+}
+
+QString SeccionSistemaWidget::valorBaseDeDatos(const QString &etiqueta) const
+{
+    for (QLabel *l : {m_dbVersion, m_dbTamano, m_dbModificado, m_dbUbicacion})
+        if (l->accessibleDescription() == etiqueta)
+            return l->text();
+    return {};
+}
+
+QWidget *SeccionSistemaWidget::cajaUltimoBackup() const
+{
+    return m_ultimo->isVisibleTo(const_cast<SeccionSistemaWidget *>(this)) ? m_ultimo : nullptr;
+}
+
+QString SeccionSistemaWidget::valorUltimoBackup(const QString &etiqueta) const
+{
+    return etiqueta == QLatin1String("Fecha") ? m_ultimoFecha->text() : m_ultimoTamano->text();
+}
+
+void SeccionSistemaWidget::_loadSystemInfo()
+{
+    try {
+        Database &db = SQLiteService::database();
+        const QVariantMap info = m_service.backupService().getDatabaseInfo(db);
+        m_dbVersion->setText(info.value(QStringLiteral("version")).toString());
+        m_dbTamano->setText(info.value(QStringLiteral("sizeFormatted")).toString());
+        m_dbModificado->setText(info.value(QStringLiteral("lastModifiedFormatted")).toString());
+        m_dbUbicacion->setText(info.value(QStringLiteral("path")).toString());
+        const std::optional<QVariantMap> ultimo = m_service.backupService().getLastBackupInfo(m_lastBackupPath);
+        m_ultimo->setVisible(ultimo.has_value());
+        if (ultimo) {
+            m_ultimoFecha->setText(ultimo->value(QStringLiteral("dateFormatted")).toString());
+            m_ultimoTamano->setText(ultimo->value(QStringLiteral("sizeFormatted")).toString());
+        }
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ Error al cargar información del sistema: ") + errorText(e));
+    }
+}
+
+void SeccionSistemaWidget::_createBackup()
+{
+    m_isCreatingBackup = true;
+    _actualizarBotones();
+    alTerminar(this, m_service.crearBackup(m_selectorDestino), [this](QFuture<std::optional<QString>> f) {
+        try {
+            const std::optional<QString> ruta = f.result();
+            if (ruta) {
+                m_lastBackupPath = ruta;
+                _loadSystemInfo();
+                const QString r = *ruta;
+                MessageBar::show(this, QStringLiteral("✅ Backup creado exitosamente"),
+                                 {.kind = MessageBar::Kind::Success,
+                                  .persistent = true,
+                                  .actionLabel = QStringLiteral("Ver ubicación"),
+                                  .action = [guardia = QPointer<SeccionSistemaWidget>(this), r] {
+                                      if (guardia)
+                                          guardia->_mostrarUbicacion(r);
+                                  }});
+            }
+        } catch (const std::exception &e) {
+            MessageBar::error(this, QStringLiteral("❌ Error al crear backup: ") + errorText(e));
+        }
+        m_isCreatingBackup = false;
+        _actualizarBotones();
+    });
+}
+
+void SeccionSistemaWidget::_mostrarUbicacion(const QString &ruta)
+{
+    _abrir(dialogoSimple(this, QStringLiteral("Ubicación del Backup"), {ruta}, QStringLiteral("Cerrar"), true));
+}
+
+void SeccionSistemaWidget::_abrir(QDialog *dialogo)
+{
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogo = dialogo;
+    dialogo->open();
+}
+
+void SeccionSistemaWidget::_restoreBackup()
+{
+    if (!AuthService::instance().esAdmin()) {
+        MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: Exception: Solo un administrador puede "
+                                               "hacer esto"));
+        return;
+    }
+    auto *d = new QDialog(this);
+    d->setWindowTitle(QStringLiteral("⚠️ Restaurar Backup"));
+    d->setModal(true);
+    d->setMaximumWidth(520);
+    auto *col = new QVBoxLayout(d);
+    col->setContentsMargins(24, 24, 24, 16);
+    col->setSpacing(12);
+    auto *t = new QLabel(QStringLiteral("⚠️ Restaurar Backup"), d);
+    t->setProperty("dialogPart", QStringLiteral("title"));
+    col->addWidget(t);
+    const QList<QPair<QString, TextRole>> textos = {
+        {QStringLiteral("Esta acción sobrescribirá todos los datos actuales con los datos del backup."),
+         TextRole::TitleSmall},
+        {QStringLiteral("Se creará un backup de seguridad automático antes de continuar."), TextRole::BodyMedium},
+        {QStringLiteral("La aplicación se reiniciará después de restaurar."), TextRole::BodyMedium},
+        {QStringLiteral("¿Deseas continuar?"), TextRole::LabelLarge}};
+    for (const auto &[texto, rol] : textos) {
+        auto *l = new QLabel(texto, d);
+        l->setWordWrap(true);
+        QuorvTheme::setTextStyle(l, rol);
+        col->addWidget(l);
+    }
+    auto *botones = new QHBoxLayout;
+    botones->addStretch(1);
+    auto *no = new QPushButton(QStringLiteral("Cancelar"), d);
+    no->setAccessibleName(no->text());
+    QuorvTheme::setButtonVariant(no, ButtonVariant::Text);
+    auto *si = new QPushButton(QStringLiteral("Sí, restaurar"), d);
+    si->setAccessibleName(si->text());
+    si->setAutoDefault(false);
+    si->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
+                                     "border-radius: 8px; padding: 8px 16px; font-weight: 600; }")
+                          .arg(kNaranja.name()));
+    botones->addWidget(no);
+    botones->addWidget(si);
+    col->addLayout(botones);
+    connect(no, &QPushButton::clicked, d, &QDialog::reject);
+    connect(si, &QPushButton::clicked, d, &QDialog::accept);
+    connect(d, &QDialog::accepted, this, &SeccionSistemaWidget::_restaurarConfirmado);
+    _abrir(d);
+}
+
+void SeccionSistemaWidget::_restaurarConfirmado()
+{
+    m_isRestoring = true;
+    _actualizarBotones();
+    QPointer<SeccionSistemaWidget> guardia(this);
+    const QFuture<bool> restauracion = m_service.restaurarBackup(m_selectorBackup, [guardia] {
+        if (guardia)
+            guardia->_restauracionCompleta();
+    });
+    alTerminar(this, restauracion, [this](QFuture<bool> f) {
+        try {
+            if (f.result())
+                _loadSystemInfo();
+        } catch (const std::exception &e) {
+            MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: ") + errorText(e));
+        }
+        m_isRestoring = false;
+        _actualizarBotones();
+    });
+}
+
+void SeccionSistemaWidget::_restauracionCompleta()
+{
+    QDialog *d = dialogoSimple(this, QStringLiteral("✅ Restauración Completa"),
+                               {QStringLiteral("El backup ha sido restaurado exitosamente."),
+                                QStringLiteral("La aplicación se reiniciará para aplicar los cambios.")},
+                               QStringLiteral("Entendido"), false);
+    connect(d, &QDialog::accepted, this, [this] {
+        if (m_service.reiniciarPrograma())
+            return;
+        // Nothing may be used on the closed database until the user starts the program again.
+        if (QWidget *ventana = window(); ventana && ventana != this)
+            ventana->setEnabled(false);
+        auto *aviso = new QMessageBox(QMessageBox::Warning, QStringLiteral("Reinicia la aplicación"),
+                                      QStringLiteral("No se pudo reiniciar la aplicación. Ciérrala y vuelve a abrirla "
+                                                     "para usar los datos restaurados."),
+                                      QMessageBox::Ok, nullptr);
+        aviso->setAttribute(Qt::WA_DeleteOnClose);
+        aviso->setWindowModality(Qt::ApplicationModal);
+        m_dialogo = aviso;
+        aviso->open();
+    });
+    _abrir(d);
+}
+
+void SeccionSistemaWidget::_mostrarDialogoResetear()
+{
+    if (!AuthService::instance().esAdmin())
+        return;
+    auto *d = new DialogoBackupConfirmacion(this);
+    connect(d, &QDialog::finished, this, [this](int r) {
+        if (r == DialogoBackupConfirmacion::HiceBackup)
+            _mostrarDialogoConfirmacionFinal();
+        else if (r == DialogoBackupConfirmacion::NoHiceBackup)
+            _mostrarDialogoAceptoRiesgo();
+    });
+    _abrir(d);
+}
+
+void SeccionSistemaWidget::_mostrarDialogoAceptoRiesgo()
+{
+    auto *d = new DialogoAceptoRiesgo(this);
+    connect(d, &QDialog::accepted, this, &SeccionSistemaWidget::_mostrarDialogoConfirmacionFinal);
+    _abrir(d);
+}
+
+void SeccionSistemaWidget::_mostrarDialogoConfirmacionFinal()
+{
+    auto *d = new DialogoBorrarBD(this);
+    connect(d, &QDialog::accepted, this, &SeccionSistemaWidget::_ejecutarFactoryReset);
+    _abrir(d);
+}
+
+void SeccionSistemaWidget::_ejecutarFactoryReset()
+{
+    if (!AuthService::instance().esAdmin())
+        return;
+    class Progreso : public QDialog {
+    public:
+        using QDialog::QDialog;
+
+    protected:
+        void reject() override {}
+    };
+    auto *progreso = new Progreso(this);
+    progreso->setModal(true);
+    auto *col = new QHBoxLayout(progreso);
+    col->setContentsMargins(24, 24, 24, 24);
+    col->addWidget(new CircularProgress(32, progreso));
+    auto *texto = new QLabel(QStringLiteral("Reseteando datos..."), progreso);
+    texto->setProperty("dialogPart", QStringLiteral("content"));
+    col->addWidget(texto);
+    _abrir(progreso);
+    QPointer<QDialog> guardiaProgreso(progreso);
+    alTerminar(this, m_service.resetearFabrica(), [this, guardiaProgreso](QFuture<void> f) {
+        try {
+            f.waitForFinished();
+            // The program is ending; the progress stays until it has.
+        } catch (const std::exception &e) {
+            if (guardiaProgreso)
+                guardiaProgreso->done(QDialog::Rejected);
+            MessageBar::error(this, QStringLiteral("Error al resetear: ") + errorText(e));
+        }
+    });
+}

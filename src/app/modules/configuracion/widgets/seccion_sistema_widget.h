@@ -1,0 +1,88 @@
+#pragma once
+
+#include "modules/configuracion/services/sistema_service.h"
+
+#include <QDialog>
+#include <QPointer>
+#include <QVariantMap>
+#include <QWidget>
+#include <optional>
+
+class BusyButton;
+class CajaAviso;
+class ConfiguracionBackupAutomaticoWidget;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+// The content of the settings' "Sistema" section: what the program and its database file are,
+// "Crear Backup" and "Restaurar" (through the system file dialogs "Guardar Backup" and
+// "Seleccionar Backup"), the automatic-backup card, the about card with the licence page, and the
+// factory reset card. Restore and reset are for administrators: their buttons are disabled for
+// anybody else, the handlers check again, and so do the operations.
+//
+// After a restore the program restarts itself; when it cannot, a blocking message says to restart
+// by hand and the window stays disabled. A successful factory reset ends the program.
+class SeccionSistemaWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit SeccionSistemaWidget(SistemaService::Options opciones = {}, QWidget *parent = nullptr);
+
+    // The file dialogs; by default the system's.
+    void setSelectorDestino(BackupService::SaveTargetPicker selector) { m_selectorDestino = std::move(selector); }
+    void setSelectorBackup(BackupService::BackupFilePicker selector) { m_selectorBackup = std::move(selector); }
+
+    BusyButton *botonCrearBackup() const { return m_crear; }
+    BusyButton *botonRestaurar() const { return m_restaurar; }
+    QPushButton *botonResetear() const { return m_resetear; }
+    QPushButton *botonLicencia() const { return m_licencia; }
+    ConfiguracionBackupAutomaticoWidget *backupAutomatico() const { return m_automatico; }
+    // The database card's values: "Versión", "Tamaño", "Última modificación", "Ubicación".
+    QString valorBaseDeDatos(const QString &etiqueta) const;
+    // The last-backup box while it is shown: "Fecha", "Tamaño".
+    QWidget *cajaUltimoBackup() const;
+    QString valorUltimoBackup(const QString &etiqueta) const;
+    bool isCreatingBackup() const { return m_isCreatingBackup; }
+    bool isRestoring() const { return m_isRestoring; }
+    // The dialog of the reset chain or of the restore that is open, if any.
+    QDialog *dialogoAbierto() const { return m_dialogo; }
+
+private:
+    void _loadSystemInfo();
+    void _createBackup();
+    void _restoreBackup();
+    void _restaurarConfirmado();
+    void _restauracionCompleta();
+    void _mostrarDialogoResetear();
+    void _mostrarDialogoAceptoRiesgo();
+    void _mostrarDialogoConfirmacionFinal();
+    void _ejecutarFactoryReset();
+    void _mostrarUbicacion(const QString &ruta);
+    void _actualizarBotones();
+    void _abrir(QDialog *dialogo);
+    QWidget *_buildInfoCard(const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
+    QWidget *_buildBackupCard();
+    QWidget *_buildAboutCard();
+    QWidget *_buildResetSection();
+
+    SistemaService m_service;
+    BackupService::SaveTargetPicker m_selectorDestino;
+    BackupService::BackupFilePicker m_selectorBackup;
+    bool m_isCreatingBackup = false;
+    bool m_isRestoring = false;
+    std::optional<QString> m_lastBackupPath;
+    QPointer<QDialog> m_dialogo;
+
+    QLabel *m_dbVersion = nullptr;
+    QLabel *m_dbTamano = nullptr;
+    QLabel *m_dbModificado = nullptr;
+    QLabel *m_dbUbicacion = nullptr;
+    CajaAviso *m_ultimo = nullptr;
+    QLabel *m_ultimoFecha = nullptr;
+    QLabel *m_ultimoTamano = nullptr;
+    BusyButton *m_crear = nullptr;
+    BusyButton *m_restaurar = nullptr;
+    QPushButton *m_resetear = nullptr;
+    QPushButton *m_licencia = nullptr;
+    ConfiguracionBackupAutomaticoWidget *m_automatico = nullptr;
+};

@@ -1,0 +1,496 @@
+// The settings' system section driven like a user on a real database file: a manual backup the
+// restore accepts, the restart after a restore (through an injected launcher), a refused file that
+// leaves the database byte-identical, the factory reset chain with its phrase, and the
+// automatic-backup card's saves.
+#include "core/database/sqlite_service.h"
+#include "core/services/backup_scheduler_service.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/pages/licencia_page.h"
+#include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
+#include "modules/configuracion/widgets/dialogos_reset.h"
+#include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "shared/widgets/busy_button.h"
+#include "support/archivos_prueba.h"
+#include "support/bd_prueba.h"
+#include "support/log_capture.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+#include "support/ui_prueba.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <QtTest>
+
+namespace {
+
+QByteArray sha(const QString &path)
+{
+    return QCryptographicHash::hash(leerArchivo(path), QCryptographicHash::Sha256);
+}
+
+std::optional<QString> textoGuardado()
+{
+    const RowList rows = SQLiteService::database().rawQuery(
+        QStringLiteral("SELECT valor FROM configuracion WHERE clave = ?"), {BackupAutomaticoConfig::kClave});
+    return rows.isEmpty() ? std::nullopt : std::optional<QString>(rows.first().value("valor").toString());
+}
+
+// The button of `dialogo` whose accessible name is `nombre`.
+QPushButton *boton(QWidget *dialogo, const QString &nombre)
+{
+    for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+        if (b->accessibleName() == nombre)
+            return b;
+    return nullptr;
+}
+
+// A real database, a scheduler of the test's own, and the system section in a shown window with
+// its file dialogs, launcher and exit replaced.
+struct Fixture {
+    TestWorkspace ws;
+    ConfiguracionProvider config;
+    BackupSchedulerService scheduler{{.clock = [] { return QDateTime(QDate(2025, 3, 5), QTime(12, 0)); },
+                                      .intervalMs = 3600000,
+                                      .defaultFolder = ws.filePath(QStringLiteral("Backups")),
+                                      .tempFolder = ws.path()}};
+    QList<int> salidas;
+    QStringList lanzado;
+    bool lanzadorArranca = true;
+    std::function<void()> borrar;
+    QString destino;
+    QString origen;
+    QWidget ventana;
+    SeccionSistemaWidget *seccion = nullptr;
+
+    explicit Fixture(bool admin = true, const std::optional<SesionPrueba::Derechos> &d = std::nullopt)
+    {
+        if (admin)
+            QVERIFY(SesionPrueba::entrarComoAdmin());
+        else
+            QVERIFY(SesionPrueba::entrarComoTecnico(QStringLiteral("Tito"), QStringLiteral("configuracion"), d));
+    }
+    ~Fixture()
+    {
+        if (MessageBar *bars = MessageBar::of(&ventana))
+            bars->dismissAll();
+        AuthService::instance().logout();
+    }
+
+    void mostrar()
+    {
+        seccion = new SeccionSistemaWidget(
+            {.backup = {.tempFolder = ws.path()},
+             .scheduler = &scheduler,
+             .lanzador =
+                 [this](const QString &p, const QStringList &, const QString &) {
+                     lanzado << p;
+                     return lanzadorArranca;
+                 },
+             .salir = [this](int estado) { salidas << estado; },
+             .borrarBaseDeDatos = borrar},
+            &ventana);
+        seccion->setSelectorDestino([this](const QString &) -> std::optional<QString> {
+            return destino.isEmpty() ? std::nullopt : std::optional<QString>(destino);
+        });
+        seccion->setSelectorBackup(
+            [this]() -> std::optional<QString> { return origen.isEmpty() ? std::nullopt : std::optional<QString>(origen); });
+        auto *col = new QVBoxLayout(&ventana);
+        col->addWidget(seccion);
+        ventana.resize(900, 1900);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    }
+
+    bool esperarLibre()
+    {
+        return QTest::qWaitFor([this] { return !seccion->isCreatingBackup() && !seccion->isRestoring(); }, 20000);
+    }
+    QDialog *dialogo() const { return seccion->dialogoAbierto(); }
+};
+
+} // namespace
+
+class TstSeccionSistema : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
+        QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    }
+
+    void backupYRestauracionConReinicio()
+    {
+        Fixture f;
+        f.mostrar();
+        QCOMPARE(f.seccion->valorBaseDeDatos(QStringLiteral("Versión")),
+                 QString::number(SQLiteService::database().userVersion()));
+        QCOMPARE(f.seccion->valorBaseDeDatos(QStringLiteral("Ubicación")), SQLiteService::database().path());
+        QVERIFY(!f.seccion->cajaUltimoBackup());
+
+        // Cancelling the save dialog shows nothing and leaves both buttons usable.
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QVERIFY(textosBarras(&f.ventana).isEmpty());
+        QVERIFY(f.seccion->botonCrearBackup()->isEnabled() && f.seccion->botonRestaurar()->isEnabled());
+
+        f.destino = f.ws.filePath(QStringLiteral("copia.quorvbackup"));
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.seccion->isCreatingBackup());
+        QVERIFY(!f.seccion->botonRestaurar()->isEnabled());
+        QVERIFY(f.esperarLibre());
+        QVERIFY(QFileInfo::exists(f.destino));
+        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("✅ Backup creado exitosamente")});
+        QCOMPARE(ultimaBarra(&f.ventana)->actionButton()->text(), QStringLiteral("Ver ubicación"));
+        QVERIFY(f.seccion->cajaUltimoBackup());
+        QCOMPARE(f.seccion->valorUltimoBackup(QStringLiteral("Fecha")),
+                 QFileInfo(f.destino).lastModified().toString(QStringLiteral("dd/MM/yyyy HH:mm")));
+        QVERIFY(f.seccion->valorUltimoBackup(QStringLiteral("Tamaño")).endsWith(QStringLiteral(" KB")));
+        guardarCaptura(&f.ventana, QStringLiteral("sistema_tras_backup"));
+        QTest::mouseClick(ultimaBarra(&f.ventana)->actionButton(), Qt::LeftButton);
+        QVERIFY(f.dialogo());
+        QVERIFY(f.dialogo()->findChild<QLabel *>() != nullptr);
+        QStringList textos;
+        for (QLabel *l : f.dialogo()->findChildren<QLabel *>())
+            textos << l->text();
+        QVERIFY(textos.contains(f.destino));
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Cerrar")), Qt::LeftButton);
+
+        // A customer added after the backup is gone once the backup is restored.
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Beto"}, {"apellido", "X"}, {"telefono", "1"}});
+        f.origen = f.destino;
+        QTest::mouseClick(f.seccion->botonRestaurar(), Qt::LeftButton);
+        QDialog *pregunta = f.dialogo();
+        QVERIFY(pregunta);
+        QCOMPARE(pregunta->windowTitle(), QStringLiteral("⚠️ Restaurar Backup"));
+        guardarCaptura(pregunta, QStringLiteral("sistema_restaurar_pregunta"));
+        QTest::mouseClick(boton(pregunta, QStringLiteral("Sí, restaurar")), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QDialog *completa = f.dialogo();
+        QVERIFY(completa && completa != pregunta);
+        QCOMPARE(completa->windowTitle(), QStringLiteral("✅ Restauración Completa"));
+        guardarCaptura(completa, QStringLiteral("sistema_restauracion_completa"));
+        // Not dismissed by Escape; "Entendido" restarts the program.
+        QTest::keyClick(completa, Qt::Key_Escape);
+        QVERIFY(completa->isVisible());
+        QTest::mouseClick(boton(completa, QStringLiteral("Entendido")), Qt::LeftButton);
+        QCOMPARE(f.lanzado, QStringList{QCoreApplication::applicationFilePath()});
+        QCOMPARE(f.salidas, QList<int>{0});
+        QCOMPARE(f.seccion->valorBaseDeDatos(QStringLiteral("Versión")), QStringLiteral("Error"));
+        QCOMPARE(f.seccion->valorBaseDeDatos(QStringLiteral("Tamaño")), QStringLiteral("0 KB"));
+
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(contarFilas(QStringLiteral("clientes")), 0);
+    }
+
+    void reinicioImposibleDejaLaVentanaDeshabilitada()
+    {
+        Fixture f;
+        f.lanzadorArranca = false;
+        f.mostrar();
+        f.destino = f.ws.filePath(QStringLiteral("copia.quorvbackup"));
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        f.origen = f.destino;
+        QTest::mouseClick(f.seccion->botonRestaurar(), Qt::LeftButton);
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Sí, restaurar")), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Entendido")), Qt::LeftButton);
+        QVERIFY(f.salidas.isEmpty());
+        QVERIFY(!f.ventana.isEnabled());
+        auto *aviso = qobject_cast<QMessageBox *>(f.dialogo());
+        QVERIFY(aviso);
+        QVERIFY(aviso->text().contains(QStringLiteral("No se pudo reiniciar la aplicación")));
+        aviso->close();
+    }
+
+    void archivoMaloDejaLaBaseIntacta()
+    {
+        Fixture f;
+        f.mostrar();
+        f.origen = escribirArchivo(f.ws.filePath(QStringLiteral("malo.quorvbackup")),
+                                   R"({"metadata":{"version":"1.0","checksumMD5":"00000001"},"database":"YWJj"})");
+        const QByteArray antes = sha(f.ws.databaseFile());
+        QTest::mouseClick(f.seccion->botonRestaurar(), Qt::LeftButton);
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Sí, restaurar")), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QCOMPARE(textosBarras(&f.ventana),
+                 QStringList{QStringLiteral(
+                     "❌ Error al restaurar backup: Exception: Checksum inválido. El archivo puede estar corrupto.")});
+        QCOMPARE(sha(f.ws.databaseFile()), antes);
+        QVERIFY(SQLiteService::database().isOpen());
+        QVERIFY(f.seccion->botonRestaurar()->isEnabled());
+        QVERIFY(f.salidas.isEmpty());
+    }
+
+    void preguntaCanceladaNoRestaura()
+    {
+        Fixture f;
+        f.mostrar();
+        int elegidos = 0;
+        f.seccion->setSelectorBackup([&]() -> std::optional<QString> {
+            ++elegidos;
+            return std::nullopt;
+        });
+        QTest::mouseClick(f.seccion->botonRestaurar(), Qt::LeftButton);
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Cancelar")), Qt::LeftButton);
+        QTest::qWait(20);
+        QCOMPARE(elegidos, 0);
+        QVERIFY(!f.seccion->isRestoring());
+    }
+
+    void tecnicoSinAdministrador()
+    {
+        Fixture f(false, SesionPrueba::Derechos{.ver = true, .editar = true});
+        f.mostrar();
+        QVERIFY(!f.seccion->botonRestaurar()->isEnabled());
+        QVERIFY(!f.seccion->botonResetear()->isEnabled());
+        QVERIFY(f.seccion->botonCrearBackup()->isEnabled());
+        f.destino = f.ws.filePath(QStringLiteral("tecnico.quorvbackup"));
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QVERIFY(QFileInfo::exists(f.destino));
+    }
+
+    void cadenaDeReset_data()
+    {
+        QTest::addColumn<QStringList>("pasos"); // buttons pressed in turn; "frase" types the phrase
+        QTest::addColumn<bool>("borrada");
+        QTest::newRow("made a backup") << QStringList{"Sí, ya hice backup", "frase", "Sí, borrar todo"} << true;
+        QTest::newRow("no backup, accepts the risk")
+            << QStringList{"No hice backup", "Acepto el riesgo", "frase", "Sí, borrar todo"} << true;
+        QTest::newRow("no backup, goes back") << QStringList{"No hice backup", "Volver"} << false;
+        QTest::newRow("no backup, cancels") << QStringList{"No hice backup", "Cancelar"} << false;
+        QTest::newRow("cancels at once") << QStringList{"Cancelar"} << false;
+        QTest::newRow("cancels the last step") << QStringList{"Sí, ya hice backup", "frase", "Cancelar"} << false;
+    }
+    void cadenaDeReset()
+    {
+        QFETCH(QStringList, pasos);
+        QFETCH(bool, borrada);
+        Fixture f;
+        f.mostrar();
+        QTest::mouseClick(f.seccion->botonResetear(), Qt::LeftButton);
+        for (const QString &paso : pasos) {
+            QDialog *d = f.dialogo();
+            QVERIFY2(d && d->isVisible(), qPrintable(paso));
+            QTest::keyClick(d, Qt::Key_Escape); // never closes these dialogs
+            QVERIFY(d->isVisible());
+            if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("no backup, accepts the risk"))
+                guardarCaptura(d, QStringLiteral("reset_") + QString::fromLatin1(d->metaObject()->className()));
+            if (paso == QLatin1String("frase")) {
+                auto *dlg = qobject_cast<DialogoBorrarBD *>(d);
+                QVERIFY(dlg);
+                teclear(dlg->campo(), QStringLiteral("Borrar todo"));
+                continue;
+            }
+            QPushButton *b = boton(d, paso);
+            QVERIFY2(b, qPrintable(paso));
+            QTest::mouseClick(b, Qt::LeftButton);
+            QTest::qWait(10);
+        }
+        if (borrada) {
+            QVERIFY(QTest::qWaitFor([&] { return !f.salidas.isEmpty(); }, 10000));
+            QCOMPARE(f.salidas, QList<int>{0});
+            QVERIFY(!QFileInfo::exists(f.ws.databaseFile()));
+        } else {
+            QTest::qWait(20);
+            QVERIFY(f.salidas.isEmpty());
+            QVERIFY(QFileInfo::exists(f.ws.databaseFile()));
+            QVERIFY(SQLiteService::database().isOpen());
+            QVERIFY(!f.dialogo() || !f.dialogo()->isVisible());
+        }
+    }
+
+    void fraseDeConfirmacion_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("habilitado");
+        QTest::newRow("exact") << "Borrar todo" << true;
+        QTest::newRow("blanks around") << "  Borrar todo  " << true;
+        QTest::newRow("lower-case first letter") << "borrar todo" << false;
+        QTest::newRow("two blanks inside") << "Borrar  todo" << false;
+        QTest::newRow("one letter short") << "Borrar tod" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void fraseDeConfirmacion()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, habilitado);
+        DialogoBorrarBD d;
+        d.show();
+        teclear(d.campo(), texto);
+        QCOMPARE(d.botonConfirmar()->isEnabled(), habilitado);
+        QCOMPARE(d.botonConfirmar()->text(), habilitado ? DialogoBorrarBD::kConfirmar : DialogoBorrarBD::kEscribir);
+        QCOMPARE(d.botonConfirmar()->accessibleName(), d.botonConfirmar()->text());
+        if (habilitado) {
+            // Deleting one character disables it again.
+            QTest::keyClick(d.campo(), Qt::Key_End);
+            QTest::keyClick(d.campo(), Qt::Key_Backspace);
+            if (!texto.endsWith(QLatin1Char(' '))) {
+                QVERIFY(!d.botonConfirmar()->isEnabled());
+                QCOMPARE(d.botonConfirmar()->text(), DialogoBorrarBD::kEscribir);
+            }
+        }
+    }
+
+    void resetQueFallaMuestraLaBarraYSigueAbierta()
+    {
+        Fixture f;
+        f.borrar = [] {
+            SQLiteService::database().close();
+            throw AppError(QStringLiteral("El archivo está en uso"));
+        };
+        f.mostrar();
+        QTest::mouseClick(f.seccion->botonResetear(), Qt::LeftButton);
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Sí, ya hice backup")), Qt::LeftButton);
+        teclear(qobject_cast<DialogoBorrarBD *>(f.dialogo())->campo(), QStringLiteral("Borrar todo"));
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Sí, borrar todo")), Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return !textosBarras(&f.ventana).isEmpty(); }, 10000));
+        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("Error al resetear: Exception: El archivo está en uso")});
+        QVERIFY(SQLiteService::database().isOpen());
+        QCOMPARE(contarFilas(QStringLiteral("tecnicos")), 1);
+        QVERIFY(f.salidas.isEmpty());
+        QVERIFY(!f.dialogo() || !f.dialogo()->isVisible());
+    }
+
+    void paginaDeLicencia()
+    {
+        LicenciaPage page;
+        QList<QUrl> abiertas;
+        bool abre = true;
+        page.setAbridorUrl([&](const QUrl &u) {
+            abiertas << u;
+            return abre;
+        });
+        page.resize(1000, 800);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        QCOMPARE(page.findChild<QLabel *>(QStringLiteral("valorAño"))->text(), QString::number(QDate::currentDate().year()));
+        guardarCaptura(&page, QStringLiteral("licencia"));
+        // The full text is the licence file the program carries, heading to Exhibit B.
+        const QString texto = LicenciaPage::textoLicencia();
+        QVERIFY(texto.startsWith(QStringLiteral("Mozilla Public License Version 2.0")));
+        QVERIFY(texto.contains(QStringLiteral("Exhibit B")));
+        QTest::mouseClick(page.botonTextoCompleto(), Qt::LeftButton);
+        QDialog *d = page.dialogoLicencia();
+        QVERIFY(d && d->isVisible());
+        QCOMPARE(d->findChild<QPlainTextEdit *>()->toPlainText(), texto);
+        guardarCaptura(d, QStringLiteral("licencia_texto"));
+        QTest::mouseClick(boton(d, QStringLiteral("Ver en web")), Qt::LeftButton);
+        QCOMPARE(abiertas, QList<QUrl>{LicenciaPage::kUrlIngles});
+        QVERIFY(d->isVisible()); // stays open
+        QPointer<QDialog> guardia(d);
+        QTest::mouseClick(boton(d, QStringLiteral("Cerrar")), Qt::LeftButton);
+        QVERIFY(guardia.isNull() || !guardia->isVisible());
+        // Without a browser: only the log line.
+        abre = false;
+        LogCapture log;
+        QTest::mouseClick(page.botonMasInformacion(), Qt::LeftButton);
+        QCOMPARE(abiertas.last(), LicenciaPage::kUrlEspanol);
+        QVERIFY(log.contains(QStringLiteral("No se pudo abrir ") + LicenciaPage::kUrlEspanol.toString()));
+    }
+
+    // --- The automatic-backup card ---
+
+    void tarjetaBackupAutomatico()
+    {
+        Fixture f;
+        f.mostrar();
+        ConfiguracionBackupAutomaticoWidget *card = f.seccion->backupAutomatico();
+        card->setReloj([] { return QDateTime(QDate(2025, 3, 5), QTime(2, 59, 30)); });
+        QVERIFY(!card->interruptor()->isChecked());
+        QVERIFY(!card->detalles()->isVisible());
+        QCOMPARE(card->interruptor()->accessibleName(), QStringLiteral("Backups Automáticos"));
+
+        QTest::mouseClick(card->interruptor(), Qt::LeftButton);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|diario|03:00|1|1||7|"));
+        QVERIFY(f.scheduler.isRunning());
+        QVERIFY(card->detalles()->isVisible());
+        QVERIFY(card->botonFrecuencia("diario")->isChecked());
+        QCOMPARE(card->campoHora()->text(), QStringLiteral("03:00"));
+        QCOMPARE(card->campoCarpeta()->text(), QStringLiteral("Carpeta por defecto"));
+        QCOMPARE(card->deslizador()->value(), 7);
+        QCOMPARE(card->textoConfiguracionActual(), QStringLiteral("Configuración actual: Todos los días a las 03:00"));
+        QCOMPARE(card->textoProximoBackup(), QStringLiteral("05/03/2025 03:00 (ahora)"));
+        QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("✅ Configuración guardada"));
+
+        // The scheduler records a run while the card is open; the card's next save keeps it.
+        SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, "1|diario|03:00|1|1||7|2025-03-05T03:00:17.000"}});
+        QTest::mouseClick(card->botonFrecuencia("semanal"), Qt::LeftButton);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|03:00|1|1||7|2025-03-05T03:00:17.000"));
+        QVERIFY(card->diaSemana()->isVisible());
+        QVERIFY(!card->diaMes()->isVisible());
+        QVERIFY(card->textoConfiguracionActual().contains(QStringLiteral("Cada Lunes a las 03:00")));
+        QVERIFY(card->findChildren<QLabel *>().size() > 0);
+
+        card->diaSemana()->setCurrentIndex(2);
+        emit card->diaSemana()->activated(2);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|03:00|3|1||7|2025-03-05T03:00:17.000"));
+
+        card->setSelectorHora([](const QTime &actual) -> std::optional<QTime> {
+            return actual == QTime(3, 0) ? std::optional<QTime>(QTime(22, 45)) : std::nullopt;
+        });
+        QTest::mouseClick(card->campoHora(), Qt::LeftButton);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1||7|2025-03-05T03:00:17.000"));
+
+        const QString carpeta = f.ws.filePath(QStringLiteral("copias"));
+        card->setSelectorCarpeta([carpeta] { return std::optional<QString>(carpeta); });
+        QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
+
+        // A folder with "|" is refused; the stored text stays.
+        card->setSelectorCarpeta([] { return std::optional<QString>(QStringLiteral("/srv/a|b")); });
+        QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
+        QCOMPARE(textosBarras(&f.ventana).last(),
+                 QStringLiteral("❌ Error: Exception: ") + BackupAutomaticoService::kCarpetaConSeparador);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
+
+        // The slider saves once, when the drag ends.
+        card->deslizador()->setSliderDown(true);
+        for (int v = 8; v <= 12; ++v)
+            card->deslizador()->setValue(v);
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
+        card->deslizador()->setSliderDown(false);
+        emit card->deslizador()->sliderReleased();
+        QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|12|2025-03-05T03:00:17.000").arg(carpeta));
+        guardarCaptura(card, QStringLiteral("sistema_backup_automatico"));
+
+        QTest::mouseClick(card->interruptor(), Qt::LeftButton);
+        QVERIFY(textoGuardado()->startsWith(QStringLiteral("0|semanal|")));
+        QVERIFY(!f.scheduler.isRunning());
+        QVERIFY(!card->detalles()->isVisible());
+    }
+
+    void tarjetaSinDerechoDeEditar()
+    {
+        Fixture f(false, SesionPrueba::Derechos{.ver = true});
+        SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, "1|mensual|04:00|1|15||9|"}});
+        f.mostrar();
+        ConfiguracionBackupAutomaticoWidget *card = f.seccion->backupAutomatico();
+        QVERIFY(card->interruptor()->isChecked());
+        QVERIFY(card->diaMes()->isVisible());
+        QCOMPARE(card->diaMes()->currentText(), QStringLiteral("Día 15"));
+        QCOMPARE(card->diaMes()->count(), 28);
+        for (QWidget *w : std::initializer_list<QWidget *>{card->interruptor(), card->campoHora(), card->diaMes(),
+                                                            card->campoCarpeta(), card->deslizador(),
+                                                            card->botonFrecuencia("diario")})
+            QVERIFY(!w->isEnabled());
+    }
+};
+
+QTEST_MAIN(TstSeccionSistema)
+#include "tst_seccion_sistema.moc"

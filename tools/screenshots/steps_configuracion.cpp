@@ -1,0 +1,103 @@
+// Screenshot steps of the settings page: the section list, each section open, the system
+// section's dialogs (restore question, the three reset steps) and the licence page.
+
+#include "screenshots.h"
+
+#include "core/navigation/app_router.h"
+#include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/pages/licencia_page.h"
+#include "modules/configuracion/widgets/dialogos_reset.h"
+#include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "shared/widgets/busy_button.h"
+
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+
+using namespace Shots;
+
+namespace {
+
+ConfiguracionPage *abrirConfiguracion(QuorvexApp &app)
+{
+    app.router().go(QStringLiteral("/configuracion"));
+    auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+    if (page)
+        waitUntil([page] { return !page->isLoading(); });
+    return page;
+}
+
+// The settings page with one section open, scrolled to it.
+std::function<QWidget *(QuorvexApp &)> seccionAbierta(const QString &titulo)
+{
+    return [titulo](QuorvexApp &app) -> QWidget * {
+        ConfiguracionPage *page = abrirConfiguracion(app);
+        if (!page)
+            return nullptr;
+        if (SeccionColapsable *s = page->seccion(titulo)) {
+            s->setExpandida(true, false);
+            wait(100);
+            if (auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("listaSecciones")))
+                scroll->verticalScrollBar()->setValue(s->y() - 12);
+        }
+        return nullptr;
+    };
+}
+
+SeccionSistemaWidget *sistema(QuorvexApp &app)
+{
+    ConfiguracionPage *page = abrirConfiguracion(app);
+    return page ? page->findChild<SeccionSistemaWidget *>() : nullptr;
+}
+
+// A dialog of the system section: `abrir` opens it, then `pasos` buttons are pressed in turn.
+std::function<QWidget *(QuorvexApp &)> dialogoSistema(bool restaurar, const QStringList &pasos = {},
+                                                      const QString &frase = {})
+{
+    return [=](QuorvexApp &app) -> QWidget * {
+        SeccionSistemaWidget *s = sistema(app);
+        if (!s)
+            return nullptr;
+        (restaurar ? static_cast<QPushButton *>(s->botonRestaurar()) : s->botonResetear())->click();
+        for (const QString &paso : pasos) {
+            wait(50);
+            if (QDialog *d = s->dialogoAbierto())
+                for (QPushButton *b : d->findChildren<QPushButton *>())
+                    if (b->accessibleName() == paso) {
+                        b->click();
+                        break;
+                    }
+        }
+        wait(100);
+        if (auto *borrar = qobject_cast<DialogoBorrarBD *>(s->dialogoAbierto()); borrar && !frase.isEmpty())
+            borrar->campo()->setText(frase);
+        return s->dialogoAbierto();
+    };
+}
+
+void pasos(QList<Step> &s)
+{
+    s.append({QStringLiteral("configuracion"), kAdmin, go(QStringLiteral("/configuracion"))});
+    s.append({QStringLiteral("configuracion-tecnico"), kTecnico, go(QStringLiteral("/configuracion"))});
+    for (const QString &t : {QStringLiteral("Taller"), QStringLiteral("Órdenes"), QStringLiteral("Pagos"),
+                             QStringLiteral("Sistema")})
+        s.append({QStringLiteral("configuracion-") + t.toLower().replace(QStringLiteral("ó"), QStringLiteral("o")),
+                  kAdmin, seccionAbierta(t)});
+    s.append({QStringLiteral("configuracion-restaurar"), kAdmin, dialogoSistema(true)});
+    s.append({QStringLiteral("configuracion-reset-1"), kAdmin, dialogoSistema(false)});
+    s.append({QStringLiteral("configuracion-reset-2"), kAdmin, dialogoSistema(false, {QStringLiteral("No hice backup")})});
+    s.append({QStringLiteral("configuracion-reset-3"), kAdmin,
+              dialogoSistema(false, {QStringLiteral("Sí, ya hice backup")}, QStringLiteral("Borrar todo"))});
+    s.append({QStringLiteral("configuracion-licencia"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  app.router().go(QStringLiteral("/configuracion"));
+                  app.router().pushPage(new LicenciaPage);
+                  return nullptr;
+              }});
+}
+
+} // namespace
+
+SCREENSHOT_STEPS(70, pasos)
