@@ -325,6 +325,11 @@ int WorkshopGenerator::rowCount(const QString &table)
 
 int WorkshopGenerator::benchMain(int argc, char **argv)
 {
+    return benchMain(argc, argv, [](int &c, char **v) { return std::make_unique<QCoreApplication>(c, v); });
+}
+
+int WorkshopGenerator::benchMain(int argc, char **argv, const AppFactory &makeApp)
+{
     bool small = false;
     QString folder;
     std::vector<char *> rest;
@@ -341,7 +346,7 @@ int WorkshopGenerator::benchMain(int argc, char **argv)
                                                         : QStringLiteral("bench-data/large"));
     const Sizes sizes = small ? Sizes::small() : Sizes{};
     int restc = int(rest.size());
-    QCoreApplication app(restc, rest.data());
+    const std::unique_ptr<QCoreApplication> app = makeApp(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call
 
     entrarComoAdministrador();

@@ -2,6 +2,9 @@
 
 #include <QString>
 #include <functional>
+#include <memory>
+
+class QCoreApplication;
 
 // Fills the program's database with a busy workshop's years of data, for the benchmarks.
 // Deterministic: the same sizes and seed give the same rows.
@@ -54,6 +57,10 @@ public:
     // silences the operations' console lines, signs an administrator in, opens or generates the
     // database there and runs the benchmarks with the other arguments.
     static int benchMain(int argc, char **argv);
+    // The same with an application object of the benchmark's choice (a QApplication for
+    // benchmarks that build pages).
+    using AppFactory = std::function<std::unique_ptr<QCoreApplication>(int &argc, char **argv)>;
+    static int benchMain(int argc, char **argv, const AppFactory &makeApp);
 
     // The number of rows of `table` in the open database (benchmarks pick ids and check counts
     // by what the file holds, whichever size it was generated at).

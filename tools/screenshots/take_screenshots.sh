@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the screenshot tool and saves PNG screenshots of the program's pages (both themes) in the
 # folder given: splash, login, first-run pages, the shell with every module, the customer pages and
-# the steps of the customer import, the equipment list, detail tabs, photo viewer and editor,
+# the steps of the customer import, the equipment list, detail tabs, photo viewer and editor, the
+# inventory list and grid, the product editor and each step of the product import,
 # not-found and error pages, the update dialog. Runs offscreen, on a seeded temporary database;
 # nothing outside that folder is touched.
 #   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter] [--size=900x650 | --sizes=all]

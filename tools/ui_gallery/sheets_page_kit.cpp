@@ -9,17 +9,23 @@
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/filter_chips.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/list_page_frame.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/picture_tile.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/section_card.h"
+#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
@@ -188,6 +194,89 @@ std::unique_ptr<QWidget> buildDialogSheet()
 
 } // namespace
 
+// Filter chips in three colours with each one selected, a row too narrow for its chips (it
+// scrolls sideways), and icon buttons switched on (a fixed colour) and off.
+std::unique_ptr<QWidget> buildChipsSheet()
+{
+    auto page = sheet({520, 300});
+    auto *col = static_cast<QVBoxLayout *>(page->layout());
+    col->addWidget(styled(QStringLiteral("FilterChips"), TextRole::TitleMedium, page.get()));
+    const auto fila = [&](int seleccion, int ancho) {
+        auto *chips = new FilterChips(page.get());
+        chips->addChip(QStringLiteral("Todos"), QColor(0x4C, 0x73, 0xE6));
+        chips->addChip(QStringLiteral("Stock bajo"), QColor(0xFF, 0x98, 0x00));
+        chips->addChip(QStringLiteral("Sin stock"), QColor(0xEF, 0x44, 0x44));
+        chips->setSelected(seleccion);
+        if (ancho > 0)
+            chips->setFixedWidth(ancho);
+        col->addWidget(chips);
+    };
+    fila(0, 0);
+    fila(1, 0);
+    fila(2, 0);
+    fila(0, 200);
+    auto *botones = new QHBoxLayout;
+    botones->addWidget(
+        new IconButton(QStringLiteral("qr_code_scanner"), QStringLiteral("Activar modo scanner"), page.get()));
+    auto *encendido =
+        new IconButton(QStringLiteral("qr_code_scanner"), QStringLiteral("Desactivar modo scanner"), page.get());
+    encendido->setColor(QuorvTheme::current().colors.primary);
+    botones->addWidget(encendido);
+    botones->addStretch(1);
+    col->addLayout(botones);
+    col->addStretch(1);
+    return page;
+}
+
+// A wizard's step row at each step and failed, stat cards in four colours, and picture tiles
+// with their placeholder and with a picture (the gallery's own drawing, decoded like a file).
+std::unique_ptr<QWidget> buildWizardSheet()
+{
+    auto page = sheet({720, 560});
+    auto *col = static_cast<QVBoxLayout *>(page->layout());
+    col->addWidget(styled(QStringLiteral("WizardSteps"), TextRole::TitleMedium, page.get()));
+    const QStringList pasos{QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
+                            QStringLiteral("Resultado")};
+    for (int i = 0; i < 4; ++i) {
+        auto *w = new WizardSteps(pasos, QColor(0xFF, 0x98, 0x00), page.get());
+        w->setStep(i);
+        if (i == 3)
+            w->setFailed(true);
+        col->addWidget(w);
+    }
+    col->addWidget(styled(QStringLiteral("FigureTile"), TextRole::TitleMedium, page.get()));
+    auto *cards = new QHBoxLayout;
+    const QList<std::pair<QString, QColor>> datos{{QStringLiteral("Total"), QColor(0xFF, 0x98, 0x00)},
+                                                  {QStringLiteral("Nuevos"), QColor(0x10, 0xB9, 0x81)},
+                                                  {QStringLiteral("Actualizados"), QColor(0x4C, 0x73, 0xE6)},
+                                                  {QStringLiteral("Errores"), QColor(0xEF, 0x44, 0x44)}};
+    int n = 12;
+    for (const auto &[caption, color] : datos) {
+        auto *c = new FigureTile(caption, color, page.get());
+        c->setValue(QString::number(n));
+        n = n / 2 + 1;
+        cards->addWidget(c);
+    }
+    cards->addStretch(1);
+    col->addLayout(cards);
+    col->addWidget(styled(QStringLiteral("PictureTile"), TextRole::TitleMedium, page.get()));
+    auto *tiles = new QHBoxLayout;
+    tiles->addWidget(new PictureTile(120, QStringLiteral("add_a_photo"), QStringLiteral("Agregar foto"), page.get()));
+    auto *con = new PictureTile(120, QStringLiteral("add_a_photo"), QStringLiteral("Agregar foto"), page.get());
+    QImage img(240, 180, QImage::Format_RGB32);
+    img.fill(QColor(0x4C, 0x73, 0xE6));
+    const QString ruta = QDir::temp().filePath(QStringLiteral("gallery_picture_tile.png"));
+    img.save(ruta);
+    con->setPicturePath(ruta);
+    tiles->addWidget(con);
+    tiles->addStretch(1);
+    col->addLayout(tiles);
+    col->addStretch(1);
+    return page;
+}
+
 GALLERY_SHEET(20, QStringLiteral("list-page"), buildListPageSheet)
+GALLERY_SHEET(24, QStringLiteral("wizard"), buildWizardSheet)
+GALLERY_SHEET(23, QStringLiteral("filter-chips"), buildChipsSheet)
 GALLERY_SHEET(21, QStringLiteral("form"), buildFormSheet)
 GALLERY_SHEET(22, QStringLiteral("form-dialog"), buildDialogSheet)

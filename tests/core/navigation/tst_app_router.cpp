@@ -21,7 +21,7 @@ namespace {
 
 // Seeds the named situation: "vacía" (no technician), "sin sesión", "admin", "técnico" (sees
 // orders and inventory, "reportes" row without the right, no "clientes" row), "sin permisos" (a
-// technician without any row).
+// technician without any row), "solo ver" (a technician who may only see the inventory).
 void situacion(Fixture &f, const QString &nombre)
 {
     if (nombre == QStringLiteral("vacía"))
@@ -32,12 +32,15 @@ void situacion(Fixture &f, const QString &nombre)
     permiso(tomas, QStringLiteral("inventario"), true);
     permiso(tomas, QStringLiteral("reportes"), false);
     tecnico(QStringLiteral("Sara"));
+    SesionPrueba::permiso(tecnico(QStringLiteral("Lucía")), QStringLiteral("inventario"), {.ver = true});
     if (nombre == QStringLiteral("admin"))
         QVERIFY(f.signIn(QStringLiteral("Ana")));
     else if (nombre == QStringLiteral("técnico"))
         QVERIFY(f.signIn(QStringLiteral("Tomás")));
     else if (nombre == QStringLiteral("sin permisos"))
         QVERIFY(f.signIn(QStringLiteral("Sara")));
+    else if (nombre == QStringLiteral("solo ver"))
+        QVERIFY(f.signIn(QStringLiteral("Lucía")));
 }
 
 } // namespace
@@ -158,6 +161,13 @@ private Q_SLOTS:
             QTest::addRow("sin permisos %s", p) << "sin permisos" << p << "/dashboard";
         for (const char *p : {"/dashboard", "/configuracion", "/documentacion"})
             QTest::addRow("sin permisos %s", p) << "sin permisos" << p << p;
+
+        // The product editor needs the right to create or to edit, not only to see.
+        QTest::newRow("solo ver /inventario") << "solo ver"
+                                              << "/inventario"
+                                              << "/inventario";
+        for (const char *p : {"/inventario/nuevo", "/inventario/editar/40"})
+            QTest::addRow("solo ver %s", p) << "solo ver" << p << "/inventario";
     }
 
     void redirect()

@@ -32,6 +32,10 @@
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/recibo_vista_previa_page.h"
 #include "modules/ordenes/services/recibo_service.h"
+#include "modules/inventario/pages/inventario_page.h"
+#include "modules/inventario/pages/producto_nuevo_page.h"
+#include "modules/inventario/services/import_export_productos_service.h"
+#include "modules/inventario/widgets/import_productos_dialog.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/widgets/onboarding_field.h"
@@ -324,6 +328,62 @@ QList<Row> extraRows()
                     // Its pages are drawn off the UI thread; the window shows them once they are.
                     return QTest::qWaitFor([page] { return !page->paginas().isEmpty(); }, 20000) ? nullptr : page;
                 }};
+    // The inventory with products: the list, the grid, scanner mode, the editor of a product.
+    const auto producto = [] {
+        return SQLiteService::insertProducto(
+            QVariantMap{{QStringLiteral("nombre"), QStringLiteral("Flex de botón de encendido Samsung Galaxy S10 Plus")},
+                        {QStringLiteral("codigo_interno"), QStringLiteral("FLX-SGS10P-ENC-0001")},
+                        {QStringLiteral("stock_actual"), qint64(1234)},
+                        {QStringLiteral("precio_compra"), 12345.5},
+                        {QStringLiteral("precio_venta"), 23456.75},
+                        {QStringLiteral("ubicacion"), QStringLiteral("Depósito central, estante A-3")}});
+    };
+    for (int modo = 0; modo < 3; ++modo)
+        rows << Row{QStringLiteral("inventory, %1").arg(QStringList{"list", "grid", "scanner"}.at(modo)), true, true,
+                    [modo, producto](QuorvexApp &app) -> QWidget * {
+                        producto();
+                        app.router().go(QStringLiteral("/inventario"));
+                        auto *page = qobject_cast<InventarioPage *>(app.router().currentPage());
+                        if (page && modo == 1)
+                            page->alternarVista();
+                        if (page && modo == 2)
+                            page->alternarModoScanner();
+                        return nullptr;
+                    }};
+    rows << Row{QStringLiteral("product editor, editing"), true, true, [producto](QuorvexApp &app) -> QWidget * {
+                    const qint64 id = producto();
+                    app.router().go(QStringLiteral("/inventario"));
+                    auto *page = qobject_cast<InventarioPage *>(app.router().currentPage());
+                    if (page)
+                        page->editarProducto(Producto::fromMap(
+                            SQLiteService::database()
+                                .query(QStringLiteral("inventario"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}})
+                                .first()));
+                    return nullptr;
+                }};
+    for (int paso = 0; paso < 4; ++paso)
+        rows << Row{QStringLiteral("product import, step %1").arg(paso + 1), true, true,
+                    [paso](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/inventario"));
+                        auto *page = qobject_cast<InventarioPage *>(app.router().currentPage());
+                        if (!page)
+                            return nullptr;
+                        page->abrirImportacion();
+                        auto *dialog = qobject_cast<ImportProductosDialog *>(page->dialogoAbierto());
+                        const QString plantilla = *ImportExportProductosService::crearTemplateExcel(QDir::currentPath());
+                        dialog->setSelectorArchivo([plantilla](QWidget *) { return plantilla; });
+                        if (paso >= 1) {
+                            dialog->seleccionarArchivo();
+                            for (int i = 0; i < 200 && dialog->isBusy(); ++i)
+                                QTest::qWait(50);
+                        }
+                        for (int i = 1; i < paso; ++i) {
+                            dialog->primaryButton()->click();
+                            for (int j = 0; j < 200 && dialog->isBusy(); ++j)
+                                QTest::qWait(50);
+                        }
+                        return dialog;
+                    }};
     rows << Row{QStringLiteral("settings, every section open"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
                     auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());

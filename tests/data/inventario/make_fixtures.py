@@ -11,6 +11,8 @@ Files (one price list, as other programs write it):
   catalogo_libreoffice.xlsx   LibreOffice's re-save of the above (shared strings)
   catalogo_libreoffice.xls    the same as a BIFF8 workbook
   catalogo_libreoffice.csv    the same as LibreOffice writes CSV (UTF-8, LF line ends)
+  conteo_libreoffice.xlsx     a stock count saved by LibreOffice: name, code and quantity only (no
+                              prices), three codes of the import template and one unknown code
 """
 import datetime
 import os
@@ -84,6 +86,34 @@ def convert_with_libreoffice():
             shutil.copyfile(os.path.join(tmp, "catalogo_openpyxl." + ext), out("catalogo_libreoffice." + ext))
 
 
+# A stock count: the template's three products with new quantities, and a code nobody stores.
+CONTEO = [
+    ["Producto", "Código", "Cantidad"],
+    ["Cable HDMI 2m", "CAB-HDMI-2M", 25],
+    ["Memoria RAM DDR4 8GB", "RAM-DDR4-8G", 0],
+    ["Cargador sin precio", "NUEVO-1", 4],
+    ["Disco SSD 480GB", "SSD-480", 7],
+]
+
+
+def make_conteo():
+    with tempfile.TemporaryDirectory() as tmp:
+        wb = openpyxl.Workbook()
+        ws = wb.active
+        ws.title = "Conteo"
+        for row in CONTEO:
+            ws.append(row)
+        src = os.path.join(tmp, "conteo.xlsx")
+        wb.save(src)
+        outdir = os.path.join(tmp, "out")
+        profile = "file://" + os.path.join(tmp, "profile")
+        subprocess.run(["soffice", "-env:UserInstallation=" + profile, "--headless",
+                        "--convert-to", "xlsx", "--outdir", outdir, src],
+                       check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.copyfile(os.path.join(outdir, "conteo.xlsx"), out("conteo_libreoffice.xlsx"))
+
+
 if __name__ == "__main__":
     make_openpyxl()
     convert_with_libreoffice()
+    make_conteo()

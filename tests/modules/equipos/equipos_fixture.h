@@ -7,6 +7,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 #include "support/archivos_prueba.h"
+#include "support/documentos_prueba.h"
 #include "support/sesion_prueba.h"
 
 #include <QDir>
@@ -20,20 +21,8 @@
 
 namespace EquiposFixture {
 
-// The photo folder lives below the documents folder. Qt's test mode does not move the documents
-// folder, so the test points HOME at a folder of its own (the tests run on Linux, where the
-// documents folder is $HOME/Documents unless the user-dirs file, read from the test-mode config
-// folder below HOME, says otherwise). Call before anything asks for a standard path.
-inline QTemporaryDir &documentosDePrueba()
-{
-    static QTemporaryDir *hogar = [] {
-        auto *d = new QTemporaryDir();
-        QStandardPaths::setTestModeEnabled(true);
-        qputenv("HOME", d->path().toUtf8());
-        return d;
-    }();
-    return *hogar;
-}
+// The photo folder lives below the documents folder (documentosDePrueba).
+using ::documentosDePrueba;
 
 inline void vaciarCarpetaFotos()
 {

@@ -2,6 +2,7 @@
 
 #include "core/database/config_map.h"
 #include "core/database/database.h"
+#include "features/inventario/models/estado_stock.h"
 #include "features/inventario/models/producto.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
@@ -140,9 +141,14 @@ public:
     // Every product by name (typed list load).
     static QList<Producto> getProductos();
     // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
-    // name or internal code contains it (LIKE, ASCII letters without regard to case).
-    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt);
-    static int contarProductos(const std::optional<QString> &busqueda = std::nullopt);
+    // name or internal code contains it (LIKE, ASCII letters without regard to case), and the
+    // stock filter keeps those in its stock state.
+    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
+                                                 FiltroStock filtro = FiltroStock::todos);
+    static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
+                               FiltroStock filtro = FiltroStock::todos);
+    // The number of distinct orders whose part lines take this product from stock.
+    static int contarOrdenesConProducto(qint64 productoId);
     // Stamps created_at and updated_at.
     static qint64 insertProducto(QVariantMap &row);
     static qint64 insertProducto(QVariantMap &&row) { return insertProducto(row); }
@@ -178,8 +184,7 @@ public:
     // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total).
     // A failure rolls everything back, is logged and rethrown.
     static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
-    static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
-                                            double precioUnitario);
+    static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
     static void deleteRepuestoOrden(qint64 repuestoId);
     // The order's part lines, newest first, with producto_nombre, producto_codigo,
     // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.

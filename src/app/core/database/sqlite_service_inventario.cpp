@@ -4,28 +4,33 @@
 
 namespace {
 
-// The search restriction shared by paging and counting; its "%" and "_" stay wildcards.
-void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busqueda)
+// The search and stock restrictions shared by paging and counting; the search's "%" and "_"
+// stay wildcards.
+void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busqueda, FiltroStock filtro)
 {
-    if (!busqueda || busqueda->isEmpty())
-        return;
-    const QString pattern = QLatin1Char('%') + *busqueda + QLatin1Char('%');
-    o.where = QStringLiteral("(nombre LIKE ? OR codigo_interno LIKE ?)");
-    o.whereArgs = {pattern, pattern};
+    QStringList condiciones;
+    if (busqueda && !busqueda->isEmpty()) {
+        const QString pattern = QLatin1Char('%') + *busqueda + QLatin1Char('%');
+        condiciones << QStringLiteral("(nombre LIKE ? OR codigo_interno LIKE ?)");
+        o.whereArgs = {pattern, pattern};
+    }
+    if (const QString stock = condicionFiltroStock(filtro); !stock.isEmpty())
+        condiciones << QLatin1Char('(') + stock + QLatin1Char(')');
+    o.where = condiciones.join(QStringLiteral(" AND "));
 }
 
-}  // namespace
+} // namespace
 
 QList<Producto> SQLiteService::getProductos()
 {
     return database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
 }
 
-QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda)
+QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
     DatabaseQueryOptions o;
-    applyBusqueda(o, busqueda);
+    applyBusqueda(o, busqueda, filtro);
     // The page is chosen by sorting only names and ids (no index orders products by name), then
     // its rows are read whole: deep pages cost a fifth of sorting every full row.
     QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
@@ -37,12 +42,12 @@ QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::opti
     return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
 }
 
-int SQLiteService::contarProductos(const std::optional<QString> &busqueda)
+int SQLiteService::contarProductos(const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
     DatabaseQueryOptions o;
     o.columns = {QStringLiteral("COUNT(*) as count")};
-    applyBusqueda(o, busqueda);
+    applyBusqueda(o, busqueda, filtro);
     const RowList rows = db.query(QStringLiteral("inventario"), o);
     if (rows.isEmpty())
         return 0;
@@ -68,4 +73,12 @@ int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
 int SQLiteService::deleteProducto(qint64 id)
 {
     return database().remove(QStringLiteral("inventario"), QStringLiteral("id = ?"), {id});
+}
+
+int SQLiteService::contarOrdenesConProducto(qint64 productoId)
+{
+    const RowList rows = database().rawQuery(
+        QStringLiteral("SELECT COUNT(DISTINCT orden_id) AS n FROM repuestos_orden WHERE inventario_id = ?"),
+        {productoId});
+    return rows.isEmpty() ? 0 : int(rows.first().value(QStringLiteral("n")).toLongLong());
 }

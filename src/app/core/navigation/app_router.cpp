@@ -129,6 +129,15 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
     const QString module = moduleForPath(path);
     if (!module.isEmpty() && !canOpen(module))
         return to("/dashboard");
+    // An editor that needs more than seeing its module sends whoever lacks that right back to
+    // the module's list.
+    if (!module.isEmpty()) {
+        const std::optional<RouteMatch> m = AppRoutes::match(path);
+        if (m && m->route.accion != AccionPermiso::Ver &&
+            !AppProviders::current().auth().puede(module, m->route.accion))
+            return m->route.parent.isEmpty() ? to("/dashboard")
+                                             : Redirect{.kind = Redirect::Kind::To, .target = m->route.parent};
+    }
     return pass();
 }
 

@@ -1,5 +1,7 @@
 #include "core/navigation/app_routes.h"
 
+#include "modules/auth/services/auth_service.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -14,14 +16,15 @@ RouteDef root(const char *path, const char *name, RoutePresentation presentation
 }
 
 RouteDef shell(const char *path, const char *name, RoutePresentation presentation, const char *title,
-               const char *parent = "")
+               const char *parent = "", AccionPermiso accion = AccionPermiso::Ver)
 {
     return RouteDef{.path = QString::fromUtf8(path),
                     .name = QString::fromUtf8(name),
                     .stack = RouteStack::Shell,
                     .presentation = presentation,
                     .parent = QString::fromUtf8(parent),
-                    .title = QString::fromUtf8(title)};
+                    .title = QString::fromUtf8(title),
+                    .accion = accion};
 }
 
 QStringList segments(const QString &path)
@@ -61,8 +64,10 @@ const QList<RouteDef> &AppRoutes::all()
         shell("/ordenes/editar/:id", "orden-editar", P::FullscreenDialog, "Editar orden", "/ordenes"),
         shell("/ordenes/:id", "orden-detalle", P::Page, "Detalle de la orden", "/ordenes"),
         shell("/inventario", "inventario", P::NoTransition, "Inventario"),
-        shell("/inventario/nuevo", "producto-nuevo", P::FullscreenDialog, "Nuevo producto", "/inventario"),
-        shell("/inventario/editar/:id", "producto-editar", P::FullscreenDialog, "Editar producto", "/inventario"),
+        shell("/inventario/nuevo", "producto-nuevo", P::FullscreenDialog, "Nuevo producto", "/inventario",
+              AccionPermiso::Crear),
+        shell("/inventario/editar/:id", "producto-editar", P::FullscreenDialog, "Editar producto", "/inventario",
+              AccionPermiso::Editar),
         shell("/reportes", "reportes", P::NoTransition, "Reportes"),
         shell("/configuracion", "configuracion", P::NoTransition, "Configuración"),
         shell("/documentacion", "documentacion", P::NoTransition, "Manual"),

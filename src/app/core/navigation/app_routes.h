@@ -7,6 +7,9 @@
 
 #include <optional>
 
+// The module rights (AuthService): Ver, Crear, Editar, Eliminar.
+enum class AccionPermiso;
+
 // Which page stack a route's page lives in: the root stack fills the window (splash, first-run
 // pages, login); the shell stack is the content area beside the side bar.
 enum class RouteStack { Root, Shell };
@@ -24,6 +27,9 @@ struct RouteDef {
     RoutePresentation presentation = RoutePresentation::NoTransition;
     QString parent; // whole path of the parent route ("/clientes"), empty at the top level
     QString title;  // what the placeholder page shows until the real page is registered
+    // The right of the path's module the page needs beyond seeing the module (an editor that
+    // creates needs Crear); value-initialised: Ver.
+    AccionPermiso accion{};
 };
 
 // A location matched against the route table, as a page factory receives it.

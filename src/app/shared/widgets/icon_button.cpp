@@ -41,6 +41,12 @@ void IconButton::paintEvent(QPaintEvent *event)
     p.drawEllipse(QRectF(width() - kDot - 1, 1, kDot, kDot));
 }
 
+void IconButton::setColor(const QColor &color)
+{
+    m_color = color;
+    pintar();
+}
+
 void IconButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange && !m_color.isValid())

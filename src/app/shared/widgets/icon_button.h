@@ -14,6 +14,9 @@ public:
 
     QString iconName() const { return m_icon; }
     void setIconName(const QString &icon);
+    // A fixed colour (a switched-on state); an invalid colour follows the theme again.
+    void setColor(const QColor &color);
+    QColor color() const { return m_color; }
 
     // A dot of this colour on the button's upper right corner, saying that what the button sets
     // is in force (a filter); an invalid colour removes it.

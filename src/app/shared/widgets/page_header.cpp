@@ -21,7 +21,7 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("pageHeader"));
     setProperty("themeRole", QStringLiteral("topBar"));
     setAttribute(Qt::WA_StyledBackground);
-    auto *col = new QVBoxLayout(this);
+    auto *col = m_column = new QVBoxLayout(this);
     // One pixel more at the bottom for the divider.
     col->setContentsMargins(kSide, 20, kSide, 17);
     col->setSpacing(14);
@@ -159,14 +159,31 @@ void PageHeader::addButton(QWidget *button)
     placeButtons();
 }
 
+void PageHeader::addToolWidget(QWidget *widget, int stretch)
+{
+    widget->setParent(this);
+    // Before the button row (the last item), after the search field or the stretch.
+    m_toolRow->insertWidget(m_toolRow->count() - 1, widget, stretch);
+    if (!m_search && stretch > 0) {
+        // The widget takes the stretch's place.
+        delete m_toolRow->takeAt(0);
+    }
+}
+
+void PageHeader::addBelow(QWidget *widget)
+{
+    widget->setParent(this);
+    m_column->addWidget(widget);
+}
+
 QList<QWidget *> PageHeader::buttons() const
 {
     QList<QWidget *> out;
     for (const QPointer<QWidget> &w : m_own)
         if (w)
             out.append(w);
-    for (QWidget *w : {static_cast<QWidget *>(m_refresh), static_cast<QWidget *>(m_help),
-                       static_cast<QWidget *>(m_menu)})
+    for (QWidget *w :
+         {static_cast<QWidget *>(m_refresh), static_cast<QWidget *>(m_help), static_cast<QWidget *>(m_menu)})
         if (w)
             out.append(w);
     return out;

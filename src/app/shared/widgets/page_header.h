@@ -11,6 +11,7 @@ class IconButton;
 class QHBoxLayout;
 class QLabel;
 class QMenu;
+class QVBoxLayout;
 class SearchField;
 
 // The header band of a list page: the title (and optionally a count badge beside it, a muted
@@ -49,6 +50,12 @@ public:
     // A filter in force (an input Chip), on a row under the search; the row takes no room while
     // every filter on it is hidden.
     void addFilter(QWidget *filter);
+    // A widget in the search row, after the search field and before the buttons: something that
+    // takes the search's place while the page is in a mode (a scanner field; the page shows one
+    // and hides the other). Add the search field first.
+    void addToolWidget(QWidget *widget, int stretch = 1);
+    // A row under the search row, still inside the band: filter chips, a result counter.
+    void addBelow(QWidget *widget);
 
     Badge *countBadge() const { return m_badge; }
     SearchField *searchField() const { return m_search; }
@@ -71,6 +78,7 @@ private:
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
     QHBoxLayout *m_filterRow;
+    QVBoxLayout *m_column;
     Badge *m_badge = nullptr;
     SearchField *m_search = nullptr;
     QList<QPointer<QWidget>> m_own;

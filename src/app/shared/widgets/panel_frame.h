@@ -20,6 +20,13 @@ public:
     explicit PanelFrame(Look look, const QColor &color = QColor(), QWidget *parent = nullptr);
 
     void setRadius(int radius) { m_radius = radius; }
+    // The tint's colour (a status box that turns from orange to green).
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
 
     // Paints the box; `resaltado` marks hover or focus of a clickable one.
     static void pintar(QPainter &painter, const QRect &rect, Look look, const QColor &color, int radius,

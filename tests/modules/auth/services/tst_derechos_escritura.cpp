@@ -91,7 +91,7 @@ QString volcado()
 struct Escena {
     TestWorkspace ws;
     std::unique_ptr<ConfiguracionProvider> config = std::make_unique<ConfiguracionProvider>();
-    qint64 cliente = 0, equipo = 0, foto = 0, producto = 0, orden = 0, repuesto = 0, nota = 0, estado = 0, luis = 0;
+    qint64 cliente = 0, equipo = 0, foto = 0, producto = 0, productoSuelto = 0, orden = 0, repuesto = 0, nota = 0, estado = 0, luis = 0;
     QString backup;
 
     Escena()
@@ -106,6 +106,8 @@ struct Escena {
             {{"equipo_id", equipo}, {"ruta_foto", ws.filePath("no-esta.jpg")}, {"fecha_captura", ahora}});
         producto = SQLiteService::insertProducto(
             {{"nombre", "Pantalla"}, {"codigo_interno", "P1"}, {"stock_actual", 5}, {"precio_venta", 10.0}});
+        // No order uses it: a product an order uses cannot be deleted, whoever asks.
+        productoSuelto = SQLiteService::insertProducto({{"nombre", "Funda"}, {"precio_venta", 3.0}});
         orden = db.insert("ordenes", {{"equipo_id", equipo},
                                       {"cliente_id", cliente},
                                       {"estado", "recepcion"},
@@ -251,7 +253,7 @@ const QList<Operacion> &operaciones()
                  Producto{.id = e.producto, .nombre = "Otra", .precioVenta = 9});
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
-         [](Escena &e) { return InventarioProvider().eliminarProducto(e.producto); }},
+         [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
         {"ImportExportProductosService::importarConMapeoSync", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
              return ImportExportProductosService::importarConMapeoSync(mapeoProductos(), e.ruta("productos.csv"))

@@ -1,9 +1,15 @@
 // The inventory state holder on a real database: pages of 50 with their counts, searching and
 // code lookup in the database, product writes and failures.
+#include "../inventario_fixture.h"
 #include "core/database/sqlite_service.h"
 #include "modules/inventario/providers/inventario_provider.h"
+#include "support/bd_prueba.h"
+#include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -184,6 +190,111 @@ private Q_SLOTS:
         QVERIFY(!p.buscarPorCodigo("C1%"));
         QVERIFY(!p.buscarPorCodigo(""));
         QCOMPARE(p.error(), std::nullopt);
+    }
+
+    // The stock filter runs in the database too: its count and pages cover products that no
+    // page had loaded, and it narrows a search.
+    void filtroStockEnLaBase()
+    {
+        TestWorkspace ws;
+        // Stock by number: multiples of 40 are out of stock, numbers ending in 7 are low (1 to 5),
+        // the rest normal; one negative stock, which is in neither filter.
+        InventarioFixture::guardarProductos(120, [](int i) -> qint64 {
+            if (i == 99)
+                return -2;
+            if (i % 40 == 0)
+                return 0;
+            return i % 10 == 7 ? (i % 5) + 1 : 10;
+        });
+        InventarioProvider p;
+        p.cargarProductos();
+        QCOMPARE(p.total(), 120);
+
+        p.filtrar(FiltroStock::sinStock);
+        QCOMPARE(p.filtroStock(), FiltroStock::sinStock);
+        QCOMPARE(nombres(p.productos()), (QStringList{"Producto 000", "Producto 040", "Producto 080"}));
+        QCOMPARE(p.total(), 3);
+        QVERIFY(!p.hasMore());
+
+        p.filtrar(FiltroStock::stockBajo);
+        QCOMPARE(p.total(), 12);
+        QCOMPARE(p.productos().last().nombre, QStringLiteral("Producto 117"));
+        for (const Producto &prod : p.productos())
+            QVERIFY(prod.stockActual >= 1 && prod.stockActual <= prod.stockMinimo);
+
+        p.buscar("Producto 1"); // search and filter together: 107 and 117
+        QCOMPARE(nombres(p.productos()), (QStringList{"Producto 107", "Producto 117"}));
+        QCOMPARE(p.total(), 2);
+
+        p.filtrar(FiltroStock::todos);
+        QCOMPARE(p.total(), 20);
+        p.buscar("");
+        QCOMPARE(p.total(), 120);
+    }
+
+    // A product that order part lines take from stock stays: its orders' history needs it.
+    void eliminarProductoUsadoEnOrdenes_data()
+    {
+        QTest::addColumn<QList<qint64>>("ordenes"); // the order of each part line
+        QTest::addColumn<QString>("error");
+        QTest::newRow("sin uso") << QList<qint64>{} << QString();
+        QTest::newRow("una orden") << QList<qint64>{7} << "No se puede eliminar el producto: lo usa 1 orden.";
+        QTest::newRow("tres órdenes, cuatro líneas")
+            << QList<qint64>{3, 4, 4, 9} << "No se puede eliminar el producto: lo usan 3 órdenes.";
+    }
+    void eliminarProductoUsadoEnOrdenes()
+    {
+        QFETCH(QList<qint64>, ordenes);
+        QFETCH(QString, error);
+        TestWorkspace ws;
+        InventarioFixture::guardarProductos(3);
+        const qint64 id = InventarioFixture::idDeCodigo("C1");
+        for (const qint64 orden : ordenes)
+            InventarioFixture::usarEnOrden(orden, id);
+        // A line of another product does not count.
+        InventarioFixture::usarEnOrden(5, InventarioFixture::idDeCodigo("C2"));
+        InventarioProvider p;
+        p.cargarProductos();
+
+        QCOMPARE(p.ordenesConProducto(id),
+                 std::optional<int>(int(QSet<qint64>(ordenes.begin(), ordenes.end()).size())));
+        const bool borrado = p.eliminarProducto(id);
+        QCOMPARE(borrado, error.isEmpty());
+        QCOMPARE(InventarioFixture::idDeCodigo("C1") == -1, error.isEmpty());
+        QCOMPARE(p.error(), error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+        QCOMPARE(contarFilas("repuestos_orden"), int(ordenes.size()) + 1);
+    }
+
+    // A deleted product's photo goes with it, when it lies in the photo folder and no other
+    // product names it; nothing else is ever deleted.
+    void eliminarQuitaLaFoto_data()
+    {
+        QTest::addColumn<QString>("caso");
+        QTest::addColumn<bool>("borrada");
+        QTest::newRow("en la carpeta") << "propia" << true;
+        QTest::newRow("compartida con otro producto") << "compartida" << false;
+        QTest::newRow("fuera de la carpeta") << "fuera" << false;
+        QTest::newRow("rechazada por una orden") << "usada" << false;
+    }
+    void eliminarQuitaLaFoto()
+    {
+        QFETCH(QString, caso);
+        QFETCH(bool, borrada);
+        documentosDePrueba();
+        InventarioFixture::vaciarCarpetaFotos();
+        TestWorkspace ws;
+        QTemporaryDir otra;
+        const QString foto = caso == "fuera" ? escribirArchivo(otra.filePath("mia.png"), InventarioFixture::imagen())
+                                             : InventarioFixture::fotoEnCarpeta("prod_1.png");
+        const qint64 id = SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Con foto"}, {"precio_venta", 2.0}, {"foto_path", foto}});
+        if (caso == "compartida")
+            SQLiteService::insertProducto(QVariantMap{{"nombre", "Copia"}, {"precio_venta", 2.0}, {"foto_path", foto}});
+        if (caso == "usada")
+            InventarioFixture::usarEnOrden(1, id);
+        InventarioProvider p;
+        QCOMPARE(p.eliminarProducto(id), caso != "usada");
+        QCOMPARE(QFileInfo::exists(foto), !borrada);
     }
 
     void escrituras()

@@ -12,6 +12,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -99,100 +100,6 @@ void vaciar(QLayout *layout)
 
 } // namespace
 
-// The four circles joined by lines, each with its step's label below: done steps green with a
-// check, the current one light green with a green ring and its number, later ones grey.
-class ImportClientesDialog::IndicadorPasos : public QWidget {
-public:
-    explicit IndicadorPasos(QWidget *parent) : QWidget(parent)
-    {
-        setFixedHeight(56);
-        setAccessibleDescription(QStringLiteral("pasos de la importación"));
-        setPaso(0);
-    }
-    void setPaso(int paso)
-    {
-        m_paso = paso;
-        setAccessibleName(QStringLiteral("Paso %1 de 4: %2").arg(paso + 1).arg(kEtiquetasPasos[paso]));
-        update();
-    }
-    int paso() const { return m_paso; }
-    // The current step failed (the import): it shows in red with a cross, not as done.
-    void setFallido(bool fallido)
-    {
-        m_fallido = fallido;
-        if (fallido)
-            setAccessibleName(QStringLiteral("Paso %1 de 4: %2 (error)").arg(m_paso + 1).arg(kEtiquetasPasos[m_paso]));
-        update();
-    }
-    bool fallido() const { return m_fallido; }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        const bool oscuro = QuorvTheme::current().isDark();
-        const QColor grisClaro = oscuro ? QColor(0x3F, 0x3F, 0x46) : QColor(0xE5, 0xE7, 0xEB);
-        QColor verdeClaro = kVerde;
-        verdeClaro.setAlphaF(oscuro ? 0.25f : 0.15f);
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        constexpr int kCirculo = 32;
-        const int n = int(kEtiquetasPasos.size());
-        const qreal paso = qreal(width()) / n;
-        auto centro = [&](int i) { return QPointF(paso * (i + 0.5), kCirculo / 2.0 + 1); };
-        for (int i = 0; i + 1 < n; ++i) {
-            p.setPen(Qt::NoPen);
-            p.setBrush(i < m_paso ? kVerde : grisClaro);
-            const QPointF a = centro(i), b = centro(i + 1);
-            p.drawRect(QRectF(a.x() + kCirculo / 2.0 + 4, a.y() - 1, b.x() - a.x() - kCirculo - 8, 2));
-        }
-        QFont numero(AppFonts::interFamily());
-        numero.setPixelSize(13);
-        numero.setWeight(QFont::Bold);
-        QFont etiqueta(AppFonts::interFamily());
-        etiqueta.setPixelSize(11);
-        for (int i = 0; i < n; ++i) {
-            const QRectF circulo(centro(i).x() - kCirculo / 2.0, 1, kCirculo, kCirculo);
-            if (i < m_paso) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(kVerde);
-                p.drawEllipse(circulo);
-                p.drawPixmap(circulo.adjusted(7, 7, -7, -7).topLeft(),
-                             MaterialIcons::pixmap(QStringLiteral("check"), Qt::white, 18, devicePixelRatioF()));
-            } else if (i == m_paso && m_fallido) {
-                p.setPen(Qt::NoPen);
-                p.setBrush(kRojo);
-                p.drawEllipse(circulo);
-                p.drawPixmap(circulo.adjusted(7, 7, -7, -7).topLeft(),
-                             MaterialIcons::pixmap(QStringLiteral("close"), Qt::white, 18, devicePixelRatioF()));
-            } else if (i == m_paso) {
-                p.setPen(QPen(kVerde, 2));
-                p.setBrush(verdeClaro);
-                p.drawEllipse(circulo.adjusted(1, 1, -1, -1));
-                p.setFont(numero);
-                p.setPen(kVerde);
-                p.drawText(circulo, Qt::AlignCenter, QString::number(i + 1));
-            } else {
-                p.setPen(Qt::NoPen);
-                p.setBrush(grisClaro);
-                p.drawEllipse(circulo);
-                p.setFont(numero);
-                p.setPen(gris());
-                p.drawText(circulo, Qt::AlignCenter, QString::number(i + 1));
-            }
-            etiqueta.setWeight(i == m_paso ? QFont::Bold : QFont::Normal);
-            p.setFont(etiqueta);
-            const QColor fondo = QuorvTheme::current().colors.dialogBackground;
-            const QColor actual = m_fallido ? kRojo : kVerde;
-            p.setPen(i == m_paso ? ColorContrast::readableOn(actual, fondo) : gris());
-            p.drawText(QRectF(paso * i, kCirculo + 6, paso, 16), Qt::AlignCenter, kEtiquetasPasos[i]);
-        }
-    }
-
-private:
-    int m_paso = 0;
-    bool m_fallido = false;
-};
-
 ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplete, QWidget *parent)
     : QDialog(parent), m_onImportComplete(std::move(onImportComplete))
 {
@@ -209,7 +116,8 @@ ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplet
     column->setContentsMargins(24, 20, 24, 16);
     column->setSpacing(16);
     column->addWidget(_buildHeader());
-    m_indicador = new IndicadorPasos(this);
+    m_indicador = new WizardSteps(kEtiquetasPasos, kVerde, this);
+    m_indicador->setAccessibleDescription(QStringLiteral("pasos de la importación"));
     column->addWidget(m_indicador);
 
     m_pasos = new QStackedWidget(this);
@@ -327,8 +235,8 @@ void ImportClientesDialog::_setPaso(int paso)
     else if (paso == Resultado)
         _rellenarResultado();
     m_pasos->setCurrentIndex(paso);
-    m_indicador->setPaso(paso);
-    m_indicador->setFallido(paso == Resultado && m_resultado && !m_resultado->success);
+    m_indicador->setStep(paso);
+    m_indicador->setFailed(paso == Resultado && m_resultado && !m_resultado->success);
     _actualizarAcciones();
 }
 

@@ -19,6 +19,7 @@ class QPushButton;
 class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
+class WizardSteps;
 
 // The wizard that imports customers from a spreadsheet in four steps: "Archivo" (choose the
 // file, read off the UI thread), "Mapeo" (which column feeds which customer field, starting from
@@ -104,8 +105,7 @@ private:
     MapeoClientes m_mapeo;
     std::optional<ResultadoImportacion> m_resultado;
 
-    class IndicadorPasos;
-    IndicadorPasos *m_indicador = nullptr;
+    WizardSteps *m_indicador = nullptr;
     QStackedWidget *m_pasos = nullptr;
     IconButton *m_cerrar = nullptr;
     QPushButton *m_seleccionar = nullptr;

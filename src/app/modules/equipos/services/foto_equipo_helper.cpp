@@ -155,20 +155,9 @@ QString FotoEquipoHelper::guardarFoto(const QString &rutaImagen, qint64 equipoId
 
 QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
 {
-    const QDir carpeta(_getFotosDirectory());
-
-    // Two photos stored within the same millisecond must not share a file: the name is claimed
-    // (created empty, failing when it exists) before it is written, moving on to the next free one.
-    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
-    QString ruta;
-    for (int intento = 0;; ++intento) {
-        ruta = carpeta.filePath(QStringLiteral("equipo_%1_%2.jpg").arg(equipoId).arg(ahora + intento));
-        QFile reserva(ruta);
-        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            break;
-        if (!QFileInfo::exists(ruta) || intento >= 1000)
-            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
-    }
+    const QString ruta = reservarArchivo(_getFotosDirectory(), [equipoId](qint64 ms) {
+        return QStringLiteral("equipo_%1_%2.jpg").arg(equipoId).arg(ms);
+    });
 
     QSaveFile archivo(ruta);
     const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
@@ -181,19 +170,53 @@ QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
     return ruta;
 }
 
-bool FotoEquipoHelper::eliminarFoto(const QString &ruta)
+QString FotoEquipoHelper::reservarArchivo(const QString &carpeta, const std::function<QString(qint64)> &nombre)
+{
+    // Two photos stored within the same millisecond must not share a file: the name is claimed
+    // (created empty, failing when it exists) before it is written, moving on to the next free one.
+    const QDir dir(carpeta);
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    for (int intento = 0;; ++intento) {
+        const QString ruta = dir.filePath(nombre(ahora + intento));
+        QFile reserva(ruta);
+        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return ruta;
+        if (!QFileInfo::exists(ruta) || intento >= 1000)
+            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
+    }
+}
+
+FotoEquipoHelper::Borrado FotoEquipoHelper::eliminarDentroDeCarpeta(const QString &ruta, const QString &carpeta,
+                                                                     QString *motivo)
 {
     if (ruta.isEmpty() || !QFileInfo::exists(ruta))
-        return false;
-    if (!estaEnCarpetaFotos(ruta)) {
+        return Borrado::SinArchivo;
+    if (!estaDentroDeCarpeta(ruta, carpeta))
+        return Borrado::FueraDeCarpeta;
+    QFile archivo(ruta);
+    if (!archivo.remove()) {
+        if (motivo)
+            *motivo = archivo.errorString();
+        return Borrado::Fallido;
+    }
+    return Borrado::Hecho;
+}
+
+bool FotoEquipoHelper::eliminarFoto(const QString &ruta)
+{
+    QString motivo;
+    switch (eliminarDentroDeCarpeta(ruta, carpetaFotos(), &motivo)) {
+    case Borrado::FueraDeCarpeta:
         Log::line(QStringLiteral("⚠️ Foto fuera de la carpeta de fotos, no se elimina: ") +
                   QDir::toNativeSeparators(ruta));
         return false;
-    }
-    QFile archivo(ruta);
-    if (!archivo.remove()) {
-        Log::line(QStringLiteral("Error al eliminar foto: ") + archivo.errorString());
+    case Borrado::Fallido:
+        Log::line(QStringLiteral("Error al eliminar foto: ") + motivo);
         return false;
+    case Borrado::SinArchivo:
+        return false;
+    case Borrado::Hecho:
+        break;
     }
     return true;
 }

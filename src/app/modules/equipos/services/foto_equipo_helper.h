@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The stored equipment photo files: "equipos_fotos" below the documents folder, one JPEG per
 // photo row. Static routines only. None touches the database, so each may run on a worker thread.
 class FotoEquipoHelper {
@@ -28,6 +30,15 @@ public:
     static bool estaEnCarpetaFotos(const QString &ruta);
     // True only for an existing plain file (not a link) whose real path lies inside `carpeta`.
     static bool estaDentroDeCarpeta(const QString &ruta, const QString &carpeta);
+    // Claims a file name in `carpeta` that no other file holds: `nombre` turns a time in
+    // milliseconds into a name; from now on, one millisecond later each time the name is taken.
+    // The file is created empty; raises an AppError when none can be made.
+    static QString reservarArchivo(const QString &carpeta, const std::function<QString(qint64)> &nombre);
+    // What deleting a photo file came to.
+    enum class Borrado { SinArchivo, FueraDeCarpeta, Fallido, Hecho };
+    // Deletes `ruta` only when it is a plain file inside `carpeta` (estaDentroDeCarpeta); a failed
+    // delete leaves its reason in `motivo`. Logs nothing: each photo kind has its own lines.
+    static Borrado eliminarDentroDeCarpeta(const QString &ruta, const QString &carpeta, QString *motivo = nullptr);
 
     // Decodes the picked picture, fits it inside 1920 × 1080 and writes it as a JPEG of quality 85
     // named "equipo_<id>_<milliseconds>.jpg" into the photo folder. Answers the file's full path;

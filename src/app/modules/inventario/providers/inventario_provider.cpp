@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/inventario/services/foto_producto_helper.h"
 
 namespace {
 
@@ -21,8 +22,8 @@ void InventarioProvider::cargarProductos()
 
     try {
         // Counted first: a page with a row the record cannot read still leaves the total.
-        m_total = SQLiteService::contarProductos(m_busqueda);
-        m_productos = SQLiteService::getProductosPaginados(0, m_busqueda);
+        m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
+        m_productos = SQLiteService::getProductosPaginados(0, m_busqueda, m_filtro);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -42,7 +43,7 @@ void InventarioProvider::cargarMas()
     Q_EMIT changed();
 
     try {
-        const QList<Producto> pagina = SQLiteService::getProductosPaginados(m_offset, m_busqueda);
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(m_offset, m_busqueda, m_filtro);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
@@ -56,8 +57,38 @@ void InventarioProvider::cargarMas()
 
 void InventarioProvider::buscar(const QString &texto)
 {
-    m_busqueda = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
+    consultar(texto, m_filtro);
+}
+
+void InventarioProvider::filtrar(FiltroStock filtro)
+{
+    consultar(m_busqueda.value_or(QString()), filtro);
+}
+
+void InventarioProvider::consultar(const QString &busqueda, FiltroStock filtro)
+{
+    m_busqueda = busqueda.isEmpty() ? std::nullopt : std::optional<QString>(busqueda);
+    m_filtro = filtro;
     cargarProductos();
+}
+
+std::optional<int> InventarioProvider::ordenesConProducto(qint64 id)
+{
+    try {
+        return SQLiteService::contarOrdenesConProducto(id);
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
+        Q_EMIT changed();
+        return std::nullopt;
+    }
+}
+
+QString InventarioProvider::textoProductoEnUso(int ordenes)
+{
+    return QStringLiteral("No se puede eliminar el producto: lo usa%1 %2 %3.")
+        .arg(ordenes == 1 ? QString() : QStringLiteral("n"))
+        .arg(ordenes)
+        .arg(ordenes == 1 ? QStringLiteral("orden") : QStringLiteral("órdenes"));
 }
 
 std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codigo)
@@ -110,14 +141,42 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
 
 bool InventarioProvider::eliminarProducto(qint64 id)
 {
+    std::optional<QString> foto;
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
-        SQLiteService::deleteProducto(id);
+        Database &db = SQLiteService::database();
+        // The count and the delete share one transaction, so no part line can come in between.
+        const int ordenes = db.transaction([&]() -> int {
+            const int usadas = SQLiteService::contarOrdenesConProducto(id);
+            if (usadas > 0)
+                return usadas;
+            const RowList filas = db.query(
+                QStringLiteral("inventario"),
+                {.columns = {QStringLiteral("foto_path")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}});
+            if (!filas.isEmpty() && !filas.first().value(QStringLiteral("foto_path")).isNull())
+                foto = filas.first().value(QStringLiteral("foto_path")).toString();
+            SQLiteService::deleteProducto(id);
+            // Another product may name the same file (a copied row): it keeps it.
+            if (foto && !db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("id")},
+                                                                 .where = QStringLiteral("foto_path = ?"),
+                                                                 .whereArgs = {*foto},
+                                                                 .limit = 1})
+                             .isEmpty())
+                foto.reset();
+            return 0;
+        });
+        if (ordenes > 0) {
+            m_error = textoProductoEnUso(ordenes);
+            Q_EMIT changed();
+            return false;
+        }
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
         Q_EMIT changed();
         return false;
     }
+    if (foto)
+        FotoProductoHelper::eliminarFotoVieja(*foto);
     cargarProductos();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "features/inventario/models/estado_stock.h"
 #include "features/inventario/models/producto.h"
 
 #include <QList>
@@ -9,8 +10,9 @@
 
 // The inventory's state holder: the products loaded so far, page after page (50 each, by name),
 // the number of rows they come from, and the product writes, each followed by a reload of the
-// first page. An optional search text narrows the pages and the count in the database itself,
-// so a search finds products that no page has loaded yet.
+// first page. An optional search text and a stock filter narrow the pages and the count in the
+// database itself, so a search finds products that no page has loaded yet and the count is that
+// of every matching product.
 //
 // Everything runs synchronously on the UI thread. No operation raises: a failure is kept in
 // error() and answered with a neutral value; listeners hear changed(). Each write first checks the
@@ -35,6 +37,8 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     // The search text the pages and the count follow; none lists every product.
     const std::optional<QString> &busqueda() const { return m_busqueda; }
+    // The stock filter the pages and the count follow.
+    FiltroStock filtroStock() const { return m_filtro; }
 
     // Reloads the first page and the count.
     void cargarProductos();
@@ -42,6 +46,15 @@ public:
     void cargarMas();
     // Sets the search text (an empty text lists every product) and reloads the first page.
     void buscar(const QString &texto);
+    // Sets the stock filter and reloads the first page.
+    void filtrar(FiltroStock filtro);
+    // Sets both (an empty text lists every product) and reloads the first page once.
+    void consultar(const QString &busqueda, FiltroStock filtro);
+    // The number of orders whose part lines take the product from stock; none when the count
+    // failed (error() then says why).
+    std::optional<int> ordenesConProducto(qint64 id);
+    // Why a product cannot be deleted: "No se puede eliminar el producto: lo usan 3 órdenes.".
+    static QString textoProductoEnUso(int ordenes);
     // The product whose internal code is exactly `codigo` (case and blanks count), looked up in
     // the database rather than among the loaded pages; none when no product has it or the lookup
     // failed (error() then says why).
@@ -52,7 +65,9 @@ public:
     // False, writing nothing and notifying nobody, when the product has no id; otherwise true
     // when the row was updated.
     bool actualizarProducto(const Producto &producto);
-    // True when the delete ran, also when no row had that id. The photo file stays.
+    // True when the delete ran, also when no row had that id. Refused (false, error() set to
+    // textoProductoEnUso) while order part lines use the product: their history needs it. After
+    // the delete the product's photo file is removed, when no other product names it.
     bool eliminarProducto(qint64 id);
 
 Q_SIGNALS:
@@ -67,4 +82,5 @@ private:
     int m_total = 0;
     std::optional<QString> m_error;
     std::optional<QString> m_busqueda;
+    FiltroStock m_filtro = FiltroStock::todos;
 };

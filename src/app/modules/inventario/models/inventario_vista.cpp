@@ -1,0 +1,54 @@
+#include "modules/inventario/models/inventario_vista.h"
+
+#include "modules/inventario/models/productos_list_model.h"
+
+namespace InventarioVista {
+
+namespace {
+
+QString productos(int n)
+{
+    return QString::number(n) + (n == 1 ? QStringLiteral(" producto") : QStringLiteral(" productos"));
+}
+
+} // namespace
+
+Contador contador(int total, int cargados, bool filtrando)
+{
+    if (filtrando)
+        return {productos(total) + QStringLiteral(" encontrados"), QString()};
+    return {productos(total), cargados < total
+                                  ? QStringLiteral("(mostrando ") + QString::number(cargados) + QLatin1Char(')')
+                                  : QString()};
+}
+
+int columnasGrid(int anchoVentana)
+{
+    const int ancho = anchoVentana - 260;
+    if (ancho > 1000)
+        return 5;
+    if (ancho > 700)
+        return 4;
+    if (ancho > 450)
+        return 3;
+    return 2;
+}
+
+QStringList lineasDetalle(const Producto &p)
+{
+    QStringList out;
+    if (p.codigoInterno && !p.codigoInterno->isEmpty())
+        out << QStringLiteral("Código: ") + *p.codigoInterno;
+    out << QStringLiteral("Stock: ") + QString::number(p.stockActual) + QStringLiteral(" unidades");
+    out << QStringLiteral("Precio: ") + ProductosListModel::textoPrecio(p.precioVenta);
+    if (p.ubicacion && !p.ubicacion->isEmpty())
+        out << QStringLiteral("Ubicación: ") + *p.ubicacion;
+    return out;
+}
+
+QString preguntaEliminar(const QString &nombre)
+{
+    return QStringLiteral("¿Eliminás \"") + nombre + QStringLiteral("\"? Esta acción no se puede deshacer.");
+}
+
+} // namespace InventarioVista

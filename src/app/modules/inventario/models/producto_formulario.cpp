@@ -1,0 +1,151 @@
+#include "modules/inventario/models/producto_formulario.h"
+
+#include <QLocale>
+#include <QRegularExpression>
+#include <cmath>
+
+namespace ProductoFormulario {
+
+namespace {
+
+std::optional<double> numero(const QString &texto)
+{
+    bool ok = false;
+    const double v = QLocale::c().toDouble(texto.trimmed(), &ok);
+    if (!ok || !std::isfinite(v))
+        return std::nullopt;
+    return v;
+}
+
+std::optional<qint64> entero(const QString &texto)
+{
+    bool ok = false;
+    const qint64 v = texto.trimmed().toLongLong(&ok);
+    return ok ? std::optional<qint64>(v) : std::nullopt;
+}
+
+std::optional<QString> oNada(const QString &texto)
+{
+    const QString t = texto.trimmed();
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
+QString dosDecimales(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+} // namespace
+
+QString filtrarPrecio(const QString &texto)
+{
+    static const QRegularExpression patron(QStringLiteral("^\\d+\\.?\\d{0,2}"));
+    const QRegularExpressionMatch m = patron.match(texto);
+    return m.hasMatch() ? m.captured(0) : QString();
+}
+
+QString filtrarDigitos(const QString &texto)
+{
+    QString out;
+    for (const QChar c : texto)
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            out.append(c);
+    return out;
+}
+
+std::optional<QString> validarNombre(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QStringLiteral("El nombre es obligatorio");
+    return std::nullopt;
+}
+
+std::optional<QString> validarStock(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QStringLiteral("Requerido");
+    const std::optional<qint64> v = entero(texto);
+    if (!v || *v < 0)
+        return QStringLiteral("Debe ser ≥ 0");
+    return std::nullopt;
+}
+
+std::optional<QString> validarPrecioCompra(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return std::nullopt;
+    const std::optional<double> v = numero(texto);
+    if (!v || *v < 0)
+        return QStringLiteral("Debe ser ≥ 0");
+    return std::nullopt;
+}
+
+std::optional<QString> validarPrecioVenta(const QString &texto)
+{
+    if (texto.trimmed().isEmpty())
+        return QStringLiteral("Requerido");
+    const std::optional<double> v = numero(texto);
+    if (!v || *v <= 0)
+        return QStringLiteral("Debe ser > 0");
+    return std::nullopt;
+}
+
+QString textoCodigoDuplicado(const QString &nombreProducto)
+{
+    return QStringLiteral("Este código ya existe en: ") + nombreProducto;
+}
+
+std::optional<Margen> margen(const QString &precioCompra, const QString &precioVenta)
+{
+    const std::optional<double> compra = numero(precioCompra);
+    const std::optional<double> venta = numero(precioVenta);
+    if (!compra || !venta || *compra == 0)
+        return std::nullopt;
+    const double diferencia = *venta - *compra;
+    const double porcentaje = diferencia / *compra * 100;
+    if (diferencia > 0)
+        return Margen{
+            Margen::Tipo::Ganancia,
+            QStringLiteral("✓ Ganancia: $%1 (%2%)").arg(dosDecimales(diferencia), QString::number(porcentaje, 'f', 1))};
+    if (diferencia == 0)
+        return Margen{Margen::Tipo::SinGanancia, QStringLiteral("⚠ Sin ganancia")};
+    return Margen{Margen::Tipo::Perdida,
+                  QStringLiteral("⚠ Pérdida: $%1 (%2%)")
+                      .arg(dosDecimales(std::abs(diferencia)), QString::number(std::abs(porcentaje), 'f', 1))};
+}
+
+Textos textosIniciales(const std::optional<Producto> &producto)
+{
+    if (!producto)
+        return Textos{.stock = QStringLiteral("0"), .stockMinimo = QStringLiteral("5")};
+    const Producto &p = *producto;
+    return Textos{.nombre = p.nombre,
+                  .codigo = p.codigoInterno.value_or(QString()),
+                  .descripcion = p.descripcion.value_or(QString()),
+                  .stock = QString::number(p.stockActual),
+                  .stockMinimo = QString::number(p.stockMinimo),
+                  .precioCompra = p.precioCompra ? dosDecimales(*p.precioCompra) : QString(),
+                  .precioVenta = dosDecimales(p.precioVenta),
+                  .ubicacion = p.ubicacion.value_or(QString())};
+}
+
+Producto construir(const Textos &t, const std::optional<Producto> &original, const std::optional<QString> &fotoPath,
+                   const QString &ahora)
+{
+    Producto p;
+    p.id = original ? original->id : std::nullopt;
+    p.nombre = t.nombre.trimmed();
+    p.descripcion = oNada(t.descripcion);
+    p.codigoInterno = oNada(t.codigo);
+    p.stockActual = entero(t.stock).value_or(0);
+    p.stockMinimo = entero(t.stockMinimo).value_or(0);
+    p.precioCompra = t.precioCompra.trimmed().isEmpty() ? std::nullopt : numero(t.precioCompra);
+    p.precioVenta = numero(t.precioVenta).value_or(0);
+    p.ubicacion = oNada(t.ubicacion);
+    p.fotoPath = fotoPath;
+    p.createdAt = original && original->createdAt ? original->createdAt : std::optional<QString>(ahora);
+    p.updatedAt = ahora;
+    return p;
+}
+
+} // namespace ProductoFormulario

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "features/inventario/models/producto.h"
+
+#include <QString>
+#include <optional>
+
+// The product editor's rules, apart from its widgets: what the fields accept, their messages,
+// the margin line and the record a save writes.
+namespace ProductoFormulario {
+
+// What a price field keeps of a typed text: its longest beginning made of digits, an optional
+// point and at most two more digits ("12.345" → "12.34"); empty when it does not begin with a
+// digit (".5" → "").
+QString filtrarPrecio(const QString &texto);
+// What a stock field keeps: the digits only.
+QString filtrarDigitos(const QString &texto);
+
+// Field rules: the message under the field, or none when the text passes.
+std::optional<QString> validarNombre(const QString &texto);       // "El nombre es obligatorio"
+std::optional<QString> validarStock(const QString &texto);        // "Requerido", "Debe ser ≥ 0"
+std::optional<QString> validarPrecioCompra(const QString &texto); // may be empty; "Debe ser ≥ 0"
+std::optional<QString> validarPrecioVenta(const QString &texto);  // "Requerido", "Debe ser > 0"
+// "Este código ya existe en: " + the name of the product that holds the code.
+QString textoCodigoDuplicado(const QString &nombreProducto);
+
+// The margin line under the prices: none while a price is not a number or the purchase price is
+// 0; otherwise "✓ Ganancia: $50.00 (50.0%)", "⚠ Sin ganancia" or "⚠ Pérdida: $20.00 (20.0%)".
+struct Margen {
+    enum class Tipo { Ganancia, SinGanancia, Perdida };
+    Tipo tipo;
+    QString texto;
+};
+std::optional<Margen> margen(const QString &precioCompra, const QString &precioVenta);
+
+// The texts of the form, as typed.
+struct Textos {
+    QString nombre;
+    QString codigo;
+    QString descripcion;
+    QString stock;
+    QString stockMinimo;
+    QString precioCompra;
+    QString precioVenta;
+    QString ubicacion;
+};
+// The form's first texts: the product's values, or stock "0" and minimum "5" for a new one.
+Textos textosIniciales(const std::optional<Producto> &producto);
+// The record a save writes from texts that passed the rules: the edited product's id and
+// creation time (now for a new product), trimmed texts or none when blank, `fotoPath`, and
+// updatedAt = `ahora`.
+Producto construir(const Textos &t, const std::optional<Producto> &original, const std::optional<QString> &fotoPath,
+                   const QString &ahora);
+
+} // namespace ProductoFormulario

@@ -1,0 +1,247 @@
+#include "modules/inventario/widgets/producto_list_delegate.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/inventario/models/productos_list_model.h"
+#include "modules/inventario/widgets/producto_pintura.h"
+#include "modules/inventario/widgets/stock_badge.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QAbstractItemView>
+#include <QHelpEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+namespace {
+
+constexpr int kMargenH = 16;
+constexpr int kBoton = 32;
+constexpr int kIconoBoton = 18;
+
+using R = ProductosListModel::Roles;
+
+} // namespace
+
+ProductoColumnas ProductoColumnas::para(const QRect &fila)
+{
+    const QRect r = fila.adjusted(kMargenH, 0, -kMargenH, 0);
+    // In a narrow window the figures' columns give up some width so that names stay readable.
+    const bool estrecha = r.width() < 760;
+    const int wStock = estrecha ? 72 : 90;
+    const int wMinimo = estrecha ? 48 : 80;
+    const int wPrecio = estrecha ? 80 : 100;
+    const int wAcciones = estrecha ? 72 : 80;
+    const int fijos = wStock + wMinimo + 2 * wPrecio + wAcciones;
+    const int libre = qMax(0, r.width() - fijos);
+    const int parte = libre / 8;
+    ProductoColumnas c;
+    int x = r.left();
+    const auto tomar = [&](int ancho) {
+        const QRect col(x, r.top(), ancho, r.height());
+        x += ancho;
+        return col;
+    };
+    c.nombre = tomar(libre - 4 * parte); // the name takes what rounding leaves over
+    c.codigo = tomar(2 * parte);
+    c.stock = tomar(wStock);
+    c.minimo = tomar(wMinimo);
+    c.compra = tomar(wPrecio);
+    c.venta = tomar(wPrecio);
+    c.ubicacion = tomar(2 * parte).adjusted(12, 0, 0, 0);
+    c.acciones = tomar(wAcciones);
+    return c;
+}
+
+ProductoListHeader::ProductoListHeader(QWidget *parent) : QWidget(parent)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAccessibleName(titulos().join(QStringLiteral(", ")));
+}
+
+QStringList ProductoListHeader::titulos()
+{
+    return {QStringLiteral("Nombre"),    QStringLiteral("Código"),   QStringLiteral("Stock"),    QStringLiteral("Mín."),
+            QStringLiteral("P. Compra"), QStringLiteral("P. Venta"), QStringLiteral("Ubicación")};
+}
+
+QSize ProductoListHeader::sizeHint() const
+{
+    return QSize(600, 36);
+}
+
+void ProductoListHeader::paintEvent(QPaintEvent *)
+{
+    const ThemeColors &c = QuorvTheme::current().colors;
+    QPainter p(this);
+    p.fillRect(rect(), ThemeIcon::withOpacity(c.primary, QuorvTheme::current().isDark() ? 0.12 : 0.06));
+    p.fillRect(QRect(0, height() - 1, width(), 1), c.divider);
+    QFont f = AppFonts::inter(11, QFont::Bold);
+    f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    p.setFont(f);
+    p.setPen(c.textSecondary);
+    const ProductoColumnas col = ProductoColumnas::para(rect());
+    const QStringList t = titulos();
+    const QFontMetrics fm(f);
+    const auto titulo = [&](const QRect &r, Qt::Alignment a, const QString &texto) {
+        p.drawText(r, a | Qt::AlignVCenter, fm.elidedText(texto, Qt::ElideRight, r.width()));
+    };
+    titulo(col.nombre, Qt::AlignLeft, t[0]);
+    titulo(col.codigo, Qt::AlignLeft, t[1]);
+    titulo(col.stock, Qt::AlignHCenter, t[2]);
+    titulo(col.minimo, Qt::AlignHCenter, t[3]);
+    titulo(col.compra, Qt::AlignRight, t[4]);
+    titulo(col.venta, Qt::AlignRight, t[5]);
+    titulo(col.ubicacion, Qt::AlignLeft, t[6]);
+}
+
+ProductoListDelegate::ProductoListDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
+
+void ProductoListDelegate::setAcciones(bool editar, bool eliminar)
+{
+    m_editar = editar;
+    m_eliminar = eliminar;
+}
+
+QRect ProductoListDelegate::rectEliminar(const QRect &fila) const
+{
+    if (!m_eliminar)
+        return {};
+    const QRect a = ProductoColumnas::para(fila).acciones;
+    return QRect(a.right() - kBoton + 1, a.center().y() - kBoton / 2, kBoton, kBoton);
+}
+
+QRect ProductoListDelegate::rectEditar(const QRect &fila) const
+{
+    if (!m_editar)
+        return {};
+    const QRect a = ProductoColumnas::para(fila).acciones;
+    const int derecha = m_eliminar ? a.right() - kBoton - 4 : a.right();
+    return QRect(derecha - kBoton + 1, a.center().y() - kBoton / 2, kBoton, kBoton);
+}
+
+QSize ProductoListDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const
+{
+    return QSize(option.rect.width(), kAltoFila);
+}
+
+void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const Theme &tema = QuorvTheme::current();
+    const ThemeColors &c = tema.colors;
+    const QRect fila = option.rect;
+    if (index.data(R::FilaCargandoRole).toBool()) {
+        pintarFilaCargando(p, fila);
+        return;
+    }
+
+    p->save();
+    if (index.row() % 2 == 0)
+        p->fillRect(fila, tema.isDark() ? QColor(0x2A, 0x2D, 0x31) : QColor(0xF7, 0xF8, 0xFA));
+    if (option.state & QStyle::State_MouseOver)
+        p->fillRect(fila, c.hover);
+    if (option.state & QStyle::State_HasFocus) {
+        p->setPen(QPen(c.primary, 1));
+        p->drawRect(fila.adjusted(0, 0, -1, -1));
+    }
+
+    const ProductoColumnas col = ProductoColumnas::para(fila);
+    const QColor gris = c.textSecondary;
+    const QColor azul = ProductoPintura::azul();
+
+    // Name: two lines at most.
+    const QFont fNombre = AppFonts::inter(14, QFont::Medium);
+    p->setFont(fNombre);
+    p->setPen(c.textPrimary);
+    ProductoPintura::textoDosLineas(p, col.nombre.adjusted(0, 4, -8, -4), index.data(R::NombreRole).toString(),
+                                    fNombre);
+
+    const QFont fDato = AppFonts::inter(13);
+    const QFontMetrics fm(fDato);
+    p->setFont(fDato);
+    p->setPen(gris);
+    const auto linea = [&](const QRect &r, const QString &t, Qt::Alignment a) {
+        p->drawText(r, a | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, r.width()));
+    };
+    linea(col.codigo.adjusted(0, 0, -8, 0), index.data(R::CodigoRole).toString(), Qt::AlignLeft);
+
+    const qint64 stock = index.data(R::StockRole).toLongLong();
+    const QSize insignia = StockBadge::tamano(stock);
+    StockBadge::paint(
+        p, QPoint(col.stock.center().x() - insignia.width() / 2, col.stock.center().y() - insignia.height() / 2), stock,
+        index.data(R::StockMinimoRole).toLongLong());
+
+    p->setFont(fDato);
+    p->setPen(gris);
+    linea(col.minimo, QString::number(index.data(R::StockMinimoRole).toLongLong()), Qt::AlignHCenter);
+    linea(col.compra, index.data(R::PrecioCompraRole).toString(), Qt::AlignRight);
+    QFont fVenta = AppFonts::inter(13, QFont::DemiBold);
+    p->setFont(fVenta);
+    p->setPen(azul);
+    p->drawText(
+        col.venta, Qt::AlignRight | Qt::AlignVCenter,
+        QFontMetrics(fVenta).elidedText(index.data(R::PrecioVentaRole).toString(), Qt::ElideRight, col.venta.width()));
+    p->setFont(fDato);
+    p->setPen(gris);
+    linea(col.ubicacion.adjusted(0, 0, -8, 0), index.data(R::UbicacionRole).toString(), Qt::AlignLeft);
+
+    const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
+    const auto boton = [&](const QRect &r, const QString &icono, const QColor &color) {
+        if (r.isEmpty())
+            return;
+        const QRect i(r.center().x() - kIconoBoton / 2 + 1, r.center().y() - kIconoBoton / 2 + 1, kIconoBoton,
+                      kIconoBoton);
+        p->drawPixmap(i, MaterialIcons::pixmap(icono, color, kIconoBoton, dpr));
+    };
+    boton(rectEditar(fila), QStringLiteral("edit"), azul);
+    boton(rectEliminar(fila), QStringLiteral("delete"), StockBadge::color(EstadoStock::SinStock));
+    p->restore();
+}
+
+bool ProductoListDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                                       const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease && !index.data(R::FilaCargandoRole).toBool()) {
+        const auto *m = static_cast<QMouseEvent *>(event);
+        if (m->button() == Qt::LeftButton) {
+            if (rectEditar(option.rect).contains(m->position().toPoint())) {
+                Q_EMIT editarSolicitado(index);
+                return true;
+            }
+            if (rectEliminar(option.rect).contains(m->position().toPoint())) {
+                Q_EMIT eliminarSolicitado(index);
+                return true;
+            }
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool ProductoListDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                     const QModelIndex &index)
+{
+    if (event->type() == QEvent::ToolTip) {
+        QString texto;
+        if (rectEditar(option.rect).contains(event->pos()))
+            texto = QStringLiteral("Editar");
+        else if (rectEliminar(option.rect).contains(event->pos()))
+            texto = QStringLiteral("Eliminar");
+        if (!texto.isEmpty()) {
+            QToolTip::showText(event->globalPos(), texto, view);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
+}
+
+void pintarFilaCargando(QPainter *p, const QRect &rect)
+{
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    const QRectF anillo(rect.center().x() - 10, rect.center().y() - 10, 20, 20);
+    p->setPen(QPen(ThemeIcon::withOpacity(QuorvTheme::current().colors.primary, 0.25), 2.5));
+    p->drawEllipse(anillo);
+    p->setPen(QPen(QuorvTheme::current().colors.primary, 2.5, Qt::SolidLine, Qt::RoundCap));
+    p->drawArc(anillo, 90 * 16, -100 * 16);
+    p->restore();
+}

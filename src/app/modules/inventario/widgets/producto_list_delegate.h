@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+#include <QWidget>
+
+// The inventory list's columns, shared by the header and the rows so that both line up: name
+// (share 4 of the free width), code (share 2), stock 90, minimum 80, purchase and sale price 100
+// each, location (share 2, indented 12) and the actions 80; rows narrower than 760 pixels take
+// narrower figure columns (72, 48, 80, 80 and 72).
+struct ProductoColumnas {
+    QRect nombre, codigo, stock, minimo, compra, venta, ubicacion, acciones;
+    static ProductoColumnas para(const QRect &fila);
+};
+
+// The column titles above the list ("Nombre", "Código", "Stock", "Mín.", "P. Compra",
+// "P. Venta", "Ubicación"), small and bold on a tinted band with a line below.
+class ProductoListHeader : public QWidget {
+    Q_OBJECT
+public:
+    explicit ProductoListHeader(QWidget *parent = nullptr);
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+    static QStringList titulos();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+// One product per row of the list (ProductosListModel): name in two lines at most, code, stock
+// badge, minimum, prices, location and two icon buttons, "Editar" in accent blue and "Eliminar"
+// in red, each shown only when the page allows it. Rows at even positions are shaded. The last
+// row, while another page may follow, is a small centred progress indicator.
+class ProductoListDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    static constexpr int kAltoFila = 56;
+
+    explicit ProductoListDelegate(QObject *parent = nullptr);
+
+    void setAcciones(bool editar, bool eliminar);
+    bool muestraEditar() const { return m_editar; }
+    bool muestraEliminar() const { return m_eliminar; }
+
+    void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
+    bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
+                     const QModelIndex &index) override;
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+
+    // Where the two buttons of a row lie (empty when not shown).
+    QRect rectEditar(const QRect &fila) const;
+    QRect rectEliminar(const QRect &fila) const;
+
+Q_SIGNALS:
+    void editarSolicitado(const QModelIndex &index);
+    void eliminarSolicitado(const QModelIndex &index);
+
+private:
+    bool m_editar = false;
+    bool m_eliminar = false;
+};
+
+// The small spinning ring of a list's "loading more" row; shared by the list and the grid.
+void pintarFilaCargando(QPainter *p, const QRect &rect);

@@ -1,0 +1,164 @@
+#include "shared/widgets/wizard_dialog.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/form_dialog.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
+#include "shared/widgets/wizard_steps.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+WizardDialog::WizardDialog(const QString &title, const QString &subtitle, const QString &icon, const QColor &accent,
+                           const QStringList &steps, QWidget *parent)
+    : QDialog(parent), m_accent(accent)
+{
+    setWindowTitle(title);
+    setModal(true);
+    setMaximumSize(kMaxWidth, kMaxHeight);
+    resize(kMaxWidth, kMaxHeight);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 20, 24, 16);
+    column->setSpacing(16);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(12);
+    auto *square = new PanelFrame(PanelFrame::Look::Tint, accent, this);
+    square->setRadius(10);
+    square->setFixedSize(44, 44);
+    auto *squareLayout = new QVBoxLayout(square);
+    squareLayout->setContentsMargins(10, 10, 10, 10);
+    squareLayout->addWidget(new ThemeIcon(icon, 24, accent, square));
+    header->addWidget(square);
+    auto *titles = new QVBoxLayout;
+    titles->setSpacing(2);
+    auto *titleLabel = new QLabel(title, this);
+    titleLabel->setObjectName(QStringLiteral("wizardTitle"));
+    titleLabel->setAccessibleName(title);
+    QuorvTheme::setTextStyle(titleLabel, TextRole::TitleLarge);
+    titles->addWidget(titleLabel);
+    auto *subtitleLabel = new QLabel(subtitle, this);
+    subtitleLabel->setAccessibleName(subtitle);
+    QuorvTheme::setTextStyle(subtitleLabel, TextRole::BodyMedium);
+    QuorvTheme::setTone(subtitleLabel, QStringLiteral("muted"));
+    titles->addWidget(subtitleLabel);
+    header->addLayout(titles, 1);
+    m_close = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), this);
+    m_close->setObjectName(QStringLiteral("wizardClose"));
+    connect(m_close, &QToolButton::clicked, this, &WizardDialog::reject);
+    header->addWidget(m_close, 0, Qt::AlignTop);
+    column->addLayout(header);
+
+    m_steps = new WizardSteps(steps, accent, this);
+    column->addWidget(m_steps);
+
+    m_pages = new QStackedWidget(this);
+    column->addWidget(m_pages, 1);
+
+    auto *actions = new QHBoxLayout;
+    m_back = new QPushButton(QStringLiteral("Volver"), this);
+    m_back->setObjectName(QStringLiteral("wizardBack"));
+    m_back->setAccessibleName(m_back->text());
+    m_back->setAutoDefault(false);
+    m_back->setIcon(MaterialIcons::icon(QStringLiteral("arrow_back"), QuorvTheme::current().colors.outlinedText, 18));
+    QuorvTheme::setButtonVariant(m_back, ButtonVariant::Text);
+    QSizePolicy keep = m_back->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    m_back->setSizePolicy(keep);
+    connect(m_back, &QPushButton::clicked, this, &WizardDialog::backClicked);
+    actions->addWidget(m_back);
+    actions->addStretch(1);
+    m_primary = new BusyButton(QString(), ButtonVariant::Filled, this);
+    m_primary->setObjectName(QStringLiteral("wizardPrimary"));
+    m_primary->setAutoDefault(false);
+    m_primary->setMinimumWidth(140);
+    connect(m_primary, &QPushButton::clicked, this, &WizardDialog::primaryClicked);
+    actions->addWidget(m_primary);
+    column->addLayout(actions);
+    updateButtons();
+}
+
+void WizardDialog::addStep(QWidget *content)
+{
+    auto *scroll = new PlainScrollArea(m_pages);
+    scroll->setContent(content);
+    m_scrolls.append(scroll);
+    m_pages->addWidget(scroll);
+}
+
+QWidget *WizardDialog::stepContent(int index) const
+{
+    const PlainScrollArea *s = m_scrolls.value(index);
+    return s ? s->widget() : nullptr;
+}
+
+void WizardDialog::setStep(int index)
+{
+    m_step = index;
+    m_pages->setCurrentIndex(index);
+    m_steps->setStep(index);
+    updateButtons();
+}
+
+void WizardDialog::setPrimaryLabel(const QString &label)
+{
+    m_primary->setLabel(label);
+}
+
+void WizardDialog::setBackLabel(const QString &label)
+{
+    m_back->setText(label);
+    m_back->setAccessibleName(label);
+}
+
+void WizardDialog::setBackVisible(bool visible)
+{
+    m_backVisible = visible;
+    updateButtons();
+}
+
+void WizardDialog::setBusy(bool busy)
+{
+    m_busy = busy;
+    m_primary->setBusy(busy);
+    updateButtons();
+}
+
+void WizardDialog::setClosable(bool closable)
+{
+    m_closable = closable;
+    updateButtons();
+}
+
+void WizardDialog::updateButtons()
+{
+    m_close->setEnabled(m_closable && !m_busy);
+    m_back->setVisible(m_backVisible);
+    m_back->setEnabled(!m_busy);
+}
+
+void WizardDialog::reject()
+{
+    if (m_busy || !m_closable)
+        return;
+    QDialog::reject();
+}
+
+void WizardDialog::showEvent(QShowEvent *event)
+{
+    // Never taller or wider than the window it opens over: the steps scroll inside instead.
+    if (const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr; window && window->isVisible()) {
+        setMaximumSize(qMin(kMaxWidth, window->width() - FormDialog::kWindowMargin),
+                       qMin(kMaxHeight, window->height() - FormDialog::kWindowMargin));
+        resize(maximumSize());
+        move(window->geometry().center() - QPoint(width() / 2, height() / 2));
+    }
+    QDialog::showEvent(event);
+}

@@ -1,0 +1,354 @@
+// The inventory list page on a real database, driven as a user drives it: pages loaded as the
+// view scrolls, the search and the stock filter in the database, scanner mode, the grid, the
+// delete (refused for a product that orders use), export, and what each needs of the user's rights.
+#include "inventario_ui_fixture.h"
+#include "modules/inventario/models/productos_list_model.h"
+#include "modules/inventario/providers/inventario_provider.h"
+#include "modules/inventario/widgets/barcode_listener_field.h"
+#include "modules/inventario/widgets/import_productos_dialog.h"
+#include "modules/inventario/widgets/producto_list_delegate.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/form_dialog.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar_item.h"
+#include "shared/widgets/search_field.h"
+#include "support/bd_prueba.h"
+
+#include <QAbstractItemModelTester>
+#include <QDir>
+#include <QLabel>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+using namespace InventarioUi;
+using namespace InventarioFixture;
+
+namespace {
+
+// 120 products "Producto 000" … "Producto 119" and, after them by name, one that no first page
+// holds: "Zócalo especial" with the code "ZZ-999".
+void sembrar120()
+{
+    guardarProductos(120);
+    SQLiteService::insertProducto(QVariantMap{{"nombre", "Zócalo especial"},
+                                              {"codigo_interno", "ZZ-999"},
+                                              {"stock_actual", qint64(0)},
+                                              {"precio_venta", 4.0}});
+}
+
+void alFinal(QListView *v)
+{
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+}
+
+QPushButton *boton(QWidget *dentro, const QString &texto)
+{
+    for (QPushButton *b : dentro->findChildren<QPushButton *>())
+        if (b->text() == texto && b->isVisible())
+            return b;
+    return nullptr;
+}
+
+} // namespace
+
+class TstInventarioPages : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { documentosDePrueba(); }
+
+    void init() { AppProviders::current(); }
+
+    // Scrolling near the end loads the next page of 50; the counter tells how many of all are
+    // shown until every one is.
+    void paginasAlDesplazar()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(120);
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QAbstractItemModelTester tester(page->modelo(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(page->modelo()->productosMostrados(), 50);
+        QCOMPARE(page->contador()->text(), QStringLiteral("120 productos"));
+        QCOMPARE(page->contadorMostrando()->text(), QStringLiteral("(mostrando 50)"));
+        QVERIFY(page->contadorMostrando()->isVisible());
+
+        alFinal(page->lista());
+        QTRY_COMPARE(page->modelo()->productosMostrados(), 100);
+        QCOMPARE(page->contadorMostrando()->text(), QStringLiteral("(mostrando 100)"));
+        alFinal(page->lista());
+        QTRY_COMPARE(page->modelo()->productosMostrados(), 120);
+        QCOMPARE(page->contador()->text(), QStringLiteral("120 productos"));
+        QVERIFY(!page->contadorMostrando()->isVisible());
+        QCOMPARE(page->modelo()->rowCount(), 120); // no progress row once everything is loaded
+        // Rows in name order without gaps.
+        QCOMPARE(page->modelo()->index(119).data().toString(), QStringLiteral("Producto 119"));
+    }
+
+    // The search runs in the database: it finds a product no loaded page holds, counts every
+    // match, and an empty result shows "No se encontraron productos" without loading pages.
+    void busquedaEnLaBase()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        sembrar120();
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QCOMPARE(page->modelo()->filaDeProducto(idDeCodigo("ZZ-999")), -1);
+
+        escribir(page->campoBusqueda(), QStringLiteral("especial"));
+        QCOMPARE(textosColumna(*page->modelo()), QStringList{"Zócalo especial"});
+        QCOMPARE(page->contador()->text(), QStringLiteral("1 producto encontrados"));
+        QVERIFY(!page->contadorMostrando()->isVisible());
+
+        escribir(page->campoBusqueda(), QStringLiteral("Producto 1"));
+        QCOMPARE(page->contador()->text(), QStringLiteral("20 productos encontrados"));
+
+        escribir(page->campoBusqueda(), QStringLiteral("nada parecido"));
+        QCOMPARE(page->modelo()->rowCount(), 0);
+        QCOMPARE(page->cuerpo()->state(), ContentStates::State::Empty);
+        QCOMPARE(page->cuerpo()->emptyState()->titleLabel()->text(), QStringLiteral("No se encontraron productos"));
+        QCOMPARE(page->cuerpo()->emptyState()->textLabel()->text(), QStringLiteral("Intenta con otros filtros"));
+
+        page->campoBusqueda()->clear();
+        QCOMPARE(page->contador()->text(), QStringLiteral("121 productos"));
+        QCOMPARE(page->modelo()->productosMostrados(), 50);
+    }
+
+    // The stock filter counts and lists every product in its state, loaded or not.
+    void filtroDeStock()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        // 0 at multiples of 40, 5 (low with minimum 5) at numbers ending in 7, 6 elsewhere.
+        guardarProductos(120, [](int i) -> qint64 { return i % 40 == 0 ? 0 : (i % 10 == 7 ? 5 : 6); });
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        FilterChips *chips = page->filtros();
+        QCOMPARE(chips->chip(0)->text(), QStringLiteral("Todos"));
+
+        QTest::mouseClick(chips->chip(2), Qt::LeftButton); // "Sin stock"
+        QCOMPARE(page->filtro(), FiltroStock::sinStock);
+        QCOMPARE(chips->selected(), 2);
+        QCOMPARE(textosColumna(*page->modelo()), (QStringList{"Producto 000", "Producto 040", "Producto 080"}));
+        QCOMPARE(page->contador()->text(), QStringLiteral("3 productos encontrados"));
+
+        QTest::mouseClick(chips->chip(1), Qt::LeftButton); // "Stock bajo"
+        QCOMPARE(page->contador()->text(), QStringLiteral("12 productos encontrados"));
+        QVERIFY(textosColumna(*page->modelo()).contains("Producto 117"));
+
+        QTest::mouseClick(chips->chip(0), Qt::LeftButton);
+        QCOMPARE(page->contador()->text(), QStringLiteral("120 productos"));
+    }
+
+    // A scanned code is looked up in the whole inventory, exactly: found, its detail opens and
+    // the search empties a moment later; not found, an orange bar offers "Crear".
+    void escaner()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        sembrar120();
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Minúsculas"}, {"codigo_interno", "abcd"}, {"precio_venta", 1.0}});
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        page->setRetrasoLimpiezaScanner(0);
+        QVERIFY(!page->bannerScanner()->isVisible());
+        QTest::mouseClick(page->botonScanner(), Qt::LeftButton);
+        QVERIFY(page->modoScanner());
+        QVERIFY(page->bannerScanner()->isVisible());
+        QVERIFY(!page->campoBusqueda()->isVisible());
+        QCOMPARE(page->botonScanner()->toolTip(), QStringLiteral("Desactivar modo scanner"));
+        QVERIFY(f.bars().contains("✓ Modo scanner activado - Escanea un producto"));
+
+        qint64 reloj = 0;
+        page->campoScanner()->setClock([&reloj] { return reloj; });
+        QLineEdit *campo = page->campoScanner()->lineEdit();
+        const auto escanear = [&](const QString &codigo) {
+            reloj += 1000;
+            for (const QChar c : codigo) {
+                reloj += 10;
+                QTest::keyClick(campo, c.toLatin1());
+            }
+            reloj += 10;
+            QTest::keyClick(campo, Qt::Key_Return);
+        };
+
+        escanear(QStringLiteral("ZZ-999")); // on no loaded page
+        QTRY_VERIFY(page->dialogoAbierto());
+        auto *detalle = qobject_cast<FormDialog *>(page->dialogoAbierto());
+        QVERIFY(detalle);
+        QCOMPARE(detalle->titleLabel()->text(), QStringLiteral("Zócalo especial"));
+        QVERIFY(f.bars().contains("✓ Producto encontrado: Zócalo especial"));
+        QTRY_COMPARE(page->campoScanner()->text(), QString());
+        detalle->reject();
+
+        escanear(QStringLiteral("ABCD")); // the same letters in another case are another code
+        QTRY_VERIFY(f.bars().contains("⚠️ Código no encontrado: ABCD"));
+        MessageBarItem *aviso = ultimaBarra(&f.stack);
+        QVERIFY(aviso->actionButton());
+        QCOMPARE(aviso->actionButton()->text(), QStringLiteral("Crear"));
+        QCOMPARE(page->campoScanner()->text(), QStringLiteral("ABCD"));
+        QTest::mouseClick(aviso->actionButton(), Qt::LeftButton);
+        QTRY_VERIFY(f.page<ProductoNuevoPage>());
+        QCOMPARE(f.router.location(), QStringLiteral("/inventario/nuevo"));
+    }
+
+    void escanerSinDerechoDeCrearNoOfreceCrear()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoTecnico({.ver = true}));
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        page->alternarModoScanner();
+        page->buscarPorCodigoEscaneado(QStringLiteral("NADA-1"));
+        MessageBarItem *aviso = ultimaBarra(&f.stack);
+        QVERIFY(aviso);
+        QCOMPARE(aviso->text(), QStringLiteral("⚠️ Código no encontrado: NADA-1"));
+        QVERIFY(!aviso->actionButton());
+        // Leaving the mode empties the text and brings the search back.
+        page->alternarModoScanner();
+        QVERIFY(!page->modoScanner());
+        QVERIFY(page->campoBusqueda()->isVisible());
+        QCOMPARE(page->campoScanner()->text(), QString());
+    }
+
+    // A product that an order's part lines use is refused at once with how many orders use it;
+    // another one is deleted after the question.
+    void eliminarDesdeLaLista()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(3);
+        usarEnOrden(11, idDeCodigo("C0"));
+        usarEnOrden(12, idDeCodigo("C0"));
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QListView *lista = page->lista();
+        const QRect fila0 = rectFila(lista, 0);
+        const QRect borrar0 = page->delegadoLista()->rectEliminar(fila0);
+        QVERIFY(borrar0.isValid());
+
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, borrar0.center());
+        QVERIFY(!page->dialogoAbierto());
+        QVERIFY(f.bars().contains("No se puede eliminar el producto: lo usan 2 órdenes."));
+        QVERIFY(idDeCodigo("C0") > 0);
+
+        const QRect borrar1 = page->delegadoLista()->rectEliminar(rectFila(lista, 1));
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, borrar1.center());
+        auto *pregunta = qobject_cast<ConfirmDialog *>(page->dialogoAbierto());
+        QVERIFY(pregunta);
+        QCOMPARE(pregunta->messageLabel()->text(),
+                 QStringLiteral("¿Eliminás \"Producto 001\"? Esta acción no se puede deshacer."));
+        QTest::mouseClick(pregunta->confirmButton(), Qt::LeftButton);
+        QCOMPARE(idDeCodigo("C1"), -1);
+        QCOMPARE(textosColumna(*page->modelo()), (QStringList{"Producto 000", "Producto 002"}));
+        QCOMPARE(page->contador()->text(), QStringLiteral("2 productos"));
+    }
+
+    // What the page offers follows the user's rights on the inventory; the editor's paths are
+    // refused without the right to create or to edit.
+    void derechos_data()
+    {
+        QTest::addColumn<bool>("crear");
+        QTest::addColumn<bool>("editar");
+        QTest::addColumn<bool>("eliminar");
+        QTest::newRow("solo ver") << false << false << false;
+        QTest::newRow("crear") << true << false << false;
+        QTest::newRow("crear y editar") << true << true << false;
+        QTest::newRow("todo") << true << true << true;
+    }
+    void derechos()
+    {
+        QFETCH(bool, crear);
+        QFETCH(bool, editar);
+        QFETCH(bool, eliminar);
+        Fixture f;
+        QVERIFY(f.entrarComoTecnico({.ver = true, .crear = crear, .editar = editar, .eliminar = eliminar}));
+        guardarProductos(2);
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QCOMPARE(page->botonNuevo()->isVisible(), crear);
+        QCOMPARE(page->botonImportar()->isVisible(), crear && editar);
+        QVERIFY(page->botonExportar()->isVisible());
+        const QRect fila = rectFila(page->lista(), 0);
+        QCOMPARE(page->delegadoLista()->rectEditar(fila).isValid(), editar);
+        QCOMPARE(page->delegadoLista()->rectEliminar(fila).isValid(), eliminar);
+
+        f.router.push(QStringLiteral("/inventario/nuevo"));
+        QCOMPARE(f.router.location(), crear ? QStringLiteral("/inventario/nuevo") : QStringLiteral("/inventario"));
+        f.router.go(QStringLiteral("/inventario/editar/1"));
+        QCOMPARE(f.router.location(), editar ? QStringLiteral("/inventario/editar/1") : QStringLiteral("/inventario"));
+    }
+
+    // An empty inventory invites the first product; the grid shows the same rows as cards.
+    void vacioYGrid()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QCOMPARE(page->cuerpo()->state(), ContentStates::State::Empty);
+        QCOMPARE(page->cuerpo()->emptyState()->titleLabel()->text(), QStringLiteral("Aún no hay productos"));
+        QCOMPARE(page->cuerpo()->emptyState()->textLabel()->text(),
+                 QStringLiteral("Comienza agregando tu primer producto"));
+        QCOMPARE(page->contador()->text(), QStringLiteral("0 productos"));
+
+        guardarProductos(60);
+        page->recargar();
+        QCOMPARE(page->cuerpo()->state(), ContentStates::State::Content);
+        QTest::mouseClick(page->botonVista(), Qt::LeftButton);
+        QVERIFY(!page->vistaLista());
+        QVERIFY(page->grid()->isVisible());
+        QCOMPARE(page->botonVista()->toolTip(), QStringLiteral("Vista lista"));
+        // 1280 − 260 = 1020: five columns of cards 0.68 as wide as they are high.
+        QTRY_VERIFY(page->grid()->gridSize().width() > 0);
+        const int columnas = page->grid()->viewport()->width() / page->grid()->gridSize().width();
+        QCOMPARE(columnas, 5);
+        // A click on a card opens its detail.
+        const QRect celda = page->grid()->visualRect(page->modelo()->index(0));
+        QTest::mouseClick(page->grid()->viewport(), Qt::LeftButton, {}, celda.center());
+        auto *detalle = qobject_cast<FormDialog *>(page->dialogoAbierto());
+        QVERIFY(detalle);
+        QCOMPARE(detalle->titleLabel()->text(), QStringLiteral("Producto 000"));
+        QVERIFY(boton(detalle, "Editar"));
+        detalle->reject();
+        // Scrolling the grid loads the rest.
+        alFinal(page->grid());
+        QTRY_COMPARE(page->modelo()->productosMostrados(), 60);
+    }
+
+    // The export asks for the format and writes the file the bar names.
+    void exportar()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QTemporaryDir salida;
+        page->setCarpetaExportacion(salida.path());
+        page->exportar();
+        QTest::mouseClick(boton(page->dialogoAbierto(), "CSV"), Qt::LeftButton);
+        QTRY_VERIFY(f.bars().contains("No hay productos para exportar"));
+
+        guardarProductos(2);
+        page->exportar();
+        QCOMPARE(qobject_cast<FormDialog *>(page->dialogoAbierto())->titleLabel()->text(),
+                 QStringLiteral("Exportar productos"));
+        QTest::mouseClick(boton(page->dialogoAbierto(), "Excel"), Qt::LeftButton);
+        QTRY_COMPARE(QDir(salida.path()).entryList({"productos_export_*.xlsx"}).size(), 1);
+        const QString ruta = salida.filePath(QDir(salida.path()).entryList({"productos_export_*.xlsx"}).first());
+        QTRY_VERIFY(f.bars().contains("✓ Exportado en: " + ruta));
+        QCOMPARE(ultimaBarra(&f.stack)->actionButton()->text(), QStringLiteral("OK"));
+    }
+};
+
+QTEST_MAIN(TstInventarioPages)
+#include "tst_inventario_pages.moc"

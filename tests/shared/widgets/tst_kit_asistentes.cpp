@@ -1,0 +1,149 @@
+// The kit pieces the inventory brought: filter chips, the step row and frame of a wizard, a
+// figure card, a picture tile, and the header band's extra rows.
+#include "core/theme/quorv_theme.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/page_header.h"
+#include "shared/widgets/picture_tile.h"
+#include "shared/widgets/search_field.h"
+#include "shared/widgets/figure_tile.h"
+#include "shared/widgets/wizard_dialog.h"
+#include "shared/widgets/wizard_steps.h"
+
+#include <QImage>
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+class TstKitAsistentes : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QuorvTheme::apply(QuorvTheme::lightTheme()); }
+
+    // A click reports the chip, also the selected one; only the page selects.
+    void chipsInformanYNoSeEligenSolos()
+    {
+        FilterChips chips;
+        chips.addChip(QStringLiteral("Todos"), Qt::blue);
+        chips.addChip(QStringLiteral("Sin stock"), Qt::red);
+        chips.setSelected(0);
+        chips.resize(400, 40);
+        chips.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&chips));
+        QCOMPARE(chips.chip(1)->accessibleName(), QStringLiteral("Sin stock"));
+        QSignalSpy clics(&chips, &FilterChips::chipClicked);
+        QTest::mouseClick(chips.chip(1), Qt::LeftButton);
+        QTest::mouseClick(chips.chip(0), Qt::LeftButton);
+        QCOMPARE(clics.count(), 2);
+        QCOMPARE(clics.at(0).at(0).toInt(), 1);
+        QCOMPARE(clics.at(1).at(0).toInt(), 0);
+        QCOMPARE(chips.selected(), 0);
+        QVERIFY(chips.chip(0)->isChecked());
+        QVERIFY(!chips.chip(1)->isChecked());
+        chips.setSelected(1);
+        QVERIFY(chips.chip(1)->isChecked() && !chips.chip(0)->isChecked());
+    }
+
+    void pasosDicenDondeEstamos()
+    {
+        WizardSteps pasos({QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Resultado")}, Qt::red);
+        QCOMPARE(pasos.accessibleName(), QStringLiteral("Paso 1 de 3: Archivo"));
+        pasos.setStep(2);
+        pasos.setFailed(true);
+        QCOMPARE(pasos.accessibleName(), QStringLiteral("Paso 3 de 3: Resultado (error)"));
+        pasos.setStep(1); // another step clears the failure
+        QVERIFY(!pasos.failed());
+        QCOMPARE(pasos.accessibleName(), QStringLiteral("Paso 2 de 3: Mapeo"));
+    }
+
+    // While busy, or when closing is switched off, neither × nor Escape closes the wizard.
+    void asistenteOcupadoNoSeCierra()
+    {
+        WizardDialog w(QStringLiteral("Importar"), QStringLiteral("Desde Excel"), QStringLiteral("file_upload"),
+                       Qt::red, {QStringLiteral("Uno"), QStringLiteral("Dos")});
+        w.addStep(new QLabel(QStringLiteral("uno")));
+        w.addStep(new QLabel(QStringLiteral("dos")));
+        w.setStep(1);
+        QCOMPARE(w.steps()->step(), 1);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        w.setBusy(true);
+        QVERIFY(w.primaryButton()->isBusy());
+        QVERIFY(!w.closeButton()->isEnabled());
+        QVERIFY(!w.backButton()->isEnabled());
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.setBusy(false);
+        w.setClosable(false);
+        QTest::keyClick(&w, Qt::Key_Escape);
+        QVERIFY(w.isVisible());
+        w.setClosable(true);
+        QTest::mouseClick(w.closeButton(), Qt::LeftButton);
+        QVERIFY(!w.isVisible());
+        QCOMPARE(w.result(), int(QDialog::Rejected));
+    }
+
+    void tarjetaDeCifra()
+    {
+        FigureTile c(QStringLiteral("Nuevos"), Qt::green);
+        c.setValue(QStringLiteral("12"));
+        QCOMPARE(c.accessibleName(), QStringLiteral("Nuevos: 12"));
+        QCOMPARE(c.valueLabel()->text(), QStringLiteral("12"));
+    }
+
+    // A readable picture shows; anything else leaves the placeholder and its name.
+    void mosaicoDeFoto()
+    {
+        QTemporaryDir dir;
+        QImage img(40, 30, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        const QString buena = dir.filePath(QStringLiteral("a.png"));
+        img.save(buena);
+        const QString mala = dir.filePath(QStringLiteral("b.png"));
+        QFile f(mala);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("no");
+        f.close();
+        PictureTile t(100, QStringLiteral("add_a_photo"), QStringLiteral("Agregar foto"));
+        t.setPictureName(QStringLiteral("Foto del producto"));
+        QCOMPARE(t.accessibleName(), QStringLiteral("Agregar foto"));
+        QSignalSpy listo(&t, &PictureTile::pictureReady);
+        t.setPicturePath(buena);
+        QVERIFY(t.isLoading());
+        QTRY_VERIFY(listo.count() == 1);
+        QVERIFY(t.hasPicture());
+        QCOMPARE(t.accessibleName(), QStringLiteral("Foto del producto"));
+        t.setPicturePath(mala);
+        QTRY_VERIFY(listo.count() == 2);
+        QVERIFY(!t.hasPicture());
+        QCOMPARE(t.accessibleName(), QStringLiteral("Agregar foto"));
+    }
+
+    // Rows under the band stay inside it, after the search row; a tool widget stands between
+    // the search field and the buttons.
+    void filasExtraDeLaCabecera()
+    {
+        PageHeader h(QStringLiteral("Inventario"));
+        SearchField *buscar = h.addSearch(QStringLiteral("Buscar..."));
+        auto *modo = new QLabel(QStringLiteral("modo"));
+        h.addToolWidget(modo);
+        h.addButton(new IconButton(QStringLiteral("grid_view"), QStringLiteral("Vista grid")));
+        auto *debajo = new QLabel(QStringLiteral("debajo"));
+        h.addBelow(debajo);
+        h.resize(800, 200);
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        QCOMPARE(modo->parentWidget(), &h);
+        QVERIFY(modo->geometry().left() > buscar->geometry().right());
+        QVERIFY(modo->geometry().right() < h.buttons().first()->geometry().left());
+        QVERIFY(debajo->geometry().top() > buscar->geometry().bottom());
+        QVERIFY(debajo->geometry().bottom() < h.height());
+    }
+};
+
+QTEST_MAIN(TstKitAsistentes)
+#include "tst_kit_asistentes.moc"
