@@ -443,7 +443,7 @@ void TestOrdenDetallePages::vistaPreviaAmbosFormatosEImpresionPdf()
     QVERIFY(p);
     QCOMPARE(p->formato(), ReciboPreviewPage::Formato::A4);
     QVERIFY(!p->impresora());
-    QVERIFY(!p->paginas().isEmpty());
+    QTRY_VERIFY(!p->paginas().isEmpty());
     QCOMPARE(p->paginas().first().width(), 700);
     QVERIFY(p->paginas().first().height() > 900);
     p->setFormato(ReciboPreviewPage::Formato::Termica80mm);

@@ -137,8 +137,11 @@ QString simboloMoneda()
 void vaciar(QLayout *layout)
 {
     while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Hidden at once: until it is deleted it would still paint over the new content.
+            w->hide();
             w->deleteLater();
+        }
         else if (QLayout *l = item->layout())
             vaciar(l);
         delete item;
@@ -519,8 +522,11 @@ void OrdenDetallePage::_actualizarCifras()
     QVBoxLayout *cl = m_costos->contentLayout();
     while (cl->count() > 1) {
         QLayoutItem *item = cl->takeAt(1);
-        if (QWidget *w = item->widget())
+        if (QWidget *w = item->widget()) {
+            // Hidden at once: until it is deleted it would still paint over the new content.
+            w->hide();
             w->deleteLater();
+        }
         else if (QLayout *l = item->layout())
             vaciar(l);
         delete item;
