@@ -56,7 +56,6 @@ QLabel *texto(const QString &t, TextRole rol, QWidget *parent, const QString &to
     if (!tono.isEmpty())
         QuorvTheme::setTone(l, tono);
     l->setAccessibleName(t);
-    l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return l;
 }
@@ -201,7 +200,10 @@ void OrdenDetallePage::_buildUi()
     m_columna = new QVBoxLayout(m_contenido);
     m_columna->setContentsMargins(0, 0, 0, 0);
     m_columna->setSpacing(12);
-    centrado->addWidget(m_contenido, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Full width up to its maximum, centred by the two stretches beside it.
+    centrado->addStretch(1);
+    centrado->addWidget(m_contenido, 100);
+    centrado->addStretch(1);
     scroll->setContent(lienzo);
     m_estados->setContent(scroll);
     col->addWidget(m_estados, 1);
@@ -382,6 +384,7 @@ void OrdenDetallePage::_construirContenido()
             const bool vacia = !s.texto || s.texto->isEmpty();
             QLabel *l = texto(vacia ? s.vacio : *s.texto, TextRole::BodyMedium, c,
                               vacia ? QStringLiteral("muted") : QString());
+            l->setWordWrap(true);
             if (vacia) {
                 QFont f = l->font();
                 f.setItalic(true);

@@ -67,7 +67,10 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     auto *columna = new QVBoxLayout(contenido);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(12);
-    centrado->addWidget(contenido, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Full width up to its maximum, centred by the two stretches beside it.
+    centrado->addStretch(1);
+    centrado->addWidget(contenido, 100);
+    centrado->addStretch(1);
 
     m_repuestos = new RepuestosOrdenSection(m_ordenId, true, contenido);
     connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, this, [this](double costo) {

@@ -24,6 +24,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QTemporaryFile>
 #include <QToolButton>
 #include <QUrl>
@@ -167,13 +168,34 @@ void ReciboPreviewPage::recargar()
         auto *hoja = new QLabel(m_hojas);
         hoja->setObjectName(QStringLiteral("hoja%1").arg(i + 1));
         hoja->setAccessibleName(QStringLiteral("Página %1 de %2").arg(i + 1).arg(m_paginas.size()));
-        hoja->setPixmap(QPixmap::fromImage(m_paginas.at(i)));
-        hoja->setFixedSize(m_paginas.at(i).size());
         hoja->setStyleSheet(QStringLiteral("border: 1px solid %1;")
                                 .arg(QuorvTheme::rgba(QuorvTheme::current().colors.divider)));
         m_columnaHojas->addWidget(hoja, 0, Qt::AlignHCenter);
     }
     m_columnaHojas->addStretch(1);
+    _ajustarHojas();
+}
+
+void ReciboPreviewPage::resizeEvent(QResizeEvent *event)
+{
+    ModulePage::resizeEvent(event);
+    _ajustarHojas();
+}
+
+void ReciboPreviewPage::_ajustarHojas()
+{
+    const int sitio = m_scroll->viewport()->width() - 32;
+    for (int i = 0; i < m_paginas.size(); ++i) {
+        auto *hoja = m_hojas->findChild<QLabel *>(QStringLiteral("hoja%1").arg(i + 1));
+        if (!hoja)
+            continue;
+        const QImage &img = m_paginas.at(i);
+        const int ancho = sitio > 100 ? qMin(img.width(), sitio) : img.width();
+        const QPixmap px = QPixmap::fromImage(
+            ancho == img.width() ? img : img.scaledToWidth(ancho, Qt::SmoothTransformation));
+        hoja->setPixmap(px);
+        hoja->setFixedSize(px.size());
+    }
 }
 
 void ReciboPreviewPage::elegirImpresora()

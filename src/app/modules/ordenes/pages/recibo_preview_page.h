@@ -51,8 +51,13 @@ public:
     void setCarpetaExport(const QString &carpeta) { m_carpeta = carpeta; }
     QString carpetaExport() const;
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void _buildUi();
+    // Shows the rendered pages no wider than the room there is (never scrolling sideways).
+    void _ajustarHojas();
     void _armarMenus();
     std::optional<QString> _exportar(bool excel);
 
