@@ -202,6 +202,7 @@ void OrdenDetallePage::_buildUi()
     m_columna->setSpacing(12);
     // Full width up to its maximum, centred by the two stretches beside it.
     centrado->addStretch(1);
+    m_contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centrado->addWidget(m_contenido, 100);
     centrado->addStretch(1);
     scroll->setContent(lienzo);

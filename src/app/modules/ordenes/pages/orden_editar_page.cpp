@@ -69,6 +69,7 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     columna->setSpacing(12);
     // Full width up to its maximum, centred by the two stretches beside it.
     centrado->addStretch(1);
+    contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     centrado->addWidget(contenido, 100);
     centrado->addStretch(1);
 
