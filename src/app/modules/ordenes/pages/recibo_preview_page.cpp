@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
+#include <QPainter>
 #include <QPdfDocument>
 #include <QPointer>
 #include <QPrinter>
@@ -56,7 +57,13 @@ QList<QImage> renderizar(const QByteArray &pdf, int ancho)
     for (int i = 0; i < doc.pageCount(); ++i) {
         const QSizeF puntos = doc.pagePointSize(i);
         const QSize tam(ancho, qMax(1, int(ancho * puntos.height() / puntos.width())));
-        paginas.append(doc.render(i, tam));
+        // Paper is white: the ticket's PDF leaves its background transparent.
+        QImage hoja(tam, QImage::Format_RGB32);
+        hoja.fill(Qt::white);
+        QPainter pintor(&hoja);
+        pintor.drawImage(0, 0, doc.render(i, tam));
+        pintor.end();
+        paginas.append(hoja);
     }
     return paginas;
 }
