@@ -47,6 +47,8 @@
 #include "shared/widgets/icon_button.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "modules/ordenes/pages/orden_detalle_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -414,6 +416,19 @@ QList<Row> extraRows()
                     app.router().pushPage(new LicenciaPage);
                     return nullptr;
                 }};
+    for (bool edicion : {false, true})
+        rows << Row{edicion ? QStringLiteral("order detail, edit mode") : QStringLiteral("receipt preview"), true, true,
+                    [edicion](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/ordenes/1"));
+                        auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage());
+                        if (!page)
+                            return nullptr;
+                        if (edicion)
+                            page->alternarEdicion();
+                        else
+                            page->vistaPrevia();
+                        return nullptr;
+                    }};
     return rows;
 }
 

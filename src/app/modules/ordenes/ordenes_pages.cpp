@@ -1,11 +1,39 @@
 // The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "orden-detalle"). Until a page is
 // registered here its route shows a placeholder.
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/not_found_page.h"
 #include "core/navigation/page_registry.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/ordenes/pages/orden_detalle_page.h"
+#include "modules/ordenes/pages/orden_editar_page.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
+
+namespace {
+
+// An id that names no order shows the not-found page rather than an empty editor.
+bool existeOrden(qint64 id)
+{
+    return id > 0 && SQLiteService::getOrdenById(id).has_value();
+}
+
+} // namespace
 
 void registerOrdenesPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("ordenes"), [](const RouteMatch &) { return new OrdenesKanbanPage; });
     pages.add(QStringLiteral("orden-nueva"), [](const RouteMatch &) { return new OrdenNuevaPage; });
+    pages.add(QStringLiteral("orden-detalle"), [](const RouteMatch &m) -> QWidget * {
+        if (!existeOrden(m.id()))
+            return new NotFoundPage(m.location);
+        return new OrdenDetallePage(m.id());
+    });
+    pages.add(QStringLiteral("orden-editar"), [](const RouteMatch &m) -> QWidget * {
+        // Editing costs needs the right to edit orders; without it the path leads nowhere.
+        if (!AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar) ||
+            !existeOrden(m.id()))
+            return new NotFoundPage(m.location);
+        return new OrdenEditarPage(m.id());
+    });
 }

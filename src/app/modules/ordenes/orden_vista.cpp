@@ -1,0 +1,64 @@
+#include "modules/ordenes/orden_vista.h"
+
+#include "shared/models/orden.h"
+
+#include <array>
+
+namespace OrdenVista {
+
+EstadoVisual estado(const QString &clave)
+{
+    const QString k = clave.toLower();
+    const QColor gris(0x6B7280), naranja(0xFA5F38), azul(0x4C73E6), verde(0x0BDA57), rojo(0xEF4444);
+    if (k == QLatin1String("recepcion"))
+        return {QStringLiteral("RECEPCIÓN"), gris};
+    if (k == QLatin1String("en_proceso"))
+        return {QStringLiteral("EN PROCESO"), naranja};
+    if (k == QLatin1String("diagnostico"))
+        return {QStringLiteral("DIAGNÓSTICO"), azul};
+    if (k == QLatin1String("reparacion"))
+        return {QStringLiteral("REPARACIÓN"), naranja};
+    if (k == QLatin1String("listo"))
+        return {QStringLiteral("LISTO"), verde};
+    if (k == QLatin1String("entregado"))
+        return {QStringLiteral("ENTREGADO"), QColor(0x10B981)};
+    if (k == QLatin1String("suspendido"))
+        return {QStringLiteral("SUSPENDIDO"), rojo};
+    if (k == QLatin1String("cancelado"))
+        return {QStringLiteral("CANCELADO"), rojo};
+    return {clave.toUpper(), gris};
+}
+
+QString diasTranscurridos(const QDateTime &ingreso, const QDateTime &ahora)
+{
+    const qint64 dias = ingreso.secsTo(ahora) / 86400;
+    if (dias == 0)
+        return QStringLiteral("Ingresó hoy");
+    if (dias == 1)
+        return QStringLiteral("1 día transcurrido");
+    return QString::number(dias) + QStringLiteral(" días transcurridos");
+}
+
+QString fechaCorta(const QDateTime &fecha)
+{
+    static const std::array<QString, 12> kMeses{
+        QStringLiteral("ene"), QStringLiteral("feb"),  QStringLiteral("mar"), QStringLiteral("abr"),
+        QStringLiteral("may"), QStringLiteral("jun"),  QStringLiteral("jul"), QStringLiteral("ago"),
+        QStringLiteral("sept"), QStringLiteral("oct"), QStringLiteral("nov"), QStringLiteral("dic")};
+    const QDate d = fecha.date();
+    if (!d.isValid())
+        return QString();
+    return QStringLiteral("%1 %2 %3").arg(d.day()).arg(kMeses[size_t(d.month() - 1)]).arg(d.year());
+}
+
+bool mismoDia(const QDateTime &a, const QDateTime &b)
+{
+    return a.date() == b.date();
+}
+
+QString moneda(double monto, const QString &simbolo)
+{
+    return (simbolo.isEmpty() ? QStringLiteral("$") : simbolo) + u' ' + QString::number(monto, 'f', 2);
+}
+
+} // namespace OrdenVista

@@ -1,0 +1,757 @@
+#include "modules/ordenes/pages/orden_detalle_page.h"
+
+#include "core/database/database_error_text.h"
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/models/taller_config.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/ordenes/orden_montos.h"
+#include "modules/ordenes/orden_vista.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/caso_tecnico_entrega.h"
+#include "modules/ordenes/widgets/recibo_printer.h"
+#include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/models/orden.h"
+#include "shared/widgets/badge.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace {
+
+const QColor kAzul(0x4C73E6);
+const QColor kNaranja(0xFA5F38);
+const QColor kVerde(0x0BDA57);
+const QColor kGris(0x6B7280);
+constexpr int kAnchoMaximo = 880;
+
+QLabel *texto(const QString &t, TextRole rol, QWidget *parent, const QString &tono = QString())
+{
+    auto *l = new QLabel(t, parent);
+    QuorvTheme::setTextStyle(l, rol);
+    if (!tono.isEmpty())
+        QuorvTheme::setTone(l, tono);
+    l->setAccessibleName(t);
+    l->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return l;
+}
+
+QString valor(const QVariantMap &fila, const char *campo)
+{
+    return fila.value(QLatin1String(campo)).toString();
+}
+
+std::optional<QString> opcional(const QVariantMap &fila, const char *campo)
+{
+    const QVariant v = fila.value(QLatin1String(campo));
+    return v.isNull() ? std::nullopt : std::optional<QString>(v.toString());
+}
+
+double numero(const QVariantMap &fila, const char *campo)
+{
+    return fila.value(QLatin1String(campo)).toDouble();
+}
+
+std::optional<QDateTime> fecha(const QVariantMap &fila, const char *campo)
+{
+    const QVariant v = fila.value(QLatin1String(campo));
+    if (v.isNull())
+        return std::nullopt;
+    return IsoDate::parse(v.toString());
+}
+
+// A card caption: an icon and a small upper-case title.
+QHBoxLayout *cabecera(const QString &icono, const QColor &color, const QString &titulo, QWidget *parent)
+{
+    auto *fila = new QHBoxLayout;
+    fila->setSpacing(8);
+    fila->addWidget(new ThemeIcon(icono, 18, color, parent));
+    fila->addWidget(texto(titulo, TextRole::LabelLarge, parent), 1);
+    return fila;
+}
+
+SectionCard *tarjeta(const QString &icono, const QColor &color, const QString &titulo, QWidget *parent)
+{
+    auto *c = new SectionCard(QString(), parent);
+    c->contentLayout()->addLayout(cabecera(icono, color, titulo, c));
+    return c;
+}
+
+void filaMonto(QGridLayout *g, const QString &etiqueta, const QString &monto, const QColor &color = QColor(),
+               TextRole rol = TextRole::BodyMedium)
+{
+    const int r = g->rowCount();
+    auto *parent = g->parentWidget();
+    QLabel *e = texto(etiqueta, rol, parent);
+    QLabel *m = texto(monto, rol, parent);
+    if (color.isValid())
+        for (QLabel *l : {e, m})
+            l->setStyleSheet(QStringLiteral("color: %1;").arg(color.name()));
+    g->addWidget(e, r, 0);
+    m->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(m, r, 1);
+}
+
+void linea(QVBoxLayout *col, QWidget *parent)
+{
+    auto *l = new QFrame(parent);
+    l->setFrameShape(QFrame::HLine);
+    l->setFixedHeight(1);
+    l->setStyleSheet(QStringLiteral("background: %1; border: none;")
+                         .arg(QuorvTheme::rgba(QuorvTheme::current().colors.divider)));
+    col->addWidget(l);
+}
+
+QString simboloMoneda()
+{
+    const auto &taller = AppProviders::current().configuracion().tallerConfig();
+    return taller && taller->simboloMoneda && !taller->simboloMoneda->isEmpty() ? *taller->simboloMoneda
+                                                                                : QStringLiteral("$");
+}
+
+void vaciar(QLayout *layout)
+{
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        if (QWidget *w = item->widget()) {
+            // Hidden at once: until it is deleted it would still paint over the new content.
+            w->hide();
+            w->deleteLater();
+        }
+        else if (QLayout *l = item->layout())
+            vaciar(l);
+        delete item;
+    }
+}
+
+} // namespace
+
+OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
+    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&mostrarDialogCrearCasoTecnico)
+{
+    setObjectName(QStringLiteral("ordenDetallePage"));
+    _buildUi();
+}
+
+bool OrdenDetallePage::puedeEditar() const
+{
+    return AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
+}
+
+void OrdenDetallePage::_buildUi()
+{
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_barra = new DetailTopBar(QStringLiteral("Detalles de la Orden"), this);
+    connect(m_barra, &DetailTopBar::backRequested, this, &OrdenDetallePage::volver);
+    m_vistaPrevia = new IconButton(QStringLiteral("visibility"), QStringLiteral("Vista previa del recibo"), m_barra);
+    m_vistaPrevia->setObjectName(QStringLiteral("botonVistaPrevia"));
+    connect(m_vistaPrevia, &QToolButton::clicked, this, &OrdenDetallePage::vistaPrevia);
+    m_imprimir = new IconButton(QStringLiteral("print"), QStringLiteral("Imprimir recibo"), m_barra);
+    m_imprimir->setObjectName(QStringLiteral("botonImprimir"));
+    connect(m_imprimir, &QToolButton::clicked, this, &OrdenDetallePage::imprimirRecibo);
+    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), m_barra);
+    m_cancelar->setAccessibleName(m_cancelar->text());
+    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Text);
+    connect(m_cancelar, &QPushButton::clicked, this, &OrdenDetallePage::cancelarEdicion);
+    m_guardar = new QPushButton(QStringLiteral("Guardar"), m_barra);
+    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
+    m_guardar->setAccessibleName(m_guardar->text());
+    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
+    connect(m_guardar, &QPushButton::clicked, this, [this] { guardarCambios(); });
+    for (QWidget *b : {static_cast<QWidget *>(m_vistaPrevia), static_cast<QWidget *>(m_imprimir),
+                       static_cast<QWidget *>(m_cancelar), static_cast<QWidget *>(m_guardar)})
+        m_barra->addButton(b);
+    col->addWidget(m_barra);
+
+    m_estados = new ContentStates(this);
+    connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::recargar);
+    auto *scroll = new PlainScrollArea(m_estados);
+    auto *lienzo = new QWidget(scroll);
+    auto *centrado = new QHBoxLayout(lienzo);
+    centrado->setContentsMargins(16, 16, 16, 16);
+    m_contenido = new QWidget(lienzo);
+    m_contenido->setObjectName(QStringLiteral("contenidoOrden"));
+    m_contenido->setMaximumWidth(kAnchoMaximo);
+    m_columna = new QVBoxLayout(m_contenido);
+    m_columna->setContentsMargins(0, 0, 0, 0);
+    m_columna->setSpacing(12);
+    // Full width up to its maximum, centred by the two stretches beside it.
+    centrado->addStretch(1);
+    m_contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centrado->addWidget(m_contenido, 100);
+    centrado->addStretch(1);
+    scroll->setContent(lienzo);
+    m_estados->setContent(scroll);
+    col->addWidget(m_estados, 1);
+
+    m_barraInferior = new QWidget(this);
+    m_barraInferior->setObjectName(QStringLiteral("barraInferiorOrden"));
+    auto *bi = new QHBoxLayout(m_barraInferior);
+    bi->setContentsMargins(16, 10, 16, 12);
+    bi->setSpacing(12);
+    m_editar = new QPushButton(QStringLiteral("Editar"), m_barraInferior);
+    m_editar->setObjectName(QStringLiteral("botonEditar"));
+    m_editar->setAccessibleName(m_editar->text());
+    m_editar->setIcon(MaterialIcons::icon(QStringLiteral("edit"), QuorvTheme::current().colors.icon, 18));
+    QuorvTheme::setButtonVariant(m_editar, ButtonVariant::Outlined);
+    connect(m_editar, &QPushButton::clicked, this, &OrdenDetallePage::alternarEdicion);
+    m_primario = new QPushButton(m_barraInferior);
+    m_primario->setObjectName(QStringLiteral("botonPrimario"));
+    QuorvTheme::setButtonVariant(m_primario, ButtonVariant::Filled);
+    connect(m_primario, &QPushButton::clicked, this, &OrdenDetallePage::accionPrimaria);
+    bi->addWidget(m_editar, 1);
+    bi->addWidget(m_primario, 2);
+    col->addWidget(m_barraInferior);
+    _actualizarBarra();
+}
+
+void OrdenDetallePage::recargar()
+{
+    m_impuesto = OrdenMontos::leerImpuesto();
+    m_estados->showLoading();
+    try {
+        m_orden = SQLiteService::getOrdenById(m_ordenId);
+    } catch (const std::exception &e) {
+        m_orden.reset();
+        m_estados->showError(QStringLiteral("Error al cargar orden: ") + userErrorText(e));
+        _actualizarBarra();
+        return;
+    }
+    if (!m_orden) {
+        m_estados->showError(QStringLiteral("Orden no encontrada"));
+        _actualizarBarra();
+        return;
+    }
+    if (!m_enEdicion)
+        _llenarCamposDesdeOrden();
+    _construirContenido();
+    m_estados->showContent();
+    _actualizarBarra();
+}
+
+void OrdenDetallePage::_llenarCamposDesdeOrden()
+{
+    m_estadoSeleccionado = valor(*m_orden, "estado");
+    m_costoRepuestos = numero(*m_orden, "costo_repuestos");
+}
+
+void OrdenDetallePage::_construirContenido()
+{
+    vaciar(m_columna);
+    m_diagnostico = m_solucion = m_manoObra = m_descuento = m_selectorEstado = nullptr;
+    m_lineaImpuesto = nullptr;
+    m_atrasada = nullptr;
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    const QString titulo = QStringLiteral("Nº Orden ") + QString::number(m_ordenId);
+    m_barra->setTitle(titulo);
+    const Orden orden = Orden::fromMap(o);
+
+    // Header: title, state badge, elapsed days and the overdue mark.
+    {
+        auto *c = new SectionCard(QString(), p);
+        c->setObjectName(QStringLiteral("cabeceraOrden"));
+        auto *fila = new QHBoxLayout;
+        fila->addWidget(texto(titulo, TextRole::HeadlineSmall, c), 1);
+        const OrdenVista::EstadoVisual ev = OrdenVista::estado(valor(o, "estado"));
+        auto *badge = new Badge(ev.texto, QStringLiteral("Estado"), c);
+        badge->setObjectName(QStringLiteral("badgeEstado"));
+        badge->setColor(ev.color);
+        fila->addWidget(badge, 0, Qt::AlignVCenter);
+        c->contentLayout()->addLayout(fila);
+        auto *indicadores = new QHBoxLayout;
+        indicadores->setSpacing(6);
+        indicadores->addWidget(new ThemeIcon(QStringLiteral("schedule"), 16, kGris, c));
+        indicadores->addWidget(
+            texto(OrdenVista::diasTranscurridos(orden.fechaIngreso, QDateTime::currentDateTime()), TextRole::BodySmall,
+                  c, QStringLiteral("muted")));
+        if (orden.estaAtrasada()) {
+            indicadores->addSpacing(16);
+            indicadores->addWidget(new ThemeIcon(QStringLiteral("warning_amber"), 16, kNaranja, c));
+            m_atrasada = texto(QStringLiteral("ATRASADA"), TextRole::LabelMedium, c);
+            m_atrasada->setObjectName(QStringLiteral("atrasada"));
+            m_atrasada->setStyleSheet(QStringLiteral("color: #FA5F38;"));
+            indicadores->addWidget(m_atrasada);
+        }
+        indicadores->addStretch(1);
+        c->contentLayout()->addLayout(indicadores);
+        m_columna->addWidget(c);
+    }
+
+    // Basic information.
+    {
+        SectionCard *c = tarjeta(QStringLiteral("info_outline"), kAzul, QStringLiteral("INFORMACIÓN BÁSICA"), p);
+        auto *cl = c->contentLayout();
+        cl->addWidget(texto(QStringLiteral("Cliente"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+        cl->addWidget(texto(valor(o, "cliente_nombre"), TextRole::TitleSmall, c));
+        cl->addWidget(texto(QStringLiteral("☎ ") + valor(o, "cliente_telefono"), TextRole::BodySmall, c));
+        if (const auto email = opcional(o, "cliente_email"))
+            cl->addWidget(texto(QStringLiteral("✉ ") + *email, TextRole::BodySmall, c));
+        cl->addSpacing(6);
+        cl->addWidget(texto(QStringLiteral("Equipo"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+        cl->addWidget(texto(valor(o, "equipo_marca") + u' ' + valor(o, "equipo_modelo"), TextRole::TitleSmall, c));
+        if (const auto serie = opcional(o, "equipo_serie"))
+            cl->addWidget(texto(QStringLiteral("Serie: ") + *serie, TextRole::BodySmall, c));
+        if (const auto tecnico = opcional(o, "tecnico_asignado")) {
+            cl->addSpacing(6);
+            cl->addWidget(texto(QStringLiteral("Técnico Asignado"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+            cl->addWidget(texto(*tecnico, TextRole::TitleSmall, c));
+        }
+        m_columna->addWidget(c);
+    }
+
+    if (m_enEdicion) {
+        SectionCard *c = tarjeta(QStringLiteral("swap_horiz"), kAzul, QStringLiteral("Cambiar estado"), p);
+        m_selectorEstado = new TextField(QStringLiteral("Estado actual"), c, TextField::Mode::DropDown);
+        m_selectorEstado->setObjectName(QStringLiteral("selectorEstado"));
+        QComboBox *combo = m_selectorEstado->comboBox();
+        for (const EstadoOrden &e : EstadoOrden::todos())
+            combo->addItem(e.nombre, e.clave);
+        const int actual = combo->findData(m_estadoSeleccionado);
+        if (actual < 0)
+            combo->addItem(m_estadoSeleccionado, m_estadoSeleccionado);
+        combo->setCurrentIndex(combo->findData(m_estadoSeleccionado));
+        connect(combo, &QComboBox::activated, this, [this, combo](int i) { elegirEstado(combo->itemData(i).toString()); });
+        c->contentLayout()->addWidget(m_selectorEstado);
+        m_columna->addWidget(c);
+    }
+
+    // Diagnosis and solution.
+    if (m_enEdicion) {
+        SectionCard *c = new SectionCard(QString(), p);
+        m_diagnostico = new TextField(QStringLiteral("Diagnóstico"), c, TextField::Mode::MultiLine);
+        m_diagnostico->setObjectName(QStringLiteral("campoDiagnostico"));
+        m_diagnostico->setLeadingIcon(QStringLiteral("search"));
+        m_diagnostico->setHint(QStringLiteral("Sin diagnóstico aún"));
+        m_diagnostico->setLines(5);
+        m_diagnostico->setText(valor(o, "diagnostico"));
+        m_solucion = new TextField(QStringLiteral("Solución"), c, TextField::Mode::MultiLine);
+        m_solucion->setObjectName(QStringLiteral("campoSolucion"));
+        m_solucion->setLeadingIcon(QStringLiteral("check"));
+        m_solucion->setHint(QStringLiteral("Sin solución aplicada"));
+        m_solucion->setLines(5);
+        m_solucion->setText(valor(o, "solucion"));
+        for (TextField *f : {m_diagnostico, m_solucion}) {
+            connect(f->plainTextEdit(), &QPlainTextEdit::textChanged, this, [this] {
+                m_hayCambios = true;
+                _actualizarBarra();
+            });
+            c->contentLayout()->addWidget(f);
+        }
+        m_columna->addWidget(c);
+    } else {
+        struct Seccion {
+            const char *icono;
+            QColor color;
+            QString titulo;
+            std::optional<QString> texto;
+            QString vacio;
+        };
+        const QList<Seccion> secciones{
+            {"warning_amber", kNaranja, QStringLiteral("PROBLEMA REPORTADO"),
+             opcional(o, "problema_reportado").value_or(QStringLiteral("Sin descripción")), QString()},
+            {"search", kAzul, QStringLiteral("DIAGNÓSTICO"), opcional(o, "diagnostico"),
+             QStringLiteral("Sin diagnóstico aún")},
+            {"check_circle", kVerde, QStringLiteral("SOLUCIÓN APLICADA"), opcional(o, "solucion"),
+             QStringLiteral("Sin solución aplicada")},
+        };
+        for (const Seccion &s : secciones) {
+            SectionCard *c = tarjeta(QString::fromLatin1(s.icono), s.color, s.titulo, p);
+            const bool vacia = !s.texto || s.texto->isEmpty();
+            QLabel *l = texto(vacia ? s.vacio : *s.texto, TextRole::BodyMedium, c,
+                              vacia ? QStringLiteral("muted") : QString());
+            l->setWordWrap(true);
+            if (vacia) {
+                QFont f = l->font();
+                f.setItalic(true);
+                l->setFont(f);
+            }
+            c->contentLayout()->addWidget(l);
+            m_columna->addWidget(c);
+        }
+    }
+
+    // Parts: the editable card in edit mode, the read-only list in the view (read once here).
+    m_repuestos = new RepuestosOrdenSection(m_ordenId, m_enEdicion, p);
+    connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, this, [this](double costo) {
+        if (!m_enEdicion)
+            return;
+        m_costoRepuestos = costo;
+        m_hayCambios = true;
+        _actualizarCifras();
+        _actualizarBarra();
+    });
+    m_columna->addWidget(m_repuestos);
+
+    if (m_enEdicion) {
+        SectionCard *c = new SectionCard(QString(), p);
+        m_manoObra = new TextField(QStringLiteral("Mano de obra"), c);
+        m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
+        m_manoObra->setLeadingIcon(QStringLiteral("handyman"));
+        m_manoObra->setHint(QStringLiteral("0.00"));
+        m_manoObra->setText(QString::number(numero(o, "costo_mano_obra"), 'f', 2));
+        m_descuento = new TextField(QStringLiteral("Descuento"), c);
+        m_descuento->setObjectName(QStringLiteral("campoDescuento"));
+        m_descuento->setLeadingIcon(QStringLiteral("discount"));
+        m_descuento->setHint(QStringLiteral("0.00"));
+        m_descuento->setText(QString::number(numero(o, "descuento"), 'f', 2));
+        for (TextField *f : {m_manoObra, m_descuento})
+            connect(f->lineEdit(), &QLineEdit::textChanged, this, [this] {
+                m_hayCambios = true;
+                _actualizarCifras();
+                _actualizarBarra();
+            });
+        c->addRow({m_manoObra, m_descuento});
+        m_lineaImpuesto = texto(QString(), TextRole::BodyMedium, c);
+        m_lineaImpuesto->setObjectName(QStringLiteral("lineaImpuesto"));
+        m_lineaImpuesto->setVisible(m_impuesto.habilitado);
+        c->contentLayout()->addWidget(m_lineaImpuesto);
+        m_columna->addWidget(c);
+    }
+
+    m_costos = tarjeta(QStringLiteral("payments"), kVerde, QStringLiteral("COSTOS"), p);
+    m_costos->setObjectName(QStringLiteral("tarjetaCostos"));
+    m_columna->addWidget(m_costos);
+
+    // Timeline.
+    {
+        SectionCard *c = tarjeta(QStringLiteral("calendar_today"), kAzul, QStringLiteral("TIMELINE"), p);
+        auto *g = new QGridLayout;
+        g->setHorizontalSpacing(16);
+        g->setVerticalSpacing(8);
+        const QDateTime ahora = QDateTime::currentDateTime();
+        const auto estimada = fecha(o, "fecha_estimada");
+        const auto entrega = fecha(o, "fecha_entrega");
+        auto item = [&](int r, const QString &icono, const QColor &color, const QString &etiqueta, const QString &v,
+                        bool hoy) {
+            g->addWidget(new ThemeIcon(icono, 18, color, c), r, 0);
+            g->addWidget(texto(etiqueta, TextRole::LabelSmall, c, QStringLiteral("muted")), r, 1);
+            QLabel *lv = texto(v, TextRole::BodyMedium, c);
+            g->addWidget(lv, r, 2);
+            if (hoy) {
+                auto *tag = new Badge(QStringLiteral("HOY"), QStringLiteral("Hoy"), c);
+                tag->setColor(kNaranja);
+                g->addWidget(tag, r, 3);
+            }
+        };
+        item(0, QStringLiteral("login"), kAzul, QStringLiteral("Fecha de ingreso"),
+             OrdenVista::fechaCorta(orden.fechaIngreso), false);
+        item(1, QStringLiteral("event"), estimada ? kNaranja : kGris, QStringLiteral("Fecha estimada"),
+             estimada ? OrdenVista::fechaCorta(*estimada) : QStringLiteral("No definida"),
+             estimada && OrdenVista::mismoDia(*estimada, ahora));
+        item(2, QStringLiteral("check_circle"), entrega ? QColor(kVerde) : kGris, QStringLiteral("Fecha de entrega"),
+             entrega ? OrdenVista::fechaCorta(*entrega) : QStringLiteral("Pendiente"), false);
+        g->setColumnStretch(2, 1);
+        c->contentLayout()->addLayout(g);
+        m_columna->addWidget(c);
+    }
+    m_columna->addStretch(1);
+
+    m_repuestos->cargar();
+    if (!m_enEdicion)
+        m_hayCambios = false;
+    _actualizarCifras();
+    _actualizarBarra();
+}
+
+double OrdenDetallePage::subtotalEdicion() const
+{
+    return (m_manoObra ? OrdenMontos::leerMonto(m_manoObra->text()) : 0.0) + m_costoRepuestos;
+}
+
+double OrdenDetallePage::descuentoEdicion() const
+{
+    return m_descuento ? OrdenMontos::leerMonto(m_descuento->text()) : 0.0;
+}
+
+double OrdenDetallePage::impuestoEdicion() const
+{
+    return m_impuesto.impuestoSobre(subtotalEdicion() - descuentoEdicion());
+}
+
+double OrdenDetallePage::totalEdicion() const
+{
+    return subtotalEdicion() - descuentoEdicion() + impuestoEdicion();
+}
+
+void OrdenDetallePage::_actualizarCifras()
+{
+    if (!m_costos || !m_orden)
+        return;
+    const QVariantMap &o = *m_orden;
+    double manoObra, repuestos, descuento, impuesto, total;
+    if (m_enEdicion && m_manoObra) {
+        manoObra = OrdenMontos::leerMonto(m_manoObra->text());
+        repuestos = m_costoRepuestos;
+        descuento = descuentoEdicion();
+        impuesto = impuestoEdicion();
+        total = totalEdicion();
+        if (m_lineaImpuesto)
+            m_lineaImpuesto->setText(QStringLiteral("Impuesto %1%: $%2  ·  Total: $%3")
+                                         .arg(QString::number(m_impuesto.tasa, 'f', 0),
+                                              QString::number(impuesto, 'f', 2), QString::number(total, 'f', 2)));
+    } else {
+        manoObra = numero(o, "costo_mano_obra");
+        repuestos = numero(o, "costo_repuestos");
+        descuento = numero(o, "descuento");
+        impuesto = numero(o, "impuesto");
+        total = o.value(QStringLiteral("total")).isNull() ? numero(o, "costo_total") : numero(o, "total");
+    }
+    // The card keeps its caption (the first item) and is refilled below it.
+    QVBoxLayout *cl = m_costos->contentLayout();
+    while (cl->count() > 1) {
+        QLayoutItem *item = cl->takeAt(1);
+        if (QWidget *w = item->widget()) {
+            // Hidden at once: until it is deleted it would still paint over the new content.
+            w->hide();
+            w->deleteLater();
+        }
+        else if (QLayout *l = item->layout())
+            vaciar(l);
+        delete item;
+    }
+    const QString simbolo = simboloMoneda();
+    auto *cuerpo = new QWidget(m_costos);
+    auto *col = new QVBoxLayout(cuerpo);
+    col->setContentsMargins(0, 0, 0, 0);
+    auto *w1 = new QWidget(cuerpo);
+    auto *gg1 = new QGridLayout(w1);
+    gg1->setContentsMargins(0, 0, 0, 0);
+    filaMonto(gg1, QStringLiteral("Mano de obra"), OrdenVista::moneda(manoObra, simbolo));
+    filaMonto(gg1, QStringLiteral("Repuestos"), OrdenVista::moneda(repuestos, simbolo));
+    col->addWidget(w1);
+    linea(col, cuerpo);
+    if (descuento > 0 || impuesto > 0) {
+        auto *w2 = new QWidget(cuerpo);
+        auto *gg2 = new QGridLayout(w2);
+        gg2->setContentsMargins(0, 0, 0, 0);
+        filaMonto(gg2, QStringLiteral("SUBTOTAL"), OrdenVista::moneda(manoObra + repuestos, simbolo));
+        if (descuento > 0)
+            filaMonto(gg2, QStringLiteral("Descuento"), QStringLiteral("- ") + OrdenVista::moneda(descuento, simbolo),
+                      QColor(0x10B981));
+        if (impuesto > 0)
+            filaMonto(gg2, QStringLiteral("Impuesto"), OrdenVista::moneda(impuesto, simbolo));
+        col->addWidget(w2);
+        linea(col, cuerpo);
+    }
+    auto *w3 = new QWidget(cuerpo);
+    auto *gg3 = new QGridLayout(w3);
+    gg3->setContentsMargins(0, 0, 0, 0);
+    filaMonto(gg3, QStringLiteral("TOTAL"), OrdenVista::moneda(total, simbolo), QColor(), TextRole::TitleLarge);
+    w3->setObjectName(QStringLiteral("filaTotal"));
+    col->addWidget(w3);
+    cl->addWidget(cuerpo);
+}
+
+void OrdenDetallePage::_actualizarBarra()
+{
+    const bool cargada = m_orden.has_value() && m_estados->state() == ContentStates::State::Content;
+    const bool editar = puedeEditar();
+    m_vistaPrevia->setVisible(cargada && !m_enEdicion);
+    m_imprimir->setVisible(cargada && !m_enEdicion);
+    m_cancelar->setVisible(cargada && m_enEdicion);
+    m_guardar->setVisible(cargada && m_enEdicion);
+    m_cancelar->setEnabled(!m_guardando);
+    m_guardar->setEnabled(!m_guardando && m_hayCambios);
+    m_barraInferior->setVisible(cargada && !m_enEdicion && editar);
+    if (m_orden) {
+        const OrdenEstadoService::AccionPrimaria a = OrdenEstadoService::accionPrimaria(valor(*m_orden, "estado"));
+        m_primario->setText(a.texto);
+        m_primario->setAccessibleName(a.texto);
+        m_primario->setEnabled(a.destino.has_value());
+        m_primario->setStyleSheet(a.destino ? QStringLiteral("QPushButton { background: %1; color: white; }").arg(a.color)
+                                            : QString());
+    }
+}
+
+void OrdenDetallePage::alternarEdicion()
+{
+    if (m_enEdicion) {
+        cancelarEdicion();
+        return;
+    }
+    if (!m_orden || !puedeEditar())
+        return;
+    m_enEdicion = true;
+    m_hayCambios = false;
+    _construirContenido();
+    // The parts card reports its costs after its first load, which counts as a change.
+    m_hayCambios = true;
+    _actualizarBarra();
+}
+
+bool OrdenDetallePage::_preguntarDescartar()
+{
+    return ConfirmDialog::ask(this, QStringLiteral("Tenés cambios sin guardar. ¿Deseas descartarlos?"), QString(),
+                              QStringLiteral("Descartar"));
+}
+
+void OrdenDetallePage::cancelarEdicion()
+{
+    if (m_hayCambios && !_preguntarDescartar())
+        return;
+    m_enEdicion = false;
+    m_hayCambios = false;
+    // Parts changes are already written: read the order again so the figures match them.
+    recargar();
+}
+
+bool OrdenDetallePage::guardarCambios()
+{
+    if (!m_orden || m_guardando)
+        return false;
+    m_guardando = true;
+    _actualizarBarra();
+    bool ok = false;
+    try {
+        if (m_enEdicion) {
+            auto recortado = [](TextField *f) -> std::optional<QString> {
+                const QString t = f ? f->text().trimmed() : QString();
+                return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+            };
+            OrdenEstadoService::guardarEdicion(m_ordenId,
+                                               {.diagnostico = recortado(m_diagnostico),
+                                                .solucion = recortado(m_solucion),
+                                                .manoObra = OrdenMontos::leerMonto(m_manoObra->text()),
+                                                .descuento = descuentoEdicion(),
+                                                .estado = m_estadoSeleccionado},
+                                               m_impuesto);
+        } else {
+            OrdenEstadoService::cambiarEstado(m_ordenId, m_estadoSeleccionado);
+        }
+        ok = true;
+    } catch (const std::exception &e) {
+        m_guardando = false;
+        if (!m_enEdicion)
+            m_estadoSeleccionado = valor(*m_orden, "estado");
+        _actualizarBarra();
+        MessageBar::error(this, QStringLiteral("Error al actualizar la orden: ") + userErrorText(e));
+        return false;
+    }
+    m_enEdicion = false;
+    m_hayCambios = false;
+    m_guardado = ok;
+    m_guardando = false;
+    recargar();
+    MessageBar::success(this, QStringLiteral("Orden actualizada exitosamente"));
+    return true;
+}
+
+bool OrdenDetallePage::confirmarCambioEstado(const QString &destino)
+{
+    if (!m_orden)
+        return false;
+    const QString guardado = valor(*m_orden, "estado");
+    if (!OrdenEstadoService::transicionPermitida(guardado, destino)) {
+        MessageBar::error(this, OrdenEstadoService::kNoPermitido);
+        return false;
+    }
+    QPointer<OrdenDetallePage> yo(this);
+    if (!ConfirmDialog::ask(this, QStringLiteral("¿Confirmar cambio de estado?"),
+                            OrdenEstadoService::textoConfirmacion(guardado, destino), QStringLiteral("Confirmar")))
+        return false;
+    if (!yo)
+        return false;
+    if (destino == EstadoOrden::entregado && m_casoTecnico) {
+        const auto marca = opcional(*m_orden, "equipo_marca");
+        const auto modelo = opcional(*m_orden, "equipo_modelo");
+        const std::optional<QString> equipo =
+            marca && modelo ? std::optional<QString>(*marca + u' ' + *modelo) : std::nullopt;
+        const bool guardadoCaso = m_casoTecnico(this, m_ordenId, opcional(*m_orden, "problema_reportado"),
+                                                opcional(*m_orden, "solucion"), equipo);
+        if (!yo)
+            return false;
+        if (guardadoCaso)
+            MessageBar::success(this, QStringLiteral("✅ Caso técnico guardado"));
+    }
+    return true;
+}
+
+void OrdenDetallePage::accionPrimaria()
+{
+    if (!m_orden)
+        return;
+    const auto a = OrdenEstadoService::accionPrimaria(valor(*m_orden, "estado"));
+    if (!a.destino || !confirmarCambioEstado(*a.destino))
+        return;
+    m_estadoSeleccionado = *a.destino;
+    guardarCambios();
+}
+
+void OrdenDetallePage::elegirEstado(const QString &clave)
+{
+    if (clave != m_estadoSeleccionado) {
+        if (confirmarCambioEstado(clave)) {
+            m_estadoSeleccionado = clave;
+            m_hayCambios = true;
+        }
+    }
+    if (m_selectorEstado)
+        m_selectorEstado->comboBox()->setCurrentIndex(m_selectorEstado->comboBox()->findData(m_estadoSeleccionado));
+    _actualizarBarra();
+}
+
+std::optional<std::pair<Orden, TallerConfig>> OrdenDetallePage::_ordenYTaller()
+{
+    if (!m_orden)
+        return std::nullopt;
+    return std::make_pair(Orden::fromMap(*m_orden), ReciboService::leerTallerConfig());
+}
+
+void OrdenDetallePage::imprimirRecibo()
+{
+    ejecutar(QStringLiteral("Error al imprimir recibo: "), [this] {
+        const auto datos = _ordenYTaller();
+        if (!datos)
+            return;
+        QPointer<OrdenDetallePage> yo(this);
+        ReciboPrinter::generarYMostrarRecibo(this, datos->first, datos->second,
+                                             [yo](const std::optional<QString> &error) {
+                                                 if (yo && error)
+                                                     MessageBar::error(yo, QStringLiteral("Error al imprimir recibo: ") +
+                                                                               *error);
+                                             });
+    });
+}
+
+void OrdenDetallePage::vistaPrevia()
+{
+    ejecutar(QStringLiteral("Error en vista previa: "), [this] {
+        const auto datos = _ordenYTaller();
+        if (!datos)
+            return;
+        router().pushPage(new ReciboPreviewPage(datos->first, datos->second), {.context = this});
+    });
+}
+
+void OrdenDetallePage::volver()
+{
+    if (m_hayCambios && m_enEdicion && !_preguntarDescartar())
+        return;
+    closePage(m_guardado);
+}

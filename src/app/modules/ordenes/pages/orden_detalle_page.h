@@ -1,0 +1,129 @@
+#pragma once
+
+#include "core/navigation/module_page.h"
+#include "modules/configuracion/models/impuesto_config.h"
+
+#include <QVariantMap>
+#include <functional>
+#include <optional>
+
+class ContentStates;
+class DetailTopBar;
+class QLabel;
+class QPushButton;
+class QToolButton;
+class QVBoxLayout;
+class RepuestosOrdenSection;
+class SectionCard;
+class TextField;
+struct Orden;
+struct TallerConfig;
+
+// One saved work order: a read-only view whose main button moves the order one step along the
+// state table, and an edit mode ("Editar") for diagnosis, solution, labour, discount, parts and
+// the state. Every write goes through OrdenEstadoService (one transaction each, rights checked
+// there too); the controls are offered only with the right to edit orders. Closing hands back
+// whether at least one save succeeded, so the board reloads only then.
+class OrdenDetallePage : public ModulePage {
+    Q_OBJECT
+public:
+    explicit OrdenDetallePage(qint64 ordenId, QWidget *parent = nullptr);
+
+    // Reads the order (and the tax setting) again.
+    void recargar() override;
+
+    qint64 ordenId() const { return m_ordenId; }
+    const std::optional<QVariantMap> &orden() const { return m_orden; }
+    bool enEdicion() const { return m_enEdicion; }
+    bool hayCambios() const { return m_hayCambios; }
+    bool guardado() const { return m_guardado; }
+    QString estadoSeleccionado() const { return m_estadoSeleccionado; }
+    bool puedeEditar() const;
+
+    DetailTopBar *encabezado() const { return m_barra; }
+    ContentStates *estados() const { return m_estados; }
+    QPushButton *botonPrimario() const { return m_primario; }
+    QPushButton *botonEditar() const { return m_editar; }
+    QPushButton *botonGuardar() const { return m_guardar; }
+    QPushButton *botonCancelar() const { return m_cancelar; }
+    QToolButton *botonVistaPrevia() const { return m_vistaPrevia; }
+    QToolButton *botonImprimir() const { return m_imprimir; }
+    TextField *campoDiagnostico() const { return m_diagnostico; }
+    TextField *campoSolucion() const { return m_solucion; }
+    TextField *campoManoObra() const { return m_manoObra; }
+    TextField *campoDescuento() const { return m_descuento; }
+    TextField *selectorEstado() const { return m_selectorEstado; }
+    RepuestosOrdenSection *repuestos() const { return m_repuestos; }
+    SectionCard *tarjetaCostos() const { return m_costos; }
+    QLabel *lineaImpuesto() const { return m_lineaImpuesto; }
+    QLabel *etiquetaAtrasada() const { return m_atrasada; }
+    QWidget *contenido() const { return m_contenido; }
+
+    // The edit-mode figures from the fields.
+    double subtotalEdicion() const;
+    double descuentoEdicion() const;
+    double impuestoEdicion() const;
+    double totalEdicion() const;
+
+    // What the controls do.
+    void alternarEdicion();
+    void cancelarEdicion();
+    bool guardarCambios();
+    // Checks the move against the saved state and asks for confirmation; on delivery it also
+    // offers the technical case. Answers whether the move goes ahead.
+    bool confirmarCambioEstado(const QString &destino);
+    void accionPrimaria();
+    void elegirEstado(const QString &clave);
+    void imprimirRecibo();
+    void vistaPrevia();
+    // Back arrow: asks before discarding changes, then closes with the page's answer.
+    void volver();
+
+    // The technical-case dialog offered on delivery (replaceable for tests).
+    using DialogoCasoTecnico =
+        std::function<bool(QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
+                           const std::optional<QString> &)>;
+    void setDialogoCasoTecnico(DialogoCasoTecnico dialogo) { m_casoTecnico = std::move(dialogo); }
+
+private:
+    void _buildUi();
+    void _construirContenido();
+    void _llenarCamposDesdeOrden();
+    void _actualizarCifras();
+    void _actualizarBarra();
+    bool _preguntarDescartar();
+    std::optional<std::pair<Orden, TallerConfig>> _ordenYTaller();
+
+    qint64 m_ordenId;
+    std::optional<QVariantMap> m_orden;
+    ImpuestoConfig m_impuesto;
+    bool m_enEdicion = false;
+    bool m_hayCambios = false;
+    bool m_guardado = false;
+    bool m_guardando = false;
+    QString m_estadoSeleccionado;
+    double m_costoRepuestos = 0.0;
+    DialogoCasoTecnico m_casoTecnico;
+
+    DetailTopBar *m_barra = nullptr;
+    QToolButton *m_vistaPrevia = nullptr;
+    QToolButton *m_imprimir = nullptr;
+    QPushButton *m_cancelar = nullptr;
+    QPushButton *m_guardar = nullptr;
+    ContentStates *m_estados = nullptr;
+    QWidget *m_contenido = nullptr;
+    QVBoxLayout *m_columna = nullptr;
+    QWidget *m_barraInferior = nullptr;
+    QPushButton *m_editar = nullptr;
+    QPushButton *m_primario = nullptr;
+
+    TextField *m_diagnostico = nullptr;
+    TextField *m_solucion = nullptr;
+    TextField *m_manoObra = nullptr;
+    TextField *m_descuento = nullptr;
+    TextField *m_selectorEstado = nullptr;
+    RepuestosOrdenSection *m_repuestos = nullptr;
+    SectionCard *m_costos = nullptr;
+    QLabel *m_lineaImpuesto = nullptr;
+    QLabel *m_atrasada = nullptr;
+};

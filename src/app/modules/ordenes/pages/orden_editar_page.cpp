@@ -1,0 +1,208 @@
+#include "modules/ordenes/pages/orden_editar_page.h"
+
+#include "core/database/database_error_text.h"
+#include "core/database/sqlite_service.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/ordenes/orden_montos.h"
+#include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/models/orden.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/text_field.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel *texto(const QString &t, TextRole rol, QWidget *parent)
+{
+    auto *l = new QLabel(t, parent);
+    QuorvTheme::setTextStyle(l, rol);
+    l->setAccessibleName(t);
+    return l;
+}
+
+QString dinero(double monto)
+{
+    return QStringLiteral("$") + QString::number(monto, 'f', 2);
+}
+
+} // namespace
+
+OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
+    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId)
+{
+    setObjectName(QStringLiteral("ordenEditarPage"));
+    auto *col = new QVBoxLayout(this);
+    col->setContentsMargins(0, 0, 0, 0);
+    col->setSpacing(0);
+    m_barra = new DetailTopBar(QStringLiteral("Editar Orden"), this);
+    m_barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
+    connect(m_barra, &DetailTopBar::backRequested, this, [this] { closePage(m_guardado); });
+    m_guardar = new QPushButton(QStringLiteral("Guardar"), m_barra);
+    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
+    m_guardar->setAccessibleName(m_guardar->text());
+    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
+    connect(m_guardar, &QPushButton::clicked, this, [this] { guardarCambios(); });
+    m_barra->addButton(m_guardar);
+    col->addWidget(m_barra);
+
+    m_estados = new ContentStates(this);
+    connect(m_estados, &ContentStates::retryRequested, this, &OrdenEditarPage::recargar);
+    auto *scroll = new PlainScrollArea(m_estados);
+    auto *lienzo = new QWidget(scroll);
+    auto *centrado = new QHBoxLayout(lienzo);
+    centrado->setContentsMargins(16, 16, 16, 16);
+    auto *contenido = new QWidget(lienzo);
+    contenido->setMaximumWidth(760);
+    auto *columna = new QVBoxLayout(contenido);
+    columna->setContentsMargins(0, 0, 0, 0);
+    columna->setSpacing(12);
+    // Full width up to its maximum, centred by the two stretches beside it.
+    centrado->addStretch(1);
+    contenido->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    centrado->addWidget(contenido, 100);
+    centrado->addStretch(1);
+
+    m_repuestos = new RepuestosOrdenSection(m_ordenId, true, contenido);
+    connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, this, [this](double costo) {
+        m_costoRepuestos = costo;
+        _actualizarResumen();
+    });
+    columna->addWidget(m_repuestos);
+
+    auto *costos = new SectionCard(QStringLiteral("Costos"), contenido);
+    m_manoObra = new TextField(QStringLiteral("Costo de mano de obra"), costos);
+    m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
+    m_manoObra->setLeadingIcon(QStringLiteral("payments"));
+    m_descuento = new TextField(QStringLiteral("Descuento"), costos);
+    m_descuento->setObjectName(QStringLiteral("campoDescuento"));
+    m_descuento->setLeadingIcon(QStringLiteral("discount"));
+    m_descuento->setHelperText(QStringLiteral("Ingresá 0 si no aplica descuento"));
+    m_descuento->setText(QStringLiteral("0.00"));
+    for (TextField *f : {m_manoObra, m_descuento}) {
+        connect(f->lineEdit(), &QLineEdit::textChanged, this, &OrdenEditarPage::_actualizarResumen);
+        costos->contentLayout()->addWidget(f);
+    }
+    auto *resumen = new QWidget(costos);
+    resumen->setObjectName(QStringLiteral("resumenCostos"));
+    auto *g = new QGridLayout(resumen);
+    g->setContentsMargins(0, 8, 0, 0);
+    g->setVerticalSpacing(6);
+    auto fila = [&](int r, const QString &etiqueta, QLabel **etiquetaOut, QLabel **valor) {
+        QLabel *e = texto(etiqueta, TextRole::BodyMedium, resumen);
+        *valor = texto(QString(), TextRole::BodyMedium, resumen);
+        (*valor)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        g->addWidget(e, r, 0);
+        g->addWidget(*valor, r, 1);
+        if (etiquetaOut)
+            *etiquetaOut = e;
+    };
+    fila(0, QStringLiteral("Mano de obra:"), nullptr, &m_manoObraValor);
+    fila(1, QStringLiteral("Repuestos:"), nullptr, &m_repuestosValor);
+    fila(2, QStringLiteral("Descuento:"), &m_etiquetaDescuento, &m_descuentoValor);
+    fila(3, QStringLiteral("Impuesto"), &m_etiquetaImpuesto, &m_impuestoValor);
+    auto *div = new QFrame(resumen);
+    div->setFrameShape(QFrame::HLine);
+    g->addWidget(div, 4, 0, 1, 2);
+    g->addWidget(texto(QStringLiteral("TOTAL:"), TextRole::TitleMedium, resumen), 5, 0);
+    m_total = texto(QString(), TextRole::TitleLarge, resumen);
+    m_total->setObjectName(QStringLiteral("valorTotal"));
+    QuorvTheme::setTone(m_total, QStringLiteral("primary"));
+    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    g->addWidget(m_total, 5, 1);
+    costos->contentLayout()->addWidget(resumen);
+    columna->addWidget(costos);
+    columna->addStretch(1);
+
+    scroll->setContent(lienzo);
+    m_estados->setContent(scroll);
+    col->addWidget(m_estados, 1);
+}
+
+void OrdenEditarPage::recargar()
+{
+    m_impuesto = OrdenMontos::leerImpuesto();
+    m_estados->showLoading();
+    try {
+        m_orden = SQLiteService::getOrdenById(m_ordenId);
+    } catch (const std::exception &e) {
+        m_estados->showError(QStringLiteral("Error al cargar orden: ") + userErrorText(e));
+        m_guardar->setEnabled(false);
+        return;
+    }
+    if (!m_orden) {
+        m_estados->showError(QStringLiteral("Orden no encontrada"));
+        m_guardar->setEnabled(false);
+        return;
+    }
+    const Orden orden = Orden::fromMap(*m_orden);
+    m_barra->setTitle(QStringLiteral("Editar Orden #") + orden.numeroOrden());
+    m_manoObra->setText(QString::number(orden.costoManoObra, 'f', 2));
+    m_descuento->setText(QString::number(orden.descuento, 'f', 2));
+    m_guardar->setEnabled(true);
+    m_estados->showContent();
+    m_repuestos->cargar();
+}
+
+double OrdenEditarPage::subtotal() const
+{
+    return OrdenMontos::leerMonto(m_manoObra->text()) + m_costoRepuestos;
+}
+
+double OrdenEditarPage::descuento() const
+{
+    return OrdenMontos::leerMonto(m_descuento->text());
+}
+
+double OrdenEditarPage::impuesto() const
+{
+    return m_impuesto.impuestoSobre(subtotal() - descuento());
+}
+
+double OrdenEditarPage::total() const
+{
+    return subtotal() - descuento() + impuesto();
+}
+
+void OrdenEditarPage::_actualizarResumen()
+{
+    const double manoObra = OrdenMontos::leerMonto(m_manoObra->text());
+    m_manoObraValor->setText(dinero(qAbs(manoObra)));
+    m_repuestosValor->setText(dinero(qAbs(m_costoRepuestos)));
+    QuorvTheme::setTone(m_repuestosValor, m_costoRepuestos > 0 ? QStringLiteral("primary") : QStringLiteral("muted"));
+    const bool conDescuento = descuento() > 0;
+    m_etiquetaDescuento->setVisible(conDescuento);
+    m_descuentoValor->setVisible(conDescuento);
+    m_descuentoValor->setText(dinero(qAbs(descuento())));
+    for (QLabel *l : {m_etiquetaDescuento, m_descuentoValor})
+        l->setStyleSheet(QStringLiteral("color: #10B981;"));
+    m_etiquetaImpuesto->setVisible(m_impuesto.habilitado);
+    m_impuestoValor->setVisible(m_impuesto.habilitado);
+    m_etiquetaImpuesto->setText(QStringLiteral("Impuesto (%1%):").arg(qRound(m_impuesto.tasa)));
+    m_impuestoValor->setText(dinero(qAbs(impuesto())));
+    m_total->setText(dinero(total()));
+    m_total->setAccessibleName(m_total->text());
+}
+
+bool OrdenEditarPage::guardarCambios()
+{
+    const bool ok = ejecutar(QStringLiteral("Error al guardar: "), [this] {
+        OrdenEstadoService::guardarCostos(m_ordenId, OrdenMontos::leerMonto(m_manoObra->text()), descuento(),
+                                          m_impuesto);
+    });
+    if (!ok)
+        return false;
+    m_guardado = true;
+    MessageBar::success(this, QStringLiteral("✅ Cambios guardados"));
+    return true;
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/navigation/module_page.h"
+#include "modules/configuracion/models/impuesto_config.h"
+
+#include <QVariantMap>
+#include <optional>
+
+class ContentStates;
+class DetailTopBar;
+class QLabel;
+class QPushButton;
+class RepuestosOrdenSection;
+class TextField;
+
+// The costs of one saved order: its spare parts, labour and discount, with tax and total worked
+// out live, written back through OrdenEstadoService::guardarCostos (right to edit orders, discount
+// within 0 and the subtotal). A failed save shows a red bar; the page stays open, and closing it
+// hands back whether a save succeeded so the board reloads.
+class OrdenEditarPage : public ModulePage {
+    Q_OBJECT
+public:
+    explicit OrdenEditarPage(qint64 ordenId, QWidget *parent = nullptr);
+
+    void recargar() override;
+
+    bool guardado() const { return m_guardado; }
+    TextField *campoManoObra() const { return m_manoObra; }
+    TextField *campoDescuento() const { return m_descuento; }
+    QPushButton *botonGuardar() const { return m_guardar; }
+    RepuestosOrdenSection *repuestos() const { return m_repuestos; }
+    QLabel *valorTotal() const { return m_total; }
+    QLabel *filaImpuesto() const { return m_etiquetaImpuesto; }
+    DetailTopBar *encabezado() const { return m_barra; }
+
+    double subtotal() const;
+    double descuento() const;
+    double impuesto() const;
+    double total() const;
+
+    bool guardarCambios();
+
+private:
+    void _actualizarResumen();
+
+    qint64 m_ordenId;
+    std::optional<QVariantMap> m_orden;
+    ImpuestoConfig m_impuesto;
+    double m_costoRepuestos = 0.0;
+    bool m_guardado = false;
+
+    DetailTopBar *m_barra = nullptr;
+    QPushButton *m_guardar = nullptr;
+    ContentStates *m_estados = nullptr;
+    RepuestosOrdenSection *m_repuestos = nullptr;
+    TextField *m_manoObra = nullptr;
+    TextField *m_descuento = nullptr;
+    QLabel *m_manoObraValor = nullptr;
+    QLabel *m_repuestosValor = nullptr;
+    QLabel *m_etiquetaDescuento = nullptr;
+    QLabel *m_descuentoValor = nullptr;
+    QLabel *m_etiquetaImpuesto = nullptr;
+    QLabel *m_impuestoValor = nullptr;
+    QLabel *m_total = nullptr;
+};

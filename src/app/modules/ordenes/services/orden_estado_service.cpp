@@ -1,0 +1,174 @@
+#include "modules/ordenes/services/orden_estado_service.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden.h"
+
+#include <QHash>
+#include <cmath>
+
+namespace OrdenEstadoService {
+
+namespace {
+
+const QString kModulo = QStringLiteral("ordenes");
+
+void exigirEditar()
+{
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+}
+
+const QHash<QString, QStringList> &tabla()
+{
+    static const QHash<QString, QStringList> t{
+        {EstadoOrden::recepcion, {EstadoOrden::enProceso, EstadoOrden::suspendido}},
+        {EstadoOrden::enProceso, {EstadoOrden::listo, EstadoOrden::suspendido}},
+        {EstadoOrden::listo, {EstadoOrden::entregado}},
+        {EstadoOrden::entregado, {}},
+        {EstadoOrden::suspendido, {EstadoOrden::recepcion, EstadoOrden::enProceso}},
+    };
+    return t;
+}
+
+QVariantMap leerOrden(Database &db, qint64 ordenId)
+{
+    const RowList filas = db.rawQuery(
+        QStringLiteral("SELECT estado, costo_mano_obra, costo_repuestos, descuento FROM ordenes WHERE id = ?"),
+        {ordenId});
+    if (filas.isEmpty())
+        throw AppError(QStringLiteral("Orden no encontrada"));
+    return filas.first();
+}
+
+// The state columns of a move and its history row; the caller holds the transaction.
+void moverEstado(const QString &desde, const QString &hacia, QVariantMap &columnas)
+{
+    if (!transicionPermitida(desde, hacia))
+        throw AppError(kNoPermitido);
+    columnas.insert(QStringLiteral("estado"), hacia);
+    // The dashboard's delivered-today figures and the timeline read the delivery date.
+    if (hacia == EstadoOrden::entregado)
+        columnas.insert(QStringLiteral("fecha_entrega"), IsoDate::now());
+}
+
+void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
+{
+    const auto &tecnico = AuthService::instance().tecnicoActual();
+    SQLiteService::registrarCambioEstado(desde, hacia, ordenId,
+                                         tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
+}
+
+void validarDescuento(double descuento, double subtotal)
+{
+    if (descuento < 0.0 || descuento > subtotal + 1e-9)
+        throw AppError(kDescuentoInvalido);
+}
+
+void ponerMontos(QVariantMap &columnas, const MontosOrden &m)
+{
+    columnas.insert(QStringLiteral("costo_mano_obra"), m.manoObra);
+    columnas.insert(QStringLiteral("subtotal"), m.subtotal);
+    columnas.insert(QStringLiteral("descuento"), m.descuento);
+    columnas.insert(QStringLiteral("impuesto"), m.impuesto);
+    columnas.insert(QStringLiteral("total"), m.total);
+    columnas.insert(QStringLiteral("costo_total"), m.costoTotal);
+}
+
+bool igual(double a, double b)
+{
+    return std::abs(a - b) < 0.005;
+}
+
+} // namespace
+
+QStringList destinosPermitidos(const QString &estadoGuardado)
+{
+    return tabla().value(estadoGuardado);
+}
+
+bool transicionPermitida(const QString &desde, const QString &hacia)
+{
+    return destinosPermitidos(desde).contains(hacia);
+}
+
+AccionPrimaria accionPrimaria(const QString &estadoGuardado)
+{
+    if (estadoGuardado == EstadoOrden::recepcion)
+        return {QStringLiteral("Iniciar Diagnóstico"), QStringLiteral("play"), QStringLiteral("#4C73E6"),
+                EstadoOrden::enProceso};
+    if (estadoGuardado == EstadoOrden::enProceso)
+        return {QStringLiteral("Marcar como Listo"), QStringLiteral("check-circle-outline"), QStringLiteral("#0BDA57"),
+                EstadoOrden::listo};
+    if (estadoGuardado == EstadoOrden::listo)
+        return {QStringLiteral("Entregar Equipo"), QStringLiteral("check-circle"), QStringLiteral("#0BDA57"),
+                EstadoOrden::entregado};
+    if (estadoGuardado == EstadoOrden::entregado)
+        return {QStringLiteral("Finalizado"), QStringLiteral("done-all"), QStringLiteral("#E0E0E0"), std::nullopt};
+    if (estadoGuardado == EstadoOrden::suspendido)
+        return {QStringLiteral("Reactivar Orden"), QStringLiteral("restart"), QStringLiteral("#FA5F38"),
+                EstadoOrden::enProceso};
+    return {QStringLiteral("Siguiente Paso"), QStringLiteral("arrow-forward"), QStringLiteral("#E0E0E0"), std::nullopt};
+}
+
+QString textoConfirmacion(const QString &desde, const QString &hacia)
+{
+    return QStringLiteral("de \"%1\" a \"%2\"?").arg(EstadoOrden::nombrePara(desde), EstadoOrden::nombrePara(hacia));
+}
+
+void cambiarEstado(qint64 ordenId, const QString &destino)
+{
+    exigirEditar();
+    Database &db = SQLiteService::database();
+    db.transaction([&] {
+        const QString desde = leerOrden(db, ordenId).value(QStringLiteral("estado")).toString();
+        QVariantMap columnas;
+        moverEstado(desde, destino, columnas);
+        SQLiteService::updateOrden(ordenId, columnas);
+        registrar(ordenId, desde, destino);
+    });
+}
+
+void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig &impuesto)
+{
+    exigirEditar();
+    Database &db = SQLiteService::database();
+    db.transaction([&] {
+        const QVariantMap actual = leerOrden(db, ordenId);
+        const QString desde = actual.value(QStringLiteral("estado")).toString();
+        QVariantMap columnas{
+            {QStringLiteral("diagnostico"), edicion.diagnostico ? QVariant(*edicion.diagnostico) : QVariant()},
+            {QStringLiteral("solucion"), edicion.solucion ? QVariant(*edicion.solucion) : QVariant()},
+        };
+        if (!igual(edicion.manoObra, actual.value(QStringLiteral("costo_mano_obra")).toDouble()) ||
+            !igual(edicion.descuento, actual.value(QStringLiteral("descuento")).toDouble())) {
+            const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
+            validarDescuento(edicion.descuento, edicion.manoObra + repuestos);
+            ponerMontos(columnas, OrdenMontos::calcular(edicion.manoObra, repuestos, edicion.descuento, impuesto));
+        }
+        const bool mueve = !edicion.estado.isEmpty() && edicion.estado != desde;
+        if (mueve)
+            moverEstado(desde, edicion.estado, columnas);
+        SQLiteService::updateOrden(ordenId, columnas);
+        if (mueve)
+            registrar(ordenId, desde, edicion.estado);
+    });
+}
+
+void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto)
+{
+    exigirEditar();
+    Database &db = SQLiteService::database();
+    db.transaction([&] {
+        const QVariantMap actual = leerOrden(db, ordenId);
+        const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
+        validarDescuento(descuento, manoObra + repuestos);
+        QVariantMap columnas;
+        ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
+        SQLiteService::updateOrden(ordenId, columnas);
+    });
+}
+
+} // namespace OrdenEstadoService

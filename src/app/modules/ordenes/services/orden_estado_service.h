@@ -1,0 +1,58 @@
+#pragma once
+
+#include "modules/configuracion/models/impuesto_config.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// What a technician does with a saved order: moving it along the fixed state table, saving the
+// work recorded on it, and the costs of the edit page. Every operation checks the signed-in
+// technician's right to edit orders itself and writes in one transaction, so a failure leaves the
+// order and its history as they were.
+namespace OrdenEstadoService {
+
+inline const QString kNoPermitido = QStringLiteral("No se puede cambiar a ese estado");
+
+// The states an order may move to from `estadoGuardado`; none from "entregado" or a key outside
+// the five.
+QStringList destinosPermitidos(const QString &estadoGuardado);
+bool transicionPermitida(const QString &desde, const QString &hacia);
+
+// The one-step-forward button of the detail page for a saved state. `destino` is none where the
+// button is disabled ("Finalizado", "Siguiente Paso").
+struct AccionPrimaria {
+    QString texto;
+    QString icono;   // theme icon name
+    QString color;   // "#RRGGBB"
+    std::optional<QString> destino;
+};
+AccionPrimaria accionPrimaria(const QString &estadoGuardado);
+
+// The confirmation text: de "Recepción" a "Suspendido"?
+QString textoConfirmacion(const QString &desde, const QString &hacia);
+
+// Moves the order from the state stored now to `destino`, with its history row naming the
+// signed-in technician. Writes only estado, updated_at and, on delivery, fecha_entrega = now.
+// Fails with kNoPermitido (nothing written) when the table does not allow the move, and with
+// "Orden no encontrada" when the order is gone.
+void cambiarEstado(qint64 ordenId, const QString &destino);
+
+// The work the detail page's edit mode saves. The amounts are recomputed (with the parts cost as
+// stored and `impuesto`) only when labour or discount differ from the stored values; `estado`, when
+// it differs from the stored one, moves the order as cambiarEstado does, in the same transaction.
+struct Edicion {
+    std::optional<QString> diagnostico;
+    std::optional<QString> solucion;
+    double manoObra = 0.0;
+    double descuento = 0.0;
+    QString estado;
+};
+void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig &impuesto);
+
+// The edit page's save: labour and discount with the parts cost as stored, amounts worked out
+// with `impuesto`. Refuses a discount below 0 or above the subtotal with kDescuentoInvalido.
+inline const QString kDescuentoInvalido = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
+void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto);
+
+} // namespace OrdenEstadoService

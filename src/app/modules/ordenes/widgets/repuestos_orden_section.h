@@ -1,0 +1,64 @@
+#pragma once
+
+#include "shared/widgets/section_card.h"
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QListView;
+class QToolButton;
+class RepuestosOrdenModel;
+
+// A product taken from stock for a part line: its id, the quantity and its sale price.
+struct RepuestoDeStock {
+    qint64 productoId = 0;
+    int cantidad = 1;
+    double precioVenta = 0.0;
+};
+
+// The spare-parts card of a saved order (detail page in edit mode, edit page; read-only on the
+// detail page's view). Every change is written at once by one transaction of the data layer,
+// which moves the stock and recomputes the order's amounts; the list is then read again and the
+// parts cost reported through costosActualizados. Failures show as red bars over the card.
+class RepuestosOrdenSection : public SectionCard {
+    Q_OBJECT
+public:
+    // Opens the product search and answers the product and quantity chosen, or none.
+    using ElegirProducto = std::function<std::optional<RepuestoDeStock>(QWidget *parent)>;
+
+    RepuestosOrdenSection(qint64 ordenId, bool editable, QWidget *parent = nullptr);
+
+    // Reads the order's parts (once) and reports their cost.
+    void cargar();
+    double costoRepuestos() const;
+    RepuestosOrdenModel *modelo() const { return m_modelo; }
+    QListView *lista() const { return m_lista; }
+    QLabel *vacio() const { return m_vacio; }
+    QToolButton *botonAgregar() const { return m_agregar; }
+
+    void setElegirProducto(ElegirProducto elegir) { m_elegirProducto = std::move(elegir); }
+
+    // The three writes; each answers whether it was done (else a red bar was shown).
+    bool agregarDeStock(const RepuestoDeStock &eleccion);
+    bool agregarExterno(const QString &nombre, int cantidad, double precio);
+    bool eliminar(qint64 lineaId);
+
+    // The dialogs around them.
+    void mostrarSelectorTipo();
+    void mostrarBuscadorProducto();
+    void mostrarFormExterno();
+    void pedirEliminar(int fila);
+
+Q_SIGNALS:
+    void costosActualizados(double costoRepuestos);
+
+private:
+    qint64 m_ordenId;
+    bool m_editable;
+    RepuestosOrdenModel *m_modelo;
+    QListView *m_lista;
+    QLabel *m_vacio;
+    QToolButton *m_agregar = nullptr;
+    ElegirProducto m_elegirProducto;
+};

@@ -1,0 +1,491 @@
+// The pages of a saved order driven like a user would, offscreen, on a real database: the detail
+// page's state moves with their confirmation and history, its edit mode, the parts card, the
+// costs editor, the receipt preview (both layouts, printing to a PDF printer) and the routes.
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/navigation/app_router.h"
+#include "core/navigation/not_found_page.h"
+#include "core/navigation/page_registry.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/ordenes/pages/orden_detalle_page.h"
+#include "modules/ordenes/pages/orden_editar_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/repuestos_orden_model.h"
+#include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/text_field.h"
+#include "support/bd_prueba.h"
+#include "support/pdf_probe.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+#include "support/ui_prueba.h"
+
+#include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+
+namespace {
+
+// Answers every confirmation dialog that opens while it lives, and remembers the last one.
+class Respondedor : public QObject {
+public:
+    explicit Respondedor(bool confirmar) : m_confirmar(confirmar)
+    {
+        connect(&m_reloj, &QTimer::timeout, this, [this] {
+            auto *d = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            titulo = d->titleLabel()->text();
+            mensaje = d->messageLabel()->text();
+            (m_confirmar ? d->confirmButton() : d->cancelButton())->click();
+            ++respuestas;
+        });
+        m_reloj.start(10);
+    }
+    QString titulo;
+    QString mensaje;
+    int respuestas = 0;
+
+private:
+    bool m_confirmar;
+    QTimer m_reloj;
+};
+
+struct Entorno {
+    Entorno() : router(&ventana)
+    {
+        registerAllPages(router.pages());
+        ventana.resize(1280, 800);
+        ventana.show();
+    }
+    ~Entorno() { AuthService::instance().logout(); }
+
+    // Technician "Ana" with the given rights on orders.
+    void tecnico(SesionPrueba::Derechos d = {.ver = true, .crear = true, .editar = true})
+    {
+        QVERIFY(SesionPrueba::entrarComoTecnico("Ana", "ordenes", d));
+        providers.configuracion().loadAllConfig();
+    }
+
+    qint64 orden(const QString &estado, double manoObra = 100.0)
+    {
+        const QString ahora = IsoDate::now();
+        const qint64 cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"telefono", "098 111"}});
+        const qint64 equipo = SQLiteService::insertEquipo({{"cliente_id", cliente},
+                                                           {"tipo", "Celular"},
+                                                           {"marca", "Samsung"},
+                                                           {"modelo", "A54"},
+                                                           {"created_at", ahora},
+                                                           {"updated_at", ahora}});
+        return SQLiteService::database().insert("ordenes", {{"equipo_id", equipo},
+                                                            {"cliente_id", cliente},
+                                                            {"estado", estado},
+                                                            {"problema_reportado", "No carga"},
+                                                            {"costo_mano_obra", manoObra},
+                                                            {"costo_repuestos", 0.0},
+                                                            {"descuento", 0.0},
+                                                            {"total", manoObra},
+                                                            {"costo_total", manoObra},
+                                                            {"fecha_ingreso", ahora},
+                                                            {"created_at", ahora},
+                                                            {"updated_at", ahora}});
+    }
+    qint64 producto(const QString &nombre, int stock, double precio)
+    {
+        return SQLiteService::database().insert("inventario", {{"nombre", nombre},
+                                                               {"stock_actual", stock},
+                                                               {"precio_venta", precio},
+                                                               {"created_at", IsoDate::now()},
+                                                               {"updated_at", IsoDate::now()}});
+    }
+
+    // Pushes "/ordenes/<id>" over the board and keeps what the page hands back.
+    OrdenDetallePage *abrirDetalle(qint64 id)
+    {
+        router.go("/ordenes");
+        router.push(QStringLiteral("/ordenes/%1").arg(id),
+                    {.context = &ventana, .onResult = [this](const QVariant &r) { respuesta = r; }});
+        return qobject_cast<OrdenDetallePage *>(router.currentPage());
+    }
+    QVariantMap fila(qint64 id) const { return *SQLiteService::getOrdenById(id); }
+    RowList historial() const
+    {
+        const bool existe =
+            !SQLiteService::database().rawQuery("SELECT name FROM sqlite_master WHERE name = 'historial_cambios'").isEmpty();
+        return existe ? SQLiteService::database().rawQuery(
+                            "SELECT valor_anterior, valor_nuevo, usuario FROM historial_cambios ORDER BY id")
+                      : RowList{};
+    }
+    QStringList barras() { return textosBarras(&ventana); }
+    // Whether a bar starts with `prefijo` and holds `texto` (errors read "Exception: " + message).
+    bool hayBarra(const QString &prefijo, const QString &texto)
+    {
+        for (const QString &b : barras())
+            if (b.startsWith(prefijo) && b.contains(texto))
+                return true;
+        return false;
+    }
+
+    TestWorkspace ws;
+    AppProviders providers;
+    QStackedWidget ventana;
+    AppRouter router;
+    QVariant respuesta;
+};
+
+} // namespace
+
+class TestOrdenDetallePages : public QObject {
+    Q_OBJECT
+private slots:
+    void accionPrimariaRecorreLosEstados();
+    void cancelarLaConfirmacionNoEscribe();
+    void entregaOfreceCasoTecnico();
+    void selectorRechazaLoQueLaTablaNoPermite();
+    void edicionGuardaYDevuelveVerdadero();
+    void fallaAlGuardarMuestraBarraRoja();
+    void sinDerechoDeEditar();
+    void idDesconocido();
+    void repuestosDesdeLaPagina();
+    void editorDeCostos();
+    void vistaPreviaAmbosFormatosEImpresionPdf();
+    void exportarDesdeLaVistaPrevia();
+};
+
+void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    QCOMPARE(p->estados()->state(), ContentStates::State::Content);
+    QCOMPARE(p->encabezado()->title(), QStringLiteral("Nº Orden %1").arg(id));
+    QVERIFY(p->botonPrimario()->isVisible());
+    const QStringList pasos{"Iniciar Diagnóstico", "Marcar como Listo"};
+    const QStringList estados{"en_proceso", "listo"};
+    for (int i = 0; i < pasos.size(); ++i) {
+        QCOMPARE(p->botonPrimario()->text(), pasos[i]);
+        Respondedor si(true);
+        p->botonPrimario()->click();
+        QCOMPARE(si.respuestas, 1);
+        QCOMPARE(si.titulo, QString("¿Confirmar cambio de estado?"));
+        QCOMPARE(e.fila(id).value("estado").toString(), estados[i]);
+    }
+    QCOMPARE(p->botonPrimario()->text(), QString("Entregar Equipo"));
+    const RowList h = e.historial();
+    QCOMPARE(h.size(), 2);
+    QCOMPARE(h[0].value("valor_anterior").toString(), QString("recepcion"));
+    QCOMPARE(h[1].value("valor_nuevo").toString(), QString("listo"));
+    QCOMPARE(h[1].value("usuario").toString(), QString("Ana"));
+    QVERIFY(p->guardado());
+    p->volver();
+    QTRY_VERIFY(e.respuesta.isValid());
+    QCOMPARE(e.respuesta.toBool(), true);
+}
+
+void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    const QString antes = e.fila(id).value("updated_at").toString();
+    Respondedor no(false);
+    p->botonPrimario()->click();
+    QCOMPARE(no.respuestas, 1);
+    QCOMPARE(no.mensaje, QString("de \"Recepción\" a \"En Proceso\"?"));
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("recepcion"));
+    QCOMPARE(e.fila(id).value("updated_at").toString(), antes);
+    QVERIFY(e.historial().isEmpty());
+    QVERIFY(!p->guardado());
+    p->volver();
+    QTRY_VERIFY(e.respuesta.isValid());
+    QCOMPARE(e.respuesta.toBool(), false);
+}
+
+void TestOrdenDetallePages::entregaOfreceCasoTecnico()
+{
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    SQLiteService::database().update("ordenes", {{"solucion", "Cambio de pin"}}, "id = ?", {id});
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    qint64 casoOrden = 0;
+    std::optional<QString> problema, solucion, equipo;
+    p->setDialogoCasoTecnico([&](QWidget *, qint64 o, const std::optional<QString> &pr, const std::optional<QString> &so,
+                                 const std::optional<QString> &eq) {
+        casoOrden = o;
+        problema = pr;
+        solucion = so;
+        equipo = eq;
+        return true;
+    });
+    Respondedor si(true);
+    p->botonPrimario()->click();
+    QCOMPARE(casoOrden, id);
+    QCOMPARE(problema, std::optional<QString>("No carga"));
+    QCOMPARE(solucion, std::optional<QString>("Cambio de pin"));
+    QCOMPARE(equipo, std::optional<QString>("Samsung A54"));
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("estado").toString(), QString("entregado"));
+    QVERIFY(!f.value("fecha_entrega").isNull());
+    QCOMPARE(e.historial().size(), 1);
+    QCOMPARE(p->botonPrimario()->text(), QString("Finalizado"));
+    QVERIFY(!p->botonPrimario()->isEnabled());
+    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
+    // A delivered order is never overdue, whatever its estimated date.
+    QVERIFY(!p->etiquetaAtrasada());
+}
+
+void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    QVERIFY(p->enEdicion());
+    QVERIFY(p->selectorEstado());
+    p->elegirEstado("listo");
+    QVERIFY(e.barras().contains("No se puede cambiar a ese estado"));
+    QCOMPARE(p->estadoSeleccionado(), QString("recepcion"));
+    QCOMPARE(p->selectorEstado()->comboBox()->currentData().toString(), QString("recepcion"));
+    {
+        Respondedor si(true);
+        p->elegirEstado("suspendido");
+        QCOMPARE(si.mensaje, QString("de \"Recepción\" a \"Suspendido\"?"));
+    }
+    QCOMPARE(p->estadoSeleccionado(), QString("suspendido"));
+    // Back to the saved state itself: refused as well.
+    p->elegirEstado("recepcion");
+    QCOMPARE(p->estadoSeleccionado(), QString("suspendido"));
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("recepcion"));
+    QVERIFY(e.historial().isEmpty());
+}
+
+void TestOrdenDetallePages::edicionGuardaYDevuelveVerdadero()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    p->campoDiagnostico()->plainTextEdit()->setPlainText("  Batería inflada ");
+    p->campoSolucion()->plainTextEdit()->setPlainText("   ");
+    p->campoManoObra()->lineEdit()->setText("abc");
+    QCOMPARE(p->totalEdicion(), 0.0);
+    p->campoManoObra()->lineEdit()->clear();
+    teclear(p->campoManoObra()->lineEdit(), "150");
+    p->campoDescuento()->lineEdit()->setText("20");
+    QCOMPARE(p->totalEdicion(), 130.0);
+    {
+        Respondedor si(true);
+        p->elegirEstado("listo");
+    }
+    QVERIFY(p->botonGuardar()->isEnabled());
+    p->botonGuardar()->click();
+    QVERIFY(!p->enEdicion());
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("diagnostico").toString(), QString("Batería inflada"));
+    QVERIFY(f.value("solucion").isNull());
+    QCOMPARE(f.value("costo_mano_obra").toDouble(), 150.0);
+    QCOMPARE(f.value("descuento").toDouble(), 20.0);
+    QCOMPARE(f.value("total").toDouble(), 130.0);
+    QCOMPARE(f.value("estado").toString(), QString("listo"));
+    QCOMPARE(e.historial().size(), 1);
+    QVERIFY(e.barras().contains("Orden actualizada exitosamente"));
+    p->volver();
+    QTRY_VERIFY(e.respuesta.isValid());
+    QVERIFY(e.respuesta.toBool());
+}
+
+void TestOrdenDetallePages::fallaAlGuardarMuestraBarraRoja()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    // A discount above the subtotal is refused: nothing written, still editing.
+    p->campoDescuento()->lineEdit()->setText("500");
+    p->botonGuardar()->click();
+    QVERIFY(p->enEdicion());
+    QVERIFY2(e.hayBarra("Error al actualizar la orden: ", "El descuento debe estar entre 0 y el subtotal"),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(e.fila(id).value("descuento").toDouble(), 0.0);
+    QCOMPARE(p->campoDescuento()->text(), QString("500"));
+}
+
+void TestOrdenDetallePages::sinDerechoDeEditar()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico({.ver = true});
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    QVERIFY(!p->botonPrimario()->isVisible());
+    QVERIFY(!p->botonEditar()->isVisible());
+    p->alternarEdicion();
+    QVERIFY(!p->enEdicion());
+    e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id));
+    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
+}
+
+void TestOrdenDetallePages::idDesconocido()
+{
+    Entorno e;
+    e.tecnico();
+    e.router.go("/ordenes");
+    e.router.push("/ordenes/999");
+    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
+    e.router.go("/ordenes");
+    e.router.push("/ordenes/editar/999");
+    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
+}
+
+void TestOrdenDetallePages::repuestosDesdeLaPagina()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    const qint64 escasa = e.producto("Pantalla", 2, 30.0);
+    const qint64 bateria = e.producto("Batería", 5, 25.0);
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+    QAbstractItemModelTester tester(s->modelo());
+    QVERIFY(!s->agregarDeStock({escasa, 3, 30.0}));
+    QVERIFY2(e.hayBarra("Error al agregar repuesto: ", "Stock insuficiente. Disponible: 2, Solicitado: 3"),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(s->modelo()->rowCount(), 0);
+    QCOMPARE(contarFilas("repuestos_orden"), 0);
+
+    QVERIFY(s->agregarDeStock({bateria, 2, 25.0}));
+    QCOMPARE(s->modelo()->rowCount(), 1);
+    QCOMPARE(s->modelo()->index(0).data().toString(), QString("2x Batería  $50.00"));
+    QCOMPARE(p->subtotalEdicion(), 150.0);
+    QCOMPARE(e.fila(id).value("total").toDouble(), 150.0);
+    QVERIFY(s->agregarExterno(" Flex ", 1, 10.0));
+    QCOMPARE(s->modelo()->index(0).data().toString(), QString("1x Flex (externo)  $10.00"));
+    {
+        Respondedor si(true);
+        s->pedirEliminar(1);
+        QCOMPARE(si.mensaje, QString("¿Eliminar 2x Batería?"));
+    }
+    QCOMPARE(s->modelo()->rowCount(), 1);
+    QCOMPARE(SQLiteService::database().rawQuery("SELECT stock_actual FROM inventario WHERE id = ?", {bateria})
+                 .first().value("stock_actual").toInt(), 5);
+    QCOMPARE(p->subtotalEdicion(), 110.0);
+}
+
+void TestOrdenDetallePages::editorDeCostos()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    Database &db = SQLiteService::database();
+    db.execute("DELETE FROM configuracion WHERE clave IN ('taller.impuesto_habilitado', 'taller.tasa_impuesto')");
+    db.execute("INSERT INTO configuracion (clave, valor) VALUES "
+               "('taller.impuesto_habilitado', 'true'), ('taller.tasa_impuesto', '18')");
+    const qint64 bateria = e.producto("Batería", 5, 50.0);
+    e.router.go("/ordenes");
+    e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id),
+                  {.context = &e.ventana, .onResult = [&e](const QVariant &r) { e.respuesta = r; }});
+    auto *p = qobject_cast<OrdenEditarPage *>(e.router.currentPage());
+    QVERIFY(p);
+    QVERIFY(p->encabezado()->title().startsWith("Editar Orden #ORD-"));
+    QVERIFY(p->repuestos()->agregarDeStock({bateria, 1, 50.0}));
+    p->campoDescuento()->lineEdit()->setText("10");
+    QCOMPARE(p->subtotal(), 150.0);
+    QVERIFY(qAbs(p->impuesto() - 25.2) < 1e-9);
+    QCOMPARE(p->valorTotal()->text(), QString("$165.20"));
+    QVERIFY(p->filaImpuesto()->isVisible());
+    QCOMPARE(p->filaImpuesto()->text(), QString("Impuesto (18%):"));
+    p->botonGuardar()->click();
+    QVariantMap f = e.fila(id);
+    QVERIFY(qAbs(f.value("total").toDouble() - 165.2) < 1e-9);
+    QVERIFY(qAbs(f.value("costo_total").toDouble() - 165.2) < 1e-9);
+    QCOMPARE(f.value("descuento").toDouble(), 10.0);
+
+    p->campoDescuento()->lineEdit()->setText("200");
+    p->botonGuardar()->click();
+    QVERIFY2(e.hayBarra("Error al guardar: ", "El descuento debe estar entre 0 y el subtotal"),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(e.fila(id).value("descuento").toDouble(), 10.0);
+    p->encabezado()->backRequested();
+    QTRY_VERIFY(e.respuesta.isValid());
+    QVERIFY(e.respuesta.toBool());
+}
+
+void TestOrdenDetallePages::vistaPreviaAmbosFormatosEImpresionPdf()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *d = e.abrirDetalle(id);
+    d->botonVistaPrevia()->click();
+    auto *p = qobject_cast<ReciboPreviewPage *>(e.router.currentPage());
+    QVERIFY(p);
+    QCOMPARE(p->formato(), ReciboPreviewPage::Formato::A4);
+    QVERIFY(!p->impresora());
+    QTRY_VERIFY(!p->paginas().isEmpty());
+    QCOMPARE(p->paginas().first().width(), 700);
+    QVERIFY(p->paginas().first().height() > 900);
+    p->setFormato(ReciboPreviewPage::Formato::Termica80mm);
+    QVERIFY(!p->paginas().isEmpty());
+    QCOMPARE(p->paginas().first().width(), 320);
+
+    if (!PdfProbe::toolsAvailable())
+        QSKIP("pdftotext is not installed");
+    for (auto formato : {ReciboPreviewPage::Formato::A4, ReciboPreviewPage::Formato::Termica80mm}) {
+        p->setFormato(formato);
+        QTemporaryDir dir;
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(dir.filePath("impreso.pdf"));
+        p->imprimirEn(printer);
+        const Orden orden = Orden::fromMap(e.fila(id));
+        const QByteArray herramienta =
+            ReciboService::generarReciboPdf(orden, ReciboService::leerTallerConfig(), p->tipoImpresora());
+        // The generation time printed on the receipt may differ by a minute; compare the rest.
+        auto sinHora = [](QString t) {
+            return t.remove(QRegularExpression("\\d{2}/\\d{2}/\\d{4} \\d{2}:\\d{2}")).simplified();
+        };
+        QCOMPARE(sinHora(PdfProbe::text(dir.filePath("impreso.pdf"))), sinHora(PdfProbe::text(herramienta)));
+    }
+}
+
+void TestOrdenDetallePages::exportarDesdeLaVistaPrevia()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
+    QTemporaryDir dir;
+    p.setCarpetaExport(dir.path());
+    const auto csv = p.exportarCsv();
+    QVERIFY(csv);
+    QVERIFY(csv->endsWith(".csv"));
+    QVERIFY(QFileInfo::exists(*csv));
+    const auto xlsx = p.exportarExcel();
+    QVERIFY(xlsx);
+    QVERIFY(QFileInfo(*xlsx).size() > 0);
+}
+
+QTEST_MAIN(TestOrdenDetallePages)
+#include "tst_orden_detalle_pages.moc"
