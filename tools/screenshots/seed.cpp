@@ -57,7 +57,8 @@ void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
                                                                   {QStringLiteral("puede_editar"), ver ? 1 : 0},
                                                                   {QStringLiteral("puede_eliminar"), 0},
                                                                   {QStringLiteral("created_at"), IsoDate::now()},
-                                                                  {QStringLiteral("updated_at"), IsoDate::now()}});
+                                                                  {QStringLiteral("updated_at"), IsoDate::now()}},
+                                     Database::Conflict::Replace); // over the role's default row
 }
 
 // A picture that looks a little like a photo of a device: a gradient backdrop with a dark slab.

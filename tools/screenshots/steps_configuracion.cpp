@@ -1,16 +1,23 @@
 // Screenshot steps of the settings page: the section list, each section open, the system
-// section's dialogs (restore question, the three reset steps) and the licence page.
+// section's dialogs (restore question, the three reset steps), the users page (list, matrix,
+// add-user and edit-user dialogs) and the licence page.
 
 #include "screenshots.h"
 
 #include "core/navigation/app_router.h"
 #include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/models/usuarios_list_model.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/pages/licencia_page.h"
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "shared/widgets/busy_button.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLineEdit>
 #include <QPushButton>
@@ -78,6 +85,43 @@ std::function<QWidget *(QuorvexApp &)> dialogoSistema(bool restaurar, const QStr
     };
 }
 
+// The users page; `paso` 0: the list, 1: a technician's matrix with a change, 2: the add-user
+// dialog, 3: the edit-user dialog with "Cambiar PIN" ticked.
+std::function<QWidget *(QuorvexApp &)> usuarios(int paso)
+{
+    return [paso](QuorvexApp &app) -> QWidget * {
+        abrirConfiguracion(app);
+        auto *page = new ConfiguracionUsuariosPage;
+        app.router().pushPage(page);
+        wait(100);
+        PermisosRolesWidget *w = page->permisos();
+        if (!w || w->model()->rowCount() == 0)
+            return nullptr;
+        int tecnico = 0;
+        for (int i = 0; i < w->model()->rowCount(); ++i)
+            if (!w->model()->tecnicoEn(i).isAdmin())
+                tecnico = i;
+        if (paso == 1) {
+            w->_cargarPermisosTecnico(w->model()->tecnicoEn(tecnico));
+            w->_aplicarSoloLectura();
+            return nullptr;
+        }
+        if (paso == 2) {
+            page->_mostrarDialogoAgregarUsuario();
+            wait(100);
+            return page->dialogoAgregar();
+        }
+        if (paso == 3) {
+            w->_editarUsuario(w->model()->tecnicoEn(tecnico));
+            if (auto *d = qobject_cast<EditarUsuarioDialog *>(w->dialogo()))
+                d->cambiarPin()->click();
+            wait(100);
+            return w->dialogo();
+        }
+        return nullptr;
+    };
+}
+
 void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("configuracion"), kAdmin, go(QStringLiteral("/configuracion"))});
@@ -91,6 +135,10 @@ void pasos(QList<Step> &s)
     s.append({QStringLiteral("configuracion-reset-2"), kAdmin, dialogoSistema(false, {QStringLiteral("No hice backup")})});
     s.append({QStringLiteral("configuracion-reset-3"), kAdmin,
               dialogoSistema(false, {QStringLiteral("Sí, ya hice backup")}, QStringLiteral("Borrar todo"))});
+    s.append({QStringLiteral("usuarios"), kAdmin, usuarios(0)});
+    s.append({QStringLiteral("usuarios-matriz"), kAdmin, usuarios(1)});
+    s.append({QStringLiteral("usuarios-agregar"), kAdmin, usuarios(2)});
+    s.append({QStringLiteral("usuarios-editar"), kAdmin, usuarios(3)});
     s.append({QStringLiteral("configuracion-licencia"), kAdmin, [](QuorvexApp &app) -> QWidget * {
                   app.router().go(QStringLiteral("/configuracion"));
                   app.router().pushPage(new LicenciaPage);

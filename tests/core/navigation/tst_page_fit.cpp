@@ -21,7 +21,12 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
@@ -54,6 +59,7 @@
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
@@ -410,6 +416,32 @@ QList<Row> extraRows()
                     dialog->setAttribute(Qt::WA_DeleteOnClose);
                     dialog->show();
                     return dialog;
+    rows << Row{QStringLiteral("users page, a user's matrix"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = new ConfiguracionUsuariosPage;
+                    app.router().pushPage(page);
+                    if (PermisosRolesWidget *w = page->permisos(); w && w->model()->rowCount() > 0)
+                        w->_cargarPermisosTecnico(w->model()->tecnicoEn(0));
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("add-user dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = new ConfiguracionUsuariosPage;
+                    app.router().pushPage(page);
+                    page->_mostrarDialogoAgregarUsuario();
+                    return page->dialogoAgregar();
+                }};
+    rows << Row{QStringLiteral("edit-user dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = new ConfiguracionUsuariosPage;
+                    app.router().pushPage(page);
+                    PermisosRolesWidget *w = page->permisos();
+                    if (!w || w->model()->rowCount() == 0)
+                        return nullptr;
+                    w->_editarUsuario(w->model()->tecnicoEn(0));
+                    if (auto *d = qobject_cast<EditarUsuarioDialog *>(w->dialogo()))
+                        d->cambiarPin()->click();
+                    return w->dialogo();
                 }};
     rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));

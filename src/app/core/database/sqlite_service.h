@@ -73,6 +73,14 @@ public:
     // --- Roles (sqlite_service_tecnicos.cpp) ---
     // Administrator roles first, then by name.
     static RowList getRoles();
+    // The role a user's default rights come from: the stored rol_id when it names a role,
+    // otherwise the role matching the rol text ("admin": the first administrator role; anything
+    // else: the role "Técnico", else the first other role). Nothing when no role fits.
+    static std::optional<qint64> rolDeTecnico(qint64 tecnicoId);
+    static std::optional<qint64> rolPorTexto(const QString &rol);
+    // Replaces the user's permisos rows by the rows of that role in permisos_rol, in one
+    // transaction (a savepoint inside an open one).
+    static void copiarPermisosRol(qint64 tecnicoId, qint64 rolId);
 
     // --- Configuration keys (sqlite_service_config.cpp) ---
     // Only the keys that have a row; an empty list answers an empty map.

@@ -61,3 +61,49 @@ RowList SQLiteService::getRoles()
 {
     return database().query(QStringLiteral("roles"), {.orderBy = QStringLiteral("es_admin DESC, nombre ASC")});
 }
+
+std::optional<qint64> SQLiteService::rolPorTexto(const QString &rol)
+{
+    const bool admin = rol == QLatin1String("admin");
+    const RowList roles = getRoles();
+    std::optional<qint64> otro;
+    for (const QVariantMap &r : roles) {
+        const bool esAdmin = r.value(QStringLiteral("es_admin")).toLongLong() == 1;
+        if (esAdmin != admin)
+            continue;
+        const qint64 id = r.value(QStringLiteral("id")).toLongLong();
+        if (admin || r.value(QStringLiteral("nombre")).toString() == QStringLiteral("Técnico"))
+            return id;
+        if (!otro)
+            otro = id;
+    }
+    return otro;
+}
+
+std::optional<qint64> SQLiteService::rolDeTecnico(qint64 tecnicoId)
+{
+    const RowList rows =
+        database().rawQuery(QStringLiteral("SELECT t.rol, r.id AS rol_existente FROM tecnicos t "
+                                           "LEFT JOIN roles r ON r.id = t.rol_id WHERE t.id = ?"),
+                            {tecnicoId});
+    if (rows.isEmpty())
+        return std::nullopt;
+    const QVariant existente = rows.first().value(QStringLiteral("rol_existente"));
+    if (!existente.isNull())
+        return existente.toLongLong();
+    return rolPorTexto(rows.first().value(QStringLiteral("rol")).toString());
+}
+
+void SQLiteService::copiarPermisosRol(qint64 tecnicoId, qint64 rolId)
+{
+    Database &db = database();
+    db.transaction([&] {
+        db.remove(QStringLiteral("permisos"), QStringLiteral("tecnico_id = ?"), {tecnicoId});
+        const QString ahora = IsoDate::now();
+        db.execute(QStringLiteral("INSERT INTO permisos (tecnico_id, modulo, puede_ver, puede_crear, puede_editar, "
+                                  "puede_eliminar, created_at, updated_at) "
+                                  "SELECT ?, modulo, puede_ver, puede_crear, puede_editar, puede_eliminar, ?, ? "
+                                  "FROM permisos_rol WHERE rol_id = ? ORDER BY id"),
+                   {tecnicoId, ahora, ahora, rolId});
+    });
+}

@@ -178,11 +178,13 @@ private Q_SLOTS:
         QVERIFY(SesionPrueba::entrarComoAdmin()); // the row "Jefa"
         LogCapture log;
         QCOMPARE(auth().crearTecnico("Ana", "12345", "tecnico"), -1);
+        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::PinInvalido);
         QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
         QCOMPARE(contarFilas("tecnicos"), 1);
 
         QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
         QCOMPARE(auth().crearTecnico("Ana", "2222", "admin"), -1);
+        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::NombreOcupado);
         QVERIFY(log.contains(QStringLiteral("❌ Ya existe un técnico con ese nombre")));
         QCOMPARE(contarFilas("tecnicos"), 2);
 
@@ -194,6 +196,7 @@ private Q_SLOTS:
         TestWorkspace::closeDatabase();
         log.clear();
         QCOMPARE(auth().crearTecnico("Luis", "1234", "tecnico"), -1);
+        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::Almacenamiento);
         QVERIFY(log.contains(
             QStringLiteral("❌ Error al crear técnico: Exception: Database not initialized. Call initDB() first.")));
     }
@@ -615,8 +618,22 @@ private Q_SLOTS:
         QCOMPARE(contarFilas("tecnicos"), 1);
 
         ahora += 30000;
-        QVERIFY(auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico") > 0);
+        const qint64 nuevo = auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico");
+        QVERIFY(nuevo > 0);
         QCOMPARE(auth().esperaParaReintentar("Jefa"), 0);
+        // Created with the role "Técnico" and that role's default rights.
+        const QString tecnico = QStringLiteral("(SELECT id FROM roles WHERE nombre = 'Técnico')");
+        QCOMPARE(fila("Nuevo").value("rol_id"),
+                 SQLiteService::database().rawQuery("SELECT " + tecnico + " AS id").first().value("id"));
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT COUNT(*) AS n FROM permisos p JOIN permisos_rol r ON r.modulo = p.modulo "
+                               "AND r.rol_id = " + tecnico + " AND r.puede_ver = p.puede_ver AND r.puede_crear = "
+                               "p.puede_crear AND r.puede_editar = p.puede_editar AND r.puede_eliminar = "
+                               "p.puede_eliminar WHERE p.tecnico_id = ?", {nuevo})
+                     .first()
+                     .value("n")
+                     .toInt(),
+                 5);
     }
 
     // --- Names stay unique among active users ---
@@ -888,11 +905,14 @@ private Q_SLOTS:
         QVERIFY(auth().login("Ana", "2222"));
         QVERIFY(auth().puede("clientes", AccionPermiso::Eliminar));
 
-        // Reset to no rows at all: nothing is granted.
+        // Reset to the role's rows (the seeded "Técnico": see only, nothing in the settings).
         QVERIFY(auth().login("Jefa", "1111"));
         config.resetPermisosTecnico(ana);
         QVERIFY(auth().login("Ana", "2222"));
-        QVERIFY(!auth().puede("clientes", AccionPermiso::Ver));
+        QVERIFY(auth().puede("clientes", AccionPermiso::Ver));
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Eliminar));
+        QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
+        SQLiteService::database().execute("DELETE FROM permisos WHERE tecnico_id = ?", {ana});
 
         // Without a settings holder only administrators hold rights.
         auth().setConfiguracionProvider(nullptr);

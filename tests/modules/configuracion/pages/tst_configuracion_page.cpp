@@ -2,6 +2,7 @@
 // each kind of user sees, reloading, and the collapsible section that every section uses.
 #include "core/theme/quorv_theme.h"
 #include "modules/configuracion/pages/configuracion_page.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
@@ -166,7 +167,7 @@ private Q_SLOTS:
         QTest::mouseClick(usuarios->cabecera(), Qt::LeftButton);
         QVERIFY(!usuarios->isExpandida());
         QCOMPARE(f.router.shellPages().size(), 2);
-        QVERIFY(f.router.currentPage() != page);
+        QVERIFY(qobject_cast<ConfiguracionUsuariosPage *>(f.router.currentPage()));
         // Back on the settings page nothing was reloaded: the open section is still open.
         QVERIFY(f.router.pop());
         QTRY_COMPARE(f.router.currentPage(), page);

@@ -272,6 +272,7 @@ qint64 AuthService::crearTecnico(const QString &nombre, const QString &pin, cons
         exigirAdmin();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
+        m_falloAlta = FalloAlta::SinPermiso;
         return -1;
     }
     return _crearTecnico(nombre, pin, rol, activo, email, telefono, rolId);
@@ -281,13 +282,16 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
                                   const std::optional<QString> &email, const std::optional<QString> &telefono,
                                   const std::optional<qint64> &rolId)
 {
+    m_falloAlta = FalloAlta::Ninguno;
     try {
         if (!isValidPinFormat(pin)) {
             Log::line(QStringLiteral("❌ Formato de PIN inválido"));
+            m_falloAlta = FalloAlta::PinInvalido;
             return -1;
         }
         if (SQLiteService::getTecnicoByNombre(nombre)) {
             Log::line(QStringLiteral("❌ ") + kNombreOcupado);
+            m_falloAlta = FalloAlta::NombreOcupado;
             return -1;
         }
         const Tecnico tecnico{.nombre = nombre,
@@ -297,15 +301,23 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
                               .email = email,
                               .telefono = telefono};
         QVariantMap row = tecnico.toMap();
-        if (rolId)
-            row.insert(QStringLiteral("rol_id"), *rolId);
+        const std::optional<qint64> rol_ = rolId ? rolId : SQLiteService::rolPorTexto(rol);
+        if (rol_)
+            row.insert(QStringLiteral("rol_id"), *rol_);
         row.insert(QStringLiteral("pin_length"), pin.size());
-        const qint64 id = SQLiteService::insertTecnico(row);
+        // The user and the role's default rights are stored together or not at all.
+        const qint64 id = SQLiteService::database().transaction([&] {
+            const qint64 nuevo = SQLiteService::insertTecnico(row);
+            if (rol_)
+                SQLiteService::copiarPermisosRol(nuevo, *rol_);
+            return nuevo;
+        });
         Log::line(QStringLiteral("✅ Técnico creado: ") + nombre + QStringLiteral(" (ID: ") + QString::number(id) +
                   QLatin1Char(')'));
         return id;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
+        m_falloAlta = FalloAlta::Almacenamiento;
         return -1;
     }
 }
@@ -516,6 +528,21 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         if (datos.pinNuevo)
             _olvidarIntentos(id); // earlier guesses say nothing about a new PIN
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
+        if (m_tecnicoActual && m_tecnicoActual->id == id) {
+            // An administrator who edits their own row sees the new name and rights at once.
+            const RowList nuevo = SQLiteService::database().query(
+                QStringLiteral("tecnicos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+            if (!nuevo.isEmpty())
+                m_tecnicoActual = Tecnico::fromMap(nuevo.first());
+            if (m_configuracion) {
+                try {
+                    m_configuracion->getPermisosTecnico(id, true);
+                } catch (const std::exception &e) {
+                    Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+                }
+            }
+            Q_EMIT changed();
+        }
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al actualizar usuario: ") + errorText(e));
         throw;

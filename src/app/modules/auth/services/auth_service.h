@@ -68,7 +68,13 @@ public:
     bool existenTecnicos();
     // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);
-    // Needs a signed-in administrator (the settings' add-user dialog).
+    // Why the last creation answered -1 (the add-user dialog tells them apart).
+    enum class FalloAlta { Ninguno, SinPermiso, PinInvalido, NombreOcupado, Almacenamiento };
+    FalloAlta ultimoFalloAlta() const { return m_falloAlta; }
+
+    // Needs a signed-in administrator (the settings' add-user dialog). Every creation path stores
+    // the user's role (rol_id; from the rol text when none is given) and copies that role's rows of
+    // permisos_rol into permisos, together with the user's row.
     qint64 crearTecnico(const QString &nombre, const QString &pin, const QString &rol, bool activo = true,
                         const std::optional<QString> &email = std::nullopt,
                         const std::optional<QString> &telefono = std::nullopt,
@@ -110,8 +116,8 @@ public:
         std::optional<QString> pinNuevo;
     };
     // Refuses a name that another active user has, and leaving the workshop without an active
-    // administrator. The signed-in record is not replaced (it keeps its values until the next
-    // sign-in).
+    // administrator. When `id` is the signed-in user, the signed-in record and the permission
+    // cache are read again at once.
     void actualizarTecnico(qint64 id, const DatosUsuario &datos);
     // Refuses the signed-in user's own row and the last active administrator.
     void eliminarTecnico(qint64 id);
@@ -165,4 +171,5 @@ private:
     QHash<qint64, Intentos> m_intentos;
     QString m_intentosDe; // the database file m_intentos belongs to
     Reloj m_reloj;
+    FalloAlta m_falloAlta = FalloAlta::Ninguno;
 };

@@ -7,9 +7,11 @@
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
+#include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
 #include "shared/widgets/content_states.h"
@@ -262,8 +264,7 @@ SeccionColapsable *ConfiguracionPage::seccion(const QString &titulo) const
 
 QWidget *ConfiguracionPage::_crearSeccionPerfil()
 {
-    // Slot: SeccionPerfilWidget (avatar, personal data, theme, PIN).
-    return pendiente(QStringLiteral("Mi Perfil"));
+    return new SeccionPerfilWidget;
 }
 
 QWidget *ConfiguracionPage::_crearGestorTiposEquipo()
@@ -286,8 +287,7 @@ QWidget *ConfiguracionPage::_crearGestorMetodosPago()
 
 void ConfiguracionPage::_abrirUsuarios()
 {
-    // Slot: pushes ConfiguracionUsuariosPage; when it closes, nothing is reloaded (open sections
+    // The users page; when it closes, nothing is reloaded (open sections
     // stay open).
-    router().pushPage(new PlaceholderPage(QStringLiteral("Usuarios"), RoutePresentation::Page),
-                      {.context = this});
+    router().pushPage(new ConfiguracionUsuariosPage, {.context = this});
 }

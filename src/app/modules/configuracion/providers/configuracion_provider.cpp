@@ -377,7 +377,11 @@ void ConfiguracionProvider::resetPermisosTecnico(qint64 tecnicoId)
 {
     try {
         AuthService::instance().exigirAdmin();
-        SQLiteService::database().remove(QStringLiteral("permisos"), QStringLiteral("tecnico_id = ?"), {tecnicoId});
+        if (const std::optional<qint64> rol = SQLiteService::rolDeTecnico(tecnicoId))
+            SQLiteService::copiarPermisosRol(tecnicoId, *rol);
+        else
+            SQLiteService::database().remove(QStringLiteral("permisos"), QStringLiteral("tecnico_id = ?"),
+                                             {tecnicoId});
         m_permisos.remove(tecnicoId);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos reseteados para técnico ") + QString::number(tecnicoId));

@@ -68,7 +68,8 @@ public:
     // --- Permissions (administrators only) ---
     // Inserts or updates one row per given module in one transaction; other modules untouched.
     void updatePermisosTecnico(qint64 tecnicoId, const QList<Permiso> &permisos);
-    // Deletes every row of the technician: no rights at all afterwards.
+    // Replaces the technician's rows by their role's rows of permisos_rol (no rows when the role
+    // is unknown), in one transaction.
     void resetPermisosTecnico(qint64 tecnicoId);
 
     // --- Workshop record ---

@@ -1,0 +1,106 @@
+#include "modules/configuracion/widgets/avatar_widget.h"
+
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/configuracion/models/avatar_config.h"
+
+#include <QImageReader>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+// Photos are read at most this large: a huge or hostile file cannot take the memory.
+constexpr int kLadoMaximo = 4096;
+
+QColor conLuz(const QColor &base, double factor)
+{
+    float h, s, l, a;
+    base.getHslF(&h, &s, &l, &a);
+    return QColor::fromHslF(h, s, std::clamp(l * float(factor), 0.0f, 1.0f), a);
+}
+
+QImage leerFoto(const QString &ruta, int lado)
+{
+    QImageReader lector(ruta);
+    const QSize tam = lector.size();
+    if (!tam.isValid() || tam.width() > kLadoMaximo * 4 || tam.height() > kLadoMaximo * 4)
+        return {};
+    const qreal escala = qMax(qreal(lado) / tam.width(), qreal(lado) / tam.height());
+    if (escala < 1)
+        lector.setScaledSize((QSizeF(tam) * escala).toSize().expandedTo(QSize(1, 1)));
+    return lector.read();
+}
+} // namespace
+
+AvatarWidget::AvatarWidget(const Tecnico &tecnico, int diametro, QWidget *parent)
+    : QWidget(parent), m_tecnico(tecnico), m_diametro(diametro)
+{
+    setFixedSize(diametro + 4, diametro + 6);
+    setAccessibleName(tecnico.nombre);
+}
+
+void AvatarWidget::setTecnico(const Tecnico &tecnico)
+{
+    m_tecnico = tecnico;
+    setAccessibleName(tecnico.nombre);
+    update();
+}
+
+void AvatarWidget::pintar(QPainter &p, const QRectF &r, const Tecnico &t, qreal dpr)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath circulo;
+    circulo.addEllipse(r);
+    p.setClipPath(circulo);
+    const int lado = int(r.width() * dpr);
+    QImage foto;
+    if (t.fotoPath && !t.fotoPath->isEmpty())
+        foto = leerFoto(*t.fotoPath, lado);
+    if (!foto.isNull()) {
+        const QSizeF cubre = QSizeF(foto.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
+        p.drawImage(QRectF(r.center() - QPointF(cubre.width() / 2, cubre.height() / 2), cubre), foto);
+    } else {
+        const QColor base = AvatarConfig::getColorByHex(t.avatarColor);
+        QLinearGradient g(r.topLeft(), r.bottomRight());
+        g.setColorAt(0, conLuz(base, 1.2));
+        g.setColorAt(0.5, base);
+        g.setColorAt(1, conLuz(base, 0.8));
+        p.fillRect(r, g);
+        const qreal escala = r.width() / 80.0;
+        const bool fotoIlegible = t.fotoPath && !t.fotoPath->isEmpty();
+        if (fotoIlegible || t.avatarType == AvatarConfig::kIniciales) {
+            QFont f = AppFonts::inter(qMax(8, int(32 * escala)), QFont::DemiBold);
+            f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+            p.setFont(f);
+            p.setPen(Qt::white);
+            p.drawText(r, Qt::AlignCenter, t.iniciales());
+        } else {
+            const std::optional<AvatarConfig> preset = AvatarConfig::getById(t.avatarType);
+            const int icono = qMax(8, int(40 * escala));
+            const QPixmap px = MaterialIcons::pixmap(preset ? preset->icono : QStringLiteral("person_outline"), Qt::white,
+                                                     icono, dpr);
+            p.drawPixmap(QPointF(r.center().x() - icono / 2.0, r.center().y() - icono / 2.0), px);
+        }
+    }
+    p.setClipping(false);
+    QColor borde = QuorvTheme::current().colors.divider;
+    borde.setAlphaF(0.3);
+    p.setPen(QPen(borde, 2));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(r.adjusted(1, 1, -1, -1));
+    p.restore();
+}
+
+void AvatarWidget::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r(2, 2, m_diametro, m_diametro);
+    // A soft shadow under the circle.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0, 0, 0, 26));
+    p.drawEllipse(r.translated(0, 2));
+    pintar(p, r, m_tecnico, devicePixelRatioF());
+}

@@ -1,0 +1,219 @@
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+
+#include "core/database/sqlite_service.h"
+#include "core/theme/app_fonts.h"
+#include "core/theme/quorv_theme.h"
+#include "core/utils/app_error.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/widgets/usuario_campos.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/text_field.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+EditarUsuarioDialog::EditarUsuarioDialog(const Tecnico &tecnico, QWidget *parent)
+    : FormDialog(QStringLiteral("Editar Usuario"), parent), m_tecnico(tecnico)
+{
+    setWidthLimit(500);
+    QVBoxLayout *col = contentLayout();
+    auto *sub = new QLabel(tecnico.nombre, this);
+    QuorvTheme::setTextStyle(sub, TextRole::BodySmall);
+    QuorvTheme::setTone(sub, QStringLiteral("primary"));
+    col->addWidget(sub);
+    m_campos = new UsuarioCampos(this, col, QStringLiteral("Seleccioná un rol"));
+    m_campos->nombre()->setText(tecnico.nombre);
+    m_campos->email()->setText(tecnico.email.value_or(QString()));
+    m_campos->telefono()->setText(tecnico.telefono.value_or(QString()));
+    m_campos->setActivo(tecnico.activo);
+
+    auto *linea = new QFrame(this);
+    linea->setFrameShape(QFrame::HLine);
+    col->addWidget(linea);
+    m_cambiarPin = new QCheckBox(QStringLiteral("Cambiar PIN"), this);
+    m_cambiarPin->setAccessibleName(m_cambiarPin->text());
+    col->addWidget(m_cambiarPin);
+    auto *nota = new QLabel(QStringLiteral("Dejalo desmarcado para mantener el PIN actual"), this);
+    QuorvTheme::setTextStyle(nota, TextRole::BodySmall);
+    col->addWidget(nota);
+    m_pin = UsuarioCampos::campoPin(QStringLiteral("Nuevo PIN (4 o 6 dígitos)"), QStringLiteral("lock"), this, col);
+    m_pin->setValidator([](const QString &t) {
+        if (t.isEmpty())
+            return QStringLiteral("Ingresá el nuevo PIN");
+        return t.size() != 4 && t.size() != 6 ? QStringLiteral("El PIN debe tener 4 o 6 dígitos") : QString();
+    });
+    m_confirmacion =
+        UsuarioCampos::campoPin(QStringLiteral("Confirmar nuevo PIN"), QStringLiteral("lock_outline"), this, col);
+    m_confirmacion->setValidator([this](const QString &t) {
+        if (t.isEmpty())
+            return QStringLiteral("Confirmá el nuevo PIN");
+        return t != m_pin->text() ? QStringLiteral("Los PINs no coinciden") : QString();
+    });
+    m_pin->setVisible(false);
+    m_confirmacion->setVisible(false);
+    connect(m_cambiarPin, &QCheckBox::toggled, this, [this](bool on) {
+        if (!on) {
+            m_pin->setText(QString());
+            m_confirmacion->setText(QString());
+            m_pin->setErrorText(QString());
+            m_confirmacion->setErrorText(QString());
+        }
+        m_pin->setVisible(on);
+        m_confirmacion->setVisible(on);
+    });
+
+    m_eliminar = new QPushButton(QIcon(MaterialIcons::pixmap(QStringLiteral("delete"), QColor(QStringLiteral("#DC2626")), 18)),
+                                 QStringLiteral("Eliminar"), this);
+    m_eliminar->setAccessibleName(QStringLiteral("Eliminar"));
+    QuorvTheme::setButtonVariant(m_eliminar, ButtonVariant::Text);
+    QuorvTheme::setTone(m_eliminar, QStringLiteral("error"));
+    buttonRow()->insertWidget(0, m_eliminar);
+    buttonRow()->insertStretch(1, 1);
+    m_guardar = UsuarioCampos::botones(this, QStringLiteral("Guardar cambios"), &m_cancelar);
+    connect(m_guardar, &QPushButton::clicked, this, &EditarUsuarioDialog::_guardarCambios);
+    connect(m_eliminar, &QPushButton::clicked, this, &EditarUsuarioDialog::_eliminarUsuario);
+
+    _cargarRoles();
+}
+
+void EditarUsuarioDialog::_cargarRoles()
+{
+    try {
+        m_campos->cargarRoles();
+    } catch (const std::exception &e) {
+        MessageBar::error(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: ") + errorText(e));
+        return;
+    }
+    // The stored role first; rows written before roles were kept fall back on the role text.
+    std::optional<qint64> rol;
+    try {
+        if (m_tecnico.id) {
+            const RowList fila = SQLiteService::database().query(
+                QStringLiteral("tecnicos"),
+                {.columns = {QStringLiteral("rol_id")}, .where = QStringLiteral("id = ?"), .whereArgs = {*m_tecnico.id}});
+            if (!fila.isEmpty() && !fila.first().value(QStringLiteral("rol_id")).isNull())
+                rol = fila.first().value(QStringLiteral("rol_id")).toLongLong();
+        }
+    } catch (const std::exception &) {
+    }
+    const bool admin = m_tecnico.isAdmin();
+    bool valido = false;
+    for (const QVariantMap &r : m_campos->roles())
+        if (rol && r.value(QStringLiteral("id")).toLongLong() == *rol &&
+            (r.value(QStringLiteral("es_admin")).toLongLong() == 1) == admin)
+            valido = true;
+    if (!valido) {
+        rol.reset();
+        for (const QVariantMap &r : m_campos->roles())
+            if (!rol && (r.value(QStringLiteral("es_admin")).toLongLong() == 1) == admin)
+                rol = r.value(QStringLiteral("id")).toLongLong();
+        if (!rol && !m_campos->roles().isEmpty())
+            rol = m_campos->roles().first().value(QStringLiteral("id")).toLongLong();
+    }
+    if (rol)
+        m_campos->elegirRol(*rol);
+}
+
+void EditarUsuarioDialog::_setSaving(bool saving)
+{
+    m_guardar->setBusy(saving);
+    m_guardar->setLabel(saving ? QStringLiteral("Guardando...") : QStringLiteral("Guardar cambios"));
+    m_eliminar->setEnabled(!saving);
+    m_cancelar->setEnabled(!saving);
+}
+
+void EditarUsuarioDialog::_guardarCambios()
+{
+    bool ok = m_campos->validar();
+    if (m_cambiarPin->isChecked()) {
+        ok = m_pin->validate() && ok;
+        ok = m_confirmacion->validate() && ok;
+    }
+    if (!ok || !m_tecnico.id)
+        return;
+    _setSaving(true);
+    AuthService::DatosUsuario datos{.nombre = m_campos->nombre()->text().trimmed(),
+                                    .rol = m_campos->rolTexto(),
+                                    .rolId = m_campos->rolElegido(),
+                                    .email = UsuarioCampos::opcional(m_campos->email()),
+                                    .telefono = UsuarioCampos::opcional(m_campos->telefono()),
+                                    .activo = m_campos->activo()->isChecked(),
+                                    .pinNuevo = std::nullopt};
+    if (m_cambiarPin->isChecked() && !m_pin->text().isEmpty())
+        datos.pinNuevo = m_pin->text();
+    QWidget *contexto = parentWidget() ? parentWidget() : this;
+    try {
+        AuthService::instance().actualizarTecnico(*m_tecnico.id, datos);
+    } catch (const std::exception &e) {
+        _setSaving(false);
+        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + errorText(e));
+        return;
+    }
+    m_respuesta = Respuesta::Guardado;
+    MessageBar::success(contexto, QStringLiteral("✅ Usuario actualizado exitosamente"));
+    accept();
+}
+
+bool EditarUsuarioDialog::puedeEliminarse(const Tecnico &tecnico, QWidget *contexto)
+{
+    const auto &actual = AuthService::instance().tecnicoActual();
+    if (actual && actual->id == tecnico.id) {
+        MessageBar::warning(contexto, QStringLiteral("No podés eliminar tu propio usuario"));
+        return false;
+    }
+    if (tecnico.isAdmin()) {
+        qint64 admins = 0;
+        try {
+            const RowList n = SQLiteService::database().rawQuery(
+                QStringLiteral("SELECT COUNT(*) AS n FROM tecnicos WHERE rol = 'admin' AND activo = 1"));
+            admins = n.isEmpty() ? 0 : n.first().value(QStringLiteral("n")).toLongLong();
+        } catch (const std::exception &) {
+        }
+        if (admins < 2) {
+            MessageBar::warning(contexto, QStringLiteral("No podés eliminar el único administrador"));
+            return false;
+        }
+    }
+    return true;
+}
+
+ConfirmDialog *EditarUsuarioDialog::preguntaEliminar(const Tecnico &tecnico, QWidget *parent)
+{
+    auto *d = new ConfirmDialog(QStringLiteral("Eliminar usuario"),
+                                QStringLiteral("¿Estás seguro que querés eliminar a \"") + tecnico.nombre +
+                                    QStringLiteral("\"?\n\nEsta acción no se puede deshacer."),
+                                QStringLiteral("Eliminar"), parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    return d;
+}
+
+void EditarUsuarioDialog::_eliminarUsuario()
+{
+    QWidget *contexto = parentWidget() ? parentWidget() : this;
+    if (m_pregunta || !m_tecnico.id || !puedeEliminarse(m_tecnico, contexto))
+        return;
+    m_pregunta = preguntaEliminar(m_tecnico, this);
+    connect(m_pregunta, &ConfirmDialog::answered, this, [this, contexto](bool si) {
+        m_pregunta = nullptr;
+        if (!si)
+            return;
+        _setSaving(true);
+        try {
+            AuthService::instance().eliminarTecnico(*m_tecnico.id);
+        } catch (const std::exception &e) {
+            _setSaving(false);
+            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + errorText(e));
+            return;
+        }
+        m_respuesta = Respuesta::Eliminado;
+        MessageBar::success(contexto, QStringLiteral("✅ Usuario eliminado"));
+        accept();
+    });
+    m_pregunta->open();
+}

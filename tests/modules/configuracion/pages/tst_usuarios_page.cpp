@@ -1,0 +1,483 @@
+// The users page on a real router and database: the list and its switch, the add-user and
+// edit-user dialogs, the deletion guards, and the permission matrix with what it then grants.
+#include "core/database/sqlite_service.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/configuracion/models/usuarios_list_model.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/permisos_roles_widget.h"
+#include "modules/configuracion/widgets/usuario_campos.h"
+#include "modules/configuracion/widgets/usuario_item_delegate.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/empty_state.h"
+#include "shared/widgets/text_field.h"
+#include "support/sesion_prueba.h"
+#include "support/ui_router_fixture.h"
+
+#include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QtTest>
+
+namespace {
+
+qint64 rolId(const QString &nombre)
+{
+    return SQLiteService::database()
+        .rawQuery(QStringLiteral("SELECT id FROM roles WHERE nombre = ?"), {nombre})
+        .first()
+        .value(QStringLiteral("id"))
+        .toLongLong();
+}
+
+QVariantMap fila(const QString &nombre)
+{
+    const RowList r = SQLiteService::database().rawQuery(QStringLiteral("SELECT * FROM tecnicos WHERE nombre = ? ORDER BY id DESC"),
+                                                         {nombre});
+    return r.isEmpty() ? QVariantMap() : r.first();
+}
+
+// "modulo:vcee" per row of the user's permisos, sorted.
+QStringList permisosDe(qint64 id)
+{
+    QStringList out;
+    for (const QVariantMap &p : SQLiteService::database().rawQuery(
+             QStringLiteral("SELECT * FROM permisos WHERE tecnico_id = ? ORDER BY modulo"), {id})) {
+        QString d;
+        for (const char *c : {"puede_ver", "puede_crear", "puede_editar", "puede_eliminar"})
+            d += p.value(QString::fromLatin1(c)).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+        out << p.value(QStringLiteral("modulo")).toString() + QLatin1Char(':') + d;
+    }
+    return out;
+}
+
+QStringList permisosDeRol(qint64 rol)
+{
+    QStringList out;
+    for (const QVariantMap &p : SQLiteService::database().rawQuery(
+             QStringLiteral("SELECT * FROM permisos_rol WHERE rol_id = ? ORDER BY modulo"), {rol})) {
+        QString d;
+        for (const char *c : {"puede_ver", "puede_crear", "puede_editar", "puede_eliminar"})
+            d += p.value(QString::fromLatin1(c)).toInt() ? QLatin1Char('1') : QLatin1Char('0');
+        out << p.value(QStringLiteral("modulo")).toString() + QLatin1Char(':') + d;
+    }
+    return out;
+}
+
+struct Pagina {
+    UiRouterFixture f;
+    ConfiguracionUsuariosPage *page = nullptr;
+
+    Pagina()
+    {
+        f.providers.configuracion();
+        SesionPrueba::tecnico(QStringLiteral("Jefa"), QStringLiteral("1111"), QStringLiteral("admin"));
+    }
+    void abrir()
+    {
+        QVERIFY(AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")));
+        f.router.go(QStringLiteral("/configuracion"));
+        page = new ConfiguracionUsuariosPage;
+        QVERIFY(f.router.pushPage(page));
+        QTRY_VERIFY(page->permisos());
+        QTRY_VERIFY(page->isVisible());
+    }
+    PermisosRolesWidget *w() const { return page->permisos(); }
+    int filaDe(const QString &nombre) const
+    {
+        for (int i = 0; i < w()->model()->rowCount(); ++i)
+            if (w()->model()->tecnicoEn(i).nombre == nombre)
+                return i;
+        return -1;
+    }
+    QRect rect(const QString &nombre) const
+    {
+        return w()->lista()->visualRect(w()->model()->index(filaDe(nombre)));
+    }
+    void tocar(const QString &nombre) const
+    {
+        QTest::mouseClick(w()->lista()->viewport(), Qt::LeftButton, {}, rect(nombre).center() - QPoint(60, 0));
+    }
+    void editar(const QString &nombre) const
+    {
+        QTest::mouseClick(w()->lista()->viewport(), Qt::LeftButton, {},
+                          UsuarioItemDelegate::rectEditar(rect(nombre)).center());
+    }
+    void eliminar(const QString &nombre) const
+    {
+        QTest::mouseClick(w()->lista()->viewport(), Qt::LeftButton, {},
+                          UsuarioItemDelegate::rectEliminar(rect(nombre)).center());
+    }
+    EditarUsuarioDialog *dialogoEditar() const { return qobject_cast<EditarUsuarioDialog *>(w()->dialogo()); }
+};
+
+} // namespace
+
+class TstUsuariosPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
+        QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    }
+
+    void listaYMostrarInactivos()
+    {
+        Pagina p;
+        SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SesionPrueba::tecnico(QStringLiteral("Abel"), QStringLiteral("3333"), QStringLiteral("tecnico"), false);
+        p.abrir();
+        QAbstractItemModelTester tester(p.w()->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+        QCOMPARE(p.w()->contador()->text(), QStringLiteral("2 de 3 usuarios activos"));
+        QCOMPARE(p.w()->model()->rowCount(), 2);
+        QVERIFY(p.w()->placeholderMatriz()->isVisible());
+        guardarCaptura(p.page->window(), QStringLiteral("usuarios_lista"));
+
+        p.w()->mostrarInactivosSwitch()->click();
+        QCOMPARE(p.w()->contador()->text(), QStringLiteral("3 de 3 usuarios "));
+        // Inactive users come last, tagged.
+        QCOMPARE(p.w()->model()->rowCount(), 3);
+        QCOMPARE(p.w()->model()->tecnicoEn(2).nombre, QStringLiteral("Abel"));
+        QCOMPARE(p.w()->model()->index(2).data().toString(), QStringLiteral("Abel INACTIVO"));
+
+        // Hiding the selected inactive user clears the selection and the matrix.
+        p.tocar(QStringLiteral("Abel"));
+        QVERIFY(p.w()->seleccionado().has_value());
+        QCOMPARE(p.w()->seleccionado()->nombre, QStringLiteral("Abel"));
+        p.w()->_aplicarSoloLectura();
+        QVERIFY(p.w()->hasChanges());
+        p.w()->mostrarInactivosSwitch()->click();
+        QVERIFY(!p.w()->seleccionado());
+        QVERIFY(p.w()->permisos().isEmpty());
+        QVERIFY(!p.w()->hasChanges());
+        QVERIFY(p.w()->placeholderMatriz()->isVisible());
+    }
+
+    void sinUsuariosOfreceCrearElPrimero()
+    {
+        Pagina p;
+        p.abrir();
+        SQLiteService::database().execute(QStringLiteral("DELETE FROM tecnicos"));
+        p.w()->_cargarTecnicos();
+        QVERIFY(p.w()->vacio()->isVisible());
+        QCOMPARE(p.w()->vacio()->actionButton()->text(), QStringLiteral("Crear primer usuario"));
+        p.w()->vacio()->actionButton()->click();
+        QVERIFY(p.page->dialogoAgregar());
+        p.page->dialogoAgregar()->reject();
+    }
+
+    void crearUsuario_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<QString>("confirmacion");
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<bool>("fallaAlGuardar");
+        QTest::addColumn<QString>("errorCampo"); // under the PIN confirmation or the PIN
+        QTest::addColumn<QString>("barra");
+        QTest::newRow("technician role") << "  Luis Pérez " << "1234" << "1234" << "Encargado" << false << ""
+                                         << "Usuario creado exitosamente";
+        QTest::newRow("administrator role") << "Marta" << "123456" << "123456" << "Administrador" << false << ""
+                                            << "Usuario creado exitosamente";
+        QTest::newRow("name of an active user") << "Ana" << "1234" << "1234" << "Atención" << false << ""
+                                                << "Error: Ya existe un usuario con ese nombre";
+        QTest::newRow("name of an inactive user only") << "Abel" << "1234" << "1234" << "Atención" << false << ""
+                                                       << "Usuario creado exitosamente";
+        QTest::newRow("five digits") << "Pia" << "12345" << "12345" << "Atención" << false
+                                     << "El PIN debe tener 4 o 6 dígitos" << "";
+        QTest::newRow("confirmation differs") << "Pia" << "1234" << "4321" << "Atención" << false
+                                              << "Los PINs no coinciden" << "";
+        QTest::newRow("storage fails") << "Pia" << "1234" << "1234" << "Atención" << true << ""
+                                       << "Error al crear usuario: no se pudo guardar en la base de datos";
+    }
+    void crearUsuario()
+    {
+        QFETCH(QString, nombre);
+        QFETCH(QString, pin);
+        QFETCH(QString, confirmacion);
+        QFETCH(QString, rol);
+        QFETCH(bool, fallaAlGuardar);
+        QFETCH(QString, errorCampo);
+        QFETCH(QString, barra);
+        Pagina p;
+        SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SesionPrueba::tecnico(QStringLiteral("Abel"), QStringLiteral("3333"), QStringLiteral("tecnico"), false);
+        p.abrir();
+        if (fallaAlGuardar)
+            SQLiteService::database().execute(QStringLiteral(
+                "CREATE TRIGGER lleno BEFORE INSERT ON permisos BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+        const int generacion = p.page->generacion();
+        const int antes = SQLiteService::database().rawQuery(QStringLiteral("SELECT * FROM tecnicos")).size();
+
+        p.page->agregarButton()->click();
+        AgregarUsuarioDialog *d = p.page->dialogoAgregar();
+        QVERIFY(d);
+        // The seeded roles: the administrator's first, then by name; "Atención" chosen at first.
+        QComboBox *roles = d->campos()->rol()->comboBox();
+        QCOMPARE(roles->count(), 5);
+        QCOMPARE(roles->itemText(0), QStringLiteral("Administrador"));
+        QCOMPARE(roles->currentText(), QStringLiteral("Atención"));
+        d->campos()->nombre()->setText(nombre);
+        d->campos()->telefono()->setText(QStringLiteral("   "));
+        roles->setCurrentIndex(roles->findText(rol));
+        teclear(d->pin()->lineEdit(), pin + QStringLiteral("9ab")); // letters and a seventh digit are not taken
+        QCOMPARE(d->pin()->text(), pin.size() == 6 ? pin : pin + QStringLiteral("9"));
+        d->pin()->setText(pin);
+        d->confirmacion()->setText(confirmacion);
+        if (QTest::currentDataTag() == QByteArray("technician role"))
+            guardarCaptura(d, QStringLiteral("usuarios_agregar"));
+        d->crearButton()->click();
+
+        const int despues = SQLiteService::database().rawQuery(QStringLiteral("SELECT * FROM tecnicos")).size();
+        if (!errorCampo.isEmpty()) {
+            QVERIFY(d->pin()->errorText() == errorCampo || d->confirmacion()->errorText() == errorCampo);
+            QCOMPARE(despues, antes);
+            QVERIFY(d->isVisible());
+            d->reject();
+            return;
+        }
+        QCOMPARE(p.f.bars().last(), barra);
+        if (!barra.startsWith(QStringLiteral("Usuario creado"))) {
+            QCOMPARE(despues, antes); // the user and their rights together or nothing
+            QVERIFY(d->isVisible());
+            QCOMPARE(d->campos()->nombre()->text(), nombre); // the input stays
+            d->reject();
+            return;
+        }
+        QTRY_VERIFY(!p.page->dialogoAgregar());
+        QCOMPARE(despues, antes + 1);
+        QCOMPARE(p.page->generacion(), generacion + 1); // the list starts afresh
+        const QVariantMap r = fila(nombre.trimmed());
+        QCOMPARE(r.value("rol").toString(),
+                 QString::fromLatin1(rol == QLatin1String("Administrador") ? "admin" : "tecnico"));
+        QCOMPARE(r.value("rol_id").toLongLong(), rolId(rol));
+        QCOMPARE(r.value("pin_length").toInt(), pin.size());
+        QVERIFY(r.value("telefono").isNull());
+        QVERIFY(r.value("pin_hash").toString().startsWith(QStringLiteral("pbkdf2_sha256$")));
+        // The role's defaults are the user's rows.
+        QCOMPARE(permisosDe(r.value("id").toLongLong()), permisosDeRol(rolId(rol)));
+        QVERIFY(AuthService::verifyPin(pin, r.value("pin_hash").toString()));
+    }
+
+    void editarUsuario()
+    {
+        Pagina p;
+        const qint64 encargado = rolId(QStringLiteral("Encargado"));
+        const qint64 ana = SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SQLiteService::database().execute(QStringLiteral("UPDATE tecnicos SET rol_id = ? WHERE id = ?"),
+                                          {encargado, ana});
+        SesionPrueba::tecnico(QStringLiteral("Bruno"), QStringLiteral("4444"));
+        p.abrir();
+
+        // The stored role is chosen, not the first non-administrator role.
+        p.tocar(QStringLiteral("Ana"));
+        p.editar(QStringLiteral("Ana"));
+        EditarUsuarioDialog *d = p.dialogoEditar();
+        QVERIFY(d);
+        QCOMPARE(d->campos()->rol()->comboBox()->currentText(), QStringLiteral("Encargado"));
+        QCOMPARE(d->campos()->nombre()->text(), QStringLiteral("Ana"));
+        guardarCaptura(d, QStringLiteral("usuarios_editar"));
+
+        // Another active user's name is refused; the dialog stays with its input.
+        d->campos()->nombre()->setText(QStringLiteral("Bruno"));
+        d->guardarButton()->click();
+        QVERIFY(p.f.bars().last().startsWith(QStringLiteral("Error al actualizar usuario: ")));
+        QVERIFY(d->isVisible());
+
+        // A new PIN, validated, stored salted; the role kept.
+        d->campos()->nombre()->setText(QStringLiteral("Ana María"));
+        d->campos()->email()->setText(QStringLiteral("  "));
+        d->cambiarPin()->click();
+        d->pinNuevo()->setText(QStringLiteral("12345"));
+        d->pinConfirmacion()->setText(QStringLiteral("12345"));
+        d->guardarButton()->click();
+        QCOMPARE(d->pinNuevo()->errorText(), QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
+        d->pinNuevo()->setText(QStringLiteral("654321"));
+        d->pinConfirmacion()->setText(QStringLiteral("654321"));
+        d->campos()->email()->setText(QString());
+        d->guardarButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario actualizado exitosamente"));
+        const QVariantMap r = fila(QStringLiteral("Ana María"));
+        QCOMPARE(r.value("rol_id").toLongLong(), encargado);
+        QCOMPARE(r.value("pin_length").toInt(), 6);
+        QVERIFY(r.value("email").isNull());
+        QVERIFY(r.value("pin_hash").toString().startsWith(QStringLiteral("pbkdf2_sha256$")));
+        // The list and the matrix band follow the new name.
+        QVERIFY(p.w()->seleccionado().has_value());
+        QCOMPARE(p.w()->seleccionado()->nombre, QStringLiteral("Ana María"));
+        QCOMPARE(p.w()->tituloMatriz()->text(), QStringLiteral("Permisos de Ana María"));
+
+        // The last active administrator keeps the role and the active flag.
+        p.editar(QStringLiteral("Jefa"));
+        d = p.dialogoEditar();
+        QCOMPARE(d->campos()->rol()->comboBox()->currentText(), QStringLiteral("Administrador"));
+        d->campos()->rol()->comboBox()->setCurrentIndex(d->campos()->rol()->comboBox()->findText("Atención"));
+        d->guardarButton()->click();
+        QCOMPARE(p.f.bars().last(),
+                 QStringLiteral("Error al actualizar usuario: Exception: El taller necesita al menos un administrador activo"));
+        QCOMPARE(fila(QStringLiteral("Jefa")).value("rol").toString(), QStringLiteral("admin"));
+
+        // Editing one's own row refreshes the signed-in record at once.
+        d->campos()->rol()->comboBox()->setCurrentIndex(0);
+        d->campos()->nombre()->setText(QStringLiteral("Jefa Mayor"));
+        d->guardarButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(AuthService::instance().tecnicoActual()->nombre, QStringLiteral("Jefa Mayor"));
+        QVERIFY(AuthService::instance().login(QStringLiteral("Ana María"), QStringLiteral("654321")));
+    }
+
+    void eliminarConGuardas()
+    {
+        Pagina p;
+        SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SesionPrueba::tecnico(QStringLiteral("Viejo"), QStringLiteral("5555"), QStringLiteral("admin"), false);
+        p.abrir();
+        p.w()->mostrarInactivosSwitch()->click();
+
+        // Oneself: refused before any question.
+        p.eliminar(QStringLiteral("Jefa"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("No podés eliminar tu propio usuario"));
+        QVERIFY(!p.w()->dialogo());
+        // Any administrator while only one is active, also an inactive one.
+        p.eliminar(QStringLiteral("Viejo"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("No podés eliminar el único administrador"));
+        QVERIFY(!p.w()->dialogo());
+
+        // "Cancelar" keeps the user; "Eliminar" removes the tile and clears the matrix.
+        p.tocar(QStringLiteral("Ana"));
+        p.eliminar(QStringLiteral("Ana"));
+        auto *pregunta = qobject_cast<ConfirmDialog *>(p.w()->dialogo());
+        QVERIFY(pregunta);
+        QCOMPARE(pregunta->messageLabel()->text(),
+                 QStringLiteral("¿Estás seguro que querés eliminar a \"Ana\"?\n\nEsta acción no se puede deshacer."));
+        pregunta->reject();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QVERIFY(!fila(QStringLiteral("Ana")).isEmpty());
+        p.eliminar(QStringLiteral("Ana"));
+        qobject_cast<ConfirmDialog *>(p.w()->dialogo())->confirmButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario eliminado"));
+        QVERIFY(fila(QStringLiteral("Ana")).isEmpty());
+        QCOMPARE(p.filaDe(QStringLiteral("Ana")), -1);
+        QVERIFY(!p.w()->seleccionado());
+        QVERIFY(p.w()->placeholderMatriz()->isVisible());
+
+        // From the edit dialog too.
+        p.editar(QStringLiteral("Jefa"));
+        EditarUsuarioDialog *d = p.dialogoEditar();
+        d->eliminarButton()->click();
+        QCOMPARE(p.f.bars().last(), QStringLiteral("No podés eliminar tu propio usuario"));
+        QVERIFY(!d->pregunta());
+        d->reject();
+    }
+
+    void matrizDePermisos()
+    {
+        Pagina p;
+        const qint64 ana = SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        const qint64 luis = SesionPrueba::tecnico(QStringLiteral("Luis"), QStringLiteral("3333"));
+        SesionPrueba::permiso(luis, QStringLiteral("ordenes"), {true, false, false, false});
+        SesionPrueba::permiso(luis, QStringLiteral("clientes"), {true, true, false, false});
+        p.abrir();
+        PermisosRolesWidget *w = p.w();
+
+        // A user without rows: twenty empty boxes; an untouched save writes nothing.
+        p.tocar(QStringLiteral("Ana"));
+        for (const auto &m : PermisosRolesWidget::modulos())
+            for (const QString &a : PermisosRolesWidget::acciones())
+                QVERIFY(!w->casilla(m.clave, a)->isChecked());
+        QCOMPARE(w->rolMatriz()->text(), QStringLiteral("Rol: TECNICO"));
+        w->guardarButton()->click();
+        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos guardados exitosamente"));
+        QVERIFY(permisosDe(ana).isEmpty());
+
+        // One box: exactly one row.
+        w->casilla(QStringLiteral("reportes"), QStringLiteral("ver"))->click();
+        QVERIFY(w->hasChanges());
+        QVERIFY(w->sinGuardarTag()->isVisible());
+        guardarCaptura(p.page->window(), QStringLiteral("usuarios_matriz"));
+        w->guardarButton()->click();
+        QCOMPARE(permisosDe(ana), QStringList{"reportes:1000"});
+        QVERIFY(!w->hasChanges());
+
+        // "Solo Lectura": five rows with only the right to see.
+        w->_aplicarSoloLectura();
+        w->guardarButton()->click();
+        QCOMPARE(permisosDe(ana), (QStringList{"clientes:1000", "configuracion:1000", "inventario:1000",
+                                               "ordenes:1000", "reportes:1000"}));
+
+        // Another user drops unsaved changes; "Acceso Completo" updates two rows, inserts three.
+        w->_aplicarAccesoCompleto();
+        p.tocar(QStringLiteral("Luis"));
+        QVERIFY(!w->hasChanges());
+        QVERIFY(w->casilla(QStringLiteral("clientes"), QStringLiteral("crear"))->isChecked());
+        QVERIFY(!w->casilla(QStringLiteral("inventario"), QStringLiteral("ver"))->isChecked());
+        w->_aplicarAccesoCompleto();
+        // A failing row undoes the whole save; the changes stay on screen.
+        SQLiteService::database().execute(QStringLiteral(
+            "CREATE TRIGGER lleno BEFORE INSERT ON permisos WHEN NEW.modulo = 'configuracion' "
+            "BEGIN SELECT RAISE(ABORT, 'sin espacio'); END"));
+        w->guardarButton()->click();
+        QVERIFY(p.f.bars().last().startsWith(QStringLiteral("Error al guardar permisos: ")));
+        QCOMPARE(permisosDe(luis), (QStringList{"clientes:1100", "ordenes:1000"}));
+        QVERIFY(w->hasChanges());
+        SQLiteService::database().execute(QStringLiteral("DROP TRIGGER lleno"));
+        w->guardarButton()->click();
+        QCOMPARE(permisosDe(luis).size(), 5);
+        QVERIFY(permisosDe(luis).filter(QStringLiteral(":1111")).size() == 5);
+
+        // Closing the band hides the table and lets the list grow.
+        w->bandaMatriz()->click();
+        QVERIFY(!w->tablaMatriz()->isVisible());
+        QCOMPARE(w->lista()->height(), 400);
+        w->bandaMatriz()->click();
+        QCOMPARE(w->lista()->height(), 200);
+
+        // "Restablecer defaults": "Cancelar" changes nothing, "Resetear" puts back the role's rows.
+        w->_resetearPermisos();
+        qobject_cast<ConfirmDialog *>(w->dialogo())->reject();
+        QTRY_VERIFY(!w->dialogo());
+        QCOMPARE(permisosDe(luis).size(), 5);
+        w->_resetearPermisos();
+        auto *pregunta = qobject_cast<ConfirmDialog *>(w->dialogo());
+        QCOMPARE(pregunta->messageLabel()->text(),
+                 QStringLiteral("Esto eliminará los permisos personalizados de Luis y volverá a usar los permisos "
+                                "por defecto de su rol (tecnico)."));
+        pregunta->confirmButton()->click();
+        QTRY_VERIFY(!w->dialogo());
+        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos reseteados a defaults del rol"));
+        QCOMPARE(permisosDe(luis), permisosDeRol(rolId(QStringLiteral("Técnico"))));
+        QVERIFY(w->casilla(QStringLiteral("ordenes"), QStringLiteral("ver"))->isChecked());
+        QVERIFY(!w->casilla(QStringLiteral("configuracion"), QStringLiteral("ver"))->isChecked());
+    }
+
+    // What the matrix grants is what the router lets a technician open.
+    void derechoDadoSeVeEnElRouter()
+    {
+        Pagina p;
+        SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SesionPrueba::tecnico(QStringLiteral("Beto"), QStringLiteral("3333"));
+        p.abrir();
+        p.tocar(QStringLiteral("Ana"));
+        p.w()->casilla(QStringLiteral("reportes"), QStringLiteral("ver"))->click();
+        p.w()->guardarButton()->click();
+        QVERIFY(AuthService::instance().login(QStringLiteral("Ana"), QStringLiteral("2222")));
+        QVERIFY(p.f.router.canOpen(QStringLiteral("reportes")));
+        QVERIFY(AuthService::instance().login(QStringLiteral("Beto"), QStringLiteral("3333")));
+        QVERIFY(!p.f.router.canOpen(QStringLiteral("reportes")));
+        // And nobody but an administrator runs the page's operations.
+        QVERIFY_THROWS_EXCEPTION(std::exception, p.page->recargar());
+    }
+};
+
+QTEST_MAIN(TstUsuariosPage)
+#include "tst_usuarios_page.moc"
