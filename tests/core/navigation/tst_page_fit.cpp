@@ -14,6 +14,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/app_routes.h"
+#include "core/navigation/manual_topics.h"
 #include "core/navigation/page_registry.h"
 #include "core/navigation/quorvex_app.h"
 #include "modules/auth/pages/login_page.h"
@@ -119,7 +120,8 @@ QStringList faults(QWidget *root)
         if (w->inherits("QLineEditIconButton"))
             continue;
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w); area && !qobject_cast<QTableView *>(w)) {
-            if (area->horizontalScrollBar()->maximum() > 0)
+            // A strip meant to scroll sideways says so (the manual's state-flow example).
+            if (area->horizontalScrollBar()->maximum() > 0 && !area->property("scrollsSideways").toBool())
                 out << describe(w) + QStringLiteral(" scrolls sideways");
         }
         if (!isControl(w))
@@ -301,6 +303,13 @@ QList<Row> extraRows()
                     app.router().pushPage(new LicenciaPage);
                     return nullptr;
                 }};
+    for (ManualTopic topic : ManualTopics::all())
+        rows << Row{QStringLiteral("manual: ") + ManualTopics::title(topic), true, true,
+                    [topic](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/documentacion"));
+                        app.router().pushPage(app.router().createPage(ManualTopics::key(topic)));
+                        return nullptr;
+                    }};
     return rows;
 }
 
