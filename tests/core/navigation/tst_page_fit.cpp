@@ -139,7 +139,8 @@ QStringList faults(QWidget *root)
         for (QWidget *p = w->parentWidget(); p; p = p->parentWidget()) {
             const QRect pr = globalRect(p);
             if (isViewport(p)) {
-                if (r.left() < pr.left() - 1 || r.right() > pr.right() + 1) {
+                const bool sideways = p->parentWidget() && p->parentWidget()->property("scrollsSideways").toBool();
+                if (!sideways && (r.left() < pr.left() - 1 || r.right() > pr.right() + 1)) {
                     out << describe(w) + QStringLiteral(" cut at the sides of a scroll area");
                     break;
                 }
