@@ -1,10 +1,11 @@
-// screenshots <output-folder> [name-filter] [--size=WxH | --sizes=all]
+// screenshots <output-folder> [name-filter] [--size=WxH | --sizes=all | --manual-assets]
 // Starts the program offscreen on a seeded temporary database (workshop data with a logo, an
 // administrator, a technician with a few rights, customers, devices and orders) and writes one PNG
 // per step and theme: <output-folder>/<step>-<light|dark>.png at the default window of 1280 × 800;
 // other sizes add theirs to the name (<step>-dark-900x650.png). "--sizes=all" takes the default and
 // the minimum window (900 × 650). A filter keeps the steps whose name contains it. Run through
-// tools/screenshots/take_screenshots.sh.
+// tools/screenshots/take_screenshots.sh. "--manual-assets" writes instead the manual's pictures
+// under their own names (light theme, 1280 × 800), for src/assets/manual/.
 //
 // Each module lists its steps in its own file, steps_<module>.cpp (see screenshots.h): to show a
 // new page, add a row there (file name, who is signed in, what to do); a new module adds a file
@@ -73,7 +74,8 @@ bool shoot(const Step &step, ThemeMode mode, const QSize &size, const QString &o
     const QString theme = mode == ThemeMode::Light ? QStringLiteral("light") : QStringLiteral("dark");
     // The default size keeps the plain names; other sizes carry theirs.
     const QString suffix = size == kDefaultSize ? QString() : QStringLiteral("-%1x%2").arg(size.width()).arg(size.height());
-    const QString file = QDir(out).filePath(QStringLiteral("%1-%2%3.png").arg(step.name, theme, suffix));
+    const QString file = step.asset ? QDir(out).filePath(step.name)
+                                    : QDir(out).filePath(QStringLiteral("%1-%2%3.png").arg(step.name, theme, suffix));
     const bool ok = grabbed->grab().save(file);
     QTextStream(stdout) << (ok ? "wrote " : "FAILED ") << file << Qt::endl;
     if (target)
@@ -111,6 +113,7 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QStringList args;
     QList<QSize> sizes = {kDefaultSize};
+    bool assets = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^--size=(\\d+)x(\\d+)$")).match(a);
@@ -118,11 +121,13 @@ int main(int argc, char *argv[])
             sizes = {QSize(m.captured(1).toInt(), m.captured(2).toInt())};
         else if (a == QStringLiteral("--sizes=all"))
             sizes = {kDefaultSize, kMinimumSize};
+        else if (a == QStringLiteral("--manual-assets"))
+            assets = true;
         else
             args << a;
     }
     if (args.isEmpty()) {
-        QTextStream(stderr) << "uso: screenshots <carpeta-de-salida> [filtro] [--size=ANCHOxALTO | --sizes=all]"
+        QTextStream(stderr) << "uso: screenshots <carpeta-de-salida> [filtro] [--size=ANCHOxALTO | --sizes=all | --manual-assets]"
                             << Qt::endl;
         return 2;
     }
@@ -144,10 +149,16 @@ int main(int argc, char *argv[])
 
     bool ok = true;
     const QList<Step> steps = allSteps();
+    if (assets) {
+        for (const Step &step : steps)
+            if (step.asset && (filter.isEmpty() || step.name.contains(filter)))
+                ok &= shoot(step, ThemeMode::Light, kDefaultSize, out);
+        return ok ? 0 : 1;
+    }
     for (const QSize &size : sizes)
         for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark})
             for (const Step &step : steps)
-                if (filter.isEmpty() || step.name.contains(filter))
+                if (!step.asset && (filter.isEmpty() || step.name.contains(filter)))
                     ok &= shoot(step, mode, size, out);
     return ok ? 0 : 1;
 }

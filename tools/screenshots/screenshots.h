@@ -27,6 +27,9 @@ struct Step {
     std::function<QWidget *(QuorvexApp &)> action;
     // Undoes what the step wrote, so that every step (and the second theme) starts from the seed.
     std::function<void()> after = {};
+    // A picture of the manual's assets: written only with "--manual-assets", light theme, default
+    // window, under its name as it is (e.g. "sistema_info_app.png").
+    bool asset = false;
 };
 
 namespace Shots {

@@ -2,10 +2,13 @@
 # Builds the screenshot tool and saves PNG screenshots of the program's pages (both themes) in the
 # folder given: splash, login, first-run pages, the shell with every module, the customer pages and
 # the steps of the customer import, the equipment list, detail tabs, photo viewer and editor, the
-# inventory list and grid, the product editor and each step of the product import,
-# not-found and error pages, the update dialog. Runs offscreen, on a seeded temporary database;
-# nothing outside that folder is touched.
+# inventory list and grid, the product editor and each step of the product import, the order
+# board, intake, detail and preview, the dashboard, the settings and users pages, not-found and
+# error pages, the update dialog, the manual's index and topic pages. Runs offscreen, on a seeded
+# temporary database; nothing outside that folder is touched.
 #   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter] [--size=900x650 | --sizes=all]
+# The manual's own pictures (light theme, 1280 x 800, under their asset names):
+#   tools/screenshots/take_screenshots.sh src/assets/manual --manual-assets
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "uso: $0 <carpeta-de-salida> [filtro]" >&2

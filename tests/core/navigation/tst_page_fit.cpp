@@ -14,6 +14,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/app_routes.h"
+#include "core/navigation/manual_topics.h"
 #include "core/navigation/page_registry.h"
 #include "core/navigation/quorvex_app.h"
 #include "modules/auth/pages/login_page.h"
@@ -459,6 +460,13 @@ QList<Row> extraRows()
                             page->alternarEdicion();
                         else
                             page->vistaPrevia();
+                        return nullptr;
+                    }};
+    for (ManualTopic topic : ManualTopics::all())
+        rows << Row{QStringLiteral("manual: ") + ManualTopics::title(topic), true, true,
+                    [topic](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/documentacion"));
+                        app.router().pushPage(app.router().createPage(ManualTopics::key(topic)));
                         return nullptr;
                     }};
     return rows;

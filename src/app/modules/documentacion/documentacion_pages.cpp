@@ -1,9 +1,12 @@
-// The pages of this module by route name ("documentacion" and the manual topics of ManualTopics). Until a page is
-// registered here its route shows a placeholder. One line per page, e.g.:
-//   pages.add(ManualTopics::key(ManualTopic::Navegacion), [](const RouteMatch &) { return new DocNavegacionPage; });
+// The manual: its index at "/documentacion" and the sixteen topic pages, each under its topic key.
 #include "core/navigation/page_registry.h"
+#include "modules/documentacion/pages/doc_topic_page.h"
+#include "modules/documentacion/pages/documentacion_index_page.h"
 
 void registerDocumentacionPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("documentacion"), [](const RouteMatch &) { return new DocumentacionIndexPage; });
+    for (ManualTopic topic : ManualTopics::all())
+        pages.add(ManualTopics::key(topic),
+                  [topic](const RouteMatch &) { return new DocTopicPage(ManualContent::forTopic(topic)); });
 }

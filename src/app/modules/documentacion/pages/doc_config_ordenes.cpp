@@ -1,0 +1,112 @@
+#include "modules/documentacion/pages/doc_topic_page.h"
+
+using namespace Manual;
+
+Manual::Page ManualContent::configOrdenes()
+{
+    return {ManualTopic::ConfigOrdenes,
+            Shot::Plain400,
+            {
+                header(QStringLiteral("assignment"), Color::Blue600, QStringLiteral("Configuración de Órdenes"),
+                       QStringLiteral("Definí los tipos de equipo y los estados del tablero Kanban.")),
+                section(QStringLiteral("category"), Color::Blue, QStringLiteral("Tipos de equipo")),
+                screenshot(QStringLiteral("ordenes_tipos_lista.png")),
+                paragraph(QStringLiteral("Definís las categorías de equipos que repara tu taller. El sistema no trae "
+                                         "categorías fijas: las creás a la medida de tu negocio.")),
+                box(Color::BlueGrey, QString(), QStringLiteral("Ejemplos por rubro:"),
+                    {paragraph(QStringLiteral("Taller de PCs: Desktop, Laptop, All-in-One, Servidor")),
+                     paragraph(QStringLiteral("Taller de celulares: Smartphone, Tablet, Smartwatch")),
+                     paragraph(QStringLiteral("Electrodomésticos: Lavarropas, Refrigerador, Microondas")),
+                     paragraph(QStringLiteral("Bicicletas: Mountain bike, BMX, Bicicleta eléctrica"))}),
+                table({QStringLiteral("Campo"), QStringLiteral("Requerido"), QStringLiteral("Descripción")},
+                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("Se auto-capitaliza la primera letra")},
+                       {QStringLiteral("Descripción"), QStringLiteral("❌ No"), QStringLiteral("Texto explicativo (máx 2 líneas)")},
+                       {QStringLiteral("Ícono"), QStringLiteral("✅ Sí"), QStringLiteral("126 íconos disponibles para elegir")}}),
+                box(Color::BlueGrey, QString(), QStringLiteral("126 íconos disponibles. Algunos por grupo:"),
+                    {note(QStringLiteral("Computadoras: laptop, monitor, keyboard, mouse")),
+                     note(QStringLiteral("Móviles: smartphone, tablet, watch")),
+                     note(QStringLiteral("Periféricos: printer, headphones, gamepad, webcam")),
+                     note(QStringLiteral("Componentes: cpu, hard-drive, router, battery, plug")),
+                     note(QStringLiteral("Electrodomésticos: washing-machine, refrigerator, microwave")),
+                     note(QStringLiteral("Vehículos: bike, car")),
+                     note(QStringLiteral("Herramientas: wrench, hammer, settings")),
+                     note(QStringLiteral("Otros: package, box, zap, lightbulb"))}),
+                warning(QStringLiteral("⚠️ Eliminar un tipo de equipo en uso no elimina ninguna orden, pero esas órdenes "
+                                       "quedan con una categoría que ya no existe. El sistema pide confirmación antes de "
+                                       "eliminar.")),
+                section(QStringLiteral("lock"), Color::Orange, QStringLiteral("Estados base del sistema (no editables)")),
+                screenshot(QStringLiteral("ordenes_estados_base.png")),
+                paragraph(QStringLiteral("Estos 5 estados vienen preconfigurados, no se pueden cambiar ni eliminar y son "
+                                         "los pilares del tablero Kanban y de los reportes.")),
+                table({QStringLiteral("Estado 🔒"), QStringLiteral("Color"), QStringLiteral("Significado")},
+                      {{QStringLiteral("Recepción"), QStringLiteral("🔵 Azul"),
+                        QStringLiteral("Equipo recién ingresado, pendiente de revisar")},
+                       {QStringLiteral("En Proceso"), QStringLiteral("🟠 Naranja"), QStringLiteral("Técnico trabajando activamente")},
+                       {QStringLiteral("Listo"), QStringLiteral("🟢 Verde"),
+                        QStringLiteral("Reparación completada, listo para entregar")},
+                       {QStringLiteral("Entregado"), QStringLiteral("🔵 Teal"), QStringLiteral("Equipo retirado por el cliente")},
+                       {QStringLiteral("Suspendido"), QStringLiteral("🔴 Rojo"),
+                        QStringLiteral("Orden pausada (falta pago, cliente no responde, etc.)")}}),
+                section(QStringLiteral("playlist_add"), Color::Purple, QStringLiteral("Estados personalizados")),
+                screenshot(QStringLiteral("ordenes_estados_custom.png")),
+                paragraph(QStringLiteral("Podés crear más estados para las etapas propias de tu forma de trabajo: se "
+                                         "insertan entre los estados base y se reordenan arrastrando y soltando.")),
+                table({QStringLiteral("Estado sugerido"), QStringLiteral("Color sugerido"), QStringLiteral("Cuándo usarlo")},
+                      {{QStringLiteral("Esperando Repuesto"), QStringLiteral("🟡 Ámbar"),
+                        QStringLiteral("Orden pausada hasta que llegue una pieza")},
+                       {QStringLiteral("Presupuesto Enviado"), QStringLiteral("🟣 Púrpura"),
+                        QStringLiteral("Cliente debe aprobar la cotización")},
+                       {QStringLiteral("En Garantía"), QStringLiteral("🟢 Verde"), QStringLiteral("Trabajo cubierto por garantía previa")},
+                       {QStringLiteral("Esperando Pago"), QStringLiteral("🔴 Rojo"), QStringLiteral("Listo pero pendiente de pago")},
+                       {QStringLiteral("Diagnóstico Completo"), QStringLiteral("🔵 Azul"),
+                        QStringLiteral("Evaluado, pendiente de comenzar reparación")}}),
+                table({QStringLiteral("Campo"), QStringLiteral("Requerido"), QStringLiteral("Notas")},
+                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("El nombre visible en el Kanban")},
+                       {QStringLiteral("Clave"), QStringLiteral("✅ Solo al crear"),
+                        QStringLiteral("Identificador único interno, no editable luego")},
+                       {QStringLiteral("Color"), QStringLiteral("✅ Sí"), QStringLiteral("12 colores disponibles")},
+                       {QStringLiteral("Descripción"), QStringLiteral("❌ No"), QStringLiteral("Tooltip explicativo")},
+                       {QStringLiteral("Emoji/Ícono"), QStringLiteral("❌ No"), QStringLiteral("Se muestra junto al nombre")}}),
+                info(QStringLiteral("La clave se arma sola a partir del nombre: los espacios pasan a guiones bajos y todo "
+                                    "queda en minúsculas. Ejemplo: \"Esperando Repuesto\" → esperando_repuesto. No se "
+                                    "pueden usar las claves reservadas recepcion, en_proceso, listo, entregado y "
+                                    "suspendido.")),
+                tip(QStringLiteral("💡 Para reordenar los estados del Kanban, mantené presionado el ícono ☰ a la izquierda "
+                                   "de cada tarjeta y arrastrala hacia arriba o hacia abajo: el nuevo orden se guarda "
+                                   "automáticamente.")),
+                section(QStringLiteral("timeline"), Color::Teal, QStringLiteral("Ejemplo de flujo personalizado")),
+                chips({{QStringLiteral("Recepción"), Color::Blue.name(), QStringLiteral("base")},
+                       {QStringLiteral("Diagnóstico\nCompleto"), Color::Cyan.name(), QString()},
+                       {QStringLiteral("Esperando\nRepuesto"), Color::Amber.name(), QString()},
+                       {QStringLiteral("En Proceso"), Color::Orange.name(), QStringLiteral("base")},
+                       {QStringLiteral("Listo"), Color::Green.name(), QStringLiteral("base")},
+                       {QStringLiteral("Entregado"), Color::Teal.name(), QStringLiteral("base")}}),
+                faq({
+                    {QStringLiteral("¿Cuántos tipos de equipo puedo crear?"),
+                     QStringLiteral("No hay un límite técnico, pero se recomiendan entre 5 y 15 categorías para que la "
+                                    "lista sea manejable.")},
+                    {QStringLiteral("¿Puedo cambiar el nombre de un tipo de equipo?"),
+                     QStringLiteral("Sí. Al editarlo cambiás nombre, descripción e ícono, y las órdenes existentes se "
+                                    "actualizan automáticamente.")},
+                    {QStringLiteral("¿Puedo modificar los 5 estados base?"),
+                     QStringLiteral("No. Recepción, En Proceso, Listo, Entregado y Suspendido son parte fundamental del "
+                                    "sistema y no se pueden editar ni eliminar.")},
+                    {QStringLiteral("¿Para qué sirven los estados personalizados?"),
+                     QStringLiteral("Para reflejar las etapas propias de tu taller: si seguido esperás repuestos o la "
+                                    "aprobación de un presupuesto, con estados específicos ves mejor tu proceso y tus "
+                                    "reportes.")},
+                    {QStringLiteral("¿Puedo cambiar la clave de un estado personalizado?"),
+                     QStringLiteral("No. La clave se fija al crear el estado y no se puede editar; para cambiarla, "
+                                    "eliminá el estado y creá uno nuevo.")},
+                    {QStringLiteral("¿Qué pasa si elimino un estado personalizado que tiene órdenes asignadas?"),
+                     QStringLiteral("Las órdenes no se eliminan, pero quedan con un estado que ya no se puede elegir para "
+                                    "órdenes nuevas.")},
+                    {QStringLiteral("¿Si no configuro tipos de equipo puedo crear órdenes?"),
+                     QStringLiteral("Técnicamente sí, pero el campo \"Tipo de equipo\" queda vacío. Conviene configurar al "
+                                    "menos 2 o 3 tipos básicos antes de empezar.")},
+                    {QStringLiteral("¿Puedo usar emojis en los estados personalizados?"),
+                     QStringLiteral("Sí. El campo \"Ícono\" acepta un emoji que se muestra junto al nombre del estado en "
+                                    "el tablero Kanban; es opcional, pero ayuda a distinguir los estados de un vistazo.")},
+                }),
+            }};
+}

@@ -1,0 +1,266 @@
+#include "modules/documentacion/pages/documentacion_index_page.h"
+
+#include "core/navigation/app_router.h"
+#include "core/theme/quorv_theme.h"
+#include "modules/documentacion/widgets/manual_blocks.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int kGap = 12;
+constexpr double kAspect = 2.2;
+
+// One line, cut with an ellipsis to the width it gets; the full text stays its accessible name.
+class LineaCortada : public QLabel {
+public:
+    LineaCortada(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setAccessibleName(text);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setMinimumWidth(10);
+        QLabel::setText(text);
+    }
+    QString fullText() const { return m_full; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
+        QLabel::resizeEvent(event);
+    }
+
+private:
+    QString m_full;
+};
+
+QWidget *tarjeta(const DocumentacionIndexPage::Card &c, QWidget *parent)
+{
+    auto *card = new ClickablePanel(PanelFrame::Look::Tint, c.color, c.title, parent);
+    card->setObjectName(QStringLiteral("manualIndexCard"));
+    card->setProperty("topic", ManualTopics::key(c.topic));
+    card->setToolTip(c.description);
+    auto *row = new QHBoxLayout(card);
+    row->setContentsMargins(14, 10, 10, 10);
+    row->setSpacing(12);
+    auto *tile = new QFrame(card);
+    tile->setObjectName(QStringLiteral("manualTile"));
+    tile->setFixedSize(44, 44);
+    tile->setStyleSheet(QStringLiteral("QFrame#manualTile { background: %1; border-radius: 11px; }").arg(c.color.name()));
+    auto *tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new ThemeIcon(c.icon, 24, QColor(Qt::white), tile), 0, Qt::AlignCenter);
+    row->addWidget(tile, 0, Qt::AlignVCenter);
+    auto *col = new QVBoxLayout;
+    col->setSpacing(2);
+    col->addStretch();
+    auto *title = new LineaCortada(c.title, card);
+    QuorvTheme::setTextStyle(title, TextRole::TitleSmall);
+    // The accent colour, darkened on light pages and lightened on dark ones so it stays readable.
+    const QColor tone = QuorvTheme::current().isDark() ? c.color.lighter(150) : c.color.darker(135);
+    title->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; color: %1; }").arg(tone.name()));
+    auto *desc = new LineaCortada(c.description, card);
+    QuorvTheme::setTextStyle(desc, TextRole::BodySmall);
+    col->addWidget(title);
+    col->addWidget(desc);
+    col->addStretch();
+    row->addLayout(col, 1);
+    QColor chevron = c.color;
+    chevron.setAlphaF(0.5);
+    row->addWidget(new ThemeIcon(QStringLiteral("chevron_right"), 22, chevron, card), 0, Qt::AlignVCenter);
+    const ManualTopic topic = c.topic;
+    QObject::connect(card, &QAbstractButton::clicked, card, [topic] {
+        if (AppRouter *router = AppRouter::current())
+            router->pushPage(router->createPage(ManualTopics::key(topic)));
+    });
+    return card;
+}
+
+} // namespace
+
+ManualCardGrid::ManualCardGrid(QWidget *parent) : QWidget(parent)
+{
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void ManualCardGrid::addCard(QWidget *card)
+{
+    card->setParent(this);
+    m_cards.append(card);
+    updateGeometry();
+}
+
+int ManualCardGrid::columnsFor(int width)
+{
+    if (width > 900)
+        return 4;
+    if (width > 600)
+        return 3;
+    return 2;
+}
+
+int ManualCardGrid::heightForWidth(int width) const
+{
+    const int cols = columnsFor(width);
+    const int rows = (int(m_cards.size()) + cols - 1) / cols;
+    const int cardWidth = (width - (cols - 1) * kGap) / cols;
+    const int cardHeight = int(cardWidth / kAspect);
+    return rows > 0 ? rows * cardHeight + (rows - 1) * kGap : 0;
+}
+
+QSize ManualCardGrid::sizeHint() const
+{
+    return QSize(800, heightForWidth(800));
+}
+
+QSize ManualCardGrid::minimumSizeHint() const
+{
+    return QSize(200, heightForWidth(200));
+}
+
+void ManualCardGrid::resizeEvent(QResizeEvent *event)
+{
+    const int w = event->size().width();
+    const int cols = columnsFor(w);
+    const int cardWidth = (w - (cols - 1) * kGap) / cols;
+    const int cardHeight = int(cardWidth / kAspect);
+    for (int i = 0; i < m_cards.size(); ++i)
+        m_cards[i]->setGeometry((i % cols) * (cardWidth + kGap), (i / cols) * (cardHeight + kGap), cardWidth,
+                                cardHeight);
+    if (height() != heightForWidth(w))
+        setFixedHeight(heightForWidth(w));
+    QWidget::resizeEvent(event);
+}
+
+const QList<DocumentacionIndexPage::Category> &DocumentacionIndexPage::categories()
+{
+    using namespace Manual;
+    using T = ManualTopic;
+    static const QList<Category> all = {
+        {QStringLiteral("⚙️ Configuración Inicial"),
+         {{QStringLiteral("store"), QStringLiteral("Taller"),
+           QStringLiteral("Configurá datos del taller, país, moneda e impuestos"), Color::Orange, T::Taller},
+          {QStringLiteral("people"), QStringLiteral("Usuarios"), QStringLiteral("Creá usuarios, gestioná roles y permisos"),
+           Color::Purple, T::Usuarios},
+          {QStringLiteral("assignment"), QStringLiteral("Config. Órdenes"),
+           QStringLiteral("Tipos de equipo, estados personalizados"), Color::Blue, T::ConfigOrdenes},
+          {QStringLiteral("payments"), QStringLiteral("Pagos"), QStringLiteral("Métodos de pago y políticas comerciales"),
+           Color::Green, T::Pagos}}},
+        {QStringLiteral("🛡️ Sistema y Seguridad"),
+         {{QStringLiteral("settings_applications"), QStringLiteral("Sistema"), QStringLiteral("Información, base de datos"),
+           Color::BlueGrey, T::Sistema},
+          {QStringLiteral("backup"), QStringLiteral("Backups Automáticos"),
+           QStringLiteral("Programá copias de seguridad periódicas"), Color::Teal, T::BackupsAutomaticos}}},
+        {QStringLiteral("💼 Operaciones Diarias"),
+         {{QStringLiteral("devices"), QStringLiteral("Equipos"), QStringLiteral("Registrá y hacé seguimiento de equipos"),
+           Color::Indigo, T::Equipos},
+          {QStringLiteral("inventory_2"), QStringLiteral("Inventario"), QStringLiteral("Gestioná productos, stock y repuestos"),
+           Color::DeepOrange, T::Inventario},
+          {QStringLiteral("group_add"), QStringLiteral("Importar Clientes"), QStringLiteral("Importá clientes desde Excel o CSV"),
+           Color::Cyan, T::ImportarClientes},
+          {QStringLiteral("import_export"), QStringLiteral("Importar / Exportar"),
+           QStringLiteral("Importá y exportá tu inventario desde Excel o CSV"), Color::Orange, T::ImportarExportar}}},
+        {QStringLiteral("📊 Análisis y Reportes"),
+         {{QStringLiteral("bar_chart"), QStringLiteral("Reportes"), QStringLiteral("Analizá métricas, gráficas y estadísticas"),
+           Color::DeepPurple, T::Reportes}}},
+        {QStringLiteral("🖨️ Hardware y Periféricos"),
+         {{QStringLiteral("print"), QStringLiteral("Impresoras"), QStringLiteral("Configurá impresoras A4 y térmicas"),
+           Color::DarkBlue, T::Impresoras},
+          {QStringLiteral("qr_code_scanner"), QStringLiteral("Scanners"), QStringLiteral("Configurá lectores de códigos de barras"),
+           Color::Amber, T::Scanners}}},
+        {QStringLiteral("👤 Usuario y Navegación"),
+         {{QStringLiteral("account_circle"), QStringLiteral("Mi Perfil"), QStringLiteral("Personalizá avatar, tema y cambiá PIN"),
+           Color::Pink, T::MiPerfil},
+          {QStringLiteral("explore"), QStringLiteral("Navegación"), QStringLiteral("Aprendé a moverte por el sistema"),
+           Color::LightBlue, T::Navegacion},
+          {QStringLiteral("logout"), QStringLiteral("Cerrar Sesión"), QStringLiteral("Cómo salir del sistema de forma segura"),
+           Color::Red, T::CerrarSesion}}},
+    };
+    return all;
+}
+
+DocumentacionIndexPage::DocumentacionIndexPage(QWidget *parent) : ModulePage(QString(), parent)
+{
+    setObjectName(QStringLiteral("documentacion"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    m_bar = new DetailTopBar(QStringLiteral("Manual de Usuario"), this);
+    connect(m_bar, &DetailTopBar::backRequested, this, [this] {
+        if (!closePage())
+            router().go(QStringLiteral("/dashboard"));
+    });
+    layout->addWidget(m_bar);
+
+    auto *scroll = new PlainScrollArea(this);
+    auto *content = new QWidget(scroll);
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(28, 28, 28, 36);
+    column->setSpacing(12);
+
+    const Theme &theme = QuorvTheme::current();
+    auto *band = new QFrame(content);
+    band->setObjectName(QStringLiteral("manualIndexHeader"));
+    QColor from = theme.colors.primary, to = theme.colors.primary, border = theme.colors.primary;
+    from.setAlphaF(0.08);
+    to.setAlphaF(0.2);
+    border.setAlphaF(0.3);
+    band->setStyleSheet(QStringLiteral("QFrame#manualIndexHeader { border: 1px solid %1; border-radius: 16px;"
+                                       " background: qlineargradient(x1:0, y1:0, x2:1, y2:1, stop:0 %2, stop:1 %3); }")
+                            .arg(QuorvTheme::rgba(border), QuorvTheme::rgba(from), QuorvTheme::rgba(to)));
+    auto *bandRow = new QHBoxLayout(band);
+    bandRow->setContentsMargins(20, 20, 20, 20);
+    bandRow->setSpacing(16);
+    auto *tile = new QFrame(band);
+    tile->setObjectName(QStringLiteral("manualTile"));
+    tile->setFixedSize(64, 64);
+    tile->setStyleSheet(QStringLiteral("QFrame#manualTile { background: %1; border-radius: 16px; }")
+                            .arg(theme.colors.primary.name()));
+    auto *tileLayout = new QHBoxLayout(tile);
+    tileLayout->setContentsMargins(0, 0, 0, 0);
+    tileLayout->addWidget(new ThemeIcon(QStringLiteral("menu_book"), 36, QColor(Qt::white), tile), 0, Qt::AlignCenter);
+    bandRow->addWidget(tile, 0, Qt::AlignTop);
+    auto *bandText = new QVBoxLayout;
+    bandText->setSpacing(4);
+    auto *title = new QLabel(QStringLiteral("Manual Interactivo de Quorvex"), band);
+    title->setWordWrap(true);
+    QuorvTheme::setTextStyle(title, TextRole::TitleLarge);
+    title->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+    auto *subtitle =
+        new QLabel(QStringLiteral("Guías paso a paso, tutoriales y documentación completa del sistema"), band);
+    subtitle->setWordWrap(true);
+    QuorvTheme::setTextStyle(subtitle, TextRole::BodyMedium);
+    bandText->addWidget(title);
+    bandText->addWidget(subtitle);
+    bandRow->addLayout(bandText, 1);
+    column->addWidget(band);
+
+    for (const Category &category : categories()) {
+        column->addSpacing(12);
+        auto *heading = new QLabel(category.title, content);
+        heading->setObjectName(QStringLiteral("manualCategory"));
+        QuorvTheme::setTextStyle(heading, TextRole::TitleMedium);
+        heading->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+        column->addWidget(heading);
+        auto *grid = new ManualCardGrid(content);
+        grid->setProperty("category", category.title);
+        for (const Card &c : category.cards)
+            grid->addCard(tarjeta(c, grid));
+        column->addWidget(grid);
+        m_grids.append(grid);
+    }
+    column->addStretch();
+    scroll->setContent(content);
+    layout->addWidget(scroll, 1);
+    setDefaultFocusWidget(m_grids.first()->cards().first());
+}
