@@ -158,11 +158,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("sentencia");
         QTest::addColumn<QString>("causa");
-        QTest::newRow("tabla de técnicos perdida") << "DROP TABLE tecnicos"
-                                                   << "no such table: tecnicos";
+        // (A lost table is no such failure: the start puts missing tables back.)
         QTest::newRow("técnicos es una vista")
             << "ALTER TABLE tecnicos RENAME TO tecnicos_viejos; CREATE VIEW tecnicos AS SELECT * FROM tecnicos_viejos"
-            << "Cannot add a column to a view";
+            << "view tecnicos already exists";
     }
 
     // The pin_length column may only be missing or present: any other failure to add it stops

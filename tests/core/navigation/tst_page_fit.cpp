@@ -417,6 +417,7 @@ QList<Row> extraRows()
                     dialog->setAttribute(Qt::WA_DeleteOnClose);
                     dialog->show();
                     return dialog;
+                }};
     rows << Row{QStringLiteral("users page, a user's matrix"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
                     auto *page = new ConfiguracionUsuariosPage;
