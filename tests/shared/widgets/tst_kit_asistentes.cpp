@@ -2,12 +2,13 @@
 // figure card, a picture tile, and the header band's extra rows.
 #include "core/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/chip.h"
+#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/picture_tile.h"
 #include "shared/widgets/search_field.h"
-#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/wizard_dialog.h"
 #include "shared/widgets/wizard_steps.h"
 
@@ -142,6 +143,32 @@ private Q_SLOTS:
         QVERIFY(modo->geometry().right() < h.buttons().first()->geometry().left());
         QVERIFY(debajo->geometry().top() > buscar->geometry().bottom());
         QVERIFY(debajo->geometry().bottom() < h.height());
+    }
+
+    // A filter in force under the search: hidden it takes no room; shown it keeps its own width
+    // at the start of the row, between the search row and the band's bottom.
+    void filtroEnVigorBajoLaBusqueda()
+    {
+        PageHeader h(QStringLiteral("Órdenes"));
+        SearchField *buscar = h.addSearch(QStringLiteral("Buscar..."));
+        auto *chip = new Chip(QStringLiteral("Carla"), QStringLiteral("person"));
+        chip->setRemovable(true);
+        chip->hide();
+        h.addBelow(chip);
+        h.resize(800, h.sizeHint().height());
+        h.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&h));
+        const int sinFiltro = h.sizeHint().height();
+        PageHeader vacia(QStringLiteral("Órdenes"));
+        vacia.addSearch(QStringLiteral("Buscar..."));
+        QCOMPARE(sinFiltro, vacia.sizeHint().height());
+
+        chip->show();
+        h.resize(800, h.sizeHint().height());
+        QTRY_COMPARE(chip->geometry().left(), buscar->geometry().left());
+        QCOMPARE(chip->width(), chip->sizeHint().width());
+        QVERIFY(chip->geometry().top() > buscar->geometry().bottom());
+        QVERIFY(h.sizeHint().height() > sinFiltro);
     }
 };
 

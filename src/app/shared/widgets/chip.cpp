@@ -16,9 +16,10 @@ constexpr int kIcon = 18;
 constexpr int kGap = 6;
 constexpr int kCross = 16;
 
-QFont chipFont()
+// Selected choice chips are semi-bold; the size hint measures that so a chip keeps its width.
+QFont chipFont(bool strong = true)
 {
-    return AppFonts::inter(13, QFont::Medium);
+    return AppFonts::inter(13, strong ? QFont::DemiBold : QFont::Medium);
 }
 } // namespace
 
@@ -115,7 +116,8 @@ void Chip::paintEvent(QPaintEvent *)
     QPainterPath shape;
     shape.addRoundedRect(box, box.height() / 2, box.height() / 2);
 
-    QColor fill = c.surface;
+    // Plain chips show whatever lies beneath (a card, the header band).
+    QColor fill = Qt::transparent;
     QColor border = c.outline;
     QColor ink = c.onSurface;
     QColor iconColor = c.icon;
@@ -143,10 +145,11 @@ void Chip::paintEvent(QPaintEvent *)
     }
     p.setPen(ink);
     // Its own font, whatever the style sheet gives widgets, so that the size hint and the text agree.
-    p.setFont(chipFont());
+    const QFont font = chipFont(isChecked());
+    p.setFont(font);
     const int right = m_removable ? removeRect().left() - kGap + 2 : width() - kPadX;
     p.drawText(QRect(x, 0, right - x, height()), Qt::AlignLeft | Qt::AlignVCenter,
-               QFontMetrics(chipFont()).elidedText(text(), Qt::ElideRight, right - x));
+               QFontMetrics(font).elidedText(text(), Qt::ElideRight, right - x));
     if (m_removable)
         p.drawPixmap(removeRect().topLeft(), MaterialIcons::pixmap(QStringLiteral("cancel"), iconColor, kCross, dpr));
 }

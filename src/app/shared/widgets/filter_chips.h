@@ -1,17 +1,17 @@
 #pragma once
 
-#include <QColor>
+#include "shared/widgets/chip.h"
+
 #include <QList>
-#include <QPushButton>
 #include <QScrollArea>
 
 class QHBoxLayout;
 
-// A row of filter chips over a list ("Todos", "Stock bajo", "Sin stock"): fully rounded, each in
-// its own colour; the selected chip is tinted, framed in its colour and its text semi-bold, the
-// others plain with a thin grey frame. Clicking a chip emits chipClicked with its index, also when
-// it is already selected; the page decides and calls setSelected. The row scrolls sideways when
-// the page is too narrow for it. Each chip is a real button whose accessible name is its text.
+// A row of filter chips over a list ("Todos", "Stock bajo", "Sin stock"), one of them selected:
+// choice Chips, each in its own colour (the selected one tinted and framed in it, the others plain
+// with a thin grey frame). Clicking a chip emits chipClicked with its index, also when it is
+// already selected; the page decides and calls setSelected. The row scrolls sideways when the
+// page is too narrow for it. Put it under the header's search with PageHeader::addBelow.
 //
 //   auto *chips = new FilterChips(this);
 //   chips->addChip(QStringLiteral("Todos"), QColor(0x4C73E6));
@@ -25,7 +25,7 @@ public:
     // Answers the chip's index.
     int addChip(const QString &text, const QColor &color);
     int count() const { return int(m_chips.size()); }
-    QPushButton *chip(int index) const { return m_chips.value(index); }
+    Chip *chip(int index) const { return m_chips.value(index); }
 
     void setSelected(int index);
     int selected() const { return m_selected; }
@@ -36,15 +36,9 @@ public:
 Q_SIGNALS:
     void chipClicked(int index);
 
-protected:
-    void changeEvent(QEvent *event) override;
-
 private:
-    void restyle();
-
     QWidget *m_row;
     QHBoxLayout *m_layout;
-    QList<QPushButton *> m_chips;
-    QList<QColor> m_colors;
+    QList<Chip *> m_chips;
     int m_selected = -1;
 };

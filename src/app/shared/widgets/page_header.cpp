@@ -59,23 +59,6 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     m_toolRow->addStretch(1);
     m_toolRow->addLayout(m_buttonRow);
     col->addLayout(m_toolRow);
-
-    m_filterRow = new QHBoxLayout;
-    m_filterRow->setSpacing(8);
-    col->addLayout(m_filterRow);
-}
-
-void PageHeader::addFilter(QWidget *filter)
-{
-    filter->setParent(this);
-    // Left-aligned: the stretch stays last.
-    if (QLayoutItem *last = m_filterRow->count() ? m_filterRow->itemAt(m_filterRow->count() - 1) : nullptr;
-        last && last->spacerItem())
-        m_filterRow->insertWidget(m_filterRow->count() - 1, filter);
-    else {
-        m_filterRow->addWidget(filter);
-        m_filterRow->addStretch(1);
-    }
 }
 
 QString PageHeader::title() const
@@ -173,7 +156,9 @@ void PageHeader::addToolWidget(QWidget *widget, int stretch)
 void PageHeader::addBelow(QWidget *widget)
 {
     widget->setParent(this);
-    m_column->addWidget(widget);
+    // A widget that does not grow (a chip) keeps its width at the start of the row.
+    m_column->addWidget(
+        widget, 0, widget->sizePolicy().horizontalPolicy() & QSizePolicy::GrowFlag ? Qt::Alignment() : Qt::AlignLeft);
 }
 
 QList<QWidget *> PageHeader::buttons() const

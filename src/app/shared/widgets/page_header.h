@@ -47,14 +47,12 @@ public:
     IconButton *addMenu(QMenu *menu, const QString &tooltip = QStringLiteral("Opciones"));
     // A button of the page's own, placed before refresh, help and menu.
     void addButton(QWidget *button);
-    // A filter in force (an input Chip), on a row under the search; the row takes no room while
-    // every filter on it is hidden.
-    void addFilter(QWidget *filter);
     // A widget in the search row, after the search field and before the buttons: something that
     // takes the search's place while the page is in a mode (a scanner field; the page shows one
     // and hides the other). Add the search field first.
     void addToolWidget(QWidget *widget, int stretch = 1);
-    // A row under the search row, still inside the band: filter chips, a result counter.
+    // A row under the search row, still inside the band, left-aligned: FilterChips, a filter in
+    // force (an input Chip), a result counter. A hidden row takes no room.
     void addBelow(QWidget *widget);
 
     Badge *countBadge() const { return m_badge; }
@@ -77,7 +75,6 @@ private:
     QHBoxLayout *m_titleButtons;
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
-    QHBoxLayout *m_filterRow;
     QVBoxLayout *m_column;
     Badge *m_badge = nullptr;
     SearchField *m_search = nullptr;

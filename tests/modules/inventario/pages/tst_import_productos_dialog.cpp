@@ -6,8 +6,8 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/inventario/widgets/import_productos_dialog.h"
 #include "shared/widgets/busy_button.h"
-#include "shared/widgets/icon_button.h"
 #include "shared/widgets/figure_tile.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/wizard_steps.h"
 #include "support/bd_prueba.h"
 
@@ -243,10 +243,6 @@ private Q_SLOTS:
         QCOMPARE(d->comboMapeo("precio_venta")->currentText(), QStringLiteral("Sin mapear"));
         importar(d);
 
-        // The import service that still asks a sale price of every row refuses the whole file
-        // (no counts card); the wizard's part is checked once the service takes update-only rows.
-        if (valor(d, "Actualizados") == QStringLiteral("<sin tarjeta>"))
-            QSKIP("the import service does not take update-only rows yet");
         QCOMPARE(valor(d, "Actualizados"), QStringLiteral("3"));
         QCOMPARE(valor(d, "Nuevos"), QStringLiteral("0"));
         QCOMPARE(valor(d, "Errores"), QStringLiteral("1"));

@@ -84,7 +84,7 @@ void OrdenesKanbanPage::_buildHeader()
     m_chipTecnico->setRemovable(true);
     m_chipTecnico->hide();
     connect(m_chipTecnico, &Chip::removeRequested, this, [this] { _seleccionarTecnico(std::nullopt); });
-    header->addFilter(m_chipTecnico);
+    header->addBelow(m_chipTecnico);
 }
 
 QWidget *OrdenesKanbanPage::_buildColumnas()
