@@ -144,9 +144,11 @@ void IconPicker::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeTiles();
-    // A width that wraps differently asks the layout for another height.
-    if (heightForWidth(width()) != height())
-        updateGeometry();
+    // Scroll areas and dialogs do not all ask for the height of a width: the height the tiles
+    // take at this width is the least the picker accepts.
+    const int alto = heightForWidth(width());
+    if (minimumHeight() != alto)
+        setMinimumHeight(alto);
 }
 
 void IconPicker::placeTiles()

@@ -113,6 +113,7 @@ CatalogoDialog::CatalogoDialog(const CatalogoTextos &textos, const std::optional
     if (textos.conReferencia) {
         auto *tarjeta = new PanelFrame(PanelFrame::Look::Tint, QuorvTheme::current().colors.primary, this);
         tarjeta->setObjectName(QStringLiteral("tarjetaReferencia"));
+        tarjeta->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
         auto *fila = new QVBoxLayout(tarjeta);
         fila->setContentsMargins(12, 10, 12, 10);
         fila->setSpacing(2);
