@@ -80,7 +80,8 @@ private:
 IconPicker::IconPicker(const QStringList &keys, IconFor iconFor, QWidget *parent) : QWidget(parent), m_keys(keys)
 {
     setObjectName(QStringLiteral("iconPicker"));
-    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    // As tall as its tiles need at its width, never taller.
+    QSizePolicy sp(QSizePolicy::Preferred, QSizePolicy::Maximum);
     sp.setHeightForWidth(true);
     setSizePolicy(sp);
     for (const QString &key : keys) {
@@ -131,7 +132,7 @@ int IconPicker::heightForWidth(int width) const
 QSize IconPicker::sizeHint() const
 {
     const int w = 2 * kPadding + 8 * kTile + 7 * kGap;
-    return {w, heightForWidth(w)};
+    return {w, heightForWidth(isVisible() ? width() : w)};
 }
 
 QSize IconPicker::minimumSizeHint() const
@@ -146,8 +147,9 @@ void IconPicker::resizeEvent(QResizeEvent *event)
     placeTiles();
     // Scroll areas and dialogs do not all ask for the height of a width: the height the tiles
     // take at this width is the least the picker accepts.
+    // Widths before the picker shows are provisional (a child starts 100 pixels wide).
     const int alto = heightForWidth(width());
-    if (minimumHeight() != alto)
+    if (isVisible() && minimumHeight() != alto)
         setMinimumHeight(alto);
 }
 
