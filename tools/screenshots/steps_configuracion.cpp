@@ -11,6 +11,8 @@
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/metodos_pago_manager.h"
+#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
@@ -122,6 +124,25 @@ std::function<QWidget *(QuorvexApp &)> usuarios(int paso)
     };
 }
 
+// The dialog of an icon catalogue's first row (`editar`) or of a new row, picker included.
+template <typename Manager>
+std::function<QWidget *(QuorvexApp &)> dialogoCatalogo(bool editar)
+{
+    return [editar](QuorvexApp &app) -> QWidget * {
+        ConfiguracionPage *page = abrirConfiguracion(app);
+        auto *m = page ? page->findChild<Manager *>() : nullptr;
+        if (!m)
+            return nullptr;
+        waitUntil([m] { return !m->isLoading(); });
+        if (editar && m->botonEditar(0))
+            m->botonEditar(0)->click();
+        else
+            m->abrirNuevo();
+        wait(100);
+        return m->dialogoAbierto();
+    };
+}
+
 void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("configuracion"), kAdmin, go(QStringLiteral("/configuracion"))});
@@ -130,6 +151,10 @@ void pasos(QList<Step> &s)
                              QStringLiteral("Sistema")})
         s.append({QStringLiteral("configuracion-") + t.toLower().replace(QStringLiteral("ó"), QStringLiteral("o")),
                   kAdmin, seccionAbierta(t)});
+    s.append({QStringLiteral("configuracion-metodo-pago-nuevo"), kAdmin, dialogoCatalogo<MetodosPagoManager>(false)});
+    s.append({QStringLiteral("configuracion-metodo-pago-editar"), kAdmin, dialogoCatalogo<MetodosPagoManager>(true)});
+    s.append({QStringLiteral("configuracion-tipo-equipo-nuevo"), kAdmin, dialogoCatalogo<TipoEquipoManager>(false)});
+    s.append({QStringLiteral("configuracion-tipo-equipo-editar"), kAdmin, dialogoCatalogo<TipoEquipoManager>(true)});
     s.append({QStringLiteral("configuracion-restaurar"), kAdmin, dialogoSistema(true)});
     s.append({QStringLiteral("configuracion-reset-1"), kAdmin, dialogoSistema(false)});
     s.append({QStringLiteral("configuracion-reset-2"), kAdmin, dialogoSistema(false, {QStringLiteral("No hice backup")})});

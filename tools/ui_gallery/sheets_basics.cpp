@@ -1,11 +1,13 @@
 // The gallery's sheets of the basic pieces: text styles, buttons, fields, cards, message bars,
-// the centred column and the confirm dialog.
+// the centred column, the confirm dialog and the icon picker.
 
 #include "gallery.h"
 
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/icon_picker.h"
+#include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
@@ -163,8 +165,27 @@ std::unique_ptr<QWidget> buildConfirmSheet()
     return dialog;
 }
 
+// Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
+std::unique_ptr<QWidget> buildIconPickerSheet()
+{
+    auto page = sheet(QSize(760, 420));
+    const QStringList claves = MetodoPagoIconos::claves();
+    auto *ancho = new IconPicker(claves, &MetodoPagoIconos::icono, page.get());
+    ancho->setCurrent(QStringLiteral("qr-code"));
+    page->layout()->addWidget(styled(QStringLiteral("Ícono: qr-code"), TextRole::TitleSmall, page.get()));
+    page->layout()->addWidget(ancho);
+    auto *angosto = new IconPicker(claves, &MetodoPagoIconos::icono, page.get());
+    angosto->setCurrent(QStringLiteral("no-esta"));
+    angosto->setMaximumWidth(360);
+    page->layout()->addWidget(styled(QStringLiteral("Ícono desconocido: ningún marcado"), TextRole::TitleSmall, page.get()));
+    page->layout()->addWidget(angosto);
+    page->show();
+    return page;
+}
+
 } // namespace
 
+GALLERY_SHEET(14, QStringLiteral("icon-picker"), buildIconPickerSheet)
 GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
 GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)

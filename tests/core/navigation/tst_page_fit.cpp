@@ -27,6 +27,8 @@
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/metodos_pago_manager.h"
+#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -444,6 +446,18 @@ QList<Row> extraRows()
                     if (auto *d = qobject_cast<EditarUsuarioDialog *>(w->dialogo()))
                         d->cambiarPin()->click();
                     return w->dialogo();
+                }};
+    rows << Row{QStringLiteral("new payment-method dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *m = new MetodosPagoManager(app.router().currentPage());
+                    m->abrirNuevo();
+                    return m->dialogoAbierto();
+                }};
+    rows << Row{QStringLiteral("new equipment-type dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *m = new TipoEquipoManager(app.router().currentPage());
+                    m->abrirNuevo();
+                    return m->dialogoAbierto();
                 }};
     rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));

@@ -61,6 +61,27 @@ private Q_SLOTS:
         QVERIFY(!IconRegistry::hasLucide("no-existe"));
     }
 
+    // Every key a catalogue offers draws a picture of its own name's icon, never the fallback by
+    // accident (only the keys that share an icon on purpose draw another key's picture).
+    void everyCatalogueKeyDraws_data()
+    {
+        QTest::addColumn<QString>("clave");
+        QTest::addColumn<QString>("icono");
+        for (const QString &k : MetodoPagoIconos::claves())
+            QTest::newRow(qPrintable(QStringLiteral("pago ") + k)) << k << MetodoPagoIconos::nombreIcono(k);
+        for (const QString &k : TipoEquipoIconos::claves())
+            QTest::newRow(qPrintable(QStringLiteral("equipo ") + k)) << k << TipoEquipoIconos::nombreIcono(k);
+    }
+    void everyCatalogueKeyDraws()
+    {
+        QFETCH(QString, clave);
+        QFETCH(QString, icono);
+        QVERIFY(IconRegistry::hasLucide(icono));
+        QVERIFY(analizar(IconRegistry::renderLucide(icono, QSize(24, 24), Qt::black), Qt::black).pixeles > 10);
+        if (clave != QLatin1String("banknote") && clave != QLatin1String("laptop"))
+            QVERIFY(icono != QLatin1String("banknote") && icono != QLatin1String("laptop"));
+    }
+
     void lucideDrawnInTheColourAsked()
     {
         const QColor teal(0x14, 0xB8, 0xA6);

@@ -14,6 +14,8 @@
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
+#include "modules/configuracion/widgets/metodos_pago_manager.h"
+#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -269,8 +271,7 @@ QWidget *ConfiguracionPage::_crearSeccionPerfil()
 
 QWidget *ConfiguracionPage::_crearGestorTiposEquipo()
 {
-    // Slot: TipoEquipoManager.
-    return pendiente(QStringLiteral("Tipos de equipo"));
+    return new TipoEquipoManager;
 }
 
 QWidget *ConfiguracionPage::_crearGestorEstados()
@@ -281,8 +282,7 @@ QWidget *ConfiguracionPage::_crearGestorEstados()
 
 QWidget *ConfiguracionPage::_crearGestorMetodosPago()
 {
-    // Slot: MetodosPagoManager.
-    return pendiente(QStringLiteral("Métodos de pago"));
+    return new MetodosPagoManager;
 }
 
 void ConfiguracionPage::_abrirUsuarios()

@@ -1,0 +1,126 @@
+#pragma once
+
+#include "shared/widgets/form_dialog.h"
+
+#include <QIcon>
+#include <QList>
+#include <QPointer>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class BusyButton;
+class CircularProgress;
+class EmptyState;
+class IconPicker;
+class QCheckBox;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+class TextField;
+
+// One row of an icon catalogue of the settings (payment methods, equipment types) as the
+// managers show and edit it.
+struct ElementoCatalogo {
+    qint64 id = 0;
+    QString nombre;
+    QString descripcion;
+    QString icono;
+    bool requiereReferencia = false;
+};
+
+// What tells one catalogue from the other: its texts, its icons and whether its rows carry the
+// reference flag.
+struct CatalogoTextos {
+    QString nombreObjeto; // object name of the manager
+    QString iconoVacio;   // key of the empty state's icon
+    QString tituloVacio, textoVacio, botonVacio;
+    QString encabezado, pie, iconoPie;
+    bool pieCursiva = false;
+    QString tituloNuevo, tituloEditar, pistaNombre, pistaDescripcion;
+    QString creado, actualizado;
+    QString tituloEliminar;
+    bool conReferencia = false;
+    QStringList claves;
+    QString clavePorDefecto;
+    std::function<QIcon(const QString &, const QColor &)> icono;
+};
+
+// The dialog of one catalogue row: name, optional description, (for payment methods) the
+// reference flag, and the icon picker. `guardar` writes the values and throws on failure; the
+// dialog then shows the red bar and stays open with its inputs.
+class CatalogoDialog : public FormDialog {
+    Q_OBJECT
+public:
+    using Guardar = std::function<void(const ElementoCatalogo &)>;
+    CatalogoDialog(const CatalogoTextos &textos, const std::optional<ElementoCatalogo> &elemento, Guardar guardar,
+                   QWidget *parent = nullptr);
+
+    TextField *nombre() const { return m_nombre; }
+    TextField *descripcion() const { return m_descripcion; }
+    QCheckBox *referencia() const { return m_referencia; }
+    IconPicker *selector() const { return m_selector; }
+    BusyButton *botonGuardar() const { return m_guardar; }
+
+private:
+    void _guardar();
+
+    CatalogoTextos m_textos;
+    std::optional<ElementoCatalogo> m_elemento;
+    Guardar m_guardarFn;
+    TextField *m_nombre = nullptr;
+    TextField *m_descripcion = nullptr;
+    QCheckBox *m_referencia = nullptr;
+    IconPicker *m_selector = nullptr;
+    BusyButton *m_guardar = nullptr;
+    QPushButton *m_cancelar = nullptr;
+};
+
+// The shared manager of an icon catalogue: a spinner while it loads, then the holder's cached
+// rows as cards with "Editar" and "Eliminar" (or the empty state), rebuilt whenever the holder
+// notifies. Controls whose right on "configuracion" the user lacks are disabled; the holder checks
+// the right again on every write.
+class CatalogoManager : public QWidget {
+    Q_OBJECT
+public:
+    bool isLoading() const { return m_cargando; }
+    QList<QWidget *> tarjetas() const;
+    EmptyState *vacio() const { return m_vacio; }
+    QPushButton *botonAgregar() const { return m_agregar; }
+    QPushButton *botonEditar(int fila) const;
+    QPushButton *botonEliminar(int fila) const;
+    // The dialog opened last while it is shown (edit, new or delete question).
+    QDialog *dialogoAbierto() const { return m_dialogo; }
+
+    void abrirNuevo();
+    void abrirEditar(const ElementoCatalogo &e);
+    void confirmarEliminar(const ElementoCatalogo &e);
+
+protected:
+    CatalogoManager(CatalogoTextos textos, QWidget *parent);
+    // Starts the first load from the event loop (subclasses call it once built).
+    void iniciar();
+
+    virtual QList<ElementoCatalogo> _elementos() const = 0;
+    virtual void _cargarCatalogo() = 0;
+    virtual void _guardarElemento(const std::optional<ElementoCatalogo> &original, const ElementoCatalogo &e) = 0;
+    virtual void _eliminar(qint64 id) = 0;
+
+    void _cargarDatos();
+
+private:
+    void _reconstruir();
+    QWidget *_tarjeta(const ElementoCatalogo &e, QWidget *parent);
+
+    CatalogoTextos m_textos;
+    bool m_cargando = false;
+    QStackedWidget *m_pila = nullptr;
+    CircularProgress *m_spinner = nullptr;
+    EmptyState *m_vacio = nullptr;
+    QWidget *m_contenido = nullptr;
+    QVBoxLayout *m_lista = nullptr;
+    QPushButton *m_agregar = nullptr;
+    QList<QWidget *> m_tarjetas;
+    QPointer<QDialog> m_dialogo;
+};
