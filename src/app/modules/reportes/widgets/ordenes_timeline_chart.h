@@ -1,0 +1,31 @@
+#pragma once
+
+#include "modules/reportes/providers/reportes_provider.h"
+#include "modules/reportes/widgets/grafica_reporte.h"
+
+class QCategoryAxis;
+class QSplineSeries;
+class QValueAxis;
+
+// The orders taken in over the last seven days as a smooth blue line with a dot per day over a
+// faint filled area, the weekday under each dot; hovering a dot shows its count. The value axis
+// runs from 0 to the largest count + 2, labelled at every unit.
+class OrdenesTimelineChart : public GraficaReporte {
+    Q_OBJECT
+public:
+    explicit OrdenesTimelineChart(const QList<ReportesProvider::PuntoDia> &datos, QWidget *parent = nullptr);
+
+    // The largest value, 10 for no points.
+    static int maxY(const QList<ReportesProvider::PuntoDia> &datos);
+
+    QSplineSeries *linea() const { return m_linea; }
+    QCategoryAxis *ejeDias() const { return m_ejeX; }
+    QValueAxis *ejeValores() const { return m_ejeY; }
+    // The day labels under the points, oldest first.
+    QStringList etiquetasDias() const;
+
+private:
+    QSplineSeries *m_linea = nullptr;
+    QCategoryAxis *m_ejeX = nullptr;
+    QValueAxis *m_ejeY = nullptr;
+};
