@@ -18,7 +18,7 @@
 #include <QLabel>
 #include <QPieSeries>
 #include <QPieSlice>
-#include <QSplineSeries>
+#include <QScatterSeries>
 #include <QStackedBarSeries>
 #include <QValueAxis>
 #include <QtTest>
@@ -68,7 +68,7 @@ QList<int> conteos(const QBarSet *set)
     return out;
 }
 
-QList<int> ys(const QSplineSeries *s)
+QList<int> ys(const QScatterSeries *s)
 {
     QList<int> out;
     for (const QPointF &p : s->points())
@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(linea.tieneDatos());
         QVERIFY(!linea.vacio()->isVisible());
         QCOMPARE(linea.etiquetasDias(), kSemana);
-        QCOMPARE(ys(linea.linea()), (QList<int>{0, 0, 0, 0, 2, 0, 1}));
+        QCOMPARE(ys(linea.puntos()), (QList<int>{0, 0, 0, 0, 2, 0, 1}));
         QCOMPARE(linea.ejeValores()->max(), 4.0);
 
         // Twelve months ending with the current one.
@@ -129,6 +129,8 @@ private Q_SLOTS:
         QCOMPARE(serie->barSets().at(0)->color(), QColor(0xFF, 0x98, 0x00));
         QCOMPARE(serie->barSets().at(1)->color(), QColor(0x21, 0x96, 0xF3));
         QCOMPARE(estados.ejeValores()->max(), 2.4);
+        // Labels at whole counts only.
+        QCOMPARE(estados.ejeValores()->tickInterval(), 1.0);
         QCOMPARE(estados.textoTooltip(1), QStringLiteral("listo\n1"));
 
         // Every state's income, open ones too, as shares of the total.

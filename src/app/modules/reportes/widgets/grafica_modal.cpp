@@ -22,7 +22,8 @@ GraficaModal::GraficaModal(const QString &titulo, const QString &subtitulo, Graf
     QuorvTheme::setTone(m_subtitulo, QStringLiteral("muted"));
     contentLayout()->addWidget(m_subtitulo);
     grafica->setParent(this);
-    grafica->setMinimumHeight(340);
+    // Wide enough for the twelve month labels and the ring beside its legend.
+    grafica->setMinimumSize(600, 340);
     contentLayout()->addWidget(grafica, 1);
     setMaximumHeight(600);
     resize(800, 560);

@@ -8,6 +8,7 @@
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
+#include <cmath>
 
 const QList<QColor> OrdenesEstadoBarChart::kPaleta = {QColor(0xFF, 0x98, 0x00), QColor(0x21, 0x96, 0xF3),
                                                       QColor(0x4C, 0xAF, 0x50), QColor(0x9C, 0x27, 0xB0),
@@ -58,6 +59,10 @@ OrdenesEstadoBarChart::OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEs
     m_ejeY = new QValueAxis;
     m_ejeY->setRange(0, maximo > 0 ? maximo * 1.2 : 1.0);
     m_ejeY->setLabelFormat(QStringLiteral("%d"));
+    // Whole steps (about five labels), so that no two labels read the same rounded count.
+    m_ejeY->setTickType(QValueAxis::TicksDynamic);
+    m_ejeY->setTickAnchor(0);
+    m_ejeY->setTickInterval(std::max(1, int(std::ceil(maximo * 1.2 / 5.0))));
     estilizarEje(m_ejeY);
     chart()->addAxis(m_ejeY, Qt::AlignLeft);
     serie->attachAxis(m_ejeY);

@@ -6,7 +6,6 @@
 #include <QCursor>
 #include <QLineSeries>
 #include <QScatterSeries>
-#include <QSplineSeries>
 #include <QToolTip>
 #include <QValueAxis>
 #include <algorithm>
@@ -16,7 +15,8 @@ namespace {
 const QColor kClaro(0x42, 0xA5, 0xF5);
 const QColor kOscuro(0x19, 0x76, 0xD2);
 
-// The points of a Catmull-Rom curve through `p`, for the filled area under the line.
+// The points of a Catmull-Rom curve through `p`, never below 0: the line and the filled area under
+// it follow the same curve, and a day without orders never dips under the axis.
 QList<QPointF> curva(const QList<QPointF> &p)
 {
     if (p.size() < 3)
@@ -76,8 +76,8 @@ OrdenesTimelineChart::OrdenesTimelineChart(const QList<ReportesProvider::PuntoDi
     area->setPen(Qt::NoPen);
     chart()->addSeries(area);
 
-    m_linea = new QSplineSeries;
-    m_linea->append(puntos);
+    m_linea = new QLineSeries;
+    m_linea->append(curva(puntos));
     QLinearGradient trazo(0, 0, 1, 0);
     trazo.setCoordinateMode(QGradient::ObjectBoundingMode);
     trazo.setColorAt(0, kClaro);
@@ -87,7 +87,8 @@ OrdenesTimelineChart::OrdenesTimelineChart(const QList<ReportesProvider::PuntoDi
     m_linea->setPen(pluma);
     chart()->addSeries(m_linea);
 
-    auto *puntosSerie = new QScatterSeries;
+    m_puntos = new QScatterSeries;
+    auto *puntosSerie = m_puntos;
     puntosSerie->append(puntos);
     puntosSerie->setMarkerShape(QScatterSeries::MarkerShapeCircle);
     puntosSerie->setMarkerSize(12);

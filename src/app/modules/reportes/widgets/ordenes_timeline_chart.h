@@ -4,7 +4,8 @@
 #include "modules/reportes/widgets/grafica_reporte.h"
 
 class QCategoryAxis;
-class QSplineSeries;
+class QLineSeries;
+class QScatterSeries;
 class QValueAxis;
 
 // The orders taken in over the last seven days as a smooth blue line with a dot per day over a
@@ -18,14 +19,17 @@ public:
     // The largest value, 10 for no points.
     static int maxY(const QList<ReportesProvider::PuntoDia> &datos);
 
-    QSplineSeries *linea() const { return m_linea; }
+    // The smoothed curve, and the dots at the days' values.
+    QLineSeries *linea() const { return m_linea; }
+    QScatterSeries *puntos() const { return m_puntos; }
     QCategoryAxis *ejeDias() const { return m_ejeX; }
     QValueAxis *ejeValores() const { return m_ejeY; }
     // The day labels under the points, oldest first.
     QStringList etiquetasDias() const;
 
 private:
-    QSplineSeries *m_linea = nullptr;
+    QLineSeries *m_linea = nullptr;
+    QScatterSeries *m_puntos = nullptr;
     QCategoryAxis *m_ejeX = nullptr;
     QValueAxis *m_ejeY = nullptr;
 };
