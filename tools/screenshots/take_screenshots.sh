@@ -3,7 +3,7 @@
 # folder given: splash, login, first-run pages, the shell with every module, the customer pages and
 # the steps of the customer import, the equipment list, detail tabs, photo viewer and editor, the
 # inventory list and grid, the product editor and each step of the product import, the order
-# board, intake, detail and preview, the dashboard, the settings and users pages, not-found and
+# board, intake, detail and preview, the dashboard, the reports page and its charts, the settings and users pages, not-found and
 # error pages, the update dialog, the manual's index and topic pages. Runs offscreen, on a seeded
 # temporary database; nothing outside that folder is touched.
 #   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter] [--size=900x650 | --sizes=all]

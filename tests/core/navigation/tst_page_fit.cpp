@@ -36,6 +36,7 @@
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/reportes/pages/reportes_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/recibo_vista_previa_page.h"
@@ -420,6 +421,28 @@ QList<Row> extraRows()
                     dialog->show();
                     return dialog;
                 }};
+    rows << Row{QStringLiteral("reports: chart menu"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/reportes"));
+                    auto *page = qobject_cast<ReportesPage *>(app.router().currentPage());
+                    if (!page)
+                        return nullptr;
+                    page->mostrarMenuGraficas();
+                    return page->findChild<QDialog *>(QStringLiteral("menuGraficas"));
+                }};
+    const std::pair<const char *, ReportesPage::Grafica> graficas[] = {
+        {"reports: 7-day chart", ReportesPage::Grafica::Evolucion},
+        {"reports: monthly chart", ReportesPage::Grafica::Mensual},
+        {"reports: per-state chart", ReportesPage::Grafica::Estados},
+        {"reports: income chart", ReportesPage::Grafica::Ingresos}};
+    for (const auto &[nombre, grafica] : graficas)
+        rows << Row{QString::fromUtf8(nombre), true, true, [grafica](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/reportes"));
+                        auto *page = qobject_cast<ReportesPage *>(app.router().currentPage());
+                        if (!page)
+                            return nullptr;
+                        page->mostrarGrafica(grafica);
+                        return page->findChild<QDialog *>(QStringLiteral("graficaModal"));
+                    }};
     rows << Row{QStringLiteral("users page, a user's matrix"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
                     auto *page = new ConfiguracionUsuariosPage;

@@ -1,9 +1,8 @@
-// The pages of this module by route name ("reportes"). Until a page is registered here its route shows
-// a placeholder. One line per page, e.g.:
-//   pages.add(QStringLiteral("reportes"), [](const RouteMatch &) { return new ReportesPage; });
+// The pages of this module by route name ("reportes").
 #include "core/navigation/page_registry.h"
+#include "modules/reportes/pages/reportes_page.h"
 
 void registerReportesPages(PageRegistry &pages)
 {
-    Q_UNUSED(pages);
+    pages.add(QStringLiteral("reportes"), [](const RouteMatch &) { return new ReportesPage; });
 }

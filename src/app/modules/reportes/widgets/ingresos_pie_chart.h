@@ -1,0 +1,43 @@
+#pragma once
+
+#include "modules/reportes/providers/reportes_provider.h"
+#include "modules/reportes/widgets/grafica_reporte.h"
+
+class QGraphicsSimpleTextItem;
+class QGraphicsPathItem;
+class QPieSeries;
+
+// The income per state as a ring: one slice per state in the order of the map, coloured by
+// position (blue, orange, green, purple, red, teal), titled with its share of the total with one
+// decimal; the legend beside it lists each state with "$" and its amount. The slice under the
+// pointer stands out of the ring with a badge of its amount; leaving the chart clears it.
+class IngresosPieChart : public GraficaReporte {
+    Q_OBJECT
+public:
+    static const QList<QColor> kPaleta;
+
+    explicit IngresosPieChart(const ReportesProvider::MontoPorEstado &datos, QWidget *parent = nullptr);
+
+    QPieSeries *serie() const { return m_serie; }
+    // The slice under the pointer, -1 when none.
+    int indiceActivo() const { return m_indice; }
+    void setIndiceActivo(int indice);
+    // "$300" while a slice is active; empty otherwise.
+    QString textoBadge() const;
+    // The legend's lines, "<key>\n$<amount>" each.
+    QStringList textosLeyenda() const;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    void _colocarBadge();
+
+    ReportesProvider::MontoPorEstado m_datos;
+    QPieSeries *m_serie = nullptr;
+    QWidget *m_leyenda = nullptr;
+    QGraphicsPathItem *m_caja = nullptr;
+    QGraphicsSimpleTextItem *m_badge = nullptr;
+    int m_indice = -1;
+};

@@ -1,0 +1,87 @@
+#include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
+
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QChart>
+#include <QCursor>
+#include <QStackedBarSeries>
+#include <QToolTip>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
+
+const QList<QColor> OrdenesEstadoBarChart::kPaleta = {QColor(0xFF, 0x98, 0x00), QColor(0x21, 0x96, 0xF3),
+                                                      QColor(0x4C, 0xAF, 0x50), QColor(0x9C, 0x27, 0xB0),
+                                                      QColor(0xF4, 0x43, 0x36), QColor(0x00, 0x96, 0x88)};
+
+OrdenesEstadoBarChart::OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEstado &datos, QWidget *parent)
+    : GraficaReporte(parent), m_datos(datos)
+{
+    setObjectName(QStringLiteral("graficaEstados"));
+    // One set per state, holding its count in its own column only: every bar then takes its own
+    // colour while standing alone in its column.
+    auto *serie = new QStackedBarSeries;
+    serie->setBarWidth(0.5);
+    QStringList claves;
+    int maximo = 0;
+    for (int i = 0; i < m_datos.size(); ++i) {
+        claves << m_datos.at(i).first;
+        maximo = std::max(maximo, m_datos.at(i).second);
+        auto *set = new QBarSet(m_datos.at(i).first);
+        for (int j = 0; j < m_datos.size(); ++j)
+            *set << (j == i ? m_datos.at(i).second : 0);
+        const QColor color = kPaleta.at(i % kPaleta.size());
+        QColor base = color;
+        base.setAlphaF(0.7);
+        QLinearGradient degradado(0, 1, 0, 0);
+        degradado.setCoordinateMode(QGradient::ObjectBoundingMode);
+        degradado.setColorAt(0, base);
+        degradado.setColorAt(1, color);
+        set->setBrush(degradado);
+        set->setPen(Qt::NoPen);
+        set->setColor(color);
+        connect(set, &QBarSet::hovered, this, [this, i](bool dentro, int) {
+            if (dentro)
+                QToolTip::showText(QCursor::pos(), textoTooltip(i), this);
+            else
+                QToolTip::hideText();
+        });
+        serie->append(set);
+    }
+    chart()->addSeries(serie);
+    m_ejeX = new QBarCategoryAxis;
+    m_ejeX->append(claves);
+    m_ejeX->setLabelsAngle(-90);
+    m_ejeX->setGridLineVisible(false);
+    estilizarEje(m_ejeX);
+    chart()->addAxis(m_ejeX, Qt::AlignBottom);
+    serie->attachAxis(m_ejeX);
+    m_ejeY = new QValueAxis;
+    m_ejeY->setRange(0, maximo > 0 ? maximo * 1.2 : 1.0);
+    m_ejeY->setLabelFormat(QStringLiteral("%d"));
+    // Whole steps (about five labels), so that no two labels read the same rounded count.
+    m_ejeY->setTickType(QValueAxis::TicksDynamic);
+    m_ejeY->setTickAnchor(0);
+    m_ejeY->setTickInterval(std::max(1, int(std::ceil(maximo * 1.2 / 5.0))));
+    estilizarEje(m_ejeY);
+    chart()->addAxis(m_ejeY, Qt::AlignLeft);
+    serie->attachAxis(m_ejeY);
+    setTieneDatos(maximo > 0);
+}
+
+int OrdenesEstadoBarChart::valor(int i) const
+{
+    return i >= 0 && i < m_datos.size() ? m_datos.at(i).second : 0;
+}
+
+QColor OrdenesEstadoBarChart::color(int i) const
+{
+    return kPaleta.at(i % kPaleta.size());
+}
+
+QString OrdenesEstadoBarChart::textoTooltip(int i) const
+{
+    if (i < 0 || i >= m_datos.size())
+        return QString();
+    return m_datos.at(i).first + QLatin1Char('\n') + QString::number(m_datos.at(i).second);
+}

@@ -1,0 +1,330 @@
+// The reports page on a real database with a fixed clock: the summary cards, the per-state rows,
+// the date filter driven through its calendar (end day inclusive), the error view and the chart
+// openers.
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "modules/reportes/pages/reportes_page.h"
+#include "modules/reportes/providers/reportes_provider.h"
+#include "modules/reportes/widgets/filtro_fechas.h"
+#include "modules/reportes/widgets/grafica_modal.h"
+#include "modules/reportes/widgets/ingresos_pie_chart.h"
+#include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
+#include "modules/reportes/widgets/ordenes_mensuales_chart.h"
+#include "modules/reportes/widgets/ordenes_timeline_chart.h"
+#include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/form_dialog.h"
+#include "shared/widgets/stat_card.h"
+#include "shared/widgets/theme_icon.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+#include "support/ui_prueba.h"
+
+#include <QCalendarWidget>
+#include <QChartView>
+#include <QLabel>
+#include <QPieSeries>
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+// Saturday 15 March 2025, 10:00 local time.
+const QDateTime kAhora(QDate(2025, 3, 15), QTime(10, 0));
+
+QDateTime reloj()
+{
+    return kAhora;
+}
+
+// Six orders: every group, a state of neither group, intakes at both edges of January 2025.
+void fixture()
+{
+    struct Fila {
+        const char *estado;
+        const char *ingreso;
+        double costo;
+    };
+    const Fila filas[] = {
+        {"recepcion", "2025-01-01T00:00:00.000", 10},   {"entregado", "2025-01-31T18:30:00.000", 1234.4},
+        {"listo", "2025-02-01T00:00:00.000", 50},       {"en_proceso", "2025-01-15T12:00:00.000", 20},
+        {"cancelado", "2025-01-20T08:00:00.000", 5},    {"suspendido", "2025-03-14T09:00:00.000", 0},
+    };
+    for (const Fila &f : filas)
+        SQLiteService::database().insert("ordenes", {{"equipo_id", 1},
+                                                     {"cliente_id", 1},
+                                                     {"estado", f.estado},
+                                                     {"fecha_ingreso", f.ingreso},
+                                                     {"created_at", f.ingreso},
+                                                     {"updated_at", f.ingreso},
+                                                     {"costo_total", f.costo}});
+}
+
+QStringList valores(ReportesPage &p)
+{
+    QStringList out;
+    for (int i = 0; i < 4; ++i)
+        out << p.tarjeta(i)->value();
+    return out;
+}
+
+QStringList filas(ReportesPage &p)
+{
+    QStringList out;
+    for (QWidget *f : p.filasEstado())
+        out << f->accessibleName();
+    return out;
+}
+
+// Picks `dia` in the calendar of the Desde (or Hasta) button and accepts it.
+void elegir(ReportesPage &p, bool desde, const QDate &dia)
+{
+    p.filtro()->seleccionarFecha(desde);
+    auto *d = p.filtro()->findChild<FormDialog *>(QStringLiteral("elegirFechaReporte"));
+    QVERIFY(d);
+    auto *cal = d->findChild<QCalendarWidget *>();
+    QVERIFY(cal);
+    cal->setSelectedDate(dia);
+    QCOMPARE(cal->selectedDate(), dia);
+    d->setObjectName(QString()); // the next pick finds its own dialog
+    QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
+}
+
+template <typename T> T *ultimo(QWidget *padre)
+{
+    const QList<T *> l = padre->findChildren<T *>();
+    return l.isEmpty() ? nullptr : l.last();
+}
+
+} // namespace
+
+class TstReportesPage : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+
+    void resumenYEstados()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        fixture();
+        ReportesPage page;
+        page.resize(1280, 800);
+        page.show();
+        // Nothing loaded yet: the ring.
+        QCOMPARE(page.estados()->state(), ContentStates::State::Loading);
+        page.recargar();
+        QCOMPARE(page.estados()->state(), ContentStates::State::Content);
+        // 6 orders, 3 open, 2 closed, the closed ones' cost 1284.4 shown without decimals.
+        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1284"}));
+        QCOMPARE(page.tarjeta(3)->subtitleLabel()->text(), QStringLiteral("Órdenes cerradas"));
+        QCOMPARE(filas(page), (QStringList{"Recepción: 1", "En Proceso: 1", "Listo: 1", "Entregado: 1",
+                                           "Suspendido: 1", "cancelado: 1"}));
+        // The unknown state wears a grey tag.
+        auto *tag = page.filasEstado().last()->findChild<ThemeIcon *>();
+        QCOMPARE(tag->name(), QStringLiteral("label_outline"));
+        QVERIFY(!page.sinOrdenes()->isVisibleTo(&page));
+        QVERIFY(!page.filtro()->limpiar()->isVisibleTo(&page));
+        QVERIFY(!page.filtro()->chipRango()->isVisibleTo(&page));
+        QCOMPARE(page.filtro()->textoDesde()->text(), QStringLiteral("Seleccionar"));
+        guardarCaptura(&page, QStringLiteral("reportes"));
+    }
+
+    void montoEntero_data()
+    {
+        QTest::addColumn<double>("monto");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("cero") << 0.0 << "$0";
+        QTest::newRow("abajo") << 1234.4 << "$1234";
+        QTest::newRow("medio") << 1234.5 << "$1235";
+        QTest::newRow("grande sin separador") << 1234567.0 << "$1234567";
+    }
+
+    void montoEntero()
+    {
+        QFETCH(double, monto);
+        QFETCH(QString, texto);
+        QCOMPARE(ReportesPage::montoEntero(monto), texto);
+    }
+
+    // The range is picked through the calendars; the end day counts whole.
+    void filtroDeFechas_data()
+    {
+        QTest::addColumn<QDate>("desde");
+        QTest::addColumn<QDate>("hasta");
+        QTest::addColumn<QStringList>("tarjetas");
+        QTest::addColumn<QString>("rango");
+        QTest::newRow("enero entero, 31 a las 18:30 dentro")
+            << QDate(2025, 1, 1) << QDate(2025, 1, 31) << QStringList{"4", "2", "1", "$1234"}
+            << "Mostrando: 01/01/2025 - 31/01/2025";
+        QTest::newRow("un solo día") << QDate(2025, 2, 1) << QDate(2025, 2, 1) << QStringList{"1", "0", "1", "$50"}
+                                     << "Mostrando: 01/02/2025 - 01/02/2025";
+        QTest::newRow("solo desde: todas") << QDate(2025, 2, 1) << QDate() << QStringList{"6", "3", "2", "$1284"}
+                                           << "Desde: 01/02/2025";
+        QTest::newRow("solo hasta: todas") << QDate() << QDate(2025, 1, 1) << QStringList{"6", "3", "2", "$1284"}
+                                           << "Hasta: 01/01/2025";
+        QTest::newRow("desde después de hasta") << QDate(2025, 3, 1) << QDate(2025, 2, 1)
+                                                << QStringList{"0", "0", "0", "$0"}
+                                                << "Mostrando: 01/03/2025 - 01/02/2025";
+    }
+
+    void filtroDeFechas()
+    {
+        QFETCH(QDate, desde);
+        QFETCH(QDate, hasta);
+        QFETCH(QStringList, tarjetas);
+        QFETCH(QString, rango);
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        fixture();
+        ReportesPage page;
+        page.resize(900, 650);
+        page.show();
+        page.recargar();
+        if (desde.isValid())
+            elegir(page, true, desde);
+        if (hasta.isValid())
+            elegir(page, false, hasta);
+        QCOMPARE(page.estados()->state(), ContentStates::State::Content);
+        QCOMPARE(valores(page), tarjetas);
+        QCOMPARE(page.filtro()->rango()->text(), rango);
+        QVERIFY(page.filtro()->chipRango()->isVisibleTo(&page));
+        QVERIFY(page.filtro()->limpiar()->isVisibleTo(&page));
+        if (desde.isValid())
+            QCOMPARE(page.filtro()->textoDesde()->text(), desde.toString("dd/MM/yyyy"));
+        QCOMPARE(page.sinOrdenes()->isVisibleTo(&page), tarjetas.first() == QLatin1String("0"));
+
+        // "Limpiar": both dates gone, all orders again.
+        QTest::mouseClick(page.filtro()->limpiar(), Qt::LeftButton);
+        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1284"}));
+        QVERIFY(!page.filtro()->chipRango()->isVisibleTo(&page));
+        QVERIFY(!page.filtro()->limpiar()->isVisibleTo(&page));
+        QVERIFY(!providers.reportes().fechaInicio() && !providers.reportes().fechaFin());
+    }
+
+    // The range belongs to the holder: a page opened again shows it and loads with it.
+    void rangoSobreviveALaPagina()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        fixture();
+        {
+            ReportesPage page;
+            page.show();
+            page.recargar();
+            elegir(page, true, QDate(2025, 1, 1));
+            elegir(page, false, QDate(2025, 1, 31));
+        }
+        ReportesPage otra;
+        otra.show();
+        otra.recargar();
+        QCOMPARE(valores(otra), (QStringList{"4", "2", "1", "$1234"}));
+        QCOMPARE(otra.filtro()->rango()->text(), QStringLiteral("Mostrando: 01/01/2025 - 31/01/2025"));
+    }
+
+    void errorYReintentar()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        SQLiteService::database().execute(QStringLiteral("ALTER TABLE ordenes RENAME TO ordenes_aparte"));
+        ReportesPage page;
+        page.show();
+        page.recargar();
+        QCOMPARE(page.estados()->state(), ContentStates::State::Error);
+        QCOMPARE(page.estados()->errorTitle()->text(), QStringLiteral("Error al cargar reportes"));
+        // Put back, "Reintentar" loads.
+        SQLiteService::database().execute(QStringLiteral("ALTER TABLE ordenes_aparte RENAME TO ordenes"));
+        fixture();
+        QTest::mouseClick(page.estados()->retryButton(), Qt::LeftButton);
+        QCOMPARE(page.estados()->state(), ContentStates::State::Content);
+        QCOMPARE(page.tarjeta(0)->value(), QStringLiteral("6"));
+    }
+
+    // Without orders: zeros, the grey line, the orange bar for the per-state and income charts;
+    // the total card's menu still opens the series charts, which show their empty text.
+    void sinOrdenes()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        ReportesPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        QCOMPARE(valores(page), (QStringList{"0", "0", "0", "$0"}));
+        QVERIFY(page.sinOrdenes()->isVisibleTo(&page));
+        QVERIFY(page.filasEstado().isEmpty());
+        for (int tarjeta : {1, 2, 3}) {
+            QTest::mouseClick(page.tarjeta(tarjeta)->actionButton(), Qt::LeftButton);
+            QCOMPARE(textosBarras(&page).value(0), QStringLiteral("No hay datos suficientes para mostrar la gráfica"));
+            QVERIFY(!page.findChild<GraficaModal *>());
+        }
+        QTest::mouseClick(page.tarjeta(0)->actionButton(), Qt::LeftButton);
+        auto *menu = page.findChild<FormDialog *>(QStringLiteral("menuGraficas"));
+        QVERIFY(menu);
+        QCOMPARE(menu->titleLabel()->text(), QStringLiteral("Selecciona un periodo"));
+        const QList<ClickablePanel *> opciones = menu->findChildren<ClickablePanel *>(QStringLiteral("opcionGrafica"));
+        QCOMPARE(opciones.size(), 2);
+        QCOMPARE(opciones.at(0)->accessibleName(), QStringLiteral("Últimos 7 días"));
+        QCOMPARE(opciones.at(1)->accessibleName(), QStringLiteral("Último año (mensual)"));
+        QTest::mouseClick(opciones.at(1), Qt::LeftButton);
+        auto *modal = page.findChild<GraficaModal *>();
+        QVERIFY(modal);
+        QCOMPARE(modal->titleLabel()->text(), QStringLiteral("Evolución Mensual"));
+        QCOMPARE(modal->subtitulo()->text(), QStringLiteral("Último año"));
+        auto *mensual = qobject_cast<OrdenesMensualesChart *>(modal->grafica());
+        QVERIFY(mensual);
+        QVERIFY(!mensual->tieneDatos());
+        QTRY_VERIFY(mensual->vacio()->isVisible());
+        QCOMPARE(mensual->vacio()->text(), QStringLiteral("No hay datos para mostrar"));
+        modal->close();
+    }
+
+    // With orders each card opens its chart over the data of the moment.
+    void abreGraficas_data()
+    {
+        QTest::addColumn<int>("tarjeta");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo");
+        QTest::addColumn<QString>("clase");
+        QTest::newRow("abiertas") << 1 << "Distribución por Estado" << "Todas las órdenes" << "OrdenesEstadoBarChart";
+        QTest::newRow("cerradas") << 2 << "Distribución por Estado" << "Todas las órdenes" << "OrdenesEstadoBarChart";
+        QTest::newRow("ingresos") << 3 << "Distribución de Ingresos" << "Por estado de orden" << "IngresosPieChart";
+    }
+
+    void abreGraficas()
+    {
+        QFETCH(int, tarjeta);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        QFETCH(QString, clase);
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        fixture();
+        ReportesPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        QTest::mouseClick(page.tarjeta(tarjeta)->actionButton(), Qt::LeftButton);
+        auto *modal = ultimo<GraficaModal>(&page);
+        QVERIFY(modal);
+        QCOMPARE(modal->titleLabel()->text(), titulo);
+        QCOMPARE(modal->subtitulo()->text(), subtitulo);
+        QCOMPARE(QString::fromLatin1(modal->grafica()->metaObject()->className()), clase);
+        QVERIFY(modal->grafica()->tieneDatos());
+        QTRY_VERIFY(modal->grafica()->vista()->isVisible());
+        QVERIFY(modal->width() <= 800 && modal->height() <= 600);
+        if (auto *pie = qobject_cast<IngresosPieChart *>(modal->grafica()))
+            QCOMPARE(pie->serie()->count(), 6);
+        modal->close();
+    }
+};
+
+QTEST_MAIN(TstReportesPage)
+#include "tst_reportes_page.moc"

@@ -1,0 +1,52 @@
+// Screenshot steps of the reports: the page over the seeded orders, the chart menu, and each of
+// the four charts in its dialog.
+
+#include "screenshots.h"
+
+#include "core/navigation/app_router.h"
+#include "modules/reportes/pages/reportes_page.h"
+
+using namespace Shots;
+
+namespace {
+
+ReportesPage *abrirReportes(QuorvexApp &app)
+{
+    app.router().go(QStringLiteral("/reportes"));
+    wait(100);
+    return qobject_cast<ReportesPage *>(app.router().currentPage());
+}
+
+// Opens a chart over the page and answers its dialog for the picture.
+Step grafica(const QString &nombre, ReportesPage::Grafica cual)
+{
+    return {nombre, kAdmin, [cual](QuorvexApp &app) -> QWidget * {
+                ReportesPage *page = abrirReportes(app);
+                if (!page)
+                    return nullptr;
+                page->mostrarGrafica(cual);
+                wait(150);
+                return page->findChild<QDialog *>(QStringLiteral("graficaModal"));
+            }};
+}
+
+void pasos(QList<Step> &s)
+{
+    s.append({QStringLiteral("reportes"), kAdmin, go(QStringLiteral("/reportes"))});
+    s.append({QStringLiteral("reportes-menu-graficas"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  ReportesPage *page = abrirReportes(app);
+                  if (!page)
+                      return nullptr;
+                  page->mostrarMenuGraficas();
+                  wait(100);
+                  return page->findChild<QDialog *>(QStringLiteral("menuGraficas"));
+              }});
+    s.append(grafica(QStringLiteral("reportes-grafica-evolucion"), ReportesPage::Grafica::Evolucion));
+    s.append(grafica(QStringLiteral("reportes-grafica-mensual"), ReportesPage::Grafica::Mensual));
+    s.append(grafica(QStringLiteral("reportes-grafica-estados"), ReportesPage::Grafica::Estados));
+    s.append(grafica(QStringLiteral("reportes-grafica-ingresos"), ReportesPage::Grafica::Ingresos));
+}
+
+} // namespace
+
+SCREENSHOT_STEPS(65, pasos)
