@@ -391,6 +391,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
     d->setObjectName(QStringLiteral("dialogoNuevoEstado"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(560);
+    d->setMinimumWidth(480);
     auto *nombre = new TextField(QStringLiteral("Nombre *"), d);
     nombre->setObjectName(QStringLiteral("nombre"));
     nombre->setHint(QStringLiteral("Ej: Esperando Repuesto"));
@@ -448,6 +449,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
     d->setObjectName(QStringLiteral("dialogoEditarEstado"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(560);
+    d->setMinimumWidth(480);
     auto *clave = new TextField(QStringLiteral("Clave"), d);
     clave->setObjectName(QStringLiteral("clave"));
     clave->setText(estado.clave);
