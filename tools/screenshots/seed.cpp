@@ -4,10 +4,10 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "core/navigation/app_router.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 #include "shared/models/orden.h"
@@ -50,14 +50,15 @@ QString drawLogo(const QString &folder)
 
 void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
 {
-    SQLiteService::database().insert(QStringLiteral("permisos"), {{QStringLiteral("tecnico_id"), tecnicoId},
-                                                                  {QStringLiteral("modulo"), modulo},
-                                                                  {QStringLiteral("puede_ver"), ver ? 1 : 0},
-                                                                  {QStringLiteral("puede_crear"), ver ? 1 : 0},
-                                                                  {QStringLiteral("puede_editar"), ver ? 1 : 0},
-                                                                  {QStringLiteral("puede_eliminar"), 0},
-                                                                  {QStringLiteral("created_at"), IsoDate::now()},
-                                                                  {QStringLiteral("updated_at"), IsoDate::now()}},
+    SQLiteService::database().insert(QStringLiteral("permisos"),
+                                     {{QStringLiteral("tecnico_id"), tecnicoId},
+                                      {QStringLiteral("modulo"), modulo},
+                                      {QStringLiteral("puede_ver"), ver ? 1 : 0},
+                                      {QStringLiteral("puede_crear"), ver ? 1 : 0},
+                                      {QStringLiteral("puede_editar"), ver ? 1 : 0},
+                                      {QStringLiteral("puede_eliminar"), 0},
+                                      {QStringLiteral("created_at"), IsoDate::now()},
+                                      {QStringLiteral("updated_at"), IsoDate::now()}},
                                      Database::Conflict::Replace); // over the role's default row
 }
 
@@ -87,26 +88,26 @@ QString drawDevicePhoto(const QString &folder, int n, const QSize &size, const Q
 // them names a file that is gone, so its tile shows the broken-image look).
 void seedEquipoCompleto(const QString &folder)
 {
-    SQLiteService::database().update(QStringLiteral("equipos"),
-                                     {{QStringLiteral("tipo"), QStringLiteral("Computadora")},
-                                      {QStringLiteral("numero_serie"), QStringLiteral("SN-4F7K2Q9")},
-                                      {QStringLiteral("observaciones"),
-                                       QStringLiteral("Pantalla con rayones leves en la esquina superior. "
-                                                      "Cargador original incluido.")}},
-                                     QStringLiteral("id = ?"), {1});
+    SQLiteService::database().update(
+        QStringLiteral("equipos"),
+        {{QStringLiteral("tipo"), QStringLiteral("Computadora")},
+         {QStringLiteral("numero_serie"), QStringLiteral("SN-4F7K2Q9")},
+         {QStringLiteral("observaciones"), QStringLiteral("Pantalla con rayones leves en la esquina superior. "
+                                                          "Cargador original incluido.")}},
+        QStringLiteral("id = ?"), {1});
     const QList<QPair<QString, QString>> ordenes = {
         {EstadoOrden::listo, QStringLiteral("Cambio de batería")},
         {EstadoOrden::entregado, QStringLiteral("Limpieza interna y cambio de pasta térmica")},
         {QStringLiteral("suspendido"), QString()},
     };
     for (const auto &o : ordenes)
-        SQLiteService::insertOrden(Orden{.equipoId = 1,
-                                         .clienteId = 1,
-                                         .tecnicoAsignado = kTecnico,
-                                         .estado = o.first,
-                                         .problemaReportado = o.second.isEmpty() ? std::nullopt
-                                                                                 : std::optional<QString>(o.second)}
-                                       .toMap());
+        SQLiteService::insertOrden(
+            Orden{.equipoId = 1,
+                  .clienteId = 1,
+                  .tecnicoAsignado = kTecnico,
+                  .estado = o.first,
+                  .problemaReportado = o.second.isEmpty() ? std::nullopt : std::optional<QString>(o.second)}
+                .toMap());
     const QList<QPair<QSize, QColor>> fotos = {
         {QSize(1600, 1200), QColor(0x0D, 0x94, 0x88)},
         {QSize(1200, 1600), QColor(0xF5, 0x9E, 0x0B)},
@@ -114,11 +115,11 @@ void seedEquipoCompleto(const QString &folder)
         {QSize(1000, 1000), QColor(0xEF, 0x44, 0x44)},
     };
     for (int i = 0; i < fotos.size(); ++i)
-        SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
-                                                   .rutaFoto = drawDevicePhoto(folder, i + 1, fotos[i].first,
-                                                                               fotos[i].second),
-                                                   .fechaCaptura = QDateTime::currentDateTime().addSecs(-60 * i)}
-                                            .toMap());
+        SQLiteService::insertFotoEquipo(
+            FotoEquipo{.equipoId = 1,
+                       .rutaFoto = drawDevicePhoto(folder, i + 1, fotos[i].first, fotos[i].second),
+                       .fechaCaptura = QDateTime::currentDateTime().addSecs(-60 * i)}
+                .toMap());
     SQLiteService::insertFotoEquipo(FotoEquipo{.equipoId = 1,
                                                .rutaFoto = QDir(folder).filePath(QStringLiteral("ya_no_existe.jpg")),
                                                .fechaCaptura = QDateTime::currentDateTime().addDays(-1)}
@@ -171,9 +172,25 @@ void Shots::seed(const QString &folder)
                                        .toMap());
     }
     seedEquipoCompleto(folder);
+    // Two custom order states for the settings' state manager.
+    const QList<QStringList> estados = {
+        {QStringLiteral("esperando_repuesto"), QStringLiteral("Esperando Repuesto"),
+         QStringLiteral("Orden pausada esperando llegada de piezas"), QStringLiteral("#FF9800")},
+        {QStringLiteral("presupuestado"), QStringLiteral("Presupuestado"), QString(), QStringLiteral("#9C27B0")},
+    };
+    for (int i = 0; i < estados.size(); ++i)
+        SQLiteService::database().insert(
+            QStringLiteral("estados_orden_custom"),
+            {{QStringLiteral("clave"), estados[i][0]},
+             {QStringLiteral("nombre"), estados[i][1]},
+             {QStringLiteral("descripcion"), estados[i][2].isEmpty() ? QVariant() : QVariant(estados[i][2])},
+             {QStringLiteral("color"), estados[i][3]},
+             {QStringLiteral("orden"), i},
+             {QStringLiteral("activo"), 1},
+             {QStringLiteral("created_at"), IsoDate::now()},
+             {QStringLiteral("updated_at"), IsoDate::now()}});
     auth.logout();
 }
-
 
 QString Shots::logoPath()
 {

@@ -4,20 +4,24 @@
 
 #include "screenshots.h"
 
+#include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
-#include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
+#include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
-#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/pages/licencia_page.h"
-#include "modules/configuracion/widgets/editar_usuario_dialog.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
-#include "modules/configuracion/widgets/permisos_roles_widget.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/estado_orden_manager.h"
+#include "modules/configuracion/widgets/metodos_pago_manager.h"
+#include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/form_dialog.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -143,21 +147,47 @@ std::function<QWidget *(QuorvexApp &)> dialogoCatalogo(bool editar)
     };
 }
 
+// The "Órdenes" section scrolled to the state manager; 1 opens its new-state dialog, 2 the edit
+// dialog of the first custom state.
+std::function<QWidget *(QuorvexApp &)> estados(int vista)
+{
+    return [vista](QuorvexApp &app) -> QWidget * {
+        seccionAbierta(QStringLiteral("Órdenes"))(app);
+        auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+        auto *m = page ? page->findChild<EstadoOrdenManager *>() : nullptr;
+        if (!m)
+            return nullptr;
+        waitUntil([m] { return !m->isLoading(); });
+        if (auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("listaSecciones")))
+            scroll->verticalScrollBar()->setValue(m->mapTo(scroll->widget(), QPoint(0, 0)).y() - 120);
+        if (vista == 1)
+            return m->_mostrarDialogoNuevoEstado();
+        const QList<EstadoOrdenConfig> lista = app.providers().configuracion().estadosCustom();
+        if (vista == 2 && !lista.isEmpty())
+            return m->_mostrarDialogoEditarEstado(lista.first());
+        return nullptr;
+    };
+}
+
 void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("configuracion"), kAdmin, go(QStringLiteral("/configuracion"))});
     s.append({QStringLiteral("configuracion-tecnico"), kTecnico, go(QStringLiteral("/configuracion"))});
-    for (const QString &t : {QStringLiteral("Taller"), QStringLiteral("Órdenes"), QStringLiteral("Pagos"),
-                             QStringLiteral("Sistema")})
+    for (const QString &t :
+         {QStringLiteral("Taller"), QStringLiteral("Órdenes"), QStringLiteral("Pagos"), QStringLiteral("Sistema")})
         s.append({QStringLiteral("configuracion-") + t.toLower().replace(QStringLiteral("ó"), QStringLiteral("o")),
                   kAdmin, seccionAbierta(t)});
     s.append({QStringLiteral("configuracion-metodo-pago-nuevo"), kAdmin, dialogoCatalogo<MetodosPagoManager>(false)});
     s.append({QStringLiteral("configuracion-metodo-pago-editar"), kAdmin, dialogoCatalogo<MetodosPagoManager>(true)});
     s.append({QStringLiteral("configuracion-tipo-equipo-nuevo"), kAdmin, dialogoCatalogo<TipoEquipoManager>(false)});
     s.append({QStringLiteral("configuracion-tipo-equipo-editar"), kAdmin, dialogoCatalogo<TipoEquipoManager>(true)});
+    s.append({QStringLiteral("configuracion-estados"), kAdmin, estados(0)});
+    s.append({QStringLiteral("configuracion-estado-nuevo"), kAdmin, estados(1)});
+    s.append({QStringLiteral("configuracion-estado-editar"), kAdmin, estados(2)});
     s.append({QStringLiteral("configuracion-restaurar"), kAdmin, dialogoSistema(true)});
     s.append({QStringLiteral("configuracion-reset-1"), kAdmin, dialogoSistema(false)});
-    s.append({QStringLiteral("configuracion-reset-2"), kAdmin, dialogoSistema(false, {QStringLiteral("No hice backup")})});
+    s.append(
+        {QStringLiteral("configuracion-reset-2"), kAdmin, dialogoSistema(false, {QStringLiteral("No hice backup")})});
     s.append({QStringLiteral("configuracion-reset-3"), kAdmin,
               dialogoSistema(false, {QStringLiteral("Sí, ya hice backup")}, QStringLiteral("Borrar todo"))});
     s.append({QStringLiteral("usuarios"), kAdmin, usuarios(0)});

@@ -1,12 +1,13 @@
 // The gallery's sheet of chips and the board and form pieces of the kit: choice chips (one
 // selected, one disabled), an input chip with its cross, a header button with its "filter in
-// force" dot, an icon heading with labelled values in a tinted box, a section card with an icon,
-// a dialog with a title icon and a close button, and a row of fixed-width columns in a sideways
-// scroll area with a small empty state.
+// force" dot, colour swatches (one chosen, one plain sample), an icon heading with labelled
+// values in a tinted box, a section card with an icon, a dialog with a title icon and a close
+// button, and a row of fixed-width columns in a sideways scroll area with a small empty state.
 
 #include "gallery.h"
 
 #include "shared/widgets/chip.h"
+#include "shared/widgets/color_swatch.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/horizontal_scroll_area.h"
@@ -60,6 +61,25 @@ std::unique_ptr<QWidget> buildChipsSheet()
     fila->addWidget(boton);
     fila->addStretch(1);
     col->addLayout(fila);
+
+    // Colour choices (one chosen) and a plain sample.
+    auto *colores = new QHBoxLayout;
+    colores->setSpacing(0);
+    auto *grupoColor = new QButtonGroup(page.get());
+    const QList<std::pair<QColor, QString>> muestras = {{QColor(0x2196F3), QStringLiteral("Azul")},
+                                                        {QColor(0x4CAF50), QStringLiteral("Verde")},
+                                                        {QColor(0xFF9800), QStringLiteral("Naranja")}};
+    for (const auto &[color, nombre] : muestras) {
+        auto *s = new ColorSwatch(color, nombre, 48, page.get());
+        s->setCheckable(true);
+        grupoColor->addButton(s);
+        colores->addWidget(s);
+    }
+    grupoColor->buttons().at(1)->setChecked(true);
+    colores->addSpacing(16);
+    colores->addWidget(new ColorSwatch(QColor(0xE91E63), QStringLiteral("Rosa"), 32, page.get()), 0, Qt::AlignVCenter);
+    colores->addStretch(1);
+    col->addLayout(colores);
 
     // A tinted box with an icon heading and labelled values.
     auto *caja = new PanelFrame(PanelFrame::Look::Tint, QColor(0x10B981), page.get());

@@ -22,6 +22,7 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
@@ -482,6 +483,24 @@ QList<Row> extraRows()
                     m->abrirNuevo();
                     return m->dialogoAbierto();
                 }};
+    for (bool edicion : {false, true})
+        rows << Row{edicion ? QStringLiteral("edit-state dialog") : QStringLiteral("new-state dialog"), true, true,
+                    [edicion](QuorvexApp &app) -> QWidget * {
+                        app.router().go(QStringLiteral("/configuracion"));
+                        auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+                        if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 5000))
+                            return nullptr;
+                        auto *m = page->findChild<EstadoOrdenManager *>();
+                        if (!m)
+                            return nullptr;
+                        if (!edicion)
+                            return m->_mostrarDialogoNuevoEstado();
+                        return m->_mostrarDialogoEditarEstado(EstadoOrdenConfig{
+                            .id = 1, .clave = QStringLiteral("esperando_repuesto"),
+                            .nombre = QStringLiteral("Esperando Repuesto"),
+                            .descripcion = QStringLiteral("Orden pausada esperando llegada de piezas"),
+                            .color = QStringLiteral("#FF9800")});
+                    }};
     rows << Row{QStringLiteral("licence page"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
                     app.router().pushPage(new LicenciaPage);

@@ -11,6 +11,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
+#include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
@@ -276,8 +277,7 @@ QWidget *ConfiguracionPage::_crearGestorTiposEquipo()
 
 QWidget *ConfiguracionPage::_crearGestorEstados()
 {
-    // Slot: EstadoOrdenManager.
-    return pendiente(QStringLiteral("Estados de órdenes"));
+    return new EstadoOrdenManager;
 }
 
 QWidget *ConfiguracionPage::_crearGestorMetodosPago()

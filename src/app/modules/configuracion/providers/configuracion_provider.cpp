@@ -128,6 +128,33 @@ void actualizar(const Catalogo &c, QList<T> &cache, const T &registro, Configura
     }
 }
 
+template <typename T>
+void reordenar(const Catalogo &c, QList<T> &cache, const QList<T> &registros, ConfiguracionProvider *holder)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            const QString ahora = IsoDate::now();
+            for (const T &r : registros)
+                db.update(c.tabla, {{QStringLiteral("orden"), r.orden}, {QStringLiteral("updated_at"), ahora}},
+                          QStringLiteral("id = ?"), {orNull(r.id)});
+        });
+        for (const T &r : registros) {
+            const auto it = std::find_if(cache.begin(), cache.end(), [&](const T &x) { return x.id == r.id; });
+            if (it != cache.end())
+                it->orden = r.orden;
+        }
+        ordenarPorOrden(cache);
+        Q_EMIT holder->changed();
+        for (const T &r : registros)
+            Log::line(QStringLiteral("✅ ") + c.tipo + QStringLiteral(" actualizado: ") + r.nombre);
+    } catch (const std::exception &e) {
+        Log::line(c.errorActualizar + errorText(e));
+        throw;
+    }
+}
+
 template <typename T> void eliminar(const Catalogo &c, QList<T> &cache, qint64 id, ConfiguracionProvider *holder)
 {
     try {
@@ -324,6 +351,11 @@ void ConfiguracionProvider::deleteTipoEquipo(qint64 id)
 void ConfiguracionProvider::deleteMetodoPago(qint64 id)
 {
     eliminar(kMetodos, m_metodosPago, id, this);
+}
+
+void ConfiguracionProvider::reordenarEstadosCustom(const QList<EstadoOrdenConfig> &estados)
+{
+    reordenar(kEstados, m_estadosCustom, estados, this);
 }
 
 void ConfiguracionProvider::deleteEstadoCustom(qint64 id)

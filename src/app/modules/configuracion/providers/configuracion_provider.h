@@ -60,6 +60,9 @@ public:
     void updateTipoEquipo(const TipoEquipoConfig &tipo);
     void updateMetodoPago(const MetodoPagoConfig &metodo);
     void updateEstadoCustom(const EstadoOrdenConfig &estado);
+    // Stores each given state's `orden` in ONE transaction, so a failed write leaves every
+    // position as it was; then the cache holds the given records, sorted, and one change is sent.
+    void reordenarEstadosCustom(const QList<EstadoOrdenConfig> &estados);
     // Soft delete: the row stays with activo 0.
     void deleteTipoEquipo(qint64 id);
     void deleteMetodoPago(qint64 id);
