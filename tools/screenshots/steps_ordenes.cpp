@@ -10,8 +10,6 @@
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
-#include "modules/ordenes/pages/recibo_vista_previa_page.h"
-#include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
@@ -310,15 +308,6 @@ void pasos(QList<Step> &s)
              SQLiteService::database().execute(QStringLiteral("DELETE FROM ordenes WHERE id > 6"));
              SQLiteService::database().execute(QStringLiteral("DELETE FROM estado_fisico"));
              SQLiteService::database().execute(QStringLiteral("DELETE FROM equipos WHERE id > 3"));
-         }},
-        {QStringLiteral("orden-recibo-vista-previa"), kAdmin,
-         [](QuorvexApp &app) -> QWidget * {
-             tablero(app);
-             const Orden orden = Orden::fromMap(*SQLiteService::getOrdenById(1));
-             auto *page = new ReciboVistaPreviaPage(orden, ReciboService::leerTallerConfig());
-             app.router().pushPage(page);
-             waitUntil([page] { return !page->paginas().isEmpty(); });
-             return nullptr;
          }},
         {QStringLiteral("ordenes-tablero-tecnico"), kTecnico,
          [](QuorvexApp &app) -> QWidget * {

@@ -40,8 +40,6 @@
 #include "modules/reportes/pages/reportes_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
-#include "modules/ordenes/pages/recibo_vista_previa_page.h"
-#include "modules/ordenes/services/recibo_service.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
 #include "modules/inventario/services/import_export_productos_service.h"
@@ -332,14 +330,6 @@ QList<Row> extraRows()
                         return nullptr;
                     page->_agregarRepuestoManual();
                     return page->dialogoAbierto();
-                }};
-    rows << Row{QStringLiteral("receipt preview"), true, true, [](QuorvexApp &app) -> QWidget * {
-                    app.router().go(QStringLiteral("/ordenes"));
-                    auto *page = new ReciboVistaPreviaPage(Orden::fromMap(*SQLiteService::getOrdenById(1)),
-                                                           ReciboService::leerTallerConfig());
-                    app.router().pushPage(page);
-                    // Its pages are drawn off the UI thread; the window shows them once they are.
-                    return QTest::qWaitFor([page] { return !page->paginas().isEmpty(); }, 20000) ? nullptr : page;
                 }};
     // The inventory with products: the list, the grid, scanner mode, the editor of a product.
     const auto producto = [] {

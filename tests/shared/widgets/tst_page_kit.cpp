@@ -11,6 +11,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/list_page_frame.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -26,6 +27,7 @@
 #include <QListView>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -64,6 +66,7 @@ private slots:
     void detailBarHasOneHeightAndElides();
     void badgeTextReadsOnItsTint_data();
     void badgeTextReadsOnItsTint();
+    void clearedLayoutLeavesNothingBehind();
 };
 
 void TstPageKit::emptyStateButtonActs()
@@ -566,6 +569,40 @@ void TstPageKit::badgeTextReadsOnItsTint()
                                        .arg(badge.textColor().name(), badge.fillColor().name())
                                        .arg(r, 0, 'f', 2)));
     QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+void TstPageKit::clearedLayoutLeavesNothingBehind()
+{
+    QWidget page;
+    auto *column = new QVBoxLayout(&page);
+    auto *top = new QLabel("Arriba", &page);
+    column->addWidget(top);
+    auto *row = new QHBoxLayout;
+    column->addLayout(row);
+    auto *nested = new QPushButton("Dentro", &page);
+    row->addWidget(nested);
+    column->addStretch(1);
+    page.show();
+    QPointer<QWidget> a(top), b(nested);
+
+    clearLayout(column);
+    QCOMPARE(column->count(), 0);
+    QCOMPARE(page.layout(), column);
+    // A widget of a nested layout goes too: it must not stay on the page, unmanaged.
+    QVERIFY(a->isHidden() && b->isHidden());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(a.isNull() && b.isNull());
+    column->addWidget(new QLabel("Nuevo", &page));
+    QCOMPARE(column->count(), 1);
+
+    // A card's caption kept, what follows it cleared.
+    column->addWidget(new QLabel("Después", &page));
+    QPointer<QWidget> caption(column->itemAt(0)->widget());
+    clearLayout(column, 1);
+    QCOMPARE(column->count(), 1);
+    QCOMPARE(column->itemAt(0)->widget(), caption.data());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!caption.isNull());
 }
 
 QTEST_MAIN(TstPageKit)

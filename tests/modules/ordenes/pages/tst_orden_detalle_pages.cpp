@@ -9,15 +9,22 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
+#include "modules/ordenes/models/productos_busqueda_model.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/orden_editar_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/text_field.h"
 #include "support/bd_prueba.h"
 #include "support/pdf_probe.h"
@@ -155,12 +162,14 @@ private slots:
     void accionPrimariaRecorreLosEstados();
     void cancelarLaConfirmacionNoEscribe();
     void entregaOfreceCasoTecnico();
+    void entregaGuardaElCasoDelDialogoReal();
     void selectorRechazaLoQueLaTablaNoPermite();
     void edicionGuardaYDevuelveVerdadero();
     void fallaAlGuardarMuestraBarraRoja();
     void sinDerechoDeEditar();
     void idDesconocido();
     void repuestosDesdeLaPagina();
+    void repuestoDelInventarioPorElBuscador();
     void editorDeCostos();
     void vistaPreviaAmbosFormatosEImpresionPdf();
     void exportarDesdeLaVistaPrevia();
@@ -250,6 +259,49 @@ void TestOrdenDetallePages::entregaOfreceCasoTecnico()
     QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
     // A delivered order is never overdue, whatever its estimated date.
     QVERIFY(!p->etiquetaAtrasada());
+}
+
+void TestOrdenDetallePages::entregaGuardaElCasoDelDialogoReal()
+{
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    SQLiteService::database().update("ordenes", {{"solucion", "Cambio de pin"}}, "id = ?", {id});
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+
+    // The delivery is confirmed; then, in the dialog the page opens by itself, the user gives the
+    // case a title, keeps the solution filled in from the order and saves.
+    Respondedor si(true);
+    QString solucionOfrecida, equipoOfrecido;
+    bool guardo = false;
+    QTimer manos;
+    QObject::connect(&manos, &QTimer::timeout, [&] {
+        auto *d = qobject_cast<CrearCasoTecnicoDialog *>(QApplication::activeModalWidget());
+        if (!d || guardo)
+            return;
+        solucionOfrecida = d->solucionField()->text();
+        equipoOfrecido = d->equipoChip() ? d->equipoChip()->fullText() : QString();
+        teclear(d->tituloField()->lineEdit(), "Samsung A54 no carga");
+        guardo = true;
+        d->guardarButton()->click();
+    });
+    manos.start(10);
+    p->botonPrimario()->click();
+    manos.stop();
+
+    QVERIFY(guardo);
+    QCOMPARE(solucionOfrecida, QString("Cambio de pin"));
+    QVERIFY2(equipoOfrecido.contains("Samsung A54"), qPrintable(equipoOfrecido));
+    const RowList casos = SQLiteService::database().rawQuery(
+        "SELECT titulo_tecnico, solucion, descripcion_falla, orden_id_origen FROM casos_tecnicos");
+    QCOMPARE(casos.size(), 1);
+    QCOMPARE(casos[0].value("orden_id_origen").toLongLong(), id);
+    QCOMPARE(casos[0].value("titulo_tecnico").toString(), QString("Samsung A54 no carga"));
+    QCOMPARE(casos[0].value("solucion").toString(), QString("Cambio de pin"));
+    QCOMPARE(casos[0].value("descripcion_falla").toString(), QString("No carga"));
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
+    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
 }
 
 void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
@@ -391,6 +443,60 @@ void TestOrdenDetallePages::repuestosDesdeLaPagina()
     QCOMPARE(SQLiteService::database().rawQuery("SELECT stock_actual FROM inventario WHERE id = ?", {bateria})
                  .first().value("stock_actual").toInt(), 5);
     QCOMPARE(p->subtotalEdicion(), 110.0);
+}
+
+void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.producto("Batería", 5, 25.0);
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+
+    // The user's hands on the two modal dialogs: "Buscar en inventario", then the product search,
+    // where 6 of a stock of 5 is refused before 2 are added.
+    QString errorDeMas;
+    bool elegido = false;
+    QTimer manos;
+    QObject::connect(&manos, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *d = qobject_cast<BuscarProductoDialog *>(modal)) {
+            if (d->modelo()->rowCount() != 1)
+                return;
+            clicFila(d->lista(), 0);
+            d->cantidad()->lineEdit()->selectAll();
+            teclear(d->cantidad()->lineEdit(), "6");
+            errorDeMas = d->errorCantidad();
+            d->cantidad()->lineEdit()->selectAll();
+            teclear(d->cantidad()->lineEdit(), "2");
+            d->botonAgregar()->click();
+            elegido = true;
+        } else if (modal) {
+            if (auto *inventario = modal->findChild<ClickablePanel *>("opcionInventario"))
+                inventario->click();
+        }
+    });
+    manos.start(10);
+    s->botonAgregar()->click();
+    manos.stop();
+
+    QVERIFY(elegido);
+    QCOMPARE(errorDeMas, QString("Stock insuficiente (disponible: 5)"));
+    QCOMPARE(s->modelo()->rowCount(), 1);
+    QCOMPARE(s->modelo()->index(0).data().toString(), QString("2x Batería  $50.00"));
+    QCOMPARE(SQLiteService::database()
+                 .rawQuery("SELECT stock_actual FROM inventario WHERE nombre = 'Batería'")
+                 .first()
+                 .value("stock_actual")
+                 .toInt(),
+             3);
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("costo_repuestos").toDouble(), 50.0);
+    QCOMPARE(f.value("total").toDouble(), 150.0);
+    QCOMPARE(p->subtotalEdicion(), 150.0);
+    QVERIFY(e.barras().contains("✅ Repuesto agregado correctamente"));
 }
 
 void TestOrdenDetallePages::editorDeCostos()

@@ -11,7 +11,7 @@
 #include "modules/ordenes/ordenes_fixture.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
-#include "modules/ordenes/pages/recibo_vista_previa_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
 #include "modules/ordenes/widgets/foto_captura_tile.h"
@@ -21,7 +21,6 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/content_states.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
@@ -33,6 +32,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QToolButton>
 #include <QtTest>
 
 using namespace OrdenesFixture;
@@ -523,11 +523,15 @@ void TstOrdenNuevaPage::vistaPreviaDelRecibo()
     FormDialog *prompt = esperarPrompt(p);
     QVERIFY(prompt);
     prompt->findChild<QPushButton *>(QStringLiteral("vistaPrevia"))->click();
-    QTRY_VERIFY(f.page<ReciboVistaPreviaPage>() != nullptr);
-    auto *vista = f.page<ReciboVistaPreviaPage>();
+    // The full preview, the one the order's detail page opens, with its print and export menus.
+    QTRY_VERIFY(f.page<ReciboPreviewPage>() != nullptr);
+    auto *vista = f.page<ReciboPreviewPage>();
     QTRY_VERIFY_WITH_TIMEOUT(!vista->paginas().isEmpty(), 20000);
-    QCOMPARE(vista->cuerpo()->state(), ContentStates::State::Content);
-    QVERIFY(vista->paginas().first().width() <= 700 * 2);
+    QCOMPARE(vista->formato(), ReciboPreviewPage::Formato::A4);
+    QVERIFY(vista->botonImprimir()->isVisible());
+    QVERIFY(vista->botonExportar()->isVisible());
+    for (const QString &b : f.bars())
+        QVERIFY2(!b.startsWith(QStringLiteral("Error")), qPrintable(b));
     // Closing the preview returns to the board.
     f.router.pop();
     QTRY_VERIFY(f.page<OrdenesKanbanPage>() != nullptr);

@@ -13,6 +13,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/theme_icon.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
 #include "shared/widgets/activatable_list_view.h"
@@ -137,13 +138,7 @@ void ClienteDetallePage::_mostrar()
         return;
     }
     // The card and the orders are rebuilt from the rows just read.
-    while (QLayoutItem *item = m_contenido->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        delete item;
-    }
+    clearLayout(m_contenido);
     m_tarjeta = _buildClienteCard(m_paginaContenido);
     m_contenido->addWidget(m_tarjeta);
     m_contenido->addWidget(_buildOrdenesSection(m_paginaContenido));

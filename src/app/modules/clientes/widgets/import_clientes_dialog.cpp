@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
@@ -83,19 +84,6 @@ QColor muted()
 QColor verdeOscuro()
 {
     return QuorvTheme::current().isDark() ? QColor(0x6E, 0xE7, 0xB7) : QColor(0x06, 0x5F, 0x46);
-}
-
-void vaciar(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            w->hide();
-            w->deleteLater();
-        }
-        else if (QLayout *l = item->layout())
-            vaciar(l);
-        delete item;
-    }
 }
 
 } // namespace
@@ -360,7 +348,7 @@ QWidget *ImportClientesDialog::_buildStepMapping()
 
 void ImportClientesDialog::_rellenarMapeo()
 {
-    vaciar(m_mapeoLayout);
+    clearLayout(m_mapeoLayout);
     m_combos.clear();
     m_cajaAyuda = nullptr;
     auto *contenido = new QWidget;
@@ -706,7 +694,7 @@ QWidget *ImportClientesDialog::_buildResultStat(const QString &icono, const QStr
 void ImportClientesDialog::_rellenarResultado()
 {
     QLayout *col = m_resultadoContenido->layout();
-    vaciar(col);
+    clearLayout(col);
     auto *v = static_cast<QVBoxLayout *>(col);
     v->setSpacing(12);
     v->addStretch(1);

@@ -24,6 +24,7 @@
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
@@ -131,20 +132,6 @@ QString simboloMoneda()
     const auto &taller = AppProviders::current().configuracion().tallerConfig();
     return taller && taller->simboloMoneda && !taller->simboloMoneda->isEmpty() ? *taller->simboloMoneda
                                                                                 : QStringLiteral("$");
-}
-
-void vaciar(QLayout *layout)
-{
-    while (QLayoutItem *item = layout->takeAt(0)) {
-        if (QWidget *w = item->widget()) {
-            // Hidden at once: until it is deleted it would still paint over the new content.
-            w->hide();
-            w->deleteLater();
-        }
-        else if (QLayout *l = item->layout())
-            vaciar(l);
-        delete item;
-    }
 }
 
 } // namespace
@@ -262,7 +249,7 @@ void OrdenDetallePage::_llenarCamposDesdeOrden()
 
 void OrdenDetallePage::_construirContenido()
 {
-    vaciar(m_columna);
+    clearLayout(m_columna);
     m_diagnostico = m_solucion = m_manoObra = m_descuento = m_selectorEstado = nullptr;
     m_lineaImpuesto = nullptr;
     m_atrasada = nullptr;
@@ -524,17 +511,7 @@ void OrdenDetallePage::_actualizarCifras()
     }
     // The card keeps its caption (the first item) and is refilled below it.
     QVBoxLayout *cl = m_costos->contentLayout();
-    while (cl->count() > 1) {
-        QLayoutItem *item = cl->takeAt(1);
-        if (QWidget *w = item->widget()) {
-            // Hidden at once: until it is deleted it would still paint over the new content.
-            w->hide();
-            w->deleteLater();
-        }
-        else if (QLayout *l = item->layout())
-            vaciar(l);
-        delete item;
-    }
+    clearLayout(cl, 1);
     const QString simbolo = simboloMoneda();
     auto *cuerpo = new QWidget(m_costos);
     auto *col = new QVBoxLayout(cuerpo);

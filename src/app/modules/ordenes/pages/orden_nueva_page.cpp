@@ -12,7 +12,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/taller_config.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
-#include "modules/ordenes/pages/recibo_vista_previa_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
@@ -1130,7 +1130,7 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
                 const Orden orden = Orden::fromMap(*fila);
                 const TallerConfig taller = ReciboService::leerTallerConfig();
                 if (accion == 1) {
-                    router->pushPage(new ReciboVistaPreviaPage(orden, taller));
+                    router->pushPage(new ReciboPreviewPage(orden, taller));
                     return;
                 }
                 QPointer<QWidget> guarda(destino);

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/ordenes/orden_montos.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/clickable_panel.h"
@@ -277,12 +278,16 @@ void RepuestosOrdenSection::mostrarSelectorTipo()
 
 void RepuestosOrdenSection::mostrarBuscadorProducto()
 {
-    if (!m_elegirProducto) {
-        MessageBar::warning(this, QStringLiteral("La búsqueda de productos no está disponible"));
-        return;
-    }
-    if (const std::optional<RepuestoDeStock> e = m_elegirProducto(this))
-        agregarDeStock(*e);
+    // The same search the intake uses: it only offers products with stock and a quantity from 1
+    // up to it; the write below still checks the stock, which may have moved since the read.
+    BuscarProductoDialog d(this);
+    std::optional<RepuestoDeStock> elegido;
+    connect(&d, &BuscarProductoDialog::productoElegido, this, [&elegido](const ProductoElegido &e) {
+        elegido = RepuestoDeStock{e.producto.id.value_or(0), e.cantidad, e.producto.precioVenta};
+    });
+    d.exec();
+    if (elegido)
+        agregarDeStock(*elegido);
 }
 
 void RepuestosOrdenSection::mostrarFormExterno()

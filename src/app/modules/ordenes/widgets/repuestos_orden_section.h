@@ -2,8 +2,6 @@
 
 #include "shared/widgets/section_card.h"
 
-#include <functional>
-#include <optional>
 
 class QLabel;
 class QListView;
@@ -24,9 +22,6 @@ struct RepuestoDeStock {
 class RepuestosOrdenSection : public SectionCard {
     Q_OBJECT
 public:
-    // Opens the product search and answers the product and quantity chosen, or none.
-    using ElegirProducto = std::function<std::optional<RepuestoDeStock>(QWidget *parent)>;
-
     RepuestosOrdenSection(qint64 ordenId, bool editable, QWidget *parent = nullptr);
 
     // Reads the order's parts (once) and reports their cost.
@@ -36,8 +31,6 @@ public:
     QListView *lista() const { return m_lista; }
     QLabel *vacio() const { return m_vacio; }
     QToolButton *botonAgregar() const { return m_agregar; }
-
-    void setElegirProducto(ElegirProducto elegir) { m_elegirProducto = std::move(elegir); }
 
     // The three writes; each answers whether it was done (else a red bar was shown).
     bool agregarDeStock(const RepuestoDeStock &eleccion);
@@ -60,5 +53,4 @@ private:
     QListView *m_lista;
     QLabel *m_vacio;
     QToolButton *m_agregar = nullptr;
-    ElegirProducto m_elegirProducto;
 };
