@@ -41,17 +41,6 @@ const QColor kVerde(0x4C, 0xAF, 0x50);
 const QColor kTeal(0x00, 0x96, 0x88);
 const QColor kGris(0x9E, 0x9E, 0x9E);
 
-// What a slot shows until its section exists.
-QWidget *pendiente(const QString &nombre)
-{
-    auto *label = new QLabel(nombre + QStringLiteral(": disponible en una próxima versión."));
-    label->setObjectName(QStringLiteral("seccionPendiente"));
-    label->setWordWrap(true);
-    QuorvTheme::setTextStyle(label, TextRole::BodyMedium);
-    QuorvTheme::setTone(label, QStringLiteral("muted"));
-    return label;
-}
-
 } // namespace
 
 ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), parent)
