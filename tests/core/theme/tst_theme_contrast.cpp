@@ -1,7 +1,6 @@
 // Every text/background pair of both themes, computed from the themes' colours: ordinary text
-// reaches 4.5 : 1, bold text of 14 points (18.7 pixels) and more 3 : 1. Pairs whose two colours a
-// specification of the look fixes (the teal primary under white button text, the red error on the
-// dark surfaces) are measured and printed but not held to the ratio. The run prints the whole
+// reaches 4.5 : 1, bold text of 14 points (18.7 pixels) and more 3 : 1. Pairs whose two colours are
+// the brand's own (the teal primary under white button text, the red error on the dark surfaces) are measured and printed but not held to the ratio. The run prints the whole
 // table with its ratios.
 
 #include "core/navigation/app_sidebar.h"
@@ -49,7 +48,7 @@ QList<Pair> pairs(const Theme &t)
         {"side bar \"Cerrar sesión\"", AppSidebar::signOutColor(), AppSidebar::background(), Need::Normal},
         {"side bar \"¡NUEVO!\"", AppSidebar::badgeTextColor(), ColorContrast::over(AppSidebar::badgeFill(), AppSidebar::background()),
          Need::Normal},
-        // Fixed by the look's specification: teal primary with white, the red error on surfaces.
+        // The brand's own colours: teal primary with white, the red error on surfaces.
         {"raised button text (fixed)", c.onPrimary, c.primary, Need::Fixed},
         {"text button in primary (fixed)", c.primary, c.surface, Need::Fixed},
         {"error text under a field (fixed)", c.error, c.fieldFill, Need::Fixed},
