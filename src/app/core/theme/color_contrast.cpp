@@ -21,6 +21,12 @@ QColor ColorContrast::over(const QColor &color, const QColor &background)
                   mix(color.blueF(), background.blueF()));
 }
 
+QColor ColorContrast::tint(QColor color, const QColor &background, double alpha)
+{
+    color.setAlphaF(float(alpha));
+    return over(color, background);
+}
+
 double ColorContrast::luminance(const QColor &color)
 {
     return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());

@@ -12,6 +12,8 @@ constexpr double kLargeText = 3.0;
 
 // A translucent colour as it shows over an opaque background.
 QColor over(const QColor &color, const QColor &background);
+// `color` at `alpha` over an opaque background, as one opaque colour (a tinted box).
+QColor tint(QColor color, const QColor &background, double alpha);
 double luminance(const QColor &color);
 // A translucent foreground is composed over the background first.
 double ratio(const QColor &foreground, const QColor &background);

@@ -9,13 +9,6 @@
 
 namespace {
 
-// `color` at `alpha` over `fondo`: the light container shades of a theme colour.
-QColor tinte(QColor color, const QColor &fondo, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return ColorContrast::over(color, fondo);
-}
-
 class Tile : public QAbstractButton {
 public:
     Tile(const QString &key, IconPicker::IconFor iconFor, QWidget *parent)
@@ -39,7 +32,7 @@ protected:
         const QRectF r = QRectF(rect()).adjusted(1, 1, -1, -1);
         QColor color = c.onSurface;
         if (isChecked()) {
-            const QColor container = tinte(c.primary, c.surface, dark ? 0.35 : 0.22);
+            const QColor container = ColorContrast::tint(c.primary, c.surface, dark ? 0.35 : 0.22);
             p.setPen(QPen(c.primary, 2));
             p.setBrush(container);
             p.drawRoundedRect(r, 8, 8);

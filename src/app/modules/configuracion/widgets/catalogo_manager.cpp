@@ -31,13 +31,6 @@
 
 namespace {
 
-// `color` at `alpha` over `fondo`: the light container shades of a theme colour.
-QColor tinte(QColor color, const QColor &fondo, double alpha)
-{
-    color.setAlphaF(float(alpha));
-    return ColorContrast::over(color, fondo);
-}
-
 const QString kModulo = QStringLiteral("configuracion");
 
 // The row's icon in a rounded box of the secondary tint; drawn in the colours of the theme in force.
@@ -57,7 +50,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(tinte(t.colors.secondary, t.colors.surface, t.isDark() ? 0.30 : 0.18));
+        p.setBrush(ColorContrast::tint(t.colors.secondary, t.colors.surface, t.isDark() ? 0.30 : 0.18));
         p.drawRoundedRect(QRectF(rect()), 10, 10);
         const QColor color = t.isDark() ? t.colors.secondary.lighter(150) : t.colors.secondary.darker(150);
         m_icono(m_clave, color).paint(&p, rect().adjusted(10, 10, -10, -10));

@@ -5,6 +5,7 @@
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/circular_progress.h"
@@ -138,11 +139,7 @@ const QList<QColor> &EstadoOrdenManager::colores()
 
 QString EstadoOrdenManager::_colorToHex(const QColor &color)
 {
-    return QStringLiteral("#%1%2%3")
-        .arg(color.red(), 2, 16, QLatin1Char('0'))
-        .arg(color.green(), 2, 16, QLatin1Char('0'))
-        .arg(color.blue(), 2, 16, QLatin1Char('0'))
-        .toUpper();
+    return AvatarConfig::colorToHex(color);
 }
 
 QColor EstadoOrdenManager::_parseColor(const QString &texto)
