@@ -140,7 +140,13 @@ XlsReader::Answer XlsReader::run(int sheetIndex, qint64 maxRows) const
         const struct rlimit none {
             0, 0
         };
+#ifndef QUORVEX_SANITIZED
+        // A sanitized helper reserves terabytes of address space up front; there the CPU limit
+        // and the reader's own byte budget still bound it.
         setrlimit(RLIMIT_AS, &memory);
+#else
+        Q_UNUSED(memory);
+#endif
         setrlimit(RLIMIT_CPU, &cpu);
         setrlimit(RLIMIT_CORE, &none);
     });

@@ -112,6 +112,15 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     updateState();
 }
 
+// The editor loses focus while QWidget's destructor runs, when this object is no longer a
+// TextField: its signals must not reach our members or re-emit ours from then on.
+TextField::~TextField()
+{
+    for (QWidget *editor : {static_cast<QWidget *>(m_line), static_cast<QWidget *>(m_plain), static_cast<QWidget *>(m_combo)})
+        if (editor)
+            editor->disconnect(this);
+}
+
 QWidget *TextField::editor() const
 {
     if (m_line)

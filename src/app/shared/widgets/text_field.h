@@ -29,6 +29,7 @@ public:
     enum class Mode { SingleLine, MultiLine, DropDown };
 
     explicit TextField(const QString &label = QString(), QWidget *parent = nullptr, Mode mode = Mode::SingleLine);
+    ~TextField() override;
 
     QString label() const;
     void setLabel(const QString &label);

@@ -64,6 +64,8 @@ OrdenesTimelineChart::OrdenesTimelineChart(const QList<ReportesProvider::PuntoDi
     auto *arriba = new QLineSeries;
     arriba->append(curva(puntos));
     auto *area = new QAreaSeries(arriba);
+    // The area series draws its upper line but does not own it.
+    arriba->setParent(area);
     QLinearGradient relleno(0, 0, 0, 1);
     relleno.setCoordinateMode(QGradient::ObjectBoundingMode);
     QColor c1 = kClaro;
