@@ -27,6 +27,7 @@
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_picker.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -87,6 +88,9 @@ std::function<QWidget *(QuorvexApp &)> avatar(int vista)
             for (ColorSwatch *c : d->colores())
                 if (AvatarConfig::colorToHex(c->color()) == QLatin1String("#EC4899"))
                     c->click();
+            // Down to the colours, so that the chosen circle shows.
+            wait(50);
+            d->scrollArea()->verticalScrollBar()->setValue(d->scrollArea()->verticalScrollBar()->maximum());
         } else if (vista == 2) {
             d->subirFotoButton()->click();
             AvatarSelectorDialog::setSelectorFoto({});

@@ -60,7 +60,10 @@ protected:
             p.drawPixmap(QPointF((width() - s.width()) / 2.0, (height() - s.height()) / 2.0), m_pixmap);
             return;
         }
-        const QFont font = QuorvTheme::current().textTheme.style(TextRole::LabelSmall).font;
+        // The small label style, a little tighter, so that a word of a dozen letters fits a tile.
+        QFont font = QuorvTheme::current().textTheme.style(TextRole::LabelSmall).font;
+        font.setPixelSize(qMin(font.pixelSize() > 0 ? font.pixelSize() : 11, 10));
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
         const QFontMetrics fm(font);
         const int gap = 4;
         const qreal top = (height() - s.height() - gap - fm.height()) / 2.0;

@@ -158,7 +158,7 @@ QWidget *AvatarSelectorDialog::_buildPhotoSection()
     connect(m_subir, &QPushButton::clicked, this, &AvatarSelectorDialog::_pickPhoto);
     m_quitar = new QPushButton(QStringLiteral("Quitar Foto"), caja);
     m_quitar->setAccessibleName(m_quitar->text());
-    m_quitar->setIcon(IconRegistry::lucideIcon(QStringLiteral("trash-2"), c.error));
+    m_quitar->setIcon(IconRegistry::lucideIcon(QStringLiteral("trash-2"), c.primary));
     QuorvTheme::setButtonVariant(m_quitar, ButtonVariant::Text);
     m_quitar->setAutoDefault(false);
     connect(m_quitar, &QPushButton::clicked, this, [this] {
