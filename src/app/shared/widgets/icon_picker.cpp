@@ -63,15 +63,15 @@ protected:
         // The small label style, a little tighter, so that a word of a dozen letters fits a tile.
         QFont font = QuorvTheme::current().textTheme.style(TextRole::LabelSmall).font;
         font.setPixelSize(qMin(font.pixelSize() > 0 ? font.pixelSize() : 11, 10));
-        font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, -0.2);
         const QFontMetrics fm(font);
         const int gap = 4;
         const qreal top = (height() - s.height() - gap - fm.height()) / 2.0;
         p.drawPixmap(QPointF((width() - s.width()) / 2.0, top), m_pixmap);
         p.setFont(font);
         p.setPen(isChecked() ? color : c.textSecondary);
-        const QRectF texto(2, top + s.height() + gap, width() - 4, fm.height());
-        p.drawText(texto, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(caption, Qt::ElideRight, width() - 4));
+        const QRectF texto(1, top + s.height() + gap, width() - 2, fm.height());
+        p.drawText(texto, Qt::AlignHCenter | Qt::AlignTop, fm.elidedText(caption, Qt::ElideRight, width() - 2));
     }
     void enterEvent(QEnterEvent *e) override
     {
