@@ -1,5 +1,5 @@
-// Screenshot steps of the settings page: the section list, each section open, the system
-// section's dialogs (restore question, the three reset steps), the users page (list, matrix,
+// Screenshot steps of the settings page: the section list, each section open, the avatar chooser
+// of "Mi Perfil" (initials, a preset with a colour, a photo), the system section's dialogs (restore question, the three reset steps), the users page (list, matrix,
 // add-user and edit-user dialogs) and the licence page.
 
 #include "screenshots.h"
@@ -12,16 +12,22 @@
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/avatar_selector_dialog.h"
+#include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/configuracion/widgets/metodos_pago_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/color_swatch.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/icon_picker.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QCheckBox>
 #include <QDialog>
@@ -57,6 +63,40 @@ std::function<QWidget *(QuorvexApp &)> seccionAbierta(const QString &titulo)
                 scroll->verticalScrollBar()->setValue(s->y() - 12);
         }
         return nullptr;
+    };
+}
+
+// The avatar chooser of "Mi Perfil"; `vista` 0: as stored (initials), 1: "Rayo" on pink, 2: the
+// sample logo picked as the photo.
+std::function<QWidget *(QuorvexApp &)> avatar(int vista)
+{
+    return [vista](QuorvexApp &app) -> QWidget * {
+        seccionAbierta(QStringLiteral("Mi Perfil"))(app);
+        auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+        auto *perfil = page ? page->findChild<SeccionPerfilWidget *>() : nullptr;
+        if (!perfil)
+            return nullptr;
+        if (vista == 2)
+            AvatarSelectorDialog::setSelectorFoto([](QWidget *) { return logoPath(); });
+        perfil->_showAvatarSelector();
+        AvatarSelectorDialog *d = perfil->dialogoAvatar();
+        if (!d)
+            return nullptr;
+        wait(100);
+        if (vista == 1) {
+            d->iconos()->tile(QStringLiteral("icon_zap"))->click();
+            for (ColorSwatch *c : d->colores())
+                if (AvatarConfig::colorToHex(c->color()) == QLatin1String("#EC4899"))
+                    c->click();
+            // Down to the colours, so that the chosen circle shows.
+            wait(50);
+            d->scrollArea()->verticalScrollBar()->setValue(d->scrollArea()->verticalScrollBar()->maximum());
+        } else if (vista == 2) {
+            d->subirFotoButton()->click();
+            AvatarSelectorDialog::setSelectorFoto({});
+        }
+        wait(50);
+        return d;
     };
 }
 
@@ -173,6 +213,10 @@ void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("configuracion"), kAdmin, go(QStringLiteral("/configuracion"))});
     s.append({QStringLiteral("configuracion-tecnico"), kTecnico, go(QStringLiteral("/configuracion"))});
+    s.append({QStringLiteral("configuracion-mi-perfil"), kTecnico, seccionAbierta(QStringLiteral("Mi Perfil"))});
+    s.append({QStringLiteral("configuracion-avatar"), kTecnico, avatar(0)});
+    s.append({QStringLiteral("configuracion-avatar-preset"), kTecnico, avatar(1)});
+    s.append({QStringLiteral("configuracion-avatar-foto"), kTecnico, avatar(2)});
     for (const QString &t :
          {QStringLiteral("Taller"), QStringLiteral("Órdenes"), QStringLiteral("Pagos"), QStringLiteral("Sistema")})
         s.append({QStringLiteral("configuracion-") + t.toLower().replace(QStringLiteral("ó"), QStringLiteral("o")),

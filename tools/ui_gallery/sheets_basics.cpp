@@ -1,11 +1,13 @@
 // The gallery's sheets of the basic pieces: text styles, buttons, fields, cards, message bars,
-// the centred column, the confirm dialog and the icon picker.
+// the centred column, the confirm dialog, the icon picker and the flow of colour circles.
 
 #include "gallery.h"
 
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/color_swatch.h"
+#include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"
 #include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/message_bar.h"
@@ -14,6 +16,7 @@
 #include "shared/widgets/text_field.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -168,7 +171,7 @@ std::unique_ptr<QWidget> buildConfirmSheet()
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
 std::unique_ptr<QWidget> buildIconPickerSheet()
 {
-    auto page = sheet(QSize(760, 420));
+    auto page = sheet(QSize(760, 760));
     const QStringList claves = MetodoPagoIconos::claves();
     auto *ancho = new IconPicker(claves, &MetodoPagoIconos::icono, page.get());
     ancho->setCurrent(QStringLiteral("qr-code"));
@@ -179,6 +182,33 @@ std::unique_ptr<QWidget> buildIconPickerSheet()
     angosto->setMaximumWidth(360);
     page->layout()->addWidget(styled(QStringLiteral("Ícono desconocido: ningún marcado"), TextRole::TitleSmall, page.get()));
     page->layout()->addWidget(angosto);
+    // Larger unframed tiles with names, and colour circles that wrap (an avatar's chooser).
+    page->layout()->addWidget(styled(QStringLiteral("Con nombres, sin marco"), TextRole::TitleSmall, page.get()));
+    const QStringList pocas = claves.mid(0, 6);
+    QHash<QString, QString> nombres;
+    for (const QString &k : pocas)
+        nombres.insert(k, k.left(1).toUpper() + k.mid(1));
+    auto *nombrado = new IconPicker(pocas, &MetodoPagoIconos::icono, page.get());
+    nombrado->setLook({.tile = 70, .gap = 8, .iconSize = 28, .framed = false});
+    nombrado->setCaptions(nombres);
+    nombrado->setCurrent(pocas.value(1));
+    page->layout()->addWidget(nombrado);
+    auto *colores = new QWidget(page.get());
+    auto *flujo = new FlowLayout(4, 4, colores);
+    const QList<QColor> lista{QColor(0x3B82F6), QColor(0x10B981), QColor(0xF59E0B), QColor(0xEF4444),
+                              QColor(0x8B5CF6), QColor(0xEC4899), QColor(0x14B8A6), QColor(0xF97316)};
+    auto *grupo = new QButtonGroup(colores);
+    for (const QColor &c : lista) {
+        auto *s = new ColorSwatch(c, c.name(), 50, colores);
+        s->setRound(true);
+        s->setCheckable(true);
+        s->setChecked(c == lista.at(5));
+        grupo->addButton(s);
+        flujo->addWidget(s);
+    }
+    colores->setMaximumWidth(420);
+    page->layout()->addWidget(colores);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
     page->show();
     return page;
 }

@@ -26,6 +26,7 @@
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
+#include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 #include "modules/configuracion/widgets/metodos_pago_manager.h"
@@ -460,6 +461,17 @@ QList<Row> extraRows()
                     if (auto *d = qobject_cast<EditarUsuarioDialog *>(w->dialogo()))
                         d->cambiarPin()->click();
                     return w->dialogo();
+                }};
+    rows << Row{QStringLiteral("avatar chooser"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion"));
+                    auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+                    if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }, 5000))
+                        return nullptr;
+                    auto *perfil = page->findChild<SeccionPerfilWidget *>();
+                    if (!perfil)
+                        return nullptr;
+                    perfil->_showAvatarSelector();
+                    return perfil->dialogoAvatar();
                 }};
     rows << Row{QStringLiteral("new payment-method dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));

@@ -5,6 +5,7 @@
 #include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "modules/configuracion/models/tipo_equipo_iconos.h"
 
+#include <QSet>
 #include <QTextLayout>
 #include <QtTest>
 
@@ -104,11 +105,27 @@ private Q_SLOTS:
                  IconRegistry::renderLucide("laptop", QSize(32, 32), Qt::red).convertToFormat(QImage::Format_ARGB32));
     }
 
+    // Every avatar preset (and the person drawn for an unknown one) is a bundled icon that draws.
+    void avatarPresetsAreBundled()
+    {
+        QStringList nombres{AvatarConfig::kIconoPorDefecto};
+        for (const AvatarConfig &a : AvatarConfig::avatares())
+            nombres << a.icono;
+        for (const QString &n : nombres) {
+            QVERIFY2(IconRegistry::hasLucide(n), qPrintable(n));
+            const Pintado p = analizar(IconRegistry::renderLucide(n, QSize(40, 40), Qt::white), Qt::white);
+            QVERIFY2(p.pixeles > 20 && p.soloColor, qPrintable(n));
+        }
+        QCOMPARE(QSet<QString>(nombres.begin() + 1, nombres.end()).size(), AvatarConfig::avatares().size());
+    }
+
     void materialGlyphsByLigature()
     {
         QVERIFY(AppFonts::registerFonts().contains(AppFonts::iconFamily()));
-        for (const AvatarConfig &a : AvatarConfig::avatares())
-            QVERIFY2(glifos(a.icono) == 1, qPrintable(a.icono));
+        for (const QString &g : {QStringLiteral("account_circle"), QStringLiteral("person"), QStringLiteral("close"),
+                                 QStringLiteral("light_mode"), QStringLiteral("dark_mode"),
+                                 QStringLiteral("brightness_auto")})
+            QVERIFY2(glifos(g) == 1, qPrintable(g));
         const QColor blanco(Qt::white);
         const Pintado p = analizar(MaterialIcons::pixmap("flash_on", blanco, 40).toImage(), blanco);
         QVERIFY(p.pixeles > 40);

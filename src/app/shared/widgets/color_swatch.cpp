@@ -30,7 +30,7 @@ void ColorSwatch::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QRectF r(kHalo, kHalo, m_side, m_side);
-    const qreal radio = m_side >= 40 ? 8 : 6;
+    const qreal radio = m_round ? m_side / 2.0 : m_side >= 40 ? 8 : 6;
     const bool elegido = isCheckable() && isChecked();
     if (elegido) {
         for (int i = kHalo; i > 0; --i) {

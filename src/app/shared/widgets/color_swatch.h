@@ -10,6 +10,7 @@
 // - a plain sample beside a record (a state's colour on its card): not checkable, faint border,
 //   takes no input.
 // Its accessible name is the colour's name given by the page (there is no visible label).
+// setRound(true) draws it as a circle (an avatar's colours).
 //
 //   auto *s = new ColorSwatch(QColor(0x2196F3), QStringLiteral("Azul"), 48, this);
 //   s->setCheckable(true);
@@ -19,6 +20,12 @@ public:
     ColorSwatch(const QColor &color, const QString &name, int side, QWidget *parent = nullptr);
 
     QColor color() const { return m_color; }
+    void setRound(bool round)
+    {
+        m_round = round;
+        update();
+    }
+    bool isRound() const { return m_round; }
     QSize sizeHint() const override;
 
 protected:
@@ -27,4 +34,5 @@ protected:
 private:
     QColor m_color;
     int m_side;
+    bool m_round = false;
 };

@@ -5,6 +5,7 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QEvent>
+#include <QFrame>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -34,6 +35,11 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_titleRow->setSpacing(10);
     m_titleRow->addWidget(m_title, 1);
     col->addLayout(m_titleRow);
+    auto *topLine = new QFrame(this);
+    topLine->setFrameShape(QFrame::HLine);
+    topLine->hide();
+    m_topDivider = topLine;
+    col->addWidget(topLine);
 
     m_scroll = new PlainScrollArea(this);
     m_scroll->setObjectName(QStringLiteral("dialogScroll"));
@@ -45,6 +51,11 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     // The dialog grows with its content (an error shown under a field) instead of scrolling early.
     content->installEventFilter(this);
     col->addWidget(m_scroll, 1);
+    auto *bottomLine = new QFrame(this);
+    bottomLine->setFrameShape(QFrame::HLine);
+    bottomLine->hide();
+    m_bottomDivider = bottomLine;
+    col->addWidget(bottomLine);
 
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(24, 0, 24, 0);
@@ -113,20 +124,35 @@ QPushButton *FormDialog::addButtons(const QString &confirmLabel, ButtonVariant v
     return m_confirm;
 }
 
+void FormDialog::setLeastWidth(int pixels)
+{
+    m_leastWidth = pixels;
+    setMinimumWidth(pixels);
+}
+
+void FormDialog::setBandDividers(bool on)
+{
+    m_topDivider->setVisible(on);
+    m_bottomDivider->setVisible(on);
+}
+
 int FormDialog::heightLimit() const
 {
     if (const QWidget *w = parentWidget() ? parentWidget()->window() : nullptr; w && w->isVisible())
-        return qMax(200, w->height() - kWindowMargin);
+        return qMin(m_heightCap, qMax(200, w->height() - kWindowMargin));
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    return s ? qMax(200, s->availableGeometry().height() - kWindowMargin) : 600;
+    return qMin(m_heightCap, s ? qMax(200, s->availableGeometry().height() - kWindowMargin) : 600);
 }
 
 void FormDialog::fitToWindow()
 {
     setMaximumHeight(heightLimit());
     int widest = m_widthLimit;
-    if (const QWidget *w = parentWidget() ? parentWidget()->window() : nullptr; w && w->isVisible())
+    if (const QWidget *w = parentWidget() ? parentWidget()->window() : nullptr; w && w->isVisible()) {
         widest = qMin(widest, w->width() - kWindowMargin);
+        if (m_leastWidth > 0)
+            setMinimumWidth(qMin(m_leastWidth, w->width() - kWindowMargin));
+    }
     setMaximumWidth(qMax(minimumWidth(), widest));
     // Not adjustSize(): it caps a window at two thirds of the screen, which cuts tall dialogs
     // long before the window's own height.

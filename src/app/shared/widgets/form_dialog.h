@@ -62,6 +62,14 @@ public:
     int heightLimit() const;
     // The widest the dialog may grow (the window it opens over limits it too).
     void setWidthLimit(int pixels) { m_widthLimit = pixels; }
+    // The narrowest the dialog is (a form whose fields read cramped below it); the window it opens
+    // over, less the margin, still wins.
+    void setLeastWidth(int pixels);
+    // The tallest the dialog may grow, also over a taller window.
+    void setHeightCap(int pixels) { m_heightCap = pixels; }
+    // Divider lines under the title row and over the button row, for a dialog whose header and
+    // footer read as bands around a long scrolling body.
+    void setBandDividers(bool on);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -80,5 +88,9 @@ private:
     QPushButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
     int m_widthLimit = QWIDGETSIZE_MAX;
+    int m_leastWidth = 0; // 0: as the page set it
+    int m_heightCap = QWIDGETSIZE_MAX;
+    QWidget *m_topDivider;
+    QWidget *m_bottomDivider;
     bool m_fitting = false;
 };

@@ -15,6 +15,10 @@
 //
 //   auto *picker = new IconPicker(MetodoPagoIconos::claves(), &MetodoPagoIconos::icono, this);
 //   picker->setCurrent(metodo.icono.value_or(MetodoPagoIconos::kPorDefecto));
+//
+// Larger tiles with a name under each icon (an avatar's presets): setLook with `framed` false
+// (no outer box; every tile drawn as a small card) and setCaptions; a tile's accessible name is
+// then its caption.
 class IconPicker : public QWidget {
     Q_OBJECT
 public:
@@ -23,7 +27,24 @@ public:
     static constexpr int kGap = 6;
     static constexpr int kPadding = 10;
 
+    struct Look {
+        int tile = kTile;
+        int gap = kGap;
+        int iconSize = 24;
+        // An outer box with padding; without it the tiles stand as cards of their own.
+        bool framed = true;
+    };
+
     IconPicker(const QStringList &keys, IconFor iconFor, QWidget *parent = nullptr);
+
+    void setLook(const Look &look);
+    const Look &look() const { return m_look; }
+    // Short names shown under the icons (by key).
+    void setCaptions(const QHash<QString, QString> &captions);
+    QString caption(const QString &key) const { return m_captions.value(key); }
+    // A size of its own for one key's icon.
+    void setIconSize(const QString &key, int pixelSize);
+    int iconSize(const QString &key) const { return m_iconSizes.value(key, m_look.iconSize); }
 
     QString current() const { return m_current; }
     void setCurrent(const QString &key);
@@ -48,8 +69,12 @@ protected:
 private:
     void placeTiles();
     int columnsFor(int width) const;
+    int padding() const;
 
     QStringList m_keys;
     QList<QAbstractButton *> m_tiles;
     QString m_current;
+    Look m_look;
+    QHash<QString, QString> m_captions;
+    QHash<QString, int> m_iconSizes;
 };

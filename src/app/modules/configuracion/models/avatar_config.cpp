@@ -2,21 +2,20 @@
 
 const QList<AvatarConfig> &AvatarConfig::avatares()
 {
-    // Material glyph names; the "_outline" glyphs stand for the outlined style where the font
-    // has one.
+    // Lucide icons (outlined by nature), drawn through IconRegistry.
     static const QList<AvatarConfig> lista = {
-        {kIniciales, QStringLiteral("Iniciales"), QStringLiteral("text_fields")},
-        {QStringLiteral("icon_user"), QStringLiteral("Usuario"), QStringLiteral("person_outline")},
-        {QStringLiteral("icon_wrench"), QStringLiteral("Llave"), QStringLiteral("build")},
-        {QStringLiteral("icon_tools"), QStringLiteral("Herramientas"), QStringLiteral("handyman")},
+        {kIniciales, QStringLiteral("Iniciales"), QStringLiteral("type")},
+        {QStringLiteral("icon_user"), QStringLiteral("Usuario"), QStringLiteral("user")},
+        {QStringLiteral("icon_wrench"), QStringLiteral("Llave"), QStringLiteral("wrench")},
+        {QStringLiteral("icon_tools"), QStringLiteral("Herramientas"), QStringLiteral("hammer")},
         {QStringLiteral("icon_settings"), QStringLiteral("Configuración"), QStringLiteral("settings")},
         {QStringLiteral("icon_laptop"), QStringLiteral("Laptop"), QStringLiteral("laptop")},
-        {QStringLiteral("icon_phone"), QStringLiteral("Teléfono"), QStringLiteral("phone_android")},
+        {QStringLiteral("icon_phone"), QStringLiteral("Teléfono"), QStringLiteral("smartphone")},
         {QStringLiteral("icon_shield"), QStringLiteral("Escudo"), QStringLiteral("shield")},
-        {QStringLiteral("icon_star"), QStringLiteral("Estrella"), QStringLiteral("star_outline")},
-        {QStringLiteral("icon_zap"), QStringLiteral("Rayo"), QStringLiteral("flash_on")},
-        {QStringLiteral("icon_cpu"), QStringLiteral("Procesador"), QStringLiteral("memory")},
-        {QStringLiteral("icon_briefcase"), QStringLiteral("Maletín"), QStringLiteral("work_outline")},
+        {QStringLiteral("icon_star"), QStringLiteral("Estrella"), QStringLiteral("star")},
+        {QStringLiteral("icon_zap"), QStringLiteral("Rayo"), QStringLiteral("zap")},
+        {QStringLiteral("icon_cpu"), QStringLiteral("Procesador"), QStringLiteral("cpu")},
+        {QStringLiteral("icon_briefcase"), QStringLiteral("Maletín"), QStringLiteral("briefcase")},
     };
     return lista;
 }

@@ -5,8 +5,8 @@
 #include <QString>
 #include <optional>
 
-// The avatar presets and the colour palette of the users' avatars. `icono` is the ligature name
-// of a glyph of the Material icon font (see MaterialIcons::icon).
+// The avatar presets and the colour palette of the users' avatars. `icono` is the name of a
+// bundled Lucide icon (see IconRegistry).
 struct AvatarConfig {
     QString id;
     QString nombre;
@@ -18,6 +18,9 @@ struct AvatarConfig {
     static const QList<AvatarConfig> &avatares();
     // The twelve palette colours; the first is a new user's colour.
     static const QList<QColor> &colores();
+    // The icon of an id that names no preset: an outlined person.
+    static inline const QString kIconoPorDefecto = QStringLiteral("user");
+
     // Exact comparison; nothing when no preset has the id.
     static std::optional<AvatarConfig> getById(const QString &id);
     // Every "#" removed, "FF" put in front, read as one hexadecimal number of alpha, red, green

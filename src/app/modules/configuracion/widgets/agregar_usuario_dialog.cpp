@@ -16,6 +16,7 @@
 AgregarUsuarioDialog::AgregarUsuarioDialog(QWidget *parent) : FormDialog(QStringLiteral("Agregar Usuario"), parent)
 {
     setWidthLimit(500);
+    setLeastWidth(480);
     QVBoxLayout *col = contentLayout();
     m_campos = new UsuarioCampos(this, col, QStringLiteral("Selecciona un rol"));
     auto *linea = new QFrame(this);

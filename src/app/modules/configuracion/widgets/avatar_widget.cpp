@@ -2,9 +2,12 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/avatar_config.h"
 
 #include <QImageReader>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,14 +40,63 @@ AvatarWidget::AvatarWidget(const Tecnico &tecnico, int diametro, QWidget *parent
     : QWidget(parent), m_tecnico(tecnico), m_diametro(diametro)
 {
     setFixedSize(diametro + 4, diametro + 6);
-    setAccessibleName(tecnico.nombre);
+    setTecnico(tecnico);
+}
+
+QString AvatarWidget::contenido(const Tecnico &t)
+{
+    if (t.tieneFoto() && QImageReader(*t.fotoPath).canRead())
+        return QStringLiteral("Foto");
+    if (t.tieneFoto() || t.avatarType == AvatarConfig::kIniciales)
+        return t.iniciales();
+    const std::optional<AvatarConfig> preset = AvatarConfig::getById(t.avatarType);
+    return preset ? preset->nombre : QStringLiteral("Usuario");
+}
+
+void AvatarWidget::setEditable(bool editable)
+{
+    m_editable = editable;
+    setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    setToolTip(editable ? QStringLiteral("Personalizar Avatar") : QString());
+    update();
+}
+
+void AvatarWidget::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_editable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        emit clicked();
+    QWidget::mouseReleaseEvent(event);
+}
+
+void AvatarWidget::keyPressEvent(QKeyEvent *event)
+{
+    if (m_editable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        emit clicked();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void AvatarWidget::setTecnico(const Tecnico &tecnico)
 {
     m_tecnico = tecnico;
     setAccessibleName(tecnico.nombre);
+    // What the circle shows, for screen readers: "Foto", the initials or the preset's name.
+    setAccessibleDescription(contenido(tecnico));
     update();
+}
+
+QImage AvatarWidget::leerFoto(const QString &ruta, int lado)
+{
+    return ::leerFoto(ruta, lado);
+}
+
+void AvatarWidget::pintarIcono(QPainter &p, const QRectF &r, const QString &icono, int lado, qreal dpr)
+{
+    QImage img = IconRegistry::renderLucide(icono, QSize(lado, lado) * dpr, Qt::white);
+    img.setDevicePixelRatio(dpr);
+    p.drawImage(QPointF(r.center().x() - lado / 2.0, r.center().y() - lado / 2.0), img);
 }
 
 void AvatarWidget::pintar(QPainter &p, const QRectF &r, const Tecnico &t, qreal dpr)
@@ -79,9 +131,7 @@ void AvatarWidget::pintar(QPainter &p, const QRectF &r, const Tecnico &t, qreal 
         } else {
             const std::optional<AvatarConfig> preset = AvatarConfig::getById(t.avatarType);
             const int icono = qMax(8, int(40 * escala));
-            const QPixmap px = MaterialIcons::pixmap(preset ? preset->icono : QStringLiteral("person_outline"), Qt::white,
-                                                     icono, dpr);
-            p.drawPixmap(QPointF(r.center().x() - icono / 2.0, r.center().y() - icono / 2.0), px);
+            pintarIcono(p, r, preset ? preset->icono : AvatarConfig::kIconoPorDefecto, icono, dpr);
         }
     }
     p.setClipping(false);
@@ -103,4 +153,23 @@ void AvatarWidget::paintEvent(QPaintEvent *)
     p.setBrush(QColor(0, 0, 0, 26));
     p.drawEllipse(r.translated(0, 2));
     pintar(p, r, m_tecnico, devicePixelRatioF());
+    if (!m_editable)
+        return;
+    // The edit badge at the lower right, over the circle's edge.
+    const ThemeColors &c = QuorvTheme::current().colors;
+    const qreal lado = qMax(20.0, m_diametro * 0.3);
+    const QRectF badge(r.right() - lado + 2, r.bottom() - lado + 2, lado, lado);
+    p.setPen(QPen(c.cardBackground, 2));
+    p.setBrush(c.primary);
+    p.drawEllipse(badge);
+    const int icono = int(lado * 0.55);
+    QImage img = IconRegistry::renderLucide(QStringLiteral("pencil"), QSize(icono, icono) * devicePixelRatioF(),
+                                            c.onPrimary);
+    img.setDevicePixelRatio(devicePixelRatioF());
+    p.drawImage(QPointF(badge.center().x() - icono / 2.0, badge.center().y() - icono / 2.0), img);
+    if (hasFocus()) {
+        p.setPen(QPen(c.primary, 1, Qt::DashLine));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(r.adjusted(-1, -1, 1, 1));
+    }
 }

@@ -2,6 +2,7 @@
 
 #include "shared/models/tecnico.h"
 
+#include <QImage>
 #include <QWidget>
 
 // A user's avatar: their photo when the file reads, otherwise the initials or the preset's icon
@@ -13,14 +14,32 @@ public:
     explicit AvatarWidget(const Tecnico &tecnico, int diametro = 80, QWidget *parent = nullptr);
 
     void setTecnico(const Tecnico &tecnico);
+    // A tappable avatar (the profile's own): a small badge with an edit icon at its lower right,
+    // the pointing hand, Tab focus, and clicked() on a click, Space or Enter.
+    void setEditable(bool editable);
+    bool isEditable() const { return m_editable; }
     const Tecnico &tecnico() const { return m_tecnico; }
     // Paints the avatar into `rect` (the circle's box).
     static void pintar(QPainter &painter, const QRectF &rect, const Tecnico &tecnico, qreal dpr);
+    // What the avatar of `tecnico` shows: "Foto" (a readable photo), the initials, or the
+    // preset's name.
+    static QString contenido(const Tecnico &tecnico);
+    // A preset's icon, white, `lado` pixels square, centred in `rect`.
+    static void pintarIcono(QPainter &painter, const QRectF &rect, const QString &icono, int lado, qreal dpr);
+    // The photo at `ruta` read at about `lado` pixels (bounded: a huge file is refused); null
+    // when it cannot be read.
+    static QImage leerFoto(const QString &ruta, int lado);
+
+signals:
+    void clicked();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     Tecnico m_tecnico;
     int m_diametro;
+    bool m_editable = false;
 };

@@ -22,6 +22,7 @@ EditarUsuarioDialog::EditarUsuarioDialog(const Tecnico &tecnico, QWidget *parent
     : FormDialog(QStringLiteral("Editar Usuario"), parent), m_tecnico(tecnico)
 {
     setWidthLimit(500);
+    setLeastWidth(480);
     QVBoxLayout *col = contentLayout();
     auto *sub = new QLabel(tecnico.nombre, this);
     QuorvTheme::setTextStyle(sub, TextRole::BodySmall);

@@ -10,6 +10,7 @@
 #include "modules/configuracion/widgets/avatar_widget.h"
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
@@ -64,6 +65,8 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     fila->setSpacing(16);
     const Tecnico vacio;
     m_avatar = new AvatarWidget(vacio, 80, form);
+    m_avatar->setEditable(true);
+    connect(m_avatar, &AvatarWidget::clicked, this, &SeccionPerfilWidget::_showAvatarSelector);
     fila->addWidget(m_avatar, 0, Qt::AlignTop);
     auto *datos = new QVBoxLayout;
     datos->setSpacing(6);
@@ -119,6 +122,11 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     pie->addWidget(m_guardar);
     col->addLayout(pie);
     m_vistas->addWidget(form);
+    // While an avatar is stored.
+    auto *espera = new QWidget(m_vistas);
+    auto *ec = new QVBoxLayout(espera);
+    ec->addWidget(new CircularProgress(36, espera), 0, Qt::AlignCenter);
+    m_vistas->addWidget(espera);
 
     connect(&AuthService::instance(), &AuthService::changed, this, &SeccionPerfilWidget::_actualizar);
     connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this,
@@ -173,6 +181,49 @@ void SeccionPerfilWidget::_construirTemas()
     }
 }
 
+void SeccionPerfilWidget::_showAvatarSelector()
+{
+    const std::optional<Tecnico> &t = AuthService::instance().tecnicoActual();
+    if (!t || m_dialogoAvatar)
+        return;
+    const Tecnico para = *t;
+    auto *d = new AvatarSelectorDialog(para, this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogoAvatar = d;
+    connect(d, &QDialog::finished, this, [this, d, para] {
+        if (const std::optional<AvatarSelectorDialog::Eleccion> eleccion = d->respuesta())
+            _updateAvatar(para, *eleccion);
+    });
+    d->open();
+}
+
+void SeccionPerfilWidget::_updateAvatar(const Tecnico &para, const AvatarSelectorDialog::Eleccion &eleccion)
+{
+    m_actualizandoAvatar = true;
+    m_vistas->setCurrentIndex(2);
+    const std::optional<Tecnico> actual = AuthService::instance().tecnicoActual();
+    if (!actual) {
+        m_actualizandoAvatar = false;
+        _actualizar();
+        return;
+    }
+    // The chooser answered for `para`: when somebody else signed in meanwhile, the row asked for
+    // is still that one, and the service refuses it rather than giving the choice to another user.
+    Tecnico editado = actual->id == para.id ? *actual : para;
+    editado.fotoPath = eleccion.fotoPath;
+    editado.avatarType = eleccion.avatarType;
+    editado.avatarColor = eleccion.avatarColor;
+    editado.updatedAt = QDateTime::currentDateTime();
+    try {
+        AuthService::instance().updateTecnicoProfile(editado);
+        MessageBar::success(this, QStringLiteral("Avatar actualizado correctamente"));
+    } catch (const std::exception &e) {
+        MessageBar::error(this, QStringLiteral("Error al actualizar avatar: ") + errorText(e));
+    }
+    m_actualizandoAvatar = false;
+    _actualizar();
+}
+
 void SeccionPerfilWidget::_actualizar()
 {
     const std::optional<Tecnico> &t = AuthService::instance().tecnicoActual();
@@ -180,7 +231,7 @@ void SeccionPerfilWidget::_actualizar()
         m_vistas->setCurrentIndex(0);
         return;
     }
-    m_vistas->setCurrentIndex(1);
+    m_vistas->setCurrentIndex(m_actualizandoAvatar ? 2 : 1);
     m_avatar->setTecnico(*t);
     m_nombreLabel->setText(t->nombre);
     m_rolLabel->setText(t->isAdmin() ? QStringLiteral("👑 Administrador") : QStringLiteral("🔧 Técnico"));

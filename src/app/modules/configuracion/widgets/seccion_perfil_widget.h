@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/configuracion/widgets/avatar_selector_dialog.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -13,7 +15,8 @@ class QPushButton;
 class QStackedWidget;
 class TextField;
 
-// "Mi Perfil" of the settings page: the signed-in user's avatar, name and role, their personal
+// "Mi Perfil" of the settings page: the signed-in user's avatar (a tap opens the chooser, whose
+// choice is stored on the own row only), name and role, their personal
 // data (saved through AuthService::updateTecnicoProfile, own row only), the theme tiles (applied
 // and stored at once) and "Cambiar PIN". Follows the signed-in record as it changes; typed but
 // unsaved text survives.
@@ -32,9 +35,17 @@ public:
     QLabel *nombreLabel() const { return m_nombreLabel; }
     QLabel *rolLabel() const { return m_rolLabel; }
     CambiarPinDialog *dialogoPin() const;
+    AvatarWidget *avatar() const { return m_avatar; }
+    // The avatar chooser while it is open.
+    AvatarSelectorDialog *dialogoAvatar() const { return m_dialogoAvatar; }
 
     void _saveProfile();
     void _changePIN();
+    // Opens the chooser for the signed-in record; its "Guardar" stores the choice.
+    void _showAvatarSelector();
+    // Stores a choice on the row of `para` (the record the chooser was opened for) through
+    // AuthService::updateTecnicoProfile, which refuses any row but the signed-in one.
+    void _updateAvatar(const Tecnico &para, const AvatarSelectorDialog::Eleccion &eleccion);
 
 private:
     void _actualizar();
@@ -52,4 +63,6 @@ private:
     QList<ClickablePanel *> m_tiles;
     BusyButton *m_guardar;
     QPointer<CambiarPinDialog> m_dialogoPin;
+    QPointer<AvatarSelectorDialog> m_dialogoAvatar;
+    bool m_actualizandoAvatar = false;
 };
