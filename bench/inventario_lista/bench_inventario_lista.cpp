@@ -17,6 +17,7 @@
 #include "modules/inventario/providers/inventario_provider.h"
 #include "shared/widgets/search_field.h"
 
+#include <QCoreApplication>
 #include <QImage>
 #include <QListView>
 #include <benchmark/benchmark.h>
