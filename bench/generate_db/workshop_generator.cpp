@@ -247,6 +247,21 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
         db.execute(QStringLiteral("UPDATE ordenes SET total = subtotal - descuento + impuesto, "
                                   "costo_total = subtotal - descuento + impuesto"));
         informar(QStringLiteral("importes recalculados"));
+
+        // The technical cases staff saved when delivering: one in five delivered orders, from the
+        // order's own texts. No random draws, so every row above stays as it was.
+        db.execute(QStringLiteral(
+            "INSERT INTO casos_tecnicos (titulo_tecnico, tipo_equipo, descripcion_falla, solucion, orden_id_origen, "
+            "created_at) SELECT o.problema_reportado, e.tipo, o.diagnostico, o.solucion, o.id, o.fecha_entrega "
+            "FROM ordenes o JOIN equipos e ON e.id = o.equipo_id "
+            "WHERE o.estado = 'entregado' AND o.solucion IS NOT NULL AND o.id % 5 = 0"));
+        // A dozen quick notes of the last weeks, a third of them done.
+        for (int i = 0; i < 12; ++i)
+            db.rawInsert(
+                QStringLiteral("INSERT INTO notas_dashboard (texto, created_at, resuelta) VALUES (?, ?, ?)"),
+                {QStringLiteral("Pedir %1 al proveedor, quedan pocas").arg(QString::fromUtf8(kCategorias[i]).toLower()),
+                 IsoDate::format(QDateTime(QDate(2025, 2, 1), QTime(10, 0)).addDays(2 * i)), i % 3 == 0 ? 1 : 0});
+        informar(QStringLiteral("casos técnicos y notas"));
     });
     db.execute(QStringLiteral("ANALYZE"));
     QDir::setCurrent(previous);

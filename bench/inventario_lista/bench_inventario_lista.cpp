@@ -7,34 +7,25 @@
 //
 // Opens <folder>/databases/quorvex.db (default folder: bench-data/large below the working
 // directory), generating it first when it is missing.
+#include "bench_pantallas.h"
 #include "workshop_generator.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "shared/widgets/search_field.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QImage>
 #include <QListView>
-#include <QPainter>
 #include <benchmark/benchmark.h>
 
 namespace {
 
-// The content area of the default window: 1280 × 800 less the side bar.
-const QSize kArea(1280 - 260, 800);
-
-// Draws the page as the screen would show it.
-void pintar(QWidget *page, QImage &lienzo)
-{
-    QPainter p(&lienzo);
-    page->render(&p);
-}
+using BenchPantallas::kArea;
+using BenchPantallas::pintar;
 
 // From nothing to the first frame of the inventory: the page is built, loads its first page and
 // count, lays out and draws.
@@ -168,11 +159,5 @@ BENCHMARK(BM_codigoEscaneado)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    return WorkshopGenerator::benchMain(argc, argv, [](int &c, char **v) {
-        auto app = std::make_unique<QApplication>(c, v);
-        AppFonts::registerFonts();
-        QuorvTheme::apply(QuorvTheme::lightTheme());
-        return app;
-    });
+    return WorkshopGenerator::benchMain(argc, argv, BenchPantallas::crearApp);
 }

@@ -13,6 +13,7 @@
 //
 // Each measurement runs in a child process of this program (the program keeps one connection per
 // process, and the first call must be the first in its process).
+#include "bench_medida.h"
 #include "workshop_generator.h"
 
 #include "core/database/sqlite_service.h"
@@ -23,7 +24,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <functional>
 #include <map>
 #include <memory>
@@ -106,11 +105,6 @@ std::optional<Carga> cargaLlamada(const QString &nombre)
     return std::nullopt;
 }
 
-double msDesde(const QElapsedTimer &t)
-{
-    return double(t.nsecsElapsed()) / 1e6;
-}
-
 double mediana(std::vector<double> v)
 {
     if (v.empty())
@@ -168,23 +162,6 @@ QStringList sentenciasDe(const std::function<void()> &fn)
     fn();
     sqlite3_trace_v2(db, 0, nullptr, nullptr);
     return sentencias;
-}
-
-// Wall and processor time of one run, in ms.
-struct Tiempo {
-    double realMs = 0.0;
-    double cpuMs = 0.0;
-};
-
-// Times `fn` by the wall clock and by this process's processor time (the figure that the load
-// of other programs on the machine disturbs least).
-Tiempo medir(const std::function<void()> &fn)
-{
-    const std::clock_t cpu = std::clock();
-    QElapsedTimer t;
-    t.start();
-    fn();
-    return {msDesde(t), double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC};
 }
 
 // The sqlite3 shell's own times ("Run Time: real … user … sys …") for the statements, their output

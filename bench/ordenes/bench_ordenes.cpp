@@ -9,17 +9,16 @@
 // - one keystroke of the search and one change of the technician filter, each with the
 //   columns' reset and a repaint.
 // Opens <folder>/databases/quorvex.db (default bench-data/large), generating it when missing.
+#include "bench_pantallas.h"
 #include "workshop_generator.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
 #include "shared/widgets/search_field.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -88,7 +87,7 @@ void BM_primerPintado(benchmark::State &state)
         QElapsedTimer t;
         t.start();
         auto *page = new OrdenesKanbanPage;
-        page->resize(1280 - 260, 800);
+        page->resize(BenchPantallas::kArea);
         page->show();
         page->_cargarOrdenes();
         page->repaint();
@@ -105,7 +104,7 @@ void BM_primerPintado(benchmark::State &state)
 void BM_teclaBusqueda(benchmark::State &state, const char *texto)
 {
     OrdenesKanbanPage page;
-    page.resize(1280 - 260, 800);
+    page.resize(BenchPantallas::kArea);
     page.show();
     page._cargarOrdenes();
     const QString t = QString::fromUtf8(texto);
@@ -124,7 +123,7 @@ void BM_teclaBusqueda(benchmark::State &state, const char *texto)
 void BM_filtroTecnico(benchmark::State &state)
 {
     OrdenesKanbanPage page;
-    page.resize(1280 - 260, 800);
+    page.resize(BenchPantallas::kArea);
     page.show();
     page._cargarOrdenes();
     const QString nombre = page.datos().tecnicos().value(0);
@@ -156,8 +155,6 @@ BENCHMARK(BM_filtroTecnico)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QString carpeta = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
     std::vector<char *> resto;
     for (int i = 0; i < argc; ++i) {
@@ -167,10 +164,8 @@ int main(int argc, char **argv)
             resto.push_back(argv[i]);
     }
     int n = int(resto.size());
-    QApplication app(n, resto.data());
+    const auto app = BenchPantallas::crearApp(n, resto.data());
     qInstallMessageHandler(silencio);
-    AppFonts::registerFonts();
-    QuorvTheme::apply(QuorvTheme::lightTheme());
     AppProviders providers;
     if (!WorkshopGenerator::openOrGenerate(carpeta))
         return 1;

@@ -499,9 +499,11 @@ private slots:
                   "• No se crea un cliente duplicado", "❌ Columnas mal mapeadas", "Plantilla de ejemplo"});
         QTest::newRow("importar exportar")
             << T::ImportarExportar
-            << s({"Cargá miles de productos desde Excel o CSV, y exportá tu inventario completo.", "El proceso tiene 4 pasos:",
-                  "Paso 1: Seleccionar archivo", "Paso 2: Mapeo de columnas", "Paso 3: Vista previa", "Paso 4: Resultado",
-                  "Detectamos X de 8 columnas automáticamente", "— Sin mapear", "Si no se mapea, queda en $0.00",
+            << s({"Cargá miles de productos desde Excel o CSV, y exportá tu inventario completo.",
+                  "El proceso tiene 4 pasos:", "Paso 1: Seleccionar archivo", "Paso 2: Mapeo de columnas",
+                  "Paso 3: Vista previa", "Paso 4: Resultado", "Detectamos X de 8 columnas automáticamente",
+                  "— Sin mapear",
+                  "Si no se mapea, los productos nuevos no se importan y los que ya existen conservan el suyo",
                   "Un mensaje verde te muestra la ruta exacta donde quedó guardado"});
         QTest::newRow("reportes") << T::Reportes
                                   << s({"Métricas y gráficas para analizar el rendimiento de tu taller.",

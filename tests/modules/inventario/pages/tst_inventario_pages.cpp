@@ -2,6 +2,9 @@
 // view scrolls, the search and the stock filter in the database, scanner mode, the grid, the
 // delete (refused for a product that orders use), export, and what each needs of the user's rights.
 #include "inventario_ui_fixture.h"
+
+#include "core/navigation/app_sidebar.h"
+#include "core/theme/app_fonts.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
@@ -286,6 +289,44 @@ private Q_SLOTS:
         QCOMPARE(f.router.location(), crear ? QStringLiteral("/inventario/nuevo") : QStringLiteral("/inventario"));
         f.router.go(QStringLiteral("/inventario/editar/1"));
         QCOMPARE(f.router.location(), editar ? QStringLiteral("/inventario/editar/1") : QStringLiteral("/inventario"));
+    }
+
+    // The list's columns at the content area of the default window and of the smallest one
+    // (1280 and 900 pixels less the side bar): a long code and a location are drawn whole, the
+    // columns follow each other inside the row, and only the smallest window leaves out the
+    // minimum and the purchase price.
+    void columnasAlAncho_data()
+    {
+        QTest::addColumn<int>("ventana");
+        QTest::addColumn<bool>("secundarias");
+        QTest::newRow("ventana por defecto") << 1280 << true;
+        QTest::newRow("ventana mínima") << 900 << false;
+    }
+    void columnasAlAncho()
+    {
+        QFETCH(int, ventana);
+        QFETCH(bool, secundarias);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        f.stack.resize(ventana, 650);
+        guardarProductos(2);
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QTRY_COMPARE(page->width(), ventana - AppSidebar::kWidth);
+        const QRect fila = rectFila(page->lista(), 0);
+        const ProductoColumnas c = ProductoColumnas::para(fila);
+        const QFontMetrics fm(AppFonts::inter(13));
+        // The row draws its code and location 8 pixels short of the column's end.
+        QVERIFY2(fm.horizontalAdvance(QStringLiteral("CAB-HDMI-2M")) <= c.codigo.width() - 8,
+                 qPrintable(QString::number(c.codigo.width())));
+        QVERIFY2(fm.horizontalAdvance(QStringLiteral("Estante A12")) <= c.ubicacion.width() - 8,
+                 qPrintable(QString::number(c.ubicacion.width())));
+        QCOMPARE(c.minimo.width() > 0, secundarias);
+        QCOMPARE(c.compra.width() > 0, secundarias);
+        const QList<QRect> orden{c.nombre, c.codigo, c.stock, c.minimo, c.compra, c.venta, c.ubicacion, c.acciones};
+        for (qsizetype i = 1; i < orden.size(); ++i)
+            QVERIFY(orden.at(i).left() >= orden.at(i - 1).left() + orden.at(i - 1).width());
+        QVERIFY(c.nombre.left() >= fila.left() && c.acciones.right() <= fila.right());
     }
 
     // An empty inventory invites the first product; the grid shows the same rows as cards.

@@ -75,7 +75,8 @@ Manual::Page ManualContent::importarExportar()
                       {1.5, 1.5, 1.0}),
                 section(QStringLiteral("rule"), Color::Red, QStringLiteral("¿Cuáles son obligatorios?")),
                 paragraph(QStringLiteral("Solo el campo \"Nombre\" es estrictamente obligatorio para importar: sin nombre el "
-                                         "sistema no puede identificar el producto. Todos los demás campos son opcionales.")),
+                                         "sistema no puede identificar el producto. El precio de venta hace falta para los "
+                                         "productos nuevos; todos los demás campos son opcionales.")),
                 table({QStringLiteral("Campo"), QStringLiteral("Obligatorio"), QStringLiteral("Qué pasa si no se mapea")},
                       {{QStringLiteral("Nombre"), QStringLiteral("Sí"), QStringLiteral("Sin esto el producto no puede importarse")},
                        {QStringLiteral("Código / SKU"), QStringLiteral("No"),
@@ -84,7 +85,9 @@ Manual::Page ManualContent::importarExportar()
                        {QStringLiteral("Stock actual"), QStringLiteral("No"), QStringLiteral("Si no se mapea, queda en 0")},
                        {QStringLiteral("Stock mínimo"), QStringLiteral("No"), QStringLiteral("Si no se mapea, queda en 5 por defecto")},
                        {QStringLiteral("Precio de compra"), QStringLiteral("No"), QStringLiteral("Si no se mapea, queda vacío")},
-                       {QStringLiteral("Precio de venta"), QStringLiteral("No"), QStringLiteral("Si no se mapea, queda en $0.00")},
+                       {QStringLiteral("Precio de venta"), QStringLiteral("Para los nuevos"),
+                        QStringLiteral("Si no se mapea, los productos nuevos no se importan y los que ya existen "
+                                       "conservan el suyo")},
                        {QStringLiteral("Ubicación"), QStringLiteral("No"), QStringLiteral("Si no se mapea, queda vacío")}},
                       {1.2, 0.7, 2.5}),
                 paso(3, QStringLiteral("Vista previa")),

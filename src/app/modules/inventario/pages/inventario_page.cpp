@@ -194,8 +194,10 @@ void InventarioPage::_buildVistas()
     auto *col = new QVBoxLayout(conCabecera);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
-    col->addWidget(new ProductoListHeader(conCabecera));
+    auto *cabecera = new ProductoListHeader(conCabecera);
+    col->addWidget(cabecera);
     m_lista = new ActivatableListView(conCabecera);
+    cabecera->setFilas(m_lista);
     m_lista->setObjectName(QStringLiteral("listaProductos"));
     m_lista->setAccessibleName(QStringLiteral("Productos"));
     m_lista->setBottomSpace(FloatingActionButton::kListBottomSpace);

@@ -419,8 +419,9 @@ void ImportProductosDialog::mostrarAyuda()
         {QStringLiteral("Si una coincidencia está MAL"),
          QStringLiteral("Click en el menú → Elegí la columna correcta de tu Excel.")},
         {QStringLiteral("Si dice \"Sin mapear\""),
-         QStringLiteral("Significa que tu Excel NO tiene esa columna.\n¡Está perfecto! Solo \"Nombre\" y \"Precio de "
-                        "venta\" son obligatorios (*).")},
+         QStringLiteral(
+             "Significa que tu Excel NO tiene esa columna.\n¡Está perfecto! Solo \"Nombre\" es obligatorio; \"Precio "
+             "de venta\" (*) lo es solo para los productos nuevos.")},
     };
     for (int i = 0; i < pasos.size(); ++i) {
         auto *fila = new QHBoxLayout;

@@ -26,15 +26,20 @@ using R = ProductosListModel::Roles;
 ProductoColumnas ProductoColumnas::para(const QRect &fila)
 {
     const QRect r = fila.adjusted(kMargenH, 0, -kMargenH, 0);
-    // In a narrow window the figures' columns give up some width so that names stay readable.
-    const bool estrecha = r.width() < 760;
+    // In a narrow window the figures' columns give up some width so that names stay readable;
+    // narrower still, the minimum and the purchase price drop out (the stock badge's colour
+    // already tells a low stock, the product's page shows both) so that codes and locations do.
+    const bool estrecha = fila.width() < ProductoColumnas::kAnchoEstrecho;
+    const bool sinSecundarias = fila.width() < ProductoColumnas::kAnchoSinSecundarias;
     const int wStock = estrecha ? 72 : 90;
-    const int wMinimo = estrecha ? 48 : 80;
-    const int wPrecio = estrecha ? 80 : 100;
+    const int wMinimo = sinSecundarias ? 0 : estrecha ? 48 : 80;
+    const int wCompra = sinSecundarias ? 0 : estrecha ? 80 : 100;
+    const int wVenta = estrecha ? 80 : 100;
     const int wAcciones = estrecha ? 72 : 80;
-    const int fijos = wStock + wMinimo + 2 * wPrecio + wAcciones;
+    const int fijos = wStock + wMinimo + wCompra + wVenta + wAcciones;
     const int libre = qMax(0, r.width() - fijos);
-    const int parte = libre / 8;
+    // Shares of the free width: name 4, code 2, location 2; name 3 once the figures dropped out.
+    const int parte = libre / (sinSecundarias ? 7 : 8);
     ProductoColumnas c;
     int x = r.left();
     const auto tomar = [&](int ancho) {
@@ -46,8 +51,8 @@ ProductoColumnas ProductoColumnas::para(const QRect &fila)
     c.codigo = tomar(2 * parte);
     c.stock = tomar(wStock);
     c.minimo = tomar(wMinimo);
-    c.compra = tomar(wPrecio);
-    c.venta = tomar(wPrecio);
+    c.compra = tomar(wCompra);
+    c.venta = tomar(wVenta);
     c.ubicacion = tomar(2 * parte).adjusted(12, 0, 0, 0);
     c.acciones = tomar(wAcciones);
     return c;
@@ -57,6 +62,23 @@ ProductoListHeader::ProductoListHeader(QWidget *parent) : QWidget(parent)
 {
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAccessibleName(titulos().join(QStringLiteral(", ")));
+}
+
+void ProductoListHeader::setFilas(QAbstractScrollArea *lista)
+{
+    if (m_filas)
+        m_filas->viewport()->removeEventFilter(this);
+    m_filas = lista;
+    if (m_filas)
+        m_filas->viewport()->installEventFilter(this);
+    update();
+}
+
+bool ProductoListHeader::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::Resize && m_filas && watched == m_filas->viewport())
+        update();
+    return QWidget::eventFilter(watched, event);
 }
 
 QStringList ProductoListHeader::titulos()
@@ -80,10 +102,15 @@ void ProductoListHeader::paintEvent(QPaintEvent *)
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     p.setFont(f);
     p.setPen(c.textSecondary);
-    const ProductoColumnas col = ProductoColumnas::para(rect());
+    const ProductoColumnas col = ProductoColumnas::para(
+        m_filas ? QRect(m_filas->viewport()->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x(), 0,
+                        m_filas->viewport()->width(), height())
+                : rect());
     const QStringList t = titulos();
     const QFontMetrics fm(f);
     const auto titulo = [&](const QRect &r, Qt::Alignment a, const QString &texto) {
+        if (r.width() <= 0)
+            return;
         p.drawText(r, a | Qt::AlignVCenter, fm.elidedText(texto, Qt::ElideRight, r.width()));
     };
     titulo(col.nombre, Qt::AlignLeft, t[0]);
@@ -161,6 +188,8 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     p->setFont(fDato);
     p->setPen(gris);
     const auto linea = [&](const QRect &r, const QString &t, Qt::Alignment a) {
+        if (r.width() <= 0)
+            return;
         p->drawText(r, a | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, r.width()));
     };
     linea(col.codigo.adjusted(0, 0, -8, 0), index.data(R::CodigoRole).toString(), Qt::AlignLeft);

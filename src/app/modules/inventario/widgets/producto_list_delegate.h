@@ -1,23 +1,32 @@
 #pragma once
 
+#include <QAbstractScrollArea>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
 
 // The inventory list's columns, shared by the header and the rows so that both line up: name
 // (share 4 of the free width), code (share 2), stock 90, minimum 80, purchase and sale price 100
-// each, location (share 2, indented 12) and the actions 80; rows narrower than 760 pixels take
-// narrower figure columns (72, 48, 80, 80 and 72).
+// each, location (share 2, indented 12) and the actions 80. Rows narrower than kAnchoEstrecho
+// (margins included) take narrower figure columns (72, 48, 80, 80 and 72); rows narrower than
+// kAnchoSinSecundarias, as at the smallest window, leave out the minimum and the purchase price
+// (empty rectangles, nothing drawn) and give the name share 3.
 struct ProductoColumnas {
+    static constexpr int kAnchoEstrecho = 792;
+    static constexpr int kAnchoSinSecundarias = 752;
+
     QRect nombre, codigo, stock, minimo, compra, venta, ubicacion, acciones;
     static ProductoColumnas para(const QRect &fila);
 };
 
 // The column titles above the list ("Nombre", "Código", "Stock", "Mín.", "P. Compra",
-// "P. Venta", "Ubicación"), small and bold on a tinted band with a line below.
+// "P. Venta", "Ubicación"), small and bold on a tinted band with a line below. Given the list, the
+// titles take its rows' width (its viewport's, without the scroll bar), so that they line up.
 class ProductoListHeader : public QWidget {
     Q_OBJECT
 public:
     explicit ProductoListHeader(QWidget *parent = nullptr);
+    void setFilas(QAbstractScrollArea *lista);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -25,6 +34,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QPointer<QAbstractScrollArea> m_filas;
 };
 
 // One product per row of the list (ProductosListModel): name in two lines at most, code, stock
