@@ -72,8 +72,7 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     datos->setSpacing(6);
     m_nombreLabel = new QLabel(form);
     QuorvTheme::setTextStyle(m_nombreLabel, TextRole::TitleLarge);
-    m_rolLabel = new QLabel(form);
-    QuorvTheme::setTextStyle(m_rolLabel, TextRole::LabelMedium);
+    m_rolLabel = new Badge(QString(), QStringLiteral("rol"), form);
     m_cambiarPin = new QPushButton(QStringLiteral("Cambiar PIN"), form);
     m_cambiarPin->setAccessibleName(m_cambiarPin->text());
     QuorvTheme::setButtonVariant(m_cambiarPin, ButtonVariant::Outlined);
@@ -235,6 +234,8 @@ void SeccionPerfilWidget::_actualizar()
     m_avatar->setTecnico(*t);
     m_nombreLabel->setText(t->nombre);
     m_rolLabel->setText(t->isAdmin() ? QStringLiteral("👑 Administrador") : QStringLiteral("🔧 Técnico"));
+    // An invalid colour keeps the badge on the theme's primary, through theme changes too.
+    m_rolLabel->setColor(t->isAdmin() ? QColor() : QuorvTheme::current().colors.secondary);
     if (m_nombre->text().isEmpty()) {
         m_nombre->setText(t->nombre);
         m_email->setText(t->email.value_or(QString()));

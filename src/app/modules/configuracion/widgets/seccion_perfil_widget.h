@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
+#include "shared/widgets/badge.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -33,7 +34,7 @@ public:
     // "Claro", "Oscuro", "Auto".
     ClickablePanel *tileTema(const QString &nombre) const;
     QLabel *nombreLabel() const { return m_nombreLabel; }
-    QLabel *rolLabel() const { return m_rolLabel; }
+    Badge *rolLabel() const { return m_rolLabel; }
     CambiarPinDialog *dialogoPin() const;
     AvatarWidget *avatar() const { return m_avatar; }
     // The avatar chooser while it is open.
@@ -54,7 +55,7 @@ private:
     QStackedWidget *m_vistas;
     AvatarWidget *m_avatar;
     QLabel *m_nombreLabel;
-    QLabel *m_rolLabel;
+    Badge *m_rolLabel;
     QPushButton *m_cambiarPin;
     TextField *m_nombre;
     TextField *m_email;
