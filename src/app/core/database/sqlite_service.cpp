@@ -43,8 +43,8 @@ void SQLiteService::initDB()
         // board and customer list in memory between reloads.
         s_db->execute(QStringLiteral("PRAGMA cache_size = -32768"));
         // Reads of up to 256 MB of the file go through a memory map: the pages come straight from
-        // the system's file cache instead of being copied into SQLite's, which halves the cost
-        // of stepping through a whole table (the order board, the device list).
+        // the system's file cache instead of being copied into SQLite's, which takes about a
+        // third off stepping through a whole table (the order board, the device list).
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
     } catch (const std::exception &e) {
