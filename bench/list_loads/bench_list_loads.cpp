@@ -165,9 +165,10 @@ QStringList sentenciasDe(const std::function<void()> &fn)
 }
 
 // The sqlite3 shell's own times ("Run Time: real … user … sys …") for the statements, their output
-// discarded, with the connection's page cache size and after one untimed run, as the program's
-// connection is warm; none when the shell cannot be run.
-std::optional<Tiempo> tiempoDelShell(const QString &archivo, const QStringList &sentencias, qint64 cacheSize)
+// discarded, with the connection's page cache and memory-map sizes and after one untimed run, as the
+// program's connection is warm; none when the shell cannot be run.
+std::optional<Tiempo> tiempoDelShell(const QString &archivo, const QStringList &sentencias, qint64 cacheSize,
+                                     qint64 mmapSize)
 {
     QProcess shell;
     shell.start(QStringLiteral("sqlite3"), {QStringLiteral("-batch"), archivo});
@@ -177,7 +178,8 @@ std::optional<Tiempo> tiempoDelShell(const QString &archivo, const QStringList &
     for (const QString &s : sentencias)
         todas += s.toUtf8() + ";\n";
     shell.write(".output " + QFile::encodeName(QProcess::nullDevice()) + "\nPRAGMA cache_size = " +
-                QByteArray::number(cacheSize) + ";\n" + todas + ".timer on\n" + todas + ".quit\n");
+                QByteArray::number(cacheSize) + ";\nPRAGMA mmap_size = " + QByteArray::number(mmapSize) + ";\n" +
+                todas + ".timer on\n" + todas + ".quit\n");
     shell.closeWriteChannel();
     if (!shell.waitForFinished(600000) || shell.exitCode() != 0)
         return std::nullopt;
@@ -236,11 +238,15 @@ int medirRondas(const QString &carpeta, int rondas, const QString &solo)
     if (const int r = abrir(carpeta))
         return r;
     const QString archivo = QDir(carpeta).absoluteFilePath(QStringLiteral("databases/quorvex.db"));
-    const qint64 cacheSize = SQLiteService::database()
-                                 .rawQuery(QStringLiteral("PRAGMA cache_size"))
-                                 .first()
-                                 .value(QStringLiteral("cache_size"))
-                                 .toLongLong();
+    const auto pragma = [](const QString &nombre) {
+        return SQLiteService::database()
+            .rawQuery(QStringLiteral("PRAGMA ") + nombre)
+            .first()
+            .value(nombre)
+            .toLongLong();
+    };
+    const qint64 cacheSize = pragma(QStringLiteral("cache_size"));
+    const qint64 mmapSize = pragma(QStringLiteral("mmap_size"));
     for (const Carga &c : cargas()) {
         if (!solo.isEmpty() && solo != QString::fromLatin1(c.nombre))
             continue;
@@ -248,7 +254,7 @@ int medirRondas(const QString &carpeta, int rondas, const QString &solo)
         const QStringList sentencias = sentenciasDe([&] { filas = c.correr().filas; });
         std::vector<double> real, cpu, shellReal, shellCpu;
         for (int i = 0; i < rondas; ++i) {
-            if (const auto t = tiempoDelShell(archivo, sentencias, cacheSize)) {
+            if (const auto t = tiempoDelShell(archivo, sentencias, cacheSize, mmapSize)) {
                 shellReal.push_back(t->realMs);
                 shellCpu.push_back(t->cpuMs);
             }

@@ -8,6 +8,10 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <sqlite3.h>
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstring>
@@ -358,6 +362,23 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, const std::function<
         row->advance();
         (*fn)(*row);
     }
+}
+
+void Database::prepareMemory(void *data, size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    // A list of 100 000 records is tens of MB of fresh pages; taking them one fault at a time
+    // costs more than filling them. Whole pages inside the block only; a kernel without this
+    // advice just refuses it.
+    const auto pagina = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t inicio = (uintptr_t(data) + pagina - 1) & ~(pagina - 1);
+    const uintptr_t fin = (uintptr_t(data) + bytes) & ~(pagina - 1);
+    if (fin > inicio)
+        madvise(reinterpret_cast<void *>(inicio), fin - inicio, MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
 }
 
 void Database::forEachRow(const QString &sql, const QVariantList &args,

@@ -114,11 +114,15 @@ public:
     QList<T> rawQueryList(const QString &sql, const QVariantList &args = {}, qsizetype expectedRows = 0)
     {
         QList<T> list;
-        if (expectedRows > 0)
+        if (expectedRows > 0) {
             list.reserve(expectedRows);
+            prepareMemory(list.data(), size_t(list.capacity()) * sizeof(T));
+        }
         forEachRow(sql, args, [&list](const ResultRow &row) { list.append(T::fromRow(row)); });
         return list;
     }
+    // Maps in, in one go, the fresh memory a list load is about to fill (see the definition).
+    static void prepareMemory(void *data, size_t bytes);
     void execute(const QString &sql, const QVariantList &args = {});
     qint64 rawInsert(const QString &sql, const QVariantList &args = {});
     int rawUpdate(const QString &sql, const QVariantList &args = {});

@@ -134,6 +134,10 @@ public:
     };
     // Every equipment, newest created_at first, with its customer's name (typed list load).
     static QList<EquipoConCliente> getEquiposConCliente();
+    // The same rows handed to `fn` one by one as they are read, after `total` has been told how
+    // many there are: a holder that keeps its own list moves the records straight into it.
+    static void leerEquiposConCliente(const std::function<void(qsizetype)> &total,
+                                      const std::function<void(EquipoConCliente &)> &fn);
     static int contarOrdenesEquipo(qint64 equipoId);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths

@@ -10,8 +10,15 @@ QList<Cliente> SQLiteService::getClientes()
 
 QList<Cliente> SQLiteService::getClientesParaLista()
 {
-    return database().rawQueryList<Cliente>(
-        QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"));
+    Database &db = database();
+    // Sized once by the count, as the order list is.
+    const qsizetype cuantos = db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM clientes"))
+                                  .first()
+                                  .value(QStringLiteral("n"))
+                                  .toLongLong();
+    return db.rawQueryList<Cliente>(
+        QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"), {},
+        cuantos);
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)

@@ -4,16 +4,34 @@
 #include "core/utils/log.h"
 #include "core/utils/row_reader.h"
 
-QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
+void SQLiteService::leerEquiposConCliente(const std::function<void(qsizetype)> &total,
+                                          const std::function<void(EquipoConCliente &)> &fn)
 {
-    QList<EquipoConCliente> lista;
+    Database &db = database();
+    total(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM equipos"))
+              .first()
+              .value(QStringLiteral("n"))
+              .toLongLong());
     const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido");
-    database().forEachRow(
+    db.forEachRow(
         QStringLiteral("SELECT e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido FROM equipos e "
                        "LEFT JOIN clientes c ON c.id = e.cliente_id ORDER BY e.created_at DESC"),
         {}, [&](const ResultRow &row) {
-            lista.append({Equipo::fromRow(row), RowReader::optText(row, nombre), RowReader::optText(row, apellido)});
+            EquipoConCliente fila{Equipo::fromRow(row), RowReader::optText(row, nombre),
+                                  RowReader::optText(row, apellido)};
+            fn(fila);
         });
+}
+
+QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
+{
+    QList<EquipoConCliente> lista;
+    leerEquiposConCliente(
+        [&lista](qsizetype n) {
+            lista.reserve(n);
+            Database::prepareMemory(lista.data(), size_t(lista.capacity()) * sizeof(EquipoConCliente));
+        },
+        [&lista](EquipoConCliente &fila) { lista.append(std::move(fila)); });
     return lista;
 }
 

@@ -4,6 +4,8 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 
+#include <cstring>
+
 namespace RowReader {
 namespace {
 
@@ -81,9 +83,26 @@ QString Cell::text() const
 
 std::optional<QDateTime> Cell::date() const
 {
-    if (m_row)
-        return IsoDate::parse(m_row->textUtf8(m_column));
-    return IsoDate::parse(m_value->toString());
+    if (!m_row)
+        return IsoDate::parse(m_value->toString());
+    // A row often repeats a date in its next date column (an order's intake is its creation):
+    // the last text read and its answer are kept, so the repeat shares the value instead of
+    // being parsed and allocated again.
+    thread_local char ultimoTexto[32];
+    thread_local qsizetype ultimoLargo = -1;
+    thread_local std::optional<QDateTime> ultima;
+    const QByteArrayView texto = m_row->textUtf8(m_column);
+    if (ultimoLargo > 0 && texto.size() == ultimoLargo &&
+        std::memcmp(texto.data(), ultimoTexto, size_t(ultimoLargo)) == 0)
+        return ultima;
+    ultima = IsoDate::parse(texto);
+    if (texto.size() > 0 && texto.size() <= qsizetype(sizeof(ultimoTexto))) {
+        std::memcpy(ultimoTexto, texto.data(), size_t(texto.size()));
+        ultimoLargo = texto.size();
+    } else {
+        ultimoLargo = -1;
+    }
+    return ultima;
 }
 
 bool isInteger(const QVariant &v)

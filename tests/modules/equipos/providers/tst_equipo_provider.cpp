@@ -94,6 +94,47 @@ private Q_SLOTS:
         QCOMPARE(p.nombreCliente(ana + 99), QString());
     }
 
+    // The holder reads the rows straight into its own list; what it keeps must be what the row
+    // maps of the table hold, field for field and in the same order, and what the list form of
+    // the load answers.
+    void loadKeepsEveryFieldOfEveryRow()
+    {
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana", "Pérez");
+        const qint64 beto = cliente("  Beto ");
+        const qint64 lleno = equipo(ana, "Laptop", "Lenovo", "T14", "SN-1", "2024-03-05T10:00:00.000");
+        db().update("equipos", {{"observaciones", "pantalla rota"}, {"updated_at", "2024-03-06 11:30:00"}}, "id = ?",
+                    {lleno});
+        equipo(beto, "Celular", {}, {}, {}, "2024-01-01 09:15");
+        equipo(ana + 99, "Huérfano", "", {}, {}, "2023-12-31T23:59:59.999");
+        equipo(ana, "Tablet", "Samsung", {}, {}, "2024-01-01");
+
+        const RowList filas = db().query("equipos", {.orderBy = "created_at DESC"});
+        QList<QVariantMap> esperados;
+        for (const QVariantMap &f : filas)
+            esperados.append(Equipo::fromMap(f).toMap());
+        QCOMPARE(esperados.size(), 4);
+
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QList<QVariantMap> cargados;
+        for (const Equipo &e : p.equipos())
+            cargados.append(e.toMap());
+        QCOMPARE(cargados, esperados);
+
+        QList<QVariantMap> lista;
+        QStringList apellidos;
+        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente()) {
+            lista.append(f.equipo.toMap());
+            apellidos.append(f.clienteApellido.value_or("<ninguno>"));
+        }
+        QCOMPARE(lista, esperados);
+        QCOMPARE(apellidos, QStringList({"Pérez", "", "Pérez", "<ninguno>"}));
+        QCOMPARE(p.nombreCliente(ana), QStringLiteral("Ana Pérez"));
+        QCOMPARE(p.nombreCliente(beto), QStringLiteral("Beto"));
+        QCOMPARE(p.nombreCliente(ana + 99), QString());
+    }
+
     void failedLoadKeepsThePreviousList()
     {
         TestWorkspace ws;

@@ -63,13 +63,11 @@ void ClienteListModel::setClientes(const QList<Cliente> &clientes)
         f.nombre = c.nombre;
         f.telefono = c.telefono.value_or(QString());
         f.email = c.email.value_or(QString());
-        f.nombreBusqueda = f.nombre.toLower();
-        f.telefonoBusqueda = f.telefono.toLower();
-        f.emailBusqueda = f.email.toLower();
         todos.append(std::move(f));
     }
     beginResetModel();
     m_todos = std::move(todos);
+    m_busquedaLista = false;
     _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
@@ -101,9 +99,23 @@ bool ClienteListModel::_coincide(const Fila &fila) const
            fila.emailBusqueda.contains(m_consulta);
 }
 
+void ClienteListModel::_prepararBusqueda()
+{
+    if (m_busquedaLista)
+        return;
+    for (Fila &f : m_todos) {
+        f.nombreBusqueda = f.nombre.toLower();
+        f.telefonoBusqueda = f.telefono.toLower();
+        f.emailBusqueda = f.email.toLower();
+    }
+    m_busquedaLista = true;
+}
+
 void ClienteListModel::_aplicarFiltro(bool soloMostrados)
 {
     QList<int> mostrados;
+    if (!m_consulta.isEmpty())
+        _prepararBusqueda();
     if (m_consulta.isEmpty()) {
         mostrados.resize(m_todos.size());
         std::iota(mostrados.begin(), mostrados.end(), 0);

@@ -71,16 +71,19 @@ private:
         QString nombre;
         QString telefono;
         QString email;
-        // Lower-cased copies the search looks in.
+        // Lower-cased copies the search looks in, made by the first search after a load (opening
+        // the page does not wait for them).
         QString nombreBusqueda;
         QString telefonoBusqueda;
         QString emailBusqueda;
     };
 
     void _aplicarFiltro(bool soloMostrados);
+    void _prepararBusqueda();
     bool _coincide(const Fila &fila) const;
 
     QList<Fila> m_todos;
+    bool m_busquedaLista = false; // the lower-cased copies of m_todos are made
     QList<int> m_mostrados; // positions in m_todos, in order
     QString m_busqueda;
     QString m_consulta; // lower-cased and trimmed search; empty shows every row

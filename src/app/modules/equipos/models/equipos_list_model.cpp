@@ -13,18 +13,18 @@ EquiposListModel::EquiposListModel(EquipoProvider *provider, QObject *parent)
 void EquiposListModel::_reconstruir()
 {
     beginResetModel();
-    m_filas.clear();
-    m_total = 0;
+    m_equipos.clear();
+    m_nombres.clear();
+    m_indices.clear();
+    m_todos = true;
     if (m_provider) {
-        const QList<Equipo> &equipos = m_provider->equipos();
-        m_total = int(equipos.size());
-        const QList<qsizetype> indices = m_provider->indicesBusqueda(m_busqueda);
-        m_filas.reserve(indices.size());
-        for (const qsizetype i : indices) {
-            const Equipo &e = equipos.at(i);
-            m_filas.append({e, m_provider->nombreCliente(e.clienteId)});
-        }
+        m_equipos = m_provider->equipos();
+        m_nombres = m_provider->nombresClientes();
+        m_todos = m_busqueda.isEmpty();
+        if (!m_todos)
+            m_indices = m_provider->indicesBusqueda(m_busqueda);
     }
+    m_total = int(m_equipos.size());
     endResetModel();
 }
 
@@ -39,15 +39,16 @@ void EquiposListModel::setBusqueda(const QString &texto)
 
 int EquiposListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_filas.size());
+    if (parent.isValid())
+        return 0;
+    return m_todos ? int(m_equipos.size()) : int(m_indices.size());
 }
 
 QVariant EquiposListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Fila &f = m_filas.at(index.row());
-    const Equipo &e = f.equipo;
+    const Equipo &e = _equipo(index.row());
     const auto opcional = [](const std::optional<QString> &v) { return v ? QVariant(*v) : QVariant(); };
     switch (role) {
     case Qt::DisplayRole:
@@ -58,7 +59,7 @@ QVariant EquiposListModel::data(const QModelIndex &index, int role) const
     case ClienteIdRole:
         return e.clienteId;
     case ClienteNombreRole:
-        return f.cliente;
+        return m_nombres.value(e.clienteId);
     case TipoRole:
         return e.tipo;
     case MarcaModeloRole: {
@@ -105,15 +106,15 @@ QHash<int, QByteArray> EquiposListModel::roleNames() const
 
 std::optional<Equipo> EquiposListModel::equipoEn(int fila) const
 {
-    if (fila < 0 || fila >= m_filas.size())
+    if (fila < 0 || fila >= rowCount())
         return std::nullopt;
-    return m_filas.at(fila).equipo;
+    return _equipo(fila);
 }
 
 int EquiposListModel::filaDeEquipo(qint64 id) const
 {
-    for (int i = 0; i < m_filas.size(); ++i) {
-        if (m_filas.at(i).equipo.id == id)
+    for (int i = 0, n = rowCount(); i < n; ++i) {
+        if (_equipo(i).id == id)
             return i;
     }
     return -1;

@@ -3,6 +3,7 @@
 #include "shared/models/equipo.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
@@ -12,8 +13,9 @@ class EquipoProvider;
 
 // The equipment list page's rows: the holder's devices (newest first) that match the search
 // text, by type, brand, model, serial number or customer name, ignoring letter case. Rebuilds
-// whenever the holder's list changes; copies the rows it shows, so it never reads a list that
-// is being changed.
+// whenever the holder's list changes; keeps its own copy of the holder's list and names (shared
+// until the holder changes them, so opening the page copies no device), so it never reads a list
+// that is being changed.
 class EquiposListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -55,14 +57,15 @@ Q_SIGNALS:
     void busquedaChanged(const QString &texto);
 
 private:
-    struct Fila {
-        Equipo equipo;
-        QString cliente;
-    };
     void _reconstruir();
+    const Equipo &_equipo(int fila) const { return m_equipos.at(m_todos ? fila : m_indices.at(fila)); }
 
     QPointer<EquipoProvider> m_provider;
     QString m_busqueda;
-    QList<Fila> m_filas;
+    QList<Equipo> m_equipos;
+    QHash<qint64, QString> m_nombres;
+    // Positions in m_equipos of the rows shown, unless every device is shown (no search).
+    QList<qsizetype> m_indices;
+    bool m_todos = true;
     int m_total = 0;
 };

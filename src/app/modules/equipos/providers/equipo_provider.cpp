@@ -41,17 +41,21 @@ Result<void> EquipoProvider::cargarEquipos()
     m_isLoading = true;
     Q_EMIT changed();
     try {
-        QList<SQLiteService::EquipoConCliente> filas = SQLiteService::getEquiposConCliente();
+        // Each record goes straight from the row into the list, with no list of rows in between.
         QList<Equipo> equipos;
-        equipos.reserve(filas.size());
         QHash<qint64, QString> nombres;
-        for (SQLiteService::EquipoConCliente &fila : filas) {
-            if (fila.clienteNombre && !nombres.contains(fila.equipo.clienteId))
-                nombres.insert(fila.equipo.clienteId,
-                               unirNombre(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
-            equipos.append(std::move(fila.equipo));
-        }
-        filas.clear();
+        SQLiteService::leerEquiposConCliente(
+            [&](qsizetype total) {
+                equipos.reserve(total);
+                Database::prepareMemory(equipos.data(), size_t(equipos.capacity()) * sizeof(Equipo));
+                nombres.reserve(total);
+            },
+            [&](SQLiteService::EquipoConCliente &fila) {
+                if (fila.clienteNombre && !nombres.contains(fila.equipo.clienteId))
+                    nombres.insert(fila.equipo.clienteId,
+                                   unirNombre(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
+                equipos.append(std::move(fila.equipo));
+            });
 
         m_equipos = std::move(equipos);
         // Built by the first search: opening the page does not wait for them.

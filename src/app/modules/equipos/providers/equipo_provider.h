@@ -35,6 +35,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     // "nombre apellido" of a device's customer as last loaded; empty when unknown.
     QString nombreCliente(qint64 clienteId) const { return m_nombresClientes.value(clienteId); }
+    // Those names by customer id (shared, not copied, by whoever keeps a copy).
+    const QHash<qint64, QString> &nombresClientes() const { return m_nombresClientes; }
 
     // Reads every device (with its customer's name); a failure keeps the previous list.
     Result<void> cargarEquipos();
