@@ -29,14 +29,17 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <map>
 #include <memory>
 #include <sqlite3.h>
+#include <thread>
 #ifdef Q_OS_UNIX
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 #ifdef __GLIBC__
 #include <malloc.h>
@@ -130,6 +133,43 @@ double picoMb()
 #endif
 }
 
+// Resident memory that is the process's own (not pages of mapped files, such as the database
+// under SQLite's memory map, which are the system's file cache), in MB; -1 where not told.
+double anonimaMb()
+{
+#ifdef Q_OS_LINUX
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return -1.0;
+    const QList<QByteArray> campos = statm.readAll().split(' ');
+    if (campos.size() < 3)
+        return -1.0;
+    static const double pagina = double(sysconf(_SC_PAGESIZE));
+    return (campos.at(1).toDouble() - campos.at(2).toDouble()) * pagina / (1024.0 * 1024.0);
+#else
+    return -1.0;
+#endif
+}
+
+// The highest `anonimaMb` seen while `fn` runs, sampled every half millisecond beside it.
+double picoAnonimoDurante(const std::function<void()> &fn)
+{
+    std::atomic<bool> fin{false};
+    std::atomic<double> pico{anonimaMb()};
+    std::thread muestreo([&] {
+        while (!fin.load()) {
+            const double v = anonimaMb();
+            if (v > pico.load())
+                pico.store(v);
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+    });
+    fn();
+    fin.store(true);
+    muestreo.join();
+    return std::max(pico.load(), anonimaMb());
+}
+
 // Memory the allocator has handed out and not taken back, in MB; -1 where it does not tell.
 double enUsoMb()
 {
@@ -211,7 +251,7 @@ int abrir(const QString &carpeta)
 }
 
 // The first call of one load in this fresh process: "PRIMERA <load> <ms> <peak MB added> <MB its
-// result holds> <MB SQLite added>".
+// result holds> <MB SQLite added> <peak MB of the process's own memory added>".
 int medirPrimera(const QString &carpeta, const QString &nombre)
 {
     if (const int r = abrir(carpeta))
@@ -219,15 +259,17 @@ int medirPrimera(const QString &carpeta, const QString &nombre)
     const auto carga = cargaLlamada(nombre);
     if (!carga)
         return 2;
-    const double picoAntes = picoMb(), usoAntes = enUsoMb();
+    const double picoAntes = picoMb(), usoAntes = enUsoMb(), anonimaAntes = anonimaMb();
     const double sqliteAntes = double(sqlite3_memory_used()) / (1024.0 * 1024.0);
     Resultado resultado;
-    const Tiempo t = medir([&] { resultado = carga->correr(); });
+    Tiempo t;
+    const double picoAnonimo = picoAnonimoDurante([&] { t = medir([&] { resultado = carga->correr(); }); });
     // What SQLite itself added (its page cache filling up) is the connection's, not the load's.
     const double sqlite = double(sqlite3_memory_used()) / (1024.0 * 1024.0) - sqliteAntes;
     const double pico = picoAntes < 0 ? -1.0 : picoMb() - picoAntes;
     const double retenido = usoAntes < 0 ? -1.0 : enUsoMb() - usoAntes - sqlite;
-    std::printf("PRIMERA %s %.3f %.1f %.1f %.1f\n", carga->nombre, t.realMs, pico, retenido, sqlite);
+    const double anonimo = anonimaAntes < 0 ? -1.0 : picoAnonimo - anonimaAntes;
+    std::printf("PRIMERA %s %.3f %.1f %.1f %.1f %.1f\n", carga->nombre, t.realMs, pico, retenido, sqlite, anonimo);
     return 0;
 }
 
@@ -275,7 +317,7 @@ int medirRondas(const QString &carpeta, int rondas, const QString &solo)
 
 struct Medida {
     qint64 filas = 0;
-    double primeraMs = -1, picoMb = -1, retenidoMb = -1, sqliteMb = -1, medianaMs = -1, cpuMs = -1, shellMs = -1,
+    double primeraMs = -1, picoMb = -1, anonimoMb = -1, retenidoMb = -1, sqliteMb = -1, medianaMs = -1, cpuMs = -1, shellMs = -1,
            shellCpuMs = -1;
 };
 
@@ -297,7 +339,7 @@ QString cifra(double v, int decimales)
 }
 
 // Column widths of the table.
-constexpr int kAnchos[] = {21, 6, 7, 8, 8, 7, 7, 6, 8, 7, 9, 6, 7, 7, 7};
+constexpr int kAnchos[] = {21, 6, 7, 8, 8, 7, 7, 6, 8, 7, 9, 6, 7, 11, 7, 7};
 
 void imprimirLinea(const QStringList &columnas)
 {
@@ -314,7 +356,7 @@ void imprimir(const QString &tamano, const QString &nombre, const Medida &m)
     imprimirLinea({nombre, tamano, QString::number(m.filas), cifra(m.primeraMs, 1), cifra(m.medianaMs, 1),
                    cifra(porFila(m.medianaMs), 2), cifra(m.shellMs, 1), cifra(razon(m.medianaMs, m.shellMs), 2),
                    cifra(m.cpuMs, 1), cifra(porFila(m.cpuMs), 2), cifra(m.shellCpuMs, 1),
-                   cifra(razon(m.cpuMs, m.shellCpuMs), 2), cifra(m.picoMb, 1), cifra(m.retenidoMb, 1),
+                   cifra(razon(m.cpuMs, m.shellCpuMs), 2), cifra(m.picoMb, 1), cifra(m.anonimoMb, 1), cifra(m.retenidoMb, 1),
                    cifra(m.sqliteMb, 1)});
 }
 
@@ -390,12 +432,13 @@ int main(int argc, char **argv)
             const QStringList campos = correrHijo({QStringLiteral("--primera=") + QString::fromLatin1(c.nombre),
                                                    QStringLiteral("--db-dir=") + dir})
                                            .split(QLatin1Char(' '));
-            if (campos.size() == 6) {
+            if (campos.size() == 7) {
                 Medida &m = medidas[tamano][QString::fromLatin1(c.nombre)];
                 m.primeraMs = campos.at(2).toDouble();
                 m.picoMb = campos.at(3).toDouble();
                 m.retenidoMb = campos.at(4).toDouble();
                 m.sqliteMb = campos.at(5).toDouble();
+                m.anonimoMb = campos.at(6).toDouble();
             }
         }
         QStringList args{QStringLiteral("--hijo-rondas"), QStringLiteral("--db-dir=") + dir,
@@ -418,14 +461,15 @@ int main(int argc, char **argv)
     std::printf("\nMedianas de %d rondas que alternan el shell sqlite3 (misma caché de páginas, en caliente) y el "
                 "programa.\nreal = reloj; cpu = tiempo de procesador del proceso (lo que menos perturba una máquina "
                 "cargada);\nµs/fila = mediana / filas; ×shell = programa / shell; de la primera llamada: pico MB = "
-                "memoria máxima\nque añadió, retiene = MB que ocupa lo cargado, sqlite = MB que añadió la caché de "
-                "páginas de SQLite.\n\n",
+                "memoria máxima\nque añadió, pico propio = lo mismo sin las páginas del archivo mapeado (caché del "
+                "sistema),\nretiene = MB que ocupa lo cargado, sqlite = MB que añadió la caché de páginas de "
+                "SQLite.\n\n",
                 rondas);
     imprimirLinea({QStringLiteral("carga"), QStringLiteral("tamaño"), QStringLiteral("filas"), QStringLiteral("1.ª ms"),
                    QStringLiteral("real ms"), QStringLiteral("µs/fila"), QStringLiteral("shell"),
                    QStringLiteral("×shell"), QStringLiteral("cpu ms"), QStringLiteral("µs/fila"),
                    QStringLiteral("shell cpu"), QStringLiteral("×shell"), QStringLiteral("pico MB"),
-                   QStringLiteral("retiene"), QStringLiteral("sqlite")});
+                   QStringLiteral("pico propio"), QStringLiteral("retiene"), QStringLiteral("sqlite")});
     for (const Carga &c : cargas()) {
         const QString nombre = QString::fromLatin1(c.nombre);
         for (const auto &[tamano, dir] : tamanos)
