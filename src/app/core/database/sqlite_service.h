@@ -96,6 +96,10 @@ public:
     // The same list with only what a list of customers shows (id, nombre, telefono, email); the
     // other fields are left empty. The customer page opens on it at fifty thousand rows.
     static QList<Cliente> getClientesParaLista();
+    // The same rows handed to `fn` one by one as they are read, after `total` has been told how
+    // many there are: a list model that keeps its own rows moves the texts straight into them.
+    static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
+                                      const std::function<void(Cliente &)> &fn);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);

@@ -8,17 +8,33 @@ QList<Cliente> SQLiteService::getClientes()
     return database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
 }
 
-QList<Cliente> SQLiteService::getClientesParaLista()
+void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &total,
+                                         const std::function<void(Cliente &)> &fn)
 {
     Database &db = database();
-    // Sized once by the count, as the order list is.
-    const qsizetype cuantos = db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM clientes"))
-                                  .first()
-                                  .value(QStringLiteral("n"))
-                                  .toLongLong();
-    return db.rawQueryList<Cliente>(
+    total(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM clientes"))
+              .first()
+              .value(QStringLiteral("n"))
+              .toLongLong());
+    db.forEachRow(
         QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"), {},
-        cuantos);
+        [&fn](const ResultRow &row) {
+            Cliente c = Cliente::fromRow(row);
+            fn(c);
+        });
+}
+
+QList<Cliente> SQLiteService::getClientesParaLista()
+{
+    QList<Cliente> lista;
+    // Sized once by the count, as the order list is.
+    leerClientesParaLista(
+        [&lista](qsizetype n) {
+            lista.reserve(n);
+            Database::prepareMemory(lista.data(), size_t(lista.capacity()) * sizeof(Cliente));
+        },
+        [&lista](Cliente &c) { lista.append(std::move(c)); });
+    return lista;
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)

@@ -178,6 +178,10 @@ private Q_SLOTS:
         QCOMPARE(m.textoContador(), QStringLiteral("3 de 5"));
         m.setBusqueda("099 1");
         QCOMPARE(textosColumna(m), QStringList{"Ana María"});
+        m.setBusqueda("@EMPRESA");
+        QCOMPARE(textosColumna(m), QStringList{"Mariano"});
+        QCOMPARE(m.index(0).data(ClienteListModel::EmailRole).toString(), QStringLiteral("mariano@EMPRESA.uy"));
+        QCOMPARE(m.index(0).data(ClienteListModel::TelefonoRole).toString(), QString());
         m.setBusqueda("");
         // Byte order of the names, as the database sorts them.
         QCOMPARE(textosColumna(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));

@@ -52,30 +52,47 @@ QHash<int, QByteArray> ClienteListModel::roleNames() const
     return roles;
 }
 
+ClienteListModel::Fila ClienteListModel::_filaDe(Cliente &&c)
+{
+    Fila f;
+    f.id = c.id.value_or(0);
+    // A missing value counts as empty text.
+    f.nombre = std::move(c.nombre);
+    f.telefono = std::move(c.telefono).value_or(QString());
+    f.email = std::move(c.email).value_or(QString());
+    return f;
+}
+
 void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 {
     QList<Fila> todos;
     todos.reserve(clientes.size());
-    for (const Cliente &c : clientes) {
-        Fila f;
-        f.id = c.id.value_or(0);
-        // A missing value counts as empty text.
-        f.nombre = c.nombre;
-        f.telefono = c.telefono.value_or(QString());
-        f.email = c.email.value_or(QString());
-        todos.append(std::move(f));
-    }
+    for (Cliente c : clientes)
+        todos.append(_filaDe(std::move(c)));
+    _ponerFilas(std::move(todos));
+}
+
+void ClienteListModel::cargarClientes()
+{
+    // The rows are built as the statement steps: no second list of whole customer records.
+    QList<Fila> todos;
+    SQLiteService::leerClientesParaLista(
+        [&todos](qsizetype n) {
+            todos.reserve(n);
+            Database::prepareMemory(todos.data(), size_t(todos.capacity()) * sizeof(Fila));
+        },
+        [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
+    _ponerFilas(std::move(todos));
+}
+
+void ClienteListModel::_ponerFilas(QList<Fila> &&todos)
+{
     beginResetModel();
     m_todos = std::move(todos);
     m_busquedaLista = false;
     _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
-}
-
-void ClienteListModel::cargarClientes()
-{
-    setClientes(SQLiteService::getClientesParaLista());
 }
 
 void ClienteListModel::setBusqueda(const QString &texto)

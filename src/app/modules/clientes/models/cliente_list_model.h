@@ -40,8 +40,8 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer through SQLiteService::getClientes and shows them. Raises the read's
-    // error, leaving the rows as they were.
+    // Reads every customer (the list's columns) and shows them. Raises the read's error, leaving
+    // the rows as they were.
     void cargarClientes();
 
     // The search text as typed; the rows shown follow it at once.
@@ -79,6 +79,8 @@ private:
     };
 
     void _aplicarFiltro(bool soloMostrados);
+    void _ponerFilas(QList<Fila> &&todos);
+    static Fila _filaDe(Cliente &&c);
     void _prepararBusqueda();
     bool _coincide(const Fila &fila) const;
 
