@@ -11,6 +11,8 @@
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 
 #include <QScrollArea>
+#include <optional>
+#include <tuple>
 
 using namespace Shots;
 
@@ -55,6 +57,28 @@ std::function<QWidget *(QuorvexApp &)> empujar(const QString &path, std::functio
     };
 }
 
+// The picture another module's step takes (a dialog, a wizard step, a chart), under the manual's
+// name; looked up when it runs, since the modules register their steps in any order.
+Step comoPaso(const char *asset, const QString &paso, const QString &usuario = kAdmin)
+{
+    const auto buscar = [paso]() -> std::optional<Step> {
+        for (const Step &s : allSteps())
+            if (s.name == paso)
+                return s;
+        return std::nullopt;
+    };
+    Step step{QString::fromLatin1(asset), usuario, [buscar](QuorvexApp &app) -> QWidget * {
+                  const auto s = buscar();
+                  return s ? s->action(app) : nullptr;
+              }};
+    step.after = [buscar] {
+        if (const auto s = buscar(); s && s->after)
+            s->after();
+    };
+    step.asset = true;
+    return step;
+}
+
 void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("manual-indice"), kAdmin, go(QStringLiteral("/documentacion"))});
@@ -91,30 +115,19 @@ void pasos(QList<Step> &s)
         {"equipos_nuevo.png", empujar(QStringLiteral("/equipos"), nuevoEquipo)},
         {"equipos_detalle.png", empujar(QStringLiteral("/equipos"), detalle)},
         {"inventario_vista_principal.png", go(QStringLiteral("/inventario"))},
-        {"inventario_busqueda.png", go(QStringLiteral("/inventario"))},
         {"inventario_nuevo_producto.png", go(QStringLiteral("/inventario/nuevo"))},
         {"inventario_margen.png", go(QStringLiteral("/inventario/nuevo"))},
         {"inventario_repuesto_orden.png", go(QStringLiteral("/ordenes/1"))},
         {"inventario_costos_orden.png", go(QStringLiteral("/ordenes/1"))},
         {"ejemplo_excel_clientes.png", go(QStringLiteral("/clientes"))},
-        {"importar_clientes_paso_1_menu.png", go(QStringLiteral("/clientes"))},
-        {"importar_clientes_paso_2_mapeo.png", go(QStringLiteral("/clientes"))},
-        {"importar_clientes_paso_3_vista_previa.png", go(QStringLiteral("/clientes"))},
-        {"importar_clientes_paso_4_resultado.png", go(QStringLiteral("/clientes"))},
         {"importar_botones_appbar.png", go(QStringLiteral("/inventario"))},
-        {"importar_paso1_seleccionar.png", go(QStringLiteral("/inventario"))},
-        {"importar_paso2_mapeo.png", go(QStringLiteral("/inventario"))},
-        {"importar_paso3_preview.png", go(QStringLiteral("/inventario"))},
-        {"importar_paso4_resultado.png", go(QStringLiteral("/inventario"))},
         {"exportar_dialogo_formato.png", go(QStringLiteral("/inventario"))},
         {"reportes_filtro_fechas.png", go(QStringLiteral("/reportes"))},
         {"reportes_kpis.png", go(QStringLiteral("/reportes"))},
-        {"reportes_graficas.png", go(QStringLiteral("/reportes"))},
         {"impresoras_config_selector.png", go(QStringLiteral("/ordenes/1"))},
         {"scanners_como_funciona.png", go(QStringLiteral("/inventario"))},
         {"scanners_compatibilidad.png", go(QStringLiteral("/inventario"))},
         {"scanners_uso_inventario.png", go(QStringLiteral("/inventario"))},
-        {"perfil_avatar_selector.png", seccion(QStringLiteral("Mi Perfil"))},
         {"perfil_datos_personales.png", seccion(QStringLiteral("Mi Perfil"))},
         {"perfil_tema.png", seccion(QStringLiteral("Mi Perfil"))},
         {"perfil_cambiar_pin.png", seccion(QStringLiteral("Mi Perfil"))},
@@ -125,6 +138,20 @@ void pasos(QList<Step> &s)
         step.asset = true;
         s.append(step);
     }
+    for (const auto &[asset, paso, usuario] : {
+             std::tuple{"importar_clientes_paso_1_menu.png", "importar-1-archivo", kAdmin},
+             std::tuple{"importar_clientes_paso_2_mapeo.png", "importar-2-mapeo", kAdmin},
+             std::tuple{"importar_clientes_paso_3_vista_previa.png", "importar-3-vista-previa", kAdmin},
+             std::tuple{"importar_clientes_paso_4_resultado.png", "importar-4-resultado", kAdmin},
+             std::tuple{"importar_paso1_seleccionar.png", "importar-productos-1-archivo", kAdmin},
+             std::tuple{"importar_paso2_mapeo.png", "importar-productos-2-mapeo", kAdmin},
+             std::tuple{"importar_paso3_preview.png", "importar-productos-3-vista-previa", kAdmin},
+             std::tuple{"importar_paso4_resultado.png", "importar-productos-4-resultado", kAdmin},
+             std::tuple{"inventario_busqueda.png", "inventario-busqueda", kAdmin},
+             std::tuple{"reportes_graficas.png", "reportes-grafica-estados", kAdmin},
+             std::tuple{"perfil_avatar_selector.png", "configuracion-avatar-preset", kTecnico},
+         })
+        s.append(comoPaso(asset, QString::fromLatin1(paso), usuario));
     // Nobody signed in: the sign-in page.
     for (const char *nombre : {"nav_login.png", "sesion_login_post.png"}) {
         Step step{QString::fromLatin1(nombre), QString(), go(QStringLiteral("/login"))};
