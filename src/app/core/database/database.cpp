@@ -381,6 +381,11 @@ void Database::prepareMemory(void *data, size_t bytes)
 #endif
 }
 
+qsizetype Database::countRows(const QString &table)
+{
+    return rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table).first().value(QStringLiteral("n")).toLongLong();
+}
+
 void Database::forEachRow(const QString &sql, const QVariantList &args,
                           const std::function<void(const ResultRow &)> &fn)
 {

@@ -114,15 +114,22 @@ public:
     QList<T> rawQueryList(const QString &sql, const QVariantList &args = {}, qsizetype expectedRows = 0)
     {
         QList<T> list;
-        if (expectedRows > 0) {
-            list.reserve(expectedRows);
-            prepareMemory(list.data(), size_t(list.capacity()) * sizeof(T));
-        }
+        reserveRows(list, expectedRows);
         forEachRow(sql, args, [&list](const ResultRow &row) { list.append(T::fromRow(row)); });
         return list;
     }
     // Maps in, in one go, the fresh memory a list load is about to fill (see the definition).
     static void prepareMemory(void *data, size_t bytes);
+    // Sizes a list once for the rows a load is about to append, with its memory mapped in.
+    template <typename T> static void reserveRows(QList<T> &list, qsizetype rows)
+    {
+        if (rows <= 0)
+            return;
+        list.reserve(rows);
+        prepareMemory(list.data(), size_t(list.capacity()) * sizeof(T));
+    }
+    // The rows of a table of ours (a fixed name, never outside text), to size a list load.
+    qsizetype countRows(const QString &table);
     void execute(const QString &sql, const QVariantList &args = {});
     qint64 rawInsert(const QString &sql, const QVariantList &args = {});
     int rawUpdate(const QString &sql, const QVariantList &args = {});

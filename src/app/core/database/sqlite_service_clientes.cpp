@@ -12,10 +12,7 @@ void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &
                                          const std::function<void(Cliente &)> &fn)
 {
     Database &db = database();
-    total(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM clientes"))
-              .first()
-              .value(QStringLiteral("n"))
-              .toLongLong());
+    total(db.countRows(QStringLiteral("clientes")));
     db.forEachRow(
         QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"), {},
         [&fn](const ResultRow &row) {
@@ -29,10 +26,7 @@ QList<Cliente> SQLiteService::getClientesParaLista()
     QList<Cliente> lista;
     // Sized once by the count, as the order list is.
     leerClientesParaLista(
-        [&lista](qsizetype n) {
-            lista.reserve(n);
-            Database::prepareMemory(lista.data(), size_t(lista.capacity()) * sizeof(Cliente));
-        },
+        [&lista](qsizetype n) { Database::reserveRows(lista, n); },
         [&lista](Cliente &c) { lista.append(std::move(c)); });
     return lista;
 }

@@ -8,10 +8,7 @@ void SQLiteService::leerEquiposConCliente(const std::function<void(qsizetype)> &
                                           const std::function<void(EquipoConCliente &)> &fn)
 {
     Database &db = database();
-    total(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM equipos"))
-              .first()
-              .value(QStringLiteral("n"))
-              .toLongLong());
+    total(db.countRows(QStringLiteral("equipos")));
     const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido");
     db.forEachRow(
         QStringLiteral("SELECT e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido FROM equipos e "
@@ -27,10 +24,7 @@ QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
 {
     QList<EquipoConCliente> lista;
     leerEquiposConCliente(
-        [&lista](qsizetype n) {
-            lista.reserve(n);
-            Database::prepareMemory(lista.data(), size_t(lista.capacity()) * sizeof(EquipoConCliente));
-        },
+        [&lista](qsizetype n) { Database::reserveRows(lista, n); },
         [&lista](EquipoConCliente &fila) { lista.append(std::move(fila)); });
     return lista;
 }

@@ -49,9 +49,8 @@ QList<Orden> SQLiteService::getOrdenes()
     Database &db = database();
     // Sized once by the count (a few ms): a list grown by doubling would hold up to twice the
     // room of 100 000 orders.
-    const qsizetype cuantas =
-        db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM ordenes")).first().value(QStringLiteral("n")).toLongLong();
-    return db.rawQueryList<Orden>(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"), {}, cuantas);
+    return db.rawQueryList<Orden>(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"), {},
+                                  db.countRows(QStringLiteral("ordenes")));
 }
 
 std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)

@@ -77,10 +77,7 @@ void ClienteListModel::cargarClientes()
     // The rows are built as the statement steps: no second list of whole customer records.
     QList<Fila> todos;
     SQLiteService::leerClientesParaLista(
-        [&todos](qsizetype n) {
-            todos.reserve(n);
-            Database::prepareMemory(todos.data(), size_t(todos.capacity()) * sizeof(Fila));
-        },
+        [&todos](qsizetype n) { Database::reserveRows(todos, n); },
         [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
     _ponerFilas(std::move(todos));
 }

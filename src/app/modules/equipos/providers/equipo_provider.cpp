@@ -46,8 +46,7 @@ Result<void> EquipoProvider::cargarEquipos()
         QHash<qint64, QString> nombres;
         SQLiteService::leerEquiposConCliente(
             [&](qsizetype total) {
-                equipos.reserve(total);
-                Database::prepareMemory(equipos.data(), size_t(equipos.capacity()) * sizeof(Equipo));
+                Database::reserveRows(equipos, total);
                 nombres.reserve(total);
             },
             [&](SQLiteService::EquipoConCliente &fila) {
