@@ -81,6 +81,8 @@ void AvatarWidget::keyPressEvent(QKeyEvent *event)
 void AvatarWidget::setTecnico(const Tecnico &tecnico)
 {
     m_tecnico = tecnico;
+    m_foto = QImage();
+    m_fotoLado = 0;
     setAccessibleName(tecnico.nombre);
     // What the circle shows, for screen readers: "Foto", the initials or the preset's name.
     setAccessibleDescription(contenido(tecnico));
@@ -92,6 +94,15 @@ QImage AvatarWidget::leerFoto(const QString &ruta, int lado)
     return ::leerFoto(ruta, lado);
 }
 
+const QImage &AvatarWidget::_foto(int lado)
+{
+    if (m_fotoLado != lado) {
+        m_foto = m_tecnico.tieneFoto() ? ::leerFoto(*m_tecnico.fotoPath, lado) : QImage();
+        m_fotoLado = lado;
+    }
+    return m_foto;
+}
+
 void AvatarWidget::pintarIcono(QPainter &p, const QRectF &r, const QString &icono, int lado, qreal dpr)
 {
     QImage img = IconRegistry::renderLucide(icono, QSize(lado, lado) * dpr, Qt::white);
@@ -99,17 +110,13 @@ void AvatarWidget::pintarIcono(QPainter &p, const QRectF &r, const QString &icon
     p.drawImage(QPointF(r.center().x() - lado / 2.0, r.center().y() - lado / 2.0), img);
 }
 
-void AvatarWidget::pintar(QPainter &p, const QRectF &r, const Tecnico &t, qreal dpr)
+void AvatarWidget::pintar(QPainter &p, const QRectF &r, const Tecnico &t, const QImage &foto, qreal dpr)
 {
     p.save();
     p.setRenderHint(QPainter::Antialiasing);
     QPainterPath circulo;
     circulo.addEllipse(r);
     p.setClipPath(circulo);
-    const int lado = int(r.width() * dpr);
-    QImage foto;
-    if (t.fotoPath && !t.fotoPath->isEmpty())
-        foto = leerFoto(*t.fotoPath, lado);
     if (!foto.isNull()) {
         const QSizeF cubre = QSizeF(foto.size()).scaled(r.size(), Qt::KeepAspectRatioByExpanding);
         p.drawImage(QRectF(r.center() - QPointF(cubre.width() / 2, cubre.height() / 2), cubre), foto);
@@ -152,7 +159,7 @@ void AvatarWidget::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     p.setBrush(QColor(0, 0, 0, 26));
     p.drawEllipse(r.translated(0, 2));
-    pintar(p, r, m_tecnico, devicePixelRatioF());
+    pintar(p, r, m_tecnico, _foto(int(r.width() * devicePixelRatioF())), devicePixelRatioF());
     if (!m_editable)
         return;
     // The edit badge at the lower right, over the circle's edge.

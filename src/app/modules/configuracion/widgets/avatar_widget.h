@@ -7,7 +7,7 @@
 
 // A user's avatar: their photo when the file reads, otherwise the initials or the preset's icon
 // in white on a diagonal gradient of their colour, in a bordered circle. Draws anew from the
-// record it is given; keeps no other state.
+// record it is given; keeps only that record's photo, decoded once rather than on every paint.
 class AvatarWidget : public QWidget {
     Q_OBJECT
 public:
@@ -19,8 +19,9 @@ public:
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
     const Tecnico &tecnico() const { return m_tecnico; }
-    // Paints the avatar into `rect` (the circle's box).
-    static void pintar(QPainter &painter, const QRectF &rect, const Tecnico &tecnico, qreal dpr);
+    // Paints the avatar into `rect` (the circle's box); `foto` is the record's photo as read by
+    // leerFoto (null when it has none or it does not read).
+    static void pintar(QPainter &painter, const QRectF &rect, const Tecnico &tecnico, const QImage &foto, qreal dpr);
     // What the avatar of `tecnico` shows: "Foto" (a readable photo), the initials, or the
     // preset's name.
     static QString contenido(const Tecnico &tecnico);
@@ -39,7 +40,12 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // The record's photo read at `lado` device pixels, read again only when the size changes.
+    const QImage &_foto(int lado);
+
     Tecnico m_tecnico;
     int m_diametro;
     bool m_editable = false;
+    QImage m_foto;
+    int m_fotoLado = 0;
 };
