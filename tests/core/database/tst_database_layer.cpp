@@ -1,5 +1,6 @@
 // The access layer: type mapping, bound values, transactions and batches.
 #include "core/database/database.h"
+#include "core/utils/text_fold.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -244,6 +245,56 @@ private Q_SLOTS:
         QCOMPARE(vistas, 2);
         QCOMPARE(db->rawQuery(sql, {1}).size(), 3);
         QCOMPARE(db->rawQuery(sql, {3}).size(), 1);
+    }
+
+    void foldedSearchAndSort_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("accented capitals") << "PANTALLA ÁMBAR" << "ámbar" << true;
+        QTest::newRow("eñe both ways") << "Batería Ñandú" << "ñandú" << true;
+        QTest::newRow("no accent typed") << "Batería Ñandú" << "bateria nandu" << true;
+        QTest::newRow("capitals typed") << "Batería" << "BATERÍA" << true;
+        QTest::newRow("diaeresis and cedilla") << "Pingüino Façade" << "PINGUINO FACADE" << true;
+        QTest::newRow("code with capitals") << "SM-S918B" << "s918b" << true;
+        QTest::newRow("other letters") << "Batería" << "bateria x" << false;
+    }
+
+    // The C++ folding, the SQL function and the collation are one rule: a search run in the
+    // database finds exactly what the same search in memory finds.
+    void foldedSearchAndSort()
+    {
+        QFETCH(QString, stored);
+        QFETCH(QString, typed);
+        QFETCH(bool, matches);
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->insert("t", {{"s", stored}});
+        const auto rows = db->rawQuery("SELECT fold_text(s) AS f FROM t WHERE fold_text(s) LIKE ?",
+                                       {QStringLiteral("%") + TextFold::fold(typed) + QStringLiteral("%")});
+        QCOMPARE(rows.size(), matches ? 1 : 0);
+        QCOMPARE(TextFold::fold(stored).contains(TextFold::fold(typed)), matches);
+        if (matches)
+            QCOMPARE(rows[0].value("f").toString(), TextFold::fold(stored));
+        QVERIFY(db->rawQuery("SELECT fold_text(NULL) AS f").value(0).value("f").isNull());
+    }
+
+    void foldedCollationOrdersNamesAsPeopleDo()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        const QStringList names = {"Batería Samsung", "batería iphone", "Batería iPhone", "Ábaco", "zócalo", "Zapato"};
+        for (const QString &n : names)
+            db->insert("t", {{"s", n}});
+        QStringList sorted;
+        for (const auto &r : db->rawQuery("SELECT s FROM t ORDER BY s COLLATE FOLDED"))
+            sorted << r.value("s").toString();
+        QCOMPARE(sorted, (QStringList{"Ábaco", "Batería iPhone", "batería iphone", "Batería Samsung", "Zapato", "zócalo"}));
+        QStringList inMemory = names;
+        std::sort(inMemory.begin(), inMemory.end(),
+                  [](const QString &a, const QString &b) { return TextFold::compare(a, b) < 0; });
+        QCOMPARE(inMemory, sorted);
     }
 
     void singleInstancePerPath()

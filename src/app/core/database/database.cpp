@@ -1,4 +1,5 @@
 #include "core/database/database.h"
+#include "core/utils/text_fold.h"
 
 #include "core/utils/iso_date.h"
 
@@ -154,6 +155,45 @@ void unicodeLower(sqlite3_context *context, int, sqlite3_value **args)
     sqlite3_result_text16(context, lower.utf16(), int(lower.size() * 2), SQLITE_TRANSIENT);
 }
 
+// fold_text(text): the search folding of TextFold (case and accents ignored). Plain ASCII, the
+// bulk of stored texts, is folded in place without building a QString. NULL stays NULL.
+void foldText(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const auto *data = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    const int bytes = sqlite3_value_bytes(args[0]);
+    bool ascii = true;
+    for (int i = 0; i < bytes; ++i) {
+        if (static_cast<unsigned char>(data[i]) >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        QByteArray lower(data, bytes);
+        for (char &c : lower) {
+            if (c >= 'A' && c <= 'Z')
+                c = char(c - 'A' + 'a');
+        }
+        sqlite3_result_text(context, lower.constData(), int(lower.size()), SQLITE_TRANSIENT);
+        return;
+    }
+    const QByteArray folded = TextFold::fold(QString::fromUtf8(data, bytes)).toUtf8();
+    sqlite3_result_text(context, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
+}
+
+// COLLATE FOLDED: names in the order a person expects ("Batería iPhone" before "Batería
+// Samsung"), the exact text breaking ties.
+int foldedCollation(void *, int lengthA, const void *a, int lengthB, const void *b)
+{
+    const QString textA = QString::fromUtf8(static_cast<const char *>(a), lengthA);
+    const QString textB = QString::fromUtf8(static_cast<const char *>(b), lengthB);
+    return TextFold::compare(textA, textB);
+}
+
 } // namespace
 
 void Database::openHandle(bool readOnly)
@@ -173,6 +213,9 @@ void Database::openHandle(bool readOnly)
     sqlite3_busy_timeout(m_db, 5000);
     sqlite3_create_function_v2(m_db, "unicode_lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
                                nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "fold_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldText, nullptr,
+                               nullptr, nullptr);
+    sqlite3_create_collation_v2(m_db, "FOLDED", SQLITE_UTF8, nullptr, &foldedCollation, nullptr);
     // Opening does not read the file; make a damaged or foreign file fail here, not later.
     try {
         rawQuery(QStringLiteral("PRAGMA schema_version"));
