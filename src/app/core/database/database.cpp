@@ -15,6 +15,7 @@
 #endif
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -567,9 +568,11 @@ int Database::remove(const QString &table, const QString &where, const QVariantL
 void Database::begin()
 {
     ensureOpen();
-    if (m_txDepth == 0)
+    if (m_txDepth == 0) {
         execute(QStringLiteral("BEGIN IMMEDIATE"));
-    else
+        static std::atomic<quint64> serials{0};
+        m_txSerial = ++serials;
+    } else
         execute(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));
     ++m_txDepth;
 }

@@ -169,6 +169,9 @@ public:
         }
     }
     bool inTransaction() const { return m_txDepth > 0; }
+    // Tells the outermost transaction now open apart from every other one of the process (0 while
+    // none is open): work may be tied to the very transaction that made it.
+    quint64 transactionSerial() const { return m_txDepth > 0 ? m_txSerial : 0; }
 
     // Several operations committed together in one transaction; results in order (insert id,
     // rows changed, or the rows of a query).
@@ -215,6 +218,7 @@ private:
     QString m_closedReason;
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
+    quint64 m_txSerial = 0;
     QHash<QString, sqlite3_stmt *> m_cache;
     QList<QString> m_cacheOrder;
     // Cached statements that are stepping now: never reset, handed out again or evicted.

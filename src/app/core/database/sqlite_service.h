@@ -73,7 +73,8 @@ public:
     // --- Roles (sqlite_service_tecnicos.cpp) ---
     // Administrator roles first, then by name.
     static RowList getRoles();
-    // The role a user's default rights come from: the stored rol_id when it names a role,
+    // The role a user's default rights come from: the stored rol_id when it names a role of the
+    // same kind as the rol text (administrator or not; the text decides what the user may do),
     // otherwise the role matching the rol text ("admin": the first administrator role; anything
     // else: the role "Técnico", else the first other role). Nothing when no role fits.
     static std::optional<qint64> rolDeTecnico(qint64 tecnicoId);
@@ -176,8 +177,9 @@ public:
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
     // The writes below are the order pages' own and check the signed-in technician's rights on
     // "ordenes": insertOrden the right to create; updateOrden, registrarCambioEstado and
-    // deleteRepuestoOrden the right to edit; the two part insertions the right to create or to
-    // edit. A refusal is raised before anything is written.
+    // every change of a saved order's parts the right to edit. The new-order save adds its parts
+    // with the right to create, but only to the order insertOrden made in the same, still open
+    // transaction. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
     // a typed list load. getOrdenById answers the same row as a map.

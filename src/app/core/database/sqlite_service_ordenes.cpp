@@ -27,12 +27,21 @@ void exigir(AccionPermiso accion)
     AuthService::instance().exigirPermiso(kModulo, accion);
 }
 
-// A part line is added by the new-order save (right to create) and on a saved order's detail
-// page (right to edit): either will do.
-void exigirAgregarRepuesto()
+// The order insertOrden made inside a transaction, and that transaction.
+struct OrdenEnAlta {
+    qint64 id = 0;
+    quint64 transaccion = 0;
+};
+OrdenEnAlta g_ordenEnAlta;
+
+// Changing the parts of a saved order needs the right to edit it. The new-order save adds its
+// parts with the right to create: only to the order it made, in the same transaction.
+void exigirCambioRepuestos(Database &db, qint64 ordenId)
 {
     const AuthService &auth = AuthService::instance();
-    if (!auth.puede(kModulo, AccionPermiso::Crear))
+    const bool enSuAlta =
+        db.inTransaction() && g_ordenEnAlta.id == ordenId && g_ordenEnAlta.transaccion == db.transactionSerial();
+    if (!enSuAlta || !auth.puede(kModulo, AccionPermiso::Crear))
         auth.exigirPermiso(kModulo, AccionPermiso::Editar);
 }
 
@@ -68,7 +77,10 @@ qint64 SQLiteService::insertOrden(QVariantMap &row)
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
     row.insert(QStringLiteral("updated_at"), now);
-    return db.insert(QStringLiteral("ordenes"), row);
+    const qint64 id = db.insert(QStringLiteral("ordenes"), row);
+    if (db.inTransaction())
+        g_ordenEnAlta = {id, db.transactionSerial()};
+    return id;
 }
 
 int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
@@ -115,7 +127,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
 {
     Database &db = database();
     try {
-        exigirAgregarRepuesto();
+        exigirCambioRepuestos(db, ordenId);
         validarCantidad(cantidad);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
@@ -154,7 +166,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
 {
     Database &db = database();
     try {
-        exigirAgregarRepuesto();
+        exigirCambioRepuestos(db, ordenId);
         validarCantidad(cantidad);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),

@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -226,9 +227,13 @@ private Q_SLOTS:
 
         const QByteArray text = leerArchivo(target);
         QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\""));
-        static const QRegularExpression shape(
+        // "platform" names the system the backup was made on ("windows" there, "debian" here).
+        QCOMPARE(BackupFile::plataforma(), QSysInfo::productType());
+        const QRegularExpression shape(
             "^\\{\"metadata\":\\{\"version\":\"1\\.0\",\"timestamp\":\"2025-03-04T09:05:07\\.123\",\"dbSize\":(\\d+),"
-            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"windows\",\"checksumMD5\":\"([0-"
+            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"" +
+            QRegularExpression::escape(QSysInfo::productType()) +
+            "\",\"checksumMD5\":\"([0-"
             "9a-f]{8})\"\\},"
             "\"database\":\"([A-Za-z0-9+/]*={0,2})\"\\}$");
         const auto m = shape.match(QString::fromUtf8(text));
@@ -482,6 +487,41 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("⚠️ Versión de backup diferente: 2.0 vs 1.0")));
         QVERIFY(!log.contains(QStringLiteral("✅ Checksum validado correctamente")));
         QCOMPARE(clientesInFile(ws.databaseFile()).size(), 4);
+    }
+
+    // Backups made on any system, and by older versions that always wrote "windows", restore.
+    void restoreAcceptsAnyPlatform_data()
+    {
+        QTest::addColumn<QJsonValue>("plataforma"); // undefined: no key
+        QTest::newRow("windows") << QJsonValue("windows");
+        QTest::newRow("debian") << QJsonValue("debian");
+        QTest::newRow("macos") << QJsonValue("macos");
+        QTest::newRow("empty") << QJsonValue("");
+        QTest::newRow("a number") << QJsonValue(3);
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined);
+    }
+
+    void restoreAcceptsAnyPlatform()
+    {
+        QFETCH(QJsonValue, plataforma);
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString ours = ws.filePath("nuestro.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));
+        QJsonObject top = QJsonDocument::fromJson(leerArchivo(ours)).object();
+        QJsonObject meta = top.value("metadata").toObject();
+        QCOMPARE(meta.value("platform").toString(), BackupFile::plataforma());
+        if (plataforma.isUndefined())
+            meta.remove("platform");
+        else
+            meta.insert("platform", plataforma);
+        top.insert("metadata", meta);
+        const QString other = ws.filePath("otro.quorvbackup");
+        escribirArchivo(other, QJsonDocument(top).toJson(QJsonDocument::Compact));
+        SQLiteService::database().remove("clientes");
+
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(other), {})));
+        QCOMPARE(clientesInFile(ws.databaseFile()).size(), 3);
     }
 
     // A restore that closes the connection while an automatic backup is still copying ends that

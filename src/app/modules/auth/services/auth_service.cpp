@@ -115,6 +115,7 @@ int administradoresActivos()
 }
 
 const QString kNombreOcupado = QStringLiteral("Ya existe un técnico con ese nombre");
+const QString kNoDesactivarse = QStringLiteral("No podés desactivar tu propio usuario");
 
 bool concede(const Permiso &p, AccionPermiso accion)
 {
@@ -504,18 +505,38 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
                                                                {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
         if (actual.isEmpty())
             throw AppError(QStringLiteral("Usuario no encontrado"));
+        // A signed-in user who switched themselves off could not sign in again to undo it.
+        if (m_tecnicoActual->id == id && !datos.activo)
+            throw AppError(kNoDesactivarse);
+        // The role decides the rol text: a caller cannot pair an administrator's text with
+        // another role (or the other way round).
+        QString rol = datos.rol;
+        std::optional<qint64> rolNuevo = datos.rolId;
+        if (rolNuevo) {
+            const RowList r = SQLiteService::database().query(
+                QStringLiteral("roles"),
+                {.columns = {QStringLiteral("es_admin")}, .where = QStringLiteral("id = ?"), .whereArgs = {*rolNuevo}});
+            if (r.isEmpty())
+                throw AppError(QStringLiteral("El rol elegido no existe"));
+            rol = r.first().value(QStringLiteral("es_admin")).toLongLong() == 1 ? QStringLiteral("admin")
+                                                                                : QStringLiteral("tecnico");
+        } else {
+            rolNuevo = SQLiteService::rolPorTexto(rol);
+        }
         if (datos.activo && nombreOcupado(datos.nombre, id))
             throw AppError(kNombreOcupado);
         const bool eraAdminActivo = actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
                                     actual.first().value(QStringLiteral("activo")).toLongLong() == 1;
-        const bool sigueAdminActivo = datos.rol == QLatin1String("admin") && datos.activo;
+        const bool sigueAdminActivo = rol == QLatin1String("admin") && datos.activo;
         // Without an active administrator nobody could manage users or restore a backup any more.
         if (eraAdminActivo && !sigueAdminActivo && administradoresActivos() < 2)
             throw AppError(QStringLiteral("El taller necesita al menos un administrador activo"));
+        // A new role brings its own default rights; the same role keeps the user's own rows.
+        const bool cambiaRol = rolNuevo && rolNuevo != SQLiteService::rolDeTecnico(id);
 
         QVariantMap fila{{QStringLiteral("nombre"), datos.nombre},
-                         {QStringLiteral("rol"), datos.rol},
-                         {QStringLiteral("rol_id"), RowReader::orNull(datos.rolId)},
+                         {QStringLiteral("rol"), rol},
+                         {QStringLiteral("rol_id"), RowReader::orNull(rolNuevo)},
                          {QStringLiteral("email"), RowReader::orNull(datos.email)},
                          {QStringLiteral("telefono"), RowReader::orNull(datos.telefono)},
                          {QStringLiteral("activo"), datos.activo ? 1 : 0},
@@ -524,23 +545,30 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
             fila.insert(QStringLiteral("pin_hash"), hashPinSalted(*datos.pinNuevo));
             fila.insert(QStringLiteral("pin_length"), datos.pinNuevo->size());
         }
-        SQLiteService::database().update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            db.update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+            if (cambiaRol)
+                SQLiteService::copiarPermisosRol(id, *rolNuevo);
+        });
         if (datos.pinNuevo)
             _olvidarIntentos(id); // earlier guesses say nothing about a new PIN
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
-        if (m_tecnicoActual && m_tecnicoActual->id == id) {
+        const bool esActual = m_tecnicoActual && m_tecnicoActual->id == id;
+        if (m_configuracion && (cambiaRol || esActual)) {
+            // The cache the access check reads must hold the rows just written.
+            try {
+                m_configuracion->getPermisosTecnico(id, true);
+            } catch (const std::exception &e) {
+                Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+            }
+        }
+        if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
             const RowList nuevo = SQLiteService::database().query(
                 QStringLiteral("tecnicos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
             if (!nuevo.isEmpty())
                 m_tecnicoActual = Tecnico::fromMap(nuevo.first());
-            if (m_configuracion) {
-                try {
-                    m_configuracion->getPermisosTecnico(id, true);
-                } catch (const std::exception &e) {
-                    Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-                }
-            }
             Q_EMIT changed();
         }
     } catch (const std::exception &e) {

@@ -107,7 +107,7 @@ public:
     // What the edit-user dialog writes of another user's row.
     struct DatosUsuario {
         QString nombre;
-        QString rol = QStringLiteral("tecnico"); // "admin" or "tecnico"
+        QString rol = QStringLiteral("tecnico"); // "admin" or "tecnico"; only read without a rolId
         std::optional<qint64> rolId;
         std::optional<QString> email;
         std::optional<QString> telefono;
@@ -115,9 +115,11 @@ public:
         // A new PIN (4 or 6 digits) to store; none keeps the stored one.
         std::optional<QString> pinNuevo;
     };
-    // Refuses a name that another active user has, and leaving the workshop without an active
-    // administrator. When `id` is the signed-in user, the signed-in record and the permission
-    // cache are read again at once.
+    // Refuses a name that another active user has, switching off one's own user, and leaving the
+    // workshop without an active administrator. A given rolId decides the rol text. A change of
+    // role replaces the user's permisos rows by the new role's rows of permisos_rol, in the same
+    // transaction as the row; the same role keeps the user's own rows. When `id` is the signed-in
+    // user, the signed-in record and the permission cache are read again at once.
     void actualizarTecnico(qint64 id, const DatosUsuario &datos);
     // Refuses the signed-in user's own row and the last active administrator.
     void eliminarTecnico(qint64 id);

@@ -276,7 +276,14 @@ QWidget *ConfiguracionPage::_crearGestorMetodosPago()
 
 void ConfiguracionPage::_abrirUsuarios()
 {
-    // The users page; when it closes, nothing is reloaded (open sections
-    // stay open).
-    router().pushPage(new ConfiguracionUsuariosPage, {.context = this});
+    // The users page; when it closes, nothing is reloaded (open sections stay open), unless the
+    // signed-in user gave themselves another kind of role there: then the sections follow their
+    // new rights.
+    const bool eraAdmin = AuthService::instance().esAdmin();
+    PushOptions opciones{.context = this};
+    opciones.onResult = [this, eraAdmin](const QVariant &) {
+        if (AuthService::instance().esAdmin() != eraAdmin)
+            _construirSecciones();
+    };
+    router().pushPage(new ConfiguracionUsuariosPage, opciones);
 }

@@ -137,7 +137,7 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
                                    {QStringLiteral("Plataforma"), &plataforma},
                                    {QStringLiteral("Entorno"), &entorno}}));
     version->setText(QStringLiteral("Quorvex 1.0.0"));
-    plataforma->setText(QStringLiteral("Desktop (Windows)"));
+    plataforma->setText(SistemaService::plataforma());
     entorno->setText(QStringLiteral("Desktop"));
     col->addWidget(_buildInfoCard(QStringLiteral("💾 Base de Datos"),
                                   {{QStringLiteral("Versión"), &m_dbVersion},

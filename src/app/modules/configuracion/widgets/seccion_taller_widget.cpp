@@ -173,6 +173,8 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
     connect(m_logo, &QPushButton::clicked, this, &SeccionTallerWidget::_seleccionarLogo);
     connect(m_guardar, &QPushButton::clicked, this, &SeccionTallerWidget::_guardarConfiguracion);
     connect(m_recargar, &QPushButton::clicked, this, &SeccionTallerWidget::_cargarConfiguracion);
+    connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this,
+            &SeccionTallerWidget::_alCambiarRegistro);
     _cargarConfiguracion();
 }
 
@@ -202,6 +204,7 @@ void SeccionTallerWidget::_cargarConfiguracion()
         m_direccion->setText(f.direccion);
         m_logoPath = f.logoPath;
         m_impuestos->setChecked(f.impuestoHabilitado);
+        m_impuestoCargado = f.impuestoHabilitado;
         m_pais->setCurrentIndex(f.pais ? m_pais->findData(f.pais->codigo) : -1);
         m_fiscal->setText(f.identificadorFiscal);
         for (TextField *campo : {m_nombre, m_telefono, m_email})
@@ -214,6 +217,21 @@ void SeccionTallerWidget::_cargarConfiguracion()
     }
     _actualizarPais();
     _actualizarLogo();
+}
+
+void SeccionTallerWidget::_alCambiarRegistro()
+{
+    // The tax card writes the same switch: an untouched switch here follows it, so that saving
+    // this section does not put back the value it was loaded with.
+    const std::optional<TallerConfig> &registro = AppProviders::current().configuracion().tallerConfig();
+    if (registro) {
+        const bool guardado = registro->impuestoHabilitado.value_or(false);
+        if (m_impuestos->isChecked() == m_impuestoCargado || m_impuestos->isChecked() == guardado) {
+            m_impuestoCargado = guardado;
+            m_impuestos->setChecked(guardado);
+        }
+    }
+    _actualizarPais();
 }
 
 void SeccionTallerWidget::_onPaisChanged(int)
@@ -241,12 +259,17 @@ void SeccionTallerWidget::_actualizarPais()
     m_infoImpuestos->setVisible(on && p);
     if (!p)
         return;
-    const QString tasa = TallerConfig::realATexto(p->tasaImpuesto);
-    m_autoMoneda->setText(p->moneda + QStringLiteral(" (") + p->simboloMoneda + QLatin1Char(')'));
-    m_autoImpuesto->setText(p->tipoImpuesto + QLatin1Char(' ') + tasa + QLatin1Char('%'));
+    // What a save stores: the preset's currency and tax for a new country, the stored ones (which
+    // the currency and tax cards show too) for the stored country.
+    const TallerConfig guardaria =
+        formulario().aplicarA(AppProviders::current().configuracion().tallerConfig().value_or(TallerConfig{}));
+    const QString tipo = guardaria.tipoImpuesto.value_or(p->tipoImpuesto);
+    const QString tasa = TallerConfig::realATexto(guardaria.tasaImpuesto.value_or(p->tasaImpuesto));
+    m_autoMoneda->setText(guardaria.moneda.value_or(p->moneda) + QStringLiteral(" (") +
+                          guardaria.simboloMoneda.value_or(p->simboloMoneda) + QLatin1Char(')'));
+    m_autoImpuesto->setText(tipo + QLatin1Char(' ') + tasa + QLatin1Char('%'));
     m_autoTelefono->setText(p->codigoTelefono);
-    m_infoImpuestos->setText(QStringLiteral("Se aplicará ") + p->tipoImpuesto + QStringLiteral(" del ") + tasa +
-                             QLatin1Char('%'));
+    m_infoImpuestos->setText(QStringLiteral("Se aplicará ") + tipo + QStringLiteral(" del ") + tasa + QLatin1Char('%'));
     m_fiscal->setLabel(p->labelIdentificadorFiscal);
     m_fiscal->setHint(QStringLiteral("Número de ") + p->labelIdentificadorFiscal);
     m_fiscal->setHelperText(QStringLiteral("Ingresa tu identificación fiscal (") + p->labelIdentificadorFiscal +
