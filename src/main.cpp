@@ -35,6 +35,12 @@ int main(int argc, char *argv[])
         return 1;
     }
 
+    // A restore that a kill or a power cut interrupted: the start says what it found.
+    if (const std::optional<QString> &aviso = SQLiteService::avisoInicio();
+        aviso && QGuiApplication::platformName() != QLatin1String("offscreen") &&
+        QGuiApplication::platformName() != QLatin1String("minimal"))
+        QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), *aviso);
+
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();
     BackupSchedulerService::instance().iniciar();
