@@ -8,6 +8,7 @@
 #include "core/utils/window_config.h"
 #include "l10n/app_localizations.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "modules/equipos/services/fotos_huerfanas_helper.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -43,6 +44,8 @@ int main(int argc, char *argv[])
 
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();
+    // An intake or an editor interrupted the same way left photo files no row names.
+    FotosHuerfanasHelper::limpiar(SQLiteService::database());
     BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;
