@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -36,12 +37,6 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    // A restore that a kill or a power cut interrupted: the start says what it found.
-    if (const std::optional<QString> &aviso = SQLiteService::avisoInicio();
-        aviso && QGuiApplication::platformName() != QLatin1String("offscreen") &&
-        QGuiApplication::platformName() != QLatin1String("minimal"))
-        QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), *aviso);
-
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();
     // An intake or an editor interrupted the same way left photo files no row names.
@@ -50,5 +45,15 @@ int main(int argc, char *argv[])
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
+    // A restore that a kill or a power cut interrupted: the start says what it found, over the
+    // window (in the program's theme) once it shows.
+    if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
+        QTimer::singleShot(0, &root, [&root, aviso] {
+            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
+                                        QMessageBox::Ok, &root);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    }
     return app.exec();
 }
