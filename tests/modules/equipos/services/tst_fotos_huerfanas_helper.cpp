@@ -26,9 +26,24 @@ QString carpetaProductos()
     return c;
 }
 
-QString archivo(const QString &carpeta, const QString &nombre)
+// Photo files are written half an hour ago unless told otherwise: after the folder's register
+// began (registroDesde) and older than the minimum age of a removal.
+QString archivo(const QString &carpeta, const QString &nombre,
+                const QDateTime &escrito = QDateTime::currentDateTime().addSecs(-30 * 60))
 {
-    return escribirArchivo(QDir(carpeta).filePath(nombre), "jpeg");
+    const QString ruta = escribirArchivo(QDir(carpeta).filePath(nombre), "jpeg");
+    QFile f(ruta);
+    if (!f.open(QIODevice::Append) || !f.setFileTime(escrito, QFileDevice::FileModificationTime))
+        qFatal("no se pudo fechar %s", qPrintable(ruta));
+    return ruta;
+}
+
+// The folder's register as a program that started two hours ago left it.
+void registroDesde(const QString &carpeta, const QStringList &bases = {})
+{
+    const qint64 ms = QDateTime::currentDateTime().addSecs(-2 * 3600).toMSecsSinceEpoch();
+    escribirArchivo(QDir(carpeta).filePath(FotosHuerfanasHelper::kRegistro),
+                    ("#" + QString::number(ms) + "\n" + bases.join('\n')).toUtf8());
 }
 
 void filaFotoEquipo(const QString &ruta)
@@ -61,6 +76,8 @@ private Q_SLOTS:
         TestWorkspace ws;
         const QString eq = carpetaEquipos();
         const QString pr = carpetaProductos();
+        registroDesde(eq);
+        registroDesde(pr);
         QTemporaryDir fuera;
 
         archivo(eq, "equipo_1_100.jpg");
@@ -76,6 +93,10 @@ private Q_SLOTS:
         // A row written on another computer names the file by a path of its own.
         archivo(eq, "equipo_1_105.jpg");
         filaFotoEquipo("C:\\Users\\taller\\Documents\\equipos_fotos\\equipo_1_105.jpg");
+        // Unused, but from before the register began (it may be a database's that has not started
+        // since), or written moments ago (its row may still be on its way).
+        archivo(eq, "equipo_1_107.jpg", QDateTime::currentDateTime().addSecs(-3 * 3600));
+        archivo(eq, "equipo_1_108.jpg", QDateTime::currentDateTime());
         // Not the program's: another name, and a link to a file elsewhere.
         archivo(eq, "notas.txt");
         const QString ajena = archivo(fuera.path(), "ajena.jpg");
@@ -97,9 +118,10 @@ private Q_SLOTS:
         const auto r = FotosHuerfanasHelper::limpiar(SQLiteService::database());
         QCOMPARE(r.completadas, 1);
         QCOMPARE(r.eliminadas, 4);
-        QStringList quedan{".quorvex_bases", "equipo_1_100.jpg", "equipo_1_101.jpg", "equipo_1_105.jpg", "notas.txt"};
+        QStringList quedan{".quorvex_bases",   "equipo_1_100.jpg", "equipo_1_101.jpg", "equipo_1_105.jpg",
+                           "equipo_1_107.jpg", "equipo_1_108.jpg", "notas.txt"};
 #ifdef Q_OS_UNIX
-        quedan.insert(4, "equipo_9_1.jpg");
+        quedan.insert(6, "equipo_9_1.jpg");
 #endif
         QCOMPARE(en(eq), quedan);
         QCOMPARE(en(pr), (QStringList{".quorvex_bases", "prod_1.jpg", "prod_3.png", "prod_4.png"}));
@@ -115,6 +137,23 @@ private Q_SLOTS:
         QCOMPARE(otra.completadas + otra.eliminadas, 0);
     }
 
+    // The first start of a program that keeps the register: the unused photo files already there
+    // may be a database's that has not started since, so none goes; pending photos are the
+    // program's own and do go.
+    void aFolderWithoutRegisterLosesNoPhoto()
+    {
+        TestWorkspace ws;
+        const QString eq = carpetaEquipos();
+        archivo(eq, "equipo_3_1.jpg");
+        archivo(eq, "equipo_3_2.jpg.pendiente");
+        const auto r = FotosHuerfanasHelper::limpiar(SQLiteService::database());
+        QCOMPARE(r.eliminadas, 1);
+        QCOMPARE(en(eq), (QStringList{".quorvex_bases", "equipo_3_1.jpg"}));
+        const QStringList registro = QString::fromUtf8(leerArchivo(QDir(eq).filePath(".quorvex_bases"))).split('\n');
+        QVERIFY(registro.at(0).startsWith('#'));
+        QCOMPARE(registro.at(1), SQLiteService::database().path());
+    }
+
     // Two workshops' databases (two working folders) share the user's photo folder: the start of
     // one never removes the photos of the other, nor those its restore safety copy still names;
     // and when the other cannot be read, nothing unused is removed at all.
@@ -122,6 +161,7 @@ private Q_SLOTS:
     {
         TestWorkspace a;
         const QString eq = carpetaEquipos();
+        registroDesde(eq);
         filaFotoEquipo(QDir(eq).filePath("equipo_7_1.jpg"));
         FotosHuerfanasHelper::limpiar(SQLiteService::database()); // its start registers it
         const QString baseA = SQLiteService::database().path();

@@ -6,12 +6,15 @@
 #include "modules/equipos/services/foto_equipo_helper.h"
 #include "modules/inventario/services/foto_producto_helper.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
 #include <QScopeGuard>
+
+#include <algorithm>
 
 namespace {
 
@@ -68,29 +71,52 @@ bool mismaRuta(const QString &a, const QString &b)
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), kMayusculasEnRutas) == 0;
 }
 
-// The databases registered in the folder, with `propia` added (and written) when missing.
-QStringList registrar(const QString &carpeta, const QString &propia)
-{
-    const QString registro = QDir(carpeta).filePath(FotosHuerfanasHelper::kRegistro);
+struct Registro {
+    // Since when every database that stores photos in the folder registers there first.
+    QDateTime desde;
     QStringList bases;
-    QFile archivo(registro);
+};
+
+// The folder's register, with `propia` added (and written) when missing. A folder without one
+// gets it now, dated now: photo files from before belong to databases nobody has named yet.
+Registro registrar(const QString &carpeta, const QString &propia)
+{
+    const QString ruta = QDir(carpeta).filePath(FotosHuerfanasHelper::kRegistro);
+    Registro r;
+    QFile archivo(ruta);
     if (archivo.open(QIODevice::ReadOnly)) {
         // A few lines of paths; anything larger is not ours to trust whole.
-        for (const QString &linea : QString::fromUtf8(archivo.read(1 << 20)).split(QLatin1Char('\n')))
-            if (!linea.trimmed().isEmpty())
-                bases.append(linea.trimmed());
+        const QStringList lineas = QString::fromUtf8(archivo.read(1 << 20)).split(QLatin1Char('\n'));
         archivo.close();
+        for (const QString &linea : lineas) {
+            const QString l = linea.trimmed();
+            if (l.startsWith(QLatin1Char('#'))) {
+                bool ok = false;
+                const qint64 ms = l.mid(1).toLongLong(&ok);
+                if (ok && !r.desde.isValid())
+                    r.desde = QDateTime::fromMSecsSinceEpoch(ms);
+            } else if (!l.isEmpty()) {
+                r.bases.append(l);
+            }
+        }
     }
-    for (const QString &b : std::as_const(bases))
-        if (mismaRuta(b, propia))
-            return bases;
-    bases.append(QDir::cleanPath(propia));
-    QSaveFile nuevo(registro);
-    const QByteArray texto = bases.join(QLatin1Char('\n')).toUtf8() + '\n';
-    if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(texto) != texto.size() || !nuevo.commit())
-        Log::line(QStringLiteral("⚠️ No se pudo registrar la base de datos en ") + QDir::toNativeSeparators(registro) +
-                  QStringLiteral(": ") + nuevo.errorString());
-    return bases;
+    bool cambia = !r.desde.isValid();
+    if (cambia)
+        r.desde = QDateTime::currentDateTime();
+    if (std::none_of(r.bases.cbegin(), r.bases.cend(), [&propia](const QString &b) { return mismaRuta(b, propia); })) {
+        r.bases.append(QDir::cleanPath(propia));
+        cambia = true;
+    }
+    if (cambia) {
+        QSaveFile nuevo(ruta);
+        const QByteArray texto = (QLatin1Char('#') + QString::number(r.desde.toMSecsSinceEpoch()) + QLatin1Char('\n') +
+                                  r.bases.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                                     .toUtf8();
+        if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(texto) != texto.size() || !nuevo.commit())
+            Log::line(QStringLiteral("⚠️ No se pudo registrar la base de datos en ") + QDir::toNativeSeparators(ruta) +
+                      QStringLiteral(": ") + nuevo.errorString());
+    }
+    return r;
 }
 
 } // namespace
@@ -109,7 +135,8 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
         if (carpeta.ruta.isEmpty() || !QFileInfo(carpeta.ruta).isDir())
             continue;
         const QDir dir(carpeta.ruta);
-        const QStringList bases = registrar(carpeta.ruta, propia);
+        const Registro registro = registrar(carpeta.ruta, propia);
+        const QStringList &bases = registro.bases;
 
         // The names every database of the folder uses; one that cannot be read stops the clean-up
         // of this folder, since its photos could not be told apart.
@@ -170,10 +197,17 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
                 Log::line(QStringLiteral("🧹 Foto pendiente eliminada: ") + QDir::toNativeSeparators(ruta));
             }
         }
+        // A photo file no row names is removed only when it was written after every database of
+        // the folder had to register (an older one may belong to a database that has not started
+        // since), and not in the last minutes (another program may be about to write its row).
+        const QDateTime hasta = QDateTime::currentDateTime().addSecs(-kEdadMinimaSegundos);
         for (const QString &nombre : archivos()) {
             if (nombre.endsWith(sufijo) || !QDir::match(carpeta.patrones, nombre) || nombres.contains(clave(nombre)))
                 continue;
             const QString ruta = dir.filePath(nombre);
+            const QDateTime escrito = QFileInfo(ruta).lastModified();
+            if (escrito <= registro.desde || escrito > hasta)
+                continue;
             if (FotoEquipoHelper::eliminarDentroDeCarpeta(ruta, carpeta.ruta) == FotoEquipoHelper::Borrado::Hecho) {
                 ++r.eliminadas;
                 Log::line(QStringLiteral("🧹 Foto sin uso eliminada: ") + QDir::toNativeSeparators(ruta));

@@ -15,7 +15,10 @@ class Database;
 // the program names them (plain files, no links). Several databases (other working folders) may
 // share a folder: each database that starts registers itself in the folder's ".quorvex_bases",
 // and a file is unused only when no row of any of them (nor of their restore safety copies)
-// names it. When one of them cannot be read, nothing of that folder is removed.
+// names it. When one of them cannot be read, nothing of that folder is removed. A photo file no
+// row names is removed only when it was written after the register began (older ones may belong
+// to a database that has not started since) and is some minutes old (another running program may
+// not have written its row yet).
 class FotosHuerfanasHelper {
 public:
     FotosHuerfanasHelper() = delete;
@@ -30,6 +33,7 @@ public:
     };
 
     static inline const QString kRegistro = QStringLiteral(".quorvex_bases");
+    static constexpr int kEdadMinimaSegundos = 10 * 60;
 
     // The equipment and product photo folders.
     static QList<Carpeta> carpetasDelPrograma();
