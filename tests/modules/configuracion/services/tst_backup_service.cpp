@@ -451,6 +451,8 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         conAdministradora();
+        // The table the program creates on the first change of state is part of a workshop's file.
+        SQLiteService::database().execute(SQLiteService::sqlCrearHistorialCambios());
         addClientes(1, 10);
         const QString backup = ws.filePath("antes.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
@@ -693,6 +695,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("changes");
         QTest::newRow("an older version") << QStringList{"PRAGMA user_version = 2"};
+        QTest::newRow("the planner's statistics") << QStringList{"ANALYZE"};
         QTest::newRow("a column missing at this version")
             << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
     }
