@@ -8,10 +8,12 @@
 #include "core/utils/window_config.h"
 #include "l10n/app_localizations.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "modules/equipos/services/fotos_huerfanas_helper.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -37,9 +39,21 @@ int main(int argc, char *argv[])
 
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();
+    // An intake or an editor interrupted the same way left photo files no row names.
+    FotosHuerfanasHelper::limpiar(SQLiteService::database());
     BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
+    // A restore that a kill or a power cut interrupted: the start says what it found, over the
+    // window (in the program's theme) once it shows.
+    if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
+        QTimer::singleShot(0, &root, [&root, aviso] {
+            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
+                                        QMessageBox::Ok, &root);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    }
     return app.exec();
 }

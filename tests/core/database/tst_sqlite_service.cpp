@@ -5,6 +5,7 @@
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
+#include <QCryptographicHash>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -84,6 +85,33 @@ private Q_SLOTS:
                      .value("valor")
                      .toString(),
                  QStringLiteral("UYU"));
+    }
+
+    // A start on a file already at the current schema reads its version without a write
+    // transaction and writes nothing, so another program holding a long write does not stop it.
+    void startTakesNoWriteLockWhenTheSchemaIsCurrent()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        TestWorkspace::closeDatabase();
+        auto hash = [&ws] {
+            QFile f(ws.databaseFile());
+            return f.open(QIODevice::ReadOnly) ? QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256)
+                                               : QByteArray();
+        };
+        const QByteArray before = hash();
+
+        sqlite3 *other = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO clientes (nombre, apellido) VALUES ('Otro', 'X')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        SQLiteService::initDB();
+        QVERIFY(SQLiteService::isInitialized());
+        QCOMPARE(contarFilas("clientes"), 1);
+        QCOMPARE(sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(other);
+        QCOMPARE(hash(), before);
     }
 
     void newerFileIsRefused()

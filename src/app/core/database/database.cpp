@@ -116,7 +116,9 @@ std::shared_ptr<Database> Database::open(const QString &pathIn, const OpenOption
 
     std::shared_ptr<Database> db(new Database(path));
     db->openHandle(options.readOnly);
-    if (options.version > 0) {
+    // The version is read first without a write transaction: a file already at this version is
+    // opened without taking the write lock, so another program's long write does not stop a start.
+    if (options.version > 0 && db->userVersion() != options.version) {
         db->transaction([&] {
             const int old = db->userVersion();
             if (old == options.version)

@@ -1,6 +1,7 @@
 #include "core/database/sqlite_service.h"
 
 #include "core/database/migrations/migration_manager.h"
+#include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -33,6 +34,9 @@ void SQLiteService::initDB()
     }
     try {
         Log::line(QStringLiteral("🔄 Iniciando base de datos: ") + kFileName);
+        // What a restore that a kill or a power cut interrupted left beside the file is dealt
+        // with before the file is opened (see RestoreFiles).
+        s_avisoInicio = RestoreFiles::recover(databasePath());
         s_db = Database::open(kFileName, _opcionesApertura());
         // A file that says it has the current version but lacks tables or columns (written by
         // hand or by another program) would open and then fail on every list.
@@ -47,6 +51,7 @@ void SQLiteService::initDB()
         // third off stepping through a whole table (the order board, the device list).
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
+        RestoreFiles::removeLeftovers(s_db->path());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)

@@ -30,8 +30,13 @@ public:
     // `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
     // connection is held afterwards.
     static void initDB();
+    // What the last initDB found and did about an interrupted restore (see RestoreFiles::recover),
+    // a sentence for the user; none when there was nothing to tell.
+    static const std::optional<QString> &avisoInicio() { return s_avisoInicio; }
     // Opens the database file at `path` exactly as start-up opens its own (the same version
-    // check, upgrade and schema check), then closes it; throws AppError (or the layer's error)
+    // check, upgrade and schema check; a step a start adds to its file must be added here too,
+    // since a new file made by this is also what a restored file's schema is compared with),
+    // then closes it; throws AppError (or the layer's error)
     // when the next start could not use it. Uses no shared connection and runs on any thread: a
     // restore runs it on its checked copy before anything is replaced.
     static void prepararArchivo(const QString &path);
@@ -196,6 +201,8 @@ public:
     // Logs and rethrows any failure.
     static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                       const std::optional<QString> &usuario);
+    // The statement that creates historial_cambios on first use (a new file has no such table).
+    static QString sqlCrearHistorialCambios();
 
     // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
     // Each of the three part operations runs in one transaction that also moves the stock and
@@ -222,6 +229,7 @@ private:
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
+    static inline std::optional<QString> s_avisoInicio;
 };
 
 Q_DECLARE_TYPEINFO(SQLiteService::EquipoConCliente, Q_RELOCATABLE_TYPE);

@@ -91,22 +91,27 @@ int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
     return db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
 }
 
+QString SQLiteService::sqlCrearHistorialCambios()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
+                          "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                          "  orden_id INTEGER NOT NULL,\n"
+                          "  campo TEXT NOT NULL,\n"
+                          "  valor_anterior TEXT,\n"
+                          "  valor_nuevo TEXT,\n"
+                          "  usuario TEXT,\n"
+                          "  fecha TEXT NOT NULL,\n"
+                          "  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE\n"
+                          ")");
+}
+
 void SQLiteService::registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                           const std::optional<QString> &usuario)
 {
     try {
         Database &db = database();
         exigir(AccionPermiso::Editar);
-        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
-                                  "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                                  "  orden_id INTEGER NOT NULL,\n"
-                                  "  campo TEXT NOT NULL,\n"
-                                  "  valor_anterior TEXT,\n"
-                                  "  valor_nuevo TEXT,\n"
-                                  "  usuario TEXT,\n"
-                                  "  fecha TEXT NOT NULL,\n"
-                                  "  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE\n"
-                                  ")"));
+        db.execute(sqlCrearHistorialCambios());
         const bool conUsuario = usuario && !usuario->trimmed().isEmpty();
         db.insert(QStringLiteral("historial_cambios"),
                   {{QStringLiteral("orden_id"), ordenId},

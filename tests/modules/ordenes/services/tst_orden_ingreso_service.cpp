@@ -5,6 +5,7 @@
 #include "support/test_workspace.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 using namespace OrdenesFixture;
 
@@ -64,6 +65,7 @@ private slots:
     void unaFallaNoDejaNadaEscrito_data();
     void unaFallaNoDejaNadaEscrito();
     void equipoExistenteRecibeLasFotos();
+    void lasFotosSonDefinitivasSoloTrasElCommit();
     void lineasDeStockSeSuman();
 };
 
@@ -270,3 +272,35 @@ void TstOrdenIngresoService::lineasDeStockSeSuman()
 
 QTEST_MAIN(TstOrdenIngresoService)
 #include "tst_orden_ingreso_service.moc"
+
+// While the intake's rows are committed its photos exist only under their pending names, so a
+// kill before the commit leaves nothing a row names; right after it they carry the names the rows
+// hold, and no pending file is left.
+void TstOrdenIngresoService::lasFotosSonDefinitivasSoloTrasElCommit()
+{
+    TestWorkspace ws;
+    EquiposFixture::entrarComoAdmin();
+    const qint64 cliente = EquiposFixture::cliente(QStringLiteral("Ana"));
+    QStringList alConfirmar;
+    sqlite3 *h = SQLiteService::database().handle();
+    sqlite3_commit_hook(
+        h,
+        [](void *destino) {
+            *static_cast<QStringList *>(destino) = EquiposFixture::archivosEnCarpetaFotos();
+            return 0;
+        },
+        &alConfirmar);
+    const IngresoGuardado g = OrdenIngresoService::guardarIngreso(ingresoPortatil(cliente, {}));
+    sqlite3_commit_hook(h, nullptr, nullptr);
+
+    QStringList definitivos, pendientes;
+    for (const QString &ruta : g.fotos) {
+        definitivos << QFileInfo(ruta).fileName();
+        pendientes << QFileInfo(ruta).fileName() + QStringLiteral(".pendiente");
+    }
+    definitivos.sort();
+    pendientes.sort();
+    QCOMPARE(definitivos.size(), 2);
+    QCOMPARE(alConfirmar, pendientes);
+    QCOMPARE(EquiposFixture::archivosEnCarpetaFotos(), definitivos);
+}

@@ -178,22 +178,43 @@ bool AuthService::isLegacyPinHash(const QString &stored)
     return true;
 }
 
+namespace {
+
+struct HashSalado {
+    int iteraciones = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// The parts of a stored "pbkdf2_sha256$..." text; nothing when it is malformed.
+std::optional<HashSalado> leerHashSalado(const QString &stored)
+{
+    const QStringList partes = stored.split(QLatin1Char('$'));
+    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
+        return std::nullopt;
+    const int iteraciones = partes.at(1).toInt();
+    if (iteraciones < 1 || iteraciones > AuthService::kPinIteracionesMax)
+        return std::nullopt;
+    const auto salt = base64Estricto(partes.at(2));
+    const auto hash = base64Estricto(partes.at(3));
+    if (!salt || !hash || hash->size() != kHashBytes)
+        return std::nullopt;
+    return HashSalado{iteraciones, *salt, *hash};
+}
+
+} // namespace
+
 bool AuthService::verifyPin(const QString &pin, const QString &stored)
 {
     if (isLegacyPinHash(stored))
         return igualesSinAtajo(hashPin(pin).toLatin1(), stored.toLower().toLatin1());
+    const std::optional<HashSalado> h = leerHashSalado(stored);
+    return h && igualesSinAtajo(derivar(pin, h->salt, h->iteraciones), h->hash);
+}
 
-    const QStringList partes = stored.split(QLatin1Char('$'));
-    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
-        return false;
-    const int iteraciones = partes.at(1).toInt();
-    if (iteraciones < 1 || iteraciones > kPinIteracionesMax)
-        return false;
-    const auto salt = base64Estricto(partes.at(2));
-    const auto hash = base64Estricto(partes.at(3));
-    if (!salt || !hash || hash->size() != kHashBytes)
-        return false;
-    return igualesSinAtajo(derivar(pin, *salt, iteraciones), *hash);
+bool AuthService::isUsablePinHash(const QString &stored)
+{
+    return isLegacyPinHash(stored) || leerHashSalado(stored).has_value();
 }
 
 // --- Sign-in ---

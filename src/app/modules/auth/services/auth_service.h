@@ -60,6 +60,8 @@ public:
     static bool verifyPin(const QString &pin, const QString &stored);
     // True for the old bare hex digest.
     static bool isLegacyPinHash(const QString &stored);
+    // Whether some PIN could match `stored` (a well-formed stored form of either kind).
+    static bool isUsablePinHash(const QString &stored);
 
     // Signed in exactly while this is set.
     const std::optional<Tecnico> &tecnicoActual() const { return m_tecnicoActual; }

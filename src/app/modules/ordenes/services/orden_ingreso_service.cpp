@@ -101,7 +101,8 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
                 paso = QStringLiteral("Guardando fotos");
                 Log::line(QStringLiteral("📸 Guardando %1 fotos...").arg(ingreso.fotosJpeg.size()));
                 for (const QByteArray &jpeg : ingreso.fotosJpeg) {
-                    const QString ruta = FotoEquipoHelper::escribirFoto(jpeg, guardado.equipoId);
+                    // Final only after the commit: a kill before it leaves no file a row could miss.
+                    const QString ruta = FotoEquipoHelper::escribirFotoPendiente(jpeg, guardado.equipoId);
                     guardado.fotos.append(ruta);
                     SQLiteService::insertFotoEquipo({
                         {QStringLiteral("equipo_id"), guardado.equipoId},
@@ -142,10 +143,15 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
                 Log::line(QStringLiteral("✅ Repuestos guardados"));
             }
         });
+        for (const QString &ruta : std::as_const(guardado.fotos))
+            FotoEquipoHelper::hacerDefinitiva(ruta);
         return guardado;
     } catch (const std::exception &e) {
         // The rows went with the rollback; the files written for them go too.
-        FotoEquipoHelper::eliminarFotosEquipo(guardado.fotos);
+        QStringList pendientes;
+        for (const QString &ruta : std::as_const(guardado.fotos))
+            pendientes.append(FotoEquipoHelper::rutaPendiente(ruta));
+        FotoEquipoHelper::eliminarFotosEquipo(pendientes);
         Log::line(QStringLiteral("❌ ERROR al guardar orden: ") + errorText(e));
         Log::line(QStringLiteral("❌ Stack trace: ") + paso);
         throw;
