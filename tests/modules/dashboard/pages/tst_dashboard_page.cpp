@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -308,11 +309,17 @@ private Q_SLOTS:
         QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
 
         // Delete asks first; "Cancelar" keeps it.
-        alAbrir<QDialog>([](QDialog *d) { d->reject(); });
+        // The question opens without holding the caller up.
         s->eliminar(s->pendientes()->index(1));
+        QPointer<QDialog> pregunta = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(pregunta);
+        pregunta->reject();
+        QTRY_VERIFY(!pregunta);
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
-        alAbrir<QDialog>([](QDialog *d) { d->accept(); });
         s->eliminar(s->pendientes()->index(1));
+        pregunta = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(pregunta);
+        pregunta->accept();
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
         QVERIFY(textosBarras(page.window()).contains(QStringLiteral("✅ Nota eliminada")));
     }
