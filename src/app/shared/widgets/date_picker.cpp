@@ -5,6 +5,7 @@
 #include "l10n/app_localizations.h"
 
 #include <QEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QTableView>
 #include <QTextCharFormat>
@@ -44,6 +45,19 @@ void DatePicker::changeEvent(QEvent *event)
     QCalendarWidget::changeEvent(event);
     if (!m_applying && (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange))
         applyTheme();
+}
+
+void DatePicker::paintCell(QPainter *painter, const QRect &rect, QDate date) const
+{
+    if (date >= minimumDate() && date <= maximumDate()) {
+        QCalendarWidget::paintCell(painter, rect, date);
+        return;
+    }
+    painter->save();
+    painter->setPen(QuorvTheme::current().colors.disabledText);
+    painter->setFont(font());
+    painter->drawText(rect, Qt::AlignCenter, locale().toString(date.day()));
+    painter->restore();
 }
 
 void DatePicker::applyTheme()

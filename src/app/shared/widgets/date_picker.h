@@ -14,6 +14,8 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    // Days outside the range that may be chosen are drawn dimmed (Qt draws them as any other).
+    void paintCell(QPainter *painter, const QRect &rect, QDate date) const override;
 
 private:
     void applyTheme();
