@@ -278,7 +278,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
         });
         QTest::mouseClick(s->escribirButton(), Qt::LeftButton);
-        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
+        QTRY_COMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
         s->setExpandida(true);
         QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja"}));
         QCOMPARE(s->contador()->text(), QStringLiteral("2 notas"));
@@ -293,7 +293,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
         });
         s->editar(s->pendientes()->index(1));
-        QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
+        QTRY_COMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
         QCOMPARE(s->pendientes()->index(1).data(NotasListModel::FechaRole).toString(), QStringLiteral("Hace 1 semana"));
 
         // Solve the newest: it leaves the pending list and the count.
