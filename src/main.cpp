@@ -24,6 +24,8 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));
     AppFonts::registerFonts();
     AppLocalizations::setCurrentLocale(AppLocalizations::resolveSystem());
+    // The toolkit's own dialogs (files, printing) in Spanish too.
+    AppLocalizations::installToolkitTranslations(AppLocalizations::of().locale());
 
     try {
         SQLiteService::initDB();

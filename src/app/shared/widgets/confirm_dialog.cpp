@@ -28,3 +28,17 @@ bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &me
     delete dialog.data();
     return ok;
 }
+
+ConfirmDialog *ConfirmDialog::askThen(QWidget *parent, const QString &title, const QString &message,
+                                      const QString &confirmLabel, std::function<void()> onConfirm)
+{
+    auto *dialog = new ConfirmDialog(title, message, confirmLabel, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> owner(parent);
+    connect(dialog, &ConfirmDialog::answered, dialog, [owner, onConfirm = std::move(onConfirm)](bool confirmed) {
+        if (confirmed && owner && onConfirm)
+            onConfirm();
+    });
+    dialog->open();
+    return dialog;
+}

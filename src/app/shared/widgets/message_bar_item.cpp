@@ -21,7 +21,7 @@ MessageBarItem::MessageBarItem(const QString &text, const QString &kind, const Q
     setAccessibleName(text);
     setAccessibleDescription(QStringLiteral("messageBar"));
     if (m_kind == QLatin1String("custom")) {
-        const QString c = m_customColor.name(QColor::HexArgb);
+        const QString c = QuorvTheme::fillUnderWhite(m_customColor).name(QColor::HexArgb);
         setStyleSheet(QStringLiteral("MessageBarItem { background-color: %1; border-color: %1; }").arg(c));
     }
 
@@ -72,6 +72,13 @@ QColor MessageBarItem::color() const
     if (m_kind == QLatin1String("error"))
         return c.barError;
     return c.messageBarBackground;
+}
+
+QColor MessageBarItem::fill() const
+{
+    if (m_kind == QLatin1String("default"))
+        return QuorvTheme::current().colors.messageBarBackground;
+    return QuorvTheme::fillUnderWhite(color());
 }
 
 void MessageBarItem::startTimer(int ms)

@@ -330,12 +330,12 @@ private Q_SLOTS:
         {
             Respondedor no(false);
             page->confirmarEliminar(*page->modelo()->equipoEn(0));
-            QVERIFY(no.respondido);
+            QTRY_VERIFY(no.respondido);
             QCOMPARE(page->modelo()->rowCount(), 1);
         }
         Respondedor si(true);
         page->confirmarEliminar(*page->modelo()->equipoEn(0));
-        QVERIFY(si.respondido);
+        QTRY_VERIFY(si.respondido);
         QCOMPARE(ultimaBarra(page)->text(), QStringLiteral("Equipo eliminado exitosamente"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("success"));
         QCOMPARE(page->modelo()->rowCount(), 0);

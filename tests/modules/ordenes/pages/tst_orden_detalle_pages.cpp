@@ -33,6 +33,7 @@
 #include "support/ui_prueba.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -173,6 +174,8 @@ private slots:
     void editorDeCostos();
     void vistaPreviaAmbosFormatosEImpresionPdf();
     void exportarDesdeLaVistaPrevia();
+    void laRuedaNoCambiaElEstado();
+    void dialogosDeRepuestosConAccionesAccesibles();
 };
 
 void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
@@ -437,9 +440,10 @@ void TestOrdenDetallePages::repuestosDesdeLaPagina()
     {
         Respondedor si(true);
         s->pedirEliminar(1);
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.mensaje, QString("¿Eliminar 2x Batería?"));
     }
-    QCOMPARE(s->modelo()->rowCount(), 1);
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
     QCOMPARE(SQLiteService::database().rawQuery("SELECT stock_actual FROM inventario WHERE id = ?", {bateria})
                  .first().value("stock_actual").toInt(), 5);
     QCOMPARE(p->subtotalEdicion(), 110.0);
@@ -480,11 +484,13 @@ void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
     });
     manos.start(10);
     s->botonAgregar()->click();
+    // The dialogs open without holding the click up.
+    QVERIFY(s->dialogoAbierto());
+    QTRY_VERIFY(elegido);
     manos.stop();
 
-    QVERIFY(elegido);
     QCOMPARE(errorDeMas, QString("Stock insuficiente (disponible: 5)"));
-    QCOMPARE(s->modelo()->rowCount(), 1);
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
     QCOMPARE(s->modelo()->index(0).data().toString(), QString("2x Batería  $50.00"));
     QCOMPARE(SQLiteService::database()
                  .rawQuery("SELECT stock_actual FROM inventario WHERE nombre = 'Batería'")
@@ -594,4 +600,68 @@ void TestOrdenDetallePages::exportarDesdeLaVistaPrevia()
 }
 
 QTEST_MAIN(TestOrdenDetallePages)
+void TestOrdenDetallePages::laRuedaNoCambiaElEstado()
+{
+    // The wheel over "Estado actual" while scrolling the edit view neither changes the state nor
+    // asks to; with the focus on the drop-down it moves as usual (and asks).
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->botonEditar()->click();
+    QVERIFY(p->selectorEstado());
+    QComboBox *estado = p->selectorEstado()->comboBox();
+    const int antes = estado->currentIndex();
+    Respondedor no(false);
+    girarRueda(estado, -1);
+    girarRueda(estado, 1);
+    QTest::qWait(50);
+    QCOMPARE(estado->currentIndex(), antes);
+    QCOMPARE(no.respuestas, 0);
+    QCOMPARE(e.fila(id).value("estado").toString(), QStringLiteral("en_proceso"));
+    estado->setFocus();
+    girarRueda(estado, -1);
+    QTRY_COMPARE(no.respuestas, 1);
+    QCOMPARE(e.fila(id).value("estado").toString(), QStringLiteral("en_proceso"));
+}
+
+void TestOrdenDetallePages::dialogosDeRepuestosConAccionesAccesibles()
+{
+    // A part added and removed only through accessibility "press" actions, as a screen reader or
+    // a test driver does: every press returns at once, whatever dialog it opens.
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.producto("Batería", 5, 25.0);
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    presionar(s->botonAgregar());
+    QTRY_VERIFY(s->dialogoAbierto());
+    auto *inventario = s->dialogoAbierto()->findChild<ClickablePanel *>("opcionInventario");
+    QVERIFY(inventario);
+    presionar(inventario);
+    QTRY_VERIFY(qobject_cast<BuscarProductoDialog *>(s->dialogoAbierto()));
+    auto *buscador = qobject_cast<BuscarProductoDialog *>(s->dialogoAbierto());
+    QTRY_COMPARE(buscador->modelo()->rowCount(), 1);
+    clicFila(buscador->lista(), 0);
+    presionar(buscador->botonAgregar());
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 25.0);
+
+    s->pedirEliminar(0);
+    auto *pregunta = qobject_cast<ConfirmDialog *>(s->dialogoAbierto());
+    QVERIFY(pregunta);
+    presionar(pregunta->confirmButton());
+    QTRY_COMPARE(s->modelo()->rowCount(), 0);
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 0.0);
+}
+
 #include "tst_orden_detalle_pages.moc"

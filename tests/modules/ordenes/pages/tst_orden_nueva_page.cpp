@@ -21,7 +21,9 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
 #include "support/ui_router_fixture.h"
@@ -32,6 +34,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -166,6 +170,8 @@ private slots:
     void paisNoConfigurado();
     void sinPermisoDeCrear();
     void vistaPreviaDelRecibo();
+    void laRuedaNoCambiaLosDesplegables();
+    void calendarioEnEspanol();
 };
 
 void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
@@ -538,4 +544,64 @@ void TstOrdenNuevaPage::vistaPreviaDelRecibo()
 }
 
 QTEST_MAIN(TstOrdenNuevaPage)
+void TstOrdenNuevaPage::laRuedaNoCambiaLosDesplegables()
+{
+    // Scrolling the form with the wheel over "Técnico" (nobody chosen yet) scrolls the form and
+    // chooses nobody; once the user has put the focus on it, the wheel picks as usual.
+    Formulario f;
+    QVERIFY(AuthService::instance().crearTecnico(QStringLiteral("Bruno"), QStringLiteral("2468"),
+                                                 QStringLiteral("tecnico")) > 0);
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QComboBox *tecnico = p->campoTecnico()->comboBox();
+    QVERIFY(tecnico->count() >= 2);
+    QCOMPARE(tecnico->currentIndex(), -1);
+    auto *scroll = p->findChild<PlainScrollArea *>();
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(tecnico);
+    const int antes = scroll->verticalScrollBar()->value();
+    QVERIFY(scroll->verticalScrollBar()->maximum() > antes);
+    p->campoProblema()->editor()->setFocus();
+    girarRueda(tecnico, -2);
+    QCOMPARE(tecnico->currentIndex(), -1);
+    QVERIFY(!tecnico->hasFocus());
+    QVERIFY2(scroll->verticalScrollBar()->value() > antes, "the form did not scroll");
+    // A technician chosen stays chosen while the wheel passes over.
+    tecnico->setCurrentIndex(0);
+    girarRueda(tecnico, -1);
+    QCOMPARE(tecnico->currentIndex(), 0);
+    tecnico->setFocus();
+    girarRueda(tecnico, -1);
+    QCOMPARE(tecnico->currentIndex(), 1);
+}
+
+void TstOrdenNuevaPage::calendarioEnEspanol()
+{
+    // The estimated date is chosen in the kit's calendar: Spanish names, weeks from Monday, no
+    // week numbers; the day taken is the one accepted.
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    p->_mostrarDatePicker();
+    auto *d = qobject_cast<DatePickerDialog *>(p->dialogoAbierto());
+    QVERIFY(d);
+    DatePicker *cal = d->calendar();
+    QCOMPARE(cal->locale().language(), QLocale::Spanish);
+    QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(cal->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(cal->minimumDate(), kApertura.date());
+    QCOMPARE(cal->selectedDate(), QDate(2025, 3, 12));
+    auto *vista = cal->findChild<QTableView *>();
+    QVERIFY(vista);
+    // The first column is Monday, named in Spanish.
+    QCOMPARE(vista->model()->data(vista->model()->index(0, 0)).toString(), QStringLiteral("lun"));
+    auto *mes = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(mes);
+    QCOMPARE(mes->text(), QStringLiteral("marzo"));
+    cal->setSelectedDate(QDate(2025, 3, 20));
+    d->confirmButton()->click();
+    QCOMPARE(p->fechaEstimada().date(), QDate(2025, 3, 20));
+    QCOMPARE(p->textoFecha()->text(), QStringLiteral("20/3/2025"));
+}
+
 #include "tst_orden_nueva_page.moc"

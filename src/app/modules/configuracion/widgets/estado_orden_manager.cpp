@@ -222,7 +222,7 @@ void EstadoOrdenManager::_construir()
     auto *cabeza = new QHBoxLayout;
     cabeza->setSpacing(6);
     cabeza->addWidget(new ThemeIcon(QStringLiteral("lock"), 16, ThemeColor::Muted, m_contenido));
-    cabeza->addWidget(titulo(QStringLiteral("🔒 Estados del Sistema (no editables)"), TextRole::LabelLarge, m_contenido),
+    cabeza->addWidget(titulo(QStringLiteral("Estados del Sistema (no editables)"), TextRole::LabelLarge, m_contenido),
                       1);
     col->addLayout(cabeza);
     auto *chips = new QGridLayout;

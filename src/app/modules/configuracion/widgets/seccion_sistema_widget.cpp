@@ -414,9 +414,7 @@ void SeccionSistemaWidget::_restoreBackup()
     auto *si = new QPushButton(QStringLiteral("Sí, restaurar"), d);
     si->setAccessibleName(si->text());
     si->setAutoDefault(false);
-    si->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
-                                     "border-radius: 8px; padding: 8px 16px; font-weight: 600; }")
-                          .arg(kNaranja.name()));
+    QuorvTheme::setButtonFill(si, kNaranja);
     botones->addWidget(no);
     botones->addWidget(si);
     col->addLayout(botones);

@@ -561,8 +561,7 @@ void OrdenDetallePage::_actualizarBarra()
         m_primario->setText(a.texto);
         m_primario->setAccessibleName(a.texto);
         m_primario->setEnabled(a.destino.has_value());
-        m_primario->setStyleSheet(a.destino ? QStringLiteral("QPushButton { background: %1; color: white; }").arg(a.color)
-                                            : QString());
+        QuorvTheme::setButtonFill(m_primario, a.destino ? QColor(a.color) : QColor());
     }
 }
 

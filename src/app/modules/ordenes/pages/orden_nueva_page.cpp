@@ -22,6 +22,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/help_button.h"
@@ -35,7 +36,6 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -946,16 +946,11 @@ void OrdenNuevaPage::_setFechaEstimada(const QDate &dia)
 void OrdenNuevaPage::_mostrarDatePicker()
 {
     const QDate hoy = (reloj() ? reloj()() : QDateTime::currentDateTime()).date();
-    auto *d = new FormDialog(QStringLiteral("Fecha estimada"), this);
+    auto *d = new DatePickerDialog(QStringLiteral("Fecha estimada"), this);
     d->setObjectName(QStringLiteral("elegirFecha"));
-    auto *calendario = new QCalendarWidget(d);
-    calendario->setMinimumDate(hoy);
-    calendario->setMaximumDate(hoy.addDays(365));
-    calendario->setSelectedDate(m_fechaEstimada.isValid() ? m_fechaEstimada.date() : hoy.addDays(3));
-    calendario->setGridVisible(false);
-    d->contentLayout()->addWidget(calendario);
-    d->addButtons(QStringLiteral("Aceptar"));
-    connect(d, &QDialog::accepted, this, [this, calendario] { _setFechaEstimada(calendario->selectedDate()); });
+    d->calendar()->setDateRange(hoy, hoy.addDays(365));
+    d->calendar()->setSelectedDate(m_fechaEstimada.isValid() ? m_fechaEstimada.date() : hoy.addDays(3));
+    connect(d, &DatePickerDialog::dateChosen, this, &OrdenNuevaPage::_setFechaEstimada);
     _abrirDialogo(d);
 }
 
