@@ -293,8 +293,10 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
     const qint64 crecimiento = std::max<qint64>(0, estadoKb("VmHWM") - antes) * 1024;
     std::printf("%lld %lld %s\n", static_cast<long long>(crecimiento), static_cast<long long>(ms),
                 qPrintable(resultado.left(100)));
-    AuthService::instance().logout();
+    std::fflush(stdout);
+    // Only a signed-in administrator may reset the database.
     SQLiteService::factoryReset();
+    AuthService::instance().logout();
     return 0;
 }
 
