@@ -27,7 +27,7 @@ public:
 
     // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file and
     // bringing an older or incomplete one up to the current schema, and adds
-    // `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
+    // `tecnicos.pin_length` (and the attempt-limit columns) when missing. Logs and rethrows a failure of either; no
     // connection is held afterwards.
     static void initDB();
     // What the last initDB found and did about an interrupted restore (see RestoreFiles::recover),
@@ -43,6 +43,12 @@ public:
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
+    // The open file can only be read (its permissions, its folder's, or a newer file format):
+    // every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
+    static bool soloLectura();
+    static inline const QString kAvisoSoloLectura =
+        QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del archivo. "
+                       "Podés consultar los datos, pero no se va a guardar ningún cambio.");
     // Full path of the database file.
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process. Only a
@@ -223,6 +229,8 @@ private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
     static void _agregarColumnaPinLength(Database &db);
+    // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
+    static void _agregarColumnasIntentosPin(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
     // that depend on it, in one read and one write of the order row.
     static void _recalcularImportesOrden(Database &db, qint64 ordenId);

@@ -1,5 +1,6 @@
 #include "shared/widgets/message_bar_item.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
@@ -115,6 +116,6 @@ void MessageBarItem::runAction()
         action();
     } catch (const std::exception &e) {
         if (window)
-            MessageBar::error(window, errorText(e));
+            MessageBar::error(window, userErrorText(e));
     }
 }

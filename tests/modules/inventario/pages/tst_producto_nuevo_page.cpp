@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace InventarioUi;
 using namespace InventarioFixture;
@@ -241,6 +242,62 @@ private Q_SLOTS:
         QVERIFY(f.bars().contains("Producto actualizado correctamente"));
         QCOMPARE(productoPorId(*guardado->id).stockActual, 3);
         QCOMPARE(productoPorId(*guardado->id).createdAt, guardado->createdAt);
+    }
+
+    // The editor is open on a product while its stock changes elsewhere (3 units taken into an
+    // order): saving a new name writes the name only, and the stock stays as it now is. A field
+    // the user did change is written; one typed and put back is not.
+    void guardarSoloLoQueElUsuarioCambio()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::insertProducto({{"nombre", "Batería"}, {"stock_actual", 10},
+                                                        {"stock_minimo", 2}, {"precio_venta", 120.0},
+                                                        {"ubicacion", "A-1"}});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        QCOMPARE(e->campoStock()->text(), QStringLiteral("10"));
+        SQLiteService::database().execute("UPDATE inventario SET stock_actual = 7, ubicacion = 'B-2' WHERE id = ?",
+                                          {id});
+        llenar(e->campoNombre(), QStringLiteral("Batería iPhone 12"));
+        llenar(e->campoPrecioVenta(), QStringLiteral("135"));
+        llenar(e->campoStockMinimo(), QStringLiteral("4"));
+        llenar(e->campoStockMinimo(), QStringLiteral("2")); // put back as it was
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        QTRY_VERIFY(f.page<InventarioPage>());
+        QVERIFY(f.bars().contains("Producto actualizado correctamente"));
+        const Producto guardado = productoPorId(id);
+        QCOMPARE(guardado.nombre, QStringLiteral("Batería iPhone 12"));
+        QCOMPARE(guardado.precioVenta, 135.0);
+        QCOMPARE(guardado.stockActual, 7);
+        QCOMPARE(guardado.stockMinimo, 2);
+        QCOMPARE(guardado.ubicacion, std::optional<QString>("B-2"));
+    }
+
+    // Another program holding the file: the save gives up quickly with one Spanish sentence, never
+    // the statement, and the form stays as typed.
+    void archivoOcupadoDiceQuePasa()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::insertProducto({{"nombre", "Funda"}, {"precio_venta", 10.0}});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        llenar(e->campoNombre(), QStringLiteral("Funda silicona"));
+        sqlite3 *otro = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(SQLiteService::databasePath()).constData(), &otro,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+        QCOMPARE(f.page<ProductoNuevoPage>(), e);
+        QCOMPARE(ultimaBarra(&f.stack)->text(),
+                 QStringLiteral("Error al actualizar producto: Exception: La base de datos está ocupada; probá de "
+                                "nuevo en unos segundos."));
+        QCOMPARE(e->campoNombre()->text(), QStringLiteral("Funda silicona"));
+        QCOMPARE(productoPorId(id).nombre, QStringLiteral("Funda"));
     }
 
     // The photo: a byte copy named "prod_…" in the folder; replaced, the old file goes after the

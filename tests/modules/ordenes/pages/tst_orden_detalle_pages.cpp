@@ -14,6 +14,7 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/orden_editar_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
@@ -167,6 +168,7 @@ private slots:
     void selectorRechazaLoQueLaTablaNoPermite();
     void edicionGuardaYDevuelveVerdadero();
     void fallaAlGuardarMuestraBarraRoja();
+    void edicionNoReaplicaElEstadoCargado();
     void sinDerechoDeEditar();
     void idDesconocido();
     void repuestosDesdeLaPagina();
@@ -367,6 +369,30 @@ void TestOrdenDetallePages::edicionGuardaYDevuelveVerdadero()
     p->volver();
     QTRY_VERIFY(e.respuesta.isValid());
     QVERIFY(e.respuesta.toBool());
+}
+
+// The page is in edit mode while the order is suspended elsewhere (another page, the board):
+// saving a diagnosis writes the diagnosis only; the state the page loaded, which the user did not
+// choose again, is not applied back, and no history row is added for it.
+void TestOrdenDetallePages::edicionNoReaplicaElEstadoCargado()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    OrdenEstadoService::cambiarEstado(id, "suspendido");
+    SQLiteService::database().execute("UPDATE ordenes SET descuento = 10, total = 90 WHERE id = ?", {id});
+    p->campoDiagnostico()->plainTextEdit()->setPlainText("Conector flojo");
+    p->botonGuardar()->click();
+    QVERIFY(!p->enEdicion());
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("diagnostico").toString(), QString("Conector flojo"));
+    QCOMPARE(f.value("estado").toString(), QString("suspendido"));
+    QCOMPARE(f.value("descuento").toDouble(), 10.0);
+    QCOMPARE(f.value("total").toDouble(), 90.0);
+    QCOMPARE(e.historial().size(), 1);
+    QVERIFY(e.barras().contains("Orden actualizada exitosamente"));
 }
 
 void TestOrdenDetallePages::fallaAlGuardarMuestraBarraRoja()

@@ -2,6 +2,7 @@
 
 #include "core/navigation/module_page.h"
 #include "features/inventario/models/producto.h"
+#include "modules/inventario/models/producto_formulario.h"
 
 #include <functional>
 #include <optional>
@@ -86,11 +87,15 @@ private:
     void _setGuardando(bool guardando);
     void _actualizarMargen();
     void _actualizarFoto();
+    // The form's texts as they stand.
+    ProductoFormulario::Textos _textos() const;
     void _onCodigoEscaneado(const QString &codigo);
     // The product that holds `codigo`, other than this one.
     std::optional<Producto> _otroConCodigo(const QString &codigo);
 
     std::optional<Producto> m_producto;
+    // The texts the form opened with: an edit writes the fields whose text differs from them.
+    ProductoFormulario::Textos m_textosIniciales;
     std::optional<QString> m_fotoSeleccionada;
     bool m_fotoEliminada = false;
     bool m_guardando = false;

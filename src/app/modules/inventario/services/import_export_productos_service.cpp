@@ -1,5 +1,6 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
@@ -783,7 +784,7 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
         ResultadoImportacionProductos fallo;
-        fallo.message = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        fallo.message = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
         return fallo;
     }
 }

@@ -610,7 +610,8 @@ bool OrdenDetallePage::guardarCambios()
                 const QString t = f ? f->text().trimmed() : QString();
                 return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
             };
-            OrdenEstadoService::guardarEdicion(m_ordenId,
+            // The fields were filled from m_orden: only what differs from it is written.
+            OrdenEstadoService::guardarEdicion(m_ordenId, OrdenEstadoService::edicionCargada(*m_orden),
                                                {.diagnostico = recortado(m_diagnostico),
                                                 .solucion = recortado(m_solucion),
                                                 .manoObra = OrdenMontos::leerMonto(m_manoObra->text()),
