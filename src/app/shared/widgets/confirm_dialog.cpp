@@ -1,5 +1,7 @@
 #include "shared/widgets/confirm_dialog.h"
 
+#include "l10n/app_localizations.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -27,4 +29,9 @@ bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &me
     const bool ok = dialog->exec() == QDialog::Accepted;
     delete dialog.data();
     return ok;
+}
+
+bool ConfirmDialog::askDiscardChanges(QWidget *parent)
+{
+    return ask(parent, AppLocalizations::of().ordenCambiosSinGuardar(), QString(), QStringLiteral("Descartar"));
 }

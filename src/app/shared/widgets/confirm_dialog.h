@@ -18,6 +18,10 @@ public:
     static bool ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
                     const QString &cancelLabel = QStringLiteral("Cancelar"));
 
+    // The question before leaving a form whose input would be lost: the localised "Tienes cambios
+    // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". True on "Descartar".
+    static bool askDiscardChanges(QWidget *parent);
+
     bool confirmed() const { return result() == QDialog::Accepted; }
     QLabel *messageLabel() const { return m_message; }
 
