@@ -61,9 +61,12 @@ void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
                                          tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
 }
 
-void validarDescuento(double descuento, double subtotal)
+// Labour first, with its own message; then the discount's bounds and the subtotal.
+void validarMontos(double manoObra, double descuento, double subtotal)
 {
-    if (descuento < 0.0 || descuento > subtotal + 1e-9)
+    OrdenMontos::exigirMonto(manoObra, OrdenMontos::kCampoManoObra);
+    OrdenMontos::exigirMonto(descuento, OrdenMontos::kCampoDescuento);
+    if (descuento > subtotal + 1e-9)
         throw AppError(kDescuentoInvalido);
 }
 
@@ -145,7 +148,7 @@ void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig
         if (!igual(edicion.manoObra, actual.value(QStringLiteral("costo_mano_obra")).toDouble()) ||
             !igual(edicion.descuento, actual.value(QStringLiteral("descuento")).toDouble())) {
             const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-            validarDescuento(edicion.descuento, edicion.manoObra + repuestos);
+            validarMontos(edicion.manoObra, edicion.descuento, OrdenMontos::redondear(edicion.manoObra + repuestos));
             ponerMontos(columnas, OrdenMontos::calcular(edicion.manoObra, repuestos, edicion.descuento, impuesto));
         }
         const bool mueve = !edicion.estado.isEmpty() && edicion.estado != desde;
@@ -164,7 +167,7 @@ void guardarCostos(qint64 ordenId, double manoObra, double descuento, const Impu
     db.transaction([&] {
         const QVariantMap actual = leerOrden(db, ordenId);
         const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-        validarDescuento(descuento, manoObra + repuestos);
+        validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
         SQLiteService::updateOrden(ordenId, columnas);

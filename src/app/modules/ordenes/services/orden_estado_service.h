@@ -39,7 +39,8 @@ QString textoConfirmacion(const QString &desde, const QString &hacia);
 void cambiarEstado(qint64 ordenId, const QString &destino);
 
 // The work the detail page's edit mode saves. The amounts are recomputed (with the parts cost as
-// stored and `impuesto`) only when labour or discount differ from the stored values; `estado`, when
+// stored and `impuesto`) only when labour or discount differ from the stored values, which are then
+// checked as guardarCostos checks them; `estado`, when
 // it differs from the stored one, moves the order as cambiarEstado does, in the same transaction.
 struct Edicion {
     std::optional<QString> diagnostico;
@@ -51,7 +52,9 @@ struct Edicion {
 void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig &impuesto);
 
 // The edit page's save: labour and discount with the parts cost as stored, amounts worked out
-// with `impuesto`. Refuses a discount below 0 or above the subtotal with kDescuentoInvalido.
+// with `impuesto`. Refuses labour or a discount outside 0 … 999999999.99 (not finite included)
+// with the field's own message (OrdenMontos::errorValorMonto), and a discount above the subtotal
+// with kDescuentoInvalido; nothing is written then.
 inline const QString kDescuentoInvalido = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
 void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto);
 
