@@ -47,6 +47,7 @@ void SQLiteService::initDB()
         // third off stepping through a whole table (the order board, the device list).
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
+        _vincularEstadosFisicos(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -70,6 +71,20 @@ void SQLiteService::_agregarColumnaPinLength(Database &db)
     Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
 }
 
+void SQLiteService::_vincularEstadosFisicos(Database &db)
+{
+    // Intakes used to record the physical condition without its order. Such a row is found from
+    // its order once linked, which is certain only where its device has exactly one order; the
+    // others are left as they are. Rows linked already cost nothing here (the index on orden_id).
+    const int vinculados = db.rawUpdate(
+        QStringLiteral("UPDATE estado_fisico SET orden_id = "
+                       "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) "
+                       "WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
+                       "AND (SELECT COUNT(*) FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) = 1"));
+    if (vinculados > 0)
+        Log::line(QStringLiteral("✅ estado_fisico: %1 registro(s) vinculados a su orden").arg(vinculados));
+}
+
 void SQLiteService::prepararArchivo(const QString &path)
 {
     Database::OpenOptions options = _opcionesApertura();
@@ -78,6 +93,7 @@ void SQLiteService::prepararArchivo(const QString &path)
     const auto cerrar = qScopeGuard([&db] { db->close(); });
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
+    _vincularEstadosFisicos(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)
