@@ -1,5 +1,6 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
@@ -196,6 +197,7 @@ public:
         const int inicio = m_siguiente;
         const int fin = int(std::min<qsizetype>(m_filas.size(), qsizetype(inicio) + std::max(1, maxFilas)));
         const Contadores antes = m_contadores;
+        const qsizetype erroresAntes = m_detalleErrores.size();
         Database &db = SQLiteService::database();
         try {
             db.transaction([&] {
@@ -210,6 +212,7 @@ public:
                           .arg(fin - 1) +
                       errorText(e));
             m_contadores = antes;
+            m_detalleErrores.resize(erroresAntes);
             m_indice.cargar();
             for (int i = inicio; i < fin; ++i)
                 fila(db, i, false);
@@ -226,7 +229,8 @@ public:
                 .nuevos = m_contadores.nuevos,
                 .actualizados = m_contadores.actualizados,
                 .errores = m_contadores.errores,
-                .total = m_contadores.nuevos + m_contadores.actualizados};
+                .total = m_contadores.nuevos + m_contadores.actualizados,
+                .detalleErrores = m_detalleErrores};
     }
 
 private:
@@ -236,6 +240,14 @@ private:
         int errores = 0;
     };
 
+    // A row not imported: counted, and listed with its place in the spreadsheet (the header is
+    // its row 1, so data row n is row n + 1) and the reason.
+    void error(int n, const QString &motivo)
+    {
+        ++m_contadores.errores;
+        m_detalleErrores << QStringLiteral("Fila %1: %2").arg(n + 1).arg(motivo);
+    }
+
     void fila(Database &db, int n, bool enTransaccion)
     {
         const TabularRow &row = m_filas[n];
@@ -243,7 +255,7 @@ private:
         for (int c = 0; c < kCampos; ++c)
             v[c] = ImportExportServiceV2::_getValueAtIndex(row, m_columnas[c]);
         if (!v[Nombre]) {
-            ++m_contadores.errores;
+            error(n, QStringLiteral("El nombre está vacío"));
             return;
         }
         for (int c = 0; c < kCampos; ++c) {
@@ -252,7 +264,7 @@ private:
                                          .arg(ImportExportServiceV2::camposCliente()[c], QString::number(v[c]->size()))
                                          .arg(kLargoMaximo[c]));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
-                ++m_contadores.errores;
+                error(n, largo.message());
                 return;
             }
         }
@@ -264,9 +276,10 @@ private:
                 // Updating a stored customer needs the right to edit; the row is an error without it.
                 if (m_sinDerechoEditar) {
                     Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
-                    ++m_contadores.errores;
+                    error(n, *m_sinDerechoEditar);
                     return;
                 }
+                // Only what the row gives: an empty cell never clears what the customer has.
                 QVariantMap valores{{kNombre, *v[Nombre]}};
                 const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
                 for (int c = Apellido; c < kCampos; ++c)
@@ -292,7 +305,7 @@ private:
             if (enTransaccion && sqlite3_get_autocommit(db.handle()))
                 throw TransaccionPerdida(errorText(e));
             Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
-            ++m_contadores.errores;
+            error(n, userErrorText(e));
         }
     }
 
@@ -304,6 +317,7 @@ private:
     bool m_indiceCargado = false;
     // Why stored customers may not be updated in this step; none when they may.
     std::optional<QString> m_sinDerechoEditar;
+    QStringList m_detalleErrores;
 };
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.
