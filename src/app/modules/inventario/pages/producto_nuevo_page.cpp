@@ -115,6 +115,7 @@ ProductoNuevoPage::ProductoNuevoPage(const std::optional<Producto> &producto, QW
     _actualizarFoto();
     _setGuardando(false);
     setDefaultFocusWidget(m_nombre->lineEdit());
+    m_inicial.capture(this);
 }
 
 ProductoNuevoPage::~ProductoNuevoPage() = default;
@@ -497,6 +498,9 @@ void ProductoNuevoPage::confirmarEliminacion()
 void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
+        return;
+    const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
+    if (cambios && !ConfirmDialog::askDiscardChanges(this))
         return;
     closePage();
 }

@@ -2,6 +2,7 @@
 
 #include "core/navigation/module_page.h"
 #include "features/inventario/models/producto.h"
+#include "shared/widgets/form_snapshot.h"
 
 #include <functional>
 #include <optional>
@@ -53,6 +54,8 @@ public:
     void quitarFoto();
     void guardarProducto();
     void confirmarEliminacion();
+    // "Cancelar" and the close arrow: with typed input or a changed photo it asks the discard
+    // question first.
     void cancelar();
     // Runs every field rule; true when all pass (messages show under the fields).
     bool validar();
@@ -93,6 +96,7 @@ private:
     std::optional<Producto> m_producto;
     std::optional<QString> m_fotoSeleccionada;
     bool m_fotoEliminada = false;
+    FormSnapshot m_inicial;
     bool m_guardando = false;
 
     DetailTopBar *m_barra = nullptr;
