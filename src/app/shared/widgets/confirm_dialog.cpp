@@ -31,7 +31,17 @@ bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &me
     return ok;
 }
 
+ConfirmDialog *ConfirmDialog::discardChangesDialog(QWidget *parent)
+{
+    return new ConfirmDialog(AppLocalizations::of().ordenCambiosSinGuardar(), QString(), QStringLiteral("Descartar"),
+                             parent);
+}
+
 bool ConfirmDialog::askDiscardChanges(QWidget *parent)
 {
-    return ask(parent, AppLocalizations::of().ordenCambiosSinGuardar(), QString(), QStringLiteral("Descartar"));
+    QPointer<ConfirmDialog> dialog = discardChangesDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    delete dialog.data();
+    return ok;
 }
