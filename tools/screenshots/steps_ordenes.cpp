@@ -245,7 +245,7 @@ void pasos(QList<Step> &s)
              d->setAttribute(Qt::WA_DeleteOnClose);
              d->open();
              wait(200);
-             return nullptr;
+             return d;
          }},
         {QStringLiteral("orden-nueva-cliente-sugerencias"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {

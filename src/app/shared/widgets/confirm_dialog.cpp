@@ -1,6 +1,7 @@
 #include "shared/widgets/confirm_dialog.h"
 
 #include "l10n/app_localizations.h"
+#include "shared/widgets/plain_scroll_area.h"
 
 #include <QLabel>
 #include <QPointer>
@@ -17,6 +18,9 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const
     m_message->setProperty("dialogPart", QStringLiteral("content"));
     m_message->setWordWrap(true);
     contentLayout()->addWidget(m_message);
+    // A question with no body (the discard question) keeps no empty room under its title.
+    if (message.isEmpty())
+        scrollArea()->hide();
     addButtons(confirmLabel, ButtonVariant::Danger, cancelLabel);
     connect(this, &QDialog::finished, this, [this](int r) { emit answered(r == QDialog::Accepted); });
 }
