@@ -175,6 +175,14 @@ std::unique_ptr<QWidget> buildConfirmSheet()
     return dialog;
 }
 
+// The question before an editor's back throws typed input away.
+std::unique_ptr<QWidget> buildDiscardSheet()
+{
+    std::unique_ptr<QWidget> dialog(ConfirmDialog::discardChangesDialog(nullptr));
+    dialog->show();
+    return dialog;
+}
+
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
 std::unique_ptr<QWidget> buildIconPickerSheet()
 {
@@ -289,3 +297,4 @@ GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
 GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
+GALLERY_SHEET(13, QStringLiteral("confirm-discard"), buildDiscardSheet)

@@ -251,6 +251,65 @@ private Q_SLOTS:
         SQLiteService::database().update("tecnicos", {{"pin_length", 6}}, "1 = 1", {});
     }
 
+    // Physical conditions written by earlier intakes without their order are linked at start where
+    // their device has exactly one order; the others stay as they were.
+    void physicalConditionsLinkedToTheirOnlyOrder()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const auto equipo = [&db] {
+            return db.insert("equipos", {{"cliente_id", 1}, {"tipo", "Celular"}, {"created_at", "2024-01-01T10:00:00.000"},
+                                         {"updated_at", "2024-01-01T10:00:00.000"}});
+        };
+        const qint64 unaOrden = equipo(), dosOrdenes = equipo(), sinOrden = equipo();
+        const auto nuevaOrden = [&db](qint64 equipoId) {
+            return db.insert("ordenes", {{"equipo_id", equipoId}, {"cliente_id", 1},
+                                         {"fecha_ingreso", "2024-01-01T10:00:00.000"},
+                                         {"created_at", "2024-01-01T10:00:00.000"},
+                                         {"updated_at", "2024-01-01T10:00:00.000"}});
+        };
+        const qint64 orden = nuevaOrden(unaOrden);
+        nuevaOrden(dosOrdenes);
+        nuevaOrden(dosOrdenes);
+        const auto estado = [&db](qint64 equipoId, const QVariant &ordenId) {
+            return db.insert("estado_fisico", {{"equipo_id", equipoId},
+                                               {"orden_id", ordenId},
+                                               {"descripcion_estado", "Marco doblado en esquina superior"},
+                                               {"accesorios_entregados", "Funda transparente"}});
+        };
+        const qint64 aVincular = estado(unaOrden, QVariant());
+        const qint64 ambiguo = estado(dosOrdenes, QVariant());
+        const qint64 huerfano = estado(sinOrden, QVariant());
+        const qint64 yaVinculado = estado(unaOrden, 77);
+        TestWorkspace::closeDatabase();
+
+        LogCapture log;
+        SQLiteService::initDB();
+        QVERIFY(log.contains(QStringLiteral("✅ estado_fisico: 1 registro(s) vinculados a su orden")));
+        const auto ordenDe = [](qint64 id) {
+            return SQLiteService::database().rawQuery("SELECT orden_id FROM estado_fisico WHERE id = ?", {id})
+                .first()
+                .value("orden_id");
+        };
+        QCOMPARE(ordenDe(aVincular).toLongLong(), orden);
+        QVERIFY(ordenDe(ambiguo).isNull());
+        QVERIFY(ordenDe(huerfano).isNull());
+        QCOMPARE(ordenDe(yaVinculado).toLongLong(), 77);
+        // Found from its order, as the order pages look it up.
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT accesorios_entregados FROM estado_fisico WHERE orden_id = ?", {orden})
+                     .first()
+                     .value("accesorios_entregados")
+                     .toString(),
+                 QStringLiteral("Funda transparente"));
+
+        // Nothing left to link: the next start writes nothing and says nothing about it.
+        TestWorkspace::closeDatabase();
+        log.clear();
+        SQLiteService::initDB();
+        QVERIFY(log.lines().filter(QStringLiteral("vinculados")).isEmpty());
+    }
+
     // A file that says it has this version but lacks some of the schema (written by hand or by
     // another program) is brought up when it can be, and refused when it cannot, instead of
     // opening and failing on every list later.

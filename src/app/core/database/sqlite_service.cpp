@@ -55,6 +55,7 @@ void SQLiteService::initDB()
         RestoreFiles::removeLeftovers(s_db->path());
         if (soloLectura())
             Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
+        _vincularEstadosFisicos(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -101,6 +102,18 @@ void SQLiteService::_agregarColumnasIntentosPin(Database &db)
         db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_fallos INTEGER NOT NULL DEFAULT 0"));
     if (!tiene.contains(QLatin1String("pin_espera_hasta")))
         db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_espera_hasta TEXT"));
+void SQLiteService::_vincularEstadosFisicos(Database &db)
+{
+    // Intakes used to record the physical condition without its order. Such a row is found from
+    // its order once linked, which is certain only where its device has exactly one order; the
+    // others are left as they are. Rows linked already cost nothing here (the index on orden_id).
+    const int vinculados = db.rawUpdate(
+        QStringLiteral("UPDATE estado_fisico SET orden_id = "
+                       "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) "
+                       "WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
+                       "AND (SELECT COUNT(*) FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) = 1"));
+    if (vinculados > 0)
+        Log::line(QStringLiteral("✅ estado_fisico: %1 registro(s) vinculados a su orden").arg(vinculados));
 }
 
 void SQLiteService::prepararArchivo(const QString &path)
@@ -112,6 +125,7 @@ void SQLiteService::prepararArchivo(const QString &path)
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
+    _vincularEstadosFisicos(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)

@@ -212,11 +212,15 @@ public:
 
     // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
     // Each of the three part operations runs in one transaction that also moves the stock and
-    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total).
-    // A failure rolls everything back, is logged and rethrown.
+    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total),
+    // in cents. A removal that leaves the discount above the new subtotal brings it down to it in
+    // the same transaction, so a stored total is never negative. A failure rolls everything back, is logged and rethrown.
+    // The insertions refuse a quantity outside 1 … 9999, a unit price outside 0 … 999999999.99
+    // and a line (quantity × price) above that (OrdenMontos::errorLinea), writing nothing.
     static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
     static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
-    static void deleteRepuestoOrden(qint64 repuestoId);
+    // Answers the order's new discount when removing the line had to lower it, else none.
+    static std::optional<double> deleteRepuestoOrden(qint64 repuestoId);
     // The order's part lines, newest first, with producto_nombre, producto_codigo,
     // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.
     static RowList getRepuestosOrden(qint64 ordenId);
@@ -231,9 +235,13 @@ private:
     static void _agregarColumnaPinLength(Database &db);
     // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
     static void _agregarColumnasIntentosPin(Database &db);
+    // Links the physical-condition rows written without their order to the one order of their
+    // device, where the device has exactly one.
+    static void _vincularEstadosFisicos(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
-    // that depend on it, in one read and one write of the order row.
-    static void _recalcularImportesOrden(Database &db, qint64 ordenId);
+    // that depend on it, in one write of the order row. With `ajustarDescuento` a discount above
+    // the new subtotal comes down to it; answers the lowered discount, if any.
+    static std::optional<double> _recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento);
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;

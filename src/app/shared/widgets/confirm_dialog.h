@@ -25,6 +25,12 @@ public:
     static ConfirmDialog *askThen(QWidget *parent, const QString &title, const QString &message,
                                   const QString &confirmLabel, std::function<void()> onConfirm);
 
+    // The question before leaving a form whose input would be lost: the localised "Tienes cambios
+    // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". True on "Descartar".
+    static bool askDiscardChanges(QWidget *parent);
+    // The same question as a dialog not yet shown (for pictures of it).
+    static ConfirmDialog *discardChangesDialog(QWidget *parent);
+
     bool confirmed() const { return result() == QDialog::Accepted; }
     QLabel *messageLabel() const { return m_message; }
 

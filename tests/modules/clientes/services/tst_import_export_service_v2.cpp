@@ -308,6 +308,9 @@ private Q_SLOTS:
         QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
         QCOMPARE(r.toMap(),
                  (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
+        // Which rows, by their row in the sheet (the header is row 1), and why.
+        QCOMPARE(r.detalleErrores,
+                 (QStringList{"Fila 4: El nombre está vacío", "Fila 8: El nombre está vacío"}));
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(clientesGuardados(),
                  (QStringList{
@@ -406,6 +409,59 @@ private Q_SLOTS:
         escribirArchivo(ruta, csv);
         QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
         QCOMPARE(clientesGuardados(), despues);
+    }
+
+    // An update row changes only the fields whose cells hold something: a customer matched by
+    // phone or e-mail keeps every stored field the row leaves empty (its notes above all).
+    void actualizarNoBorraConCeldasVacias_data()
+    {
+        QTest::addColumn<QByteArray>("fila");
+        QTest::addColumn<QString>("despues");
+        const QString guardado = QStringLiteral("Ana|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+        QTest::newRow("por teléfono, todo vacío") << QByteArray("Ana,,099,,,") << guardado;
+        QTest::newRow("por e-mail, todo vacío") << QByteArray("Ana,,,ana@x.com,,") << guardado;
+        QTest::newRow("celdas de blancos") << QByteArray("Ana,  ,099,   ,  ,\"  \"") << guardado;
+        QTest::newRow("e-mail inválido no borra el guardado")
+            << QByteArray("Ana,,099,no-es-email,,") << guardado;
+        QTest::newRow("solo la dirección cambia")
+            << QByteArray("Ana,,099,,Calle 2,") << QStringLiteral("Ana|Vieja|099|ana@x.com|Calle 2|no usar el cargador");
+        QTest::newRow("el nombre siempre se escribe")
+            << QByteArray("Ana María,,099,,,") << QStringLiteral("Ana María|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+    }
+
+    void actualizarNoBorraConCeldasVacias()
+    {
+        QFETCH(QByteArray, fila);
+        QFETCH(QString, despues);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        guardar("Ana|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+        const QString ruta = ws.filePath("clientes.csv");
+        escribirArchivo(ruta, "nombre,apellido,telefono,email,direccion,notas\r\n" + fila + "\r\n");
+        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(
+            seis("nombre", "apellido", "telefono", "email", "direccion", "notas"), ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 0, actualizados 1, errores 0, total 1"));
+        QCOMPARE(clientesGuardados(), QStringList{despues});
+    }
+
+    // Every row not imported is listed with its row in the sheet and its reason, in file order.
+    void erroresConFilaYMotivo()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString ruta = ws.filePath("clientes.csv");
+        escribirArchivo(ruta, "nombre,telefono\r\n"
+                              "Ana,1\r\n"
+                              ",2\r\n"
+                              "Beto,3\r\n" +
+                                  QByteArray(201, 'x') + ",4\r\n"
+                                                         "   ,5\r\n");
+        const ResultadoImportacion r =
+            ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 0, errores 3, total 2"));
+        QCOMPARE(r.detalleErrores, (QStringList{"Fila 3: El nombre está vacío",
+                                                "Fila 5: El campo nombre tiene 201 caracteres; el máximo es 200",
+                                                "Fila 6: El nombre está vacío"}));
     }
 
     // A text longer than its field can sensibly hold makes the row an error: nothing of it is
@@ -585,6 +641,11 @@ private Q_SLOTS:
                                                                  : QStringLiteral("❌ Error al importar: ")),
                  qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
+        // Listed by its row in the sheet with the store's reason.
+        QCOMPARE(r.detalleErrores.size(), 1);
+        QVERIFY2(r.detalleErrores.first().startsWith(QStringLiteral("Fila 3: ")) &&
+                     r.detalleErrores.first().contains(QStringLiteral("fila rechazada")),
+                 qPrintable(r.detalleErrores.first()));
     }
 
     // The storage fails (another program holds the file, the disk fills up after a few steps):

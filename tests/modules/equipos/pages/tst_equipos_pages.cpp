@@ -24,6 +24,7 @@
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "support/confirmacion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -550,7 +551,15 @@ private Q_SLOTS:
                                       devuelto = r;
                                       llamado = true;
                                   }}));
+        // Nothing typed yet: "Cancelar" would leave at once; with a brand typed it asks first.
         QTest::keyClicks(page->campoMarca()->lineEdit(), "HP");
+        {
+            RespondedorConfirmacion no(false);
+            QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
+            QCOMPARE(no.preguntas.size(), 1);
+            QVERIFY(!llamado);
+        }
+        RespondedorConfirmacion si(true);
         QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
         QTRY_VERIFY(llamado);
         QVERIFY(!devuelto.isValid());

@@ -13,6 +13,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/picture_tile.h"
 #include "shared/widgets/text_field.h"
+#include "support/confirmacion_prueba.h"
 #include "support/bd_prueba.h"
 
 #include <QFileInfo>
@@ -200,7 +201,11 @@ private Q_SLOTS:
         QCOMPARE(p->campoCodigo()->errorText(), QStringLiteral("Este código ya existe en: Producto 119"));
         QCOMPARE(contarFilas("inventario"), 120);
 
-        p->cancelar();
+        {
+            RespondedorConfirmacion si(true);
+            p->cancelar();
+            QCOMPARE(si.preguntas.size(), 1);
+        }
         ProductoNuevoPage *e = abrirEdicion(f, propio);
         QVERIFY(e);
         QCOMPARE(e->campoCodigo()->text(), QStringLiteral("C3"));
@@ -348,7 +353,12 @@ private Q_SLOTS:
         e = abrirEdicion(f, *guardado.id);
         accion(e->crearMenuFoto(), "Eliminar foto")->trigger();
         QVERIFY(!e->fotoTile()->hasPicture());
-        QTest::mouseClick(e->botonCancelar(), Qt::LeftButton);
+        {
+            // The photo's removal would be lost: "Cancelar" asks first.
+            RespondedorConfirmacion si(true);
+            QTest::mouseClick(e->botonCancelar(), Qt::LeftButton);
+            QCOMPARE(si.preguntas.size(), 1);
+        }
         QTRY_VERIFY(f.page<InventarioPage>());
         QVERIFY(QFileInfo::exists(segunda));
         QCOMPARE(productoPorId(*guardado.id).fotoPath, std::optional<QString>(segunda));

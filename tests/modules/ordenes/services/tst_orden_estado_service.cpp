@@ -324,12 +324,22 @@ void TestOrdenEstadoService::costosDelEditor_data()
     QTest::addColumn<double>("manoObra");
     QTest::addColumn<double>("descuento");
     QTest::addColumn<bool>("impuesto");
-    QTest::addColumn<double>("total");  // < 0: refused
-    QTest::newRow("con impuesto") << 100.0 << 10.0 << true << 165.2;
-    QTest::newRow("sin impuesto") << 100.0 << 0.0 << false << 150.0;
-    QTest::newRow("descuento igual al subtotal") << 100.0 << 150.0 << false << 0.0;
-    QTest::newRow("descuento mayor") << 100.0 << 150.01 << false << -1.0;
-    QTest::newRow("descuento negativo") << 100.0 << -1.0 << false << -1.0;
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("error"); // the refusal; empty when saved
+    const QString fueraDeSubtotal = OrdenEstadoService::kDescuentoInvalido;
+    const auto fuera = [](const char *campo) {
+        return QString::fromUtf8(campo) + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+    };
+    QTest::newRow("con impuesto") << 100.0 << 10.0 << true << 165.2 << QString();
+    QTest::newRow("sin impuesto") << 100.0 << 0.0 << false << 150.0 << QString();
+    QTest::newRow("descuento igual al subtotal") << 100.0 << 150.0 << false << 0.0 << QString();
+    QTest::newRow("descuento mayor") << 100.0 << 150.01 << false << 0.0 << fueraDeSubtotal;
+    // Labour has its own message: a negative labour is not the discount's fault.
+    QTest::newRow("mano de obra negativa") << -100.0 << 0.0 << false << 0.0 << fuera("La mano de obra");
+    for (const double malo : {-1.0, qInf(), qQNaN(), 1e308, 1e12}) {
+        QTest::addRow("mano de obra %g", malo) << malo << 0.0 << true << 0.0 << fuera("La mano de obra");
+        QTest::addRow("descuento %g", malo) << 100.0 << malo << true << 0.0 << fuera("El descuento");
+    }
 }
 
 // Parts of 50 already on the order; tax at 18 %.
@@ -339,17 +349,27 @@ void TestOrdenEstadoService::costosDelEditor()
     QFETCH(double, descuento);
     QFETCH(bool, impuesto);
     QFETCH(double, total);
+    QFETCH(QString, error);
     Escena e("en_proceso");
     SQLiteService::database().update("ordenes", {{"costo_repuestos", 50.0}}, "id = ?", {e.orden});
     const ImpuestoConfig tasa{.habilitado = impuesto, .tasa = 18.0};
-    if (total < 0) {
+    if (!error.isEmpty()) {
+        const QVariantMap antes = e.fila();
         try {
             OrdenEstadoService::guardarCostos(e.orden, manoObra, descuento, tasa);
-            QFAIL("discount outside 0..subtotal accepted");
+            QFAIL("an amount outside its bounds was accepted");
         } catch (const AppError &err) {
-            QCOMPARE(err.message(), OrdenEstadoService::kDescuentoInvalido);
+            QCOMPARE(err.message(), error);
         }
-        QCOMPARE(e.fila().value("total").toDouble(), 100.0);
+        QCOMPARE(e.fila(), antes);
+        // The detail page's save refuses it alike.
+        try {
+            OrdenEstadoService::guardarEdicion(e.orden, {.manoObra = manoObra, .descuento = descuento}, tasa);
+            QFAIL("an amount outside its bounds was accepted by the edit");
+        } catch (const AppError &err) {
+            QCOMPARE(err.message(), error);
+        }
+        QCOMPARE(e.fila(), antes);
         return;
     }
     OrdenEstadoService::guardarCostos(e.orden, manoObra, descuento, tasa);

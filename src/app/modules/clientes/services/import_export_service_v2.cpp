@@ -217,7 +217,8 @@ public:
                 .nuevos = m_contadores.nuevos,
                 .actualizados = m_contadores.actualizados,
                 .errores = m_contadores.errores,
-                .total = m_contadores.nuevos + m_contadores.actualizados};
+                .total = m_contadores.nuevos + m_contadores.actualizados,
+                .detalleErrores = m_detalleErrores};
     }
 
 private:
@@ -227,6 +228,14 @@ private:
         int errores = 0;
     };
 
+    // A row not imported: counted, and listed with its place in the spreadsheet (the header is
+    // its row 1, so data row n is row n + 1) and the reason.
+    void error(int n, const QString &motivo)
+    {
+        ++m_contadores.errores;
+        m_detalleErrores << QStringLiteral("Fila %1: %2").arg(n + 1).arg(motivo);
+    }
+
     void fila(Database &db, int n)
     {
         const TabularRow &row = m_filas[n];
@@ -234,7 +243,7 @@ private:
         for (int c = 0; c < kCampos; ++c)
             v[c] = ImportExportServiceV2::_getValueAtIndex(row, m_columnas[c]);
         if (!v[Nombre]) {
-            ++m_contadores.errores;
+            error(n, QStringLiteral("El nombre está vacío"));
             return;
         }
         for (int c = 0; c < kCampos; ++c) {
@@ -243,7 +252,7 @@ private:
                                          .arg(ImportExportServiceV2::camposCliente()[c], QString::number(v[c]->size()))
                                          .arg(kLargoMaximo[c]));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
-                ++m_contadores.errores;
+                error(n, largo.message());
                 return;
             }
         }
@@ -255,9 +264,10 @@ private:
                 // Updating a stored customer needs the right to edit; the row is an error without it.
                 if (m_sinDerechoEditar) {
                     Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
-                    ++m_contadores.errores;
+                    error(n, *m_sinDerechoEditar);
                     return;
                 }
+                // Only what the row gives: an empty cell never clears what the customer has.
                 QVariantMap valores{{kNombre, *v[Nombre]}};
                 const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
                 for (int c = Apellido; c < kCampos; ++c)
@@ -284,7 +294,7 @@ private:
             if (isStorageError(e) || sqlite3_get_autocommit(db.handle()))
                 throw;
             Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
-            ++m_contadores.errores;
+            error(n, userErrorText(e));
         }
     }
 
@@ -297,6 +307,7 @@ private:
     // Why stored customers may not be updated in this step; none when they may.
     std::optional<QString> m_sinDerechoEditar;
     std::unique_ptr<Database::OpenTransaction> m_transaccion;
+    QStringList m_detalleErrores;
 };
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.

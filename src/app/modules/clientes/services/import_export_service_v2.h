@@ -41,6 +41,9 @@ struct ResultadoImportacion {
     int errores = 0;
     int total = 0;
     QString message;
+    // One line per row not imported, in file order, with its row in the spreadsheet (the header
+    // row being 1): "Fila 4: El nombre está vacío".
+    QStringList detalleErrores;
 
     static ResultadoImportacion fallo(const QString &message);
     // "success", "nuevos", "actualizados", "errores", "total" or "success", "message".

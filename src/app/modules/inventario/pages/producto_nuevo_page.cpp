@@ -116,6 +116,7 @@ ProductoNuevoPage::ProductoNuevoPage(const std::optional<Producto> &producto, QW
     _actualizarFoto();
     _setGuardando(false);
     setDefaultFocusWidget(m_nombre->lineEdit());
+    m_inicial.capture(this);
 }
 
 ProductoFormulario::Textos ProductoNuevoPage::_textos() const
@@ -508,6 +509,9 @@ void ProductoNuevoPage::confirmarEliminacion()
 void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
+        return;
+    const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
+    if (cambios && !ConfirmDialog::askDiscardChanges(this))
         return;
     closePage();
 }

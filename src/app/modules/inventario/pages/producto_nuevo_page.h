@@ -3,6 +3,7 @@
 #include "core/navigation/module_page.h"
 #include "features/inventario/models/producto.h"
 #include "modules/inventario/models/producto_formulario.h"
+#include "shared/widgets/form_snapshot.h"
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,8 @@ public:
     void quitarFoto();
     void guardarProducto();
     void confirmarEliminacion();
+    // "Cancelar" and the close arrow: with typed input or a changed photo it asks the discard
+    // question first.
     void cancelar();
     // Runs every field rule; true when all pass (messages show under the fields).
     bool validar();
@@ -98,6 +101,7 @@ private:
     ProductoFormulario::Textos m_textosIniciales;
     std::optional<QString> m_fotoSeleccionada;
     bool m_fotoEliminada = false;
+    FormSnapshot m_inicial;
     bool m_guardando = false;
 
     DetailTopBar *m_barra = nullptr;

@@ -61,9 +61,12 @@ void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
                                          tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
 }
 
-void validarDescuento(double descuento, double subtotal)
+// Labour first, with its own message; then the discount's bounds and the subtotal.
+void validarMontos(double manoObra, double descuento, double subtotal)
 {
-    if (descuento < 0.0 || descuento > subtotal + 1e-9)
+    OrdenMontos::exigirMonto(manoObra, OrdenMontos::kCampoManoObra);
+    OrdenMontos::exigirMonto(descuento, OrdenMontos::kCampoDescuento);
+    if (descuento > subtotal + 1e-9)
         throw AppError(kDescuentoInvalido);
 }
 
@@ -166,7 +169,7 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
             const double mo = manoObra ? edicion.manoObra : actual.value(QStringLiteral("costo_mano_obra")).toDouble();
             const double de = descuento ? edicion.descuento : actual.value(QStringLiteral("descuento")).toDouble();
             const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-            validarDescuento(de, mo + repuestos);
+            validarMontos(mo, de, OrdenMontos::redondear(mo + repuestos));
             ponerMontos(columnas, OrdenMontos::calcular(mo, repuestos, de, impuesto));
         }
         const bool mueve = !edicion.estado.isEmpty() && edicion.estado != cargada.estado && edicion.estado != desde;
@@ -187,7 +190,7 @@ void guardarCostos(qint64 ordenId, double manoObra, double descuento, const Impu
     db.transaction([&] {
         const QVariantMap actual = leerOrden(db, ordenId);
         const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-        validarDescuento(descuento, manoObra + repuestos);
+        validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
         SQLiteService::updateOrden(ordenId, columnas);

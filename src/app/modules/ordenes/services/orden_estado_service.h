@@ -43,8 +43,9 @@ void cambiarEstado(qint64 ordenId, const QString &destino);
 // `edicion` that differs from `cargada` (what the page showed when the edit began), so a change
 // another page saved meanwhile to a field left alone stays. The amounts are recomputed (with the
 // parts cost as stored and `impuesto`) only when labour or discount changed, the one not changed
-// taken as stored; `estado`, when the user chose another state than the page showed, moves the
-// order from its stored state as cambiarEstado does, in the same transaction.
+// taken as stored, and checked as guardarCostos checks them; `estado`, when the user chose another
+// state than the page showed, moves the order from its stored state as cambiarEstado does, in the
+// same transaction.
 struct Edicion {
     std::optional<QString> diagnostico;
     std::optional<QString> solucion;
@@ -58,7 +59,9 @@ Edicion edicionCargada(const QVariantMap &orden);
 void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edicion, const ImpuestoConfig &impuesto);
 
 // The edit page's save: labour and discount with the parts cost as stored, amounts worked out
-// with `impuesto`. Refuses a discount below 0 or above the subtotal with kDescuentoInvalido.
+// with `impuesto`. Refuses labour or a discount outside 0 … 999999999.99 (not finite included)
+// with the field's own message (OrdenMontos::errorValorMonto), and a discount above the subtotal
+// with kDescuentoInvalido; nothing is written then.
 inline const QString kDescuentoInvalido = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
 void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto);
 

@@ -159,7 +159,9 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
     m_irAClientes->setAccessibleName(m_irAClientes->text());
     QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
-    connect(m_irAClientes, &QPushButton::clicked, this, [] {
+    connect(m_irAClientes, &QPushButton::clicked, this, [this] {
+        if (m_confirmarSalida && !m_confirmarSalida())
+            return;
         if (AppRouter *r = AppRouter::current())
             r->go(QStringLiteral("/clientes"));
     });

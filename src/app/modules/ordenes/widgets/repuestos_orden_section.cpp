@@ -229,14 +229,22 @@ bool RepuestosOrdenSection::agregarExterno(const QString &nombre, int cantidad, 
 
 bool RepuestosOrdenSection::eliminar(qint64 lineaId)
 {
+    std::optional<double> descuento;
     try {
-        SQLiteService::deleteRepuestoOrden(lineaId);
+        descuento = SQLiteService::deleteRepuestoOrden(lineaId);
     } catch (const std::exception &err) {
         MessageBar::error(this, QStringLiteral("Error al eliminar repuesto: ") + userErrorText(err));
         return false;
     }
+    if (descuento)
+        emit descuentoAjustado(*descuento);
     cargar();
-    MessageBar::success(this, QStringLiteral("✅ Repuesto eliminado"));
+    if (descuento)
+        MessageBar::warning(this, QStringLiteral("✅ Repuesto eliminado. El descuento bajó a $%1, el nuevo subtotal, "
+                                                 "para que el total no quede negativo")
+                                      .arg(QString::number(*descuento, 'f', 2)));
+    else
+        MessageBar::success(this, QStringLiteral("✅ Repuesto eliminado"));
     return true;
 }
 
@@ -313,17 +321,11 @@ void RepuestosOrdenSection::mostrarFormExterno()
     auto *cantidad = new TextField(QStringLiteral("Cantidad *"), d);
     cantidad->setObjectName(QStringLiteral("campoCantidadExterno"));
     cantidad->setText(QStringLiteral("1"));
-    cantidad->setValidator([](const QString &t) {
-        bool ok = false;
-        const int n = t.trimmed().toInt(&ok);
-        return ok && n >= 1 ? QString() : QStringLiteral("Ingresá un número");
-    });
+    cantidad->setValidator([](const QString &t) { return OrdenMontos::errorCantidad(t).value_or(QString()); });
     auto *precio = new TextField(QStringLiteral("Precio unitario *"), d);
     precio->setObjectName(QStringLiteral("campoPrecioExterno"));
     precio->setValidator([](const QString &t) {
-        bool ok = false;
-        const double n = t.trimmed().toDouble(&ok);
-        return ok && n >= 0 ? QString() : QStringLiteral("Precio inválido");
+        return OrdenMontos::errorMontoRequerido(t, OrdenMontos::kCampoPrecio).value_or(QString());
     });
     d->contentLayout()->addWidget(nombre);
     auto *fila = new QHBoxLayout;
@@ -334,7 +336,15 @@ void RepuestosOrdenSection::mostrarFormExterno()
     QPushButton *agregar = d->addButtons(QStringLiteral("Agregar"));
     agregar->disconnect();
     connect(agregar, &QPushButton::clicked, this, [this, d, nombre, cantidad, precio] {
-        const bool ok = nombre->validate() & cantidad->validate() & precio->validate();
+        bool ok = nombre->validate() & cantidad->validate() & precio->validate();
+        if (ok) {
+            // Both fit on their own; their product must fit too.
+            if (const auto e = OrdenMontos::errorLinea(cantidad->text().trimmed().toLongLong(),
+                                                       precio->text().trimmed().toDouble())) {
+                precio->setErrorText(*e);
+                ok = false;
+            }
+        }
         if (!ok)
             return;
         const QString n = nombre->text();

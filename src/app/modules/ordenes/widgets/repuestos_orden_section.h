@@ -50,6 +50,9 @@ public:
 
 Q_SIGNALS:
     void costosActualizados(double costoRepuestos);
+    // A removal lowered the order's stored discount to its new subtotal (emitted before the
+    // reload's costosActualizados).
+    void descuentoAjustado(double descuento);
 
 private:
     qint64 m_ordenId;
