@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <algorithm>
+#include <utility>
 
 // One folding for every search and every name sort: case and accents ignored for every letter
 // ("BATERÍA", "batería" and "bateria" fold alike; "Ñandú" to "nandu"), so whatever a user types
@@ -13,5 +17,26 @@ QString fold(const QString &text);
 
 // Orders like the FOLDED collation: negative, zero or positive.
 int compare(const QString &a, const QString &b);
+
+// Sorts a list by name in the FOLDED collation's order, folding each name once (a list of
+// thousands sorts without folding at every comparison). `nameOf(item)` answers the name.
+template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
+{
+    QList<std::pair<QString, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({fold(nameOf(std::as_const(items)[i])), i});
+    std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+        const int c = a.first.compare(b.first);
+        if (c != 0)
+            return c < 0;
+        return nameOf(std::as_const(items)[a.second]).compare(nameOf(std::as_const(items)[b.second])) < 0;
+    });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto &k : std::as_const(keys))
+        sorted.append(std::move(items[k.second]));
+    items = std::move(sorted);
+}
 
 } // namespace TextFold
