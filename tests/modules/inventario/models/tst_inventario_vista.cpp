@@ -26,7 +26,9 @@ private Q_SLOTS:
                                   << "";
         QTest::newRow("búsqueda con más páginas") << 70 << 50 << true << "70 productos encontrados"
                                                   << "";
-        QTest::newRow("uno encontrado") << 1 << 1 << true << "1 producto encontrados"
+        QTest::newRow("ninguno encontrado") << 0 << 0 << true << "0 productos encontrados"
+                                            << "";
+        QTest::newRow("uno encontrado") << 1 << 1 << true << "1 producto encontrado"
                                         << "";
     }
     void contador()

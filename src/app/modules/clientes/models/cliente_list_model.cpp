@@ -1,7 +1,10 @@
 #include "modules/clientes/models/cliente_list_model.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/utils/iniciales.h"
+#include "core/utils/text_fold.h"
 
+#include <algorithm>
 #include <numeric>
 
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -69,7 +72,7 @@ void ClienteListModel::setClientes(const QList<Cliente> &clientes)
     todos.reserve(clientes.size());
     for (Cliente c : clientes)
         todos.append(_filaDe(std::move(c)));
-    _ponerFilas(std::move(todos));
+    _ponerFilas(std::move(todos), false);
 }
 
 void ClienteListModel::cargarClientes()
@@ -79,14 +82,28 @@ void ClienteListModel::cargarClientes()
     SQLiteService::leerClientesParaLista(
         [&todos](qsizetype n) { Database::reserveRows(todos, n); },
         [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
-    _ponerFilas(std::move(todos));
+    _ordenarPorNombre(todos);
+    _ponerFilas(std::move(todos), true);
 }
 
-void ClienteListModel::_ponerFilas(QList<Fila> &&todos)
+void ClienteListModel::_ordenarPorNombre(QList<Fila> &todos)
+{
+    // The lists' order of names, case and accents aside; the folded name the order needs is the
+    // one the search looks in, so it is kept.
+    for (Fila &f : todos)
+        f.nombreBusqueda = TextFold::fold(f.nombre);
+    std::stable_sort(todos.begin(), todos.end(), [](const Fila &a, const Fila &b) {
+        const int c = a.nombreBusqueda.compare(b.nombreBusqueda);
+        return c != 0 ? c < 0 : a.nombre < b.nombre;
+    });
+}
+
+void ClienteListModel::_ponerFilas(QList<Fila> &&todos, bool nombresPlegados)
 {
     beginResetModel();
     m_todos = std::move(todos);
     m_busquedaLista = false;
+    m_nombresPlegados = nombresPlegados;
     _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
@@ -95,7 +112,7 @@ void ClienteListModel::_ponerFilas(QList<Fila> &&todos)
 void ClienteListModel::setBusqueda(const QString &texto)
 {
     m_busqueda = texto;
-    const QString consulta = texto.toLower().trimmed();
+    const QString consulta = TextFold::fold(texto.trimmed());
     if (consulta == m_consulta)
         return;
     // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
@@ -118,10 +135,12 @@ void ClienteListModel::_prepararBusqueda()
     if (m_busquedaLista)
         return;
     for (Fila &f : m_todos) {
-        f.nombreBusqueda = f.nombre.toLower();
-        f.telefonoBusqueda = f.telefono.toLower();
-        f.emailBusqueda = f.email.toLower();
+        if (!m_nombresPlegados)
+            f.nombreBusqueda = TextFold::fold(f.nombre);
+        f.telefonoBusqueda = TextFold::fold(f.telefono);
+        f.emailBusqueda = TextFold::fold(f.email);
     }
+    m_nombresPlegados = true;
     m_busquedaLista = true;
 }
 
@@ -168,10 +187,6 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 
 QString ClienteListModel::inicial(const QString &nombre)
 {
-    const QString limpio = nombre.trimmed();
-    if (limpio.isEmpty())
-        return QStringLiteral("?");
-    // A letter outside the basic plane takes two UTF-16 units.
-    const qsizetype largo = limpio.at(0).isHighSurrogate() && limpio.size() > 1 ? 2 : 1;
-    return limpio.left(largo).toUpper();
+    const QString letra = Iniciales::primeraLetra(nombre);
+    return letra.isEmpty() ? QStringLiteral("?") : letra;
 }

@@ -281,7 +281,7 @@ void PermisosRolesWidget::_cargarTecnicos()
     try {
         AuthService::instance().exigirAdmin();
         const RowList filas = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                              {.orderBy = QStringLiteral("activo DESC, nombre ASC")});
+                                                              {.orderBy = QStringLiteral("activo DESC, nombre COLLATE FOLDED ASC")});
         QList<Tecnico> lista;
         lista.reserve(filas.size());
         for (const QVariantMap &f : filas)

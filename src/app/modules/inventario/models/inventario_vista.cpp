@@ -16,7 +16,8 @@ QString productos(int n)
 Contador contador(int total, int cargados, bool filtrando)
 {
     if (filtrando)
-        return {productos(total) + QStringLiteral(" encontrados"), QString()};
+        return {productos(total) + (total == 1 ? QStringLiteral(" encontrado") : QStringLiteral(" encontrados")),
+                QString()};
     return {productos(total), cargados < total
                                   ? QStringLiteral("(mostrando ") + QString::number(cargados) + QLatin1Char(')')
                                   : QString()};
