@@ -38,11 +38,14 @@ QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::opti
     applyBusqueda(o, busqueda, filtro);
     // The page is chosen by sorting only names and ids (no index orders products by name), then
     // its rows are read whole: deep pages cost a fifth of sorting every full row. Names sort as
-    // in every list: case and accents aside ("Batería iPhone" before "Batería Samsung").
+    // in every list: case and accents aside ("Batería iPhone" before "Batería Samsung"), the
+    // exact text breaking ties. Each name is folded once (fold_text) and the folded texts are
+    // compared as bytes, which keeps a deep page ten times cheaper than the FOLDED collation,
+    // which folds at every comparison.
     QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
-    sql += QStringLiteral(" ORDER BY nombre COLLATE FOLDED LIMIT ? OFFSET ?) ORDER BY nombre COLLATE FOLDED");
+    sql += QStringLiteral(" ORDER BY fold_text(nombre), nombre LIMIT ? OFFSET ?) ORDER BY fold_text(nombre), nombre");
     QVariantList args = o.whereArgs;
     args << kTamanoPaginaProductos << offset;
     return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);

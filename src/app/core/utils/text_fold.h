@@ -26,11 +26,13 @@ template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         keys.append({fold(nameOf(std::as_const(items)[i])), i});
-    std::stable_sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
-        const int c = a.first.compare(b.first);
-        if (c != 0)
+    // The keys are sorted and the items moved once; equal names keep their order.
+    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+        if (const int c = a.first.compare(b.first); c != 0)
             return c < 0;
-        return nameOf(std::as_const(items)[a.second]).compare(nameOf(std::as_const(items)[b.second])) < 0;
+        if (const int c = nameOf(std::as_const(items)[a.second]).compare(nameOf(std::as_const(items)[b.second])); c != 0)
+            return c < 0;
+        return a.second < b.second;
     });
     QList<T> sorted;
     sorted.reserve(items.size());

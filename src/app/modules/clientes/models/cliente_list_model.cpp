@@ -90,12 +90,27 @@ void ClienteListModel::_ordenarPorNombre(QList<Fila> &todos)
 {
     // The lists' order of names, case and accents aside; the folded name the order needs is the
     // one the search looks in, so it is kept.
-    for (Fila &f : todos)
-        f.nombreBusqueda = TextFold::fold(f.nombre);
-    std::stable_sort(todos.begin(), todos.end(), [](const Fila &a, const Fila &b) {
-        const int c = a.nombreBusqueda.compare(b.nombreBusqueda);
-        return c != 0 ? c < 0 : a.nombre < b.nombre;
+    // Positions are sorted and the rows moved once: moving whole rows at every step of the sort
+    // costs more than the comparisons at fifty thousand customers.
+    QList<int> orden(todos.size());
+    for (int i = 0; i < todos.size(); ++i) {
+        todos[i].nombreBusqueda = TextFold::fold(todos[i].nombre);
+        orden[i] = i;
+    }
+    std::sort(orden.begin(), orden.end(), [&todos](int a, int b) {
+        const Fila &x = std::as_const(todos)[a];
+        const Fila &y = std::as_const(todos)[b];
+        if (const int c = x.nombreBusqueda.compare(y.nombreBusqueda); c != 0)
+            return c < 0;
+        if (const int c = x.nombre.compare(y.nombre); c != 0)
+            return c < 0;
+        return a < b;
     });
+    QList<Fila> ordenadas;
+    ordenadas.reserve(todos.size());
+    for (const int i : std::as_const(orden))
+        ordenadas.append(std::move(todos[i]));
+    todos = std::move(ordenadas);
 }
 
 void ClienteListModel::_ponerFilas(QList<Fila> &&todos, bool nombresPlegados)
