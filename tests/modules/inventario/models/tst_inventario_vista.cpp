@@ -71,6 +71,8 @@ private Q_SLOTS:
                  (QStringList{"Código: CAB-1", "Stock: 4 unidades", "Precio: $1234.50", "Ubicación: A1"}));
         QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 0, .precioVenta = 2}),
                  (QStringList{"Stock: 0 unidades", "Precio: $2.00"}));
+        QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 1, .precioVenta = 2}).first(),
+                 QStringLiteral("Stock: 1 unidad"));
         QCOMPARE(InventarioVista::preguntaEliminar("Cable"),
                  QStringLiteral("¿Eliminás \"Cable\"? Esta acción no se puede deshacer."));
     }

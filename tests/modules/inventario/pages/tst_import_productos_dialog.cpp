@@ -297,6 +297,21 @@ private Q_SLOTS:
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
         QCOMPARE(f.page<InventarioPage>()->contador()->text(), QStringLiteral("1 producto"));
     }
+
+    // One row to preview: the count under the table is singular.
+    void vistaPreviaDeUnaFila()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString csv =
+            escribirArchivo(m_dir.filePath("una.csv"), "nombre,codigo_interno,precio_venta\r\nCable,C-1,10");
+        ImportProductosDialog *d = abrir(f, csv);
+        QVERIFY(d);
+        QVERIFY(leer(d));
+        QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
+        QCOMPARE(d->tablaVistaPrevia()->rowCount(), 1);
+        QCOMPARE(d->pieVistaPrevia()->text(), QStringLiteral("1 fila de vista previa mostrada"));
+    }
 };
 
 QTEST_MAIN(TstImportProductosDialog)

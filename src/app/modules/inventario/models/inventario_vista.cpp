@@ -40,7 +40,8 @@ QStringList lineasDetalle(const Producto &p)
     QStringList out;
     if (p.codigoInterno && !p.codigoInterno->isEmpty())
         out << QStringLiteral("Código: ") + *p.codigoInterno;
-    out << QStringLiteral("Stock: ") + QString::number(p.stockActual) + QStringLiteral(" unidades");
+    out << QStringLiteral("Stock: ") + QString::number(p.stockActual) +
+               (p.stockActual == 1 ? QStringLiteral(" unidad") : QStringLiteral(" unidades"));
     out << QStringLiteral("Precio: ") + ProductosListModel::textoPrecio(p.precioVenta);
     if (p.ubicacion && !p.ubicacion->isEmpty())
         out << QStringLiteral("Ubicación: ") + *p.ubicacion;
