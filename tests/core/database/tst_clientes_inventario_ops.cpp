@@ -1,5 +1,6 @@
 // Customer, device-intake and inventory operations.
 #include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "features/inventario/models/producto.h"
@@ -231,6 +232,70 @@ private Q_SLOTS:
         QCOMPARE(db().rawQuery("SELECT stock_actual FROM inventario").first().value("stock_actual").toLongLong(), 9);
         QCOMPARE(SQLiteService::deleteProducto(id), 1);
         QCOMPARE(SQLiteService::deleteProducto(id), 0);
+    }
+
+    // A price is refused by the write itself, whatever page or file sent it, and nothing of the
+    // row is written; a stored product keeps its prices.
+    void productPricesBounded_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QVariant>("valor");
+        QTest::addColumn<QString>("mensaje"); // empty: stored
+        const QString compra = "El precio de compra debe ser un número entre 0 y 999999999.99, con punto decimal";
+        const QString venta = "El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal";
+        const struct {
+            const char *nombre;
+            QVariant valor;
+            bool admitido;
+        } valores[] = {
+            {"inf", qInf(), false},
+            {"nan", qQNaN(), false},
+            {"1e308", 1e308, false},
+            {"-1", -1.0, false},
+            {"1e12", 1e12, false},
+            {"texto 12,5", QVariant("12,5"), false},
+            {"máximo", 999999999.99, true},
+            {"cero", 0.0, true},
+        };
+        for (const auto &v : valores) {
+            QTest::addRow("compra %s", v.nombre) << "precio_compra" << v.valor << (v.admitido ? QString() : compra);
+            QTest::addRow("venta %s", v.nombre) << "precio_venta" << v.valor << (v.admitido ? QString() : venta);
+        }
+        QTest::newRow("compra nula") << "precio_compra" << QVariant() << QString();
+    }
+    void productPricesBounded()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QVariant, valor);
+        QFETCH(QString, mensaje);
+        TestWorkspace ws;
+        const qint64 id = SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Pila"}, {"precio_compra", 1.5}, {"precio_venta", 2.5}});
+        const auto escribir = [&](auto &&operacion) -> QString {
+            try {
+                operacion();
+                return QString();
+            } catch (const AppError &e) {
+                return e.message();
+            }
+        };
+
+        QVariantMap alta{{"nombre", "Otra"}, {"precio_venta", 3.0}};
+        alta.insert(columna, valor);
+        QCOMPARE(escribir([&] { SQLiteService::insertProducto(alta); }), mensaje);
+        QCOMPARE(SQLiteService::contarProductos(), mensaje.isEmpty() ? 2 : 1);
+
+        QVariantMap cambio{{"nombre", "Pila AA"}};
+        cambio.insert(columna, valor);
+        QCOMPARE(escribir([&] { SQLiteService::updateProducto(id, cambio); }), mensaje);
+        const QVariantMap fila = db().rawQuery("SELECT * FROM inventario WHERE id = ?", {id}).first();
+        if (mensaje.isEmpty()) {
+            QCOMPARE(fila.value("nombre").toString(), QStringLiteral("Pila AA"));
+        } else {
+            QCOMPARE(fila.value("nombre").toString(), QStringLiteral("Pila"));
+            QCOMPARE(fila.value("precio_compra").toDouble(), 1.5);
+            QCOMPARE(fila.value("precio_venta").toDouble(), 2.5);
+        }
     }
 };
 

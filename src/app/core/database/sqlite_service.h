@@ -178,7 +178,7 @@ public:
                                FiltroStock filtro = FiltroStock::todos);
     // The number of distinct orders whose part lines take this product from stock.
     static int contarOrdenesConProducto(qint64 productoId);
-    // Stamps created_at and updated_at.
+    // Stamps created_at and updated_at. Both refuse (AppError) a price beyond the amount bounds.
     static qint64 insertProducto(QVariantMap &row);
     static qint64 insertProducto(QVariantMap &&row) { return insertProducto(row); }
     // Stamps updated_at.

@@ -2,6 +2,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
+#include "modules/inventario/models/producto_formulario.h"
 
 namespace {
 
@@ -65,6 +66,8 @@ int SQLiteService::contarProductos(const std::optional<QString> &busqueda, Filtr
 
 qint64 SQLiteService::insertProducto(QVariantMap &row)
 {
+    // Whatever page or file the prices came from, none beyond the amount bounds is stored.
+    ProductoFormulario::exigirPrecios(row);
     Database &db = database();
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
@@ -74,6 +77,7 @@ qint64 SQLiteService::insertProducto(QVariantMap &row)
 
 int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
 {
+    ProductoFormulario::exigirPrecios(row);
     Database &db = database();
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     return db.update(QStringLiteral("inventario"), row, QStringLiteral("id = ?"), {id});

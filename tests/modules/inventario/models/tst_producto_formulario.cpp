@@ -80,6 +80,29 @@ private Q_SLOTS:
                                     << "0.01"
                                     << "";
         QTest::newRow("venta enorme") << "venta" << QString(400, QChar('9')) << "Debe ser > 0";
+
+        // Every price is an amount: finite and within 0 … 999999999.99. A number beyond that is
+        // refused with the message naming the field; a negative or unreadable one keeps the
+        // field's own message.
+        const auto fuera = [](const char *campo) {
+            return QString::fromUtf8(campo) + " debe ser un número entre 0 y 999999999.99, con punto decimal";
+        };
+        const struct {
+            const char *campo;
+            const char *clave;
+            const char *menorOIlegible;
+        } precios[] = {{"El precio de compra", "compra", "Debe ser ≥ 0"}, {"El precio de venta", "venta", "Debe ser > 0"}};
+        for (const auto &p : precios) {
+            QTest::addRow("%s inf", p.clave) << p.clave << "inf" << fuera(p.campo);
+            QTest::addRow("%s nan", p.clave) << p.clave << "nan" << fuera(p.campo);
+            QTest::addRow("%s 1e308", p.clave) << p.clave << "1e308" << fuera(p.campo);
+            QTest::addRow("%s 1e12", p.clave) << p.clave << "1000000000000" << fuera(p.campo);
+            QTest::addRow("%s apenas sobre el máximo", p.clave) << p.clave << "1000000000" << fuera(p.campo);
+            QTest::addRow("%s máximo", p.clave) << p.clave << "999999999.99" << QString();
+            QTest::addRow("%s -1", p.clave) << p.clave << "-1" << QString::fromUtf8(p.menorOIlegible);
+            QTest::addRow("%s 12,5", p.clave) << p.clave << "12,5" << QString::fromUtf8(p.menorOIlegible);
+            QTest::addRow("%s miles con coma", p.clave) << p.clave << "1,234" << QString::fromUtf8(p.menorOIlegible);
+        }
     }
     void reglas()
     {

@@ -10,6 +10,7 @@
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "support/xlsx_prueba.h"
 
 #include <QFutureWatcher>
 #include <QtTest>
@@ -408,6 +409,103 @@ private Q_SLOTS:
                      .value("n")
                      .toInt(),
                  0);
+    }
+
+    // Every price is an amount: finite and within 0 … 999999999.99. A row that brings another
+    // number is an error row with its reason, and a stored product keeps its prices. The numbers
+    // are real spreadsheet cells (an XLSX number can be 1E+308) and CSV texts.
+    void preciosFueraDeRangoSonErrores_data()
+    {
+        QTest::addColumn<QString>("columna");
+        QTest::addColumn<QString>("campo");
+        QTest::addRow("compra") << "Costo"
+                                << "El precio de compra";
+        QTest::addRow("venta") << "Precio"
+                               << "El precio de venta";
+    }
+    void preciosFueraDeRangoSonErrores()
+    {
+        QFETCH(QString, columna);
+        QFETCH(QString, campo);
+        TestWorkspace ws;
+        const qint64 a = guardarCompleto("A-1", "Alfa");
+        const QString fuera = campo + " debe ser un número entre 0 y 999999999.99, con punto decimal";
+        const QString etiqueta = columna == "Costo" ? "Precio de compra" : "Precio de venta";
+        // Each row: code, the price cell (a number, or a text when `esTexto`), the reason expected
+        // (empty: taken).
+        struct Fila {
+            QByteArray codigo;
+            QByteArray precio;
+            bool esTexto;
+            QString motivo;
+        };
+        const QList<Fila> filas = {
+            {"A-1", "1E+308", false, fuera},
+            {"B-2", "1000000000000", false, fuera},
+            {"C-3", "-1", false, fuera},
+            {"D-4", "inf", true, etiqueta + ": «inf» no es un número válido"},
+            {"E-5", "nan", true, etiqueta + ": «nan» no es un número válido"},
+            {"F-6", "12,5", true, etiqueta + ": «12,5» no es un número válido"},
+            {"G-7", "999999999.99", false, QString()},
+        };
+        const auto texto = [](const QByteArray &ref, const QByteArray &t) {
+            return "<c r=\"" + ref + "\" t=\"inlineStr\"><is><t>" + t + "</t></is></c>";
+        };
+        const auto numero = [](const QByteArray &ref, const QByteArray &v) {
+            return "<c r=\"" + ref + "\"><v>" + v + "</v></c>";
+        };
+        QByteArray hoja = "<row r=\"1\">" + texto("A1", "Producto") + texto("B1", "Código") + texto("C1", "Venta fija") +
+                          texto("D1", columna.toUtf8()) + "</row>";
+        for (int i = 0; i < filas.size(); ++i) {
+            const Fila &f = filas.at(i);
+            const QByteArray n = QByteArray::number(i + 2);
+            hoja += "<row r=\"" + n + "\">" + texto("A" + n, "Producto " + f.codigo) + texto("B" + n, f.codigo) +
+                    numero("C" + n, "10") + (f.esTexto ? texto("D" + n, f.precio) : numero("D" + n, f.precio)) +
+                    "</row>";
+        }
+        const QString path = ws.filePath("precios.xlsx");
+        writeZip(path, onePackage(hoja));
+
+        MapeoProductos m = mapeo({{"nombre", "Producto"}, {"codigo_interno", "Código"}});
+        if (columna == "Costo") {
+            m.insert("precio_compra", "Costo");
+            m.insert("precio_venta", "Venta fija");
+        } else {
+            m.insert("precio_venta", "Precio");
+        }
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, path);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.actualizados, 0);
+        QCOMPARE(r.errores, 6);
+        QCOMPARE(r.detalleErrores.size(), 6);
+        for (int i = 0; i < 6; ++i) {
+            const QString esperado = QStringLiteral("Fila %1: ").arg(i + 2) + filas.at(i).motivo;
+            QVERIFY2(r.detalleErrores.at(i).startsWith(esperado), qPrintable(r.detalleErrores.at(i)));
+        }
+        QCOMPARE(fila(a).value("precio_compra").toDouble(), 2.5);
+        QCOMPARE(fila(a).value("precio_venta").toDouble(), 4.75);
+        const std::optional<Producto> g = productoConCodigo("G-7");
+        QVERIFY(g);
+        QCOMPARE(columna == "Costo" ? g->precioCompra.value_or(-1) : g->precioVenta, 999999999.99);
+        QCOMPARE(filasInventario().size(), 2);
+    }
+
+    // The write re-checks the prices of a plan it is handed, whoever built it.
+    void planConPrecioFueraDeRango()
+    {
+        TestWorkspace ws;
+        PlanImportacionProductos plan;
+        plan.filas.append({.fila = 2, .valores = {{"nombre", "Alfa"}, {"precio_venta", qInf()}}});
+        plan.filas.append({.fila = 3, .valores = {{"nombre", "Beta"}, {"precio_venta", 5.0}, {"precio_compra", 1e12}}});
+        plan.filas.append({.fila = 4, .valores = {{"nombre", "Gama"}, {"precio_venta", 5.0}}});
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(plan);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.detalleErrores,
+                 (QStringList{"Fila 2: El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal",
+                              "Fila 3: El precio de compra debe ser un número entre 0 y 999999999.99, con punto decimal"}));
+        QCOMPARE(filasInventario().size(), 1);
     }
 
     void archivosSinDatos_data()

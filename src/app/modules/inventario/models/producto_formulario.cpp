@@ -1,18 +1,29 @@
 #include "modules/inventario/models/producto_formulario.h"
 
-#include <QLocale>
+#include "core/utils/app_error.h"
+#include "modules/ordenes/orden_montos.h"
+
 #include <QRegularExpression>
+#include <QtNumeric>
 #include <cmath>
 
 namespace ProductoFormulario {
 
 namespace {
 
-std::optional<double> numero(const QString &texto)
+// QString::toDouble reads the C locale without group separators, as the order forms do: "1,234"
+// is refused rather than read as 1234.
+std::optional<double> leer(const QString &texto)
 {
     bool ok = false;
-    const double v = QLocale::c().toDouble(texto.trimmed(), &ok);
-    if (!ok || !std::isfinite(v))
+    const double v = texto.trimmed().toDouble(&ok);
+    return ok ? std::optional<double>(v) : std::nullopt;
+}
+
+std::optional<double> numero(const QString &texto)
+{
+    const std::optional<double> v = leer(texto);
+    if (!v || !std::isfinite(*v))
         return std::nullopt;
     return v;
 }
@@ -74,20 +85,36 @@ std::optional<QString> validarPrecioCompra(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> v = numero(texto);
-    if (!v || *v < 0)
+    const std::optional<double> v = leer(texto);
+    if (!v || (std::isfinite(*v) && *v < 0))
         return QStringLiteral("Debe ser ≥ 0");
-    return std::nullopt;
+    return OrdenMontos::errorValorMonto(*v, kCampoPrecioCompra);
 }
 
 std::optional<QString> validarPrecioVenta(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return QStringLiteral("Requerido");
-    const std::optional<double> v = numero(texto);
-    if (!v || *v <= 0)
+    const std::optional<double> v = leer(texto);
+    if (!v || (std::isfinite(*v) && *v <= 0))
         return QStringLiteral("Debe ser > 0");
-    return std::nullopt;
+    return OrdenMontos::errorValorMonto(*v, kCampoPrecioVenta);
+}
+
+void exigirPrecios(const QVariantMap &fila)
+{
+    const auto exigir = [&fila](const char *columna, const QString &campo, bool admiteNulo) {
+        const auto it = fila.constFind(QLatin1String(columna));
+        if (it == fila.cend() || (admiteNulo && it->isNull()))
+            return;
+        bool ok = false;
+        const double v = it->toDouble(&ok);
+        if (!ok)
+            throw AppError(*OrdenMontos::errorValorMonto(qQNaN(), campo));
+        OrdenMontos::exigirMonto(v, campo);
+    };
+    exigir("precio_compra", kCampoPrecioCompra, true);
+    exigir("precio_venta", kCampoPrecioVenta, false);
 }
 
 QString textoCodigoDuplicado(const QString &nombreProducto)

@@ -20,8 +20,17 @@ QString filtrarDigitos(const QString &texto);
 // Field rules: the message under the field, or none when the text passes.
 std::optional<QString> validarNombre(const QString &texto);       // "El nombre es obligatorio"
 std::optional<QString> validarStock(const QString &texto);        // "Requerido", "Debe ser ≥ 0"
+// A price that reads as a number must also be a finite amount within 0 … 999999999.99, as every
+// typed amount: beyond that the field shows the order forms' message naming it.
 std::optional<QString> validarPrecioCompra(const QString &texto); // may be empty; "Debe ser ≥ 0"
 std::optional<QString> validarPrecioVenta(const QString &texto);  // "Requerido", "Debe ser > 0"
+// The names the amount refusals give the two prices.
+inline const QString kCampoPrecioCompra = QStringLiteral("El precio de compra");
+inline const QString kCampoPrecioVenta = QStringLiteral("El precio de venta");
+// The write operations' own check of a row about to be stored: precio_compra (when present and not
+// null) and precio_venta (when present) must be finite amounts within the same bounds. Raises
+// AppError with the field's message otherwise.
+void exigirPrecios(const QVariantMap &fila);
 // "Este código ya existe en: " + the name of the product that holds the code.
 QString textoCodigoDuplicado(const QString &nombreProducto);
 

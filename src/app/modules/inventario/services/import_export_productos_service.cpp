@@ -11,6 +11,7 @@
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/inventario/models/producto_formulario.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -684,6 +685,8 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
             }
+            // A price is an amount like any typed one: finite and within 0 … 999999999.99.
+            ProductoFormulario::exigirPrecios(fila.valores);
             // The table keeps codes unique: a code that an earlier row already brings is this
             // row's error, not a failure of the whole import.
             if (fila.valores.contains(kCodigo)) {
@@ -732,23 +735,30 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
 
         QList<const FilaProductoImportada *> altas;
         QList<std::pair<qint64, const FilaProductoImportada *>> cambios;
-        QList<ErrorFilaProducto> sinPrecio;
+        QList<ErrorFilaProducto> rechazadasAlAplicar;
         for (const FilaProductoImportada &f : plan.filas) {
+            // Checked again where the rows are written, whoever built the plan.
+            try {
+                ProductoFormulario::exigirPrecios(f.valores);
+            } catch (const AppError &e) {
+                rechazadasAlAplicar.append({.fila = f.fila, .mensaje = e.message(), .texto = errorText(e)});
+                continue;
+            }
             const QVariant codigo = f.valores.value(kCodigo);
             const auto it = codigo.isNull() ? porCodigo.cend() : porCodigo.constFind(codigo.toString());
             if (it != porCodigo.cend()) {
                 cambios.append({*it, &f});
             } else if (!f.valores.contains(kPrecioVenta)) {
                 const AppError e(QStringLiteral("Falta el precio de venta, obligatorio para un producto nuevo"));
-                sinPrecio.append({.fila = f.fila, .mensaje = e.message(), .texto = errorText(e)});
+                rechazadasAlAplicar.append({.fila = f.fila, .mensaje = e.message(), .texto = errorText(e)});
             } else {
                 altas.append(&f);
             }
         }
         // Every refused row, in file order, in the log and in the answer.
         QList<ErrorFilaProducto> rechazadas;
-        rechazadas.reserve(plan.erroresFilas.size() + sinPrecio.size());
-        std::merge(plan.erroresFilas.cbegin(), plan.erroresFilas.cend(), sinPrecio.cbegin(), sinPrecio.cend(),
+        rechazadas.reserve(plan.erroresFilas.size() + rechazadasAlAplicar.size());
+        std::merge(plan.erroresFilas.cbegin(), plan.erroresFilas.cend(), rechazadasAlAplicar.cbegin(), rechazadasAlAplicar.cend(),
                    std::back_inserter(rechazadas),
                    [](const ErrorFilaProducto &a, const ErrorFilaProducto &b) { return a.fila < b.fila; });
         for (const ErrorFilaProducto &e : rechazadas) {
