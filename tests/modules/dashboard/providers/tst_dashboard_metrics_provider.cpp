@@ -2,6 +2,9 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
+#include "modules/ordenes/kanban_ordenes.h"
+#include "modules/ordenes/models/kanban_column_model.h"
+#include "shared/models/orden.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -110,11 +113,13 @@ private Q_SLOTS:
                                                                       {"fecha_entrega", "2025-03-03T11:02:24.000"}})}
                                          << 0 << 0 << 0.0 << 0 << "2.5 días" << QStringList{};
 
-        QTest::newRow("vencida ayer: listo sí, suspendido y entregado no")
+        // As on the board: a suspended order past its day is late too; a delivered one never.
+        QTest::newRow("vencida ayer: listo y suspendido sí, entregado no")
             << QList<QVariantMap>{orden("listo", {{"fecha_estimada", ayer}}),
                                   orden("suspendido", {{"fecha_estimada", ayer}}),
                                   orden("entregado", {{"fecha_estimada", ayer}})}
-            << 2 << 0 << 0.0 << 1 << "0 días" << QStringList{critica1};
+            << 2 << 0 << 0.0 << 2 << "0 días"
+            << QStringList{"TipoAlerta.critica|Órdenes atrasadas|2 órdenes exceden su fecha estimada|2"};
 
         // Late once the estimated day has passed, as the board and the order page mark it: any hour
         // of today is not late yet (the old form with a blank included); yesterday's last minute is.
@@ -203,6 +208,58 @@ private Q_SLOTS:
             QCOMPARE(a.fecha, kAhora);
         }
         QCOMPARE(p.totalAlertas(), total);
+    }
+
+    // The dashboard counts exactly the orders the board marks "Atrasada": every state × an
+    // estimated day of yesterday, today (early and late hours) and tomorrow, read from the same
+    // rows at the same moment.
+    void atrasadasComoEnElTablero_data()
+    {
+        QTest::addColumn<QDateTime>("ahora");
+        QTest::newRow("media mañana") << kAhora;
+        QTest::newRow("primer minuto del día") << QDateTime(kAhora.date(), QTime(0, 0));
+        QTest::newRow("último minuto del día") << QDateTime(kAhora.date(), QTime(23, 59, 59));
+    }
+    void atrasadasComoEnElTablero()
+    {
+        QFETCH(QDateTime, ahora);
+        TestWorkspace ws;
+        const QDate hoy = ahora.date();
+        const QList<QDateTime> estimadas = {QDateTime(hoy.addDays(-1), QTime(23, 59, 59)),
+                                            QDateTime(hoy.addDays(-1), QTime(0, 0)),
+                                            QDateTime(hoy, QTime(0, 0)),
+                                            QDateTime(hoy, QTime(23, 59, 59)),
+                                            QDateTime(hoy.addDays(1), QTime(0, 0))};
+        QList<QVariantMap> filas;
+        for (const EstadoOrden &e : EstadoOrden::todos()) {
+            for (const QDateTime &d : estimadas)
+                filas << orden(e.clave, {{"fecha_estimada", IsoDate::format(d)}});
+            filas << orden(e.clave); // no estimated date
+        }
+        guardar(filas);
+
+        DashboardMetricsProvider p([ahora] { return ahora; });
+        p.cargarMetricas();
+        QVERIFY(!p.error());
+
+        KanbanOrdenes tablero;
+        tablero.setOrdenes(KanbanOrdenes::leerOrdenes());
+        QCOMPARE(tablero.totalCargadas(), int(filas.size()));
+        QMap<QString, int> marcadas;
+        int enTablero = 0;
+        for (int c = 0; c < KanbanOrdenes::kColumnas; ++c) {
+            KanbanColumnModel columna(tablero, c);
+            columna.setClock([ahora] { return ahora; });
+            for (int i = 0; i < columna.rowCount(); ++i) {
+                if (columna.index(i).data(KanbanColumnModel::AtrasadaRole).toBool()) {
+                    ++marcadas[columna.ordenEn(i).estado];
+                    ++enTablero;
+                }
+            }
+        }
+        // Two of the five dates are of yesterday: late in each state but delivered.
+        QCOMPARE(marcadas, (QMap<QString, int>{{"recepcion", 2}, {"en_proceso", 2}, {"listo", 2}, {"suspendido", 2}}));
+        QCOMPARE(p.ordenesAtrasadas(), enTablero);
     }
 
     void cargaPorTecnicoIncluyeTextoVacio()

@@ -129,9 +129,10 @@ void DashboardMetricsProvider::_cargarEntregadas(const QDateTime &ahora)
 void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
 {
     // Late once the estimated day has passed, as the board and the order page mark it: the stored
-    // local date (its first ten characters) against today's.
+    // local date (its first ten characters) against today's. The same orders as the board's marks:
+    // every state but entregado, so a suspended order past its day counts too.
     m_ordenesAtrasadas = int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                                   "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
+                                                   "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido') "
                                                    "AND fecha_estimada IS NOT NULL "
                                                    "AND substr(fecha_estimada, 1, 10) < ?"),
                                     {diaTexto(ahora.date())}));
