@@ -257,6 +257,9 @@ private Q_SLOTS:
         QTest::newRow("100.5 refused") << "IVA" << "100.5" << rango;
         QTest::newRow("not a number") << "IVA" << "1.2.3" << rango;
         QTest::newRow("negative") << "IVA" << "-1" << rango;
+        QTest::newRow("nan") << "IVA" << "nan" << rango;
+        QTest::newRow("inf") << "IVA" << "inf" << rango;
+        QTest::newRow("-inf") << "IVA" << "-inf" << rango;
     }
     void validarImpuesto()
     {

@@ -3,6 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
+#include <cmath>
+
 namespace {
 
 QString bandera(bool v)
@@ -14,7 +16,8 @@ std::optional<double> leerDecimal(const QString &texto)
 {
     bool ok = false;
     const double v = texto.trimmed().toDouble(&ok);
-    return ok ? std::optional<double>(v) : std::nullopt;
+    // "nan" and "inf" parse, but are no rate: NaN would slip past both bounds.
+    return ok && std::isfinite(v) ? std::optional<double>(v) : std::nullopt;
 }
 
 } // namespace
