@@ -133,6 +133,79 @@ private Q_SLOTS:
         QCOMPARE(f.page<ProductoNuevoPage>(), p);
     }
 
+    // A price beyond the amount bounds is refused under its field and nothing is written: typed
+    // (the digits of 1e12 pass the input filter) or arriving whole (a pasted or stored text that
+    // skipped the filter).
+    void preciosFueraDeRango_data()
+    {
+        QTest::addColumn<QString>("campo");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("tecleado");
+        QTest::addColumn<QString>("mensaje");
+        const auto fuera = [](const QString &campo) {
+            return campo + " debe ser un número entre 0 y 999999999.99, con punto decimal";
+        };
+        for (const char *c : {"compra", "venta"}) {
+            const QString campo = c == QByteArray("compra") ? "El precio de compra" : "El precio de venta";
+            const QString menor = c == QByteArray("compra") ? "Debe ser ≥ 0" : "Debe ser > 0";
+            QTest::addRow("%s 1e12 tecleado", c) << c << "1000000000000" << true << fuera(campo);
+            QTest::addRow("%s inf", c) << c << "inf" << false << fuera(campo);
+            QTest::addRow("%s nan", c) << c << "nan" << false << fuera(campo);
+            QTest::addRow("%s 1e308", c) << c << "1e308" << false << fuera(campo);
+            QTest::addRow("%s 1e12", c) << c << "1000000000000" << false << fuera(campo);
+            QTest::addRow("%s -1", c) << c << "-1" << false << menor;
+            QTest::addRow("%s 12,5", c) << c << "12,5" << false << menor;
+        }
+    }
+    void preciosFueraDeRango()
+    {
+        QFETCH(QString, campo);
+        QFETCH(QString, texto);
+        QFETCH(bool, tecleado);
+        QFETCH(QString, mensaje);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ProductoNuevoPage *p = abrirNuevo(f);
+        QVERIFY(p);
+        llenarValido(p, QStringLiteral("Pantalla"));
+        TextField *t = campo == "compra" ? p->campoPrecioCompra() : p->campoPrecioVenta();
+        if (tecleado)
+            llenar(t, texto);
+        else
+            t->lineEdit()->setText(texto);
+        QCOMPARE(t->text(), texto);
+        QTest::mouseClick(p->botonGuardar(), Qt::LeftButton);
+        QCOMPARE(t->errorText(), mensaje);
+        QCOMPARE(contarFilas("inventario"), 0);
+        QCOMPARE(f.page<ProductoNuevoPage>(), p);
+    }
+
+    // A price stored beyond the bounds before they were checked opens as it is and must be
+    // mended before any other change of the product is saved; the row stays as it was.
+    void precioGuardadoFueraDeRango()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::database().rawInsert(
+            "INSERT INTO inventario (nombre, precio_venta, created_at, updated_at) VALUES (?, ?, ?, ?)",
+            {"Batería", 1e12, "2024-01-01T00:00:00.000", "2024-01-01T00:00:00.000"});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        QCOMPARE(e->campoPrecioVenta()->text(), QStringLiteral("1000000000000.00"));
+        llenar(e->campoNombre(), QStringLiteral("Batería iPhone"));
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        QCOMPARE(e->campoPrecioVenta()->errorText(),
+                 QStringLiteral("El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal"));
+        QCOMPARE(f.page<ProductoNuevoPage>(), e);
+        QCOMPARE(productoPorId(id).nombre, QStringLiteral("Batería"));
+
+        llenar(e->campoPrecioVenta(), QStringLiteral("1200"));
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        QTRY_VERIFY(f.page<InventarioPage>());
+        QCOMPARE(productoPorId(id).nombre, QStringLiteral("Batería iPhone"));
+        QCOMPARE(productoPorId(id).precioVenta, 1200.0);
+    }
+
     // Prices keep at most two decimals and must begin with a digit; the stocks take digits only.
     void filtrosDeEntrada()
     {
