@@ -196,10 +196,24 @@ private Q_SLOTS:
         if (desde.isValid())
             QCOMPARE(page.filtro()->textoDesde()->text(), desde.toString("dd/MM/yyyy"));
         QCOMPARE(page.sinOrdenes()->isVisibleTo(&page), tarjetas.first() == QLatin1String("0"));
+        // The state chart counts the same filtered orders, and its subtitle says which, as the chip.
+        const auto subtituloEstados = [&page]() -> QString {
+            QTest::mouseClick(page.tarjeta(1)->actionButton(), Qt::LeftButton);
+            auto *modal = ultimo<GraficaModal>(&page);
+            if (!modal)
+                return QStringLiteral("(sin gráfica)");
+            const QString texto = modal->subtitulo()->text();
+            modal->close();
+            delete modal;
+            return texto;
+        };
+        if (tarjetas.first() != QLatin1String("0"))
+            QCOMPARE(subtituloEstados(), rango);
 
         // "Limpiar": both dates gone, all orders again.
         QTest::mouseClick(page.filtro()->limpiar(), Qt::LeftButton);
         QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1284"}));
+        QCOMPARE(subtituloEstados(), QStringLiteral("Todas las órdenes"));
         QVERIFY(!page.filtro()->chipRango()->isVisibleTo(&page));
         QVERIFY(!page.filtro()->limpiar()->isVisibleTo(&page));
         QVERIFY(!providers.reportes().fechaInicio() && !providers.reportes().fechaFin());

@@ -249,7 +249,10 @@ void ReportesPage::mostrarGrafica(Grafica grafica)
         const auto &d = m_reportes.ordenesPorEstado();
         if (!d || d->isEmpty())
             return sinDatos();
-        GraficaModal::mostrar(this, QStringLiteral("Distribución por Estado"), QStringLiteral("Todas las órdenes"),
+        // The counts follow the date filter: the subtitle names the range in force as its chip does.
+        const QString rango = FiltroFechas::rangoTexto(m_reportes.fechaInicio(), m_reportes.fechaFin());
+        GraficaModal::mostrar(this, QStringLiteral("Distribución por Estado"),
+                              rango.isEmpty() ? QStringLiteral("Todas las órdenes") : rango,
                               new OrdenesEstadoBarChart(*d), QStringLiteral("bar_chart"), kNaranja);
         return;
     }
