@@ -218,6 +218,15 @@ void pasos(QList<Step> &s)
              },
              QStringLiteral("LCD-IP12")),
          borrarProductos},
+        {QStringLiteral("producto-precios-fuera-de-rango"), kAdmin,
+         editor([](ProductoNuevoPage *e) {
+             e->campoNombre()->setText(QStringLiteral("Pantalla"));
+             e->campoPrecioCompra()->setText(QStringLiteral("inf"));
+             e->campoPrecioVenta()->setText(QStringLiteral("1000000000000"));
+             e->guardarProducto();
+             verPrecios(e);
+         }),
+         borrarProductos},
         {QStringLiteral("producto-errores"), kAdmin, editor([](ProductoNuevoPage *e) {
              e->campoCodigo()->setText(QStringLiteral("SSD-480"));
              e->campoPrecioVenta()->setText(QStringLiteral("0"));

@@ -3,7 +3,9 @@
 
 #include "screenshots.h"
 
+#include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
+#include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/pages/reportes_page.h"
 
 using namespace Shots;
@@ -45,6 +47,15 @@ void pasos(QList<Step> &s)
     s.append(grafica(QStringLiteral("reportes-grafica-mensual"), ReportesPage::Grafica::Mensual));
     s.append(grafica(QStringLiteral("reportes-grafica-estados"), ReportesPage::Grafica::Estados));
     s.append(grafica(QStringLiteral("reportes-grafica-ingresos"), ReportesPage::Grafica::Ingresos));
+    // The state chart under a date range: its subtitle names the range, as the page's chip.
+    Step filtrada = grafica(QStringLiteral("reportes-grafica-estados-filtrada"), ReportesPage::Grafica::Estados);
+    filtrada.action = [abrir = filtrada.action](QuorvexApp &app) -> QWidget * {
+        const QDateTime hoy = AppProviders::current().now();
+        AppProviders::current().reportes().setRangoDeFechas(hoy.addYears(-1), hoy);
+        return abrir(app);
+    };
+    filtrada.after = [] { AppProviders::current().reportes().limpiarFiltros(); };
+    s.append(filtrada);
 }
 
 } // namespace
