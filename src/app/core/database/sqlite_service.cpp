@@ -3,7 +3,10 @@
 #include "core/database/migrations/migration_manager.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold_find.h"
 #include "modules/auth/services/auth_service.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -47,6 +50,8 @@ void SQLiteService::initDB()
         // third off stepping through a whole table (the order board, the device list).
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
+        _asegurarIndiceTablero(*s_db);
+        _registrarFunciones(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -70,6 +75,53 @@ void SQLiteService::_agregarColumnaPinLength(Database &db)
     Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
 }
 
+namespace {
+
+void foldMatch(sqlite3_context *context, int argc, sqlite3_value **args)
+{
+    if (argc < 2 || sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    // The text first, then its length (SQLite's rule for reading a value).
+    const auto *datosAguja = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    const QByteArrayView aguja(datosAguja, sqlite3_value_bytes(args[0]));
+    int rango = 0;
+    for (int i = 1; i < argc && rango != 1; ++i) {
+        if (sqlite3_value_type(args[i]) == SQLITE_NULL)
+            continue;
+        const auto *datos = reinterpret_cast<const char *>(sqlite3_value_text(args[i]));
+        const QByteArrayView texto(datos, sqlite3_value_bytes(args[i]));
+        const qsizetype en = TextFoldFind::find(texto, aguja);
+        if (en == 0)
+            rango = 1;
+        else if (en > 0)
+            rango = 2;
+    }
+    sqlite3_result_int(context, rango);
+}
+
+} // namespace
+
+void SQLiteService::_registrarFunciones(Database &db)
+{
+    sqlite3_create_function_v2(db.handle(), "fold_match", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &foldMatch, nullptr, nullptr, nullptr);
+    _registrarFuncionesOrdenes(db);
+}
+
+void SQLiteService::_asegurarIndiceTablero(Database &db)
+{
+    // Files made before the board read its columns a page at a time lack it; building it once
+    // takes a moment on a large file, every later start only finds it there.
+    if (!db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = "
+                                    "'idx_ordenes_estado_fecha'"))
+             .isEmpty())
+        return;
+    db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ordenes_estado_fecha ON ordenes(estado, fecha_ingreso)"));
+    Log::line(QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado"));
+}
+
 void SQLiteService::prepararArchivo(const QString &path)
 {
     Database::OpenOptions options = _opcionesApertura();
@@ -78,6 +130,7 @@ void SQLiteService::prepararArchivo(const QString &path)
     const auto cerrar = qScopeGuard([&db] { db->close(); });
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
+    _asegurarIndiceTablero(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)

@@ -100,6 +100,11 @@ public:
     // many there are: a list model that keeps its own rows moves the texts straight into them.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
                                       const std::function<void(Cliente &)> &fn);
+    // At most `limite` customers whose name, surname or phone contains the text, case and accents
+    // ignored as every search ignores them: those where one of the three starts with it first,
+    // then by name and surname (the intake's lookup, one statement per keystroke). An empty text
+    // finds none.
+    static QList<Cliente> buscarClientes(const QString &texto, int limite);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -214,6 +219,16 @@ private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
     static void _agregarColumnaPinLength(Database &db);
+    // The index the order board pages its columns by, on files made without it.
+    static void _asegurarIndiceTablero(Database &db);
+    // The SQL functions of the program's searches on the connection:
+    // - fold_match(folded_text, text1, text2, ...): 0 when the folding (TextFold) of none of the
+    //   texts contains the already folded text, 1 when one of them starts with it, else 2; NULL
+    //   texts are skipped. One call per row, no string built for ASCII texts.
+    // - numero_orden(id, fecha_ingreso): an order's number as Orden::numeroOrden writes it (NULL
+    //   for a date that does not read).
+    static void _registrarFunciones(Database &db);
+    static void _registrarFuncionesOrdenes(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
     // that depend on it, in one read and one write of the order row.
     static void _recalcularImportesOrden(Database &db, qint64 ordenId);
