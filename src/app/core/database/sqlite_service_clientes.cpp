@@ -2,6 +2,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 
 QList<Cliente> SQLiteService::getClientes()
 {
@@ -29,6 +30,23 @@ QList<Cliente> SQLiteService::getClientesParaLista()
         [&lista](qsizetype n) { Database::reserveRows(lista, n); },
         [&lista](Cliente &c) { lista.append(std::move(c)); });
     return lista;
+}
+
+QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
+{
+    Database &db = database();
+    const QString q = TextFold::fold(texto);
+    if (q.isEmpty() || limite <= 0)
+        return {};
+    // One call per row tells whether and how the row matches (1: one of the three starts with
+    // the text); the inner query's LIMIT keeps it from being merged into the outer one, which
+    // would call it again for the sort.
+    return db.rawQueryList<Cliente>(
+        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM ("
+                       "SELECT id, nombre, apellido, telefono, email, fecha_creacion, "
+                       "fold_match(?1, nombre, apellido, telefono) AS r FROM clientes LIMIT -1) "
+                       "WHERE r > 0 ORDER BY r, nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?2"),
+        {q, limite}, 0);
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
