@@ -158,6 +158,7 @@ void SQLiteService::openReadOnly(const QString &path)
                        (causa ? QStringLiteral(" (") + causa->message() + QStringLiteral(")") : QString()));
     }
     s_db = std::move(db);
+    _registrarFunciones(*s_db);
     s_initialized = true;
 }
 
