@@ -30,6 +30,9 @@ void TstTextFoldFind::comoPlegarTodoYBuscar_data()
     QTest::newRow("griego") << "ΣΟΦΙΑ" << "σοφια" << qsizetype(0);
     QTest::newRow("emoji antes") << "🔧 Pantalla" << "pantalla" << qsizetype(5);
     QTest::newRow("ligadura de compatibilidad") << "ﬁbra" << "fib" << qsizetype(0);
+    // Each of these folds to some 30 bytes from 3: more than the room kept per byte of text.
+    QTest::newRow("plegado mas largo que el texto") << QString(40, QChar(0xFDFA)) + QStringLiteral(" Fin") << "fin"
+                                                    << qsizetype(TextFold::fold(QString(40, QChar(0xFDFA))).toUtf8().size() + 1);
     QTest::newRow("busqueda vacia") << "algo" << "" << qsizetype(0);
     QTest::newRow("texto vacio") << "" << "a" << qsizetype(-1);
 }

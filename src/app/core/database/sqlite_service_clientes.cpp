@@ -39,13 +39,12 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     if (q.isEmpty() || limite <= 0)
         return {};
     // One call per row tells whether and how the row matches (1: one of the three starts with
-    // the text); the inner query's LIMIT keeps it from being merged into the outer one, which
-    // would call it again for the sort.
+    // the text); only the few rows that match call it again for the order.
     return db.rawQueryList<Cliente>(
-        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM ("
-                       "SELECT id, nombre, apellido, telefono, email, fecha_creacion, "
-                       "fold_match(?1, nombre, apellido, telefono) AS r FROM clientes LIMIT -1) "
-                       "WHERE r > 0 ORDER BY r, nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?2"),
+        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
+                       "WHERE fold_match(?1, nombre, apellido, telefono) > 0 "
+                       "ORDER BY fold_match(?1, nombre, apellido, telefono), nombre COLLATE NOCASE, "
+                       "apellido COLLATE NOCASE, id LIMIT ?2"),
         {q, limite}, 0);
 }
 

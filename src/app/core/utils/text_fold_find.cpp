@@ -5,20 +5,35 @@
 #include <QString>
 
 #include <array>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 namespace {
 
-// The folding of each code point below U+0250 (ASCII, Latin-1, Latin Extended-A and -B), as UTF-8.
+// The folding of each code point below U+0250 (ASCII, Latin-1, Latin Extended-A and -B), as UTF-8:
+// at most a few bytes each, kept inline so that a lookup costs one copy.
 constexpr char32_t kTabla = 0x250;
+struct Plegado {
+    char bytes[11];
+    unsigned char largo;
+};
+constexpr unsigned char kLargo = 0xFF; // not in the table
 
-const std::array<std::string, kTabla> &tablaLatina()
+const std::array<Plegado, kTabla> &tablaLatina()
 {
-    static const std::array<std::string, kTabla> tabla = [] {
-        std::array<std::string, kTabla> t;
-        for (char32_t cp = 0; cp < kTabla; ++cp)
-            t[cp] = TextFold::fold(QString(QChar(char16_t(cp)))).toStdString();
+    static const std::array<Plegado, kTabla> tabla = [] {
+        std::array<Plegado, kTabla> t{};
+        for (char32_t cp = 0; cp < kTabla; ++cp) {
+            const QByteArray f = TextFold::fold(QString(QChar(char16_t(cp)))).toUtf8();
+            // Foldings in this range are a few bytes; a longer one is folded on the spot instead.
+            if (f.size() > qsizetype(sizeof t[cp].bytes)) {
+                t[cp].largo = kLargo;
+                continue;
+            }
+            std::memcpy(t[cp].bytes, f.constData(), size_t(f.size()));
+            t[cp].largo = static_cast<unsigned char>(f.size());
+        }
         return t;
     }();
     return tabla;
@@ -62,12 +77,9 @@ char32_t leer(const unsigned char *s, qsizetype n, qsizetype &i)
     return cp;
 }
 
-void plegarEn(std::string &out, char32_t cp)
+// The folding of a character outside the table, through TextFold itself.
+void plegarFuera(std::string &out, char32_t cp)
 {
-    if (cp < kTabla) {
-        out += tablaLatina()[cp];
-        return;
-    }
     const char32_t uno[1] = {cp};
     out += TextFold::fold(QString::fromUcs4(uno, 1)).toStdString();
 }
@@ -85,7 +97,11 @@ qsizetype find(QByteArrayView utf8Text, QByteArrayView foldedNeedle)
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = s[i] < 0x80;
     if (ascii) {
-        // Folding ASCII only lowers A to Z: compared in place.
+        // Folding ASCII only lowers A to Z, and gives ASCII: compared in place.
+        for (const char c : aguja) {
+            if (static_cast<unsigned char>(c) >= 0x80)
+                return -1;
+        }
         const qsizetype m = qsizetype(aguja.size());
         for (qsizetype i = 0; i + m <= n; ++i) {
             qsizetype j = 0;
@@ -101,12 +117,40 @@ qsizetype find(QByteArrayView utf8Text, QByteArrayView foldedNeedle)
         }
         return -1;
     }
+    // Folded into one buffer sized for the table's longest folding per byte; a character outside
+    // the table grows it as needed.
     thread_local std::string plegado;
-    plegado.clear();
-    for (qsizetype i = 0; i < n;)
-        plegarEn(plegado, leer(s, n, i));
-    const size_t en = plegado.find(aguja);
-    return en == std::string::npos ? -1 : qsizetype(en);
+    const std::array<Plegado, kTabla> &tabla = tablaLatina();
+    // Only ever grown: a shorter text writes over the start of what a longer one left.
+    if (const size_t hace = size_t(n) * sizeof(Plegado::bytes) + 16; plegado.size() < hace)
+        plegado.resize(hace);
+    size_t escrito = 0;
+    for (qsizetype i = 0; i < n;) {
+        if (s[i] < 0x80) {
+            unsigned char c = s[i++];
+            if (c >= 'A' && c <= 'Z')
+                c = static_cast<unsigned char>(c - 'A' + 'a');
+            plegado[escrito++] = char(c);
+            continue;
+        }
+        const char32_t cp = leer(s, n, i);
+        if (cp < kTabla && tabla[cp].largo != kLargo) {
+            std::memcpy(plegado.data() + escrito, tabla[cp].bytes, tabla[cp].largo);
+            escrito += tabla[cp].largo;
+            continue;
+        }
+        std::string fuera;
+        plegarFuera(fuera, cp);
+        if (escrito + fuera.size() + 16 > plegado.size())
+            plegado.resize(escrito + fuera.size() + plegado.size());
+        std::memcpy(plegado.data() + escrito, fuera.data(), fuera.size());
+        escrito += fuera.size();
+        // What is left still fits at the table's widest.
+        if (escrito + size_t(n - i) * sizeof(Plegado::bytes) + 16 > plegado.size())
+            plegado.resize(escrito + size_t(n - i) * sizeof(Plegado::bytes) + 16);
+    }
+    const size_t en = std::string_view(plegado.data(), escrito).find(aguja);
+    return en == std::string_view::npos ? -1 : qsizetype(en);
 }
 
 } // namespace TextFoldFind
