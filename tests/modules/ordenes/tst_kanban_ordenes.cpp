@@ -4,6 +4,7 @@
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "support/test_workspace.h"
+#include "support/plegado_prueba.h"
 
 #include <QtTest>
 
@@ -71,6 +72,8 @@ private slots:
     void tecnicosDistintosPorCodigoDeCaracter();
     void filtros_data();
     void filtros();
+    void busquedaPliegaMayusculasYAcentos_data();
+    void busquedaPliegaMayusculasYAcentos();
     void recargarConservaLosFiltros();
     void buscarPorNumeroIgnoraFiltrosYMayusculas();
     void numeroComoElRegistro_data();
@@ -137,6 +140,7 @@ void TstKanbanOrdenes::filtros_data()
     QTest::newRow("problema sin mayusculas") << "pantalla" << todos << L{{9}, {}, {}, {}, {4}} << 3;
     QTest::newRow("problema con acento y mayusculas") << "batería" << todos << L{{}, {8}, {}, {}, {}} << 1;
     QTest::newRow("problema sin el acento") << "BATERIA" << todos << L{{}, {8}, {}, {}, {}} << 1;
+    QTest::newRow("problema sin acento") << "bateria" << todos << L{{}, {8}, {}, {}, {}} << 1;
     QTest::newRow("no busca en el tecnico") << "beto" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("nada coincide") << "xyz" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("comodines de SQL son texto") << "%" << todos << L{{}, {}, {}, {}, {}} << 0;
@@ -161,6 +165,26 @@ void TstKanbanOrdenes::filtros()
     QCOMPARE(ids(k), columnas);
     QCOMPARE(k.totalVisibles(), visibles);
     QCOMPARE(k.totalCargadas(), 7);
+}
+
+void TstKanbanOrdenes::busquedaPliegaMayusculasYAcentos_data()
+{
+    filasDePlegado();
+}
+
+// The folding table on the board's search (the reported problem).
+void TstKanbanOrdenes::busquedaPliegaMayusculasYAcentos()
+{
+    QFETCH(QString, guardado);
+    QFETCH(QString, buscado);
+    QFETCH(bool, encontrado);
+    TestWorkspace ws;
+    orden({.clienteId = 1, .equipoId = 1, .problema = guardado, .ingreso = ingreso(2), .id = 2});
+    orden({.clienteId = 1, .equipoId = 1, .estado = "listo", .problema = "Otra cosa", .ingreso = ingreso(1), .id = 1});
+    KanbanOrdenes k;
+    k.setBusqueda(buscado);
+    QCOMPARE(k.totalVisibles(), encontrado ? 1 : 0);
+    QCOMPARE(ids(k), (QList<QList<qint64>>{encontrado ? QList<qint64>{2} : QList<qint64>{}, {}, {}, {}, {}}));
 }
 
 void TstKanbanOrdenes::recargarConservaLosFiltros()

@@ -273,8 +273,8 @@ QStringList KanbanOrdenes::tecnicos()
         QStringLiteral("SELECT DISTINCT tecnico_asignado FROM ordenes "
                        "WHERE tecnico_asignado IS NOT NULL AND tecnico_asignado <> ''"),
         {}, [&nombres](const ResultRow &row) { nombres.append(row.toText(0)); });
-    // QString's ordering compares UTF-16 code units: upper-case initials come first.
-    std::sort(nombres.begin(), nombres.end());
+    // Names in the lists' order, case and accents aside.
+    TextFold::sortByName(nombres, [](const QString &n) -> const QString & { return n; });
     return nombres;
 }
 

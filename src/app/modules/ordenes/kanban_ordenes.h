@@ -67,7 +67,7 @@ public:
     Orden orden(int columna, int fila);
     void setAlFallar(std::function<void(const QString &)> fn) { m_alFallar = std::move(fn); }
 
-    // The distinct non-empty assigned technicians of all orders, sorted by character code.
+    // The distinct non-empty assigned technicians of all orders, in the lists' name order.
     static QStringList tecnicos();
     // The order, whatever the filters, whose number equals the code ignoring case.
     static std::optional<Orden> buscarPorNumero(const QString &codigo);

@@ -306,6 +306,7 @@ struct Taller {
             break;
         case Escritura::SuspensionAlEditar:
             OrdenEstadoService::guardarEdicion(enProceso,
+                                               OrdenEstadoService::edicionCargada(*SQLiteService::getOrdenById(enProceso)),
                                                {.diagnostico = QStringLiteral("Falla de placa"),
                                                 .manoObra = 40.0,
                                                 .estado = EstadoOrden::suspendido},

@@ -75,7 +75,7 @@ template <typename T> void ordenarPorOrden(QList<T> &lista)
 template <typename T> QList<T> leerActivos(const QString &tabla)
 {
     const RowList rows = SQLiteService::database().query(
-        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre ASC")});
+        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre COLLATE FOLDED ASC")});
     QList<T> out;
     out.reserve(rows.size());
     for (const QVariantMap &r : rows)
@@ -256,7 +256,8 @@ TallerConfig ConfiguracionProvider::getTallerConfig(bool forceRefresh)
     try {
         // Keys without a row read as unset.
         const ConfigMap valores = SQLiteService::getMultipleConfigs(TallerConfig::claves());
-        m_tallerConfig = TallerConfig::fromConfigMap(valores);
+        // Every screen shows the currency and tax in force, also where only the country is stored.
+        m_tallerConfig = TallerConfig::fromConfigMap(valores).conValoresDelPais();
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Configuración del taller cargada"));
         return *m_tallerConfig;
