@@ -478,7 +478,7 @@ BENCHMARK(BM_abrirNuevaOrden)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_teclaCliente, primera_letra, "m")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_teclaCliente, nombre, "mari")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_teclaCliente, acento, "garcía")->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_teclaCliente, telefono, "0991")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_teclaCliente, telefono, "091 10")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_teclaCliente, sin_resultado, "zzzq")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)

@@ -720,6 +720,7 @@ void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
     {
         Respondedor si(true);
         s->pedirEliminar(0);
+        QTRY_COMPARE(si.respuestas, 1);
     }
     const QVariantMap f = e.fila(id);
     QCOMPARE(f.value("subtotal").toDouble(), 0.0);
