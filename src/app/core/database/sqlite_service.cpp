@@ -116,6 +116,12 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
     // Intakes used to record the physical condition without its order. Such a row is found from
     // its order once linked, which is certain only where its device has exactly one order; the
     // others are left as they are. Rows linked already cost nothing here (the index on orden_id).
+    // Asked first: an UPDATE takes the write lock even when it changes nothing, and a start must
+    // not wait for another program's write when there is nothing to link.
+    if (db.rawQuery(QStringLiteral("SELECT 1 FROM estado_fisico WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
+                                   "LIMIT 1"))
+            .isEmpty())
+        return;
     const int vinculados = db.rawUpdate(
         QStringLiteral("UPDATE estado_fisico SET orden_id = "
                        "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) "
