@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <tuple>
+
 namespace {
 
 Database &db()
@@ -67,6 +69,53 @@ private Q_SLOTS:
         QCOMPARE(SQLiteService::deleteCliente(zoe), 1);
         QCOMPARE(db().rawQuery("SELECT * FROM equipos WHERE cliente_id = ?", {zoe}).size(), 1);
         QCOMPARE(SQLiteService::deleteCliente(zoe), 0);
+    }
+
+    // The intake's lookup: name, surname or phone, case and accents ignored, those starting
+    // with the text first, a bounded number.
+    void customerLookup_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<int>("limite");
+        QTest::addColumn<QStringList>("encontrados"); // "nombre apellido"
+        QTest::newRow("nombre sin acento") << "maria" << 10 << QStringList{"María López", "Ana María Paz"};
+        QTest::newRow("nombre en mayusculas") << "JOSÉ" << 10 << QStringList{"José Núñez"};
+        QTest::newRow("apellido sin acento ni eñe") << "nunez" << 10 << QStringList{"José Núñez"};
+        QTest::newRow("apellido dentro") << "pez" << 10 << QStringList{"María López"};
+        QTest::newRow("telefono") << "099 12" << 10 << QStringList{"Zoe "};
+        QTest::newRow("parte del telefono") << "345" << 10 << QStringList{"Zoe "};
+        QTest::newRow("primero los que empiezan") << "an" << 10
+                                                  << QStringList{"Ana María Paz", "Ángel Ruiz", "Juan Díaz"};
+        QTest::newRow("limite") << "a" << 2 << QStringList{"Ana María Paz", "Ángel Ruiz"};
+        QTest::newRow("nada") << "xyz" << 10 << QStringList{};
+        QTest::newRow("vacio") << "" << 10 << QStringList{};
+        QTest::newRow("comodin de SQL es texto") << "%" << 10 << QStringList{};
+    }
+
+    void customerLookup()
+    {
+        QFETCH(QString, texto);
+        QFETCH(int, limite);
+        QFETCH(QStringList, encontrados);
+        TestWorkspace ws;
+        for (const auto &[nombre, apellido, telefono] : std::initializer_list<std::tuple<const char *, const char *, QVariant>>{
+                 {"María", "López", QVariant()},
+                 {"José", "Núñez", QStringLiteral("098 777 000")},
+                 {"Ana María", "Paz", QVariant()},
+                 {"Zoe", "", QStringLiteral("099 12 345")},
+                 {"Ángel", "Ruiz", QVariant()},
+                 {"Juan", "Díaz", QVariant()},
+             })
+            SQLiteService::insertCliente(QVariantMap{{"nombre", QString::fromUtf8(nombre)},
+                                                     {"apellido", QString::fromUtf8(apellido)},
+                                                     {"telefono", telefono}});
+        QStringList vistos;
+        for (const Cliente &c : SQLiteService::buscarClientes(texto, limite)) {
+            vistos << c.nombre + QLatin1Char(' ') + c.apellido.value_or(QString());
+            // What the chosen customer's card shows comes with it.
+            QVERIFY(c.id.has_value());
+        }
+        QCOMPARE(vistos, encontrados);
     }
 
     void intakeRows()

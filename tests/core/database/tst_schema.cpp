@@ -215,6 +215,7 @@ idx_ordenes_cliente|ordenes|0|cliente_id
 idx_ordenes_equipo|ordenes|0|equipo_id
 idx_ordenes_tecnico|ordenes|0|tecnico_asignado
 idx_ordenes_fecha_ingreso|ordenes|0|fecha_ingreso
+idx_ordenes_estado_fecha|ordenes|0|estado,fecha_ingreso
 idx_fotos_equipos_equipo|fotos_equipos|0|equipo_id
 idx_estado_fisico_orden|estado_fisico|0|orden_id
 idx_estado_fisico_equipo|estado_fisico|0|equipo_id

@@ -198,7 +198,7 @@ private Q_SLOTS:
                      .first()
                      .value("n")
                      .toInt(),
-                 41);
+                 42);
     }
 
     void pinLengthColumnFailureStopsTheStart_data()
@@ -249,6 +249,26 @@ private Q_SLOTS:
         SQLiteService::initDB();
         QCOMPARE(log.lines().last(), QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
         SQLiteService::database().update("tecnicos", {{"pin_length", 6}}, "1 = 1", {});
+    }
+
+    // A file from before the board read its columns a page at a time: the index it pages by is
+    // built once, with its log line, and found on the next start.
+    void boardIndexAddedWhenMissing()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().execute("DROP INDEX idx_ordenes_estado_fecha");
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(log.lines().last(), QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado"));
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT name FROM sqlite_master WHERE name = 'idx_ordenes_estado_fecha'")
+                     .size(),
+                 1);
+        TestWorkspace::closeDatabase();
+        log.clear();
+        SQLiteService::initDB();
+        QVERIFY(!log.contains(QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado")));
     }
 
     // Physical conditions written by earlier intakes without their order are linked at start where

@@ -48,32 +48,39 @@ inline QByteArray jpeg(QColor color, int ancho = 64, int alto = 48)
     return bytes;
 }
 
-// An order row as the board reads it: the intake `diasAtras` days before now, optional fields
-// NULL unless given. Answers its id.
+// An order row as the board reads it: the intake `diasAtras` days before now (or the stored text
+// `ingreso`), optional fields NULL unless given, the id the table gives unless `id` is set.
+// Answers its id.
 struct OrdenPrueba {
     qint64 clienteId = 0;
     qint64 equipoId = 0;
-    QString estado = QStringLiteral("recepcion");
+    QVariant estado = QStringLiteral("recepcion");
     QVariant problema;
     QVariant tecnico;
     QVariant fechaEstimada;
     double costoTotal = 0.0;
     int diasAtras = 0;
+    QString ingreso;
+    qint64 id = 0;
 };
 
 inline qint64 orden(const OrdenPrueba &o)
 {
-    const QString ingreso = IsoDate::format(QDateTime::currentDateTime().addDays(-o.diasAtras));
-    return SQLiteService::database().insert("ordenes", {{"cliente_id", o.clienteId},
-                                                        {"equipo_id", o.equipoId},
-                                                        {"estado", o.estado},
-                                                        {"problema_reportado", o.problema},
-                                                        {"tecnico_asignado", o.tecnico},
-                                                        {"fecha_estimada", o.fechaEstimada},
-                                                        {"costo_total", o.costoTotal},
-                                                        {"fecha_ingreso", ingreso},
-                                                        {"created_at", ingreso},
-                                                        {"updated_at", ingreso}});
+    const QString ingreso =
+        o.ingreso.isEmpty() ? IsoDate::format(QDateTime::currentDateTime().addDays(-o.diasAtras)) : o.ingreso;
+    QVariantMap fila{{"cliente_id", o.clienteId},
+                     {"equipo_id", o.equipoId},
+                     {"estado", o.estado},
+                     {"problema_reportado", o.problema},
+                     {"tecnico_asignado", o.tecnico},
+                     {"fecha_estimada", o.fechaEstimada},
+                     {"costo_total", o.costoTotal},
+                     {"fecha_ingreso", ingreso},
+                     {"created_at", ingreso},
+                     {"updated_at", ingreso}};
+    if (o.id > 0)
+        fila.insert("id", o.id);
+    return SQLiteService::database().insert("ordenes", fila);
 }
 
 // The number an order shows ("ORD-yyyyMMdd-007").

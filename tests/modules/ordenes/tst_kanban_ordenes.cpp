@@ -1,50 +1,65 @@
+// The order board's data on a real database: the columns and counts, the search and technician
+// filters run by the database, the number scan, the cards read in pages (in any order, with only
+// a few pages held), and the plan of what changed after writes.
 #include "modules/ordenes/kanban_ordenes.h"
+#include "modules/ordenes/ordenes_fixture.h"
+#include "support/test_workspace.h"
 #include "support/plegado_prueba.h"
 
 #include <QtTest>
 
+#include <algorithm>
+
 Q_DECLARE_METATYPE(std::optional<QString>)
+
+using namespace OrdenesFixture;
 
 namespace {
 
-Orden orden(qint64 id, const QString &estado, const QString &problema = QString(),
-            const std::optional<QString> &tecnico = std::nullopt)
+// An intake on 1 March 2025 at 10:00 plus `minutos`, as the program stores it.
+QString ingreso(int minutos)
 {
-    Orden o;
-    o.id = id;
-    o.estado = estado;
-    o.fechaIngreso = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
-    if (!problema.isEmpty())
-        o.problemaReportado = problema;
-    o.tecnicoAsignado = tecnico;
-    return o;
+    return IsoDate::format(QDateTime(QDate(2025, 3, 1), QTime(10, 0)).addSecs(60LL * minutos));
 }
 
-// Ids of the visible orders of each column, left to right.
-QList<QList<qint64>> ids(const KanbanOrdenes &k)
+// Ids of each column's cards, left to right, read through the board.
+QList<QList<qint64>> ids(KanbanOrdenes &k)
 {
     QList<QList<qint64>> out;
     for (int c = 0; c < KanbanOrdenes::kColumnas; ++c) {
         QList<qint64> col;
-        for (int i : k.visibles(c))
-            col << *k.ordenes().at(i).id;
+        for (int i = 0; i < k.totalColumna(c); ++i)
+            col << k.orden(c, i).id.value_or(-1);
         out << col;
     }
     return out;
 }
 
-// Newest first, as the database delivers them.
-QList<Orden> ordenesDePrueba()
+// The seven orders of the filter table, newest first: ids 9 .. 3, one in a custom state.
+void sembrar()
 {
-    return {
-        orden(9, "recepcion", "Pantalla rota", QStringLiteral("carla")),
-        orden(8, "en_proceso", "No carga la BATERÍA", QStringLiteral("Beto")),
-        orden(7, "listo", "", QStringLiteral("Carla")),
-        orden(6, "esperando_repuesto", "Pantalla parpadea", QStringLiteral("Beto")),
-        orden(5, "entregado", "Teclado", QStringLiteral("")),
-        orden(4, "suspendido", "Pantalla", std::nullopt),
-        orden(3, "recepcion", "Bisagra", QStringLiteral("Beto")),
+    const struct {
+        qint64 id;
+        const char *estado;
+        const char *problema;
+        QVariant tecnico;
+    } filas[] = {
+        {9, "recepcion", "Pantalla rota", QStringLiteral("carla")},
+        {8, "en_proceso", "No carga la BATERÍA", QStringLiteral("Beto")},
+        {7, "listo", "", QStringLiteral("Carla")},
+        {6, "esperando_repuesto", "Pantalla parpadea", QStringLiteral("Beto")},
+        {5, "entregado", "Teclado", QStringLiteral("")},
+        {4, "suspendido", "Pantalla", QVariant()},
+        {3, "recepcion", "Bisagra", QStringLiteral("Beto")},
     };
+    for (const auto &f : filas)
+        orden({.clienteId = 1,
+               .equipoId = 1,
+               .estado = QString::fromUtf8(f.estado),
+               .problema = QString::fromUtf8(f.problema),
+               .tecnico = f.tecnico,
+               .ingreso = ingreso(int(f.id)),
+               .id = f.id});
 }
 
 } // namespace
@@ -61,6 +76,11 @@ private slots:
     void busquedaPliegaMayusculasYAcentos();
     void recargarConservaLosFiltros();
     void buscarPorNumeroIgnoraFiltrosYMayusculas();
+    void numeroComoElRegistro_data();
+    void numeroComoElRegistro();
+    void paginasEnCualquierOrden_data();
+    void paginasEnCualquierOrden();
+    void planDeUnaEscrituraYDeOtroPrograma();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -78,21 +98,30 @@ void TstKanbanOrdenes::columnasFijas()
 
 void TstKanbanOrdenes::cadaOrdenEnSuColumna()
 {
+    TestWorkspace ws;
     KanbanOrdenes k;
+    k.cargar();
     QCOMPARE(k.totalCargadas(), 0);
     QCOMPARE(ids(k), (QList<QList<qint64>>{{}, {}, {}, {}, {}}));
-    k.setOrdenes(ordenesDePrueba());
-    QCOMPARE(ids(k), (QList<QList<qint64>>{{9, 3}, {8}, {7}, {5}, {4}}));
+    sembrar();
+    // Taken in at the same minute as 9: the higher id first. Without a state: read as reception.
+    orden({.clienteId = 1, .equipoId = 1, .ingreso = ingreso(9), .id = 12});
+    orden({.clienteId = 1, .equipoId = 1, .estado = QVariant(), .ingreso = ingreso(1), .id = 2});
+    k.cargar();
+    QCOMPARE(ids(k), (QList<QList<qint64>>{{12, 9, 3, 2}, {8}, {7}, {5}, {4}}));
     // The custom state counts but shows in no column.
-    QCOMPARE(k.totalCargadas(), 7);
-    QCOMPARE(k.totalVisibles(), 7);
+    QCOMPARE(k.totalCargadas(), 9);
+    QCOMPARE(k.totalVisibles(), 9);
+    // Past the end of a column or outside the five: an order without id, no read.
+    QVERIFY(!k.orden(1, 1).id);
+    QVERIFY(!k.orden(5, 0).id);
 }
 
 void TstKanbanOrdenes::tecnicosDistintosPorCodigoDeCaracter()
 {
-    KanbanOrdenes k;
-    k.setOrdenes(ordenesDePrueba());
-    QCOMPARE(k.tecnicos(), (QStringList{"Beto", "Carla", "carla"}));
+    TestWorkspace ws;
+    sembrar();
+    QCOMPARE(KanbanOrdenes::tecnicos(), (QStringList{"Beto", "Carla", "carla"}));
 }
 
 void TstKanbanOrdenes::filtros_data()
@@ -104,12 +133,17 @@ void TstKanbanOrdenes::filtros_data()
     using L = QList<QList<qint64>>;
     const std::optional<QString> todos;
     QTest::newRow("ord- encuentra todas") << "ord-" << todos << L{{9, 3}, {8}, {7}, {5}, {4}} << 7;
+    QTest::newRow("parte de ORD- encuentra todas") << "RD" << todos << L{{9, 3}, {8}, {7}, {5}, {4}} << 7;
     QTest::newRow("numero en minusculas") << "ord-20250301-007" << todos << L{{}, {}, {7}, {}, {}} << 1;
+    QTest::newRow("parte del numero") << "301-00" << todos << L{{9, 3}, {8}, {7}, {5}, {4}} << 7;
+    QTest::newRow("cifras del id") << "-005" << todos << L{{}, {}, {}, {5}, {}} << 1;
     QTest::newRow("problema sin mayusculas") << "pantalla" << todos << L{{9}, {}, {}, {}, {4}} << 3;
     QTest::newRow("problema con acento y mayusculas") << "batería" << todos << L{{}, {8}, {}, {}, {}} << 1;
+    QTest::newRow("problema sin el acento") << "BATERIA" << todos << L{{}, {8}, {}, {}, {}} << 1;
     QTest::newRow("problema sin acento") << "bateria" << todos << L{{}, {8}, {}, {}, {}} << 1;
     QTest::newRow("no busca en el tecnico") << "beto" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("nada coincide") << "xyz" << todos << L{{}, {}, {}, {}, {}} << 0;
+    QTest::newRow("comodines de SQL son texto") << "%" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("tecnico exacto") << "" << std::optional<QString>("Carla") << L{{}, {}, {7}, {}, {}} << 1;
     QTest::newRow("tecnico en minusculas es otro")
         << "" << std::optional<QString>("carla") << L{{9}, {}, {}, {}, {}} << 1;
@@ -123,8 +157,9 @@ void TstKanbanOrdenes::filtros()
     QFETCH(std::optional<QString>, tecnico);
     QFETCH(QList<QList<qint64>>, columnas);
     QFETCH(int, visibles);
+    TestWorkspace ws;
+    sembrar();
     KanbanOrdenes k;
-    k.setOrdenes(ordenesDePrueba());
     k.setTecnico(tecnico);
     k.setBusqueda(busqueda);
     QCOMPARE(ids(k), columnas);
@@ -143,39 +178,170 @@ void TstKanbanOrdenes::busquedaPliegaMayusculasYAcentos()
     QFETCH(QString, guardado);
     QFETCH(QString, buscado);
     QFETCH(bool, encontrado);
+    TestWorkspace ws;
+    orden({.clienteId = 1, .equipoId = 1, .problema = guardado, .ingreso = ingreso(2), .id = 2});
+    orden({.clienteId = 1, .equipoId = 1, .estado = "listo", .problema = "Otra cosa", .ingreso = ingreso(1), .id = 1});
     KanbanOrdenes k;
-    k.setOrdenes({orden(2, "recepcion", guardado), orden(1, "listo", "Otra cosa")});
     k.setBusqueda(buscado);
     QCOMPARE(k.totalVisibles(), encontrado ? 1 : 0);
-    QCOMPARE(k.visibles(0).size(), encontrado ? 1 : 0);
+    QCOMPARE(ids(k), (QList<QList<qint64>>{encontrado ? QList<qint64>{2} : QList<qint64>{}, {}, {}, {}, {}}));
 }
 
 void TstKanbanOrdenes::recargarConservaLosFiltros()
 {
+    TestWorkspace ws;
+    sembrar();
     KanbanOrdenes k;
     k.setTecnico(QStringLiteral("Beto"));
     k.setBusqueda(QStringLiteral("a"));
-    k.setOrdenes(ordenesDePrueba());
     QCOMPARE(ids(k), (QList<QList<qint64>>{{3}, {8}, {}, {}, {}}));
     QCOMPARE(k.totalVisibles(), 3);
-    k.setOrdenes(ordenesDePrueba().mid(1));
+    orden({.clienteId = 1, .equipoId = 1, .problema = "Batería", .tecnico = "Beto", .ingreso = ingreso(20)});
+    k.cargar();
     QCOMPARE(k.tecnico(), std::optional<QString>("Beto"));
-    QCOMPARE(k.totalVisibles(), 3);
+    QCOMPARE(k.totalVisibles(), 4);
+    QCOMPARE(k.totalCargadas(), 8);
     k.setTecnico(std::nullopt);
-    QCOMPARE(ids(k), (QList<QList<qint64>>{{3}, {8}, {}, {5}, {4}}));
+    QCOMPARE(ids(k), (QList<QList<qint64>>{{10, 9, 3}, {8}, {}, {5}, {4}}));
 }
 
 void TstKanbanOrdenes::buscarPorNumeroIgnoraFiltrosYMayusculas()
 {
-    KanbanOrdenes k;
-    k.setOrdenes(ordenesDePrueba());
-    k.setTecnico(QStringLiteral("Carla"));
-    k.setBusqueda(QStringLiteral("zzz"));
-    const std::optional<Orden> o = k.buscarPorNumero(QStringLiteral("ord-20250301-004"));
+    TestWorkspace ws;
+    sembrar();
+    const std::optional<Orden> o = KanbanOrdenes::buscarPorNumero(QStringLiteral("ord-20250301-004"));
     QVERIFY(o.has_value());
     QCOMPARE(*o->id, qint64(4));
-    QVERIFY(!k.buscarPorNumero(QStringLiteral("ORD-20250301-04")).has_value());
-    QVERIFY(!k.buscarPorNumero(QStringLiteral("ORD-20250301-004 pantalla")).has_value());
+    QVERIFY(!KanbanOrdenes::buscarPorNumero(QStringLiteral("ORD-20250301-04")).has_value());
+    QVERIFY(!KanbanOrdenes::buscarPorNumero(QStringLiteral("ORD-20250301-0004")).has_value());
+    QVERIFY(!KanbanOrdenes::buscarPorNumero(QStringLiteral("ORD-20250302-004")).has_value());
+    QVERIFY(!KanbanOrdenes::buscarPorNumero(QStringLiteral("ORD-20250301-004 pantalla")).has_value());
+    QVERIFY(!KanbanOrdenes::buscarPorNumero(QStringLiteral("ORD-20250301-999")).has_value());
+}
+
+void TstKanbanOrdenes::numeroComoElRegistro_data()
+{
+    QTest::addColumn<QString>("fecha"); // fecha_ingreso as stored
+    QTest::newRow("como la guarda el programa") << "2025-03-01T10:00:00.000";
+    QTest::newRow("con microsegundos") << "2025-03-01T23:59:59.123456";
+    QTest::newRow("con un blanco") << "2025-03-01 10:00";
+    QTest::newRow("solo la fecha") << "2025-03-01";
+    QTest::newRow("en UTC") << "2025-03-01T23:30:00Z";
+    QTest::newRow("con desfase") << "2025-03-01T01:00:00+05:00";
+}
+
+void TstKanbanOrdenes::numeroComoElRegistro()
+{
+    QFETCH(QString, fecha);
+    TestWorkspace ws;
+    for (const qint64 id : {7, 1234})
+        orden({.clienteId = 1, .equipoId = 1, .ingreso = fecha, .id = id});
+    for (const qint64 id : {7, 1234}) {
+        const QString numero = Orden::fromMap(*SQLiteService::getOrdenById(id)).numeroOrden();
+        // The database's number is the record's, and a search by it finds that order alone.
+        const RowList fila = SQLiteService::database().rawQuery(
+            QStringLiteral("SELECT numero_orden(id, fecha_ingreso) AS n FROM ordenes WHERE id = ?"), {id});
+        QCOMPARE(fila.first().value(QStringLiteral("n")).toString(), numero);
+        KanbanOrdenes k;
+        k.setBusqueda(numero.toLower());
+        QCOMPARE(k.totalVisibles(), 1);
+        QCOMPARE(k.orden(0, 0).id, std::optional<qint64>(id));
+        QCOMPARE(KanbanOrdenes::buscarPorNumero(numero.toLower())->id, std::optional<qint64>(id));
+    }
+}
+
+void TstKanbanOrdenes::paginasEnCualquierOrden_data()
+{
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    QTest::addColumn<QList<int>>("filas"); // rows read one after another; -1: every row in order
+    QTest::newRow("de arriba abajo") << std::optional<QString>() << QList<int>{-1};
+    QTest::newRow("desde el final") << std::optional<QString>() << QList<int>{156, 155, 0, 101, 49, 50, -1};
+    QTest::newRow("saltando con un tecnico") << std::optional<QString>("Beto") << QList<int>{77, 3, 40, -1};
+}
+
+void TstKanbanOrdenes::paginasEnCualquierOrden()
+{
+    QFETCH(std::optional<QString>, tecnico);
+    QFETCH(QList<int>, filas);
+    TestWorkspace ws;
+    // 314 delivered orders, two by two at the same minute; every other one Beto's.
+    QList<qint64> esperadas;
+    for (int i = 0; i < 314; ++i) {
+        const qint64 id = orden({.clienteId = 1,
+                                 .equipoId = 1,
+                                 .estado = EstadoOrden::entregado,
+                                 .tecnico = i % 2 ? QStringLiteral("Beto") : QStringLiteral("Ana"),
+                                 .ingreso = ingreso(i / 2)});
+        if (!tecnico || i % 2)
+            esperadas.prepend(id);
+    }
+    KanbanOrdenes k;
+    k.setTecnico(tecnico);
+    const int col = *KanbanOrdenes::columnaDe(EstadoOrden::entregado);
+    QCOMPARE(k.totalColumna(col), int(esperadas.size()));
+    for (const int fila : filas) {
+        if (fila >= 0) {
+            QCOMPARE(k.orden(col, fila).id, std::optional<qint64>(esperadas.at(fila)));
+            continue;
+        }
+        QList<qint64> leidas;
+        for (int i = 0; i < k.totalColumna(col); ++i)
+            leidas << k.orden(col, i).id.value_or(-1);
+        QCOMPARE(leidas, esperadas);
+    }
+    // Only a few pages are held, whatever was read.
+    QVERIFY(k.tarjetasRetenidas() <= KanbanOrdenes::kPaginasRetenidas * KanbanOrdenes::kTamanoPagina);
+}
+
+void TstKanbanOrdenes::planDeUnaEscrituraYDeOtroPrograma()
+{
+    TestWorkspace ws;
+    QVERIFY(SesionPrueba::entrarComoAdmin());
+    sembrar();
+    KanbanOrdenes k;
+    k.cargar();
+    const auto aplicar = [&k](const KanbanOrdenes::Plan &plan) {
+        for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+            for (const KanbanOrdenes::Paso &p : plan.pasos[c])
+                k.aplicar(c, p);
+        k.aplicarTotales(plan);
+    };
+    using T = KanbanOrdenes::Paso::Tipo;
+    const auto tipos = [](const KanbanOrdenes::Plan &plan) {
+        QList<QList<int>> out;
+        for (const QList<KanbanOrdenes::Paso> &pasos : plan.pasos) {
+            QList<int> col;
+            for (const KanbanOrdenes::Paso &p : pasos)
+                col << int(p.tipo) << p.fila;
+            out << col;
+        }
+        return out;
+    };
+    using L = QList<QList<int>>;
+
+    // "Listo" to "Entregado": one row leaves a column and one comes into another.
+    SQLiteService::updateOrden(7, QVariantMap{{"estado", EstadoOrden::entregado}});
+    KanbanOrdenes::Plan plan = k.planificar({7});
+    QCOMPARE(tipos(plan), (L{{}, {}, {int(T::Quitar), 0}, {int(T::Insertar), 0}, {}}));
+    aplicar(plan);
+    QCOMPARE(ids(k), (QList<QList<qint64>>{{9, 3}, {8}, {}, {7, 5}, {4}}));
+
+    // An edit in place: the one card is read again.
+    SQLiteService::updateOrden(3, QVariantMap{{"costo_total", 80.0}});
+    plan = k.planificar({3});
+    QCOMPARE(tipos(plan), (L{{int(T::Cambiar), 1}, {}, {}, {}, {}}));
+    aplicar(plan);
+    QCOMPARE(k.orden(0, 1).costoTotal, 80.0);
+
+    // Another program delivered order 8 meanwhile: what this write cannot explain is read again.
+    SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = 'entregado' WHERE id = 8");
+    const qint64 nueva = SQLiteService::insertOrden(
+        QVariantMap{{"cliente_id", 1}, {"equipo_id", 1}, {"estado", "recepcion"}, {"fecha_ingreso", ingreso(30)}});
+    plan = k.planificar({nueva});
+    QCOMPARE(tipos(plan), (L{{int(T::Insertar), 0}, {int(T::Reiniciar), 0}, {}, {int(T::Reiniciar), 0}, {}}));
+    aplicar(plan);
+    QCOMPARE(ids(k), (QList<QList<qint64>>{{nueva, 9, 3}, {}, {}, {8, 7, 5}, {4}}));
+    QCOMPARE(k.totalCargadas(), 8);
 }
 
 QTEST_MAIN(TstKanbanOrdenes)

@@ -2,6 +2,7 @@
 
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -37,6 +38,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QStringListModel>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -52,6 +54,7 @@ private slots:
     void headerButtonsKeepOneOrder();
     void statesSwitchAndRetry();
     void fabStaysInTheCorner();
+    void listRoomForTheFabScrollsWithTheRows();
     void searchFieldClearsAndDrawsItsIcon();
 
     void dialogContentScrollsInsteadOfBeingCut_data();
@@ -193,6 +196,37 @@ void TstPageKit::fabStaysInTheCorner()
         QTRY_COMPARE(fab->geometry().bottomRight() + QPoint(1, 1),
                      QPoint(frame->width(), frame->height()) - QPoint(FloatingActionButton::kMargin,
                                                                       FloatingActionButton::kMargin));
+    }
+}
+
+void TstPageKit::listRoomForTheFabScrollsWithTheRows()
+{
+    // 40-pixel rows in a 300-pixel list with 88 pixels of room for the button.
+    QStringListModel model;
+    ActivatableListView list;
+    list.setModel(&model);
+    list.setUniformItemSizes(true);
+    list.setStyleSheet(QStringLiteral("QListView::item { height: 40px; }"));
+    list.setBottomSpace(FloatingActionButton::kListBottomSpace);
+    list.resize(300, 300);
+    list.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&list));
+    for (const int rows : {3, 6, 40}) {
+        QStringList texts;
+        for (int i = 0; i < rows; ++i)
+            texts << QStringLiteral("Fila %1").arg(i);
+        model.setStringList(texts);
+        QCoreApplication::processEvents();
+        // The view reaches the list's bottom edge: no blank band that cuts a row short above it.
+        QCOMPARE(list.viewport()->geometry().bottom(), list.contentsRect().bottom());
+        // At the end, the last row stands whole with the room below it.
+        list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum());
+        QCoreApplication::processEvents();
+        const QRect last = list.visualRect(model.index(rows - 1));
+        QVERIFY2(last.bottom() + FloatingActionButton::kListBottomSpace <= list.viewport()->height(),
+                 qPrintable(QStringLiteral("%1 filas: la última termina en %2").arg(rows).arg(last.bottom())));
+        // A list whose rows and room fit does not scroll at all.
+        QCOMPARE(list.verticalScrollBar()->maximum() == 0, rows * 40 + FloatingActionButton::kListBottomSpace <= 300);
     }
 }
 

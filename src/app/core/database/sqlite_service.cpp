@@ -4,7 +4,10 @@
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold_find.h"
 #include "modules/auth/services/auth_service.h"
+
+#include <sqlite3.h>
 
 #include <QDir>
 #include <QFile>
@@ -56,6 +59,8 @@ void SQLiteService::initDB()
         if (soloLectura())
             Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
         _vincularEstadosFisicos(*s_db);
+        _asegurarIndiceTablero(*s_db);
+        _registrarFunciones(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -131,6 +136,61 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
     }
 }
 
+namespace {
+
+void foldMatch(sqlite3_context *context, int argc, sqlite3_value **args)
+{
+    if (argc < 2 || sqlite3_value_type(args[0]) == SQLITE_NULL) {
+        sqlite3_result_int(context, 0);
+        return;
+    }
+    // The text first, then its length (SQLite's rule for reading a value).
+    const auto *datosAguja = reinterpret_cast<const char *>(sqlite3_value_text(args[0]));
+    const QByteArrayView aguja(datosAguja, sqlite3_value_bytes(args[0]));
+    int rango = 0;
+    for (int i = 1; i < argc && rango != 1; ++i) {
+        if (sqlite3_value_type(args[i]) == SQLITE_NULL)
+            continue;
+        const auto *datos = reinterpret_cast<const char *>(sqlite3_value_text(args[i]));
+        const QByteArrayView texto(datos, sqlite3_value_bytes(args[i]));
+        const qsizetype en = TextFoldFind::find(texto, aguja);
+        if (en == 0)
+            rango = 1;
+        else if (en > 0)
+            rango = 2;
+    }
+    sqlite3_result_int(context, rango);
+}
+
+} // namespace
+
+void SQLiteService::_registrarFunciones(Database &db)
+{
+    sqlite3_create_function_v2(db.handle(), "fold_match", -1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &foldMatch, nullptr, nullptr, nullptr);
+    _registrarFuncionesOrdenes(db);
+}
+
+void SQLiteService::_asegurarIndiceTablero(Database &db)
+{
+    // Files made before the board read its columns a page at a time lack it; building it once
+    // takes a moment on a large file, every later start only finds it there. A file that cannot
+    // be written is read without it.
+    if (db.isReadOnly())
+        return;
+    if (!db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'index' AND name = "
+                                    "'idx_ordenes_estado_fecha'"))
+             .isEmpty())
+        return;
+    try {
+        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ordenes_estado_fecha ON ordenes(estado, fecha_ingreso)"));
+        Log::line(QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado"));
+    } catch (const std::exception &e) {
+        // The board reads without it, only slower; the next start tries again.
+        Log::line(QStringLiteral("⚠️ No se pudo crear el índice idx_ordenes_estado_fecha: ") + errorText(e));
+    }
+}
+
 void SQLiteService::prepararArchivo(const QString &path)
 {
     Database::OpenOptions options = _opcionesApertura();
@@ -141,6 +201,7 @@ void SQLiteService::prepararArchivo(const QString &path)
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
     _vincularEstadosFisicos(*db);
+    _asegurarIndiceTablero(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)
@@ -168,6 +229,7 @@ void SQLiteService::openReadOnly(const QString &path)
                        (causa ? QStringLiteral(" (") + causa->message() + QStringLiteral(")") : QString()));
     }
     s_db = std::move(db);
+    _registrarFunciones(*s_db);
     s_initialized = true;
 }
 

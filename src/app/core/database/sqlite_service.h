@@ -113,6 +113,11 @@ public:
     // They come in the index's byte order of names; the model puts them in the lists' order.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
                                       const std::function<void(Cliente &)> &fn);
+    // At most `limite` customers whose name, surname or phone contains the text, case and accents
+    // ignored as every search ignores them: those where one of the three starts with it first,
+    // then by name and surname (the intake's lookup, one statement per keystroke). An empty text
+    // finds none.
+    static QList<Cliente> buscarClientes(const QString &texto, int limite);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -239,6 +244,16 @@ private:
     // Links the physical-condition rows written without their order to the one order of their
     // device, where the device has exactly one.
     static void _vincularEstadosFisicos(Database &db);
+    // The index the order board pages its columns by, on files made without it.
+    static void _asegurarIndiceTablero(Database &db);
+    // The SQL functions of the program's searches on the connection:
+    // - fold_match(folded_text, text1, text2, ...): 0 when the folding (TextFold) of none of the
+    //   texts contains the already folded text, 1 when one of them starts with it, else 2; NULL
+    //   texts are skipped. One call per row, no string built for ASCII texts.
+    // - numero_orden(id, fecha_ingreso): an order's number as Orden::numeroOrden writes it (NULL
+    //   for a date that does not read).
+    static void _registrarFunciones(Database &db);
+    static void _registrarFuncionesOrdenes(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
     // that depend on it, in one write of the order row. With `ajustarDescuento` a discount above
     // the new subtotal comes down to it; answers the lowered discount, if any.

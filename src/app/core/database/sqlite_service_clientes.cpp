@@ -37,6 +37,22 @@ QList<Cliente> SQLiteService::getClientesParaLista()
     return lista;
 }
 
+QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
+{
+    Database &db = database();
+    const QString q = TextFold::fold(texto);
+    if (q.isEmpty() || limite <= 0)
+        return {};
+    // One call per row tells whether and how the row matches (1: one of the three starts with
+    // the text); only the few rows that match call it again for the order.
+    return db.rawQueryList<Cliente>(
+        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
+                       "WHERE fold_match(?1, nombre, apellido, telefono) > 0 "
+                       "ORDER BY fold_match(?1, nombre, apellido, telefono), nombre COLLATE NOCASE, "
+                       "apellido COLLATE NOCASE, id LIMIT ?2"),
+        {q, limite}, 0);
+}
+
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
 {
     const RowList rows =

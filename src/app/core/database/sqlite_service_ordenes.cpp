@@ -5,7 +5,13 @@
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/impuesto_config.h"
+#include "modules/ordenes/cambios_ordenes.h"
 #include "modules/ordenes/orden_montos.h"
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -46,7 +52,65 @@ void exigirCambioRepuestos(Database &db, qint64 ordenId)
 }
 
 
+bool esDigito(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// numero_orden(id, fecha_ingreso): "ORD-", the local intake date as yyyyMMdd, "-" and the id padded
+// to three digits, as Orden::numeroOrden writes it. A date stored without a zone (what this
+// program writes) is taken as it stands, without any conversion; one with a zone is read as the
+// record reads it.
+void numeroOrden(sqlite3_context *context, int, sqlite3_value **args)
+{
+    if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
+        sqlite3_result_null(context);
+        return;
+    }
+    const qint64 id = sqlite3_value_int64(args[0]);
+    const auto *f = reinterpret_cast<const char *>(sqlite3_value_text(args[1]));
+    const int n = sqlite3_value_bytes(args[1]);
+    bool directa = n >= 10 && f[4] == '-' && f[7] == '-';
+    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
+        directa = directa && esDigito(f[i]);
+    for (int i = 10; directa && i < n; ++i)
+        directa = f[i] != 'Z' && f[i] != '+' && f[i] != '-';
+    char texto[48];
+    int largo = 0;
+    if (directa && id >= 0) {
+        // Written by hand: this runs once per order on every search keystroke.
+        std::memcpy(texto, "ORD-", 4);
+        std::memcpy(texto + 4, f, 4);
+        std::memcpy(texto + 8, f + 5, 2);
+        std::memcpy(texto + 10, f + 8, 2);
+        texto[12] = '-';
+        char cifras[20];
+        int n = 0;
+        for (qint64 v = id; v > 0 || n < 3; v /= 10)
+            cifras[n++] = char('0' + v % 10);
+        largo = 13;
+        while (n > 0)
+            texto[largo++] = cifras[--n];
+    } else {
+        const std::optional<QDateTime> fecha = IsoDate::parse(QByteArrayView(f, n));
+        if (!fecha) {
+            sqlite3_result_null(context);
+            return;
+        }
+        const QDate d = IsoDate::toLocal(*fecha).date();
+        largo = std::snprintf(texto, sizeof texto, "ORD-%d%02d%02d-%03lld", d.year(), d.month(), d.day(),
+                              static_cast<long long>(id));
+    }
+    sqlite3_result_text(context, texto, largo, SQLITE_TRANSIENT);
+}
+
 }  // namespace
+
+void SQLiteService::_registrarFuncionesOrdenes(Database &db)
+{
+    sqlite3_create_function_v2(db.handle(), "numero_orden", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
+                               &numeroOrden, nullptr, nullptr, nullptr);
+}
 
 QList<Orden> SQLiteService::getOrdenes()
 {
@@ -75,6 +139,7 @@ qint64 SQLiteService::insertOrden(QVariantMap &row)
     const qint64 id = db.insert(QStringLiteral("ordenes"), row);
     if (db.inTransaction())
         g_ordenEnAlta = {id, db.transactionSerial()};
+    CambiosOrdenes::instance().avisar(id);
     return id;
 }
 
@@ -83,7 +148,9 @@ int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
     Database &db = database();
     exigir(AccionPermiso::Editar);
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
-    return db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
+    const int n = db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
+    CambiosOrdenes::instance().avisar(id);
+    return n;
 }
 
 QString SQLiteService::sqlCrearHistorialCambios()
@@ -154,6 +221,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto agregado a orden #%1. Stock actualizado: %2").arg(ordenId).arg(nuevoStock));
+        CambiosOrdenes::instance().avisar(ordenId);
         return id;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al insertar repuesto en orden: ") + errorText(e));
@@ -182,6 +250,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
         });
         Log::line(QStringLiteral("✅ Repuesto externo \"") + nombre +
                   QStringLiteral("\" agregado a orden #%1 (sin descontar stock)").arg(ordenId));
+        CambiosOrdenes::instance().avisar(ordenId);
         return id;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al insertar repuesto manual: ") + errorText(e));
@@ -195,6 +264,7 @@ std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
     try {
         exigir(AccionPermiso::Editar);
         qint64 cantidad = 0;
+        qint64 ordenId = 0;
         std::optional<double> descuentoRebajado;
         db.transaction([&] {
             const RowList rows = db.query(QStringLiteral("repuestos_orden"),
@@ -205,7 +275,7 @@ std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
             cantidad = r.value(QStringLiteral("cantidad")).toLongLong();
             const QVariant inventarioId = r.value(QStringLiteral("inventario_id"));
             const qint64 esManual = r.value(QStringLiteral("es_manual")).toLongLong();
-            const qint64 ordenId = r.value(QStringLiteral("orden_id")).toLongLong();
+            ordenId = r.value(QStringLiteral("orden_id")).toLongLong();
             if (esManual != 1 && !inventarioId.isNull()) {
                 // The addition happens in SQL, so the stock comes back even if it changed meanwhile.
                 db.rawUpdate(QStringLiteral("UPDATE inventario SET stock_actual = stock_actual + ?, updated_at = ? "
@@ -216,6 +286,7 @@ std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
             descuentoRebajado = _recalcularImportesOrden(db, ordenId, true);
         });
         Log::line(QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: %1 unidades").arg(cantidad));
+        CambiosOrdenes::instance().avisar(ordenId);
         return descuentoRebajado;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar repuesto: ") + errorText(e));

@@ -3,12 +3,17 @@
 #include "shared/models/orden.h"
 
 #include <QColor>
+#include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <array>
+#include <functional>
 #include <optional>
+#include <vector>
 
 // One of the board's five fixed columns: the state it holds, its title and colour.
 struct ColumnaKanban {
@@ -17,55 +22,128 @@ struct ColumnaKanban {
     QColor color;
 };
 
-// What the order board shows, without any widget: every loaded order (newest intake first), the
-// technician names to filter by, and the visible orders of each column for the current search text
-// and technician. The filter runs over the loaded list in memory at every keystroke, so the text it
-// searches (order number and reported problem, folded: case and accents aside) is prepared once
-// per load.
+// What the order board shows, without any widget, read from the database as it is shown: the
+// number of orders of each column and of the whole board by counting queries, and the cards of a
+// column in pages as they are asked for, newest intake first. A page continues after the last
+// card of the page before it (keyset paging: the board remembers the key of each page's last
+// card), so a page deep in a column of 100 000 orders costs what the first one costs. The search
+// text and the technician filter run in the database over all orders. Only a few pages per column
+// are held at a time: what the board keeps stays small whatever the number of orders.
+//
+// After a write made by this program, planificar() works out from the counts and the changed
+// orders which rows of which columns changed; the column models apply the steps one by one
+// (aplicar) between their own begin/end calls. cargar() reads everything again.
 class KanbanOrdenes {
 public:
     static constexpr int kColumnas = 5;
+    static constexpr int kTamanoPagina = 50;
+    // Pages held per column; the oldest read goes first.
+    static constexpr int kPaginasRetenidas = 6;
+
     // Recepción, En Proceso, Listo, Entregado, Suspendido, left to right.
     static const std::array<ColumnaKanban, kColumnas> &columnas();
     // The column of a state key; none for a key outside the five (a custom state).
     static std::optional<int> columnaDe(const QString &estado);
 
-    // Every order with its customer's and device's fields, newest intake first (the board's one
-    // load). Raises the database's error.
-    static QList<Orden> leerOrdenes();
+    // Reads the counts again under the current filters and forgets every card held (the
+    // refresh). Raises the database's error, leaving what was shown.
+    void cargar();
 
-    // Replaces the loaded orders and recomputes the technician names and the visible orders.
-    void setOrdenes(QList<Orden> ordenes);
-    const QList<Orden> &ordenes() const { return m_ordenes; }
-    // The distinct non-empty assigned technicians, sorted by character code.
-    const QStringList &tecnicos() const { return m_tecnicos; }
-
-    // The filters; each recomputes the visible orders.
+    // The filters; each reads the counts again like cargar().
     void setBusqueda(const QString &texto);
     QString busqueda() const { return m_busqueda; }
     void setTecnico(const std::optional<QString> &nombre);
     const std::optional<QString> &tecnico() const { return m_tecnico; }
 
-    int totalCargadas() const { return int(m_ordenes.size()); }
-    // Visible orders, those of custom states included (they show in no column).
+    // Every order, whatever the filters.
+    int totalCargadas() const { return m_totalCargadas; }
+    // Orders that pass the filters, those of custom states included (they show in no column).
     int totalVisibles() const { return m_totalVisibles; }
-    // Positions in ordenes() of the visible orders of a column, in loaded order.
-    const QList<int> &visibles(int columna) const { return m_visibles.at(columna); }
+    // The cards of a column under the filters.
+    int totalColumna(int columna) const { return m_columnas.at(columna).total; }
 
-    // The first loaded order, whatever the filters, whose number equals the code ignoring case.
-    std::optional<Orden> buscarPorNumero(const QString &codigo) const;
+    // The card at `fila` of a column; its page is read when it is not held. A failed read answers
+    // an order without id and tells the error to the handler of setAlFallar.
+    Orden orden(int columna, int fila);
+    void setAlFallar(std::function<void(const QString &)> fn) { m_alFallar = std::move(fn); }
+
+    // The distinct non-empty assigned technicians of all orders, in the lists' name order.
+    static QStringList tecnicos();
+    // The order, whatever the filters, whose number equals the code ignoring case.
+    static std::optional<Orden> buscarPorNumero(const QString &codigo);
+
+    // One change of a column's rows after a write.
+    struct Paso {
+        enum class Tipo { Insertar, Quitar, Cambiar, Reiniciar };
+        Tipo tipo = Tipo::Reiniciar;
+        int fila = 0;  // Insertar, Quitar, Cambiar
+        int total = 0; // Reiniciar: the column's new number of cards
+    };
+    struct Plan {
+        std::array<QList<Paso>, kColumnas> pasos;
+        int cargadas = 0;
+        int visibles = 0;
+        bool recepcionConNulos = false;
+    };
+    // What changed on the board after writes to these orders, from the counts read again and
+    // each order read again; the steps of a column are in the order to apply them. Reads only;
+    // raises the database's error.
+    Plan planificar(const QSet<qint64> &ordenes);
+    // Applies one step to the column's count and held cards (the model calls it between its
+    // begin and end calls), and the totals of a plan.
+    void aplicar(int columna, const Paso &paso);
+    void aplicarTotales(const Plan &plan);
+
+    // What the board holds (benchmarks and tests): cards and page keys over all columns.
+    int tarjetasRetenidas() const;
+    int clavesRetenidas() const;
 
 private:
-    void _aplicarFiltros();
+    // A card's place in its column: intake date as stored, then id, both descending.
+    struct Clave {
+        QString fecha;
+        qint64 id = 0;
+    };
+    struct Columna {
+        int total = 0;
+        // ultimas[k]: the key of the last card of page k, for pages 0 .. size()-1.
+        std::vector<Clave> ultimas;
+        QHash<int, QList<Orden>> paginas;
+        QList<int> usadas; // held pages, least recently used first
+    };
+    struct Filtro {
+        QString sql; // " AND …" conditions over the alias o
+        QVariantList args;
+    };
+    struct Conteo {
+        std::array<int, kColumnas> columnas{};
+        int visibles = 0;
+        int cargadas = 0;
+        bool recepcionConNulos = false;
+        qint64 mayorId = 0;
+    };
 
-    QList<Orden> m_ordenes;
-    // Per order: its number and its problem, folded, joined by a character nobody types.
-    QList<QString> m_textos;
-    // Per order: its column, or -1.
-    QList<int> m_columna;
-    QStringList m_tecnicos;
+    Filtro _filtro() const;
+    // The condition that keeps a column's orders, with its arguments appended to `args`.
+    QString _condicionColumna(int columna, QVariantList &args) const;
+    Conteo _contar() const;
+    void _fijarConteo(const Conteo &c);
+    const QList<Orden> &_pagina(int columna, int pagina);
+    void _conocerUltimas(int columna, int hastaPagina);
+    // Forgets the held cards and page keys from row `fila` on.
+    void _olvidarDesde(int columna, int fila);
+    int _filasAntes(int columna, const Clave &clave) const;
+
     QString m_busqueda;
     std::optional<QString> m_tecnico;
-    std::array<QList<int>, kColumnas> m_visibles;
+    std::array<Columna, kColumnas> m_columnas;
+    int m_totalCargadas = 0;
     int m_totalVisibles = 0;
+    // Orders without a state read as in reception (as a record reads them); the reception column
+    // then takes them in, at the price of a sort.
+    bool m_recepcionConNulos = false;
+    // The highest order id when the board was read: an order above it is new, so it left no column.
+    qint64 m_mayorId = 0;
+    std::function<void(const QString &)> m_alFallar;
+    bool m_falloAvisado = false;
 };

@@ -1,6 +1,7 @@
 #include "shared/widgets/activatable_list_view.h"
 
 #include <QKeyEvent>
+#include <QScrollBar>
 
 ActivatableListView::ActivatableListView(QWidget *parent) : QListView(parent)
 {
@@ -28,4 +29,38 @@ void ActivatableListView::keyPressEvent(QKeyEvent *event)
         return;
     }
     QListView::keyPressEvent(event);
+}
+
+void ActivatableListView::setBottomSpace(int pixels)
+{
+    m_bottomSpace = qMax(0, pixels);
+    // A grid's rows follow its width, which a scroll bar kept shown would change: it keeps the
+    // room as a margin under its view.
+    setViewportMargins(0, 0, 0, viewMode() == QListView::IconMode ? m_bottomSpace : 0);
+    updateGeometries();
+}
+
+void ActivatableListView::updateGeometries()
+{
+    const bool conEspacio = m_bottomSpace > 0 && viewMode() == QListView::ListMode &&
+                            verticalScrollMode() == QAbstractItemView::ScrollPerPixel && model() &&
+                            model()->rowCount(rootIndex()) > 0;
+    QScrollBar *barra = verticalScrollBar();
+    const int valor = barra->value();
+    QListView::updateGeometries();
+    if (!conEspacio) {
+        if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
+            setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        return;
+    }
+    // The room is part of what scrolls, after the last row. QListView sets the range to its rows
+    // alone (pulling back a list scrolled into the room: the position is kept) and hides a scroll
+    // bar its rows do not need; one that only the room needs is kept shown, or the two would hide
+    // and show it in turn for ever, each time laying the view out again.
+    const int maximo = qMax(0, contentsSize().height() + m_bottomSpace - viewport()->height());
+    const Qt::ScrollBarPolicy politica = maximo > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
+    if (verticalScrollBarPolicy() != politica)
+        setVerticalScrollBarPolicy(politica);
+    barra->setRange(0, maximo);
+    barra->setValue(qMin(valor, maximo));
 }

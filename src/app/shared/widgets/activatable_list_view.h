@@ -13,11 +13,19 @@ public:
 
     std::function<void(const QModelIndex &)> abrir;
 
-    // Room below the last row (for a floating button over the list).
-    void setBottomSpace(int pixels) { setViewportMargins(0, 0, 0, pixels); }
+    // Room below the last row (for a floating button over the list): the rows scroll under the
+    // button and the last one can be brought up clear of it, while the view itself reaches down
+    // to the list's bottom edge (no blank band that cuts the rows short above it). A grid (icon
+    // mode, set before this call) keeps the room as a margin under its view.
+    void setBottomSpace(int pixels);
+    int bottomSpace() const { return m_bottomSpace; }
     // Space around the cards: at the sides and above the first one.
     void setSideSpace(int sides, int top = 12);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    void updateGeometries() override;
+
+private:
+    int m_bottomSpace = 0;
 };

@@ -1,23 +1,30 @@
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"
+#include "modules/ordenes/ordenes_fixture.h"
+#include "support/test_workspace.h"
 
 #include <QAbstractItemModelTester>
 #include <QtTest>
+
+using namespace OrdenesFixture;
 
 namespace {
 
 const QDateTime kAhora(QDate(2025, 3, 10), QTime(12, 0));
 
-Orden orden(qint64 id, const QString &estado)
+// Customer 12 with the phone given (none: NULL) and its device 3, as the cards join them in.
+void clienteYEquipo(const QVariant &telefono, qint64 clienteId = 12, qint64 equipoId = 3)
 {
-    Orden o;
-    o.id = id;
-    o.estado = estado;
-    o.clienteId = 12;
-    o.equipoId = 3;
-    o.fechaIngreso = kAhora.addDays(-2);
-    return o;
+    SQLiteService::database().insert("clientes", {{"id", clienteId},
+                                                  {"nombre", "Ana"},
+                                                  {"apellido", ""},
+                                                  {"telefono", telefono}});
+    SQLiteService::database().insert("equipos", {{"id", equipoId},
+                                                 {"cliente_id", clienteId},
+                                                 {"tipo", "Laptop"},
+                                                 {"created_at", IsoDate::now()},
+                                                 {"updated_at", IsoDate::now()}});
 }
 
 QStringList textos(const QAbstractItemModel &m)
@@ -60,8 +67,8 @@ private slots:
     void tarjetaDerivaDelReloj();
     void atrasadaPorDiaCalendario_data();
     void atrasadaPorDiaCalendario();
-    void columnaSigueAlFiltro();
-    void sugerenciasPorNombre();
+    void columnaSigueAlFiltroYALosPasos();
+    void sugerenciasMuestranLoEncontrado();
     void productosPorNombreOCodigo_data();
     void productosPorNombreOCodigo();
     void estadoDeStock_data();
@@ -70,31 +77,35 @@ private slots:
 
 void TstOrdenesModels::tarjetaMuestraLoQueDice()
 {
+    TestWorkspace ws;
+    clienteYEquipo(QStringLiteral("987 654 321"));
+    clienteYEquipo(QStringLiteral("1234"), 13, 4);
+    orden({.clienteId = 12,
+           .equipoId = 3,
+           .problema = "No enciende",
+           .tecnico = "Carla",
+           .costoTotal = 150.0,
+           .ingreso = IsoDate::format(QDateTime(QDate(2025, 3, 1), QTime(10, 0))),
+           .id = 7});
+    orden({.clienteId = 13,
+           .equipoId = 4,
+           .costoTotal = 0.004,
+           .ingreso = IsoDate::format(kAhora.addSecs(-3600)),
+           .id = 8});
     KanbanOrdenes datos;
-    Orden completa = orden(7, "recepcion");
-    completa.fechaIngreso = QDateTime(QDate(2025, 3, 1), QTime(10, 0));
-    completa.tecnicoAsignado = QStringLiteral("Carla");
-    completa.problemaReportado = QStringLiteral("No enciende");
-    completa.costoTotal = 150.0;
-    completa.clienteTelefono = QStringLiteral("987 654 321");
-    Orden minima = orden(8, "recepcion");
-    minima.fechaIngreso = kAhora.addSecs(-3600);
-    minima.problemaReportado = QString();
-    minima.costoTotal = 0.004;
-    minima.clienteTelefono = QStringLiteral("1234");
-    datos.setOrdenes({completa, minima});
+    datos.cargar();
     KanbanColumnModel m(datos, 0);
     QAbstractItemModelTester tester(&m);
     m.setClock([] { return kAhora; });
     m.setSimboloMoneda(QStringLiteral("S/"));
 
     QCOMPARE(textos(m),
-             (QStringList{"ORD-20250301-007\nCliente: 12\nEquipo ID: 3\nCarla\nNo enciende\n9 días · S/ 150.00",
-                          "ORD-20250310-008\nCliente: 12\nEquipo ID: 3\n0 días · S/ 0.00"}));
-    QCOMPARE(m.index(0).data(KanbanColumnModel::ChatRole).toBool(), true);
-    QCOMPARE(m.index(1).data(KanbanColumnModel::ChatRole).toBool(), false);
+             (QStringList{"ORD-20250310-008\nCliente: 13\nEquipo ID: 4\n0 días · S/ 0.00",
+                          "ORD-20250301-007\nCliente: 12\nEquipo ID: 3\nCarla\nNo enciende\n9 días · S/ 150.00"}));
+    QCOMPARE(m.index(1).data(KanbanColumnModel::ChatRole).toBool(), true);
+    QCOMPARE(m.index(0).data(KanbanColumnModel::ChatRole).toBool(), false);
     m.setSimboloMoneda(QString());
-    QCOMPARE(m.index(0).data(KanbanColumnModel::MontoRole).toString(), QStringLiteral("$ 150.00"));
+    QCOMPARE(m.index(1).data(KanbanColumnModel::MontoRole).toString(), QStringLiteral("$ 150.00"));
 }
 
 void TstOrdenesModels::tarjetaDerivaDelReloj_data()
@@ -118,12 +129,14 @@ void TstOrdenesModels::tarjetaDerivaDelReloj()
     QFETCH(int, horasIngreso);
     QFETCH(bool, atrasada);
     QFETCH(QString, dias);
-    Orden o = orden(1, estado);
-    o.fechaIngreso = kAhora.addSecs(-3600LL * horasIngreso);
-    if (diasEstimada != 0)
-        o.fechaEstimada = kAhora.addDays(diasEstimada);
+    TestWorkspace ws;
+    orden({.clienteId = 12,
+           .equipoId = 3,
+           .estado = estado,
+           .fechaEstimada = diasEstimada != 0 ? QVariant(IsoDate::format(kAhora.addDays(diasEstimada))) : QVariant(),
+           .ingreso = IsoDate::format(kAhora.addSecs(-3600LL * horasIngreso))});
     KanbanOrdenes datos;
-    datos.setOrdenes({o});
+    datos.cargar();
     KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(estado).value());
     m.setClock([] { return kAhora; });
     QCOMPARE(m.rowCount(), 1);
@@ -148,25 +161,34 @@ void TstOrdenesModels::atrasadaPorDiaCalendario()
 {
     QFETCH(QDateTime, estimada);
     QFETCH(bool, atrasada);
-    Orden o = orden(1, QStringLiteral("en_proceso"));
-    o.fechaEstimada = estimada;
+    TestWorkspace ws;
+    orden({.clienteId = 12,
+           .equipoId = 3,
+           .estado = "en_proceso",
+           .fechaEstimada = IsoDate::format(estimada),
+           .ingreso = IsoDate::format(kAhora.addDays(-2))});
     KanbanOrdenes datos;
-    datos.setOrdenes({o});
+    datos.cargar();
     KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(QStringLiteral("en_proceso")).value());
     m.setClock([] { return kAhora; });
     QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
     QCOMPARE(m.index(0).data().toString().section('\n', 0, 0).endsWith(QStringLiteral(" · Atrasada")), atrasada);
 }
 
-void TstOrdenesModels::columnaSigueAlFiltro()
+void TstOrdenesModels::columnaSigueAlFiltroYALosPasos()
 {
+    TestWorkspace ws;
     KanbanOrdenes datos;
+    datos.cargar();
     KanbanColumnModel m(datos, 1);
     QAbstractItemModelTester tester(&m);
-    QList<Orden> lista;
     for (int i = 1; i <= 6; ++i)
-        lista << orden(i, i % 2 ? "en_proceso" : "listo");
-    datos.setOrdenes(lista);
+        orden({.clienteId = 12,
+               .equipoId = 3,
+               .estado = i % 2 ? "en_proceso" : "listo",
+               .ingreso = IsoDate::format(kAhora.addDays(i)),
+               .id = i});
+    datos.cargar();
     m.recargar();
     QCOMPARE(m.rowCount(), 3);
     datos.setBusqueda(QStringLiteral("-005"));
@@ -174,24 +196,42 @@ void TstOrdenesModels::columnaSigueAlFiltro()
     QCOMPARE(m.rowCount(), 1);
     QCOMPARE(m.index(0).data(KanbanColumnModel::IdRole).toLongLong(), qint64(5));
     QCOMPARE(m.ordenEn(0).id, std::optional<qint64>(5));
+
+    // The steps of a write move the rows as the tester expects of a model.
+    datos.setBusqueda(QString());
+    m.recargar();
+    QSignalSpy insertadas(&m, &QAbstractItemModel::rowsInserted);
+    QSignalSpy quitadas(&m, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy cambiadas(&m, &QAbstractItemModel::dataChanged);
+    using T = KanbanOrdenes::Paso::Tipo;
+    SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = 'en_proceso' WHERE id = 4");
+    m.aplicar({T::Insertar, 1, 0});
+    QCOMPARE(m.rowCount(), 4);
+    QCOMPARE(m.ordenEn(1).id, std::optional<qint64>(4));
+    m.aplicar({T::Cambiar, 1, 0});
+    SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = 'listo' WHERE id = 5");
+    m.aplicar({T::Quitar, 0, 0});
+    QCOMPARE(m.rowCount(), 3);
+    QCOMPARE(m.ordenEn(0).id, std::optional<qint64>(4));
+    QCOMPARE(insertadas.size(), 1);
+    QCOMPARE(quitadas.size(), 1);
+    QCOMPARE(cambiadas.size(), 1);
+    m.aplicar({T::Reiniciar, 0, 3});
+    QCOMPARE(m.rowCount(), 3);
 }
 
-void TstOrdenesModels::sugerenciasPorNombre()
+void TstOrdenesModels::sugerenciasMuestranLoEncontrado()
 {
     ClienteSugerenciasModel m;
     QAbstractItemModelTester tester(&m);
-    m.filtrar(QStringLiteral("a"));
     QCOMPARE(m.rowCount(), 0);
-    m.setClientes({cliente(1, "Ana Pérez", QStringLiteral("099 111 222")), cliente(2, "Bruno"), cliente(3, "Mariana"),
-                   cliente(4, "JULIANA"), cliente(5, "")});
-    QCOMPARE(m.rowCount(), 0);
-    m.filtrar(QStringLiteral("ana"));
-    QCOMPARE(textos(m), (QStringList{"Ana Pérez\n099 111 222", "Mariana", "JULIANA"}));
+    m.setClientes({cliente(1, "Ana Pérez", QStringLiteral("099 111 222")), cliente(3, "Mariana"), cliente(4, "JULIANA"),
+                   cliente(5, "")});
+    QCOMPARE(textos(m), (QStringList{"Ana Pérez\n099 111 222", "Mariana", "JULIANA", ""}));
     QCOMPARE(m.index(2).data(ClienteSugerenciasModel::InicialRole).toString(), QStringLiteral("J"));
+    QCOMPARE(m.index(1).data(ClienteSugerenciasModel::IdRole).toLongLong(), qint64(3));
     QCOMPARE(m.clienteEn(1).id, std::optional<qint64>(3));
-    m.filtrar(QStringLiteral("mariana "));
-    QCOMPARE(m.rowCount(), 0); // not trimmed
-    m.filtrar(QString());
+    m.setClientes({});
     QCOMPARE(m.rowCount(), 0);
 }
 

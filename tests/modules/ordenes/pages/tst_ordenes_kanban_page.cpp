@@ -1,14 +1,19 @@
 // The order board driven like a user would, offscreen, on a real database: columns and counts,
-// the search and its count badge, scanner bursts, the technician filter, the cards' chat button
-// and opening orders and the intake form through the router.
+// the search and its count badge, scanner bursts, the technician filter, the cards' chat button,
+// opening orders and the intake form through the router, the board after each kind of write
+// (equal to a full read of the database, without reading every column again) and after a write
+// by another program and the refresh button.
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/utils/whatsapp_helper.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/inventario/widgets/barcode_listener.h"
 #include "modules/ordenes/models/kanban_column_model.h"
+#include "core/utils/text_fold.h"
+#include "modules/configuracion/models/impuesto_config.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/kanban_card_delegate.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
@@ -17,12 +22,18 @@
 #include "shared/widgets/chip.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/search_field.h"
 #include "support/ui_router_fixture.h"
 
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QtTest>
+
+#include <sqlite3.h>
+
+#include <algorithm>
 
 using namespace OrdenesFixture;
 
@@ -110,7 +121,214 @@ void escanear(OrdenesKanbanPage *p, qint64 &reloj, const QString &texto, int gap
     QCoreApplication::processEvents();
 }
 
+// What a card of the board says that a write can change.
+struct Tarjeta {
+    qint64 id = 0;
+    double costoTotal = 0.0;
+    bool operator==(const Tarjeta &o) const { return id == o.id && qFuzzyCompare(costoTotal + 1, o.costoTotal + 1); }
+};
+
+QString texto(const QList<QList<Tarjeta>> &columnas)
+{
+    QStringList out;
+    for (const QList<Tarjeta> &c : columnas) {
+        QStringList col;
+        for (const Tarjeta &t : c)
+            col << QStringLiteral("%1:%2").arg(t.id).arg(t.costoTotal);
+        out << QLatin1Char('[') + col.join(QLatin1Char(' ')) + QLatin1Char(']');
+    }
+    return out.join(QLatin1Char(' '));
+}
+
+// The board as it shows: each column's cards, and the badge ("" while hidden).
+QList<QList<Tarjeta>> tablero(OrdenesKanbanPage *p, QString &badge)
+{
+    QList<QList<Tarjeta>> out;
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c) {
+        KanbanColumnModel *m = p->columna(c)->modelo();
+        QList<Tarjeta> col;
+        for (int i = 0; i < m->rowCount(); ++i) {
+            const Orden o = m->ordenEn(i);
+            col << Tarjeta{o.id.value_or(-1), o.costoTotal};
+        }
+        // The column's count says as much.
+        if (p->columna(c)->contador()->text() != QString::number(col.size()))
+            col << Tarjeta{-99, 0.0};
+        out << col;
+    }
+    badge = p->contador()->isVisible() ? p->contador()->text() : QString();
+    return out;
+}
+
+// The same from a full read of every order, filtered and ordered here: newest intake first,
+// the higher id first at the same moment.
+QList<QList<Tarjeta>> lecturaCompleta(const QString &busqueda, const std::optional<QString> &tecnico, QString &badge)
+{
+    QList<Orden> todas = SQLiteService::getOrdenes();
+    std::stable_sort(todas.begin(), todas.end(), [](const Orden &a, const Orden &b) {
+        return a.fechaIngreso != b.fechaIngreso ? a.fechaIngreso > b.fechaIngreso : *a.id > *b.id;
+    });
+    const QString q = TextFold::fold(busqueda);
+    QList<QList<Tarjeta>> out(KanbanOrdenes::kColumnas);
+    int visibles = 0;
+    for (const Orden &o : std::as_const(todas)) {
+        if (tecnico && o.tecnicoAsignado != tecnico)
+            continue;
+        if (!q.isEmpty() && !TextFold::fold(o.numeroOrden()).contains(q) &&
+            !TextFold::fold(o.problemaReportado.value_or(QString())).contains(q))
+            continue;
+        ++visibles;
+        if (const std::optional<int> c = KanbanOrdenes::columnaDe(o.estado))
+            out[*c] << Tarjeta{*o.id, o.costoTotal};
+    }
+    badge = visibles == todas.size() ? QString() : QStringLiteral("%1 de %2").arg(visibles).arg(todas.size());
+    return out;
+}
+
+// Brings the "Entregado" column into view and draws it scrolled to its end and back, so that
+// cards deep in it are held when a write comes.
+void recorrerEntregado(OrdenesKanbanPage *p)
+{
+    const int col = *KanbanOrdenes::columnaDe(EstadoOrden::entregado);
+    p->findChild<HorizontalScrollArea *>()->ensureWidgetVisible(p->columna(col));
+    QScrollBar *barra = p->columna(col)->lista()->verticalScrollBar();
+    for (const int valor : {barra->maximum(), barra->maximum() / 2, 0}) {
+        barra->setValue(valor);
+        p->grab();
+    }
+}
+
+// The writes the program makes to orders, as the pages make them.
+enum class Escritura {
+    Ingreso,
+    DiagnosticoIniciado,
+    EntregaReciente,
+    EntregaAntigua,
+    SuspensionAlEditar,
+    Costos,
+    RepuestoAgregado,
+    RepuestoQuitado,
+};
+
+// A busy little workshop: 130 delivered orders over the last months, a few active ones.
+struct Taller {
+    qint64 ana = 0, equipo = 0;
+    qint64 recepcion1 = 0, recepcion2 = 0, enProceso = 0, listo = 0, listoAntigua = 0, suspendida = 0, repuesto = 0;
+    Taller()
+    {
+        ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"telefono", "987 654 321"}});
+        equipo = EquiposFixture::equipo(ana, "Laptop");
+        for (int i = 0; i < 130; ++i)
+            orden({.clienteId = ana,
+                   .equipoId = equipo,
+                   .estado = EstadoOrden::entregado,
+                   .problema = i % 3 ? "Teclado" : "Pantalla rota",
+                   .tecnico = i % 2 ? "Beto" : "Carla",
+                   .costoTotal = 10.0 + i,
+                   .diasAtras = 10 + i});
+        recepcion1 = orden({.clienteId = ana, .equipoId = equipo, .problema = "Pantalla", .tecnico = "Beto", .diasAtras = 1});
+        recepcion2 = orden({.clienteId = ana, .equipoId = equipo, .problema = "Bisagra", .tecnico = "Carla", .diasAtras = 2});
+        enProceso = orden({.clienteId = ana,
+                           .equipoId = equipo,
+                           .estado = EstadoOrden::enProceso,
+                           .problema = "Pantalla parpadea",
+                           .tecnico = "Beto",
+                           .diasAtras = 3});
+        listo = orden({.clienteId = ana,
+                       .equipoId = equipo,
+                       .estado = EstadoOrden::listo,
+                       .problema = "Pantalla",
+                       .tecnico = "Carla",
+                       .diasAtras = 1});
+        // Taken in 100 days ago: delivered, it lands deep in its column.
+        listoAntigua = orden({.clienteId = ana,
+                              .equipoId = equipo,
+                              .estado = EstadoOrden::listo,
+                              .problema = "Teclado",
+                              .tecnico = "Beto",
+                              .ingreso = IsoDate::format(QDateTime::currentDateTime().addDays(-100).addSecs(-3600))});
+        suspendida = orden({.clienteId = ana,
+                            .equipoId = equipo,
+                            .estado = EstadoOrden::suspendido,
+                            .problema = "Pantalla",
+                            .tecnico = "Beto",
+                            .diasAtras = 5});
+        repuesto = SQLiteService::insertRepuestoOrdenManual(recepcion2, "Cable", 1, 20.0);
+    }
+
+    // The order a write is made from (none: the intake form).
+    std::optional<qint64> orden(Escritura e) const
+    {
+        switch (e) {
+        case Escritura::Ingreso:
+            return std::nullopt;
+        case Escritura::DiagnosticoIniciado:
+            return recepcion1;
+        case Escritura::EntregaReciente:
+            return listo;
+        case Escritura::EntregaAntigua:
+            return listoAntigua;
+        case Escritura::SuspensionAlEditar:
+            return enProceso;
+        case Escritura::Costos:
+            return suspendida;
+        case Escritura::RepuestoAgregado:
+        case Escritura::RepuestoQuitado:
+            return recepcion2;
+        }
+        return std::nullopt;
+    }
+    static qint64 orden(const OrdenesFixture::OrdenPrueba &o) { return OrdenesFixture::orden(o); }
+
+    void escribir(Escritura e) const
+    {
+        switch (e) {
+        case Escritura::Ingreso:
+            // As the intake's save writes: the order and its parts, in one transaction.
+            SQLiteService::database().transaction([&] {
+                const qint64 id = SQLiteService::insertOrden(QVariantMap{{"cliente_id", ana},
+                                                                         {"equipo_id", equipo},
+                                                                         {"estado", EstadoOrden::recepcion},
+                                                                         {"problema_reportado", "Pantalla nueva"},
+                                                                         {"tecnico_asignado", "Beto"},
+                                                                         {"fecha_ingreso", IsoDate::now()}});
+                SQLiteService::insertRepuestoOrdenManual(id, "Pantalla", 1, 99.0);
+            });
+            break;
+        case Escritura::DiagnosticoIniciado:
+            OrdenEstadoService::cambiarEstado(recepcion1, EstadoOrden::enProceso);
+            break;
+        case Escritura::EntregaReciente:
+            OrdenEstadoService::cambiarEstado(listo, EstadoOrden::entregado);
+            break;
+        case Escritura::EntregaAntigua:
+            OrdenEstadoService::cambiarEstado(listoAntigua, EstadoOrden::entregado);
+            break;
+        case Escritura::SuspensionAlEditar:
+            OrdenEstadoService::guardarEdicion(enProceso,
+                                               OrdenEstadoService::edicionCargada(*SQLiteService::getOrdenById(enProceso)),
+                                               {.diagnostico = QStringLiteral("Falla de placa"),
+                                                .manoObra = 40.0,
+                                                .estado = EstadoOrden::suspendido},
+                                               ImpuestoConfig{});
+            break;
+        case Escritura::Costos:
+            OrdenEstadoService::guardarCostos(suspendida, 55.0, 5.0, ImpuestoConfig{});
+            break;
+        case Escritura::RepuestoAgregado:
+            SQLiteService::insertRepuestoOrdenManual(recepcion2, "Conector", 2, 15.0);
+            break;
+        case Escritura::RepuestoQuitado:
+            SQLiteService::deleteRepuestoOrden(repuesto);
+            break;
+        }
+    }
+};
+
 } // namespace
+
+Q_DECLARE_METATYPE(Escritura)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 class TstOrdenesKanbanPage : public QObject {
     Q_OBJECT
@@ -126,9 +344,13 @@ private slots:
     void escaner();
     void escanerAbreUnaOrdenFiltrada();
     void filtroPorTecnico();
-    void tarjetaAbreYRecargaSoloSiSeGuardo();
+    void tarjetaAbreYMuestraLoGuardado();
     void botonDeChat();
     void nuevaOrdenSegunPermiso();
+    void tableroIgualALecturaCompletaTrasCadaEscritura_data();
+    void tableroIgualALecturaCompletaTrasCadaEscritura();
+    void escrituraDeOtroProgramaSeVeAlActualizar();
+    void columnaLargaHastaSuUltimaTarjeta();
 };
 
 void TstOrdenesKanbanPage::tableroVacioMuestraCincoColumnasVacias()
@@ -299,23 +521,31 @@ void TstOrdenesKanbanPage::filtroPorTecnico()
     QVERIFY(!p->contador()->isVisible());
 }
 
-void TstOrdenesKanbanPage::tarjetaAbreYRecargaSoloSiSeGuardo()
+void TstOrdenesKanbanPage::tarjetaAbreYMuestraLoGuardado()
 {
     Tablero t;
     Semilla s;
     OrdenesKanbanPage *p = t.abrir();
     clicFila(lista(p, 1), 0);
     QTRY_COMPARE(t.router.location(), QStringLiteral("/ordenes/%1").arg(s.ids[1]));
+    // Another program's write, the page closed without a save: nothing is read again.
     orden({.clienteId = s.ana, .equipoId = s.equipoAna});
     t.router.pop(false);
     QTRY_COMPARE(t.router.location(), QStringLiteral("/ordenes"));
     QCoreApplication::processEvents();
-    QCOMPARE(p->datos().totalCargadas(), 7); // closed without a save: no reload
+    QCOMPARE(p->datos().totalCargadas(), 7);
 
+    // A save on the detail page: the card moves to its new column on the way back (the counts
+    // are read again, so the other program's order shows with them).
     clicFila(lista(p, 1), 0);
     QTRY_COMPARE(t.router.location(), QStringLiteral("/ordenes/%1").arg(s.ids[1]));
+    OrdenEstadoService::cambiarEstado(s.ids[1], EstadoOrden::listo);
     t.router.pop(true);
-    QTRY_COMPARE(p->datos().totalCargadas(), 8);
+    QTRY_COMPARE(filas(p), (QList<int>{3, 0, 2, 1, 1}));
+    QCOMPARE(p->columna(2)->modelo()->ordenEn(1).id, std::optional<qint64>(s.ids[1]));
+    QCOMPARE(p->columna(1)->contador()->text(), QStringLiteral("0"));
+    QVERIFY(p->columna(1)->muestraVacio());
+    QCOMPARE(p->datos().totalCargadas(), 8);
 }
 
 void TstOrdenesKanbanPage::botonDeChat()
@@ -362,10 +592,13 @@ void TstOrdenesKanbanPage::nuevaOrdenSegunPermiso()
         QVERIFY(p->botonNuevaOrden()->isVisible());
         QTest::mouseClick(p->botonNuevaOrden(), Qt::LeftButton);
         QTRY_COMPARE(t.router.location(), QStringLiteral("/ordenes/nueva"));
-        // Closing the form reloads the board whatever it hands back.
-        orden({.clienteId = 1, .equipoId = 1});
+        // What the form saved shows once it closes, whatever it hands back.
+        const qint64 id = SQLiteService::insertOrden(QVariantMap{
+            {"cliente_id", 1}, {"equipo_id", 1}, {"estado", "recepcion"}, {"fecha_ingreso", IsoDate::now()}});
         t.router.pop();
         QTRY_COMPARE(p->datos().totalCargadas(), 1);
+        QCOMPARE(p->columna(0)->modelo()->ordenEn(0).id, std::optional<qint64>(id));
+        QCOMPARE(p->columna(0)->contador()->text(), QStringLiteral("1"));
     }
     {
         UiRouterFixture t;
@@ -376,6 +609,145 @@ void TstOrdenesKanbanPage::nuevaOrdenSegunPermiso()
         QVERIFY(p);
         QVERIFY(!p->botonNuevaOrden()->isVisible());
     }
+}
+
+void TstOrdenesKanbanPage::tableroIgualALecturaCompletaTrasCadaEscritura_data()
+{
+    QTest::addColumn<Escritura>("escritura");
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    const struct {
+        const char *nombre;
+        Escritura e;
+    } escrituras[] = {
+        {"ingreso", Escritura::Ingreso},
+        {"diagnostico iniciado", Escritura::DiagnosticoIniciado},
+        {"entrega reciente", Escritura::EntregaReciente},
+        {"entrega de una orden antigua", Escritura::EntregaAntigua},
+        {"suspendida al editar", Escritura::SuspensionAlEditar},
+        {"costos", Escritura::Costos},
+        {"repuesto agregado", Escritura::RepuestoAgregado},
+        {"repuesto quitado", Escritura::RepuestoQuitado},
+    };
+    const struct {
+        const char *nombre;
+        const char *busqueda;
+        std::optional<QString> tecnico;
+    } filtros[] = {
+        {"sin filtro", "", std::nullopt},
+        {"buscando pantalla", "pantalla", std::nullopt},
+        {"de Beto", "", QStringLiteral("Beto")},
+    };
+    for (const auto &e : escrituras)
+        for (const auto &f : filtros)
+            QTest::addRow("%s, %s", e.nombre, f.nombre) << e.e << QString::fromUtf8(f.busqueda) << f.tecnico;
+}
+
+void TstOrdenesKanbanPage::tableroIgualALecturaCompletaTrasCadaEscritura()
+{
+    QFETCH(Escritura, escritura);
+    QFETCH(QString, busqueda);
+    QFETCH(std::optional<QString>, tecnico);
+    Tablero t;
+    SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("PE")}});
+    const Taller taller;
+    OrdenesKanbanPage *p = t.abrir();
+    if (!busqueda.isEmpty())
+        teclear(p->busqueda(), busqueda);
+    if (tecnico)
+        p->_seleccionarTecnico(tecnico);
+    recorrerEntregado(p);
+    QString badge, esperado;
+    QCOMPARE(texto(tablero(p, badge)), texto(lecturaCompleta(busqueda, tecnico, esperado)));
+    QCOMPARE(badge, esperado);
+
+    // The write is made on the page that makes it, over the board; then the board is back.
+    std::vector<std::unique_ptr<QSignalSpy>> reinicios;
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        reinicios.push_back(
+            std::make_unique<QSignalSpy>(p->columna(c)->modelo(), &QAbstractItemModel::modelReset));
+    const std::optional<qint64> id = taller.orden(escritura);
+    t.router.push(id ? QStringLiteral("/ordenes/%1").arg(*id) : QStringLiteral("/ordenes/nueva"));
+    QTRY_VERIFY(t.router.currentPage() != p);
+    taller.escribir(escritura);
+    t.router.pop(id.has_value() ? QVariant(true) : QVariant());
+    QTRY_COMPARE(t.router.currentPage(), p);
+    QCoreApplication::processEvents();
+    recorrerEntregado(p);
+
+    QTRY_COMPARE(texto(tablero(p, badge)), texto(lecturaCompleta(busqueda, tecnico, esperado)));
+    QCOMPARE(badge, esperado);
+    // Only the cards and counts that changed: no column was read again as a whole.
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        QVERIFY2(reinicios[size_t(c)]->isEmpty(), qPrintable(QStringLiteral("columna %1 leída de nuevo").arg(c)));
+}
+
+void TstOrdenesKanbanPage::escrituraDeOtroProgramaSeVeAlActualizar()
+{
+    Tablero t;
+    const Taller taller;
+    OrdenesKanbanPage *p = t.abrir();
+    teclear(p->busqueda(), QStringLiteral("pantalla"));
+    recorrerEntregado(p);
+    QString badge, esperado;
+    const QString antes = texto(tablero(p, badge));
+
+    // Another program writes to the same file through its own connection.
+    sqlite3 *otra = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(t.ws.databaseFile()).constData(), &otra, SQLITE_OPEN_READWRITE,
+                             nullptr),
+             SQLITE_OK);
+    const QByteArray sql = QStringLiteral(
+                               "UPDATE ordenes SET estado = 'entregado' WHERE id = %1;"
+                               "UPDATE ordenes SET costo_total = 777 WHERE id = %2;"
+                               "INSERT INTO ordenes (cliente_id, equipo_id, estado, problema_reportado, fecha_ingreso, "
+                               "created_at, updated_at) VALUES (%3, %4, 'recepcion', 'Pantalla', '%5', '%5', '%5');")
+                               .arg(taller.listo)
+                               .arg(taller.suspendida)
+                               .arg(taller.ana)
+                               .arg(taller.equipo)
+                               .arg(IsoDate::now())
+                               .toUtf8();
+    QCOMPARE(sqlite3_exec(otra, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(otra);
+
+    // Nothing told the board: it shows what it showed until the refresh button is pressed.
+    QCoreApplication::processEvents();
+    QCOMPARE(texto(tablero(p, badge)), antes);
+    auto *actualizar = p->findChild<IconButton *>(QStringLiteral("refreshButton"));
+    QVERIFY(actualizar);
+    QTest::mouseClick(actualizar, Qt::LeftButton);
+    recorrerEntregado(p);
+    QCOMPARE(texto(tablero(p, badge)), texto(lecturaCompleta(QStringLiteral("pantalla"), std::nullopt, esperado)));
+    QCOMPARE(badge, esperado);
+    QVERIFY(texto(tablero(p, badge)) != antes);
+}
+
+void TstOrdenesKanbanPage::columnaLargaHastaSuUltimaTarjeta()
+{
+    Tablero t;
+    const Taller taller;
+    OrdenesKanbanPage *p = t.abrir();
+    const int col = *KanbanOrdenes::columnaDe(EstadoOrden::entregado);
+    ActivatableListView *v = lista(p, col);
+    p->findChild<HorizontalScrollArea *>()->ensureWidgetVisible(p->columna(col));
+    // The cards reach down to the column's bottom edge: no blank band under a cut card.
+    QCOMPARE(v->viewport()->geometry().bottom(), v->contentsRect().bottom());
+    // Scrolled to its end, the column shows its oldest order whole, clear of the floating button.
+    v->verticalScrollBar()->setValue(v->verticalScrollBar()->maximum());
+    p->grab();
+    const int ultima = v->model()->rowCount() - 1;
+    QCOMPARE(ultima, 130 - 1);
+    const QRect r = KanbanCardDelegate::rectTarjeta(v->visualRect(v->model()->index(ultima, 0)));
+    QVERIFY2(r.top() >= 0 && r.bottom() + FloatingActionButton::kListBottomSpace <= v->viewport()->height(),
+             qPrintable(QStringLiteral("tarjeta de %1 a %2 en %3").arg(r.top()).arg(r.bottom()).arg(v->viewport()->height())));
+    QList<Orden> entregadas;
+    for (const Orden &o : SQLiteService::getOrdenes())
+        if (o.estado == EstadoOrden::entregado)
+            entregadas << o;
+    QCOMPARE(p->columna(col)->modelo()->ordenEn(ultima).id, entregadas.last().id);
+    // Only a few pages of cards are held for it.
+    QVERIFY(p->datos().tarjetasRetenidas() <= KanbanOrdenes::kPaginasRetenidas * KanbanOrdenes::kTamanoPagina * 5);
 }
 
 QTEST_MAIN(TstOrdenesKanbanPage)

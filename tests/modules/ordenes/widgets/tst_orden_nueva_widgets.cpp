@@ -68,6 +68,9 @@ private slots:
     void initTestCase() { EquiposFixture::documentosDePrueba(); }
 
     void clienteBuscaPorNombre();
+    void clienteBuscaPorApellidoYTelefonoSinAcentos_data();
+    void clienteBuscaPorApellidoYTelefonoSinAcentos();
+    void clienteSugerenciasAcotadas();
     void clienteElegidoYRetirado();
     void clienteSinClientesNiTelefono();
     void clienteListaSeEscondeAlPerderElFoco();
@@ -93,17 +96,63 @@ void TstOrdenNuevaWidgets::clienteBuscaPorNombre()
     auto *f = new ClienteIdField(&v.w);
     v.col->addWidget(f);
     v.mostrar();
+    // Nothing is read before the first keystroke: no wait, the pointer to the customers at once.
+    QCOMPARE(f->modelo()->rowCount(), 0);
     QVERIFY(f->avisoNuevo()->isVisible());
     teclear(f->busqueda()->lineEdit(), QStringLiteral("ana"));
+    // Those that start with the text first.
     QCOMPARE(nombresSugeridos(*f), (QStringList{"Ana Pérez", "JULIANA", "Luciana Ana", "Mariana"}));
     QVERIFY(f->sugerencias()->isVisible());
     QVERIFY(f->sugerencias()->height() <= 250);
-    // Only names: "pérez" of the surname part is searched because it is in the name text here;
-    // a phone is not.
     f->busqueda()->lineEdit()->clear();
     teclear(f->busqueda()->lineEdit(), QStringLiteral("zz"));
     QCOMPARE(f->modelo()->rowCount(), 0);
     QVERIFY(!f->sugerencias()->isVisible());
+}
+
+void TstOrdenNuevaWidgets::clienteBuscaPorApellidoYTelefonoSinAcentos_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QStringList>("nombres");
+    QTest::newRow("nombre sin acento") << "jose" << QStringList{"José"};
+    QTest::newRow("apellido sin acento") << "nunez" << QStringList{"José"};
+    QTest::newRow("apellido en mayusculas") << "GÓMEZ" << QStringList{"Lucía"};
+    QTest::newRow("telefono") << "099 55" << QStringList{"Lucía"};
+    QTest::newRow("parte del telefono") << "444" << QStringList{"José"};
+}
+
+void TstOrdenNuevaWidgets::clienteBuscaPorApellidoYTelefonoSinAcentos()
+{
+    QFETCH(QString, texto);
+    QFETCH(QStringList, nombres);
+    TestWorkspace ws;
+    SQLiteService::insertCliente(QVariantMap{{"nombre", "José"}, {"apellido", "Núñez"}, {"telefono", "098 444 111"}});
+    SQLiteService::insertCliente(QVariantMap{{"nombre", "Lucía"}, {"apellido", "Gómez"}, {"telefono", "099 55 66"}});
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    v.col->addWidget(f);
+    v.mostrar();
+    teclear(f->busqueda()->lineEdit(), texto);
+    QCOMPARE(nombresSugeridos(*f), nombres);
+    QVERIFY(f->sugerencias()->isVisible());
+}
+
+void TstOrdenNuevaWidgets::clienteSugerenciasAcotadas()
+{
+    TestWorkspace ws;
+    SQLiteService::database().transaction([] {
+        for (int i = 0; i < 300; ++i)
+            SQLiteService::insertCliente(QVariantMap{{"nombre", QStringLiteral("Ana %1").arg(i, 3, 10, QLatin1Char('0'))}});
+    });
+    Ventana v;
+    auto *f = new ClienteIdField(&v.w);
+    v.col->addWidget(f);
+    v.mostrar();
+    teclear(f->busqueda()->lineEdit(), QStringLiteral("an"));
+    // A few screens of suggestions, in name order, however many customers match.
+    QCOMPARE(f->modelo()->rowCount(), 20);
+    QCOMPARE(nombresSugeridos(*f).first(), QStringLiteral("Ana 000"));
+    QVERIFY(f->sugerencias()->height() <= 250);
 }
 
 void TstOrdenNuevaWidgets::clienteElegidoYRetirado()

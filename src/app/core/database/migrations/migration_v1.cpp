@@ -78,7 +78,9 @@ QList<Table> buildTables()
                {"idx_ordenes_cliente", "ordenes(cliente_id)"},
                {"idx_ordenes_equipo", "ordenes(equipo_id)"},
                {"idx_ordenes_tecnico", "ordenes(tecnico_asignado)"},
-               {"idx_ordenes_fecha_ingreso", "ordenes(fecha_ingreso)"}}});
+               {"idx_ordenes_fecha_ingreso", "ordenes(fecha_ingreso)"},
+               // The order board reads each state's orders newest first, a page at a time.
+               {"idx_ordenes_estado_fecha", "ordenes(estado, fecha_ingreso)"}}});
     t.append({QStringLiteral("fotos_equipos"),
               {{"id", kPk},
                {"equipo_id", "INTEGER NOT NULL"},

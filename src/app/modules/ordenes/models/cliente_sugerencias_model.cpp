@@ -1,13 +1,12 @@
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 
-#include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"
 
 ClienteSugerenciasModel::ClienteSugerenciasModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ClienteSugerenciasModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_filas.size());
+    return parent.isValid() ? 0 : int(m_clientes.size());
 }
 
 QVariant ClienteSugerenciasModel::data(const QModelIndex &index, int role) const
@@ -47,24 +46,5 @@ void ClienteSugerenciasModel::setClientes(QList<Cliente> clientes)
 {
     beginResetModel();
     m_clientes = std::move(clientes);
-    m_nombres.clear();
-    m_nombres.reserve(m_clientes.size());
-    for (const Cliente &c : std::as_const(m_clientes))
-        m_nombres.append(TextFold::fold(c.nombre));
-    m_filas.clear();
-    endResetModel();
-}
-
-void ClienteSugerenciasModel::filtrar(const QString &texto)
-{
-    beginResetModel();
-    m_filas.clear();
-    if (!texto.isEmpty()) {
-        const QString q = TextFold::fold(texto);
-        for (int i = 0; i < m_nombres.size(); ++i) {
-            if (m_nombres.at(i).contains(q))
-                m_filas.append(i);
-        }
-    }
     endResetModel();
 }

@@ -5,9 +5,8 @@
 #include <QAbstractListModel>
 #include <QList>
 
-// The suggestions of the new-order form's customer lookup: every customer as loaded (by name) and
-// those whose folded name contains the folded text as typed (not trimmed; surname,
-// phone, e-mail and id are not searched), in loaded order and without a limit. Rows answer
+// The suggestions of the new-order form's customer lookup: the few customers the database found
+// for the text typed (SQLiteService::buscarClientes), in the order found. Rows answer
 // "<name>\n<phone>" (the phone only when there is one) as Qt::DisplayRole.
 class ClienteSugerenciasModel : public QAbstractListModel {
     Q_OBJECT
@@ -25,14 +24,10 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
+    // The suggestions to show; an empty list shows none.
     void setClientes(QList<Cliente> clientes);
-    int totalClientes() const { return int(m_clientes.size()); }
-    // An empty text shows no row.
-    void filtrar(const QString &texto);
-    const Cliente &clienteEn(int fila) const { return m_clientes.at(m_filas.at(fila)); }
+    const Cliente &clienteEn(int fila) const { return m_clientes.at(fila); }
 
 private:
     QList<Cliente> m_clientes;
-    QList<QString> m_nombres; // folded names (case and accents aside)
-    QList<int> m_filas;
 };

@@ -3,26 +3,28 @@
 #include "core/utils/whatsapp_helper.h"
 #include "l10n/app_localizations.h"
 
-KanbanColumnModel::KanbanColumnModel(const KanbanOrdenes &datos, int columna, QObject *parent)
+KanbanColumnModel::KanbanColumnModel(KanbanOrdenes &datos, int columna, QObject *parent)
     : QAbstractListModel(parent), m_datos(datos), m_columna(columna)
 {
 }
 
 int KanbanColumnModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_datos.visibles(m_columna).size());
+    return parent.isValid() ? 0 : m_datos.totalColumna(m_columna);
 }
 
-const Orden &KanbanColumnModel::ordenEn(int fila) const
+Orden KanbanColumnModel::ordenEn(int fila) const
 {
-    return m_datos.ordenes().at(m_datos.visibles(m_columna).at(fila));
+    return m_datos.orden(m_columna, fila);
 }
 
 QVariant KanbanColumnModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Orden &o = ordenEn(index.row());
+    if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole && (role < IdRole || role > MontoRole))
+        return {};
+    const Orden o = ordenEn(index.row());
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
@@ -60,6 +62,32 @@ void KanbanColumnModel::recargar()
 {
     beginResetModel();
     endResetModel();
+}
+
+void KanbanColumnModel::aplicar(const KanbanOrdenes::Paso &paso)
+{
+    using Tipo = KanbanOrdenes::Paso::Tipo;
+    switch (paso.tipo) {
+    case Tipo::Insertar:
+        beginInsertRows({}, paso.fila, paso.fila);
+        m_datos.aplicar(m_columna, paso);
+        endInsertRows();
+        break;
+    case Tipo::Quitar:
+        beginRemoveRows({}, paso.fila, paso.fila);
+        m_datos.aplicar(m_columna, paso);
+        endRemoveRows();
+        break;
+    case Tipo::Cambiar:
+        m_datos.aplicar(m_columna, paso);
+        emit dataChanged(index(paso.fila), index(paso.fila));
+        break;
+    case Tipo::Reiniciar:
+        beginResetModel();
+        m_datos.aplicar(m_columna, paso);
+        endResetModel();
+        break;
+    }
 }
 
 void KanbanColumnModel::setSimboloMoneda(const QString &simbolo)

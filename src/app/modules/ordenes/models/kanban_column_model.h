@@ -7,9 +7,10 @@
 
 #include <functional>
 
-// The cards of one board column: a view of the visible orders that KanbanOrdenes holds for that
-// column. It copies nothing, so a search over 100 000 orders only resets the five models; call
-// recargar() after every change of the board's data or filters.
+// The cards of one board column: a view of the column's cards that KanbanOrdenes reads in pages
+// as the view asks for rows, so a column of 100 000 orders costs what its visible cards cost.
+// Call recargar() after a load or a change of the filters, and aplicar() for each step of a
+// write's plan (rows inserted, removed or changed in place).
 //
 // Rows answer the card's visible text, line by line, as Qt::DisplayRole; the painted card reads
 // the order itself (OrdenRole / ordenEn) and the values the card derives from the clock and the
@@ -28,16 +29,18 @@ public:
         MontoRole,                 // "$ 150.00", "" when the cost total is not above 0
     };
 
-    KanbanColumnModel(const KanbanOrdenes &datos, int columna, QObject *parent = nullptr);
+    KanbanColumnModel(KanbanOrdenes &datos, int columna, QObject *parent = nullptr);
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
     int columna() const { return m_columna; }
-    const Orden &ordenEn(int fila) const;
+    Orden ordenEn(int fila) const;
     // Rebuilds the rows from the board's data.
     void recargar();
+    // One step of a write's plan, with the view told as rows move.
+    void aplicar(const KanbanOrdenes::Paso &paso);
 
     // "Now" for the overdue mark and the days since intake.
     void setClock(Clock clock) { m_clock = std::move(clock); }
@@ -55,7 +58,7 @@ public:
     QString textoTarjeta(const Orden &orden) const;
 
 private:
-    const KanbanOrdenes &m_datos;
+    KanbanOrdenes &m_datos;
     int m_columna;
     Clock m_clock;
     QString m_simbolo = QStringLiteral("$");

@@ -8,6 +8,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/inventario/widgets/barcode_listener.h"
+#include "modules/ordenes/cambios_ordenes.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
@@ -25,6 +26,7 @@
 
 #include <QHBoxLayout>
 #include <QPointer>
+#include <QScrollBar>
 #include <QTimer>
 
 namespace {
@@ -54,6 +56,23 @@ OrdenesKanbanPage::OrdenesKanbanPage(QWidget *parent) : ModulePage(QStringLitera
     ConfiguracionProvider &config = AppProviders::current().configuracion();
     connect(&config, &ConfiguracionProvider::changed, this, &OrdenesKanbanPage::_actualizarMoneda);
     _actualizarMoneda();
+
+    // Cards are read while the columns paint: a failure there is told once, after the paint.
+    QPointer<OrdenesKanbanPage> yo(this);
+    m_datos.setAlFallar([yo](const QString &error) {
+        QTimer::singleShot(0, yo, [yo, error] {
+            if (yo)
+                MessageBar::show(yo, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + error);
+        });
+    });
+    // The orders this program writes while the board is open are updated on it one by one, once
+    // it is on top again (a write inside a transaction may still be rolled back until then).
+    connect(&CambiosOrdenes::instance(), &CambiosOrdenes::ordenCambiada, this, [this](qint64 id) {
+        m_pendientes.insert(id);
+        if (isVisible())
+            QTimer::singleShot(0, this, &OrdenesKanbanPage::_aplicarCambios);
+    });
+    connect(this, &ModulePage::activated, this, &OrdenesKanbanPage::_aplicarCambios);
     m_cuerpo->showLoading();
     setDefaultFocusWidget(m_busqueda);
 }
@@ -66,8 +85,7 @@ void OrdenesKanbanPage::_buildHeader()
     m_busqueda = header->addSearch(QStringLiteral("Buscar órdenes..."));
     m_escaner = new BarcodeListener(m_busqueda);
     connect(m_busqueda, &QLineEdit::textChanged, this, [this](const QString &t) {
-        m_datos.setBusqueda(t);
-        _mostrar();
+        _filtrar([this, t] { m_datos.setBusqueda(t); });
     });
     connect(m_escaner, &BarcodeListener::barcodeScanned, this, &OrdenesKanbanPage::_onBarcodeScanned);
 
@@ -130,8 +148,10 @@ void OrdenesKanbanPage::_cargarOrdenes()
     m_cargando = true;
     if (m_datos.totalCargadas() == 0)
         m_cuerpo->showLoading();
+    // Everything is read again: the changes noted so far are in it.
+    m_pendientes.clear();
     try {
-        m_datos.setOrdenes(KanbanOrdenes::leerOrdenes());
+        m_datos.cargar();
     } catch (const std::exception &e) {
         // The orders shown before stay.
         MessageBar::show(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + userErrorText(e));
@@ -142,14 +162,46 @@ void OrdenesKanbanPage::_cargarOrdenes()
 
 void OrdenesKanbanPage::_aplicarFiltros()
 {
-    // The holder keeps the search text and the technician and filters a new load by both.
+    // The counts were read under the search text and the technician in force.
+    for (KanbanColumnModel *m : m_modelos)
+        m->recargar();
+    _mostrar();
+}
+
+void OrdenesKanbanPage::_filtrar(const std::function<void()> &cambio)
+{
+    try {
+        cambio();
+    } catch (const std::exception &e) {
+        MessageBar::show(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + userErrorText(e));
+    }
+    m_pendientes.clear();
+    _aplicarFiltros();
+    // Other cards: each column starts at its top.
+    for (KanbanColumn *c : m_columnas)
+        c->lista()->verticalScrollBar()->setValue(0);
+}
+
+void OrdenesKanbanPage::_aplicarCambios()
+{
+    if (m_pendientes.isEmpty() || m_cargando || !isLoaded())
+        return;
+    const QSet<qint64> ordenes = std::exchange(m_pendientes, {});
+    try {
+        const KanbanOrdenes::Plan plan = m_datos.planificar(ordenes);
+        for (int c = 0; c < KanbanOrdenes::kColumnas; ++c) {
+            for (const KanbanOrdenes::Paso &paso : plan.pasos[c])
+                m_modelos[c]->aplicar(paso);
+        }
+        m_datos.aplicarTotales(plan);
+    } catch (const std::exception &e) {
+        MessageBar::show(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + userErrorText(e));
+    }
     _mostrar();
 }
 
 void OrdenesKanbanPage::_mostrar()
 {
-    for (KanbanColumnModel *m : m_modelos)
-        m->recargar();
     const bool filtrado = m_datos.totalVisibles() != m_datos.totalCargadas();
     m_contador->setText(QStringLiteral("%1 de %2").arg(m_datos.totalVisibles()).arg(m_datos.totalCargadas()));
     m_contador->setVisible(filtrado);
@@ -163,8 +215,15 @@ void OrdenesKanbanPage::_mostrar()
 
 void OrdenesKanbanPage::_mostrarFiltroTecnico()
 {
+    QStringList tecnicos;
+    try {
+        tecnicos = KanbanOrdenes::tecnicos();
+    } catch (const std::exception &e) {
+        MessageBar::show(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + userErrorText(e));
+        return;
+    }
     auto *dialogo = new TecnicoFilterDialog(
-        m_datos.tecnicos(), m_datos.tecnico(),
+        tecnicos, m_datos.tecnico(),
         [this](const std::optional<QString> &nombre) { _seleccionarTecnico(nombre); }, this);
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
     dialogo->open();
@@ -172,8 +231,7 @@ void OrdenesKanbanPage::_mostrarFiltroTecnico()
 
 void OrdenesKanbanPage::_seleccionarTecnico(const std::optional<QString> &nombre)
 {
-    m_datos.setTecnico(nombre);
-    _mostrar();
+    _filtrar([this, nombre] { m_datos.setTecnico(nombre); });
 }
 
 void OrdenesKanbanPage::_onOrdenTap(const Orden &orden)
@@ -181,15 +239,22 @@ void OrdenesKanbanPage::_onOrdenTap(const Orden &orden)
     if (!orden.id)
         return;
     QPointer<OrdenesKanbanPage> yo(this);
+    // What the detail page saved reached the board as it was written; it is shown now.
     router().push(QStringLiteral("/ordenes/%1").arg(*orden.id), {.context = this, .onResult = [yo](const QVariant &r) {
                                                                      if (yo && r.toBool())
-                                                                         yo->_cargarOrdenes();
+                                                                         yo->_aplicarCambios();
                                                                  }});
 }
 
 void OrdenesKanbanPage::_onBarcodeScanned(const QString &codigo)
 {
-    const std::optional<Orden> orden = m_datos.buscarPorNumero(codigo);
+    std::optional<Orden> orden;
+    try {
+        orden = KanbanOrdenes::buscarPorNumero(codigo);
+    } catch (const std::exception &e) {
+        MessageBar::show(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + userErrorText(e));
+        return;
+    }
     if (!orden || !orden->id) {
         MessageBar::show(
             this, QStringLiteral("Orden no encontrada: ") + codigo,
@@ -202,7 +267,7 @@ void OrdenesKanbanPage::_onBarcodeScanned(const QString &codigo)
                                                                           return;
                                                                       yo->m_busqueda->clear();
                                                                       if (r.toBool())
-                                                                          yo->_cargarOrdenes();
+                                                                          yo->_aplicarCambios();
                                                                   }});
 }
 
@@ -224,9 +289,10 @@ void OrdenesKanbanPage::_nuevaOrden()
     if (!AuthService::instance().puede(moduleKey(), AccionPermiso::Crear))
         return;
     QPointer<OrdenesKanbanPage> yo(this);
+    // A saved intake reached the board as it was written: only its card and the counts change.
     router().push(QStringLiteral("/ordenes/nueva"), {.context = this, .onResult = [yo](const QVariant &) {
                                                          if (yo)
-                                                             yo->_cargarOrdenes();
+                                                             yo->_aplicarCambios();
                                                      }});
 }
 

@@ -4,6 +4,7 @@
 #include "modules/ordenes/kanban_ordenes.h"
 
 #include <QDateTime>
+#include <QSet>
 
 #include <array>
 #include <functional>
@@ -19,10 +20,12 @@ class KanbanColumnModel;
 class ListPageFrame;
 class SearchField;
 
-// The orders module's entry page ("/ordenes"): every order loaded once and laid out as cards in
-// the five state columns, narrowed by a search over the number and the reported problem, by an
-// order number taken from a barcode scanner, and by technician. A card opens the order's detail
-// page; "Nueva Orden" opens the intake form. The board changes no order itself.
+// The orders module's entry page ("/ordenes"): the orders as cards in the five state columns, each
+// column read in pages as it scrolls (KanbanOrdenes), narrowed in the database by a search over the
+// number and the reported problem and by technician; an order number taken from a barcode scanner
+// opens that order. A card opens the order's detail page; "Nueva Orden" opens the intake form. The
+// board changes no order itself: the orders this program writes meanwhile come back to it as
+// changed cards and counts, and the refresh button reads everything again.
 class OrdenesKanbanPage : public ModulePage {
     Q_OBJECT
 public:
@@ -54,6 +57,10 @@ private:
     void _buildHeader();
     QWidget *_buildColumnas();
     void _aplicarFiltros();
+    // Runs a change of the filters and shows the columns from their tops.
+    void _filtrar(const std::function<void()> &cambio);
+    // Updates the cards and counts of the orders written since the board last showed them.
+    void _aplicarCambios();
     void _mostrar();
     void _onOrdenTap(const Orden &orden);
     void _onBarcodeScanned(const QString &codigo);
@@ -62,6 +69,7 @@ private:
     void _actualizarMoneda();
 
     KanbanOrdenes m_datos;
+    QSet<qint64> m_pendientes;
     std::array<KanbanColumnModel *, KanbanOrdenes::kColumnas> m_modelos{};
     std::array<KanbanColumn *, KanbanOrdenes::kColumnas> m_columnas{};
     ListPageFrame *m_frame = nullptr;

@@ -35,6 +35,8 @@ const QColor kTeal(0x0D, 0x94, 0x88);
 const QColor kVerde(0x10, 0xB9, 0x81);
 constexpr int kAltoFila = 60;
 constexpr int kAltoLista = 250;
+// Suggestions per keystroke: a few screens of the list box, whatever the number of customers.
+constexpr int kMaxSugerencias = 20;
 
 // One suggestion: a teal circle with the initial, the name over the phone, "#id" at the right.
 class SugerenciaDelegate : public QStyledItemDelegate {
@@ -167,27 +169,6 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     });
     ac->addWidget(m_irAClientes, 0, Qt::AlignVCenter);
     col->addWidget(m_aviso);
-
-    _cargarClientes();
-}
-
-void ClienteIdField::_cargarClientes()
-{
-    m_cargando = true;
-    _actualizar();
-    Log::line(QStringLiteral("🔄 Cargando clientes..."));
-    try {
-        QList<Cliente> clientes = SQLiteService::getClientes();
-        Log::line(QStringLiteral("📦 Clientes recibidos: %1").arg(clientes.size()));
-        m_modelo->setClientes(std::move(clientes));
-        Log::line(QStringLiteral("✅ Clientes cargados"));
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
-        m_modelo->setClientes({});
-        MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + userErrorText(e));
-    }
-    m_cargando = false;
-    _filtrarClientes(m_busqueda->text());
     _actualizar();
 }
 
@@ -205,8 +186,18 @@ void ClienteIdField::_onTextoEditado(const QString &texto)
 
 void ClienteIdField::_filtrarClientes(const QString &texto)
 {
-    m_modelo->filtrar(texto);
-    _mostrarLista(!texto.isEmpty() && m_modelo->rowCount() > 0);
+    // Each keystroke asks the database for a few matches; nothing is loaded beforehand.
+    QList<Cliente> encontrados;
+    if (!texto.isEmpty()) {
+        try {
+            encontrados = SQLiteService::buscarClientes(texto, kMaxSugerencias);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
+            MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + userErrorText(e));
+        }
+    }
+    m_modelo->setClientes(std::move(encontrados));
+    _mostrarLista(m_modelo->rowCount() > 0);
 }
 
 void ClienteIdField::_mostrarLista(bool mostrar)
@@ -223,10 +214,11 @@ void ClienteIdField::_mostrarLista(bool mostrar)
 void ClienteIdField::_seleccionarCliente(const Cliente &cliente)
 {
     m_seleccionando = true;
+    // A copy first: the suggestion it came from goes with the list.
     m_elegido = cliente;
     _mostrarLista(false);
-    m_modelo->filtrar(QString());
-    m_busqueda->setText(cliente.nombre);
+    m_modelo->setClientes({});
+    m_busqueda->setText(m_elegido->nombre);
     m_busqueda->lineEdit()->clearFocus();
     _actualizar();
     emit clienteCambiado(m_elegido);
@@ -242,7 +234,7 @@ void ClienteIdField::_limpiarBusqueda()
     m_busqueda->setText(QString());
     m_elegido.reset();
     _mostrarLista(false);
-    m_modelo->filtrar(QString());
+    m_modelo->setClientes({});
     _actualizar();
     emit clienteCambiado(std::nullopt);
 }
@@ -263,7 +255,7 @@ void ClienteIdField::_actualizar()
 {
     m_limpiar->setVisible(m_elegido.has_value());
     m_tarjeta->setVisible(m_elegido.has_value());
-    m_aviso->setVisible(!m_elegido && !m_cargando);
+    m_aviso->setVisible(!m_elegido);
     if (m_elegido)
         _llenarTarjeta();
 }

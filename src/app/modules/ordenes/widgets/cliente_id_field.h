@@ -17,8 +17,8 @@ class QLabel;
 class QPushButton;
 class TextField;
 
-// The customer step of the intake form: a search box over every customer (by name), the
-// suggestions under it, a card for the chosen customer, and a pointer to the customers module
+// The customer step of the intake form: a search box that asks the database for a few customers
+// as the user types (by name, surname or phone, case and accents ignored), the suggestions under it, a card for the chosen customer, and a pointer to the customers module
 // while none is chosen. It only picks an existing customer and reports the choice (or none when
 // the choice is withdrawn) through clienteCambiado; it never creates or changes a customer.
 class ClienteIdField : public QWidget {
@@ -41,7 +41,6 @@ public:
     // discard question). Without it the button leaves at once.
     void setConfirmarSalida(std::function<bool()> confirmar) { m_confirmarSalida = std::move(confirmar); }
 
-    void _cargarClientes();
     void _seleccionarCliente(const Cliente &cliente);
     void _limpiarBusqueda();
 
@@ -68,7 +67,6 @@ private:
     PanelFrame *m_aviso;
     QPushButton *m_irAClientes;
     std::optional<Cliente> m_elegido;
-    bool m_cargando = false;
     bool m_listaVisible = false;
     bool m_seleccionando = false;
     std::function<bool()> m_confirmarSalida;

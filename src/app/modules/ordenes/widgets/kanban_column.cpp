@@ -66,6 +66,8 @@ KanbanColumn::KanbanColumn(const QString &titulo, const QColor &color, KanbanCol
     col->addWidget(m_cuerpo, 1);
 
     connect(modelo, &QAbstractItemModel::modelReset, this, &KanbanColumn::_actualizar);
+    connect(modelo, &QAbstractItemModel::rowsInserted, this, &KanbanColumn::_actualizar);
+    connect(modelo, &QAbstractItemModel::rowsRemoved, this, &KanbanColumn::_actualizar);
     _actualizar();
 }
 

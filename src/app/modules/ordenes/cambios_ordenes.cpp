@@ -1,0 +1,7 @@
+#include "modules/ordenes/cambios_ordenes.h"
+
+CambiosOrdenes &CambiosOrdenes::instance()
+{
+    static CambiosOrdenes cambios;
+    return cambios;
+}
