@@ -99,18 +99,71 @@ private Q_SLOTS:
                 SQLiteService::insertProducto(
                     QVariantMap{{"nombre", QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))}, {"precio_venta", 1}});
         });
-        const QList<Producto> primera = SQLiteService::getProductosPaginados(0);
+        const QList<Producto> primera = SQLiteService::getProductosPaginados();
         QCOMPARE(primera.size(), 50);
         QCOMPARE(primera.first().nombre, QStringLiteral("P001"));
-        const QList<Producto> segunda = SQLiteService::getProductosPaginados(50);
+        const QList<Producto> segunda = SQLiteService::getProductosPaginados(SQLiteService::claveProducto(primera.last()));
         QCOMPARE(segunda.size(), 50);
         QCOMPARE(segunda.first().nombre, QStringLiteral("P051"));
         QCOMPARE(segunda.last().nombre, QStringLiteral("P100"));
-        const QList<Producto> tercera = SQLiteService::getProductosPaginados(100, QString());
+        const QList<Producto> tercera =
+            SQLiteService::getProductosPaginados(SQLiteService::claveProducto(segunda.last()), QString());
         QCOMPARE(tercera.size(), 20);
         QCOMPARE(tercera.last().nombre, QStringLiteral("P120"));
         QCOMPARE(SQLiteService::contarProductos(), 120);
         QCOMPARE(SQLiteService::getProductos().size(), 120);
+    }
+
+    // Page after page, with names repeated across page ends, a search and a stock filter: every
+    // matching product comes exactly once, in the order of one full sorted read.
+    void productPagesCoverEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<int>("filtro");
+        QTest::newRow("every product") << QString() << int(FiltroStock::todos);
+        QTest::newRow("search") << QStringLiteral("cable") << int(FiltroStock::todos);
+        QTest::newRow("stock filter") << QString() << int(FiltroStock::sinStock);
+        QTest::newRow("search and filter") << QStringLiteral("a") << int(FiltroStock::sinStock);
+    }
+
+    void productPagesCoverEveryRowOnce()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(int, filtro);
+        TestWorkspace ws;
+        db().transaction([] {
+            // Many products share each name, so page ends fall inside runs of equal names.
+            const char *nombres[] = {"Cable", "Batería", "cable", "Zócalo", "Antena"};
+            for (int i = 0; i < 260; ++i)
+                SQLiteService::insertProducto(QVariantMap{{"nombre", QString::fromUtf8(nombres[(i * 7) % 5])},
+                                                          {"stock_actual", i % 3},
+                                                          {"precio_venta", 1}});
+        });
+        const std::optional<QString> texto = busqueda.isEmpty() ? std::nullopt : std::optional(busqueda);
+        QList<qint64> paginado;
+        std::optional<SQLiteService::ClaveProducto> despues;
+        for (int vuelta = 0; vuelta < 20; ++vuelta) {
+            const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, texto, FiltroStock(filtro));
+            for (const Producto &p : pagina)
+                paginado << *p.id;
+            if (pagina.size() < SQLiteService::kTamanoPaginaProductos)
+                break;
+            despues = SQLiteService::claveProducto(pagina.last());
+        }
+        QList<qint64> esperado;
+        QList<Producto> todos = SQLiteService::getProductos();
+        std::stable_sort(todos.begin(), todos.end(), [](const Producto &a, const Producto &b) {
+            return a.nombre.toUtf8() != b.nombre.toUtf8() ? a.nombre.toUtf8() < b.nombre.toUtf8() : *a.id < *b.id;
+        });
+        for (const Producto &p : std::as_const(todos)) {
+            const bool coincide = !texto || p.nombre.contains(*texto, Qt::CaseInsensitive);
+            const bool enFiltro = FiltroStock(filtro) == FiltroStock::todos || p.stockActual <= 0;
+            if (coincide && enFiltro)
+                esperado << *p.id;
+        }
+        QVERIFY(esperado.size() > SQLiteService::kTamanoPaginaProductos);
+        QCOMPARE(paginado, esperado);
+        QCOMPARE(SQLiteService::contarProductos(texto, FiltroStock(filtro)), esperado.size());
     }
 
     void productSearch_data()
@@ -137,7 +190,7 @@ private Q_SLOTS:
         SQLiteService::insertProducto(
             QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}, {"precio_venta", 10}});
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"precio_venta", 10}});
-        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, busqueda)), esperados);
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, busqueda)), esperados);
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
     }
 

@@ -43,6 +43,9 @@ public:
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
+    // Where the shared connection's data stands (Database::changeStamp); none when no connection
+    // is open. Lists kept in memory between page visits compare it to skip reading again.
+    static std::optional<Database::ChangeStamp> changeStamp() { return s_db ? s_db->changeStamp() : std::nullopt; }
     // Full path of the database file.
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process. Only a
@@ -162,10 +165,17 @@ public:
     static constexpr int kTamanoPaginaProductos = 50;
     // Every product by name (typed list load).
     static QList<Producto> getProductos();
-    // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
-    // name or internal code contains it (LIKE, ASCII letters without regard to case), and the
-    // stock filter keeps those in its stock state.
-    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
+    // Where a page of products ends: the next page starts after this key (the last row's).
+    struct ClaveProducto {
+        QString nombre;
+        qint64 id = 0;
+    };
+    static ClaveProducto claveProducto(const Producto &p) { return {.nombre = p.nombre, .id = p.id.value_or(0)}; }
+    // At most 50 products by name (then id), the first page or the one after `despuesDe`; a
+    // non-empty search text keeps the products whose name or internal code contains it (LIKE,
+    // ASCII letters without regard to case), and the stock filter keeps those in its stock state.
+    static QList<Producto> getProductosPaginados(const std::optional<ClaveProducto> &despuesDe = std::nullopt,
+                                                 const std::optional<QString> &busqueda = std::nullopt,
                                                  FiltroStock filtro = FiltroStock::todos);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
                                FiltroStock filtro = FiltroStock::todos);

@@ -26,19 +26,27 @@ QList<Producto> SQLiteService::getProductos()
     return database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
 }
 
-QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
+QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClaveProducto> &despuesDe,
+                                                    const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
+    QVariantList args = o.whereArgs;
+    // Each page starts after the key of the last row shown (name, then id, so the order is total):
+    // a deep page reads no more than the first one, where OFFSET would sort and skip all before it.
+    if (despuesDe) {
+        o.where = o.where.isEmpty() ? QStringLiteral("(nombre, id) > (?, ?)")
+                                    : o.where + QStringLiteral(" AND (nombre, id) > (?, ?)");
+        args << despuesDe->nombre << despuesDe->id;
+    }
     // The page is chosen by sorting only names and ids (no index orders products by name), then
-    // its rows are read whole: deep pages cost a fifth of sorting every full row.
+    // its rows are read whole.
     QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
-    sql += QStringLiteral(" ORDER BY nombre ASC LIMIT ? OFFSET ?) ORDER BY nombre ASC");
-    QVariantList args = o.whereArgs;
-    args << kTamanoPaginaProductos << offset;
+    sql += QStringLiteral(" ORDER BY nombre ASC, id ASC LIMIT ?) ORDER BY nombre ASC, id ASC");
+    args << kTamanoPaginaProductos;
     return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
 }
 

@@ -3,6 +3,7 @@
 // (QAbstractItemModelTester watches every change).
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
+#include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "support/modelo_prueba.h"
 #include "support/test_workspace.h"
@@ -35,12 +36,12 @@ const QList<Cliente> kFilas{
 // What the search should show, computed the plain way.
 QStringList esperados(const QList<Cliente> &filas, const QString &texto)
 {
-    const QString q = texto.toLower().trimmed();
+    const QString q = TextFold::fold(texto.trimmed());
     QStringList out;
     for (const Cliente &f : filas) {
-        const bool si = q.isEmpty() || f.nombre.toLower().contains(q) ||
-                        f.telefono.value_or(QString()).toLower().contains(q) ||
-                        f.email.value_or(QString()).toLower().contains(q);
+        const bool si = q.isEmpty() || TextFold::fold(f.nombre).contains(q) ||
+                        TextFold::fold(f.telefono.value_or(QString())).contains(q) ||
+                        TextFold::fold(f.email.value_or(QString())).contains(q);
         if (si)
             out << f.nombre;
     }
@@ -64,7 +65,9 @@ private Q_SLOTS:
         QTest::newRow("upper case with blanks around")
             << "  AN " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
         QTest::newRow("accented upper case") << "ñandú" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
-        QTest::newRow("no accent folding") << "jose" << QStringList{} << "0 de 5";
+        QTest::newRow("accents folded") << "jose nandu" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
+        QTest::newRow("accent typed, none stored") << "MARÍANO" << QStringList{"Mariano"} << "1 de 5";
+        QTest::newRow("field marks match nothing") << QString(QChar(0x1F)) << QStringList{} << "0 de 5";
         QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María", "Zoe"} << "2 de 5";
         QTest::newRow("phone with its separators") << "2 400" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";

@@ -1,17 +1,23 @@
 #pragma once
 
+#include "core/utils/search_index.h"
 #include "shared/models/cliente.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The customer list's rows: every customer as SQLiteService::getClientes reads them, and the
-// ones that the search text keeps. The search ignores case and surrounding blanks and looks for
-// the text anywhere in the name, the phone or the e-mail (not in the surname, the address, the
-// notes or the fiscal columns; no accent folding). A new search that extends the previous one only
+// ones that the search text keeps. The search ignores case, accents (TextFold) and surrounding
+// blanks and looks for the text anywhere in the name, the phone or the e-mail (not in the surname,
+// the address, the notes or the fiscal columns). A new search that extends the previous one only
 // looks at the rows still shown, so typing stays fast with tens of thousands of customers.
+//
+// The rows read are kept for the whole program with the database's change stamp: a load while no
+// row of the database has changed since (a page opened again, "Actualizar") shares those rows
+// instead of reading them again.
 //
 // Rows answer their name as Qt::DisplayRole; the other parts of a row come through the roles below.
 class ClienteListModel : public QAbstractListModel {
@@ -40,7 +46,8 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer (the list's columns) and shows them. Raises the read's error, leaving
+    // Reads every customer (the list's columns) and shows them, unless the database has not
+    // changed since the last read (then those rows are shown). Raises the read's error, leaving
     // the rows as they were.
     void cargarClientes();
 
@@ -48,7 +55,7 @@ public:
     void setBusqueda(const QString &texto);
     const QString &busqueda() const { return m_busqueda; }
 
-    int totalClientes() const { return int(m_todos.size()); }
+    int totalClientes() const { return m_datos ? int(m_datos->filas.size()) : 0; }
     int clientesMostrados() const { return int(m_mostrados.size()); }
     // "<total>" when every row is shown, otherwise "<shown> de <total>".
     QString textoContador() const;
@@ -71,22 +78,23 @@ private:
         QString nombre;
         QString telefono;
         QString email;
-        // Lower-cased copies the search looks in, made by the first search after a load (opening
-        // the page does not wait for them).
-        QString nombreBusqueda;
-        QString telefonoBusqueda;
-        QString emailBusqueda;
+    };
+    // Rows of one load, shared by every model showing them; the search index is made by the first
+    // search (opening the page does not wait for it).
+    struct Datos {
+        QList<Fila> filas;
+        mutable std::optional<SearchIndex> indice;
+        const SearchIndex &indiceBusqueda() const;
     };
 
     void _aplicarFiltro(bool soloMostrados);
-    void _ponerFilas(QList<Fila> &&todos);
+    void _ponerDatos(std::shared_ptr<const Datos> datos);
     static Fila _filaDe(Cliente &&c);
-    void _prepararBusqueda();
-    bool _coincide(const Fila &fila) const;
+    const QList<Fila> &_todos() const;
 
-    QList<Fila> m_todos;
-    bool m_busquedaLista = false; // the lower-cased copies of m_todos are made
-    QList<int> m_mostrados; // positions in m_todos, in order
+    std::shared_ptr<const Datos> m_datos;
+    QList<qsizetype> m_mostrados; // positions in the rows, in order
     QString m_busqueda;
-    QString m_consulta; // lower-cased and trimmed search; empty shows every row
+    QString m_consulta; // folded and trimmed search
+    bool m_hayConsulta = false; // false: every row is shown
 };
