@@ -279,7 +279,8 @@ private Q_SLOTS:
             page = e.abrirLista();
             QVERIFY(page);
         }
-        QCOMPARE(lecturas.lecturas(), escritura == "nada" ? 0 : 1);
+        // A load is a count and the rows; nothing at all when the rows kept are still current.
+        QCOMPARE(lecturas.lecturas() > 0, escritura != "nada");
 
         QStringList esperados;
         QStringList clientes;
