@@ -92,6 +92,16 @@ template <typename Page> void BM_tecla(benchmark::State &state, const char *text
     state.counters["encontrados"] = filas;
 }
 
+void BM_teclaClientes(benchmark::State &state, const char *texto)
+{
+    BM_tecla<ClientesPage>(state, texto);
+}
+
+void BM_teclaEquipos(benchmark::State &state, const char *texto)
+{
+    BM_tecla<EquiposPage>(state, texto);
+}
+
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
@@ -99,10 +109,10 @@ void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 BENCHMARK_TEMPLATE(BM_abrir, DocumentacionIndexPage)->Name("cambio_pelado")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_abrir, ClientesPage)->Name("abrir_clientes")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_abrir, EquiposPage)->Name("abrir_equipos")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE1_CAPTURE(BM_tecla, ClientesPage, una_letra, "a")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE1_CAPTURE(BM_tecla, ClientesPage, nombre, "maria")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE1_CAPTURE(BM_tecla, EquiposPage, una_letra, "a")->Unit(benchmark::kMillisecond);
-BENCHMARK_TEMPLATE1_CAPTURE(BM_tecla, EquiposPage, marca, "samsung")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_teclaClientes, una_letra, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_teclaClientes, nombre, "maria")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_teclaEquipos, una_letra, "a")->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_teclaEquipos, marca, "samsung")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {

@@ -22,7 +22,24 @@ SearchIndex::Builder::Builder(qsizetype rows, qsizetype charsPerRow)
 void SearchIndex::Builder::addField(QStringView text)
 {
     const qsizetype from = m_text.size();
-    m_text.append(text);
+    bool ascii = true;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+    }
+    if (ascii) {
+        // Most stored text: lowered as it is copied, nothing allocated.
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            m_text.append(QChar(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u));
+        }
+    } else {
+        // Folded field by field: folding the whole buffer at once would shift all that follows
+        // for every letter a decomposition lengthens.
+        m_text.append(TextFold::fold(text.toString()));
+    }
     // A stored text holding one of the marks would shift every row after it.
     for (qsizetype i = from, n = m_text.size(); i < n; ++i) {
         if (m_text.at(i) == kField || m_text.at(i) == kRow)
@@ -44,9 +61,7 @@ SearchIndex SearchIndex::Builder::build() &&
     if (m_fieldOpen)
         endRow();
     SearchIndex index;
-    // Folded all at once: one pass, a couple of allocations, whatever the number of rows. Folding
-    // works letter by letter and leaves the marks alone, so the rows come out in the same order.
-    index.m_text = TextFold::fold(m_text);
+    index.m_text = std::move(m_text);
     m_text = QString();
     index.m_starts.reserve(m_rows + 1);
     index.m_starts.append(0);
