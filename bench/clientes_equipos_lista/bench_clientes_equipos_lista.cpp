@@ -20,6 +20,7 @@
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/pages/equipos_page.h"
 
+#include <QAccessible>
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
@@ -90,6 +91,8 @@ template <typename Page> void BM_tecla(benchmark::State &state, const char *text
         state.ResumeTiming();
     }
     state.counters["encontrados"] = filas;
+    // Whether assistive technology was listening (QT_ACCESSIBILITY=1 with the bus up).
+    state.counters["accesibilidad"] = QAccessible::isActive() ? 1 : 0;
 }
 
 void BM_teclaClientes(benchmark::State &state, const char *texto)
