@@ -75,7 +75,7 @@ void BM_getProductosPaginados(benchmark::State &state)
     std::optional<SQLiteService::ClaveProducto> despues;
     if (offset > 0) {
         const RowList filas = SQLiteService::database().rawQuery(
-            QStringLiteral("SELECT nombre, id FROM inventario ORDER BY nombre, id LIMIT 1 OFFSET ?"), {offset - 1});
+            QStringLiteral("SELECT nombre, id FROM inventario ORDER BY fold_text(nombre), nombre, id LIMIT 1 OFFSET ?"), {offset - 1});
         despues = SQLiteService::ClaveProducto{.nombre = filas.value(0).value(QStringLiteral("nombre")).toString(),
                                                .id = filas.value(0).value(QStringLiteral("id")).toLongLong()};
     }

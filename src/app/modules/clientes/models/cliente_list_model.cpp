@@ -1,7 +1,10 @@
 #include "modules/clientes/models/cliente_list_model.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/utils/iniciales.h"
+#include "core/utils/text_fold.h"
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -119,6 +122,8 @@ void ClienteListModel::cargarClientes()
     SQLiteService::leerClientesParaLista(
         [&todos](qsizetype n) { Database::reserveRows(todos, n); },
         [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
+    // The lists' order of names: case and accents aside, then the exact name.
+    TextFold::sortByName(todos, [](const Fila &f) -> const QString & { return f.nombre; });
     ultima = {.sello = sello, .datos = datos};
     _ponerDatos(std::move(datos));
 }
@@ -189,10 +194,6 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 
 QString ClienteListModel::inicial(const QString &nombre)
 {
-    const QString limpio = nombre.trimmed();
-    if (limpio.isEmpty())
-        return QStringLiteral("?");
-    // A letter outside the basic plane takes two UTF-16 units.
-    const qsizetype largo = limpio.at(0).isHighSurrogate() && limpio.size() > 1 ? 2 : 1;
-    return limpio.left(largo).toUpper();
+    const QString letra = Iniciales::primeraLetra(nombre);
+    return letra.isEmpty() ? QStringLiteral("?") : letra;
 }

@@ -9,10 +9,10 @@
 #include <memory>
 #include <optional>
 
-// The customer list's rows: every customer as SQLiteService::getClientes reads them, and the
-// ones that the search text keeps. The search ignores case, accents (TextFold) and surrounding
-// blanks and looks for the text anywhere in the name, the phone or the e-mail (not in the surname,
-// the address, the notes or the fiscal columns). A new search that extends the previous one only
+// The customer list's rows: every customer by name (case and accents aside), and the ones that
+// the search text keeps. The search ignores case, accents and surrounding blanks (TextFold) and
+// looks for the text anywhere in the name, the phone or the e-mail (not in the surname, the
+// address, the notes or the fiscal columns). A new search that extends the previous one only
 // looks at the rows still shown, so typing stays fast with tens of thousands of customers.
 //
 // The rows read are kept for the whole program with the database's change stamp: a load while no
@@ -28,7 +28,7 @@ public:
         NombreRole,                // text ("" when the column is empty)
         TelefonoRole,              // text, "" when none
         EmailRole,                 // text, "" when none
-        InicialRole,               // first character of the trimmed name in upper case, "?" when blank
+        InicialRole,               // first letter of the trimmed name in upper case, "?" when it has none
     };
 
     // Which empty view the list shows when no row is shown.
@@ -46,9 +46,9 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer (the list's columns) and shows them, unless the database has not
-    // changed since the last read (then those rows are shown). Raises the read's error, leaving
-    // the rows as they were.
+    // Reads every customer (the list's columns) and shows them by name, case and accents aside,
+    // unless the database has not changed since the last read (then those rows are shown). Raises
+    // the read's error, leaving the rows as they were.
     void cargarClientes();
 
     // The search text as typed; the rows shown follow it at once.

@@ -45,8 +45,8 @@ public:
     // is what a read would give and nothing is read.
     Result<void> cargarEquipos();
     // The devices of equipos() whose type, brand, model, serial number or customer name contains
-    // the text, ignoring case and accents (TextFold; the text is not trimmed). Empty text answers
-    // equipos().
+    // the text, case and accents aside for every letter (the text is not trimmed). Empty text
+    // answers equipos().
     QList<Equipo> buscarEquipos(const QString &texto) const;
     // Positions in equipos() of what buscarEquipos answers, in the same order.
     QList<qsizetype> indicesBusqueda(const QString &texto) const;
