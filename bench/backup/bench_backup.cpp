@@ -11,6 +11,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -110,6 +111,23 @@ int main(int argc, char *argv[])
     std::printf("database: %.1f MB, %lld rows, generated in %.1f s\n", dbBytes / 1048576.0, rows, t.elapsed() / 1000.0);
     std::printf("resident before backup: %lld MB\n", procStatus("VmRSS:") / 1024);
 
+    // The same work by the shell tools, on the same file, for the ratio: a copy through SQLite's
+    // backup, then its Base64 (when both tools are installed).
+    qint64 shellMs = -1;
+    {
+        const QString copy = QDir(work.path()).filePath(QStringLiteral("shell.db"));
+        const QString encoded = QDir(work.path()).filePath(QStringLiteral("shell.b64"));
+        t.restart();
+        const int backupRc = QProcess::execute(QStringLiteral("sqlite3"), {db.path(), QStringLiteral(".backup ") + copy});
+        QProcess base64;
+        base64.setStandardOutputFile(encoded);
+        base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), copy});
+        if (backupRc == 0 && base64.waitForFinished(-1) && base64.exitCode() == 0)
+            shellMs = t.elapsed();
+        QFile::remove(copy);
+        QFile::remove(encoded);
+    }
+
     const BackupService service;
     const QString backupFile = QDir(work.path()).filePath(QStringLiteral("bench.quorvbackup"));
     resetPeak();
@@ -119,6 +137,9 @@ int main(int argc, char *argv[])
     const qint64 backupPeak = procStatus("VmHWM:");
     std::printf("backup:  %.2f s, file %.1f MB, peak resident %lld MB, longest event-loop stall %lld ms\n",
                 backupMs / 1000.0, QFileInfo(backupFile).size() / 1048576.0, backupPeak / 1024, backupStall);
+    if (shellMs > 0)
+        std::printf("shell (sqlite3 .backup + base64): %.2f s; backup / shell = %.2f\n", shellMs / 1000.0,
+                    double(backupMs) / double(shellMs));
 
     const qint64 before = countClientes();
     db.remove("clientes", "id % 2 = 0");

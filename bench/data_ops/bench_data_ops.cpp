@@ -71,15 +71,23 @@ void BM_getProductosPaginados(benchmark::State &state)
     static const int productos = WorkshopGenerator::rowCount(QStringLiteral("inventario"));
     const int ultima = std::max(0, productos - SQLiteService::kTamanoPaginaProductos);
     const int offset = int(qint64(ultima) * state.range(0) / 1000);
+    // The page is asked for as the list asks for it: after the key of the row before it.
+    std::optional<SQLiteService::ClaveProducto> despues;
+    if (offset > 0) {
+        const RowList filas = SQLiteService::database().rawQuery(
+            QStringLiteral("SELECT nombre, id FROM inventario ORDER BY fold_text(nombre), nombre, id LIMIT 1 OFFSET ?"), {offset - 1});
+        despues = SQLiteService::ClaveProducto{.nombre = filas.value(0).value(QStringLiteral("nombre")).toString(),
+                                               .id = filas.value(0).value(QStringLiteral("id")).toLongLong()};
+    }
     for (auto _ : state)
-        benchmark::DoNotOptimize(SQLiteService::getProductosPaginados(offset).size());
+        benchmark::DoNotOptimize(SQLiteService::getProductosPaginados(despues).size());
 }
 
 void BM_getProductosPaginadosBusqueda(benchmark::State &state)
 {
     const QString busqueda = QStringLiteral("pantalla");
     for (auto _ : state)
-        benchmark::DoNotOptimize(SQLiteService::getProductosPaginados(0, busqueda).size());
+        benchmark::DoNotOptimize(SQLiteService::getProductosPaginados(std::nullopt, busqueda).size());
 }
 
 void BM_contarProductos(benchmark::State &state)

@@ -14,3 +14,47 @@ inline int contarFilas(const QString &tabla)
                    .value(QStringLiteral("n"))
                    .toLongLong());
 }
+
+#include <QByteArray>
+#include <QFile>
+#include <sqlite3.h>
+
+// Counts the statements the shared connection starts that read from `tabla` while it lives:
+// whether a page read its rows again or showed those it kept.
+class LecturasDeTabla {
+public:
+    explicit LecturasDeTabla(const char *tabla) : m_handle(SQLiteService::database().handle()), m_tabla(tabla)
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &LecturasDeTabla::_traza, this);
+    }
+    ~LecturasDeTabla() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    LecturasDeTabla(const LecturasDeTabla &) = delete;
+    LecturasDeTabla &operator=(const LecturasDeTabla &) = delete;
+
+    int lecturas() const { return m_lecturas; }
+
+private:
+    static int _traza(unsigned, void *contexto, void *sentencia, void *)
+    {
+        auto *self = static_cast<LecturasDeTabla *>(contexto);
+        const QByteArray sql(sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia)));
+        if (sql.startsWith("SELECT") && (sql.contains("FROM " + self->m_tabla + ' ') || sql.endsWith("FROM " + self->m_tabla)))
+            ++self->m_lecturas;
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    QByteArray m_tabla;
+    int m_lecturas = 0;
+};
+
+// Runs `sql` over a connection of its own, as another program would, and commits it.
+inline bool escribirDesdeOtraConexion(const char *sql)
+{
+    sqlite3 *otra = nullptr;
+    const QByteArray ruta = QFile::encodeName(SQLiteService::databasePath());
+    bool ok = sqlite3_open_v2(ruta.constData(), &otra, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK &&
+              sqlite3_exec(otra, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(otra);
+    return ok;
+}

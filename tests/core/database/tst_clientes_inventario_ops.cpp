@@ -152,18 +152,73 @@ private Q_SLOTS:
                 SQLiteService::insertProducto(
                     QVariantMap{{"nombre", QStringLiteral("P%1").arg(i, 3, 10, QLatin1Char('0'))}, {"precio_venta", 1}});
         });
-        const QList<Producto> primera = SQLiteService::getProductosPaginados(0);
+        const QList<Producto> primera = SQLiteService::getProductosPaginados();
         QCOMPARE(primera.size(), 50);
         QCOMPARE(primera.first().nombre, QStringLiteral("P001"));
-        const QList<Producto> segunda = SQLiteService::getProductosPaginados(50);
+        const QList<Producto> segunda = SQLiteService::getProductosPaginados(SQLiteService::claveProducto(primera.last()));
         QCOMPARE(segunda.size(), 50);
         QCOMPARE(segunda.first().nombre, QStringLiteral("P051"));
         QCOMPARE(segunda.last().nombre, QStringLiteral("P100"));
-        const QList<Producto> tercera = SQLiteService::getProductosPaginados(100, QString());
+        const QList<Producto> tercera =
+            SQLiteService::getProductosPaginados(SQLiteService::claveProducto(segunda.last()), QString());
         QCOMPARE(tercera.size(), 20);
         QCOMPARE(tercera.last().nombre, QStringLiteral("P120"));
         QCOMPARE(SQLiteService::contarProductos(), 120);
         QCOMPARE(SQLiteService::getProductos().size(), 120);
+    }
+
+    // Page after page, with names repeated across page ends, a search and a stock filter: every
+    // matching product comes exactly once, in the order of one full sorted read.
+    void productPagesCoverEveryRowOnce_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<int>("filtro");
+        QTest::newRow("every product") << QString() << int(FiltroStock::todos);
+        QTest::newRow("search") << QStringLiteral("cable") << int(FiltroStock::todos);
+        QTest::newRow("stock filter") << QString() << int(FiltroStock::sinStock);
+        QTest::newRow("search and filter") << QStringLiteral("a") << int(FiltroStock::sinStock);
+    }
+
+    void productPagesCoverEveryRowOnce()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(int, filtro);
+        TestWorkspace ws;
+        db().transaction([] {
+            // Many products share each name, so page ends fall inside runs of equal names.
+            const char *nombres[] = {"Cable", "Batería", "cable", "Zócalo", "Antena"};
+            for (int i = 0; i < 260; ++i)
+                SQLiteService::insertProducto(QVariantMap{{"nombre", QString::fromUtf8(nombres[(i * 7) % 5])},
+                                                          {"stock_actual", i % 3},
+                                                          {"precio_venta", 1}});
+        });
+        const std::optional<QString> texto = busqueda.isEmpty() ? std::nullopt : std::optional(busqueda);
+        QList<qint64> paginado;
+        std::optional<SQLiteService::ClaveProducto> despues;
+        for (int vuelta = 0; vuelta < 20; ++vuelta) {
+            const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, texto, FiltroStock(filtro));
+            for (const Producto &p : pagina)
+                paginado << *p.id;
+            if (pagina.size() < SQLiteService::kTamanoPaginaProductos)
+                break;
+            despues = SQLiteService::claveProducto(pagina.last());
+        }
+        QList<qint64> esperado;
+        QList<Producto> todos = SQLiteService::getProductos();
+        // Folded name, then the exact name, then the id; each compared as its UTF-8 bytes.
+        const auto clave = [](const Producto &p) {
+            return std::tuple(TextFold::fold(p.nombre).toUtf8(), p.nombre.toUtf8(), *p.id);
+        };
+        std::sort(todos.begin(), todos.end(), [&](const Producto &a, const Producto &b) { return clave(a) < clave(b); });
+        for (const Producto &p : std::as_const(todos)) {
+            const bool coincide = !texto || TextFold::fold(p.nombre).contains(TextFold::fold(*texto));
+            const bool enFiltro = FiltroStock(filtro) == FiltroStock::todos || p.stockActual <= 0;
+            if (coincide && enFiltro)
+                esperado << *p.id;
+        }
+        QVERIFY(esperado.size() > SQLiteService::kTamanoPaginaProductos);
+        QCOMPARE(paginado, esperado);
+        QCOMPARE(SQLiteService::contarProductos(texto, FiltroStock(filtro)), esperado.size());
     }
 
     void productSearch_data()
@@ -190,7 +245,7 @@ private Q_SLOTS:
         SQLiteService::insertProducto(
             QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}, {"precio_venta", 10}});
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"precio_venta", 10}});
-        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, busqueda)), esperados);
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, busqueda)), esperados);
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
     }
 
@@ -210,7 +265,7 @@ private Q_SLOTS:
                                      {"updated_at", IsoDate::now()}});
         const auto nombres = [](FiltroStock f) {
             QStringList out;
-            for (const Producto &p : SQLiteService::getProductosPaginados(0, std::nullopt, f))
+            for (const Producto &p : SQLiteService::getProductosPaginados(std::nullopt, std::nullopt, f))
                 out << p.nombre;
             return out;
         };
@@ -240,7 +295,7 @@ private Q_SLOTS:
         if (encontrado)
             esperados << guardado << QStringLiteral("Otro");
         TextFold::sortByName(esperados, [](const QString &n) { return n; });
-        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, buscado)), esperados);
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, buscado)), esperados);
         QCOMPARE(SQLiteService::contarProductos(buscado), esperados.size());
     }
 
@@ -251,9 +306,9 @@ private Q_SLOTS:
         for (const char *n : {"Batería Samsung", "batería LG", "Batería iPhone", "Ñandú", "Nube", "Zócalo", "Ábaco"})
             SQLiteService::insertProducto(QVariantMap{{"nombre", n}, {"precio_venta", 1}});
         const QStringList orden{"Ábaco", "Batería iPhone", "batería LG", "Batería Samsung", "Ñandú", "Nube", "Zócalo"};
-        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0)), orden);
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados()), orden);
         QCOMPARE(nombres(SQLiteService::getProductos()), orden);
-        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, QStringLiteral("bat"))), orden.mid(1, 3));
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, QStringLiteral("bat"))), orden.mid(1, 3));
     }
 
     void productWrites()

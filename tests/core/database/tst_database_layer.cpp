@@ -4,6 +4,7 @@
 #include "support/test_workspace.h"
 
 #include <QtTest>
+#include <sqlite3.h>
 
 class TstDatabaseLayer : public QObject {
     Q_OBJECT
@@ -295,6 +296,70 @@ private Q_SLOTS:
         std::sort(inMemory.begin(), inMemory.end(),
                   [](const QString &a, const QString &b) { return TextFold::compare(a, b) < 0; });
         QCOMPARE(inMemory, sorted);
+    }
+
+    // Equal stamps promise that no row changed in between; every kind of write moves the stamp.
+    void changeStampMovesWithEveryWrite_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("moves");
+        QTest::newRow("read") << "read" << false;
+        QTest::newRow("update that matches no row") << "update none" << false;
+        QTest::newRow("insert") << "insert" << true;
+        QTest::newRow("update") << "update" << true;
+        QTest::newRow("delete") << "delete" << true;
+        QTest::newRow("committed transaction") << "commit" << true;
+        QTest::newRow("rolled-back transaction") << "rollback" << true;
+        QTest::newRow("another connection's commit") << "other" << true;
+        QTest::newRow("connection opened again") << "reopen" << true;
+    }
+
+    void changeStampMovesWithEveryWrite()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, moves);
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->insert("t", {{"n", 1}});
+        const std::optional<Database::ChangeStamp> before = db->changeStamp();
+        QVERIFY(before);
+        QVERIFY(db->changeStamp() == before);
+
+        if (action == "read") {
+            QCOMPARE(db->rawQuery("SELECT * FROM t").size(), 1);
+        } else if (action == "update none") {
+            QCOMPARE(db->update("t", {{"n", 2}}, "id = ?", {99}), 0);
+        } else if (action == "insert") {
+            db->insert("t", {{"n", 2}});
+        } else if (action == "update") {
+            db->update("t", {{"n", 2}}, "id = ?", {1});
+        } else if (action == "delete") {
+            db->remove("t", "id = ?", {1});
+        } else if (action == "commit") {
+            db->transaction([&] {
+                db->insert("t", {{"n", 2}});
+                // Inside a transaction nothing is promised: it may still be rolled back.
+                QVERIFY(!db->changeStamp());
+            });
+        } else if (action == "rollback") {
+            QVERIFY_THROWS_EXCEPTION(std::runtime_error, db->transaction([&] {
+                db->insert("t", {{"n", 2}});
+                throw std::runtime_error("stop");
+            }));
+        } else if (action == "other") {
+            sqlite3 *other = nullptr;
+            QCOMPARE(sqlite3_open(QFile::encodeName(ws.filePath("scratch.db")).constData(), &other), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(other, "UPDATE t SET n = 5", nullptr, nullptr, nullptr), SQLITE_OK);
+            sqlite3_close(other);
+        } else if (action == "reopen") {
+            db->close();
+            QVERIFY(!db->changeStamp());
+            db.reset();
+            db = openScratch(ws);
+        }
+        const std::optional<Database::ChangeStamp> after = db->changeStamp();
+        QVERIFY(after);
+        QCOMPARE(after != before, moves);
     }
 
     void singleInstancePerPath()

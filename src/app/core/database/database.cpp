@@ -213,6 +213,8 @@ void Database::openHandle(bool readOnly)
         throw DatabaseException(QStringLiteral("open_failed ") + m_path + QStringLiteral(": ") + msg, rc);
     }
     m_db = db;
+    static std::atomic<quint64> connections{0};
+    m_connectionSerial = ++connections;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &Database::onBusy, this);
     sqlite3_create_function_v2(m_db, "unicode_lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
@@ -633,6 +635,7 @@ void Database::rollback()
         return;
     }
     --m_txDepth;
+    ++m_rollbacks;
     // A rollback must not throw over the error being propagated.
     if (m_txDepth == 0) {
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -640,6 +643,23 @@ void Database::rollback()
         const QByteArray sp = QStringLiteral("quorvex_sp%1").arg(m_txDepth).toUtf8();
         sqlite3_exec(m_db, ("ROLLBACK TO " + sp).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_db, ("RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
+    }
+}
+
+std::optional<Database::ChangeStamp> Database::changeStamp()
+{
+    if (!m_db || m_txDepth > 0 || !sqlite3_get_autocommit(m_db))
+        return std::nullopt;
+    try {
+        ChangeStamp stamp{.connection = m_connectionSerial,
+                          .ownChanges = sqlite3_total_changes64(m_db),
+                          .rollbacks = m_rollbacks};
+        // Commits of other connections; ours leave it alone (they count in ownChanges).
+        forEachRow(QStringLiteral("PRAGMA data_version"), {},
+                   [&stamp](const ResultRow &row) { stamp.otherCommits = row.toInt64(0); });
+        return stamp;
+    } catch (const std::exception &) {
+        return std::nullopt;
     }
 }
 

@@ -220,6 +220,21 @@ public:
     int userVersion();
     void setUserVersion(int version);
 
+    // Where the data stood at one moment: two equal stamps of an open connection mean no row
+    // has changed in between, so a list kept in memory may be shown again without reading it.
+    // It moves with every row this connection writes (also inside a transaction rolled back
+    // later), every commit of another connection or program, and every new connection.
+    struct ChangeStamp {
+        quint64 connection = 0;
+        qint64 ownChanges = 0;
+        qint64 otherCommits = 0;
+        quint64 rollbacks = 0;
+        friend bool operator==(const ChangeStamp &, const ChangeStamp &) = default;
+    };
+    // None while the connection is closed, while a transaction is open (what it wrote may still
+    // be rolled back) or when the file cannot be read: the caller reads as if all had changed.
+    std::optional<ChangeStamp> changeStamp();
+
 private:
     explicit Database(QString path);
     // The statement of query() and its arguments.
@@ -250,6 +265,8 @@ private:
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
     quint64 m_txSerial = 0;
+    quint64 m_connectionSerial = 0;
+    quint64 m_rollbacks = 0;
     qint64 m_busySinceMs = -1; // steady clock, at the first wait of the current operation
     QHash<QString, sqlite3_stmt *> m_cache;
     QList<QString> m_cacheOrder;

@@ -43,6 +43,9 @@ public:
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
+    // Where the shared connection's data stands (Database::changeStamp); none when no connection
+    // is open. Lists kept in memory between page visits compare it to skip reading again.
+    static std::optional<Database::ChangeStamp> changeStamp() { return s_db ? s_db->changeStamp() : std::nullopt; }
     // The open file can only be read (its permissions, its folder's, or a newer file format):
     // every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
     static bool soloLectura();
@@ -174,10 +177,18 @@ public:
     static constexpr int kTamanoPaginaProductos = 50;
     // Every product by name, case and accents aside (typed list load).
     static QList<Producto> getProductos();
-    // At most 50 products by name (case and accents aside) from `offset`; a non-empty search
-    // text keeps the products whose name or internal code contains it, case and accents aside
-    // for every letter, and the stock filter keeps those in its stock state.
-    static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
+    // Where a page of products ends: the next page starts after this key (the last row's).
+    struct ClaveProducto {
+        QString nombre;
+        qint64 id = 0;
+    };
+    static ClaveProducto claveProducto(const Producto &p) { return {.nombre = p.nombre, .id = p.id.value_or(0)}; }
+    // At most 50 products by name (case and accents aside, then the exact text, then the id), the
+    // first page or the one after `despuesDe`; a non-empty search text keeps the products whose
+    // name or internal code contains it, case and accents aside for every letter, and the stock
+    // filter keeps those in its stock state.
+    static QList<Producto> getProductosPaginados(const std::optional<ClaveProducto> &despuesDe = std::nullopt,
+                                                 const std::optional<QString> &busqueda = std::nullopt,
                                                  FiltroStock filtro = FiltroStock::todos);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
                                FiltroStock filtro = FiltroStock::todos);

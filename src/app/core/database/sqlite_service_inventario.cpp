@@ -32,23 +32,31 @@ QList<Producto> SQLiteService::getProductos()
     return productos;
 }
 
-QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
+QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClaveProducto> &despuesDe,
+                                                    const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
+    QVariantList args = o.whereArgs;
+    // Each page starts after the sort key of the last row shown (the id last, so the order is
+    // total): a deep page reads no more than the first one, where OFFSET would sort and skip all
+    // the rows before it.
+    if (despuesDe) {
+        const QString clave = QStringLiteral("(fold_text(nombre), nombre, id) > (?, ?, ?)");
+        o.where = o.where.isEmpty() ? clave : o.where + QStringLiteral(" AND ") + clave;
+        args << TextFold::fold(despuesDe->nombre) << despuesDe->nombre << despuesDe->id;
+    }
     // The page is chosen by sorting only names and ids (no index orders products by name), then
-    // its rows are read whole: deep pages cost a fifth of sorting every full row. Names sort as
-    // in every list: case and accents aside ("Batería iPhone" before "Batería Samsung"), the
-    // exact text breaking ties. Each name is folded once (fold_text) and the folded texts are
-    // compared as bytes, which keeps a deep page ten times cheaper than the FOLDED collation,
-    // which folds at every comparison.
+    // its rows are read whole. Names sort as in every list: case and accents aside ("Batería
+    // iPhone" before "Batería Samsung"), the exact text breaking ties, then the id. Each name is
+    // folded once (fold_text) and the folded texts are compared as bytes, far cheaper than the
+    // FOLDED collation, which folds at every comparison.
     QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
-    sql += QStringLiteral(" ORDER BY fold_text(nombre), nombre LIMIT ? OFFSET ?) ORDER BY fold_text(nombre), nombre");
-    QVariantList args = o.whereArgs;
-    args << kTamanoPaginaProductos << offset;
+    sql += QStringLiteral(" ORDER BY fold_text(nombre), nombre, id LIMIT ?) ORDER BY fold_text(nombre), nombre, id");
+    args << kTamanoPaginaProductos;
     return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
 }
 

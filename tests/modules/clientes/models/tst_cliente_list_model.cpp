@@ -67,6 +67,8 @@ private Q_SLOTS:
             << "  AN " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
         QTest::newRow("accented upper case") << "ñandú" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("accents folded") << "jose nandu" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
+        QTest::newRow("accent typed, none stored") << "MARÍANO" << QStringList{"Mariano"} << "1 de 5";
+        QTest::newRow("field marks match nothing") << QString(QChar(0x1F)) << QStringList{} << "0 de 5";
         QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María", "Zoe"} << "2 de 5";
         QTest::newRow("phone with its separators") << "2 400" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";

@@ -8,6 +8,7 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
+#include "modules/clientes/providers/cliente_provider.h"
 #include "shared/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "shared/widgets/badge.h"
@@ -203,6 +204,80 @@ private Q_SLOTS:
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
         QCOMPARE(page->body()->currentWidget(), page->listView());
         SQLiteService::initDB();
+    }
+
+    // What the list shows after each kind of write, on a return to the page or on "Actualizar",
+    // is what a fresh read gives; with no write in between, a return reads nothing.
+    void listaIgualAUnaLecturaNueva_data()
+    {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<bool>("conActualizar");
+        QTest::newRow("nothing written, return") << "nada" << false;
+        QTest::newRow("nothing written, refresh") << "nada" << true;
+        QTest::newRow("created by the holder") << "crear" << false;
+        QTest::newRow("renamed by the holder") << "renombrar" << false;
+        QTest::newRow("deleted by the holder") << "eliminar" << false;
+        QTest::newRow("written by the service") << "servicio" << false;
+        QTest::newRow("another connection inserts") << "otra insertar" << true;
+        QTest::newRow("another connection renames") << "otra renombrar" << true;
+        QTest::newRow("another connection deletes") << "otra eliminar" << true;
+    }
+
+    void listaIgualAUnaLecturaNueva()
+    {
+        QFETCH(QString, escritura);
+        QFETCH(bool, conActualizar);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        sembrarBusqueda();
+        const qint64 ana = 1;
+        ClientesPage *page = abrirLista(f);
+        QVERIFY(page);
+        QCOMPARE(page->model()->totalClientes(), 4);
+
+        ClienteProvider &holder = f.providers.clientes();
+        if (escritura == "crear")
+            QVERIFY(holder.crearCliente({{"nombre", "Ñoño"}, {"telefono", "091"}}).isSuccess());
+        else if (escritura == "renombrar")
+            QVERIFY(holder.actualizarCliente(ana, {{"nombre", "Zulema"}, {"email", "z@correo.uy"}}).isSuccess());
+        else if (escritura == "eliminar")
+            QVERIFY(holder.eliminarCliente(ana).isSuccess());
+        else if (escritura == "servicio")
+            cliente(QStringLiteral("Beatriz"), {{"telefono", "092"}});
+        else if (escritura == "otra insertar")
+            QVERIFY(escribirDesdeOtraConexion("INSERT INTO clientes (nombre, apellido, telefono) VALUES ('Abel', '', '093')"));
+        else if (escritura == "otra renombrar")
+            QVERIFY(escribirDesdeOtraConexion("UPDATE clientes SET nombre = 'Zoilo', telefono = '094' WHERE id = 1"));
+        else if (escritura == "otra eliminar")
+            QVERIFY(escribirDesdeOtraConexion("DELETE FROM clientes WHERE id = 1"));
+
+        LecturasDeTabla lecturas("clientes");
+        if (conActualizar) {
+            page->refreshButton()->click();
+        } else {
+            f.router.go(QStringLiteral("/clientes/nuevo"));
+            page = abrirLista(f);
+            QVERIFY(page);
+        }
+        // A load is a count and the rows; nothing at all when the rows kept are still current.
+        QCOMPARE(lecturas.lecturas() > 0, escritura != "nada");
+
+        QStringList nombres;
+        QList<qint64> ids;
+        for (const Cliente &c : SQLiteService::getClientesParaLista()) {
+            nombres << c.nombre;
+            ids << c.id.value_or(0);
+        }
+        QCOMPARE(textosColumna(*page->model()), nombres);
+        QList<qint64> idsMostrados;
+        for (int i = 0; i < page->model()->rowCount(); ++i)
+            idsMostrados << *page->model()->idEnFila(i);
+        QCOMPARE(idsMostrados, ids);
+        QCOMPARE(page->counterBadge()->text(), QString::number(nombres.size()));
+        // The search runs over the rows shown.
+        escribir(page->searchField(), QStringLiteral("09"));
+        for (int i = 0; i < page->model()->rowCount(); ++i)
+            QVERIFY(!page->model()->index(i).data(ClienteListModel::TelefonoRole).toString().isEmpty());
     }
 
     void exportarSinClientes()

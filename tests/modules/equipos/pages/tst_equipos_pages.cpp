@@ -24,6 +24,7 @@
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "support/bd_prueba.h"
 #include "support/confirmacion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
@@ -181,6 +182,9 @@ private Q_SLOTS:
         QTest::newRow("tipo, en orden de creación")
             << "l" << QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"};
         QTest::newRow("sin coincidencias") << "zzz" << QStringList{};
+        QTest::newRow("acentos y mayúsculas plegados") << "LUCIA FERNANDEZ" << QStringList{"Laptop - Lenovo T14"};
+        QTest::newRow("acento escrito, ninguno guardado") << "sámsung" << QStringList{"Celular - Samsung Galaxy S23"};
+        QTest::newRow("no cruza de un campo al siguiente") << "t14sn" << QStringList{};
     }
 
     void listSearchesByBrandModelSerialAndCustomer()
@@ -208,6 +212,92 @@ private Q_SLOTS:
         // Clearing the field shows every device again, newest first.
         page->campoBusqueda()->clear();
         QCOMPARE(textosColumna(*page->modelo()), (QStringList{"Celular - Samsung Galaxy S23", "Laptop - Lenovo T14"}));
+    }
+
+    // What the list shows after each kind of write, on a return to the page or on the refresh
+    // button, is what a fresh read gives; with no write in between, a return reads nothing.
+    void listEqualsAFreshRead_data()
+    {
+        QTest::addColumn<QString>("escritura");
+        QTest::addColumn<bool>("conRefrescar");
+        QTest::newRow("nothing written, return") << "nada" << false;
+        QTest::newRow("nothing written, refresh") << "nada" << true;
+        QTest::newRow("created by the holder") << "crear" << false;
+        QTest::newRow("edited by the holder") << "editar" << false;
+        QTest::newRow("deleted by the holder") << "eliminar" << false;
+        QTest::newRow("customer renamed by its holder") << "renombrar cliente" << false;
+        QTest::newRow("another connection inserts") << "otra insertar" << true;
+        QTest::newRow("another connection edits") << "otra editar" << true;
+        QTest::newRow("another connection renames the customer") << "otra renombrar" << true;
+        QTest::newRow("another connection deletes") << "otra eliminar" << true;
+    }
+
+    void listEqualsAFreshRead()
+    {
+        QFETCH(QString, escritura);
+        QFETCH(bool, conRefrescar);
+        Entorno e;
+        e.admin();
+        const qint64 lucia = cliente("Lucía", "Fernández");
+        const qint64 laptop = equipo(lucia, "Laptop", "Lenovo", "T14", "SN-77X", "2024-01-01T10:00:00.000");
+        equipo(cliente("Pedro", "Gómez"), "Celular", "Samsung", "Galaxy S23", {}, "2024-02-01T10:00:00.000");
+        EquiposPage *page = e.abrirLista();
+        QVERIFY(page);
+        QCOMPARE(page->modelo()->rowCount(), 2);
+
+        EquipoProvider &holder = e.providers.equipos();
+        if (escritura == "crear") {
+            Equipo nuevo;
+            nuevo.clienteId = lucia;
+            nuevo.tipo = QStringLiteral("Tablet");
+            nuevo.marca = QStringLiteral("Apple");
+            QVERIFY(holder.crearEquipo(nuevo).isSuccess());
+        } else if (escritura == "editar") {
+            Equipo cambiado = *page->modelo()->equipoEn(page->modelo()->filaDeEquipo(laptop));
+            cambiado.modelo = QStringLiteral("X1 Carbon");
+            QVERIFY(holder.actualizarEquipo(cambiado).isSuccess());
+        } else if (escritura == "eliminar") {
+            QVERIFY(holder.eliminarEquipo(laptop).isSuccess());
+        } else if (escritura == "renombrar cliente") {
+            QVERIFY(e.providers.clientes().actualizarCliente(lucia, {{"nombre", "Luz"}}).isSuccess());
+        } else if (escritura == "otra insertar") {
+            QVERIFY(escribirDesdeOtraConexion(
+                "INSERT INTO equipos (cliente_id, tipo, marca, created_at, updated_at) "
+                "VALUES (1, 'Consola', 'Sony', '2024-03-01T10:00:00.000', '2024-03-01T10:00:00.000')"));
+        } else if (escritura == "otra editar") {
+            QVERIFY(escribirDesdeOtraConexion("UPDATE equipos SET marca = 'Dell' WHERE id = 1"));
+        } else if (escritura == "otra renombrar") {
+            QVERIFY(escribirDesdeOtraConexion("UPDATE clientes SET nombre = 'Luz' WHERE id = 1"));
+        } else if (escritura == "otra eliminar") {
+            QVERIFY(escribirDesdeOtraConexion("DELETE FROM equipos WHERE id = 1"));
+        }
+
+        LecturasDeTabla lecturas("equipos");
+        if (conRefrescar) {
+            page->botonRefrescar()->click();
+        } else {
+            e.router.go(QStringLiteral("/clientes"));
+            page = e.abrirLista();
+            QVERIFY(page);
+        }
+        // A load is a count and the rows; nothing at all when the rows kept are still current.
+        QCOMPARE(lecturas.lecturas() > 0, escritura != "nada");
+
+        QStringList esperados;
+        QStringList clientes;
+        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente()) {
+            esperados << f.equipo.descripcionCorta();
+            clientes << (f.clienteNombre.value_or(QString()) + QLatin1Char(' ') + f.clienteApellido.value_or(QString()))
+                            .trimmed();
+        }
+        QCOMPARE(textosColumna(*page->modelo()), esperados);
+        QCOMPARE(textosColumna(*page->modelo(), EquiposListModel::ClienteNombreRole), clientes);
+        // The search looks at the rows read, customer names included.
+        teclear(page->campoBusqueda(), clientes.first().left(3));
+        QVERIFY(page->modelo()->rowCount() >= 1);
+        for (int i = 0; i < page->modelo()->rowCount(); ++i)
+            QCOMPARE(page->modelo()->index(i).data(EquiposListModel::ClienteNombreRole).toString().left(3),
+                     clientes.first().left(3));
     }
 
     void listEmptyStatesAndTypeIcons()

@@ -7,6 +7,16 @@
 #include <algorithm>
 #include <numeric>
 
+namespace {
+
+// The last rows read, with where the database stood when they were read.
+template <typename D> struct UltimaLectura {
+    std::optional<Database::ChangeStamp> sello;
+    std::shared_ptr<const D> datos;
+};
+
+} // namespace
+
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
@@ -18,7 +28,7 @@ QVariant ClienteListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Fila &fila = m_todos[m_mostrados[index.row()]];
+    const Fila &fila = _todos()[m_mostrados[index.row()]];
     switch (role) {
     case Qt::DisplayRole:
     case NombreRole:
@@ -66,59 +76,62 @@ ClienteListModel::Fila ClienteListModel::_filaDe(Cliente &&c)
     return f;
 }
 
+const QList<ClienteListModel::Fila> &ClienteListModel::_todos() const
+{
+    static const QList<Fila> ninguna;
+    return m_datos ? m_datos->filas : ninguna;
+}
+
+const SearchIndex &ClienteListModel::Datos::indiceBusqueda() const
+{
+    if (!indice) {
+        SearchIndex::Builder b(filas.size(), 48);
+        for (const Fila &f : filas) {
+            b.addField(f.nombre);
+            b.addField(f.telefono);
+            b.addField(f.email);
+            b.endRow();
+        }
+        indice = std::move(b).build();
+    }
+    return *indice;
+}
+
 void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 {
-    QList<Fila> todos;
-    todos.reserve(clientes.size());
+    auto datos = std::make_shared<Datos>();
+    datos->filas.reserve(clientes.size());
     for (Cliente c : clientes)
-        todos.append(_filaDe(std::move(c)));
-    _ponerFilas(std::move(todos), false);
+        datos->filas.append(_filaDe(std::move(c)));
+    _ponerDatos(std::move(datos));
 }
 
 void ClienteListModel::cargarClientes()
 {
+    static UltimaLectura<Datos> ultima;
+    // Taken before reading: a change made during the read leaves a stamp that differs next time.
+    const std::optional<Database::ChangeStamp> sello = SQLiteService::changeStamp();
+    if (sello && ultima.datos && ultima.sello == sello) {
+        if (m_datos != ultima.datos)
+            _ponerDatos(ultima.datos);
+        return;
+    }
     // The rows are built as the statement steps: no second list of whole customer records.
-    QList<Fila> todos;
+    auto datos = std::make_shared<Datos>();
+    QList<Fila> &todos = datos->filas;
     SQLiteService::leerClientesParaLista(
         [&todos](qsizetype n) { Database::reserveRows(todos, n); },
         [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
-    _ordenarPorNombre(todos);
-    _ponerFilas(std::move(todos), true);
+    // The lists' order of names: case and accents aside, then the exact name.
+    TextFold::sortByName(todos, [](const Fila &f) -> const QString & { return f.nombre; });
+    ultima = {.sello = sello, .datos = datos};
+    _ponerDatos(std::move(datos));
 }
 
-void ClienteListModel::_ordenarPorNombre(QList<Fila> &todos)
-{
-    // The lists' order of names, case and accents aside; the folded name the order needs is the
-    // one the search looks in, so it is kept.
-    // Positions are sorted and the rows moved once: moving whole rows at every step of the sort
-    // costs more than the comparisons at fifty thousand customers.
-    QList<int> orden(todos.size());
-    for (int i = 0; i < todos.size(); ++i) {
-        todos[i].nombreBusqueda = TextFold::fold(todos[i].nombre);
-        orden[i] = i;
-    }
-    std::sort(orden.begin(), orden.end(), [&todos](int a, int b) {
-        const Fila &x = std::as_const(todos)[a];
-        const Fila &y = std::as_const(todos)[b];
-        if (const int c = x.nombreBusqueda.compare(y.nombreBusqueda); c != 0)
-            return c < 0;
-        if (const int c = x.nombre.compare(y.nombre); c != 0)
-            return c < 0;
-        return a < b;
-    });
-    QList<Fila> ordenadas;
-    ordenadas.reserve(todos.size());
-    for (const int i : std::as_const(orden))
-        ordenadas.append(std::move(todos[i]));
-    todos = std::move(ordenadas);
-}
-
-void ClienteListModel::_ponerFilas(QList<Fila> &&todos, bool nombresPlegados)
+void ClienteListModel::_ponerDatos(std::shared_ptr<const Datos> datos)
 {
     beginResetModel();
-    m_todos = std::move(todos);
-    m_busquedaLista = false;
-    m_nombresPlegados = nombresPlegados;
+    m_datos = std::move(datos);
     _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
@@ -127,77 +140,56 @@ void ClienteListModel::_ponerFilas(QList<Fila> &&todos, bool nombresPlegados)
 void ClienteListModel::setBusqueda(const QString &texto)
 {
     m_busqueda = texto;
-    const QString consulta = TextFold::fold(texto.trimmed());
-    if (consulta == m_consulta)
+    const QString recortado = texto.trimmed();
+    const QString consulta = SearchIndex::foldNeedle(recortado);
+    const bool hayConsulta = !recortado.isEmpty();
+    if (consulta == m_consulta && hayConsulta == m_hayConsulta)
         return;
     // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
     const bool soloMostrados = !m_consulta.isEmpty() && consulta.contains(m_consulta);
     beginResetModel();
     m_consulta = consulta;
+    m_hayConsulta = hayConsulta;
     _aplicarFiltro(soloMostrados);
     endResetModel();
     emit contadorCambiado();
 }
 
-bool ClienteListModel::_coincide(const Fila &fila) const
-{
-    return fila.nombreBusqueda.contains(m_consulta) || fila.telefonoBusqueda.contains(m_consulta) ||
-           fila.emailBusqueda.contains(m_consulta);
-}
-
-void ClienteListModel::_prepararBusqueda()
-{
-    if (m_busquedaLista)
-        return;
-    for (Fila &f : m_todos) {
-        if (!m_nombresPlegados)
-            f.nombreBusqueda = TextFold::fold(f.nombre);
-        f.telefonoBusqueda = TextFold::fold(f.telefono);
-        f.emailBusqueda = TextFold::fold(f.email);
-    }
-    m_nombresPlegados = true;
-    m_busquedaLista = true;
-}
-
 void ClienteListModel::_aplicarFiltro(bool soloMostrados)
 {
-    QList<int> mostrados;
-    if (!m_consulta.isEmpty())
-        _prepararBusqueda();
-    if (m_consulta.isEmpty()) {
-        mostrados.resize(m_todos.size());
-        std::iota(mostrados.begin(), mostrados.end(), 0);
+    const qsizetype total = _todos().size();
+    if (!m_hayConsulta) {
+        m_mostrados.resize(total);
+        std::iota(m_mostrados.begin(), m_mostrados.end(), qsizetype(0));
+    } else if (m_consulta.isEmpty()) {
+        m_mostrados.clear(); // a text no stored row can hold
     } else if (soloMostrados) {
-        for (int i : std::as_const(m_mostrados))
-            if (_coincide(m_todos[i]))
-                mostrados.append(i);
+        m_mostrados = m_datos->indiceBusqueda().find(m_consulta, m_mostrados);
     } else {
-        for (int i = 0; i < m_todos.size(); ++i)
-            if (_coincide(m_todos[i]))
-                mostrados.append(i);
+        m_mostrados = m_datos->indiceBusqueda().find(m_consulta);
     }
-    m_mostrados = std::move(mostrados);
 }
 
 QString ClienteListModel::textoContador() const
 {
-    if (m_mostrados.size() == m_todos.size())
-        return QString::number(m_todos.size());
-    return QStringLiteral("%1 de %2").arg(m_mostrados.size()).arg(m_todos.size());
+    const qsizetype total = _todos().size();
+    if (m_mostrados.size() == total)
+        return QString::number(total);
+    return QStringLiteral("%1 de %2").arg(m_mostrados.size()).arg(total);
 }
 
 ClienteListModel::EstadoVacio ClienteListModel::estadoVacio() const
 {
     if (!m_mostrados.isEmpty())
         return EstadoVacio::Ninguno;
-    return m_todos.isEmpty() ? EstadoVacio::SinClientes : EstadoVacio::SinCoincidencias;
+    return _todos().isEmpty() ? EstadoVacio::SinClientes : EstadoVacio::SinCoincidencias;
 }
 
 std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 {
     if (fila < 0 || fila >= m_mostrados.size())
         return std::nullopt;
-    return m_todos[m_mostrados[fila]].id;
+    return _todos()[m_mostrados[fila]].id;
 }
 
 QString ClienteListModel::inicial(const QString &nombre)

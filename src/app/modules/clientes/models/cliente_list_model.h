@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/utils/search_index.h"
 #include "shared/models/cliente.h"
 
 #include <QAbstractListModel>
 #include <QList>
 #include <QString>
+#include <memory>
 #include <optional>
 
 // The customer list's rows: every customer by name (case and accents aside), and the ones that
@@ -12,6 +14,10 @@
 // looks for the text anywhere in the name, the phone or the e-mail (not in the surname, the
 // address, the notes or the fiscal columns). A new search that extends the previous one only
 // looks at the rows still shown, so typing stays fast with tens of thousands of customers.
+//
+// The rows read are kept for the whole program with the database's change stamp: a load while no
+// row of the database has changed since (a page opened again, "Actualizar") shares those rows
+// instead of reading them again.
 //
 // Rows answer their name as Qt::DisplayRole; the other parts of a row come through the roles below.
 class ClienteListModel : public QAbstractListModel {
@@ -40,15 +46,16 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer (the list's columns) and shows them by name, case and accents aside.
-    // Raises the read's error, leaving the rows as they were.
+    // Reads every customer (the list's columns) and shows them by name, case and accents aside,
+    // unless the database has not changed since the last read (then those rows are shown). Raises
+    // the read's error, leaving the rows as they were.
     void cargarClientes();
 
     // The search text as typed; the rows shown follow it at once.
     void setBusqueda(const QString &texto);
     const QString &busqueda() const { return m_busqueda; }
 
-    int totalClientes() const { return int(m_todos.size()); }
+    int totalClientes() const { return m_datos ? int(m_datos->filas.size()) : 0; }
     int clientesMostrados() const { return int(m_mostrados.size()); }
     // "<total>" when every row is shown, otherwise "<shown> de <total>".
     QString textoContador() const;
@@ -71,25 +78,23 @@ private:
         QString nombre;
         QString telefono;
         QString email;
-        // Folded copies the search looks in (case and accents aside): the name's is made with
-        // the load, as the order of names needs it; the others by the first search after a load.
-        QString nombreBusqueda;
-        QString telefonoBusqueda;
-        QString emailBusqueda;
+    };
+    // Rows of one load, shared by every model showing them; the search index is made by the first
+    // search (opening the page does not wait for it).
+    struct Datos {
+        QList<Fila> filas;
+        mutable std::optional<SearchIndex> indice;
+        const SearchIndex &indiceBusqueda() const;
     };
 
     void _aplicarFiltro(bool soloMostrados);
-    // `nombresPlegados`: the rows' folded names are made already.
-    void _ponerFilas(QList<Fila> &&todos, bool nombresPlegados);
-    static void _ordenarPorNombre(QList<Fila> &todos);
+    void _ponerDatos(std::shared_ptr<const Datos> datos);
     static Fila _filaDe(Cliente &&c);
-    void _prepararBusqueda();
-    bool _coincide(const Fila &fila) const;
+    const QList<Fila> &_todos() const;
 
-    QList<Fila> m_todos;
-    bool m_busquedaLista = false;   // the folded copies of m_todos are made
-    bool m_nombresPlegados = false; // the folded names are (a load from the database sorts by them)
-    QList<int> m_mostrados; // positions in m_todos, in order
+    std::shared_ptr<const Datos> m_datos;
+    QList<qsizetype> m_mostrados; // positions in the rows, in order
     QString m_busqueda;
-    QString m_consulta; // lower-cased and trimmed search; empty shows every row
+    QString m_consulta; // folded and trimmed search
+    bool m_hayConsulta = false; // false: every row is shown
 };

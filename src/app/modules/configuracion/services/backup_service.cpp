@@ -79,6 +79,16 @@ public:
         try {
             if (live) {
                 job->m_src = live;
+                // Pages the copy reads through the file mapping would stay resident, as much memory
+                // as the database is large: the copy reads through the small page cache instead,
+                // and the mapping comes back when it ends.
+                sqlite3_stmt *stmt = nullptr;
+                if (sqlite3_prepare_v2(live, "PRAGMA mmap_size", -1, &stmt, nullptr) == SQLITE_OK &&
+                    sqlite3_step(stmt) == SQLITE_ROW)
+                    job->m_liveMmap = sqlite3_column_int64(stmt, 0);
+                sqlite3_finalize(stmt);
+                if (job->m_liveMmap > 0)
+                    sqlite3_exec(live, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
             } else {
                 const int rc =
                     sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src, SQLITE_OPEN_READONLY, nullptr);
@@ -179,6 +189,9 @@ private:
         m_dst = nullptr;
         if (m_ownsSrc && m_src)
             sqlite3_close_v2(m_src);
+        else if (m_src && m_liveMmap > 0)
+            sqlite3_exec(m_src, QByteArray("PRAGMA mmap_size = " + QByteArray::number(m_liveMmap)).constData(),
+                         nullptr, nullptr, nullptr);
         m_src = nullptr;
         if (error)
             QFile::remove(m_target);
@@ -189,6 +202,7 @@ private:
 
     sqlite3 *m_src = nullptr;
     bool m_ownsSrc = false;
+    qint64 m_liveMmap = 0; // the live connection's mapping size, given back at the end
     sqlite3 *m_dst = nullptr;
     sqlite3_backup *m_backup = nullptr;
     QString m_target;

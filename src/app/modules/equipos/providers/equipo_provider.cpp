@@ -11,12 +11,9 @@
 #include <QPointer>
 #include <QtConcurrent>
 #include <memory>
+#include <numeric>
 
 namespace {
-
-// Joins the searchable fields of a device. A search text never holds this character, so a match
-// always lies inside one field.
-constexpr QChar kSeparador(0x1F);
 
 QString unirNombre(const QString &nombre, const QString &apellido)
 {
@@ -40,6 +37,13 @@ EquipoProvider::EquipoProvider(QObject *parent) : QObject(parent) {}
 
 Result<void> EquipoProvider::cargarEquipos()
 {
+    // Taken before reading: a change made during the read leaves a stamp that differs next time.
+    const std::optional<Database::ChangeStamp> sello = SQLiteService::changeStamp();
+    if (sello && m_sello == sello) {
+        // Nothing in the database changed since the list was read: it is still what a read gives.
+        Q_EMIT changed();
+        return Result<void>::success();
+    }
     m_isLoading = true;
     Q_EMIT changed();
     try {
@@ -59,10 +63,10 @@ Result<void> EquipoProvider::cargarEquipos()
             });
 
         m_equipos = std::move(equipos);
-        // Built by the first search: opening the page does not wait for them.
-        m_textosBusqueda.clear();
-        m_textosListos = false;
+        // Built by the first search: opening the page does not wait for it.
+        m_indice.reset();
         m_nombresClientes = std::move(nombres);
+        m_sello = sello;
         m_isLoading = false;
         Q_EMIT equiposCambiados();
         Q_EMIT changed();
@@ -76,53 +80,32 @@ Result<void> EquipoProvider::cargarEquipos()
     }
 }
 
-QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nombreCliente)
+const SearchIndex &EquipoProvider::_indiceBusqueda() const
 {
-    // Built in one buffer, then folded (case and accents aside) like every search.
-    const std::optional<QString> *campos[] = {&equipo.marca, &equipo.modelo, &equipo.numeroSerie};
-    qsizetype largo = equipo.tipo.size() + nombreCliente.size() + 4;
-    for (const std::optional<QString> *campo : campos)
-        largo += *campo ? (*campo)->size() : 0;
-    QString texto;
-    texto.reserve(largo);
-    texto += equipo.tipo;
-    for (const std::optional<QString> *campo : campos) {
-        if (*campo) {
-            texto += kSeparador;
-            texto += **campo;
+    if (!m_indice) {
+        SearchIndex::Builder b(m_equipos.size(), 64);
+        for (const Equipo &e : m_equipos) {
+            b.addField(e.tipo);
+            for (const std::optional<QString> *campo : {&e.marca, &e.modelo, &e.numeroSerie})
+                if (*campo)
+                    b.addField(**campo);
+            if (const auto nombre = m_nombresClientes.constFind(e.clienteId); nombre != m_nombresClientes.cend())
+                b.addField(*nombre);
+            b.endRow();
         }
+        m_indice = std::move(b).build();
     }
-    if (!nombreCliente.isEmpty()) {
-        texto += kSeparador;
-        texto += nombreCliente;
-    }
-    return TextFold::fold(texto);
+    return *m_indice;
 }
 
 QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
 {
-    QList<qsizetype> indices;
     if (texto.isEmpty()) {
-        indices.reserve(m_equipos.size());
-        for (qsizetype i = 0; i < m_equipos.size(); ++i)
-            indices.append(i);
+        QList<qsizetype> indices(m_equipos.size());
+        std::iota(indices.begin(), indices.end(), qsizetype(0));
         return indices;
     }
-    if (texto.contains(kSeparador))
-        return indices;
-    const QString aguja = TextFold::fold(texto);
-    if (!m_textosListos) {
-        m_textosBusqueda.clear();
-        m_textosBusqueda.reserve(m_equipos.size());
-        for (const Equipo &e : m_equipos)
-            m_textosBusqueda.append(_textoBusqueda(e, m_nombresClientes.value(e.clienteId)));
-        m_textosListos = true;
-    }
-    for (qsizetype i = 0; i < m_textosBusqueda.size(); ++i) {
-        if (m_textosBusqueda.at(i).contains(aguja))
-            indices.append(i);
-    }
-    return indices;
+    return _indiceBusqueda().find(SearchIndex::foldNeedle(texto));
 }
 
 QList<Equipo> EquipoProvider::buscarEquipos(const QString &texto) const
@@ -148,14 +131,6 @@ void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
     }
 }
 
-void EquipoProvider::_reindexar(qsizetype indice)
-{
-    if (!m_textosListos)
-        return;
-    const Equipo &e = m_equipos.at(indice);
-    m_textosBusqueda[indice] = _textoBusqueda(e, m_nombresClientes.value(e.clienteId));
-}
-
 // --- Create, update, delete ---
 
 Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
@@ -170,9 +145,7 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
 
         _recordarNombreCliente(guardado.clienteId);
         m_equipos.append(guardado);
-        if (m_textosListos)
-            m_textosBusqueda.append(QString());
-        _reindexar(m_equipos.size() - 1);
+        m_indice.reset();
         m_marcasCache.clear();
         Q_EMIT equiposCambiados();
         Q_EMIT changed();
@@ -203,7 +176,7 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         for (qsizetype i = 0; i < m_equipos.size(); ++i) {
             if (m_equipos.at(i).id == sellado.id) {
                 m_equipos[i] = sellado;
-                _reindexar(i);
+                m_indice.reset();
                 break;
             }
         }
@@ -259,8 +232,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     for (qsizetype i = m_equipos.size() - 1; i >= 0; --i) {
         if (m_equipos.at(i).id == id) {
             m_equipos.removeAt(i);
-            if (m_textosListos)
-                m_textosBusqueda.removeAt(i);
+            m_indice.reset();
         }
     }
     Q_EMIT equiposCambiados();

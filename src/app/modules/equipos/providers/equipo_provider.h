@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/database/database.h"
 #include "core/utils/result.h"
+#include "core/utils/search_index.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
@@ -38,7 +40,9 @@ public:
     // Those names by customer id (shared, not copied, by whoever keeps a copy).
     const QHash<qint64, QString> &nombresClientes() const { return m_nombresClientes; }
 
-    // Reads every device (with its customer's name); a failure keeps the previous list.
+    // Reads every device (with its customer's name); a failure keeps the previous list. When no
+    // row of the database has changed since the last read (Database::changeStamp), the list kept
+    // is what a read would give and nothing is read.
     Result<void> cargarEquipos();
     // The devices of equipos() whose type, brand, model, serial number or customer name contains
     // the text, case and accents aside for every letter (the text is not trimmed). Empty text
@@ -82,19 +86,18 @@ Q_SIGNALS:
     void progresoFotos(qint64 equipoId, int hechas, int total);
 
 private:
-    static QString _textoBusqueda(const Equipo &equipo, const QString &nombreCliente);
+    const SearchIndex &_indiceBusqueda() const;
     void _recordarNombreCliente(qint64 clienteId);
-    void _reindexar(qsizetype indice);
     // The file is already stored: checks the right, writes the row, notifies. On a failure the
     // new file is deleted again, so no file is left without its row.
     Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada);
     static bool _puedeAgregarFotos();
 
     QList<Equipo> m_equipos;
-    // Lower-cased searchable text of each element of m_equipos, at the same position.
-    // One lower-cased search text per device, same order as m_equipos, once a search asked.
-    mutable QList<QString> m_textosBusqueda;
-    mutable bool m_textosListos = false;
+    // The searchable texts of m_equipos (same order), made by the first search after a change.
+    mutable std::optional<SearchIndex> m_indice;
+    // Where the database stood when m_equipos was read; none before the first load.
+    std::optional<Database::ChangeStamp> m_sello;
     QHash<qint64, QString> m_nombresClientes;
     bool m_isLoading = false;
     QStringList m_marcasCache;

@@ -24,7 +24,7 @@ void InventarioProvider::cargarProductos()
     try {
         // Counted first: a page with a row the record cannot read still leaves the total.
         m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
-        m_productos = SQLiteService::getProductosPaginados(0, m_busqueda, m_filtro);
+        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda, m_filtro);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -44,7 +44,10 @@ void InventarioProvider::cargarMas()
     Q_EMIT changed();
 
     try {
-        const QList<Producto> pagina = SQLiteService::getProductosPaginados(m_offset, m_busqueda, m_filtro);
+        std::optional<SQLiteService::ClaveProducto> despues;
+        if (!m_productos.isEmpty())
+            despues = SQLiteService::claveProducto(m_productos.last());
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, m_busqueda, m_filtro);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
