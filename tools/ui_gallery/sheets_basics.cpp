@@ -55,6 +55,7 @@ std::unique_ptr<QWidget> buildKitSheet()
     buttons->addWidget(button(QStringLiteral("Cancelar"), ButtonVariant::Outlined, page.get()));
     buttons->addWidget(button(QStringLiteral("Ir a Clientes"), ButtonVariant::Text, page.get()));
     buttons->addWidget(button(QStringLiteral("Eliminar"), ButtonVariant::Danger, page.get()));
+    buttons->addWidget(button(QStringLiteral("Confirmar"), ButtonVariant::Accent, page.get()));
     buttons->addWidget(button(QStringLiteral("Deshabilitado"), ButtonVariant::Filled, page.get(), false));
     auto *busy = new BusyButton(QStringLiteral("Guardando"), ButtonVariant::Filled, page.get());
     busy->setBusy(true);

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -36,10 +37,15 @@ QString css(const QColor &c)
 }
 
 const QColor kDarkSecondaryText = QColor::fromRgba(0xFFA1A1AA);
+// #4C73E6 carries white text at only 4.3 : 1; the nearest darker shade of the same blue that
+// reaches 4.5 : 1.
+const QColor kAccent = ColorContrast::readableOn(QColor::fromRgba(0xFF4C73E6), Qt::white);
 
 ThemeColors lightColors()
 {
     ThemeColors c;
+    c.accent = kAccent;
+    c.onAccent = Qt::white;
     c.primary = rgb(0xFF0D9488);
     c.onPrimary = Qt::white;
     c.secondary = rgb(0xFF10B981);
@@ -90,6 +96,8 @@ ThemeColors lightColors()
 ThemeColors darkColors()
 {
     ThemeColors c;
+    c.accent = kAccent;
+    c.onAccent = Qt::white;
     c.primary = rgb(0xFF0D9488);
     c.onPrimary = Qt::white;
     c.secondary = rgb(0xFF10B981);
@@ -220,7 +228,13 @@ QPushButton[variant="danger"] { color: {{onError}}; background-color: {{error}};
 QPushButton[variant="danger"]:hover { background-color: {{errorHover}}; border-color: {{errorHover}}; }
 QPushButton[variant="danger"]:pressed { background-color: {{errorPressed}}; border-color: {{errorPressed}}; }
 QPushButton[variant="danger"]:focus { border-color: {{focusRing}}; }
-QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled {
+QPushButton[variant="accent"] { color: {{onAccent}}; background-color: {{accent}};
+  border: 2px solid {{accent}}; padding: 12px 22px; }
+QPushButton[variant="accent"]:hover { background-color: {{accentHover}}; border-color: {{accentHover}}; }
+QPushButton[variant="accent"]:pressed { background-color: {{accentPressed}}; border-color: {{accentPressed}}; }
+QPushButton[variant="accent"]:focus { border-color: {{focusRing}}; }
+QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled,
+QPushButton[variant="accent"]:disabled {
   color: {{disabledText}}; background-color: {{disabledFill}}; border-color: transparent; }
 QPushButton[variant="filled"][busy="true"]:disabled { background-color: {{primary}}; border-color: {{primary}}; }
 QPushButton[variant="danger"][busy="true"]:disabled { background-color: {{error}}; border-color: {{error}}; }
@@ -316,6 +330,9 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
     QColor primaryPressed = c.primary.darker(115);
     QColor errorHover = c.error.lighter(112);
     QColor errorPressed = c.error.darker(115);
+    // Hover darkens rather than lightens, so that the white text keeps its contrast.
+    QColor accentHover = c.accent.darker(110);
+    QColor accentPressed = c.accent.darker(120);
     const QHash<QString, QString> values = {
         {QStringLiteral("brightness"), dark ? QStringLiteral("dark") : QStringLiteral("light")},
         {QStringLiteral("primary"), css(c.primary)},
@@ -332,6 +349,10 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         {QStringLiteral("onError"), css(c.onError)},
         {QStringLiteral("errorHover"), css(errorHover)},
         {QStringLiteral("errorPressed"), css(errorPressed)},
+        {QStringLiteral("accent"), css(c.accent)},
+        {QStringLiteral("onAccent"), css(c.onAccent)},
+        {QStringLiteral("accentHover"), css(accentHover)},
+        {QStringLiteral("accentPressed"), css(accentPressed)},
         {QStringLiteral("surface"), css(c.surface)},
         {QStringLiteral("pageBackground"), css(c.pageBackground)},
         {QStringLiteral("appBarBackground"), css(c.appBarBackground)},
@@ -615,6 +636,8 @@ QString QuorvTheme::variantName(ButtonVariant variant)
         return QStringLiteral("text");
     case ButtonVariant::Danger:
         return QStringLiteral("danger");
+    case ButtonVariant::Accent:
+        return QStringLiteral("accent");
     }
     return QStringLiteral("outlined");
 }

@@ -29,9 +29,10 @@ enum class TextRole {
     LabelSmall,
 };
 
-// Button looks of the style sheet: raised (primary fill), outlined, text, and the red
-// confirming button of destructive questions.
-enum class ButtonVariant { Filled, Outlined, Text, Danger };
+// Button looks of the style sheet: raised (primary fill), outlined, text, the red confirming
+// button of destructive questions, and the blue confirming button of questions that move work
+// on (an order's change of state).
+enum class ButtonVariant { Filled, Outlined, Text, Danger, Accent };
 
 struct TextStyle {
     QFont font;
@@ -51,6 +52,9 @@ struct TextTheme {
 // Every colour a theme uses, in one place.
 struct ThemeColors {
     QColor primary, onPrimary, secondary, onSecondary, error, onError;
+    // The accent blue of confirming buttons that are not destructive (#4C73E6, darkened just
+    // enough for white text to read at 4.5 : 1) and its text.
+    QColor accent, onAccent;
     QColor surface, onSurface, surfaceContainerHighest, outline, background, onBackground;
     QColor pageBackground;
     QColor appBarBackground, appBarForeground;

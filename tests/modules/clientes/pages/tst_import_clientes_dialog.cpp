@@ -132,6 +132,20 @@ private Q_SLOTS:
                                                "Av. Italia 123", "Cliente frecuente"}));
         QCOMPARE(filaTabla(t, 2), (QStringList{"", "Sin Nombre", "099 000 000", "", "", ""}));
         QCOMPARE(filaTabla(t, 3).last(), QStringLiteral("Nota con, coma"));
+        // Every value is shown whole, e-mails too: a long one wraps inside its cell, the row grows.
+        QCOMPARE(t->textElideMode(), Qt::ElideNone);
+        QVERIFY(t->wordWrap());
+        QTRY_VERIFY(t->viewport()->width() > 0);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            for (int c = 0; c < t->columnCount(); ++c) {
+                const QTableWidgetItem *item = t->item(r, c);
+                const QRect celda = t->visualItemRect(item);
+                const QRect necesita =
+                    QFontMetrics(item->font())
+                        .boundingRect(QRect(0, 0, celda.width() - 8, 10000), Qt::TextWrapAnywhere, item->text());
+                QVERIFY2(necesita.height() <= celda.height(), qPrintable(item->text()));
+            }
+        }
         QCOMPARE(contarFilas("clientes"), 1);
 
         // Import: off the UI thread's way, with progress, then the counters.
@@ -163,8 +177,9 @@ private Q_SLOTS:
         QVERIFY(sofia.value("email").isNull()); // "sofia@correo" is no e-mail address
         d->primaryButton()->click();
         QTRY_VERIFY(!page->importDialog());
-        QCOMPARE(textosColumna(*page->model()),
-                 (QStringList{"Lucía Fernández", "Martín Pereira", "Pedro Existente", "Sofía Rodríguez"}));
+        // Each customer by name and surname (the file repeats some surnames in its name column).
+        QCOMPARE(textosColumna(*page->model()), (QStringList{"Lucía Fernández Fernández", "Martín Pereira",
+                                                             "Pedro Existente Gómez", "Sofía Rodríguez Rodríguez"}));
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
     }
 

@@ -369,7 +369,7 @@ void TstOrdenNuevaPage::montosEnVivo()
     p->campoManoObra()->setText(QStringLiteral("0"));
     p->_quitarRepuesto(0);
     QCOMPARE(p->textoSinRepuestos()->isVisible(), true);
-    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $-11.00"));
+    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: -$11.00"));
 }
 
 void TstOrdenNuevaPage::lineasDeRepuestos()

@@ -13,13 +13,14 @@
 // notes or the fiscal columns; no accent folding). A new search that extends the previous one only
 // looks at the rows still shown, so typing stays fast with tens of thousands of customers.
 //
-// Rows answer their name as Qt::DisplayRole; the other parts of a row come through the roles below.
+// Rows answer the customer's name and surname as Qt::DisplayRole; the other parts of a row come through the roles
+// below.
 class ClienteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, // qint64
-        NombreRole,                // text ("" when the column is empty)
+        NombreRole,                // name and surname (Cliente::nombreCompleto)
         TelefonoRole,              // text, "" when none
         EmailRole,                 // text, "" when none
         InicialRole,               // first character of the trimmed name in upper case, "?" when blank
@@ -69,6 +70,7 @@ private:
     struct Fila {
         qint64 id = 0;
         QString nombre;
+        QString apellido;
         QString telefono;
         QString email;
         // Lower-cased copies the search looks in, made by the first search after a load (opening

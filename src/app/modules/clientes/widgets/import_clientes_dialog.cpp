@@ -584,8 +584,11 @@ QWidget *ImportClientesDialog::_buildStepPreview()
     m_tabla->verticalHeader()->hide();
     m_tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_tabla->horizontalHeader()->setHighlightSections(false);
-    m_tabla->setTextElideMode(Qt::ElideRight);
-    m_tabla->setWordWrap(false);
+    // Values are never cut: a long one (an e-mail) wraps inside its cell and the row grows.
+    m_tabla->setTextElideMode(Qt::ElideNone);
+    m_tabla->setWordWrap(true);
+    m_tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tabla->verticalHeader()->setMinimumSectionSize(36);
     m_tabla->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     vista->addWidget(m_tabla, 1);
     col->addWidget(m_vistaContenido, 1);
@@ -639,6 +642,7 @@ void ImportClientesDialog::_rellenarVistaPrevia()
             .arg(tinte.blue())
             .arg(tinte.alpha()));
     m_tabla->verticalHeader()->setDefaultSectionSize(36);
+    m_tabla->resizeRowsToContents();
 }
 
 void ImportClientesDialog::_executeImport()

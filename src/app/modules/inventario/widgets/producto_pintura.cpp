@@ -43,4 +43,57 @@ void textoDosLineas(QPainter *p, const QRect &rect, const QString &texto, const 
     }
 }
 
+namespace {
+
+QStringList lineasEnteras(const QString &texto, const QFont &fuente, int ancho)
+{
+    QStringList lineas;
+    QTextLayout layout(texto, fuente);
+    QTextOption opcion;
+    opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(opcion);
+    layout.beginLayout();
+    for (;;) {
+        QTextLine linea = layout.createLine();
+        if (!linea.isValid())
+            break;
+        linea.setLineWidth(qMax(1, ancho));
+        lineas.append(texto.mid(linea.textStart(), linea.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lineas;
+}
+
+} // namespace
+
+Ajuste ajustarEntero(const QString &texto, const QFont &fuente, const QRect &rect, Encaje encaje)
+{
+    Ajuste a{fuente, {}};
+    if (encaje == Encaje::Monto) {
+        while (QFontMetrics(a.fuente).horizontalAdvance(texto) > rect.width() && a.fuente.pixelSize() > 10)
+            a.fuente.setPixelSize(a.fuente.pixelSize() - 1);
+    }
+    a.lineas = lineasEnteras(texto, a.fuente, rect.width());
+    while (QFontMetrics(a.fuente).lineSpacing() * a.lineas.size() > rect.height() && a.fuente.pixelSize() > 9) {
+        a.fuente.setPixelSize(a.fuente.pixelSize() - 1);
+        a.lineas = lineasEnteras(texto, a.fuente, rect.width());
+    }
+    return a;
+}
+
+void textoEntero(QPainter *p, const QRect &rect, const QString &texto, const QFont &fuente, Qt::Alignment horizontal,
+                 Encaje encaje)
+{
+    if (rect.width() <= 0 || texto.isEmpty())
+        return;
+    const Ajuste a = ajustarEntero(texto, fuente, rect, encaje);
+    const QFontMetrics fm(a.fuente);
+    int y = rect.top() + (rect.height() - fm.lineSpacing() * int(a.lineas.size())) / 2;
+    p->setFont(a.fuente);
+    for (const QString &l : a.lineas) {
+        p->drawText(QRect(rect.left(), y, rect.width(), fm.lineSpacing()), horizontal | Qt::AlignVCenter, l);
+        y += fm.lineSpacing();
+    }
+}
+
 } // namespace ProductoPintura
