@@ -169,6 +169,17 @@ std::unique_ptr<QWidget> buildConfirmSheet()
     return dialog;
 }
 
+// A question before an action that destroys nothing: the blue confirming button.
+std::unique_ptr<QWidget> buildConfirmAccentSheet()
+{
+    auto dialog = std::make_unique<ConfirmDialog>(
+        QStringLiteral("¿Confirmar cambio de estado?"),
+        QStringLiteral("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"),
+        QStringLiteral("Confirmar"), nullptr, QStringLiteral("Cancelar"), ButtonVariant::Accent);
+    dialog->show();
+    return dialog;
+}
+
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
 std::unique_ptr<QWidget> buildIconPickerSheet()
 {
@@ -221,3 +232,4 @@ GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
 GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
+GALLERY_SHEET(13, QStringLiteral("confirm-accent"), buildConfirmAccentSheet)

@@ -374,6 +374,8 @@ private Q_SLOTS:
                 QVERIFY2(fm.horizontalAdvance(l) <= t.rect.width(), qPrintable(l));
         }
 
+        guardarCaptura(page, QStringLiteral("inventario_lista_codigo_largo_%1").arg(ventana));
+
         QTest::mouseClick(page->botonVista(), Qt::LeftButton);
         QTRY_VERIFY(page->grid()->gridSize().width() > 0);
         const int tarjeta = page->grid()->gridSize().width() - 16;
@@ -382,6 +384,16 @@ private Q_SLOTS:
                  int(tarjeta / ProductoCardDelegate::kProporcion) + 16 + ProductoCardDelegate::kAltoLineaPrecio);
         QVERIFY(QFontMetrics(ProductoCardDelegate::fuentePrecio()).horizontalAdvance(venta) <= tarjeta - 24);
         guardarCaptura(page, QStringLiteral("inventario_grid_precio_largo_%1").arg(ventana));
+
+        // A page built while the holder already holds the products measures them too.
+        f.router.go(QStringLiteral("/dashboard"));
+        page = f.abrirInventario();
+        QVERIFY(page);
+        QTest::mouseClick(page->botonVista(), Qt::LeftButton);
+        QTRY_VERIFY(page->grid()->gridSize().width() > 0);
+        QCOMPARE(page->grid()->gridSize().height(),
+                 int((page->grid()->gridSize().width() - 16) / ProductoCardDelegate::kProporcion) + 16 +
+                     ProductoCardDelegate::kAltoLineaPrecio);
     }
 
     // An empty inventory invites the first product; the grid shows the same rows as cards.

@@ -264,6 +264,11 @@ void InventarioPage::_buildVistas()
         m_anchoPrecios = 0;
         _medirPrecios(0, m_modelo->rowCount() - 1);
     });
+    // Rows refreshed in place (a reload of the same products) may carry other prices.
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &desde, const QModelIndex &hasta) { _medirPrecios(desde.row(), hasta.row()); });
+    // The holder may already hold products when the page is built.
+    _medirPrecios(0, m_modelo->rowCount() - 1);
 
     m_vistas = new QStackedWidget;
     m_vistas->addWidget(conCabecera);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QTextLayout>
 
+#include <algorithm>
+
 namespace ProductoPintura {
 
 QColor azul()
@@ -69,14 +71,30 @@ QStringList lineasEnteras(const QString &texto, const QFont &fuente, int ancho)
 Ajuste ajustarEntero(const QString &texto, const QFont &fuente, const QRect &rect, Encaje encaje)
 {
     Ajuste a{fuente, {}};
+    QString partible = texto;
     if (encaje == Encaje::Monto) {
         while (QFontMetrics(a.fuente).horizontalAdvance(texto) > rect.width() && a.fuente.pixelSize() > 10)
             a.fuente.setPixelSize(a.fuente.pixelSize() - 1);
+        // An amount that still does not fit breaks after its symbol or a thousands separator,
+        // never inside a group of digits nor before the cents: a zero-width space after each of
+        // those offers the break.
+        const qsizetype decimal = std::max(texto.lastIndexOf(u','), texto.lastIndexOf(u'.'));
+        partible.clear();
+        for (qsizetype i = 0; i < texto.size(); ++i) {
+            partible += texto.at(i);
+            if ((texto.at(i) == u',' || texto.at(i) == u'.' || texto.at(i) == u' ') && i != decimal)
+                partible += QChar(0x200B);
+        }
     }
-    a.lineas = lineasEnteras(texto, a.fuente, rect.width());
+    const auto partir = [&] {
+        a.lineas = lineasEnteras(partible, a.fuente, rect.width());
+        for (QString &l : a.lineas)
+            l.remove(QChar(0x200B));
+    };
+    partir();
     while (QFontMetrics(a.fuente).lineSpacing() * a.lineas.size() > rect.height() && a.fuente.pixelSize() > 9) {
         a.fuente.setPixelSize(a.fuente.pixelSize() - 1);
-        a.lineas = lineasEnteras(texto, a.fuente, rect.width());
+        partir();
     }
     return a;
 }
