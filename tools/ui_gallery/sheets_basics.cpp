@@ -3,26 +3,29 @@
 
 #include "gallery.h"
 
+#include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/color_swatch.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"
-#include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/whole_text_delegate.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 using namespace Gallery;
@@ -180,6 +183,34 @@ std::unique_ptr<QWidget> buildConfirmAccentSheet()
     return dialog;
 }
 
+// A narrow table whose long values (an e-mail, a code) wrap whole instead of being cut.
+std::unique_ptr<QWidget> buildWholeTextSheet()
+{
+    auto page = sheet(QSize(420, 260));
+    auto *tabla = new QTableWidget(3, 3, page.get());
+    tabla->setHorizontalHeaderLabels({QStringLiteral("NOMBRE"), QStringLiteral("EMAIL"), QStringLiteral("CÓDIGO")});
+    const QStringList celdas{QStringLiteral("Diego Martínez"),
+                             QStringLiteral("diego.martinez@correo.uy"),
+                             QStringLiteral("SM-S918B-OLED-BLACK"),
+                             QStringLiteral("Ana"),
+                             QStringLiteral("ana@correo.uy"),
+                             QStringLiteral("BAT-IP11"),
+                             QStringLiteral("Valentina Suárez"),
+                             QStringLiteral("valentinasuarezgonzalez@correo.uy"),
+                             QStringLiteral("—")};
+    for (int i = 0; i < celdas.size(); ++i)
+        tabla->setItem(i / 3, i % 3, new QTableWidgetItem(celdas.at(i)));
+    tabla->setItemDelegate(new WholeTextDelegate(tabla));
+    tabla->setWordWrap(true);
+    tabla->setTextElideMode(Qt::ElideNone);
+    tabla->verticalHeader()->hide();
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    page->layout()->addWidget(tabla);
+    page->show();
+    return page;
+}
+
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
 std::unique_ptr<QWidget> buildIconPickerSheet()
 {
@@ -233,3 +264,4 @@ GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm-accent"), buildConfirmAccentSheet)
+GALLERY_SHEET(14, QStringLiteral("whole-text-table"), buildWholeTextSheet)

@@ -4,14 +4,16 @@
 #include "clientes_fixture.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/pages/clientes_page.h"
-#include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/badge.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/whole_text_delegate.h"
 #include "support/archivos_prueba.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -132,18 +134,26 @@ private Q_SLOTS:
                                                "Av. Italia 123", "Cliente frecuente"}));
         QCOMPARE(filaTabla(t, 2), (QStringList{"", "Sin Nombre", "099 000 000", "", "", ""}));
         QCOMPARE(filaTabla(t, 3).last(), QStringLiteral("Nota con, coma"));
-        // Every value is shown whole, e-mails too: a long one wraps inside its cell, the row grows.
-        QCOMPARE(t->textElideMode(), Qt::ElideNone);
-        QVERIFY(t->wordWrap());
-        QTRY_VERIFY(t->viewport()->width() > 0);
-        for (int r = 0; r < t->rowCount(); ++r) {
-            for (int c = 0; c < t->columnCount(); ++c) {
-                const QTableWidgetItem *item = t->item(r, c);
-                const QRect celda = t->visualItemRect(item);
-                const QRect necesita =
-                    QFontMetrics(item->font())
-                        .boundingRect(QRect(0, 0, celda.width() - 8, 10000), Qt::TextWrapAnywhere, item->text());
-                QVERIFY2(necesita.height() <= celda.height(), qPrintable(item->text()));
+        // Every value is shown whole, e-mails too: a long one wraps inside its cell (anywhere, when
+        // it has no blank), the row grows; in a narrow dialog as much as in a wide one.
+        QVERIFY(qobject_cast<WholeTextDelegate *>(t->itemDelegate()));
+        for (int anchoDialogo : {d->width(), 560}) {
+            d->resize(anchoDialogo, d->height());
+            QTRY_VERIFY(t->viewport()->width() > 0);
+            QApplication::processEvents();
+            for (int r = 0; r < t->rowCount(); ++r) {
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const QTableWidgetItem *item = t->item(r, c);
+                    const QRect celda = t->visualItemRect(item);
+                    const int ancho = celda.width() - 2 * WholeTextDelegate::kPaddingX;
+                    const QStringList lineas = WholeTextDelegate::lines(item->text(), item->font(), ancho);
+                    QCOMPARE(lineas.join(QString()), item->text());
+                    const QFontMetrics fm(item->font());
+                    for (const QString &l : lineas)
+                        QVERIFY2(fm.horizontalAdvance(l.trimmed()) <= ancho, qPrintable(l));
+                    QVERIFY2(fm.lineSpacing() * lineas.size() + 2 * WholeTextDelegate::kPaddingY <= celda.height(),
+                             qPrintable(item->text()));
+                }
             }
         }
         QCOMPARE(contarFilas("clientes"), 1);

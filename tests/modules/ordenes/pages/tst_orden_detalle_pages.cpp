@@ -429,6 +429,7 @@ void TestOrdenDetallePages::idDesconocido()
     QCOMPARE(p->encabezado()->title(), QString("Detalles de la Orden"));
     QVERIFY(!p->botonPrimario()->isVisible());
     QVERIFY(!p->botonEditar()->isVisible());
+    guardarCaptura(&e.ventana, QStringLiteral("orden_no_encontrada"));
     // Once the order exists, "Actualizar" shows it.
     const qint64 id = e.orden("recepcion");
     SQLiteService::database().update("ordenes", {{"id", 999}}, "id = ?", {id});
