@@ -1,3 +1,5 @@
+#include "core/database/database_error_text.h"
+#include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/quorvex_app.h"
 #include "core/services/backup_scheduler_service.h"
@@ -8,10 +10,12 @@
 #include "core/utils/window_config.h"
 #include "l10n/app_localizations.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "modules/equipos/services/fotos_huerfanas_helper.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTimer>
 
 int main(int argc, char *argv[])
 {
@@ -22,24 +26,57 @@ int main(int argc, char *argv[])
     QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));
     AppFonts::registerFonts();
     AppLocalizations::setCurrentLocale(AppLocalizations::resolveSystem());
+    // The toolkit's own dialogs (files, printing) in Spanish too.
+    AppLocalizations::installToolkitTranslations(AppLocalizations::of().locale());
+
+    const bool conVentanas = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                             QGuiApplication::platformName() != QLatin1String("minimal");
+
+    // A second program on the same file would save over what the first one changed.
+    InstanceLock bloqueo(SQLiteService::databasePath());
+    switch (bloqueo.acquire()) {
+    case InstanceLock::Result::Acquired:
+        break;
+    case InstanceLock::Result::HeldByAnother:
+        Log::line(QStringLiteral("⚠️ ") + InstanceLock::kYaAbierto);
+        if (conVentanas)
+            QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
+        return 2;
+    case InstanceLock::Result::Unavailable:
+        // A folder that cannot be written: the database cannot be written either (said below).
+        Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
+        break;
+    }
 
     try {
         SQLiteService::initDB();
     } catch (const std::exception &e) {
         // initDB has logged the failure; never leave the program running without a window.
-        if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
-            QGuiApplication::platformName() != QLatin1String("minimal")) {
+        if (conVentanas)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
-                                  QStringLiteral("No se pudo abrir la base de datos:\n") + errorText(e));
-        }
+                                  QStringLiteral("No se pudo abrir la base de datos:\n") + userErrorText(e));
         return 1;
     }
+    if (SQLiteService::soloLectura() && conVentanas)
+        QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
 
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();
+    // An intake or an editor interrupted the same way left photo files no row names.
+    FotosHuerfanasHelper::limpiar(SQLiteService::database());
     BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
+    // A restore that a kill or a power cut interrupted: the start says what it found, over the
+    // window (in the program's theme) once it shows.
+    if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
+        QTimer::singleShot(0, &root, [&root, aviso] {
+            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
+                                        QMessageBox::Ok, &root);
+            box->setAttribute(Qt::WA_DeleteOnClose);
+            box->open();
+        });
+    }
     return app.exec();
 }

@@ -9,6 +9,9 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/widgets/repuestos_orden_model.h"
+#include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/widgets/text_field.h"
 #include "shared/widgets/confirm_dialog.h"
 
 #include <QScrollArea>
@@ -123,6 +126,33 @@ void pasos(QList<Step> &s)
          },
          sinDatos},
         {QStringLiteral("orden-confirmar-estado"), kAdmin, confirmacion},
+        // A removed part leaves the discount above the subtotal: it comes down, and the bar says so.
+        {QStringLiteral("orden-detalle-descuento-rebajado"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             conDatos();
+             SQLiteService::database().update(QStringLiteral("ordenes"), {{QStringLiteral("descuento"), 2500.0}},
+                                               QStringLiteral("id = 2"));
+             detalle(2, true, true)(app);
+             auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage());
+             if (!page || page->repuestos()->modelo()->rowCount() < 2)
+                 return nullptr;
+             page->repuestos()->eliminar(page->repuestos()->modelo()->lineas().last().id);
+             wait(200);
+             return nullptr;
+         },
+         sinDatos},
+        {QStringLiteral("orden-detalle-montos-invalidos"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             conDatos();
+             detalle(2, true, true)(app);
+             if (auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage())) {
+                 page->campoManoObra()->setText(QStringLiteral("-1"));
+                 page->campoDescuento()->setText(QStringLiteral("inf"));
+                 page->guardarCambios();
+             }
+             return nullptr;
+         },
+         sinDatos},
         {QStringLiteral("orden-editar"), kAdmin,
          [](QuorvexApp &app) {
              conDatos();

@@ -141,6 +141,36 @@ private Q_SLOTS:
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
     }
 
+    // The stock filters in SQL sort every product into one state, as the badges do: a negative
+    // or missing stock is out of stock.
+    void stockFiltersCoverEveryProduct()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const QList<QVariant> stocks{-3, 0, QVariant(), 1, 5, 6};
+        for (const QVariant &s : stocks)
+            db.insert("inventario", {{"nombre", QStringLiteral("P%1").arg(s.isNull() ? QStringLiteral("nulo") : s.toString())},
+                                     {"stock_actual", s},
+                                     {"stock_minimo", 5},
+                                     {"precio_venta", 1.0},
+                                     {"created_at", IsoDate::now()},
+                                     {"updated_at", IsoDate::now()}});
+        const auto nombres = [](FiltroStock f) {
+            QStringList out;
+            for (const Producto &p : SQLiteService::getProductosPaginados(0, std::nullopt, f))
+                out << p.nombre;
+            return out;
+        };
+        QCOMPARE(nombres(FiltroStock::sinStock), (QStringList{"P-3", "P0", "Pnulo"}));
+        QCOMPARE(nombres(FiltroStock::stockBajo), (QStringList{"P1", "P5"}));
+        QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::sinStock), 3);
+        QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::stockBajo), 2);
+        for (const Producto &p : SQLiteService::getProductos())
+            QCOMPARE(cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::sinStock) ||
+                         cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::stockBajo),
+                     p.nombre != QStringLiteral("P6"));
+    }
+
     void productWrites()
     {
         TestWorkspace ws;

@@ -27,17 +27,28 @@ public:
 
     // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file and
     // bringing an older or incomplete one up to the current schema, and adds
-    // `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
+    // `tecnicos.pin_length` (and the attempt-limit columns) when missing. Logs and rethrows a failure of either; no
     // connection is held afterwards.
     static void initDB();
+    // What the last initDB found and did about an interrupted restore (see RestoreFiles::recover),
+    // a sentence for the user; none when there was nothing to tell.
+    static const std::optional<QString> &avisoInicio() { return s_avisoInicio; }
     // Opens the database file at `path` exactly as start-up opens its own (the same version
-    // check, upgrade and schema check), then closes it; throws AppError (or the layer's error)
+    // check, upgrade and schema check; a step a start adds to its file must be added here too,
+    // since a new file made by this is also what a restored file's schema is compared with),
+    // then closes it; throws AppError (or the layer's error)
     // when the next start could not use it. Uses no shared connection and runs on any thread: a
     // restore runs it on its checked copy before anything is replaced.
     static void prepararArchivo(const QString &path);
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
+    // The open file can only be read (its permissions, its folder's, or a newer file format):
+    // every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
+    static bool soloLectura();
+    static inline const QString kAvisoSoloLectura =
+        QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del archivo. "
+                       "Podés consultar los datos, pero no se va a guardar ningún cambio.");
     // Full path of the database file.
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process. Only a
@@ -73,7 +84,8 @@ public:
     // --- Roles (sqlite_service_tecnicos.cpp) ---
     // Administrator roles first, then by name.
     static RowList getRoles();
-    // The role a user's default rights come from: the stored rol_id when it names a role,
+    // The role a user's default rights come from: the stored rol_id when it names a role of the
+    // same kind as the rol text (administrator or not; the text decides what the user may do),
     // otherwise the role matching the rol text ("admin": the first administrator role; anything
     // else: the role "Técnico", else the first other role). Nothing when no role fits.
     static std::optional<qint64> rolDeTecnico(qint64 tecnicoId);
@@ -176,8 +188,9 @@ public:
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
     // The writes below are the order pages' own and check the signed-in technician's rights on
     // "ordenes": insertOrden the right to create; updateOrden, registrarCambioEstado and
-    // deleteRepuestoOrden the right to edit; the two part insertions the right to create or to
-    // edit. A refusal is raised before anything is written.
+    // every change of a saved order's parts the right to edit. The new-order save adds its parts
+    // with the right to create, but only to the order insertOrden made in the same, still open
+    // transaction. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
     // a typed list load. getOrdenById answers the same row as a map, with cliente_apellido too.
@@ -194,14 +207,20 @@ public:
     // Logs and rethrows any failure.
     static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                       const std::optional<QString> &usuario);
+    // The statement that creates historial_cambios on first use (a new file has no such table).
+    static QString sqlCrearHistorialCambios();
 
     // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
     // Each of the three part operations runs in one transaction that also moves the stock and
-    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total).
-    // A failure rolls everything back, is logged and rethrown.
+    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total),
+    // in cents. A removal that leaves the discount above the new subtotal brings it down to it in
+    // the same transaction, so a stored total is never negative. A failure rolls everything back, is logged and rethrown.
+    // The insertions refuse a quantity outside 1 … 9999, a unit price outside 0 … 999999999.99
+    // and a line (quantity × price) above that (OrdenMontos::errorLinea), writing nothing.
     static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
     static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
-    static void deleteRepuestoOrden(qint64 repuestoId);
+    // Answers the order's new discount when removing the line had to lower it, else none.
+    static std::optional<double> deleteRepuestoOrden(qint64 repuestoId);
     // The order's part lines, newest first, with producto_nombre, producto_codigo,
     // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.
     static RowList getRepuestosOrden(qint64 ordenId);
@@ -214,12 +233,19 @@ private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
     static void _agregarColumnaPinLength(Database &db);
+    // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
+    static void _agregarColumnasIntentosPin(Database &db);
+    // Links the physical-condition rows written without their order to the one order of their
+    // device, where the device has exactly one.
+    static void _vincularEstadosFisicos(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
-    // that depend on it, in one read and one write of the order row.
-    static void _recalcularImportesOrden(Database &db, qint64 ordenId);
+    // that depend on it, in one write of the order row. With `ajustarDescuento` a discount above
+    // the new subtotal comes down to it; answers the lowered discount, if any.
+    static std::optional<double> _recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento);
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;
+    static inline std::optional<QString> s_avisoInicio;
 };
 
 Q_DECLARE_TYPEINFO(SQLiteService::EquipoConCliente, Q_RELOCATABLE_TYPE);

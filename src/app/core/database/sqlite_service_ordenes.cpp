@@ -30,20 +30,24 @@ void exigir(AccionPermiso accion)
     AuthService::instance().exigirPermiso(kModulo, accion);
 }
 
-// A part line is added by the new-order save (right to create) and on a saved order's detail
-// page (right to edit): either will do.
-void exigirAgregarRepuesto()
+// The order insertOrden made inside a transaction, and that transaction.
+struct OrdenEnAlta {
+    qint64 id = 0;
+    quint64 transaccion = 0;
+};
+OrdenEnAlta g_ordenEnAlta;
+
+// Changing the parts of a saved order needs the right to edit it. The new-order save adds its
+// parts with the right to create: only to the order it made, in the same transaction.
+void exigirCambioRepuestos(Database &db, qint64 ordenId)
 {
     const AuthService &auth = AuthService::instance();
-    if (!auth.puede(kModulo, AccionPermiso::Crear))
+    const bool enSuAlta =
+        db.inTransaction() && g_ordenEnAlta.id == ordenId && g_ordenEnAlta.transaccion == db.transactionSerial();
+    if (!enSuAlta || !auth.puede(kModulo, AccionPermiso::Crear))
         auth.exigirPermiso(kModulo, AccionPermiso::Editar);
 }
 
-void validarCantidad(int cantidad)
-{
-    if (cantidad < 1)
-        throw AppError(QStringLiteral("La cantidad debe ser mayor a 0"));
-}
 
 }  // namespace
 
@@ -71,7 +75,10 @@ qint64 SQLiteService::insertOrden(QVariantMap &row)
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
     row.insert(QStringLiteral("updated_at"), now);
-    return db.insert(QStringLiteral("ordenes"), row);
+    const qint64 id = db.insert(QStringLiteral("ordenes"), row);
+    if (db.inTransaction())
+        g_ordenEnAlta = {id, db.transactionSerial()};
+    return id;
 }
 
 int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
@@ -82,22 +89,27 @@ int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
     return db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
 }
 
+QString SQLiteService::sqlCrearHistorialCambios()
+{
+    return QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
+                          "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                          "  orden_id INTEGER NOT NULL,\n"
+                          "  campo TEXT NOT NULL,\n"
+                          "  valor_anterior TEXT,\n"
+                          "  valor_nuevo TEXT,\n"
+                          "  usuario TEXT,\n"
+                          "  fecha TEXT NOT NULL,\n"
+                          "  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE\n"
+                          ")");
+}
+
 void SQLiteService::registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                           const std::optional<QString> &usuario)
 {
     try {
         Database &db = database();
         exigir(AccionPermiso::Editar);
-        db.execute(QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
-                                  "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                                  "  orden_id INTEGER NOT NULL,\n"
-                                  "  campo TEXT NOT NULL,\n"
-                                  "  valor_anterior TEXT,\n"
-                                  "  valor_nuevo TEXT,\n"
-                                  "  usuario TEXT,\n"
-                                  "  fecha TEXT NOT NULL,\n"
-                                  "  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE\n"
-                                  ")"));
+        db.execute(sqlCrearHistorialCambios());
         const bool conUsuario = usuario && !usuario->trimmed().isEmpty();
         db.insert(QStringLiteral("historial_cambios"),
                   {{QStringLiteral("orden_id"), ordenId},
@@ -118,8 +130,8 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
 {
     Database &db = database();
     try {
-        exigirAgregarRepuesto();
-        validarCantidad(cantidad);
+        exigirCambioRepuestos(db, ordenId);
+        OrdenMontos::exigirLinea(cantidad, precioUnitario);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
             const RowList producto = db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("stock_actual")},
@@ -141,7 +153,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
             db.update(QStringLiteral("inventario"),
                       {{QStringLiteral("stock_actual"), nuevoStock}, {QStringLiteral("updated_at"), IsoDate::now()}},
                       QStringLiteral("id = ?"), {inventarioId});
-            _recalcularImportesOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId, false);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto agregado a orden #%1. Stock actualizado: %2").arg(ordenId).arg(nuevoStock));
@@ -157,8 +169,8 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
 {
     Database &db = database();
     try {
-        exigirAgregarRepuesto();
-        validarCantidad(cantidad);
+        exigirCambioRepuestos(db, ordenId);
+        OrdenMontos::exigirLinea(cantidad, precioUnitario);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
                                              {{QStringLiteral("orden_id"), ordenId},
@@ -168,7 +180,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
                                               {QStringLiteral("cantidad"), cantidad},
                                               {QStringLiteral("precio_unitario"), precioUnitario},
                                               {QStringLiteral("fecha_uso"), IsoDate::now()}});
-            _recalcularImportesOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId, false);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto externo \"") + nombre +
@@ -180,12 +192,13 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
     }
 }
 
-void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
+std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
 {
     Database &db = database();
     try {
         exigir(AccionPermiso::Editar);
         qint64 cantidad = 0;
+        std::optional<double> descuentoRebajado;
         db.transaction([&] {
             const RowList rows = db.query(QStringLiteral("repuestos_orden"),
                                           {.where = QStringLiteral("id = ?"), .whereArgs = {repuestoId}});
@@ -203,9 +216,10 @@ void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
                              {cantidad, IsoDate::now(), inventarioId.toLongLong()});
             }
             db.remove(QStringLiteral("repuestos_orden"), QStringLiteral("id = ?"), {repuestoId});
-            _recalcularImportesOrden(db, ordenId);
+            descuentoRebajado = _recalcularImportesOrden(db, ordenId, true);
         });
         Log::line(QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: %1 unidades").arg(cantidad));
+        return descuentoRebajado;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar repuesto: ") + errorText(e));
         throw;
@@ -241,32 +255,47 @@ RowList SQLiteService::getRepuestosPorOrden(qint64 ordenId)
                                {ordenId});
 }
 
-void SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId)
+std::optional<double> SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento)
 {
     const RowList rows = db.rawQuery(
-        QStringLiteral("SELECT o.costo_mano_obra, o.descuento, "
-                       "(SELECT SUM(r.cantidad * r.precio_unitario) FROM repuestos_orden r WHERE r.orden_id = o.id) "
-                       "as costo_repuestos "
-                       "FROM ordenes o WHERE o.id = ?"),
-        {ordenId});
+        QStringLiteral("SELECT costo_mano_obra, descuento FROM ordenes WHERE id = ?"), {ordenId});
     if (rows.isEmpty())
-        return;
+        return std::nullopt;
     const QVariantMap &o = rows.first();
     auto real = [&o](const char *col) {
         const QVariant v = o.value(QLatin1String(col));
         return v.isNull() ? 0.0 : v.toDouble();
     };
-    const double costoRepuestos = real("costo_repuestos");
-    // The order's amounts as the order form computes them, so that costo_total (the income the
-    // dashboard and reports sum) keeps the discount and the tax in force.
+    // Each line in cents, as the parts card and the receipt show it, then their sum.
+    QList<LineaMonto> lineas;
+    for (const QVariantMap &r :
+         db.rawQuery(QStringLiteral("SELECT cantidad, precio_unitario FROM repuestos_orden WHERE orden_id = ?"),
+                     {ordenId}))
+        lineas.append({r.value(QStringLiteral("cantidad")).toInt(), r.value(QStringLiteral("precio_unitario")).toDouble()});
+    const double costoRepuestos = OrdenMontos::costoRepuestos(lineas);
+    const double manoObra = real("costo_mano_obra");
+    // A removal that leaves a discount above what is left to charge would make the total (and
+    // the income the dashboard and reports sum) negative: the discount comes down to the new
+    // subtotal. Additions only raise the subtotal; the intake adds its lines one by one to an
+    // order whose discount already counts them all, so they leave the discount alone.
+    const double descuentoGuardado = real("descuento");
+    const double subtotal =
+        std::max(OrdenMontos::redondear(OrdenMontos::redondear(manoObra) + costoRepuestos), 0.0);
+    std::optional<double> rebajado;
+    if (ajustarDescuento && descuentoGuardado > subtotal)
+        rebajado = subtotal;
+    // The order's amounts as the order form computes them, so that costo_total keeps the discount
+    // and the tax in force.
     const MontosOrden m =
-        OrdenMontos::calcular(real("costo_mano_obra"), costoRepuestos, real("descuento"), getImpuestoConfig());
-    db.update(QStringLiteral("ordenes"),
-              {{QStringLiteral("costo_repuestos"), costoRepuestos},
-               {QStringLiteral("subtotal"), m.subtotal},
-               {QStringLiteral("impuesto"), m.impuesto},
-               {QStringLiteral("total"), m.total},
-               {QStringLiteral("costo_total"), m.costoTotal},
-               {QStringLiteral("updated_at"), IsoDate::now()}},
-              QStringLiteral("id = ?"), {ordenId});
+        OrdenMontos::calcular(manoObra, costoRepuestos, rebajado.value_or(descuentoGuardado), getImpuestoConfig());
+    QVariantMap columnas{{QStringLiteral("costo_repuestos"), m.repuestos},
+                         {QStringLiteral("subtotal"), m.subtotal},
+                         {QStringLiteral("impuesto"), m.impuesto},
+                         {QStringLiteral("total"), m.total},
+                         {QStringLiteral("costo_total"), m.costoTotal},
+                         {QStringLiteral("updated_at"), IsoDate::now()}};
+    if (rebajado)
+        columnas.insert(QStringLiteral("descuento"), m.descuento);
+    db.update(QStringLiteral("ordenes"), columnas, QStringLiteral("id = ?"), {ordenId});
+    return rebajado ? std::optional<double>(m.descuento) : std::nullopt;
 }

@@ -83,15 +83,18 @@ std::optional<qint64> SQLiteService::rolPorTexto(const QString &rol)
 std::optional<qint64> SQLiteService::rolDeTecnico(qint64 tecnicoId)
 {
     const RowList rows =
-        database().rawQuery(QStringLiteral("SELECT t.rol, r.id AS rol_existente FROM tecnicos t "
+        database().rawQuery(QStringLiteral("SELECT t.rol, r.id AS rol_existente, r.es_admin FROM tecnicos t "
                                            "LEFT JOIN roles r ON r.id = t.rol_id WHERE t.id = ?"),
                             {tecnicoId});
     if (rows.isEmpty())
         return std::nullopt;
-    const QVariant existente = rows.first().value(QStringLiteral("rol_existente"));
-    if (!existente.isNull())
+    const QVariantMap &fila = rows.first();
+    const QString rol = fila.value(QStringLiteral("rol")).toString();
+    const QVariant existente = fila.value(QStringLiteral("rol_existente"));
+    const bool esAdmin = fila.value(QStringLiteral("es_admin")).toLongLong() == 1;
+    if (!existente.isNull() && esAdmin == (rol == QLatin1String("admin")))
         return existente.toLongLong();
-    return rolPorTexto(rows.first().value(QStringLiteral("rol")).toString());
+    return rolPorTexto(rol);
 }
 
 void SQLiteService::copiarPermisosRol(qint64 tecnicoId, qint64 rolId)

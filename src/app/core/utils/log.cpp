@@ -8,8 +8,24 @@
 
 namespace Log {
 
+namespace {
+thread_local int t_quiet = 0;
+}
+
+Quiet::Quiet()
+{
+    ++t_quiet;
+}
+
+Quiet::~Quiet()
+{
+    --t_quiet;
+}
+
 void line(const QString &text)
 {
+    if (t_quiet > 0)
+        return;
     qInfo().noquote() << text;
 }
 

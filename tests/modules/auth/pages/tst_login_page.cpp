@@ -2,6 +2,7 @@
 // sign-in with its move to the dashboard, the failures, and the add-technician dialog with its
 // administrator authorisation.
 #include "core/database/sqlite_service.h"
+#include "core/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "modules/auth/pages/login_page.h"
@@ -218,7 +219,7 @@ private Q_SLOTS:
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
         if (guard) {
             QVERIFY(guard->pinDisplay()->isSuccess());
-            QCOMPARE(guard->pinDisplay()->borderColor(0), PinDisplay::kSuccessGreen);
+            QCOMPARE(guard->pinDisplay()->borderColor(0), QuorvTheme::current().colors.successMark);
             QVERIFY(!guard->pinKeyboard()->isEnabled());
             // A short pause on the green circles, then the settings and the dashboard.
             QCOMPARE(f.router.location(), QStringLiteral("/login"));

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -33,6 +34,34 @@ qint64 tecnicoLegado(const QString &nombre, const QString &pin, const QString &r
 {
     return SQLiteService::insertTecnico(
         Tecnico{.nombre = nombre, .pinHash = AuthService::hashPin(pin), .rol = rol, .activo = true}.toMap());
+}
+
+constexpr qint64 kAdministrador = 4; // the seeded administrator role
+
+bool esAdmin(qint64 rol)
+{
+    return rol == kAdministrador;
+}
+
+// "modulo:vcee" per row, sorted by module.
+QStringList derechosDe(const QString &sql, qint64 id)
+{
+    QStringList out;
+    for (const QVariantMap &p : SQLiteService::database().rawQuery(sql, {id}))
+        out << p.value("modulo").toString() + ':' + p.value("puede_ver").toString() +
+                   p.value("puede_crear").toString() + p.value("puede_editar").toString() +
+                   p.value("puede_eliminar").toString();
+    return out;
+}
+
+QStringList derechos(qint64 tecnico)
+{
+    return derechosDe("SELECT * FROM permisos WHERE tecnico_id = ? ORDER BY modulo", tecnico);
+}
+
+QStringList derechosDeRol(qint64 rol)
+{
+    return derechosDe("SELECT * FROM permisos_rol WHERE rol_id = ? ORDER BY modulo", rol);
 }
 
 const QRegularExpression
@@ -600,6 +629,89 @@ private Q_SLOTS:
         QCOMPARE(auth().esperaParaReintentar("Nadie"), 0);
     }
 
+    // The count and the wait are kept in the technician's row: the program started again on the
+    // same file (here a copy of it in another folder, which this run has never seen) still makes
+    // the technician wait, and the count goes on from where it was. A right PIN after the wait
+    // clears the row.
+    void waitSurvivesARestart()
+    {
+        qint64 ahora = 1'700'000'000'000;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        QTemporaryDir guardada;
+        const QString copia = guardada.filePath("quorvex.db");
+        {
+            TestWorkspace ws;
+            SesionPrueba::tecnico("Ana", "4821");
+            for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+                QVERIFY(!auth().login("Ana", "0000"));
+            QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+            QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 5);
+            QVERIFY(!fila("Ana").value("pin_espera_hasta").isNull());
+            TestWorkspace::closeDatabase();
+            QVERIFY(QFile::copy(ws.databaseFile(), copia));
+        }
+        TestWorkspace ws(false);
+        QVERIFY(QDir().mkpath(QFileInfo(ws.databaseFile()).absolutePath()));
+        QVERIFY(QFile::copy(copia, ws.databaseFile()));
+        SQLiteService::initDB();
+
+        ahora += 10'000;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 20);
+        QVERIFY(!auth().login("Ana", "4821")); // not even the right PIN is checked
+        ahora += 20'000;
+        QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 60); // the sixth wrong PIN in a row
+        ahora += 60'000;
+        QVERIFY(auth().login("Ana", "4821"));
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 0);
+        QVERIFY(fila("Ana").value("pin_espera_hasta").isNull());
+    }
+
+    // A row that cannot be written (a read-only or busy file): the limit holds for this run all
+    // the same, and a right PIN after the wait clears it.
+    void limitHoldsWhenTheRowCannotBeWritten()
+    {
+        TestWorkspace ws;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        SQLiteService::database().execute("CREATE TRIGGER sin_escritura BEFORE UPDATE OF pin_fallos ON tecnicos "
+                                          "BEGIN SELECT RAISE(ABORT, 'archivo de solo lectura'); END");
+        LogCapture log;
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 0);
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+        QVERIFY(!auth().login("Ana", "4821"));
+        int avisos = 0;
+        for (const QString &l : log.lines()) {
+            avisos += l.startsWith(QStringLiteral("⚠️ No se pudo guardar el límite de intentos: ")) ? 1 : 0;
+            QVERIFY2(!l.contains("0000") && !l.contains("4821"), qPrintable(l));
+        }
+        QCOMPARE(avisos, AuthService::kIntentosLibres);
+        ahora += 30'000;
+        QVERIFY(auth().login("Ana", "4821"));
+        auth().logout();
+        for (int i = 0; i < AuthService::kIntentosLibres - 1; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
+    }
+
+    // A stored wait is never longer than the longest wait: a clock set back, or a row written by
+    // hand, cannot lock a technician out for longer.
+    void waitNeverLongerThanTheLongest()
+    {
+        TestWorkspace ws;
+        auth().setReloj([] { return qint64(1'700'000'000'000); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        SQLiteService::database().execute(
+            "UPDATE tecnicos SET pin_fallos = 9, pin_espera_hasta = '2999-01-01T00:00:00.000' WHERE nombre = 'Ana'");
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 900);
+    }
+
     // The login page's authorisation checks an administrator's PIN: it counts against that
     // administrator, and a waiting administrator authorises nothing.
     void administratorAuthorisationCountsAgainstTheLimit()
@@ -691,30 +803,42 @@ private Q_SLOTS:
         QTest::addColumn<bool>("activo");
         QTest::addColumn<QString>("pin");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<qint64>("rolId"); // 0: none given
         QTest::newRow("another active user's name") << "Luis"
                                                     << "Ana"
                                                     << "tecnico" << true << ""
-                                                    << "Ya existe un técnico con ese nombre";
+                                                    << "Ya existe un técnico con ese nombre" << qint64(0);
         QTest::newRow("reactivated onto an active name") << "Baja"
                                                          << "Ana"
                                                          << "tecnico" << true << ""
-                                                         << "Ya existe un técnico con ese nombre";
+                                                         << "Ya existe un técnico con ese nombre" << qint64(0);
         QTest::newRow("5-digit PIN") << "Luis"
                                      << "Luis"
                                      << "tecnico" << true << "12345"
-                                     << "El PIN debe tener 4 o 6 dígitos";
-        QTest::newRow("the last administrator demoted") << "Jefa"
-                                                        << "Jefa"
-                                                        << "tecnico" << true << ""
-                                                        << "El taller necesita al menos un administrador activo";
-        QTest::newRow("the last administrator suspended") << "Jefa"
-                                                          << "Jefa"
-                                                          << "admin" << false << ""
-                                                          << "El taller necesita al menos un administrador activo";
+                                     << "El PIN debe tener 4 o 6 dígitos" << qint64(0);
+        QTest::newRow("the last administrator demoted")
+            << "Jefa"
+            << "Jefa"
+            << "tecnico" << true << ""
+            << "El taller necesita al menos un administrador activo" << qint64(0);
+        QTest::newRow("the last administrator given a technician's role")
+            << "Jefa"
+            << "Jefa"
+            << "admin" << true << ""
+            << "El taller necesita al menos un administrador activo" << qint64(1);
+        // Also while another administrator is active (see editUserGuardsOneself).
+        QTest::newRow("oneself suspended") << "Jefa"
+                                           << "Jefa"
+                                           << "admin" << false << ""
+                                           << "No podés desactivar tu propio usuario" << qint64(0);
+        QTest::newRow("a role that does not exist") << "Luis"
+                                                    << "Luis"
+                                                    << "tecnico" << true << ""
+                                                    << "El rol elegido no existe" << qint64(99);
         QTest::newRow("nobody with that id") << ""
                                              << "X"
                                              << "tecnico" << true << ""
-                                             << "Usuario no encontrado";
+                                             << "Usuario no encontrado" << qint64(0);
     }
 
     void editUserRefusals()
@@ -725,6 +849,7 @@ private Q_SLOTS:
         QFETCH(bool, activo);
         QFETCH(QString, pin);
         QFETCH(QString, mensaje);
+        QFETCH(qint64, rolId);
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         SesionPrueba::tecnico("Ana", "4821");
@@ -736,6 +861,7 @@ private Q_SLOTS:
         LogCapture log;
         const AuthService::DatosUsuario datos{.nombre = nombre,
                                               .rol = rol,
+                                              .rolId = rolId ? std::optional(rolId) : std::nullopt,
                                               .activo = activo,
                                               .pinNuevo = pin.isEmpty() ? std::nullopt : std::optional(pin)};
         QCOMPARE(textoError([&] { auth().actualizarTecnico(id, datos); }), QStringLiteral("Exception: ") + mensaje);
@@ -743,6 +869,126 @@ private Q_SLOTS:
         QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id"), antes);
         for (const QString &l : log.lines())
             QVERIFY2(pin.isEmpty() || !l.contains(pin), qPrintable(l));
+    }
+
+    // Nobody switches themselves off or deletes themselves, even with another administrator to
+    // take over; another administrator may be switched off.
+    void editUserGuardsOneself()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const qint64 jefa = fila("Jefa").value("id").toLongLong();
+        const qint64 otra = SesionPrueba::tecnico("Otra", "2468", "admin");
+        const RowList antes = SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id");
+        QCOMPARE(textoError([&] {
+                     auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = kAdministrador, .activo = false});
+                 }),
+                 QStringLiteral("Exception: No podés desactivar tu propio usuario"));
+        QCOMPARE(textoError([&] { auth().eliminarTecnico(jefa); }),
+                 QStringLiteral("Exception: No podés eliminar tu propio usuario"));
+        QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id"), antes);
+        QVERIFY(auth().tecnicoActual()->activo);
+
+        auth().actualizarTecnico(otra, {.nombre = "Otra", .rolId = kAdministrador, .activo = false});
+        QCOMPARE(fila("Otra").value("activo").toLongLong(), 0);
+        // Now the last active administrator: no longer an administrator, not even by role.
+        QCOMPARE(textoError([&] { auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = 5}); }),
+                 QStringLiteral("Exception: El taller necesita al menos un administrador activo"));
+        QCOMPARE(fila("Jefa").value("rol").toString(), QStringLiteral("admin"));
+    }
+
+    // Changing a user's role replaces their rights by the new role's defaults (and the rol text
+    // follows the role, whatever the caller passed); the same role keeps their own rows. What the
+    // user may then do, signed in, is exactly that.
+    void roleChangeGivesTheRolesRights_data()
+    {
+        QTest::addColumn<qint64>("desde");
+        QTest::addColumn<qint64>("hacia");
+        // The seeded roles: 1 Técnico, 2 Atención, 3 Encargado, 4 Administrador, 5 Gerente.
+        const QStringList nombres{"", "Técnico", "Atención", "Encargado", "Administrador", "Gerente"};
+        for (qint64 a = 1; a <= 5; ++a)
+            for (qint64 b = 1; b <= 5; ++b)
+                QTest::addRow("%s -> %s", qPrintable(nombres.at(a)), qPrintable(nombres.at(b))) << a << b;
+    }
+
+    void roleChangeGivesTheRolesRights()
+    {
+        QFETCH(qint64, desde);
+        QFETCH(qint64, hacia);
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        auth().setConfiguracionProvider(&config);
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        SesionPrueba::tecnico("Otra Jefa", "2468", "admin");
+        const qint64 ana = auth().crearTecnico("Ana", "4821", esAdmin(desde) ? "admin" : "tecnico", true, std::nullopt,
+                                               std::nullopt, desde);
+        QVERIFY(ana > 0);
+        QCOMPARE(derechos(ana), derechosDeRol(desde));
+        // Ana's own change to her rights, which only the same role keeps.
+        SQLiteService::database().execute(
+            "UPDATE permisos SET puede_ver = 1, puede_crear = 0, puede_editar = 1, puede_eliminar = 0 "
+            "WHERE tecnico_id = ? AND modulo = 'clientes'",
+            {ana});
+        const QStringList propios = derechos(ana);
+        // The users page's matrix has Ana's rows cached.
+        config.loadAllConfig();
+        QVERIFY(config.permisosEnCache(ana));
+
+        // The caller's rol text says the opposite of the role: the role decides.
+        auth().actualizarTecnico(ana, {.nombre = "Ana", .rol = esAdmin(hacia) ? "tecnico" : "admin", .rolId = hacia});
+        const QVariantMap row = fila("Ana");
+        QCOMPARE(row.value("rol_id").toLongLong(), hacia);
+        QCOMPARE(row.value("rol").toString(), esAdmin(hacia) ? QStringLiteral("admin") : QStringLiteral("tecnico"));
+        const QStringList esperados = desde == hacia ? propios : derechosDeRol(hacia);
+        QCOMPARE(derechos(ana), esperados);
+        QStringList enCache;
+        const std::optional<QList<Permiso>> cache = config.permisosEnCache(ana);
+        QVERIFY(cache);
+        for (const Permiso &p : *cache)
+            enCache << p.modulo + ':' + QString::number(p.puedeVer) + QString::number(p.puedeCrear) +
+                           QString::number(p.puedeEditar) + QString::number(p.puedeEliminar);
+        enCache.sort();
+        QCOMPARE(enCache, esperados);
+
+        auth().logout();
+        QVERIFY(auth().login("Ana", "4821"));
+        for (const QString &d : esperados) {
+            const QString modulo = d.section(':', 0, 0);
+            const QString bits = d.section(':', 1);
+            for (int a = 0; a < 4; ++a)
+                QVERIFY2(auth().puede(modulo, AccionPermiso(a)) == (esAdmin(hacia) || bits.at(a) == '1'),
+                         qPrintable(d + " " + QString::number(a)));
+        }
+    }
+
+    // An administrator who takes a technician's role for themselves loses the rights at once: the
+    // settings refuse the tax they could change a moment ago.
+    void ownRoleChangeTakesEffectAtOnce()
+    {
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        auth().setConfiguracionProvider(&config);
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        SesionPrueba::tecnico("Otra Jefa", "2468", "admin");
+        const qint64 jefa = auth().tecnicoActual()->id.value();
+        config.loadAllConfig();
+        config.getTallerConfig();
+        config.updateTallerFields({{"tasa_impuesto", "15.0"}});
+        QSignalSpy cambios(&auth(), &AuthService::changed);
+
+        auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = 1});
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(auth().tecnicoActual()->rol, QStringLiteral("tecnico"));
+        QCOMPARE(derechos(jefa), derechosDeRol(1));
+        QVERIFY(auth().puede("ordenes", AccionPermiso::Ver));
+        QVERIFY(!auth().puede("configuracion", AccionPermiso::Editar));
+        QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
+        QCOMPARE(textoError([&] {
+                     config.updateTallerFields({{"tasa_impuesto", "0.0"}});
+                 }),
+                 QStringLiteral("Exception: No tenés permiso para editar en Configuración"));
+        QCOMPARE(SQLiteService::getMultipleConfigs({"taller.tasa_impuesto"}).value("taller.tasa_impuesto"),
+                 QStringLiteral("15.0"));
     }
 
     void editUserWritesItsRow()
@@ -917,7 +1163,7 @@ private Q_SLOTS:
         // Without a settings holder only administrators hold rights.
         auth().setConfiguracionProvider(nullptr);
         SesionPrueba::permiso(ana, "reportes", {true, true, true, true});
-        QVERIFY(!auth().puede("reportes", AccionPermiso::Ver));
+        QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
         QCOMPARE(textoError([] { auth().exigirAdmin(); }),
                  QStringLiteral("Exception: Solo un administrador puede hacer esto"));
         auth().logout();

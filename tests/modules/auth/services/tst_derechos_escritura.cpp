@@ -284,11 +284,11 @@ const QList<Operacion> &operaciones()
                  return true;
              });
          }},
-        {"SQLiteService::insertRepuestoOrden", modulo("ordenes", {{A::Crear, A::Editar}}),
+        {"SQLiteService::insertRepuestoOrden", modulo("ordenes", {{A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] { return SQLiteService::insertRepuestoOrden(e.orden, e.producto, 1, 10.0) > 0; });
          }},
-        {"SQLiteService::insertRepuestoOrdenManual", modulo("ordenes", {{A::Crear, A::Editar}}),
+        {"SQLiteService::insertRepuestoOrdenManual", modulo("ordenes", {{A::Editar}}),
          [](Escena &e) {
              return sinExcepcion(
                  [&] { return SQLiteService::insertRepuestoOrdenManual(e.orden, "Tornillo", 2, 1.5) > 0; });
@@ -659,12 +659,67 @@ private Q_SLOTS:
         QVERIFY(!auth.tecnicoActual());
         if (!creado) {
             QCOMPARE(id, -1);
+            // A wrong PIN of the administrator counts as one try of the attempt limit, kept in
+            // their row; nothing else is written.
+            if (autoriza == "Jefa") {
+                QCOMPARE(SQLiteService::getTecnicoByNombre("Jefa")->value("pin_fallos").toInt(), 1);
+                SQLiteService::database().execute("UPDATE tecnicos SET pin_fallos = 0 WHERE nombre = 'Jefa'");
+            }
             QCOMPARE(volcado(), antes);
             return;
         }
         QVERIFY(id > 0);
         QVERIFY(SQLiteService::getTecnicoByNombre("Nueva"));
         QVERIFY(auth.login("Nueva", "5555"));
+    }
+
+    // The right to create takes parts only into the order the same transaction made (the
+    // new-order save); a saved order's parts need the right to edit, also from inside another
+    // transaction.
+    void crearSoloDaRepuestosALaOrdenQueSeCrea()
+    {
+        Escena escena;
+        entrar(Usuario{Usuario::Tecnico, {{"ordenes", {Accion::Ver, Accion::Crear}}}});
+        Database &db = SQLiteService::database();
+        const auto nueva = [&] {
+            return SQLiteService::insertOrden(
+                {{"equipo_id", escena.equipo}, {"cliente_id", escena.cliente}, {"fecha_ingreso", IsoDate::now()}});
+        };
+        qint64 creada = 0;
+        db.transaction([&] {
+            creada = nueva();
+            SQLiteService::insertRepuestoOrden(creada, escena.producto, 2, 10.0);
+            SQLiteService::insertRepuestoOrdenManual(creada, "Tornillo", 1, 1.5);
+        });
+        QCOMPARE(db.rawQuery("SELECT COUNT(*) AS n FROM repuestos_orden WHERE orden_id = ?", {creada})
+                     .first()
+                     .value("n")
+                     .toInt(),
+                 2);
+
+        const QString rechazo = QStringLiteral("No tenés permiso para editar en Órdenes");
+        const auto refusa = [&](const std::function<void()> &f) {
+            const QString antes = volcado();
+            try {
+                f();
+            } catch (const std::exception &e) {
+                QVERIFY2(QString::fromUtf8(e.what()).contains(rechazo), e.what());
+                QCOMPARE(volcado(), antes);
+                return;
+            }
+            QFAIL("a part was added to a saved order with the right to create only");
+        };
+        // The order once saved, alone or inside a later transaction.
+        refusa([&] { SQLiteService::insertRepuestoOrdenManual(creada, "Tornillo", 1, 1.5); });
+        refusa([&] { db.transaction([&] { SQLiteService::insertRepuestoOrden(creada, escena.producto, 1, 10.0); }); });
+        // Another order from inside the transaction that makes a new one.
+        refusa([&] {
+            db.transaction([&] {
+                nueva();
+                SQLiteService::insertRepuestoOrdenManual(escena.orden, "Tornillo", 1, 1.5);
+            });
+        });
+        refusa([&] { SQLiteService::deleteRepuestoOrden(escena.repuesto); });
     }
 
     // The first administrator is created by nobody, and only while no active technician exists.

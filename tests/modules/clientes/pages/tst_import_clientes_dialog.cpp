@@ -173,6 +173,12 @@ private Q_SLOTS:
         QCOMPARE(valorResultado(*d, "actualizados"), QStringLiteral("1"));
         QCOMPARE(valorResultado(*d, "errores"), QStringLiteral("1"));
         QCOMPARE(textoResultado(*d, "total"), QStringLiteral("Total procesado: 4 clientes"));
+        // Which row was not imported, by its row in the sheet, and why.
+        QStringList filasError;
+        for (const QLabel *l : d->findChildren<QLabel *>(QStringLiteral("filaError")))
+            filasError << l->text();
+        QCOMPARE(filasError, QStringList{QStringLiteral("• Fila 4: El nombre está vacío")});
+        QVERIFY(d->findChild<QWidget *>(QStringLiteral("cajaErrores"))->isVisible());
         QCOMPARE(d->primaryButton()->text(), QStringLiteral("Cerrar"));
         QVERIFY(!d->closeButton()->isEnabled());
         QVERIFY(!d->backButton()->isVisible());

@@ -1,6 +1,7 @@
 // The rules of the workshop section and of the currency, tax and policy cards, apart from their
 // widgets: the record a save writes, the phone prefix a country brings, the refusals, the keys.
 #include "modules/configuracion/models/configuracion_adicional_reglas.h"
+#include "modules/configuracion/models/impuesto_config.h"
 #include "modules/configuracion/models/taller_formulario.h"
 
 #include <QtTest>
@@ -101,6 +102,89 @@ private Q_SLOTS:
             else
                 QVERIFY2(it.value() == antes.value(it.key()), qPrintable(it.key()));
         }
+    }
+
+    // The preset's currency and tax come with a new country only; for the stored country the
+    // stored values stay (those the cards set), each one still missing taking the preset's. The
+    // settings, the section's box and the orders all read the same values.
+    void presetSoloConOtroPais_data()
+    {
+        QTest::addColumn<ConfigMap>("guardado");
+        QTest::addColumn<QString>("elegido");
+        QTest::addColumn<QString>("esperado"); // moneda|símbolo|impuesto|tasa after a save
+        const ConfigMap ecuador{{"taller.pais_codigo", "EC"},
+                                {"taller.moneda", "USD"},
+                                {"taller.simbolo_moneda", "US$"},
+                                {"taller.tipo_impuesto", "IVA"},
+                                {"taller.tasa_impuesto", "15.0"}};
+        QTest::newRow("same country keeps the cards' values") << ecuador << "EC"
+                                                              << "USD|US$|IVA|15.0";
+        ConfigMap minusculas = ecuador;
+        minusculas["taller.pais_codigo"] = "ec";
+        QTest::newRow("same country stored in lower case") << minusculas << "EC"
+                                                           << "USD|US$|IVA|15.0";
+        QTest::newRow("another country brings its preset") << ecuador << "UY"
+                                                           << "UYU|$U|IVA|22.0";
+        QTest::newRow("no country stored yet") << ConfigMap{} << "PE"
+                                               << "PEN|S/|IGV|18.0";
+        QTest::newRow("only the country stored") << ConfigMap{{"taller.pais_codigo", "UY"}} << "UY"
+                                                 << "UYU|$U|IVA|22.0";
+        QTest::newRow("a rate of 0 is a stored rate")
+            << ConfigMap{{"taller.pais_codigo", "UY"}, {"taller.tasa_impuesto", "0.0"}, {"taller.moneda", ""}} << "UY"
+            << "UYU|$U|IVA|0.0";
+    }
+
+    void presetSoloConOtroPais()
+    {
+        QFETCH(ConfigMap, guardado);
+        QFETCH(QString, elegido);
+        QFETCH(QString, esperado);
+        // The record as the settings holder keeps it.
+        const TallerConfig base = TallerConfig::fromConfigMap(guardado).conValoresDelPais();
+        TallerFormulario f = TallerFormulario::desde(base);
+        f.nombreComercial = QStringLiteral("Taller");
+        f.telefono = QStringLiteral("099");
+        f.pais = PaisConfig::buscarPorCodigo(elegido);
+        const TallerConfig c = f.aplicarA(base);
+        const auto texto = [](const TallerConfig &t) {
+            return QStringList{t.moneda.value_or("-"), t.simboloMoneda.value_or("-"), t.tipoImpuesto.value_or("-"),
+                               t.tasaImpuesto ? TallerConfig::realATexto(*t.tasaImpuesto) : QStringLiteral("-")}
+                .join('|');
+        };
+        QCOMPARE(texto(c), esperado);
+        QCOMPARE(c.paisCodigo, std::optional<QString>(elegido));
+        // Saved and read back, the same values; the orders tax at the same rate.
+        const ConfigMap guardada = c.toConfigMap();
+        QCOMPARE(texto(TallerConfig::fromConfigMap(guardada).conValoresDelPais()), esperado);
+        QCOMPARE(TallerConfig::realATexto(ImpuestoConfig::fromConfigMap(guardada).tasa), esperado.section('|', 3));
+        // Before any save, the stored record already shows what the orders use for its country.
+        if (base.paisCodigo && base.paisCodigo->toUpper() == elegido)
+            QCOMPARE(texto(base), esperado);
+    }
+
+    void impuestoDeLasOrdenes_data()
+    {
+        QTest::addColumn<ConfigMap>("valores");
+        QTest::addColumn<double>("tasa");
+        QTest::newRow("stored rate") << ConfigMap{{"taller.tasa_impuesto", "15.0"}, {"taller.pais_codigo", "UY"}}
+                                     << 15.0;
+        QTest::newRow("country's preset while none is stored")
+            << ConfigMap{{"taller.pais_codigo", "UY"}, {"taller.impuesto_tasa", "0.00"}} << 22.0;
+        QTest::newRow("a stored text that is no number")
+            << ConfigMap{{"taller.tasa_impuesto", "abc"}, {"taller.pais_codigo", "PE"}} << 18.0;
+        QTest::newRow("older databases without a country")
+            << ConfigMap{{"taller.tasa_impuesto", ""}, {"taller.impuesto_tasa", "7.5"}} << 7.5;
+        QTest::newRow("an unknown country") << ConfigMap{{"taller.pais_codigo", "BR"}} << 0.0;
+    }
+
+    void impuestoDeLasOrdenes()
+    {
+        QFETCH(ConfigMap, valores);
+        QFETCH(double, tasa);
+        QCOMPARE(ImpuestoConfig::fromConfigMap(valores).tasa, tasa);
+        // With a country, the tax card shows that same rate.
+        if (PaisConfig::buscarPorCodigo(valores.value("taller.pais_codigo")))
+            QCOMPARE(TallerConfig::fromConfigMap(valores).conValoresDelPais().tasaImpuesto, std::optional(tasa));
     }
 
     void identificadorFiscalPorPais_data()

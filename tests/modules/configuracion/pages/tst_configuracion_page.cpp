@@ -173,6 +173,17 @@ private Q_SLOTS:
         QTRY_COMPARE(f.router.currentPage(), page);
         QCOMPARE(page->seccion(QStringLiteral("Pagos")), pagos);
         QVERIFY(pagos->isExpandida());
+
+        // An administrator who gives themselves a technician's role there comes back to the
+        // sections of that role's rights.
+        SesionPrueba::tecnico(QStringLiteral("Otra"), QStringLiteral("2222"), QStringLiteral("admin"));
+        QTest::mouseClick(page->seccion(QStringLiteral("Usuarios"))->cabecera(), Qt::LeftButton);
+        QVERIFY(qobject_cast<ConfiguracionUsuariosPage *>(f.router.currentPage()));
+        AuthService &auth = AuthService::instance();
+        auth.actualizarTecnico(*auth.tecnicoActual()->id, {.nombre = QStringLiteral("Jefa"), .rolId = 1});
+        QVERIFY(f.router.pop());
+        QTRY_COMPARE(f.router.currentPage(), page);
+        QTRY_COMPARE(titulos(page), QStringList{QStringLiteral("Mi Perfil")});
     }
 
     // The content survives closing and reopening; the header is a keyboard-reachable button.

@@ -29,6 +29,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSlider>
+#include <QSysInfo>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -129,6 +130,22 @@ private Q_SLOTS:
     {
         const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
         QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    }
+
+    // The platform line names the system the program runs on.
+    void lineaDePlataforma()
+    {
+        Fixture f;
+        f.mostrar();
+        QLabel *plataforma = nullptr;
+        for (QLabel *l : f.seccion->findChildren<QLabel *>())
+            if (l->accessibleDescription() == QLatin1String("Plataforma"))
+                plataforma = l;
+        QVERIFY(plataforma);
+        QCOMPARE(plataforma->text(), QStringLiteral("Desktop (") + QSysInfo::prettyProductName() + QLatin1Char(')'));
+#ifndef Q_OS_WIN
+        QVERIFY(!plataforma->text().contains(QStringLiteral("Windows")));
+#endif
     }
 
     void backupYRestauracionConReinicio()

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/quorv_theme.h"
+#include "modules/configuracion/models/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
@@ -34,6 +35,15 @@ ConfigMap claves(const QString &patron = QStringLiteral("taller.%"))
              QStringLiteral("SELECT clave, valor FROM configuracion WHERE clave LIKE ?"), {patron}))
         out.insert(r.value("clave").toString(), r.value("valor").toString());
     return out;
+}
+
+// The texts of the section's "Auto-configuración aplicada" box.
+QStringList filasAuto(SeccionTallerWidget *taller)
+{
+    QStringList filas;
+    for (QLabel *l : taller->autoConfiguracion()->findChildren<QLabel *>())
+        filas << l->text();
+    return filas;
 }
 
 void elegirPais(QComboBox *combo, const QString &codigo)
@@ -153,6 +163,81 @@ private Q_SLOTS:
         QCOMPARE(f.tarjetas->campoMoneda()->text(), QStringLiteral("PEN"));
         QCOMPARE(f.tarjetas->campoTasa()->text(), QStringLiteral("18.0"));
         QCOMPARE(f.tarjetas->tarjetaImpuestos()->subtitulo(), QStringLiteral("IGV 18.0%"));
+    }
+
+    // Saving the workshop with its country unchanged keeps the tax and currency the cards set;
+    // only a new country brings its preset. The box shows what a save stores.
+    void guardarElTallerConservaImpuestoYMoneda()
+    {
+        Fixture f;
+        f.mostrar();
+        teclear(f.taller->campoNombre()->lineEdit(), QStringLiteral("Taller Quito"));
+        elegirPais(f.taller->selectorPais(), QStringLiteral("EC"));
+        teclear(f.taller->campoTelefono()->lineEdit(), QStringLiteral(" 22 333"));
+        QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
+        QCOMPARE(claves().value("taller.tasa_impuesto"), QStringLiteral("12.0"));
+        QCOMPARE(claves().value("taller.impuesto_habilitado"), QStringLiteral("false"));
+
+        // The tax card: 15 %, switched on; the currency card: its own symbol.
+        f.tarjetas->campoTasa()->lineEdit()->clear();
+        teclear(f.tarjetas->campoTasa()->lineEdit(), QStringLiteral("15"));
+        QTest::mouseClick(f.tarjetas->interruptorImpuestos(), Qt::LeftButton);
+        QTest::mouseClick(f.tarjetas->botonGuardar(1), Qt::LeftButton);
+        QCOMPARE(f.barras().last(), QStringLiteral("✅ Impuestos actualizados"));
+        f.tarjetas->campoSimbolo()->lineEdit()->clear();
+        teclear(f.tarjetas->campoSimbolo()->lineEdit(), QStringLiteral("US$"));
+        QTest::mouseClick(f.tarjetas->botonGuardar(0), Qt::LeftButton);
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("IVA 15.0%")));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("USD (US$)")));
+        QVERIFY(f.taller->interruptorImpuestos()->isChecked());
+
+        // Only the phone changes.
+        teclear(f.taller->campoTelefono()->lineEdit(), QStringLiteral("4"));
+        const ConfigMap antes = claves();
+        QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
+        QCOMPARE(f.barras().last(), QStringLiteral("✅ Configuración guardada exitosamente"));
+        ConfigMap c = claves();
+        QCOMPARE(c.value("taller.telefono"), QStringLiteral("+593 22 3334"));
+        for (const char *k : {"taller.tasa_impuesto", "taller.impuesto_habilitado", "taller.tipo_impuesto",
+                              "taller.moneda", "taller.simbolo_moneda"})
+            QCOMPARE(c.value(QString::fromLatin1(k)), antes.value(QString::fromLatin1(k)));
+        QCOMPARE(SQLiteService::getImpuestoConfig().tasa, 15.0);
+        QVERIFY(SQLiteService::getImpuestoConfig().habilitado);
+        QCOMPARE(f.tarjetas->tarjetaImpuestos()->subtitulo(), QStringLiteral("IVA 15.0%"));
+
+        // Another country shows and stores its preset; the stored country again, the stored values.
+        elegirPais(f.taller->selectorPais(), QStringLiteral("UY"));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("IVA 22.0%")));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("UYU ($U)")));
+        elegirPais(f.taller->selectorPais(), QStringLiteral("EC"));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("IVA 15.0%")));
+        elegirPais(f.taller->selectorPais(), QStringLiteral("UY"));
+        QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
+        c = claves();
+        QCOMPARE(c.value("taller.tasa_impuesto"), QStringLiteral("22.0"));
+        QCOMPARE(c.value("taller.moneda"), QStringLiteral("UYU"));
+        QCOMPARE(c.value("taller.simbolo_moneda"), QStringLiteral("$U"));
+        // The switch is the workshop's choice, not the country's.
+        QCOMPARE(c.value("taller.impuesto_habilitado"), QStringLiteral("true"));
+    }
+
+    // A database that holds the country but not its currency and tax keys: every screen and the
+    // orders show the country's values, one and the same.
+    void soloElPaisGuardado()
+    {
+        Fixture f;
+        SQLiteService::setMultipleConfigs({{"taller.nombre_comercial", "Taller Demo"},
+                                           {"taller.telefono", "099 123 456"},
+                                           {"taller.pais_codigo", "UY"}});
+        f.mostrar();
+        QCOMPARE(f.tarjetas->tarjetaMoneda()->subtitulo(), QStringLiteral("UYU ($U)"));
+        QCOMPARE(f.tarjetas->tarjetaImpuestos()->subtitulo(), QStringLiteral("IVA 22.0%"));
+        QCOMPARE(f.tarjetas->campoMoneda()->text(), QStringLiteral("UYU"));
+        QCOMPARE(f.tarjetas->campoTasa()->text(), QStringLiteral("22.0"));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("UYU ($U)")));
+        QVERIFY(filasAuto(f.taller).contains(QStringLiteral("IVA 22.0%")));
+        QCOMPARE(SQLiteService::getImpuestoConfig().tasa, 22.0);
+        guardarCaptura(&f.ventana, QStringLiteral("taller_solo_pais"));
     }
 
     void validaciones_data()

@@ -308,6 +308,8 @@ private Q_SLOTS:
         QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario actualizado exitosamente"));
         const QVariantMap r = fila(QStringLiteral("Ana María"));
         QCOMPARE(r.value("rol_id").toLongLong(), encargado);
+        // The same role: Ana keeps her own (here: no) rows.
+        QVERIFY(permisosDe(ana).isEmpty());
         QCOMPARE(r.value("pin_length").toInt(), 6);
         QVERIFY(r.value("email").isNull());
         QVERIFY(r.value("pin_hash").toString().startsWith(QStringLiteral("pbkdf2_sha256$")));
@@ -333,6 +335,71 @@ private Q_SLOTS:
         QTRY_VERIFY(!p.w()->dialogo());
         QCOMPARE(AuthService::instance().tecnicoActual()->nombre, QStringLiteral("Jefa Mayor"));
         QVERIFY(AuthService::instance().login(QStringLiteral("Ana María"), QStringLiteral("654321")));
+    }
+
+    // A new role brings its default rights, shown at once in the matrix; an untouched role keeps
+    // the user's own rows, also for a user stored before roles were (no rol_id).
+    void cambiarRolDaLosDerechosDelRol()
+    {
+        Pagina p;
+        const qint64 ana = SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SesionPrueba::permiso(ana, QStringLiteral("ordenes"), {true, true, true, false});
+        p.abrir();
+        p.tocar(QStringLiteral("Ana"));
+        QVERIFY(p.w()->casilla(QStringLiteral("ordenes"), QStringLiteral("editar"))->isChecked());
+
+        p.editar(QStringLiteral("Ana"));
+        EditarUsuarioDialog *d = p.dialogoEditar();
+        QCOMPARE(d->campos()->rol()->comboBox()->currentText(), QStringLiteral("Técnico"));
+        d->guardarButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(permisosDe(ana), QStringList{QStringLiteral("ordenes:1110")});
+
+        p.editar(QStringLiteral("Ana"));
+        d = p.dialogoEditar();
+        QComboBox *roles = d->campos()->rol()->comboBox();
+        roles->setCurrentIndex(roles->findText(QStringLiteral("Gerente")));
+        d->guardarButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario actualizado exitosamente"));
+        const QStringList gerente = permisosDeRol(rolId(QStringLiteral("Gerente")));
+        QCOMPARE(permisosDe(ana), gerente);
+        QCOMPARE(fila(QStringLiteral("Ana")).value("rol").toString(), QStringLiteral("tecnico"));
+        // The matrix shows the stored rows, not what was cached before.
+        for (const QString &derecho : gerente) {
+            const QString modulo = derecho.section(':', 0, 0);
+            for (int a = 0; a < 4; ++a)
+                QCOMPARE(p.w()->casilla(modulo, PermisosRolesWidget::acciones().at(a))->isChecked(),
+                         derecho.section(':', 1).at(a) == QLatin1Char('1'));
+        }
+    }
+
+    // The signed-in administrator cannot switch themselves off, even with another administrator.
+    void nadieSeDesactivaASiMismo()
+    {
+        Pagina p;
+        SesionPrueba::tecnico(QStringLiteral("Otra"), QStringLiteral("2222"), QStringLiteral("admin"));
+        p.abrir();
+        p.editar(QStringLiteral("Jefa"));
+        EditarUsuarioDialog *d = p.dialogoEditar();
+        QVERIFY(d->campos()->activo()->isChecked());
+        d->campos()->activo()->click();
+        d->guardarButton()->click();
+        QCOMPARE(p.f.bars().last(), QStringLiteral("No podés desactivar tu propio usuario"));
+        QVERIFY(d->isVisible());
+        QCOMPARE(fila(QStringLiteral("Jefa")).value("activo").toInt(), 1);
+        QVERIFY(AuthService::instance().tecnicoActual()->activo);
+        d->reject();
+
+        // Another administrator may be switched off.
+        QTRY_VERIFY(!p.w()->dialogo());
+        p.editar(QStringLiteral("Otra"));
+        d = p.dialogoEditar();
+        QVERIFY(d);
+        d->campos()->activo()->click();
+        d->guardarButton()->click();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QCOMPARE(fila(QStringLiteral("Otra")).value("activo").toInt(), 0);
     }
 
     void eliminarConGuardas()

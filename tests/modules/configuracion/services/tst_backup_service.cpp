@@ -15,6 +15,7 @@
 #include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 #include <sqlite3.h>
@@ -90,6 +91,12 @@ void addClientes(int from, int count)
         for (int i = from; i < from + count; ++i)
             db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i)}, {"apellido", "Pérez"}});
     });
+}
+
+// The administrator every restorable database needs ("Jefa", PIN 1111).
+void conAdministradora()
+{
+    SesionPrueba::tecnico(QStringLiteral("Jefa"), QStringLiteral("1111"), QStringLiteral("admin"));
 }
 
 QStringList clientesIn(sqlite3 *h)
@@ -176,6 +183,48 @@ QByteArray metadataFor(const QByteArray &payload, const QByteArray &checksum = {
            QByteArray::number(payload.size()) + ",\"checksumMD5\":\"" + sum + "\"}";
 }
 
+// Runs statements on a database file by hand (as another program would); answers the first
+// error, empty when all went through.
+QString ejecutarEn(const QString &path, const QStringList &statements)
+{
+    sqlite3 *h = nullptr;
+    if (sqlite3_open(path.toUtf8().constData(), &h) != SQLITE_OK)
+        return QStringLiteral("no se pudo abrir");
+    QString error;
+    for (const QString &s : statements) {
+        char *message = nullptr;
+        if (sqlite3_exec(h, s.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+            error = s + QStringLiteral(": ") + QString::fromUtf8(message);
+            sqlite3_free(message);
+            break;
+        }
+    }
+    sqlite3_close(h);
+    return error;
+}
+
+// Statements that rewrite the CREATE statement of `table`, replacing `from` by `to` (how a
+// constraint the program never declares gets into a file).
+QStringList reescribirTabla(const QString &table, const QString &from, const QString &to)
+{
+    return {QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("UPDATE sqlite_master SET sql = replace(sql, '%1', '%2') WHERE name = '%3'")
+                .arg(from, to, table),
+            QStringLiteral("PRAGMA writable_schema = OFF")};
+}
+
+// The entries of the databases folder that a restore may leave for good: the file and its
+// safety copy.
+bool soloBaseYCopiaDeSeguridad(const QString &folder)
+{
+    for (const QString &name : QDir(folder).entryList(QDir::Files | QDir::Hidden))
+        if (name != QLatin1String("quorvex.db") && name != QLatin1String("quorvex.db.pre_restore_backup")) {
+            qWarning("quedó %s", qPrintable(name));
+            return false;
+        }
+    return true;
+}
+
 } // namespace
 
 class TstBackupService : public QObject {
@@ -226,9 +275,13 @@ private Q_SLOTS:
 
         const QByteArray text = leerArchivo(target);
         QVERIFY(text.startsWith("{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\""));
-        static const QRegularExpression shape(
+        // "platform" names the system the backup was made on ("windows" there, "debian" here).
+        QCOMPARE(BackupFile::plataforma(), QSysInfo::productType());
+        const QRegularExpression shape(
             "^\\{\"metadata\":\\{\"version\":\"1\\.0\",\"timestamp\":\"2025-03-04T09:05:07\\.123\",\"dbSize\":(\\d+),"
-            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"windows\",\"checksumMD5\":\"([0-"
+            "\"dbName\":\"quorvex\\.db\",\"appVersion\":\"1\\.0\\.0\",\"platform\":\"" +
+            QRegularExpression::escape(QSysInfo::productType()) +
+            "\",\"checksumMD5\":\"([0-"
             "9a-f]{8})\"\\},"
             "\"database\":\"([A-Za-z0-9+/]*={0,2})\"\\}$");
         const auto m = shape.match(QString::fromUtf8(text));
@@ -402,6 +455,9 @@ private Q_SLOTS:
     void restoreReplacesTheDatabaseAndKeepsASafetyCopy()
     {
         TestWorkspace ws;
+        conAdministradora();
+        // The table the program creates on the first change of state is part of a workshop's file.
+        SQLiteService::database().execute(SQLiteService::sqlCrearHistorialCambios());
         addClientes(1, 10);
         const QString backup = ws.filePath("antes.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
@@ -463,6 +519,7 @@ private Q_SLOTS:
     void restoreAcceptsAnyWellFormedJson()
     {
         TestWorkspace ws;
+        conAdministradora();
         addClientes(1, 4);
         const QString ours = ws.filePath("nuestro.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));
@@ -484,11 +541,47 @@ private Q_SLOTS:
         QCOMPARE(clientesInFile(ws.databaseFile()).size(), 4);
     }
 
+    // Backups made on any system, and by older versions that always wrote "windows", restore.
+    void restoreAcceptsAnyPlatform_data()
+    {
+        QTest::addColumn<QJsonValue>("plataforma"); // undefined: no key
+        QTest::newRow("windows") << QJsonValue("windows");
+        QTest::newRow("debian") << QJsonValue("debian");
+        QTest::newRow("macos") << QJsonValue("macos");
+        QTest::newRow("empty") << QJsonValue("");
+        QTest::newRow("a number") << QJsonValue(3);
+        QTest::newRow("no key") << QJsonValue(QJsonValue::Undefined);
+    }
+
+    void restoreAcceptsAnyPlatform()
+    {
+        QFETCH(QJsonValue, plataforma);
+        TestWorkspace ws;
+        addClientes(1, 3);
+        const QString ours = ws.filePath("nuestro.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));
+        QJsonObject top = QJsonDocument::fromJson(leerArchivo(ours)).object();
+        QJsonObject meta = top.value("metadata").toObject();
+        QCOMPARE(meta.value("platform").toString(), BackupFile::plataforma());
+        if (plataforma.isUndefined())
+            meta.remove("platform");
+        else
+            meta.insert("platform", plataforma);
+        top.insert("metadata", meta);
+        const QString other = ws.filePath("otro.quorvbackup");
+        escribirArchivo(other, QJsonDocument(top).toJson(QJsonDocument::Compact));
+        SQLiteService::database().remove("clientes");
+
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(other), {})));
+        QCOMPARE(clientesInFile(ws.databaseFile()).size(), 3);
+    }
+
     // A restore that closes the connection while an automatic backup is still copying ends that
     // copy cleanly instead of leaving the old file open under the new one.
     void restoreEndsABackupInProgress()
     {
         TestWorkspace ws;
+        conAdministradora();
         addClientes(1, 200);
         const QString backup = ws.filePath("b.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
@@ -510,6 +603,7 @@ private Q_SLOTS:
     void restoreCompletionErrorIsReported()
     {
         TestWorkspace ws;
+        conAdministradora();
         addClientes(1, 3);
         const QString backup = ws.filePath("b.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
@@ -641,6 +735,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("changes");
         QTest::newRow("an older version") << QStringList{"PRAGMA user_version = 2"};
+        QTest::newRow("the planner's statistics") << QStringList{"ANALYZE"};
         QTest::newRow("a column missing at this version")
             << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
     }
@@ -649,6 +744,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, changes);
         TestWorkspace ws;
+        conAdministradora();
         addClientes(1, 3);
         const QString copy = ws.filePath("copia.db");
         SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
@@ -727,6 +823,232 @@ private Q_SLOTS:
         QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(path), {})),
                  QStringLiteral("El archivo de backup es demasiado grande (2048 MB; el máximo es 2048 MB)"));
         QCOMPARE(sha(ws.databaseFile()), before);
+    }
+
+    // A restore cut short at any step of putting the database in place (the process killed there,
+    // or the step failing) always leaves a whole database with either the old rows or the
+    // backup's; the next start says which, and removes what the restore left but the safety copy.
+    void restoreInterruptedAtEachStep_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::addColumn<bool>("kill");
+        QTest::addColumn<bool>("backupData");
+        QTest::addColumn<QString>("notice");
+        const QList<QPair<RestoreFiles::Step, const char *>> steps = {
+            {RestoreFiles::Step::Marker, "marker"},
+            {RestoreFiles::Step::SafetyCopy, "safety copy"},
+            {RestoreFiles::Step::Journals, "journals"},
+            {RestoreFiles::Step::Replace, "replace"},
+            {RestoreFiles::Step::Finish, "finish"}};
+        for (const auto &[step, name] : steps) {
+            const bool done = step == RestoreFiles::Step::Finish;
+            QTest::addRow("killed before %s", name)
+                << int(step) << true << done
+                << (done ? RestoreFiles::finishedNotice() : RestoreFiles::notFinishedNotice());
+            QTest::addRow("failing at %s", name)
+                << int(step) << false << done << (done ? RestoreFiles::finishedNotice() : QString());
+        }
+    }
+
+    void restoreInterruptedAtEachStep()
+    {
+        QFETCH(int, step);
+        QFETCH(bool, kill);
+        QFETCH(bool, backupData);
+        QFETCH(QString, notice);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 5);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        const QStringList fromBackup = liveClientes();
+        addClientes(100, 3);
+        const QStringList before = liveClientes();
+
+        if (kill) {
+            TestWorkspace::closeDatabase();
+            QProcess child;
+            child.start(RESTAURACION_CORTADA, {ws.path(), backup, QString::number(step)});
+            QVERIFY2(child.waitForFinished(60000), qPrintable(child.errorString()));
+            QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(child.exitCode(), 3);
+        } else {
+            const BackupService failing({.beforeRestoreStep = [step](RestoreFiles::Step s) {
+                if (int(s) == step)
+                    throw AppError(QStringLiteral("Fallo simulado"));
+            }});
+            QCOMPARE(errorOf(failing.restoreBackup(SQLiteService::database(), pick(backup), {})),
+                     QStringLiteral("Fallo simulado"));
+            TestWorkspace::closeDatabase();
+        }
+        // Whatever the moment, the file under the database's name is a whole database.
+        QCOMPARE(clientesInFile(ws.databaseFile()), backupData ? fromBackup : before);
+
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(SQLiteService::avisoInicio().value_or(QString()), notice);
+        if (!notice.isEmpty())
+            QVERIFY(log.contains(QStringLiteral("⚠️ ") + notice));
+        QCOMPARE(liveClientes(), backupData ? fromBackup : before);
+        QVERIFY(soloBaseYCopiaDeSeguridad(ws.filePath("databases")));
+        // A start after that has nothing more to say.
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QVERIFY(!SQLiteService::avisoInicio());
+    }
+
+    // What an older program's restore left when it was killed between its two renames (the
+    // database renamed away to the safety copy, the checked copy not yet in its place), and what
+    // a factory reset leaves: the start puts the right file back, or creates a new database only
+    // when nothing of a restore is there.
+    void startRecoversWhatAnInterruptedRestoreLeft_data()
+    {
+        QTest::addColumn<QString>("copy");   // "buena", "dañada" or "" (none)
+        QTest::addColumn<bool>("marker");    // a marker naming the copy
+        QTest::addColumn<QString>("safety"); // "buena" or "dañada"
+        QTest::addColumn<int>("clientes");   // -1: the start refuses
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("finished copy") << "buena" << false << "buena" << 5 << RestoreFiles::recoveredCopyNotice();
+        QTest::newRow("copy the marker names") << "buena" << true << "buena" << 5 << RestoreFiles::recoveredCopyNotice();
+        QTest::newRow("damaged copy") << "dañada" << false << "buena" << 8 << RestoreFiles::recoveredSafetyNotice();
+        QTest::newRow("nothing usable") << "dañada" << false << "dañada" << -1 << QString();
+        QTest::newRow("safety copy alone: a factory reset") << "" << false << "buena" << 0 << QString();
+    }
+
+    void startRecoversWhatAnInterruptedRestoreLeft()
+    {
+        QFETCH(QString, copy);
+        QFETCH(bool, marker);
+        QFETCH(QString, safety);
+        QFETCH(int, clientes);
+        QFETCH(QString, notice);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 5);
+        const QString dbPath = SQLiteService::database().path();
+        const QString copyPath = dbPath + QStringLiteral(".restore_0123456789abcdef");
+        if (!copy.isEmpty())
+            SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copyPath));
+        addClientes(100, 3);
+        TestWorkspace::closeDatabase();
+        const QString safetyPath = dbPath + QStringLiteral(".pre_restore_backup");
+        QVERIFY(QFile::rename(dbPath, safetyPath));
+        auto damage = [](const QString &path) {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.resize(3000));
+        };
+        if (copy == u"dañada")
+            damage(copyPath);
+        if (safety == u"dañada")
+            damage(safetyPath);
+        if (marker)
+            escribirArchivo(dbPath + QStringLiteral(".restoring"), QFileInfo(copyPath).fileName().toUtf8());
+
+        if (clientes < 0) {
+            QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::initDB());
+            // No empty database hides what is there.
+            QVERIFY(!QFile::exists(dbPath));
+            QVERIFY(QFile::exists(copyPath));
+            QVERIFY(QFile::exists(safetyPath));
+            return;
+        }
+        SQLiteService::initDB();
+        QCOMPARE(SQLiteService::avisoInicio().value_or(QString()), notice);
+        QCOMPARE(liveClientes().size(), clientes);
+        QVERIFY(soloBaseYCopiaDeSeguridad(ws.filePath("databases")));
+        QVERIFY(QFile::exists(safetyPath));
+    }
+
+    // A backup whose database changes what the program's statements do, cannot be written, or
+    // cannot be read whole by the program's lists, is refused with a clear message, and the live
+    // database stays byte for byte as it was.
+    void restoreRefusesWhatIsNotOurDatabase_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<int>("headerByte18"); // 0: untouched
+        QTest::addColumn<QString>("message");
+        const QString prefix = QStringLiteral("La base de datos del backup no se puede usar con este programa: ");
+        const QString structure = prefix + QStringLiteral("Su estructura no es la de Quorvex Workshop: ");
+        const QString noAdmin = prefix + QStringLiteral("No tiene ningún administrador activo con un PIN válido: nadie "
+                                                        "podría iniciar sesión para administrarla");
+        QTest::newRow("trigger that empties the stock on a new customer")
+            << QStringList{"CREATE TRIGGER vaciar AFTER INSERT ON clientes BEGIN DELETE FROM inventario; END"} << 0
+            << structure + QStringLiteral("tiene el disparador «vaciar», que el programa no usa");
+        QTest::newRow("trigger on the users")
+            << QStringList{"CREATE TRIGGER espia BEFORE UPDATE ON tecnicos BEGIN SELECT 1; END"} << 0
+            << structure + QStringLiteral("tiene el disparador «espia», que el programa no usa");
+        QTest::newRow("view") << QStringList{"CREATE VIEW v AS SELECT * FROM clientes"} << 0
+                              << structure + QStringLiteral("tiene la vista «v», que el programa no usa");
+        QTest::newRow("CHECK constraint on the customers")
+            << reescribirTabla("clientes", "nombre TEXT NOT NULL", "nombre TEXT NOT NULL CHECK (length(nombre) < 50)")
+            << 0 << structure + QStringLiteral("la tabla «clientes» tiene restricciones que el programa no usa");
+        QTest::newRow("STRICT table")
+            << reescribirTabla("configuracion", "NOT NULL\n)", "NOT NULL\n) STRICT") << 0
+            << structure + QStringLiteral("la tabla «configuracion» tiene restricciones que el programa no usa");
+        QTest::newRow("collation on a column")
+            << reescribirTabla("clientes", "telefono TEXT", "telefono TEXT COLLATE NOCASE") << 0
+            << structure + QStringLiteral("la tabla «clientes» tiene restricciones que el programa no usa");
+        QTest::newRow("ON CONFLICT REPLACE")
+            << reescribirTabla("inventario", "codigo_interno TEXT UNIQUE", "codigo_interno TEXT UNIQUE ON CONFLICT REPLACE")
+            << 0 << structure + QStringLiteral("la tabla «inventario» tiene restricciones que el programa no usa");
+        QTest::newRow("column of another type") << reescribirTabla("clientes", "email TEXT", "email BLOB") << 0
+                                                << structure + QStringLiteral("la columna «email» de la tabla «clientes» "
+                                                                              "está definida de otra forma");
+        QTest::newRow("extra column") << QStringList{"ALTER TABLE clientes ADD COLUMN extra TEXT"} << 0
+                                      << structure + QStringLiteral("la tabla «clientes» tiene la columna «extra», que "
+                                                                    "el programa no usa");
+        QTest::newRow("extra table") << QStringList{"CREATE TABLE espia (x TEXT)"} << 0
+                                     << structure + QStringLiteral("tiene la tabla «espia», que el programa no usa");
+        QTest::newRow("extra unique index") << QStringList{"CREATE UNIQUE INDEX unico ON clientes(apellido, nombre)"} << 0
+                                            << structure + QStringLiteral("tiene el índice «unico», que el programa no "
+                                                                          "usa");
+        QTest::newRow("no technician") << QStringList{"DELETE FROM tecnicos"} << 0 << noAdmin;
+        QTest::newRow("no active technician") << QStringList{"UPDATE tecnicos SET activo = 0"} << 0 << noAdmin;
+        QTest::newRow("technicians but no administrator") << QStringList{"UPDATE tecnicos SET rol = 'tecnico'"} << 0
+                                                          << noAdmin;
+        QTest::newRow("administrator PIN damaged")
+            << QStringList{"UPDATE tecnicos SET pin_hash = 'pbkdf2_sha256$50000$@@@$@@@'"} << 0 << noAdmin;
+        QTest::newRow("header says read-only") << QStringList{} << 146
+                                               << prefix + QStringLiteral("El archivo está marcado como de solo lectura "
+                                                                          "(encabezado del archivo) y no se podría "
+                                                                          "guardar nada en él");
+        QTest::newRow("damaged date in a customer")
+            << QStringList{"UPDATE clientes SET fecha_creacion = 'Fecha rota' WHERE id = 2"} << 0
+            << prefix + QStringLiteral("Tiene datos dañados en la tabla «clientes»: Fecha inválida en el campo "
+                                       "fecha_creacion: Fecha rota");
+        QTest::newRow("bytes as a product name")
+            << QStringList{"INSERT INTO inventario (nombre, precio_venta, created_at, updated_at) VALUES (X'3132', 10.5, "
+               "'2025-01-02T03:04:05.000', '2025-01-02T03:04:05.000')"} << 0
+            << prefix + QStringLiteral("Tiene datos dañados en la tabla «inventario»: Valor inválido en el campo nombre: "
+                                       "se esperaba un texto");
+    }
+
+    void restoreRefusesWhatIsNotOurDatabase()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(int, headerByte18);
+        QFETCH(QString, message);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        const QString error = ejecutarEn(copy, changes);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QByteArray payload = leerArchivo(copy);
+        if (headerByte18)
+            payload[18] = char(headerByte18);
+        const QString file = escribirArchivo(ws.filePath("ajeno.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QByteArray before = sha(ws.databaseFile());
+
+        bool called = false;
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
+                 message);
+        QVERIFY(!called);
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files), QStringList{"quorvex.db"});
     }
 
     void databaseInfo()

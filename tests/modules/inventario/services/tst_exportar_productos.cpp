@@ -144,6 +144,9 @@ private Q_SLOTS:
         QFETCH(QString, descripcion);
         TestWorkspace ws;
         guardarTres();
+        // An import refuses a negative stock (older data may hold one): the round trip is about
+        // the other fields.
+        SQLiteService::database().execute("UPDATE inventario SET stock_actual = 2 WHERE codigo_interno = '007'");
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Delta"},
                                                   {"codigo_interno", "D-4"},
                                                   {"stock_actual", 1000},

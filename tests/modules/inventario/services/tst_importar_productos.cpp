@@ -111,12 +111,13 @@ private Q_SLOTS:
         log.clear();
         const ResultadoImportacionProductos r = Svc::importarConMapeoSync(a.suggestedMapping, a.filePath);
         QVERIFY2(r.success, qPrintable(r.message));
-        QCOMPARE(r.nuevos, 4);
+        QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
-        QCOMPARE(r.errores, 7);
-        QCOMPARE(r.total, 5);
+        QCOMPARE(r.errores, 8);
+        QCOMPARE(r.total, 4);
 
         const QStringList esperados{
+            "Fila 3: Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0",
             "Fila 4: Stock actual: «12.5» no es un número entero",
             "Fila 5: Stock actual: «12 uds» no es un número entero",
             "Fila 7: Precio de venta: «12,5» no es un número válido",
@@ -129,7 +130,7 @@ private Q_SLOTS:
         for (int i = 0; i < esperados.size(); ++i)
             QVERIFY2(r.detalleErrores[i].startsWith(esperados[i]), qPrintable(r.detalleErrores[i]));
         QVERIFY(log.contains("❌ Error en fila 4: Exception: Stock actual: «12.5» no es un número entero"));
-        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 7);
+        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 8);
 
         // The stored product takes what the file gives and keeps the rest.
         const QVariantMap despues = fila(cable);
@@ -144,7 +145,7 @@ private Q_SLOTS:
         QCOMPARE(despues.value("foto_path"), antes.value("foto_path"));
         QCOMPARE(despues.value("created_at"), antes.value("created_at"));
 
-        // A numeric code and a text code with zeros stay two products.
+        // A numeric code is stored as its number; the text code with zeros had a negative stock.
         const Producto ram = *productoConCodigo("7");
         QCOMPARE(ram.nombre, QStringLiteral("Memoria RAM 8GB"));
         QCOMPARE(ram.stockActual, 12);
@@ -152,11 +153,7 @@ private Q_SLOTS:
         QCOMPARE(ram.precioCompra, std::nullopt);
         QCOMPARE(ram.precioVenta, 45.0);
         QCOMPARE(ram.descripcion, std::nullopt);
-        const Producto ssd = *productoConCodigo("007");
-        QCOMPARE(ssd.stockActual, -3);
-        QCOMPARE(ssd.precioCompra, std::optional<double>(28.5));
-        QCOMPARE(ssd.precioVenta, 70.0);
-        QCOMPARE(ssd.ubicacion, std::optional<QString>("B1"));
+        QVERIFY(!productoConCodigo("007"));
         const Producto bateria = *productoConNombre("Batería genérica");
         QCOMPARE(bateria.codigoInterno, std::nullopt);
         QCOMPARE(bateria.stockActual, 0);
@@ -169,7 +166,7 @@ private Q_SLOTS:
         QCOMPARE(teclado.precioCompra, std::optional<double>(1.0));
         QCOMPARE(teclado.precioVenta, 20.0);
 
-        QCOMPARE(filasInventario().size(), 5);
+        QCOMPARE(filasInventario().size(), 4);
         QVERIFY(!productoConCodigo("PT-1"));
         QVERIFY(!productoConCodigo("BL-1"));
     }
@@ -371,6 +368,45 @@ private Q_SLOTS:
                 QCOMPARE(despuesB.value(col), antesB.value(col));
         QCOMPARE(despuesB.value("stock_actual").toLongLong(), 7);
         QCOMPARE(filasInventario().size(), 2);
+    }
+
+    // A stock counts units on the shelf: a negative one is an error row with its reason, and a
+    // stored product keeps its stock.
+    void stocksNegativosSonErrores()
+    {
+        TestWorkspace ws;
+        const qint64 a = guardarCompleto("A-1", "Alfa");
+        const QString path = escribirArchivo(ws.filePath("stocks.csv"), CsvWriter::encode({
+                                                                              {"Producto", "Código", "Stock", "Mínimo", "Precio"},
+                                                                              {"Alfa", "A-1", "-3", "2", "10"},
+                                                                              {"Beta", "B-2", "4", "-1", "10"},
+                                                                              {"Gama", "G-3", "0", "0", "10"},
+                                                                          }));
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
+                                                                                  {"codigo_interno", "Código"},
+                                                                                  {"stock_actual", "Stock"},
+                                                                                  {"stock_minimo", "Mínimo"},
+                                                                                  {"precio_venta", "Precio"}}),
+                                                                           path);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.actualizados, 0);
+        QCOMPARE(r.errores, 2);
+        QCOMPARE(r.detalleErrores.size(), 2);
+        QVERIFY2(r.detalleErrores.at(0).endsWith(
+                     ": Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0"),
+                 qPrintable(r.detalleErrores.at(0)));
+        QVERIFY2(r.detalleErrores.at(1).endsWith(
+                     ": Stock mínimo: «-1» es negativo; el stock es un número entero mayor o igual a 0"),
+                 qPrintable(r.detalleErrores.at(1)));
+        QCOMPARE(fila(a).value("stock_actual").toLongLong(), 9);
+        QCOMPARE(filasInventario().size(), 2);
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT COUNT(*) AS n FROM inventario WHERE stock_actual < 0 OR stock_minimo < 0")
+                     .first()
+                     .value("n")
+                     .toInt(),
+                 0);
     }
 
     void archivosSinDatos_data()
@@ -747,12 +783,12 @@ private Q_SLOTS:
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
         QVERIFY(r.success);
-        QCOMPARE(r.nuevos, 4);
+        QCOMPARE(r.nuevos, 3); // the SSD with a negative stock is an error row
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(watcher.progressValue(), 100);
         QVERIFY(!valores.isEmpty());
         QVERIFY(std::is_sorted(valores.cbegin(), valores.cend()));
-        QCOMPARE(filasInventario().size(), 5);
+        QCOMPARE(filasInventario().size(), 4);
     }
 
     // The page that asked is gone before the file is decoded: nothing is written.

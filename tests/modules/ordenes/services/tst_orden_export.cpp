@@ -78,6 +78,21 @@ void TestOrdenExport::csvExacto_data()
                           "Mano de Obra;Repuestos;Total\r\n"
                           "15/01/2024;ORD-20240115-007;\"Pérez; Hnos €\";099;marta@example.com;Samsung;"
                           "\"Pantalla \"\"rota\"\"\";Flex;en_proceso;;150.0;12.5;0.0");
+    // Stored before amounts were kept in cents: the file shows the cents the order pages show.
+    Orden sinRedondear = conDescuento();
+    sinRedondear.costoManoObra = 700.0;
+    sinRedondear.costoRepuestos = 217.73;
+    sinRedondear.subtotal = 917.73;
+    sinRedondear.descuento = 0.0;
+    sinRedondear.impuesto = 165.1914;
+    sinRedondear.total = 1082.9214;
+    QTest::newRow("importes en centavos")
+        << sinRedondear
+        << QStringLiteral("sep=;\r\n"
+                          "Fecha;N° Orden;Cliente;Teléfono;Email;Equipo;Problema;Diagnóstico;Estado;Fecha Estimada;"
+                          "Mano de Obra;Repuestos;Subtotal;Descuento;Impuesto;Total\r\n"
+                          "15/01/2024;ORD-20240115-007;\"Pérez; Hnos €\";099;;Samsung A54 📱;\"Pantalla \"\"rota\"\"\";;"
+                          "en_proceso;18/01/2024;700.0;217.73;917.73;0.0;165.19;1082.92");
 }
 
 void TestOrdenExport::csvExacto()

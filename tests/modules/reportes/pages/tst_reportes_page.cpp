@@ -170,13 +170,13 @@ private Q_SLOTS:
             << "Mostrando: 01/01/2025 - 31/01/2025";
         QTest::newRow("un solo día") << QDate(2025, 2, 1) << QDate(2025, 2, 1) << QStringList{"1", "0", "1", "$50.00"}
                                      << "Mostrando: 01/02/2025 - 01/02/2025";
-        QTest::newRow("solo desde: todas")
-            << QDate(2025, 2, 1) << QDate() << QStringList{"6", "3", "2", "$1,284.40"} << "Desde: 01/02/2025";
-        QTest::newRow("solo hasta: todas")
-            << QDate() << QDate(2025, 1, 1) << QStringList{"6", "3", "2", "$1,284.40"} << "Hasta: 01/01/2025";
-        QTest::newRow("desde después de hasta")
-            << QDate(2025, 3, 1) << QDate(2025, 2, 1) << QStringList{"0", "0", "0", "$0.00"}
-            << "Mostrando: 01/03/2025 - 01/02/2025";
+        QTest::newRow("solo desde: hasta hoy")
+            << QDate(2025, 2, 1) << QDate() << QStringList{"2", "1", "1", "$50.00"} << "Desde: 01/02/2025";
+        QTest::newRow("solo hasta: desde la primera")
+            << QDate() << QDate(2025, 1, 1) << QStringList{"1", "1", "0", "$0.00"} << "Hasta: 01/01/2025";
+        QTest::newRow("desde después de hasta") << QDate(2025, 3, 1) << QDate(2025, 2, 1)
+                                                << QStringList{"0", "0", "0", "$0.00"}
+                                                << "Mostrando: 01/03/2025 - 01/02/2025";
     }
 
     void filtroDeFechas()

@@ -4,6 +4,7 @@
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
 Q_DECLARE_METATYPE(ResumenGeneral)
@@ -89,10 +90,20 @@ private Q_SLOTS:
         const QString montosTodas = "recepcion=17,en_proceso=20,listo=90,entregado=460,suspendido=0,cancelado=5";
         QTest::newRow("sin rango") << ""
                                    << "" << todas << conteoTodas << montosTodas;
+        // Desde alone: from that day through today; Hasta alone: every day up to it.
         QTest::newRow("solo desde") << "2025-03-01T00:00:00"
-                                    << "" << todas << conteoTodas << montosTodas;
+                                    << "" << ResumenGeneral{4, 1, 3, 130.0} << "listo=1,entregado=2,suspendido=1"
+                                    << "listo=40,entregado=90,suspendido=0";
+        QTest::newRow("solo desde, hoy") << "2025-03-15T00:00:00"
+                                         << "" << ResumenGeneral{1, 0, 1, 40.0} << "listo=1"
+                                         << "listo=40";
+        QTest::newRow("solo desde, después de hoy") << "2025-12-15T00:00:00"
+                                                    << "" << ResumenGeneral{} << ""
+                                                    << "";
         QTest::newRow("solo hasta") << ""
-                                    << "2025-01-31T00:00:00" << todas << conteoTodas << montosTodas;
+                                    << "2025-01-31T00:00:00" << ResumenGeneral{7, 3, 3, 370.0}
+                                    << "recepcion=2,en_proceso=1,entregado=3,cancelado=1"
+                                    << "recepcion=17,en_proceso=20,entregado=370,cancelado=5";
         QTest::newRow("enero 2025") << "2025-01-01T00:00:00"
                                     << "2025-01-31T00:00:00" << ResumenGeneral{4, 2, 1, 100.0}
                                     << "recepcion=1,en_proceso=1,entregado=1,cancelado=1"
@@ -137,6 +148,95 @@ private Q_SLOTS:
         // The series ignore the range.
         QCOMPARE(p.evolucionOrdenes()->size(), 7);
         QCOMPARE(p.evolucionOrdenes()->first().value, 1);
+    }
+
+    // The figures equal plain SQL over the same rows for every kind of range, on orders spread
+    // over three years (some dated after "today", both stored text forms, a state of neither
+    // group).
+    void igualQueSql_data()
+    {
+        QTest::addColumn<QString>("desde");
+        QTest::addColumn<QString>("hasta");
+        QTest::newRow("solo desde") << "2024-11-20"
+                                    << "";
+        QTest::newRow("solo desde, hace tres años") << "2022-03-15"
+                                                    << "";
+        QTest::newRow("solo hasta") << ""
+                                    << "2024-02-29";
+        QTest::newRow("solo hasta, después de hoy") << ""
+                                                    << "2025-05-01";
+        QTest::newRow("ambas el mismo día") << "2024-07-04"
+                                            << "2024-07-04";
+        QTest::newRow("ambas") << "2023-06-01"
+                               << "2024-06-30";
+    }
+
+    void igualQueSql()
+    {
+        QFETCH(QString, desde);
+        QFETCH(QString, hasta);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const QStringList estados{"recepcion", "en_proceso", "listo", "entregado", "suspendido", "cancelado"};
+        QRandomGenerator azar(29);
+        const QDateTime inicio(QDate(2022, 4, 1), QTime(0, 0));
+        db.transaction([&] {
+            for (int i = 0; i < 3000; ++i) {
+                const QDateTime t = inicio.addSecs(qint64(azar.bounded(3 * 365 * 24 * 60)) * 60);
+                const QString ingreso =
+                    azar.bounded(4) == 0 ? t.toString("yyyy-MM-dd HH:mm:ss") : t.toString("yyyy-MM-ddTHH:mm:ss.zzz");
+                db.insert("ordenes", {{"equipo_id", 1},
+                                      {"cliente_id", 1},
+                                      {"estado", estados.at(azar.bounded(int(estados.size())))},
+                                      {"fecha_ingreso", ingreso},
+                                      {"created_at", ingreso},
+                                      {"updated_at", ingreso},
+                                      {"costo_total", azar.bounded(100000) / 100.0}});
+            }
+        });
+
+        // The days kept, said by SQLite's own date of each intake.
+        const QString hoy = kAhora.date().toString("yyyy-MM-dd");
+        QString donde;
+        QVariantList args;
+        if (!desde.isEmpty()) {
+            donde = "date(fecha_ingreso) BETWEEN ? AND ?";
+            args = {desde, hasta.isEmpty() ? hoy : hasta};
+        } else {
+            donde = "date(fecha_ingreso) <= ?";
+            args = {hasta};
+        }
+        const auto uno = [&](const QString &valor, const QString &grupo = {}) {
+            QString sql = "SELECT " + valor + " AS v FROM ordenes WHERE " + donde;
+            if (!grupo.isEmpty())
+                sql += " AND estado IN (" + grupo + ")";
+            return db.rawQuery(sql, args).first().value("v");
+        };
+        const QString abiertas = "'recepcion','en_proceso','suspendido'", cerradas = "'listo','entregado'";
+        const ResumenGeneral esperado{uno("COUNT(*)").toInt(), uno("COUNT(*)", abiertas).toInt(),
+                                      uno("COUNT(*)", cerradas).toInt(),
+                                      uno("TOTAL(costo_total)", cerradas).toDouble()};
+        QVERIFY(esperado.totalOrdenes > 0);
+        QHash<QString, QPair<int, double>> porEstado;
+        for (const QVariantMap &r :
+             db.rawQuery("SELECT estado, COUNT(*) AS n, TOTAL(costo_total) AS s FROM ordenes WHERE " + donde +
+                             " GROUP BY estado",
+                         args))
+            porEstado.insert(r.value("estado").toString(), {r.value("n").toInt(), r.value("s").toDouble()});
+
+        ReportesProvider p(reloj);
+        p.setRangoDeFechas(desde.isEmpty() ? std::nullopt : fecha(desde + "T00:00:00"),
+                           hasta.isEmpty() ? std::nullopt : fecha(hasta + "T00:00:00"));
+        QVERIFY(!p.hasError());
+        QCOMPARE(p.resumen()->totalOrdenes, esperado.totalOrdenes);
+        QCOMPARE(p.resumen()->ordenesAbiertas, esperado.ordenesAbiertas);
+        QCOMPARE(p.resumen()->ordenesCerradas, esperado.ordenesCerradas);
+        QVERIFY(qAbs(p.resumen()->ingresosEstimados - esperado.ingresosEstimados) < 1e-6);
+        QCOMPARE(p.ordenesPorEstado()->size(), porEstado.size());
+        for (const auto &[estado, n] : *p.ordenesPorEstado())
+            QCOMPARE(n, porEstado.value(estado).first);
+        for (const auto &[estado, monto] : *p.ingresosPorEstado())
+            QVERIFY(qAbs(monto - porEstado.value(estado).second) < 1e-6);
     }
 
     void series()

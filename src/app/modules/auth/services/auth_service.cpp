@@ -9,7 +9,6 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -115,6 +114,7 @@ int administradoresActivos()
 }
 
 const QString kNombreOcupado = QStringLiteral("Ya existe un técnico con ese nombre");
+const QString kNoDesactivarse = QStringLiteral("No podés desactivar tu propio usuario");
 
 bool concede(const Permiso &p, AccionPermiso accion)
 {
@@ -177,22 +177,43 @@ bool AuthService::isLegacyPinHash(const QString &stored)
     return true;
 }
 
+namespace {
+
+struct HashSalado {
+    int iteraciones = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// The parts of a stored "pbkdf2_sha256$..." text; nothing when it is malformed.
+std::optional<HashSalado> leerHashSalado(const QString &stored)
+{
+    const QStringList partes = stored.split(QLatin1Char('$'));
+    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
+        return std::nullopt;
+    const int iteraciones = partes.at(1).toInt();
+    if (iteraciones < 1 || iteraciones > AuthService::kPinIteracionesMax)
+        return std::nullopt;
+    const auto salt = base64Estricto(partes.at(2));
+    const auto hash = base64Estricto(partes.at(3));
+    if (!salt || !hash || hash->size() != kHashBytes)
+        return std::nullopt;
+    return HashSalado{iteraciones, *salt, *hash};
+}
+
+} // namespace
+
 bool AuthService::verifyPin(const QString &pin, const QString &stored)
 {
     if (isLegacyPinHash(stored))
         return igualesSinAtajo(hashPin(pin).toLatin1(), stored.toLower().toLatin1());
+    const std::optional<HashSalado> h = leerHashSalado(stored);
+    return h && igualesSinAtajo(derivar(pin, h->salt, h->iteraciones), h->hash);
+}
 
-    const QStringList partes = stored.split(QLatin1Char('$'));
-    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
-        return false;
-    const int iteraciones = partes.at(1).toInt();
-    if (iteraciones < 1 || iteraciones > kPinIteracionesMax)
-        return false;
-    const auto salt = base64Estricto(partes.at(2));
-    const auto hash = base64Estricto(partes.at(3));
-    if (!salt || !hash || hash->size() != kHashBytes)
-        return false;
-    return igualesSinAtajo(derivar(pin, *salt, iteraciones), *hash);
+bool AuthService::isUsablePinHash(const QString &stored)
+{
+    return isLegacyPinHash(stored) || leerHashSalado(stored).has_value();
 }
 
 // --- Sign-in ---
@@ -221,17 +242,18 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
         }
         Tecnico tecnico = Tecnico::fromMap(*row);
         const qint64 id = tecnico.id.value_or(-1);
+        const Intentos intentos = _intentos(id, *row);
         // Refused before the PIN is even looked at: a waiting technician's PIN cannot be probed.
-        if (_esperaRestanteMs(id) > 0) {
+        if (_esperaRestanteMs(intentos) > 0) {
             Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
             return std::nullopt;
         }
         if (!verifyPin(pin, tecnico.pinHash)) {
-            _registrarFallo(id);
+            _registrarFallo(id, intentos);
             Log::line(QStringLiteral("❌ PIN incorrecto para técnico: ") + nombre);
             return std::nullopt;
         }
-        _olvidarIntentos(id);
+        _olvidarIntentos(id, intentos);
         if (isLegacyPinHash(tecnico.pinHash) && tecnico.id) {
             if (const auto nuevo = _actualizarPinLegado(*tecnico.id, pin, tecnico.pinHash))
                 tecnico.pinHash = *nuevo;
@@ -348,15 +370,16 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
         if (!row || row->value(QStringLiteral("rol")).toString() != QLatin1String("admin"))
             return false;
         const qint64 id = row->value(QStringLiteral("id")).toLongLong();
-        if (_esperaRestanteMs(id) > 0) {
+        const Intentos intentos = _intentos(id, *row);
+        if (_esperaRestanteMs(intentos) > 0) {
             Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
             return false;
         }
         if (!verifyPin(pin, row->value(QStringLiteral("pin_hash")).toString())) {
-            _registrarFallo(id);
+            _registrarFallo(id, intentos);
             return false;
         }
-        _olvidarIntentos(id);
+        _olvidarIntentos(id, intentos);
         return true;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al verificar administrador: ") + errorText(e));
@@ -375,48 +398,77 @@ qint64 AuthService::_ahoraMs() const
 {
     if (m_reloj)
         return m_reloj();
-    static QElapsedTimer desdeElInicio = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return desdeElInicio.elapsed();
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
-QHash<qint64, AuthService::Intentos> &AuthService::_intentos()
+QHash<qint64, AuthService::Intentos> &AuthService::_sinGuardar()
 {
     const QString bd = SQLiteService::databasePath();
-    if (bd != m_intentosDe) {
-        m_intentos.clear();
-        m_intentosDe = bd;
+    if (bd != m_sinGuardarDe) {
+        m_sinGuardar.clear();
+        m_sinGuardarDe = bd;
     }
-    return m_intentos;
+    return m_sinGuardar;
 }
 
-qint64 AuthService::_esperaRestanteMs(qint64 id)
+AuthService::Intentos AuthService::_intentos(qint64 id, const QVariantMap &fila)
 {
-    const QHash<qint64, Intentos> &intentos = _intentos();
-    const auto it = intentos.constFind(id);
-    if (it == intentos.cend())
+    Intentos intentos;
+    intentos.fallos = int(std::clamp<qint64>(fila.value(QStringLiteral("pin_fallos")).toLongLong(), 0, 1 << 20));
+    if (const auto hasta = IsoDate::parse(fila.value(QStringLiteral("pin_espera_hasta")).toString()))
+        intentos.hastaMs = hasta->toMSecsSinceEpoch();
+    const auto memoria = _sinGuardar().constFind(id);
+    if (memoria != _sinGuardar().cend()) {
+        intentos.fallos = std::max(intentos.fallos, memoria->fallos);
+        intentos.hastaMs = std::max(intentos.hastaMs, memoria->hastaMs);
+    }
+    return intentos;
+}
+
+qint64 AuthService::_esperaRestanteMs(const Intentos &intentos) const
+{
+    if (intentos.hastaMs <= 0)
         return 0;
-    return std::max<qint64>(0, it->hastaMs - _ahoraMs());
+    return std::clamp<qint64>(intentos.hastaMs - _ahoraMs(), 0, kEsperaMaximaMs);
 }
 
-void AuthService::_registrarFallo(qint64 id)
+void AuthService::_registrarFallo(qint64 id, Intentos intentos)
 {
-    Intentos &i = _intentos()[id];
-    ++i.fallos;
-    if (i.fallos < kIntentosLibres)
-        return;
-    // 30 s after the fifth wrong PIN, then twice as long after each further one, up to 15 min.
-    const int duplicaciones = std::min(i.fallos - kIntentosLibres, 16);
-    const qint64 espera = std::min(kEsperaInicialMs << duplicaciones, kEsperaMaximaMs);
-    i.hastaMs = _ahoraMs() + espera;
+    ++intentos.fallos;
+    if (intentos.fallos >= kIntentosLibres) {
+        // 30 s after the fifth wrong PIN, then twice as long after each further one, up to 15 min.
+        const int duplicaciones = std::min(intentos.fallos - kIntentosLibres, 16);
+        intentos.hastaMs = _ahoraMs() + std::min(kEsperaInicialMs << duplicaciones, kEsperaMaximaMs);
+    }
+    _guardarIntentos(id, intentos);
 }
 
-void AuthService::_olvidarIntentos(qint64 id)
+void AuthService::_olvidarIntentos(qint64 id, const Intentos &intentos)
 {
-    _intentos().remove(id);
+    if (intentos.fallos == 0 && intentos.hastaMs == 0)
+        return; // nothing stored: a sign-in writes nothing
+    _guardarIntentos(id, {});
+}
+
+void AuthService::_guardarIntentos(qint64 id, const Intentos &intentos)
+{
+    try {
+        SQLiteService::database().update(
+            QStringLiteral("tecnicos"),
+            {{QStringLiteral("pin_fallos"), intentos.fallos},
+             {QStringLiteral("pin_espera_hasta"),
+              intentos.hastaMs > 0 ? QVariant(IsoDate::format(QDateTime::fromMSecsSinceEpoch(intentos.hastaMs)))
+                                   : QVariant()}},
+            QStringLiteral("id = ?"), {id});
+        _sinGuardar().remove(id);
+    } catch (const std::exception &e) {
+        // The limit still holds for as long as this program runs.
+        Log::line(QStringLiteral("⚠️ No se pudo guardar el límite de intentos: ") + errorText(e));
+        if (intentos.fallos == 0 && intentos.hastaMs == 0)
+            _sinGuardar().remove(id);
+        else
+            _sinGuardar().insert(id, intentos);
+    }
 }
 
 int AuthService::esperaParaReintentar(const QString &nombre)
@@ -425,7 +477,8 @@ int AuthService::esperaParaReintentar(const QString &nombre)
         const std::optional<QVariantMap> row = SQLiteService::getTecnicoByNombre(nombre);
         if (!row)
             return 0;
-        const qint64 ms = _esperaRestanteMs(row->value(QStringLiteral("id")).toLongLong());
+        const qint64 id = row->value(QStringLiteral("id")).toLongLong();
+        const qint64 ms = _esperaRestanteMs(_intentos(id, *row));
         return int((ms + 999) / 1000);
     } catch (const std::exception &) {
         return 0;
@@ -504,18 +557,38 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
                                                                {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
         if (actual.isEmpty())
             throw AppError(QStringLiteral("Usuario no encontrado"));
+        // A signed-in user who switched themselves off could not sign in again to undo it.
+        if (m_tecnicoActual->id == id && !datos.activo)
+            throw AppError(kNoDesactivarse);
+        // The role decides the rol text: a caller cannot pair an administrator's text with
+        // another role (or the other way round).
+        QString rol = datos.rol;
+        std::optional<qint64> rolNuevo = datos.rolId;
+        if (rolNuevo) {
+            const RowList r = SQLiteService::database().query(
+                QStringLiteral("roles"),
+                {.columns = {QStringLiteral("es_admin")}, .where = QStringLiteral("id = ?"), .whereArgs = {*rolNuevo}});
+            if (r.isEmpty())
+                throw AppError(QStringLiteral("El rol elegido no existe"));
+            rol = r.first().value(QStringLiteral("es_admin")).toLongLong() == 1 ? QStringLiteral("admin")
+                                                                                : QStringLiteral("tecnico");
+        } else {
+            rolNuevo = SQLiteService::rolPorTexto(rol);
+        }
         if (datos.activo && nombreOcupado(datos.nombre, id))
             throw AppError(kNombreOcupado);
         const bool eraAdminActivo = actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
                                     actual.first().value(QStringLiteral("activo")).toLongLong() == 1;
-        const bool sigueAdminActivo = datos.rol == QLatin1String("admin") && datos.activo;
+        const bool sigueAdminActivo = rol == QLatin1String("admin") && datos.activo;
         // Without an active administrator nobody could manage users or restore a backup any more.
         if (eraAdminActivo && !sigueAdminActivo && administradoresActivos() < 2)
             throw AppError(QStringLiteral("El taller necesita al menos un administrador activo"));
+        // A new role brings its own default rights; the same role keeps the user's own rows.
+        const bool cambiaRol = rolNuevo && rolNuevo != SQLiteService::rolDeTecnico(id);
 
         QVariantMap fila{{QStringLiteral("nombre"), datos.nombre},
-                         {QStringLiteral("rol"), datos.rol},
-                         {QStringLiteral("rol_id"), RowReader::orNull(datos.rolId)},
+                         {QStringLiteral("rol"), rol},
+                         {QStringLiteral("rol_id"), RowReader::orNull(rolNuevo)},
                          {QStringLiteral("email"), RowReader::orNull(datos.email)},
                          {QStringLiteral("telefono"), RowReader::orNull(datos.telefono)},
                          {QStringLiteral("activo"), datos.activo ? 1 : 0},
@@ -523,24 +596,34 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         if (datos.pinNuevo) {
             fila.insert(QStringLiteral("pin_hash"), hashPinSalted(*datos.pinNuevo));
             fila.insert(QStringLiteral("pin_length"), datos.pinNuevo->size());
+            // Earlier guesses say nothing about a new PIN.
+            fila.insert(QStringLiteral("pin_fallos"), 0);
+            fila.insert(QStringLiteral("pin_espera_hasta"), QVariant());
         }
-        SQLiteService::database().update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            db.update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+            if (cambiaRol)
+                SQLiteService::copiarPermisosRol(id, *rolNuevo);
+        });
         if (datos.pinNuevo)
-            _olvidarIntentos(id); // earlier guesses say nothing about a new PIN
+            _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
-        if (m_tecnicoActual && m_tecnicoActual->id == id) {
+        const bool esActual = m_tecnicoActual && m_tecnicoActual->id == id;
+        if (m_configuracion && (cambiaRol || esActual)) {
+            // The cache the access check reads must hold the rows just written.
+            try {
+                m_configuracion->getPermisosTecnico(id, true);
+            } catch (const std::exception &e) {
+                Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+            }
+        }
+        if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
             const RowList nuevo = SQLiteService::database().query(
                 QStringLiteral("tecnicos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
             if (!nuevo.isEmpty())
                 m_tecnicoActual = Tecnico::fromMap(nuevo.first());
-            if (m_configuracion) {
-                try {
-                    m_configuracion->getPermisosTecnico(id, true);
-                } catch (const std::exception &e) {
-                    Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-                }
-            }
             Q_EMIT changed();
         }
     } catch (const std::exception &e) {
@@ -563,7 +646,7 @@ void AuthService::eliminarTecnico(qint64 id)
             administradoresActivos() < 2)
             throw AppError(QStringLiteral("No podés eliminar el único administrador"));
         SQLiteService::deleteTecnico(id);
-        _olvidarIntentos(id);
+        _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual.first().value(QStringLiteral("nombre")).toString());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar usuario: ") + errorText(e));

@@ -25,8 +25,10 @@ enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 // A four-digit PIN falls to a script on the PIN pad in minutes, so wrong PINs are limited per
 // technician: after kIntentosLibres wrong PINs in a row every further try of that technician
 // waits (30 s, doubling up to 15 min) and is refused unchecked until then; a right PIN clears the
-// count. The count lives in memory only. The administrator's authorisation of the login page
-// counts against the administrator the same way.
+// count. The count and the end of the wait are stored in the technician's row (pin_fallos,
+// pin_espera_hasta), so a restart keeps them; when the row cannot be written (a read-only or busy
+// file) this run keeps them in memory instead. The administrator's authorisation of the login
+// page counts against the administrator the same way.
 //
 // Users are written only here: creating one needs a signed-in administrator (except the first
 // administrator, and the login page's creation authorised by an administrator's PIN in the same
@@ -36,7 +38,7 @@ class AuthService : public QObject {
 public:
     static AuthService &instance();
 
-    // Milliseconds on a clock that only moves forward; the wait of the attempt limit follows it.
+    // Milliseconds since the epoch; the wait of the attempt limit follows this clock.
     using Reloj = std::function<qint64()>;
     static constexpr int kIntentosLibres = 5;
     static constexpr qint64 kEsperaInicialMs = 30 * 1000;
@@ -60,6 +62,8 @@ public:
     static bool verifyPin(const QString &pin, const QString &stored);
     // True for the old bare hex digest.
     static bool isLegacyPinHash(const QString &stored);
+    // Whether some PIN could match `stored` (a well-formed stored form of either kind).
+    static bool isUsablePinHash(const QString &stored);
 
     // Signed in exactly while this is set.
     const std::optional<Tecnico> &tecnicoActual() const { return m_tecnicoActual; }
@@ -93,7 +97,7 @@ public:
     // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
     // checked again; 0 when one may be tried now or nobody has that name. Never raises.
     int esperaParaReintentar(const QString &nombre);
-    // The clock of the attempt limit; an empty one restores the steady system clock.
+    // The clock of the attempt limit; an empty one restores the system clock.
     void setReloj(Reloj reloj);
 
     // Raise their refusals and failures (after logging them).
@@ -107,7 +111,7 @@ public:
     // What the edit-user dialog writes of another user's row.
     struct DatosUsuario {
         QString nombre;
-        QString rol = QStringLiteral("tecnico"); // "admin" or "tecnico"
+        QString rol = QStringLiteral("tecnico"); // "admin" or "tecnico"; only read without a rolId
         std::optional<qint64> rolId;
         std::optional<QString> email;
         std::optional<QString> telefono;
@@ -115,9 +119,11 @@ public:
         // A new PIN (4 or 6 digits) to store; none keeps the stored one.
         std::optional<QString> pinNuevo;
     };
-    // Refuses a name that another active user has, and leaving the workshop without an active
-    // administrator. When `id` is the signed-in user, the signed-in record and the permission
-    // cache are read again at once.
+    // Refuses a name that another active user has, switching off one's own user, and leaving the
+    // workshop without an active administrator. A given rolId decides the rol text. A change of
+    // role replaces the user's permisos rows by the new role's rows of permisos_rol, in the same
+    // transaction as the row; the same role keeps the user's own rows. When `id` is the signed-in
+    // user, the signed-in record and the permission cache are read again at once.
     void actualizarTecnico(qint64 id, const DatosUsuario &datos);
     // Refuses the signed-in user's own row and the last active administrator.
     void eliminarTecnico(qint64 id);
@@ -157,19 +163,25 @@ private:
     // --- Attempt limit ---
     struct Intentos {
         int fallos = 0;     // wrong PINs in a row
-        qint64 hastaMs = 0; // no PIN of this technician is checked before this time
+        qint64 hastaMs = 0; // no PIN of this technician is checked before this time (ms since the epoch)
     };
     qint64 _ahoraMs() const;
-    // The counts of the database file now open: ids of another file are other people.
-    QHash<qint64, Intentos> &_intentos();
-    qint64 _esperaRestanteMs(qint64 id);
-    void _registrarFallo(qint64 id);
-    void _olvidarIntentos(qint64 id);
+    // What the technician's row (`fila`, as read) holds, or what this run kept because the row could
+    // not be written, whichever is stricter.
+    Intentos _intentos(qint64 id, const QVariantMap &fila);
+    // The wait left, never longer than the longest wait (a clock set back, a row written by hand).
+    qint64 _esperaRestanteMs(const Intentos &intentos) const;
+    void _registrarFallo(qint64 id, Intentos intentos);
+    void _olvidarIntentos(qint64 id, const Intentos &intentos);
+    void _guardarIntentos(qint64 id, const Intentos &intentos);
+    // Counts this run could not store, of the database file now open: ids of another file are
+    // other people.
+    QHash<qint64, Intentos> &_sinGuardar();
 
     std::optional<Tecnico> m_tecnicoActual;
     QPointer<ConfiguracionProvider> m_configuracion;
-    QHash<qint64, Intentos> m_intentos;
-    QString m_intentosDe; // the database file m_intentos belongs to
+    QHash<qint64, Intentos> m_sinGuardar;
+    QString m_sinGuardarDe; // the database file m_sinGuardar belongs to
     Reloj m_reloj;
     FalloAlta m_falloAlta = FalloAlta::Ninguno;
 };

@@ -60,12 +60,12 @@ protected:
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), kRadius, kRadius);
 
-        const int iconSize = 48;
+        const int iconSize = qMin(48, m_size * 2 / 5);
         QFont bold(AppFonts::interFamily());
         bold.setPixelSize(qMax(12, m_size / 7));
         bold.setBold(true);
         const QFontMetrics fm(bold);
-        const int gap = 8;
+        const int gap = m_size >= 100 ? 8 : 2;
         const int total = iconSize + gap + fm.height();
         const int top = (m_size - total) / 2;
         p.setPen(c.primary);
@@ -92,7 +92,8 @@ TallerLogoWidget::TallerLogoWidget(const QString &nombre, const std::optional<QS
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(16);
+    // The name 16 pixels under the logo; under a small one (a short window), 8.
+    col->setSpacing(size >= 100 ? 16 : 8);
     auto *square = new Square(this, size);
     square->setAccessibleName(showsImage() ? QStringLiteral("Logo del taller") : iniciales(nombre));
     col->addWidget(square, 0, Qt::AlignHCenter);

@@ -5,8 +5,9 @@
 #include <QStringList>
 
 // The tax setting that order amounts use. The settings write the rate under
-// `taller.tasa_impuesto`; databases that never saved a rate there still carry the seeded
-// `taller.impuesto_tasa`, which is read only while the first key is missing or empty.
+// `taller.tasa_impuesto`. While that key holds no number, the rate is the stored country's
+// preset (the rate the settings then show, see TallerConfig::conValoresDelPais), and without a
+// known country the seeded `taller.impuesto_tasa` of older databases.
 struct ImpuestoConfig {
     bool habilitado = false;
     double tasa = 0.0;  // percent
@@ -14,10 +15,11 @@ struct ImpuestoConfig {
     static inline const QString kClaveHabilitado = QStringLiteral("taller.impuesto_habilitado");
     static inline const QString kClaveTasa = QStringLiteral("taller.tasa_impuesto");
     static inline const QString kClaveTasaAnterior = QStringLiteral("taller.impuesto_tasa");
+    static inline const QString kClavePais = QStringLiteral("taller.pais_codigo");
 
     // The keys to read for fromConfigMap.
     static QStringList claves();
-    // Tax on when the switch is exactly "true"; a rate that is missing or not a number is 0.
+    // Tax on when the switch is exactly "true"; the rate as above, 0 when none is found.
     static ImpuestoConfig fromConfigMap(const ConfigMap &valores);
 
     // The tax on a taxable base (subtotal − discount): base × tasa / 100 while enabled, else 0.

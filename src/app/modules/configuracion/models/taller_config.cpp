@@ -1,6 +1,7 @@
 #include "modules/configuracion/models/taller_config.h"
 
 #include "core/utils/iso_date.h"
+#include "modules/configuracion/models/pais_config.h"
 
 #include <QLocale>
 #include <QtNumeric>
@@ -189,6 +190,24 @@ TallerConfig TallerConfig::copyWith(const Changes &c) const
     if (c.updatedAt)
         n.updatedAt = c.updatedAt;
     return n;
+}
+
+TallerConfig TallerConfig::conValoresDelPais() const
+{
+    TallerConfig c = *this;
+    const std::optional<PaisConfig> pais = PaisConfig::buscarPorCodigo(paisCodigo.value_or(QString()));
+    if (!pais)
+        return c;
+    const auto completar = [](std::optional<QString> &campo, const QString &valor) {
+        if (!campo || campo->isEmpty())
+            campo = valor;
+    };
+    completar(c.moneda, pais->moneda);
+    completar(c.simboloMoneda, pais->simboloMoneda);
+    completar(c.tipoImpuesto, pais->tipoImpuesto);
+    if (!c.tasaImpuesto)
+        c.tasaImpuesto = pais->tasaImpuesto;
+    return c;
 }
 
 std::optional<QString> TallerConfig::identificadorFiscal() const

@@ -59,6 +59,11 @@ struct TallerConfig {
     };
     TallerConfig copyWith(const Changes &c) const;
 
+    // The currency and tax in force: each of moneda, simboloMoneda, tipoImpuesto and tasaImpuesto
+    // as stored, or, where it is absent or empty, the value of the stored country's preset (what
+    // saving the workshop section for that country stores). Without a known country: unchanged.
+    TallerConfig conValoresDelPais() const;
+
     // The fiscal identifier of the workshop's country (UY rut, AR cuit, PE ruc, CO nit, MX rfc).
     std::optional<QString> identificadorFiscal() const;
     QString labelIdentificadorFiscal() const;

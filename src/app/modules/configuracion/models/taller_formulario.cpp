@@ -32,13 +32,19 @@ TallerConfig TallerFormulario::aplicarA(const TallerConfig &base) const
     c.direccion = direccion.trimmed();
     c.logoPath = logoPath.value_or(QString());
     if (pais) {
+        // The preset's currency and tax replace the stored ones only with a new country: the
+        // currency and tax cards may have changed them since the country was chosen.
+        const bool otroPais = base.paisCodigo.value_or(QString()).toUpper() != pais->codigo.toUpper();
+        if (otroPais) {
+            c.moneda = pais->moneda;
+            c.simboloMoneda = pais->simboloMoneda;
+            c.tipoImpuesto = pais->tipoImpuesto;
+            c.tasaImpuesto = pais->tasaImpuesto;
+        }
         c.paisCodigo = pais->codigo;
         c.paisNombre = pais->nombre;
-        c.moneda = pais->moneda;
-        c.simboloMoneda = pais->simboloMoneda;
         c.codigoTelefono = pais->codigoTelefono;
-        c.tipoImpuesto = pais->tipoImpuesto;
-        c.tasaImpuesto = pais->tasaImpuesto;
+        c = c.conValoresDelPais();
         const QString fiscal = identificadorFiscal.trimmed();
         const QString codigo = pais->codigo.toUpper();
         if (codigo == QLatin1String("UY"))

@@ -26,10 +26,11 @@ struct TallerFormulario {
     static TallerFormulario desde(const TallerConfig &config);
 
     // `base` with the section's fields replaced: the four business texts trimmed, the logo path
-    // ("" when none), the country's code, name, currency, symbol, phone code, tax name and rate,
-    // the date format and the tax switch; the fiscal identifier only under the selected country's
-    // own key (UY rut, AR cuit, PE ruc, CO nit, MX rfc). Every other field keeps its value.
-    // Needs a country.
+    // ("" when none), the country's code, name and phone code, the date format and the tax
+    // switch; the fiscal identifier only under the selected country's own key (UY rut, AR cuit,
+    // PE ruc, CO nit, MX rfc). The country's currency, symbol, tax name and rate replace those of
+    // `base` only when the country differs from base's; otherwise base's stay (each one still
+    // unset taking the preset's). Every other field keeps its value. Needs a country.
     TallerConfig aplicarA(const TallerConfig &base) const;
 
     // Whether the record keeps a fiscal identifier for this country (only then the section

@@ -1,5 +1,6 @@
 #include "modules/configuracion/pages/configuracion_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/placeholder_page.h"
@@ -124,7 +125,7 @@ void ConfiguracionPage::_terminarCarga()
     try {
         AppProviders::current().configuracion().loadAllConfig();
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar la configuración: ") + ::errorText(e);
+        m_error = QStringLiteral("Error al cargar la configuración: ") + userErrorText(e);
     }
     m_cargando = false;
     m_recargar->setEnabled(true);
@@ -276,7 +277,14 @@ QWidget *ConfiguracionPage::_crearGestorMetodosPago()
 
 void ConfiguracionPage::_abrirUsuarios()
 {
-    // The users page; when it closes, nothing is reloaded (open sections
-    // stay open).
-    router().pushPage(new ConfiguracionUsuariosPage, {.context = this});
+    // The users page; when it closes, nothing is reloaded (open sections stay open), unless the
+    // signed-in user gave themselves another kind of role there: then the sections follow their
+    // new rights.
+    const bool eraAdmin = AuthService::instance().esAdmin();
+    PushOptions opciones{.context = this};
+    opciones.onResult = [this, eraAdmin](const QVariant &) {
+        if (AuthService::instance().esAdmin() != eraAdmin)
+            _construirSecciones();
+    };
+    router().pushPage(new ConfiguracionUsuariosPage, opciones);
 }

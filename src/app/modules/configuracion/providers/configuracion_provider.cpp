@@ -256,7 +256,8 @@ TallerConfig ConfiguracionProvider::getTallerConfig(bool forceRefresh)
     try {
         // Keys without a row read as unset.
         const ConfigMap valores = SQLiteService::getMultipleConfigs(TallerConfig::claves());
-        m_tallerConfig = TallerConfig::fromConfigMap(valores);
+        // Every screen shows the currency and tax in force, also where only the country is stored.
+        m_tallerConfig = TallerConfig::fromConfigMap(valores).conValoresDelPais();
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Configuración del taller cargada"));
         return *m_tallerConfig;

@@ -40,8 +40,10 @@ public:
     // held, sets the loaded flag and notifies. Any failure: logged, the flag cleared, the first
     // error raised again (the loads that succeeded keep their new contents).
     void loadAllConfig();
-    // The held record, or a fresh read. Never raises: a failed read answers an empty record and
-    // leaves the holder without one, so nothing can be saved over the unread keys.
+    // The held record, or a fresh read (with the currency and tax in force filled in from the
+    // stored country where their keys hold nothing, TallerConfig::conValoresDelPais). Never
+    // raises: a failed read answers an empty record and leaves the holder without one, so nothing
+    // can be saved over the unread keys.
     TallerConfig getTallerConfig(bool forceRefresh = false);
     // Read once before the holder is loaded, from memory after.
     QList<TipoEquipoConfig> getTiposEquipo();

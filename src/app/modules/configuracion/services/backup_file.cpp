@@ -9,6 +9,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QSysInfo>
 #include <array>
 
 namespace {
@@ -515,6 +516,14 @@ QString BackupFile::checksumText(quint32 sum)
     return QStringLiteral("%1").arg(sum, 8, 16, QLatin1Char('0'));
 }
 
+QString BackupFile::plataforma()
+{
+    QString nombre = QSysInfo::productType();
+    if (nombre.isEmpty() || nombre == QLatin1String("unknown"))
+        nombre = QSysInfo::kernelType();
+    return nombre.isEmpty() ? QStringLiteral("unknown") : nombre;
+}
+
 QString BackupFile::checksum(const QByteArray &bytes)
 {
     return checksumText(addToChecksum(0, bytes.constData(), bytes.size()));
@@ -566,7 +575,7 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     QByteArray head = "{\"metadata\":{\"version\":" + jsonString(kFormatVersion) +
                       ",\"timestamp\":" + jsonString(meta.timestamp) +
                       ",\"dbSize\":" + QByteArray::number(meta.dbSize) + ",\"dbName\":" + jsonString(meta.dbName) +
-                      ",\"appVersion\":" + jsonString(kAppVersion) + ",\"platform\":" + jsonString(kPlatform) +
+                      ",\"appVersion\":" + jsonString(kAppVersion) + ",\"platform\":" + jsonString(plataforma()) +
                       ",\"checksumMD5\":" + jsonString(meta.checksum);
     if (automatico)
         head += ",\"tipo\":" + jsonString(kTipoAutomatico);

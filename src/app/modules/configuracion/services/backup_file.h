@@ -8,7 +8,7 @@
 
 // The backup file: one compact UTF-8 JSON object
 //   {"metadata":{"version":"1.0","timestamp":…,"dbSize":…,"dbName":…,"appVersion":"1.0.0",
-//    "platform":"windows","checksumMD5":…[,"tipo":"automatico"]},"database":"<Base64>"}
+//    "platform":…,"checksumMD5":…[,"tipo":"automatico"]},"database":"<Base64>"}
 // Other programs read these files, so the key order and the exact bytes matter; the JSON is
 // written by hand because QJsonObject sorts its keys. Both directions stream: neither the
 // database bytes nor the Base64 text is ever held whole in memory.
@@ -16,8 +16,10 @@ class BackupFile {
 public:
     static inline const QString kFormatVersion = QStringLiteral("1.0");
     static inline const QString kAppVersion = QStringLiteral("1.0.0");
-    static inline const QString kPlatform = QStringLiteral("windows");
     static inline const QString kTipoAutomatico = QStringLiteral("automatico");
+    // The "platform" written: the operating system's product type as Qt names it ("windows",
+    // "debian", "macos" …), its kernel type when Qt knows no product. Reading ignores the key.
+    static QString plataforma();
     // Largest backup file read: a database of 1.5 GB, some fifteen times a busy workshop's.
     static constexpr qint64 kMaxFileBytes = 2LL * 1024 * 1024 * 1024;
 

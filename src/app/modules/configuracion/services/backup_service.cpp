@@ -1,7 +1,8 @@
 #include "modules/configuracion/services/backup_service.h"
 
 #include "core/database/database.h"
-#include "core/database/migrations/migration_manager.h"
+#include "core/database/database_file_check.h"
+#include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
@@ -129,7 +130,11 @@ private:
         QElapsedTimer elapsed;
         elapsed.start();
         do {
-            const int rc = sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
+            // The shared connection inside a transaction kept open between events (an import in
+            // progress) would hand over rows that are not committed yet: wait for its end.
+            const int rc = !m_ownsSrc && !sqlite3_get_autocommit(m_src)
+                               ? SQLITE_BUSY
+                               : sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
             if (rc == SQLITE_DONE) {
                 finish(nullptr);
                 return;
@@ -244,57 +249,6 @@ QString jsonText(const QJsonValue &v)
     }
 }
 
-// Opens the decoded payload and makes sure it is a sound database of this program, so a restore
-// can never put a file in place that the next start could not open.
-void checkDatabaseFile(const QString &path)
-{
-    const QString notSqlite = QStringLiteral("El backup no contiene una base de datos SQLite válida");
-    const QString damaged =
-        QStringLiteral("La base de datos del backup está dañada (falló la verificación de integridad)");
-    const QString notOurs = QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop");
-
-    sqlite3 *h = nullptr;
-    const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
-    if (openRc != SQLITE_OK)
-        throw AppError(notSqlite);
-    auto rowsOf = [&](const char *sql) {
-        QStringList rows;
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW)
-                rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-        }
-        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        switch (rc & 0xff) {
-        case SQLITE_DONE:
-            return rows;
-        case SQLITE_NOTADB:
-            throw AppError(notSqlite);
-        case SQLITE_CORRUPT:
-            throw AppError(damaged);
-        default:
-            throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
-        }
-    };
-    if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
-        throw AppError(damaged);
-    const QStringList tables = rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'");
-    for (const char *required : {"clientes", "equipos", "ordenes", "tecnicos", "configuracion"})
-        if (!tables.contains(QLatin1String(required)))
-            throw AppError(notOurs);
-    const int version = rowsOf("PRAGMA user_version").value(0).toInt();
-    if (version <= 0)
-        throw AppError(notOurs);
-    if (version > MigrationManager::latestVersion())
-        throw AppError(QStringLiteral("El backup fue creado por una versión más reciente del programa (esquema %1). "
-                                      "Actualice Quorvex Workshop para restaurarlo.")
-                           .arg(version));
-}
-
 CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
 {
     CheckOutcome out;
@@ -317,15 +271,22 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
                 throw AppError(QStringLiteral("Checksum inválido. El archivo puede estar corrupto."));
             out.logLines << QStringLiteral("✅ Checksum validado correctamente");
         }
-        checkDatabaseFile(payloadPath);
+        // A restore can never put a file in place that the next start could not open, or one
+        // the program could open but not work with.
+        DatabaseFileCheck::checkFile(payloadPath);
+        auto usable = [](const std::function<void()> &check) {
+            try {
+                check();
+            } catch (const AppError &e) {
+                throw AppError(QStringLiteral("La base de datos del backup no se puede usar con este programa: ") +
+                               e.message());
+            }
+        };
+        usable([&] { DatabaseFileCheck::checkWritable(payloadPath); });
         // What the next start will do with the file, done now to the copy: the same version
-        // check, upgrade and schema check. A file that would fail there is refused here.
-        try {
-            SQLiteService::prepararArchivo(payloadPath);
-        } catch (const AppError &e) {
-            throw AppError(QStringLiteral("La base de datos del backup no se puede usar con este programa: ") +
-                           e.message());
-        }
+        // check, upgrade and schema check.
+        usable([&] { SQLiteService::prepararArchivo(payloadPath); });
+        usable([&] { DatabaseFileCheck::verify(payloadPath); });
     } catch (...) {
         out.error = std::current_exception();
         QFile::remove(payloadPath);
@@ -334,40 +295,22 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
     return out;
 }
 
-// ---- Putting the checked database in place (UI thread) ----
+// ---- Putting the checked database in place (worker thread) ----
 
-void swapInDatabase(Database &db, const QString &payloadPath)
+struct SwapOutcome {
+    QStringList logLines;
+    std::exception_ptr error;
+};
+
+SwapOutcome putInPlace(const QString &payloadPath, const QString &dbPath, const RestoreFiles::StepHook &hook)
 {
-    const QString dbPath = db.path();
-    const QString safety = dbPath + BackupService::kSafetyCopySuffix;
-    SnapshotJob::abortAll(db.handle());
-    db.closeWithReason(BackupService::closedAfterRestoreMessage());
-
-    // Renames only: the current file becomes the safety copy as it is, and the new one appears
-    // whole under the database's name; nothing is truncated or written in place.
-    bool movedAside = false;
+    SwapOutcome out;
     try {
-        if (QFileInfo::exists(dbPath)) {
-            if (QFileInfo::exists(safety) && !QFile::remove(safety))
-                throw AppError(QStringLiteral("No se pudo reemplazar la copia de seguridad anterior: ") + safety);
-            if (!QFile::rename(dbPath, safety))
-                throw AppError(QStringLiteral("No se pudo crear la copia de seguridad: ") + safety);
-            movedAside = true;
-            Log::line(QStringLiteral("💾 Backup de seguridad creado: ") + safety);
-        }
-        // A journal left beside the file would be applied to the restored database.
-        for (const char *suffix : {"-journal", "-wal", "-shm"}) {
-            const QString stale = dbPath + QLatin1String(suffix);
-            if (QFileInfo::exists(stale) && !QFile::remove(stale))
-                throw AppError(QStringLiteral("No se pudo eliminar el archivo auxiliar de la base de datos: ") + stale);
-        }
-        if (!QFile::rename(payloadPath, dbPath))
-            throw AppError(QStringLiteral("No se pudo reemplazar la base de datos: ") + dbPath);
+        RestoreFiles::putInPlace(payloadPath, dbPath, out.logLines, hook);
     } catch (...) {
-        if (movedAside && !QFileInfo::exists(dbPath))
-            QFile::rename(safety, dbPath);
-        throw;
+        out.error = std::current_exception();
     }
+    return out;
 }
 
 } // namespace
@@ -613,30 +556,18 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
                 db.closedReason().isEmpty()
                     ? QStringLiteral("La base de datos está cerrada. Reinicia la aplicación.")
                     : QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
-        // Beside the database, so that putting it in place is a rename on the same disk.
-        payloadPath = db.path() + QStringLiteral(".restore_") + QUuid::createUuid().toString(QUuid::Id128);
+        payloadPath = RestoreFiles::newCopy(db.path());
     } catch (...) {
         fail(std::current_exception());
         return future;
     }
     Database *target = &db;
-    QtConcurrent::run([backupPath, payloadPath] {
-        return checkBackup(backupPath, payloadPath);
-    }).then(uiContext(), [promise, fail, target, payloadPath, onRestored](const CheckOutcome &outcome) {
-        for (const QString &line : outcome.logLines)
+    const RestoreFiles::StepHook hook = m_options.beforeRestoreStep;
+    auto finish = [promise, fail, onRestored](const SwapOutcome &swap) {
+        for (const QString &line : swap.logLines)
             Log::line(line);
-        if (outcome.error) {
-            fail(outcome.error);
-            return;
-        }
-        try {
-            if (!target->isOpen())
-                throw AppError(
-                    QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
-            swapInDatabase(*target, payloadPath);
-        } catch (...) {
-            QFile::remove(payloadPath);
-            fail(std::current_exception());
+        if (swap.error) {
+            fail(swap.error);
             return;
         }
         Log::line(QStringLiteral("✅ Base de datos restaurada exitosamente"));
@@ -650,6 +581,31 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         }
         promise->addResult(true);
         promise->finish();
+    };
+    QtConcurrent::run([backupPath, payloadPath] {
+        return checkBackup(backupPath, payloadPath);
+    }).then(uiContext(), [fail, target, payloadPath, hook, finish](const CheckOutcome &outcome) {
+        for (const QString &line : outcome.logLines)
+            Log::line(line);
+        if (outcome.error) {
+            fail(outcome.error);
+            return;
+        }
+        QString dbPath;
+        try {
+            if (!target->isOpen())
+                throw AppError(
+                    QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
+            dbPath = target->path();
+            SnapshotJob::abortAll(target->handle());
+            target->closeWithReason(BackupService::closedAfterRestoreMessage());
+        } catch (...) {
+            QFile::remove(payloadPath);
+            fail(std::current_exception());
+            return;
+        }
+        // The copies of the files run off the UI thread; the connection is closed meanwhile.
+        QtConcurrent::run(putInPlace, payloadPath, dbPath, hook).then(uiContext(), finish);
     });
     return future;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/restore_files.h"
+
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
@@ -35,10 +37,13 @@ public:
         QString tempFolder;             // where the database copy of a backup is made; the system's when empty
         int snapshotPagesPerStep = 0;   // pages copied per event-loop step; 0 = by time (a few ms)
         int snapshotStepIntervalMs = 0; // pause between two steps
+        // Called just before each step that puts a restored database in place (tests make a
+        // step fail, or end the process there, to see what a kill at that moment leaves).
+        RestoreFiles::StepHook beforeRestoreStep;
     };
 
     static inline const QString kExtension = QStringLiteral("quorvbackup");
-    static inline const QString kSafetyCopySuffix = QStringLiteral(".pre_restore_backup");
+    static inline const QString kSafetyCopySuffix = RestoreFiles::kSafetyCopySuffix;
     // Beside each database copy "quorvex_snapshot_<id>.db" while its backup runs.
     static inline const QString kSnapshotLockSuffix = QStringLiteral(".lock");
 
@@ -65,8 +70,9 @@ public:
     QFuture<bool> createBackupDirecto(Database &db, const QString &targetPath) const;
     // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
-    // database of this program) and only then closes the connection, keeps the current file as
-    // the safety copy and puts the backup's database in its place. Answers true after a restore
+    // database of this program: DatabaseFileCheck) and only then closes the connection, keeps the
+    // current file as the safety copy and puts the backup's database in its place in one step
+    // (RestoreFiles::putInPlace; a start after a kill in between finds either database whole). Answers true after a restore
     // (`onRestored` has been called), false when the user cancelled; failures are raised, and a
     // failure leaves the database file as it was. After a restore the connection stays closed
     // until the program restarts: every database call fails with closedAfterRestoreMessage(), and

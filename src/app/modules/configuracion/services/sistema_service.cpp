@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QProcess>
 #include <QPromise>
+#include <QSysInfo>
 #include <memory>
 
 namespace {
@@ -25,6 +26,14 @@ template <typename T> QFuture<T> fallida(std::exception_ptr error)
 }
 
 } // namespace
+
+QString SistemaService::plataforma()
+{
+    QString nombre = QSysInfo::prettyProductName();
+    if (nombre.isEmpty())
+        nombre = (QSysInfo::productType() + QLatin1Char(' ') + QSysInfo::productVersion()).trimmed();
+    return QStringLiteral("Desktop (") + nombre + QLatin1Char(')');
+}
 
 SistemaService::SistemaService() : SistemaService(Options{}) {}
 

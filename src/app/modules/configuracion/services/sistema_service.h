@@ -36,6 +36,10 @@ public:
 
     const BackupService &backupService() const { return m_backup; }
 
+    // The system section's platform line: "Desktop (" + the operating system's name and version
+    // as Qt reports them + ")", for instance "Desktop (Windows 10 Version 22H2)".
+    static QString plataforma();
+
     // A manual backup of the open database (BackupService::createBackup).
     QFuture<std::optional<QString>> crearBackup(const BackupService::SaveTargetPicker &elegirDestino) const;
 

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/catalogo_manager.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -165,7 +166,7 @@ void CatalogoDialog::_guardar()
         MessageBar::success(barras, m_elemento ? m_textos.actualizado : m_textos.creado);
         accept();
     } catch (const std::exception &ex) {
-        MessageBar::error(barras, QStringLiteral("❌ Error al guardar: ") + errorText(ex));
+        MessageBar::error(barras, QStringLiteral("❌ Error al guardar: ") + userErrorText(ex));
     }
     if (vivo) {
         m_guardar->setBusy(false);
@@ -388,7 +389,7 @@ void CatalogoManager::confirmarEliminar(const ElementoCatalogo &e)
             _eliminar(id);
             MessageBar::success(this, QStringLiteral("✅ ") + nombre + QStringLiteral(" eliminado"));
         } catch (const std::exception &ex) {
-            MessageBar::error(this, QStringLiteral("❌ Error al eliminar: ") + errorText(ex));
+            MessageBar::error(this, QStringLiteral("❌ Error al eliminar: ") + userErrorText(ex));
         }
     });
     m_dialogo = d;

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -88,37 +89,32 @@ void EditarUsuarioDialog::_cargarRoles()
     try {
         m_campos->cargarRoles();
     } catch (const std::exception &e) {
-        MessageBar::error(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: ") + errorText(e));
+        MessageBar::error(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: ") + userErrorText(e));
         return;
     }
-    // The stored role first; rows written before roles were kept fall back on the role text.
-    std::optional<qint64> rol;
+    // The user's own role, as the save compares it: an untouched role is no change of role.
+    qint64 propio = -1;
     try {
-        if (m_tecnico.id) {
-            const RowList fila = SQLiteService::database().query(
-                QStringLiteral("tecnicos"),
-                {.columns = {QStringLiteral("rol_id")}, .where = QStringLiteral("id = ?"), .whereArgs = {*m_tecnico.id}});
-            if (!fila.isEmpty() && !fila.first().value(QStringLiteral("rol_id")).isNull())
-                rol = fila.first().value(QStringLiteral("rol_id")).toLongLong();
-        }
+        if (m_tecnico.id)
+            propio = SQLiteService::rolDeTecnico(*m_tecnico.id).value_or(-1);
     } catch (const std::exception &) {
     }
     const bool admin = m_tecnico.isAdmin();
-    bool valido = false;
-    for (const QVariantMap &r : m_campos->roles())
-        if (rol && r.value(QStringLiteral("id")).toLongLong() == *rol &&
-            (r.value(QStringLiteral("es_admin")).toLongLong() == 1) == admin)
-            valido = true;
-    if (!valido) {
-        rol.reset();
-        for (const QVariantMap &r : m_campos->roles())
-            if (!rol && (r.value(QStringLiteral("es_admin")).toLongLong() == 1) == admin)
-                rol = r.value(QStringLiteral("id")).toLongLong();
-        if (!rol && !m_campos->roles().isEmpty())
-            rol = m_campos->roles().first().value(QStringLiteral("id")).toLongLong();
+    qint64 elegido = -1;
+    qint64 delMismoTipo = -1;
+    for (const QVariantMap &r : m_campos->roles()) {
+        const qint64 id = r.value(QStringLiteral("id")).toLongLong();
+        if (id == propio)
+            elegido = id;
+        if (delMismoTipo < 0 && (r.value(QStringLiteral("es_admin")).toLongLong() == 1) == admin)
+            delMismoTipo = id;
     }
-    if (rol)
-        m_campos->elegirRol(*rol);
+    if (elegido < 0)
+        elegido = delMismoTipo;
+    if (elegido < 0 && !m_campos->roles().isEmpty())
+        elegido = m_campos->roles().first().value(QStringLiteral("id")).toLongLong();
+    if (elegido >= 0)
+        m_campos->elegirRol(elegido);
 }
 
 void EditarUsuarioDialog::_setSaving(bool saving)
@@ -138,6 +134,12 @@ void EditarUsuarioDialog::_guardarCambios()
     }
     if (!ok || !m_tecnico.id)
         return;
+    QWidget *contexto = parentWidget() ? parentWidget() : this;
+    const auto &actual = AuthService::instance().tecnicoActual();
+    if (actual && actual->id == m_tecnico.id && !m_campos->activo()->isChecked()) {
+        MessageBar::warning(contexto, QStringLiteral("No podés desactivar tu propio usuario"));
+        return;
+    }
     _setSaving(true);
     AuthService::DatosUsuario datos{.nombre = m_campos->nombre()->text().trimmed(),
                                     .rol = m_campos->rolTexto(),
@@ -148,12 +150,11 @@ void EditarUsuarioDialog::_guardarCambios()
                                     .pinNuevo = std::nullopt};
     if (m_cambiarPin->isChecked() && !m_pin->text().isEmpty())
         datos.pinNuevo = m_pin->text();
-    QWidget *contexto = parentWidget() ? parentWidget() : this;
     try {
         AuthService::instance().actualizarTecnico(*m_tecnico.id, datos);
     } catch (const std::exception &e) {
         _setSaving(false);
-        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + errorText(e));
+        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + userErrorText(e));
         return;
     }
     m_respuesta = Respuesta::Guardado;
@@ -209,7 +210,7 @@ void EditarUsuarioDialog::_eliminarUsuario()
             AuthService::instance().eliminarTecnico(*m_tecnico.id);
         } catch (const std::exception &e) {
             _setSaving(false);
-            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + errorText(e));
+            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
             return;
         }
         m_respuesta = Respuesta::Eliminado;

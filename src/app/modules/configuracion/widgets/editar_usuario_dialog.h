@@ -10,9 +10,10 @@ class TextField;
 class UsuarioCampos;
 
 // Changes a user's name, e-mail, phone, role and active flag, optionally sets a new PIN, and can
-// delete the user. The role shown at first is the user's stored role (rol_id). The write goes
-// through AuthService::actualizarTecnico, which checks the administrator, keeps names unique
-// among active users, keeps an active administrator and stores a new PIN salted.
+// delete the user. The role shown at first is the user's stored role (SQLiteService::rolDeTecnico).
+// The write goes through AuthService::actualizarTecnico, which checks the administrator, keeps
+// names unique among active users, keeps an active administrator, refuses switching off oneself,
+// gives a new role's default rights and stores a new PIN salted.
 class EditarUsuarioDialog : public FormDialog {
     Q_OBJECT
 public:

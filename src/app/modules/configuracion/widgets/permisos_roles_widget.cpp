@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
@@ -423,7 +424,7 @@ void PermisosRolesWidget::_cargarPermisosTecnico(const Tecnico &tecnico)
         _mostrarMatriz();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al cargar permisos: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al cargar permisos: ") + userErrorText(e));
     }
 }
 
@@ -476,7 +477,7 @@ void PermisosRolesWidget::_guardarCambios()
         MessageBar::success(this, QStringLiteral("✅ Permisos guardados exitosamente"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error guardando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al guardar permisos: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al guardar permisos: ") + userErrorText(e));
     }
     m_isSaving = false;
     _mostrarMatriz();
@@ -502,7 +503,7 @@ void PermisosRolesWidget::_resetearPermisos()
             MessageBar::success(this, QStringLiteral("✅ Permisos reseteados a defaults del rol"));
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error reseteando permisos: ") + errorText(e));
-            MessageBar::error(this, QStringLiteral("Error al resetear permisos: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al resetear permisos: ") + userErrorText(e));
         }
     });
     m_dialogo = pregunta;
@@ -545,7 +546,7 @@ void PermisosRolesWidget::_eliminarUsuario(const Tecnico &tecnico)
         try {
             AuthService::instance().eliminarTecnico(*tecnico.id);
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
             return;
         }
         if (m_seleccionado && m_seleccionado->id == tecnico.id)

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -173,6 +174,8 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
     connect(m_logo, &QPushButton::clicked, this, &SeccionTallerWidget::_seleccionarLogo);
     connect(m_guardar, &QPushButton::clicked, this, &SeccionTallerWidget::_guardarConfiguracion);
     connect(m_recargar, &QPushButton::clicked, this, &SeccionTallerWidget::_cargarConfiguracion);
+    connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this,
+            &SeccionTallerWidget::_alCambiarRegistro);
     _cargarConfiguracion();
 }
 
@@ -202,6 +205,7 @@ void SeccionTallerWidget::_cargarConfiguracion()
         m_direccion->setText(f.direccion);
         m_logoPath = f.logoPath;
         m_impuestos->setChecked(f.impuestoHabilitado);
+        m_impuestoCargado = f.impuestoHabilitado;
         m_pais->setCurrentIndex(f.pais ? m_pais->findData(f.pais->codigo) : -1);
         m_fiscal->setText(f.identificadorFiscal);
         for (TextField *campo : {m_nombre, m_telefono, m_email})
@@ -210,10 +214,25 @@ void SeccionTallerWidget::_cargarConfiguracion()
         m_llenando = false;
     } catch (const std::exception &e) {
         m_llenando = false;
-        MessageBar::error(this, QStringLiteral("Error al cargar configuración: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al cargar configuración: ") + userErrorText(e));
     }
     _actualizarPais();
     _actualizarLogo();
+}
+
+void SeccionTallerWidget::_alCambiarRegistro()
+{
+    // The tax card writes the same switch: an untouched switch here follows it, so that saving
+    // this section does not put back the value it was loaded with.
+    const std::optional<TallerConfig> &registro = AppProviders::current().configuracion().tallerConfig();
+    if (registro) {
+        const bool guardado = registro->impuestoHabilitado.value_or(false);
+        if (m_impuestos->isChecked() == m_impuestoCargado || m_impuestos->isChecked() == guardado) {
+            m_impuestoCargado = guardado;
+            m_impuestos->setChecked(guardado);
+        }
+    }
+    _actualizarPais();
 }
 
 void SeccionTallerWidget::_onPaisChanged(int)
@@ -241,12 +260,17 @@ void SeccionTallerWidget::_actualizarPais()
     m_infoImpuestos->setVisible(on && p);
     if (!p)
         return;
-    const QString tasa = TallerConfig::realATexto(p->tasaImpuesto);
-    m_autoMoneda->setText(p->moneda + QStringLiteral(" (") + p->simboloMoneda + QLatin1Char(')'));
-    m_autoImpuesto->setText(p->tipoImpuesto + QLatin1Char(' ') + tasa + QLatin1Char('%'));
+    // What a save stores: the preset's currency and tax for a new country, the stored ones (which
+    // the currency and tax cards show too) for the stored country.
+    const TallerConfig guardaria =
+        formulario().aplicarA(AppProviders::current().configuracion().tallerConfig().value_or(TallerConfig{}));
+    const QString tipo = guardaria.tipoImpuesto.value_or(p->tipoImpuesto);
+    const QString tasa = TallerConfig::realATexto(guardaria.tasaImpuesto.value_or(p->tasaImpuesto));
+    m_autoMoneda->setText(guardaria.moneda.value_or(p->moneda) + QStringLiteral(" (") +
+                          guardaria.simboloMoneda.value_or(p->simboloMoneda) + QLatin1Char(')'));
+    m_autoImpuesto->setText(tipo + QLatin1Char(' ') + tasa + QLatin1Char('%'));
     m_autoTelefono->setText(p->codigoTelefono);
-    m_infoImpuestos->setText(QStringLiteral("Se aplicará ") + p->tipoImpuesto + QStringLiteral(" del ") + tasa +
-                             QLatin1Char('%'));
+    m_infoImpuestos->setText(QStringLiteral("Se aplicará ") + tipo + QStringLiteral(" del ") + tasa + QLatin1Char('%'));
     m_fiscal->setLabel(p->labelIdentificadorFiscal);
     m_fiscal->setHint(QStringLiteral("Número de ") + p->labelIdentificadorFiscal);
     m_fiscal->setHelperText(QStringLiteral("Ingresa tu identificación fiscal (") + p->labelIdentificadorFiscal +
@@ -308,7 +332,7 @@ void SeccionTallerWidget::_guardarConfiguracion()
         config.saveTallerConfig(formulario().aplicarA(config.getTallerConfig()));
         MessageBar::success(this, QStringLiteral("✅ Configuración guardada exitosamente"), 2000);
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al guardar: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al guardar: ") + userErrorText(e));
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar configuración"));

@@ -15,7 +15,8 @@ class QPushButton;
 class TextField;
 
 // The content of the settings' "Taller" section: the workshop's business data, logo, country
-// (which fills currency, phone code and tax from its preset), the tax switch and, for the
+// (a newly chosen one fills currency, phone code and tax from its preset; the stored one keeps
+// what the currency and tax cards set), the tax switch and, for the
 // countries whose identifier the record keeps, the fiscal identifier. Saving writes every
 // "taller." key in one transaction through the settings holder; it needs the right to edit the
 // settings (the button is disabled without it, and the holder checks again).
@@ -46,6 +47,7 @@ public:
 
 private:
     void _cargarConfiguracion();
+    void _alCambiarRegistro();
     void _guardarConfiguracion();
     void _onPaisChanged(int indice);
     void _seleccionarLogo();
@@ -56,6 +58,8 @@ private:
     std::optional<QString> m_logoPath;
     bool m_puedeEditar = false;
     bool m_llenando = false;
+    // The tax switch as last loaded or stored (the tax card writes it too).
+    bool m_impuestoCargado = false;
 
     QComboBox *m_pais = nullptr;
     QLabel *m_errorPais = nullptr;

@@ -1,5 +1,6 @@
 #include "modules/dashboard/providers/dashboard_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -177,7 +178,7 @@ void DashboardProvider::buscarCasos(const QString &texto)
                      .limit = 50});
         emit changed();
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al buscar casos: ") + errorText(e));
+        _setError(QStringLiteral("Error al buscar casos: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en buscarCasos: ") + errorText(e));
     }
     _setLoading(false);
@@ -192,7 +193,7 @@ void DashboardProvider::cargarCasosRecientes()
             kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10});
         emit changed();
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al cargar casos recientes: ") + errorText(e));
+        _setError(QStringLiteral("Error al cargar casos recientes: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en cargarCasosRecientes: ") + errorText(e));
     }
     _setLoading(false);
@@ -208,7 +209,7 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
         const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al crear caso técnico: ") + errorText(e));
+        _setError(QStringLiteral("Error al crear caso técnico: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en crearCasoTecnico: ") + errorText(e));
         _setLoading(false);
         return false;

@@ -1,5 +1,6 @@
 #include "modules/equipos/providers/equipo_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -59,7 +60,7 @@ Result<void> EquipoProvider::cargarEquipos()
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al cargar equipos: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al cargar equipos: ") + userErrorText(e);
         Log::line(texto);
         m_isLoading = false;
         Q_EMIT changed();
@@ -170,7 +171,7 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         Q_EMIT changed();
         return Result<Equipo>::success(guardado);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al crear equipo: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al crear equipo: ") + userErrorText(e);
         Log::line(texto);
         Q_EMIT changed();
         return Result<Equipo>::error(texto);
@@ -204,7 +205,7 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al actualizar equipo: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al actualizar equipo: ") + userErrorText(e);
         Log::line(texto);
         Q_EMIT changed();
         return Result<void>::error(texto);
@@ -222,7 +223,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
 
     // A device whose orders cannot be counted may well have some: refuse rather than guess.
@@ -232,7 +233,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error al verificar órdenes: ") + errorText(e));
         Q_EMIT changed();
-        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
     if (ordenes > 0) {
         Q_EMIT changed();
@@ -243,7 +244,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         rutas = SQLiteService::deleteEquipo(id);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
@@ -295,7 +296,7 @@ Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64
         exigirEquipo(equipoId);
         ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<FotoEquipo>::error(texto);
     }
@@ -314,7 +315,7 @@ Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString
         return Result<FotoEquipo>::success(foto);
     } catch (const std::exception &e) {
         FotoEquipoHelper::eliminarFoto(rutaGuardada);
-        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<FotoEquipo>::error(texto);
     }
@@ -378,7 +379,7 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
             exigirPermisoFotos(permitido);
             exigirEquipo(id);
         } catch (const std::exception &e) {
-            rechazo = errorText(e);
+            rechazo = userErrorText(e);
         }
         vigilante->setFuture(QtConcurrent::run([origen, id, rechazo] {
             FotoGuardada guardada;
@@ -416,7 +417,7 @@ Result<void> EquipoProvider::eliminarFoto(qint64 fotoId)
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al eliminar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al eliminar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<void>::error(texto);
     }

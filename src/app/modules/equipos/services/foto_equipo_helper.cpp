@@ -1,6 +1,7 @@
 #include "modules/equipos/services/foto_equipo_helper.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 #include "core/utils/square_image.h"
 
@@ -162,12 +163,48 @@ QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
     QSaveFile archivo(ruta);
     const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
     if (!escrito) {
-        const QString motivo = archivo.errorString();
+        const QString motivo = FileWriteError::motivo(archivo, jpeg.size());
         archivo.cancelWriting();
         QFile::remove(ruta);
         throw AppError(QStringLiteral("No se pudo guardar la foto: ") + motivo);
     }
     return ruta;
+}
+
+QString FotoEquipoHelper::escribirFotoPendiente(const QByteArray &jpeg, qint64 equipoId)
+{
+    const QDir dir(_getFotosDirectory());
+    const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
+    QString ruta;
+    for (int intento = 0; ruta.isEmpty(); ++intento) {
+        const QString definitiva = dir.filePath(QStringLiteral("equipo_%1_%2.jpg").arg(equipoId).arg(ahora + intento));
+        QFile reserva(rutaPendiente(definitiva));
+        if (!QFileInfo::exists(definitiva) && reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            ruta = definitiva;
+        else if (intento >= 1000)
+            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
+    }
+
+    const QString pendiente = rutaPendiente(ruta);
+    QSaveFile archivo(pendiente);
+    const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
+    if (!escrito) {
+        const QString motivo = archivo.errorString();
+        archivo.cancelWriting();
+        QFile::remove(pendiente);
+        throw AppError(QStringLiteral("No se pudo guardar la foto: ") + motivo);
+    }
+    return ruta;
+}
+
+bool FotoEquipoHelper::hacerDefinitiva(const QString &rutaFinal)
+{
+    QFile pendiente(rutaPendiente(rutaFinal));
+    if (pendiente.rename(rutaFinal))
+        return true;
+    Log::line(QStringLiteral("⚠️ No se pudo completar la foto ") + QDir::toNativeSeparators(rutaFinal) +
+              QStringLiteral(": ") + pendiente.errorString());
+    return false;
 }
 
 QString FotoEquipoHelper::reservarArchivo(const QString &carpeta, const std::function<QString(qint64)> &nombre)

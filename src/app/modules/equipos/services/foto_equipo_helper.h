@@ -47,6 +47,17 @@ public:
     // The second half of guardarFoto, for pictures already compressed (_comprimirImagen) off the
     // thread that knows the device's id: writes the bytes under a new name and answers its path.
     static QString escribirFoto(const QByteArray &jpeg, qint64 equipoId);
+    // An intake's photos are written under a pending name (the final name + ".pendiente") inside
+    // its transaction and become final only after the commit, so a kill before the commit leaves
+    // only pending files, which the next start removes (FotosHuerfanasHelper).
+    static inline const QString kSufijoPendiente = QStringLiteral(".pendiente");
+    static QString rutaPendiente(const QString &rutaFinal) { return rutaFinal + kSufijoPendiente; }
+    // Writes the bytes under the pending name of a final name that neither exists nor is pending;
+    // answers the final path (the one the photo row names). Raises like escribirFoto.
+    static QString escribirFotoPendiente(const QByteArray &jpeg, qint64 equipoId);
+    // Renames the pending file of `rutaFinal` to it. Never raises: a failure is logged and left
+    // for the next start to finish.
+    static bool hacerDefinitiva(const QString &rutaFinal);
     // Deletes one photo file. False when there is no file, when it lies outside the photo folder
     // (left alone) or when deleting fails (logged as "Error al eliminar foto: ...").
     static bool eliminarFoto(const QString &ruta);

@@ -1,5 +1,6 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
@@ -636,12 +637,20 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
                                        .arg(largoMaximo(it.key())));
             }
             for (const QString &c : {kStock, kStockMinimo}) {
+                std::optional<qint64> v;
                 try {
-                    if (const auto v = _getIntValue(row, columna(c)))
-                        fila.valores.insert(c, *v);
+                    v = _getIntValue(row, columna(c));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
+                // A stock counts units on the shelf: a negative one would fall out of every
+                // stock filter.
+                if (v && *v < 0)
+                    throw AppError(etiquetaCampo(c) +
+                                   QStringLiteral(": «%1» es negativo; el stock es un número entero mayor o igual a 0")
+                                       .arg(*v));
+                if (v)
+                    fila.valores.insert(c, *v);
             }
             for (const QString &c : {kPrecioCompra, kPrecioVenta}) {
                 try {
@@ -783,7 +792,7 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
         ResultadoImportacionProductos fallo;
-        fallo.message = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        fallo.message = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
         return fallo;
     }
 }

@@ -6,7 +6,7 @@ ProductosBusquedaModel::ProductosBusquedaModel(QObject *parent) : QAbstractListM
 
 ProductosBusquedaModel::EstadoStock ProductosBusquedaModel::estadoStock(qint64 stockActual, qint64 stockMinimo)
 {
-    if (stockActual == 0)
+    if (stockActual <= 0)
         return EstadoStock::Agotado;
     if (stockActual <= stockMinimo)
         return EstadoStock::Bajo;

@@ -1,6 +1,7 @@
 #include "modules/ordenes/services/orden_export.h"
 
 #include "core/utils/app_error.h"
+#include "modules/ordenes/orden_montos.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,9 +37,11 @@ QString fecha(const std::optional<QDateTime> &f)
 
 Tabla tabla(const Orden &o)
 {
-    const double manoObra = o.costoManoObra;
-    const double repuestos = o.costoRepuestos;
-    const double subtotal = o.subtotal > 0 ? o.subtotal : manoObra + repuestos;
+    // In cents, as the order pages show them, also for an order stored before amounts were rounded.
+    using OrdenMontos::redondear;
+    const double manoObra = redondear(o.costoManoObra);
+    const double repuestos = redondear(o.costoRepuestos);
+    const double subtotal = redondear(o.subtotal > 0 ? o.subtotal : manoObra + repuestos);
     Tabla t;
     t.extendida = o.descuento > 0 || o.impuesto > 0;
     QStringList equipo;
@@ -55,11 +58,11 @@ Tabla tabla(const Orden &o)
                  fecha(o.fechaEstimada),      manoObra,                repuestos};
     if (t.extendida) {
         t.encabezados << QStringLiteral("Subtotal") << QStringLiteral("Descuento") << QStringLiteral("Impuesto");
-        t.valores << subtotal << o.descuento << o.impuesto;
+        t.valores << subtotal << redondear(o.descuento) << redondear(o.impuesto);
     }
     // The total as stored, also when it is 0 or less: the export shows what the order says.
     t.encabezados << QStringLiteral("Total");
-    t.valores << o.total;
+    t.valores << redondear(o.total);
     return t;
 }
 

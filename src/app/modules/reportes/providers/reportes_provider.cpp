@@ -86,7 +86,7 @@ void ReportesProvider::cargarDatos()
     const QDate hoy = m_clock().toLocalTime().date();
     FirstFailure primerFallo;
     // Each loader replaces its own data sets only when its statement succeeds.
-    primerFallo.run([this] { _cargarPorEstado(); });
+    primerFallo.run([this, &hoy] { _cargarPorEstado(hoy); });
     primerFallo.run([this, &hoy] { _cargarEvolucionOrdenes(hoy); });
     primerFallo.run([this, &hoy] { _cargarEvolucionMensual(hoy); });
 
@@ -108,15 +108,20 @@ void ReportesProvider::cargarDatos()
     emit changed();
 }
 
-void ReportesProvider::_cargarPorEstado()
+void ReportesProvider::_cargarPorEstado(const QDate &hoy)
 {
     QString sql = QStringLiteral(
         "SELECT estado, COUNT(*) AS cantidad, COALESCE(SUM(costo_total), 0) AS total_ingresos FROM ordenes");
     QVariantList args;
-    // Whole days from Desde through Hasta; with only one of them set, every order counts.
-    if (m_fechaInicio && m_fechaFin) {
+    // Whole days from Desde through Hasta; Desde alone runs through today, Hasta alone from the
+    // first order on.
+    if (m_fechaInicio) {
+        const QDate fin = m_fechaFin ? m_fechaFin->toLocalTime().date() : hoy;
         sql += QStringLiteral(" WHERE fecha_ingreso >= ? AND fecha_ingreso < ?");
-        args << diaTexto(m_fechaInicio->toLocalTime().date()) << diaTexto(m_fechaFin->toLocalTime().date().addDays(1));
+        args << diaTexto(m_fechaInicio->toLocalTime().date()) << diaTexto(fin.addDays(1));
+    } else if (m_fechaFin) {
+        sql += QStringLiteral(" WHERE fecha_ingreso < ?");
+        args << diaTexto(m_fechaFin->toLocalTime().date().addDays(1));
     }
     sql += QStringLiteral(" GROUP BY estado");
     RowList rows = SQLiteService::database().rawQuery(sql, args);

@@ -45,7 +45,8 @@ public:
 
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }
-    // "Desde" and "Hasta": only their days count. The range applies while both are set.
+    // "Desde" and "Hasta": only their days count. Desde alone keeps the days from it through
+    // today, Hasta alone every day up to it.
     const std::optional<QDateTime> &fechaInicio() const { return m_fechaInicio; }
     const std::optional<QDateTime> &fechaFin() const { return m_fechaFin; }
     // Absent until the first load ends.
@@ -71,7 +72,7 @@ signals:
 
 private:
     // The summary and both per-state sets come from one grouped statement over the range.
-    void _cargarPorEstado();
+    void _cargarPorEstado(const QDate &hoy);
     void _cargarEvolucionOrdenes(const QDate &hoy);
     void _cargarEvolucionMensual(const QDate &hoy);
 

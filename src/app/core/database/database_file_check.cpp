@@ -1,0 +1,491 @@
+#include "core/database/database_file_check.h"
+
+#include "core/database/database.h"
+#include "core/database/migrations/migration_manager.h"
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "core/utils/log.h"
+#include "features/inventario/models/producto.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/models/estado_orden_config.h"
+#include "modules/configuracion/models/metodo_pago_config.h"
+#include "modules/configuracion/models/permiso.h"
+#include "modules/configuracion/models/tipo_equipo_config.h"
+#include "modules/dashboard/models/caso_tecnico.h"
+#include "modules/dashboard/models/nota_dashboard.h"
+#include "shared/models/cliente.h"
+#include "shared/models/equipo.h"
+#include "shared/models/foto_equipo.h"
+#include "shared/models/orden.h"
+#include "shared/models/tecnico.h"
+
+#include <QFile>
+#include <QPair>
+#include <QMap>
+#include <QScopeGuard>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QUuid>
+#include <sqlite3.h>
+
+#include <algorithm>
+
+namespace {
+
+const QString kNotSqlite = QStringLiteral("El backup no contiene una base de datos SQLite válida");
+const QString kDamaged = QStringLiteral("La base de datos del backup está dañada (falló la verificación de integridad)");
+const QString kNotOurs = QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop");
+
+// Tables SQLite keeps for itself: the AUTOINCREMENT counters and the planner's statistics.
+bool isInternalTable(const QString &name)
+{
+    return name == QLatin1String("sqlite_sequence") || name.startsWith(QLatin1String("sqlite_stat"));
+}
+
+// A table the program creates the first time it needs it, so a new file lacks it.
+bool isOptionalTable(const QString &name)
+{
+    return name == QLatin1String("historial_cambios");
+}
+
+// Names read from the file go into messages; a hostile one must not flood them.
+QString shown(const QString &name)
+{
+    return QStringLiteral("«") + (name.size() > 60 ? name.left(60) + QStringLiteral("…") : name) +
+           QStringLiteral("»");
+}
+
+QString limited(const QString &text)
+{
+    return text.size() > 300 ? text.left(300) + QStringLiteral("…") : text;
+}
+
+// Keywords of a CREATE TABLE that change what our statements do without showing in the table's
+// pragmas: CHECK constraints, collations, ON CONFLICT clauses and generated columns. Counted
+// outside strings, quoted names and comments.
+QMap<QString, int> constraintKeywords(const QString &sql)
+{
+    static const QSet<QString> watched = {QStringLiteral("CHECK"), QStringLiteral("COLLATE"),
+                                          QStringLiteral("CONFLICT"), QStringLiteral("GENERATED"),
+                                          QStringLiteral("AS")};
+    QMap<QString, int> counts;
+    const qsizetype n = sql.size();
+    qsizetype i = 0;
+    auto skipQuoted = [&](QChar close) {
+        ++i;
+        while (i < n) {
+            if (sql.at(i) == close) {
+                if (close != QLatin1Char(']') && i + 1 < n && sql.at(i + 1) == close) {
+                    i += 2;
+                    continue;
+                }
+                ++i;
+                return;
+            }
+            ++i;
+        }
+    };
+    while (i < n) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`')) {
+            skipQuoted(c);
+        } else if (c == QLatin1Char('[')) {
+            skipQuoted(QLatin1Char(']'));
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            while (i < n && sql.at(i) != QLatin1Char('\n'))
+                ++i;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            const qsizetype end = sql.indexOf(QLatin1String("*/"), i + 2);
+            i = end < 0 ? n : end + 2;
+        } else if (c.isLetter() || c == QLatin1Char('_')) {
+            const qsizetype start = i;
+            while (i < n && (sql.at(i).isLetterOrNumber() || sql.at(i) == QLatin1Char('_') || sql.at(i) == QLatin1Char('$')))
+                ++i;
+            const QString word = sql.mid(start, i - start).toUpper();
+            if (watched.contains(word))
+                ++counts[word];
+        } else {
+            ++i;
+        }
+    }
+    return counts;
+}
+
+struct ColumnInfo {
+    QString type;
+    int notNull = 0;
+    QVariant defaultValue;
+    int primaryKey = 0;
+    int hidden = 0;
+};
+
+struct TableInfo {
+    QMap<QString, ColumnInfo> columns;
+    QStringList columnOrder;
+    // name → unique, origin, partial and every indexed column (name, order, collation, key).
+    QMap<QString, QString> indexes;
+    bool strict = false;
+    bool withoutRowid = false;
+    QMap<QString, int> keywords;
+};
+
+struct Schema {
+    QMap<QString, TableInfo> tables;
+    QStringList triggersAndViews; // "type name"
+};
+
+Schema readSchema(Database &db)
+{
+    Schema schema;
+    for (const auto &row : db.rawQuery(QStringLiteral("SELECT type, name, sql FROM sqlite_master"))) {
+        const QString type = row.value(QStringLiteral("type")).toString();
+        const QString name = row.value(QStringLiteral("name")).toString();
+        if (type == QLatin1String("trigger") || type == QLatin1String("view")) {
+            schema.triggersAndViews.append(type + QLatin1Char(' ') + name);
+            continue;
+        }
+        if (type != QLatin1String("table") || isInternalTable(name))
+            continue;
+        TableInfo t;
+        const QString sql = row.value(QStringLiteral("sql")).toString();
+        t.keywords = constraintKeywords(sql);
+        // Never ours, and its columns cannot be read without its module: the name is enough to refuse it.
+        if (sql.trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
+            t.keywords[QStringLiteral("VIRTUAL")] = 1;
+            schema.tables.insert(name, t);
+            continue;
+        }
+        for (const auto &c : db.rawQuery(QStringLiteral("SELECT * FROM pragma_table_xinfo(?)"), {name})) {
+            const QString column = c.value(QStringLiteral("name")).toString();
+            t.columnOrder.append(column);
+            t.columns.insert(column, {c.value(QStringLiteral("type")).toString().simplified().toUpper(),
+                                      c.value(QStringLiteral("notnull")).toInt(), c.value(QStringLiteral("dflt_value")),
+                                      c.value(QStringLiteral("pk")).toInt(), c.value(QStringLiteral("hidden")).toInt()});
+        }
+        const RowList list = db.rawQuery(
+            QStringLiteral("SELECT strict, wr FROM pragma_table_list WHERE schema = 'main' AND name = ?"), {name});
+        if (!list.isEmpty()) {
+            t.strict = list.first().value(QStringLiteral("strict")).toInt() != 0;
+            t.withoutRowid = list.first().value(QStringLiteral("wr")).toInt() != 0;
+        }
+        for (const auto &i : db.rawQuery(QStringLiteral("SELECT * FROM pragma_index_list(?)"), {name})) {
+            const QString index = i.value(QStringLiteral("name")).toString();
+            QStringList parts{i.value(QStringLiteral("unique")).toString(), i.value(QStringLiteral("origin")).toString(),
+                              i.value(QStringLiteral("partial")).toString()};
+            for (const auto &k : db.rawQuery(QStringLiteral("SELECT * FROM pragma_index_xinfo(?) ORDER BY seqno"), {index}))
+                // Columns by name (an older file brought up to date may hold them in another order);
+                // the cid only tells an expression (-2) or the rowid (-1) apart.
+                parts.append(QStringList{QString::number(qMin(k.value(QStringLiteral("cid")).toInt(), 0)),
+                                         k.value(QStringLiteral("name")).toString(),
+                                         k.value(QStringLiteral("desc")).toString(), k.value(QStringLiteral("coll")).toString(),
+                                         k.value(QStringLiteral("key")).toString()}
+                                 .join(QLatin1Char(':')));
+            t.indexes.insert(index, parts.join(QLatin1Char('|')));
+        }
+        schema.tables.insert(name, t);
+    }
+    return schema;
+}
+
+// The schema a newly created database has, made once per process in a scratch file by the very
+// code a first start runs, plus the tables the program creates on first use.
+const Schema &referenceSchema()
+{
+    static const Schema schema = [] {
+        Log::Quiet quiet;
+        QTemporaryDir dir;
+        if (!dir.isValid())
+            throw AppError(QStringLiteral("No se pudo crear una carpeta temporal para verificar la base de datos"));
+        const QString path = dir.filePath(QStringLiteral("referencia.db"));
+        SQLiteService::prepararArchivo(path);
+        Database::OpenOptions options;
+        options.singleInstance = false;
+        const std::shared_ptr<Database> db = Database::open(path, options);
+        const auto close = qScopeGuard([&db] { db->close(); });
+        db->execute(SQLiteService::sqlCrearHistorialCambios());
+        return readSchema(*db);
+    }();
+    return schema;
+}
+
+[[noreturn]] void notOurStructure(const QString &detail)
+{
+    throw AppError(QStringLiteral("Su estructura no es la de Quorvex Workshop: ") + detail);
+}
+
+bool sameDefault(const QVariant &file, const QVariant &reference)
+{
+    if (file.isNull() || reference.isNull())
+        // An older file brought up to date gets its time columns without this default (SQLite
+        // cannot add a column with it); the program always writes those columns itself.
+        return file.isNull() == reference.isNull() ||
+               (file.isNull() && reference.toString().compare(QLatin1String("CURRENT_TIMESTAMP"), Qt::CaseInsensitive) == 0);
+    return file.toString() == reference.toString();
+}
+
+void compareSchemas(const Schema &file, const Schema &reference)
+{
+    if (!file.triggersAndViews.isEmpty()) {
+        const QStringList parts = file.triggersAndViews.first().split(QLatin1Char(' '));
+        notOurStructure((parts.at(0) == QLatin1String("trigger") ? QStringLiteral("tiene el disparador ")
+                                                                 : QStringLiteral("tiene la vista ")) +
+                        shown(parts.mid(1).join(QLatin1Char(' '))) + QStringLiteral(", que el programa no usa"));
+    }
+    for (auto it = file.tables.cbegin(); it != file.tables.cend(); ++it)
+        if (!reference.tables.contains(it.key()))
+            notOurStructure(QStringLiteral("tiene la tabla ") + shown(it.key()) + QStringLiteral(", que el programa no usa"));
+    for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
+        const QString &name = it.key();
+        const TableInfo &want = it.value();
+        if (!file.tables.contains(name)) {
+            if (isOptionalTable(name))
+                continue;
+            notOurStructure(QStringLiteral("le falta la tabla ") + shown(name));
+        }
+        const TableInfo &have = file.tables.value(name);
+        bool extraConstraints = have.strict != want.strict || have.withoutRowid != want.withoutRowid;
+        for (auto k = have.keywords.cbegin(); k != have.keywords.cend(); ++k)
+            extraConstraints = extraConstraints || k.value() > want.keywords.value(k.key());
+        if (extraConstraints)
+            notOurStructure(QStringLiteral("la tabla ") + shown(name) +
+                            QStringLiteral(" tiene restricciones que el programa no usa"));
+        for (const QString &column : have.columnOrder)
+            if (!want.columns.contains(column))
+                notOurStructure(QStringLiteral("la tabla ") + shown(name) + QStringLiteral(" tiene la columna ") +
+                                shown(column) + QStringLiteral(", que el programa no usa"));
+        for (const QString &column : want.columnOrder) {
+            if (!have.columns.contains(column))
+                notOurStructure(QStringLiteral("a la tabla ") + shown(name) + QStringLiteral(" le falta la columna ") +
+                                shown(column));
+            const ColumnInfo &a = have.columns.value(column);
+            const ColumnInfo &b = want.columns.value(column);
+            if (a.type != b.type || a.notNull != b.notNull || a.primaryKey != b.primaryKey || a.hidden != b.hidden ||
+                !sameDefault(a.defaultValue, b.defaultValue))
+                notOurStructure(QStringLiteral("la columna ") + shown(column) + QStringLiteral(" de la tabla ") +
+                                shown(name) + QStringLiteral(" está definida de otra forma"));
+        }
+        for (auto i = have.indexes.cbegin(); i != have.indexes.cend(); ++i) {
+            if (!want.indexes.contains(i.key()))
+                notOurStructure(QStringLiteral("tiene el índice ") + shown(i.key()) +
+                                QStringLiteral(", que el programa no usa"));
+            if (want.indexes.value(i.key()) != i.value())
+                notOurStructure(QStringLiteral("el índice ") + shown(i.key()) +
+                                QStringLiteral(" está definido de otra forma"));
+        }
+        for (auto i = want.indexes.cbegin(); i != want.indexes.cend(); ++i)
+            if (!have.indexes.contains(i.key()))
+                notOurStructure(QStringLiteral("le falta el índice ") + shown(i.key()));
+    }
+}
+
+// A value of the column's declared type for the trial row.
+QVariant trialValue(const QString &type, const QString &text)
+{
+    if (type.contains(QLatin1String("INT")))
+        return qint64(1);
+    if (type.contains(QLatin1String("REAL")) || type.contains(QLatin1String("FLOA")) ||
+        type.contains(QLatin1String("DOUB")) || type.contains(QLatin1String("DEC")) ||
+        type.contains(QLatin1String("NUM")))
+        return 1.5;
+    if (type.contains(QLatin1String("DATE")))
+        return IsoDate::now();
+    return text;
+}
+
+struct RolledBack {};
+
+// One row into every table, changed and deleted again, all rolled back. Table and column names
+// come from the reference (our own), never from the file.
+void trialWrite(Database &db, const Schema &file, const Schema &reference)
+{
+    QString current;
+    try {
+        db.transaction([&] {
+            const QString text = QStringLiteral("quorvex-prueba-") + QUuid::createUuid().toString(QUuid::Id128);
+            for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
+                if (!file.tables.contains(it.key()))
+                    continue;
+                current = it.key();
+                QVariantMap row;
+                QString textColumn;
+                for (const QString &column : it.value().columnOrder) {
+                    const ColumnInfo &c = it.value().columns.value(column);
+                    if (c.primaryKey && c.type == QLatin1String("INTEGER"))
+                        continue;
+                    row.insert(column, trialValue(c.type, text));
+                    if (textColumn.isEmpty() && row.value(column).toString() == text)
+                        textColumn = column;
+                }
+                const qint64 rowid = db.insert(current, row);
+                if (!textColumn.isEmpty())
+                    db.update(current, {{textColumn, text + QStringLiteral("-2")}}, QStringLiteral("rowid = ?"), {rowid});
+                db.remove(current, QStringLiteral("rowid = ?"), {rowid});
+            }
+            throw RolledBack{};
+        });
+    } catch (const RolledBack &) {
+        return;
+    } catch (const std::exception &e) {
+        const auto *dbError = dynamic_cast<const DatabaseException *>(&e);
+        throw AppError(QStringLiteral("No se puede escribir en ella (tabla ") + shown(current) + QStringLiteral("): ") +
+                       limited(dbError ? dbError->message() : errorText(e)));
+    }
+}
+
+template <typename T> void readRows(Database &db, const QString &table)
+{
+    db.forEachRow(QStringLiteral("SELECT * FROM ") + table, {}, [](const ResultRow &row) { (void)T::fromRow(row); });
+}
+
+template <typename T> void readMaps(Database &db, const QString &table)
+{
+    for (const QVariantMap &row : db.rawQuery(QStringLiteral("SELECT * FROM ") + table))
+        (void)T::fromMap(row);
+}
+
+// Every row the program's lists read, through the records they are read with: damage inside a
+// text (a date that does not parse, a number where a text belongs) makes a whole list fail.
+void readEveryList(Database &db, const Schema &file, const Schema &reference)
+{
+    struct Load {
+        const char *table;
+        void (*read)(Database &, const QString &);
+    };
+    static const Load loads[] = {
+        {"clientes", &readRows<Cliente>},
+        {"equipos", &readRows<Equipo>},
+        {"ordenes", &readRows<Orden>},
+        {"fotos_equipos", &readRows<FotoEquipo>},
+        {"inventario", &readRows<Producto>},
+        {"tecnicos", &readRows<Tecnico>},
+        {"notas_dashboard", &readRows<NotaDashboard>},
+        {"casos_tecnicos", &readRows<CasoTecnico>},
+        {"tipos_equipo", &readMaps<TipoEquipoConfig>},
+        {"metodos_pago", &readMaps<MetodoPagoConfig>},
+        {"estados_orden_custom", &readMaps<EstadoOrdenConfig>},
+        {"permisos", &readMaps<Permiso>},
+    };
+    // The tables no list reads through a record are still stepped through whole, so that every
+    // row the program may read is read once here. Names from the reference: our own.
+    QList<QPair<QString, void (*)(Database &, const QString &)>> reads;
+    for (const Load &load : loads)
+        reads.append({QString::fromLatin1(load.table), load.read});
+    for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
+        const bool listed = std::any_of(reads.cbegin(), reads.cend(), [&it](const auto &r) { return r.first == it.key(); });
+        if (!listed && file.tables.contains(it.key()))
+            reads.append({it.key(), [](Database &d, const QString &table) {
+                              d.forEachRow(QStringLiteral("SELECT * FROM ") + table, {}, [](const ResultRow &) {});
+                          }});
+    }
+    for (const auto &[table, read] : std::as_const(reads)) {
+        try {
+            read(db, table);
+        } catch (const std::exception &e) {
+            const auto *dbError = dynamic_cast<const DatabaseException *>(&e);
+            const auto *appError = dynamic_cast<const AppError *>(&e);
+            throw AppError(QStringLiteral("Tiene datos dañados en la tabla ") + shown(table) + QStringLiteral(": ") +
+                           limited(dbError ? dbError->message() : appError ? appError->message() : errorText(e)));
+        }
+    }
+}
+
+void requireAdministrator(Database &db)
+{
+    bool found = false;
+    db.forEachRow(QStringLiteral("SELECT * FROM tecnicos WHERE activo = 1"), {}, [&found](const ResultRow &row) {
+        const Tecnico t = Tecnico::fromRow(row);
+        found = found || (t.activo && t.isAdmin() && AuthService::isUsablePinHash(t.pinHash));
+    });
+    if (!found)
+        throw AppError(QStringLiteral(
+            "No tiene ningún administrador activo con un PIN válido: nadie podría iniciar sesión para administrarla"));
+}
+
+} // namespace
+
+void DatabaseFileCheck::checkFile(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+    auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
+    if (openRc != SQLITE_OK)
+        throw AppError(kNotSqlite);
+    auto rowsOf = [&](const char *sql) {
+        QStringList rows;
+        sqlite3_stmt *st = nullptr;
+        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+            rc = sqlite3_step(st);
+            if (rc == SQLITE_ROW)
+                rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+        }
+        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+        sqlite3_finalize(st);
+        switch (rc & 0xff) {
+        case SQLITE_DONE:
+            return rows;
+        case SQLITE_NOTADB:
+            throw AppError(kNotSqlite);
+        case SQLITE_CORRUPT:
+            throw AppError(kDamaged);
+        default:
+            throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
+        }
+    };
+    if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+        throw AppError(kDamaged);
+    const QStringList tables = rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'");
+    for (const char *required : {"clientes", "equipos", "ordenes", "tecnicos", "configuracion"})
+        if (!tables.contains(QLatin1String(required)))
+            throw AppError(kNotOurs);
+    const int version = rowsOf("PRAGMA user_version").value(0).toInt();
+    if (version <= 0)
+        throw AppError(kNotOurs);
+    if (version > MigrationManager::latestVersion())
+        throw AppError(QStringLiteral("El backup fue creado por una versión más reciente del programa (esquema %1). "
+                                      "Actualice Quorvex Workshop para restaurarlo.")
+                           .arg(version));
+}
+
+void DatabaseFileCheck::checkWritable(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("No se pudo leer el archivo: ") + file.errorString());
+    const QByteArray header = file.read(100);
+    if (header.size() < 100 || !header.startsWith(QByteArrayLiteral("SQLite format 3\0")))
+        throw AppError(kNotSqlite);
+    // Bytes 18 and 19: the format versions needed to write and to read (1 rollback journal, 2
+    // WAL). SQLite opens a file with a higher write version read-only.
+    const int writeVersion = quint8(header.at(18));
+    const int readVersion = quint8(header.at(19));
+    if (writeVersion < 1 || writeVersion > 2 || readVersion < 1 || readVersion > 2)
+        throw AppError(QStringLiteral("El archivo está marcado como de solo lectura (encabezado del archivo) y no se "
+                                      "podría guardar nada en él"));
+}
+
+void DatabaseFileCheck::verify(const QString &path)
+{
+    checkWritable(path);
+    const Schema &reference = referenceSchema();
+    Database::OpenOptions options;
+    options.singleInstance = false;
+    const std::shared_ptr<Database> db = Database::open(path, options);
+    const auto close = qScopeGuard([&db] { db->close(); });
+    const int version = db->userVersion();
+    if (version != MigrationManager::latestVersion())
+        throw AppError(QStringLiteral("Su versión de esquema (%1) no es la de este programa (%2)")
+                           .arg(version)
+                           .arg(MigrationManager::latestVersion()));
+    Schema file;
+    try {
+        file = readSchema(*db);
+    } catch (const DatabaseException &e) {
+        throw AppError(QStringLiteral("No se pudo leer su estructura: ") + limited(e.message()));
+    }
+    compareSchemas(file, reference);
+    trialWrite(*db, file, reference);
+    readEveryList(*db, file, reference);
+    requireAdministrator(*db);
+}

@@ -1,0 +1,218 @@
+#include "modules/equipos/services/fotos_huerfanas_helper.h"
+
+#include "core/database/database.h"
+#include "core/database/restore_files.h"
+#include "core/utils/log.h"
+#include "modules/equipos/services/foto_equipo_helper.h"
+#include "modules/inventario/services/foto_producto_helper.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QSet>
+#include <QScopeGuard>
+
+#include <algorithm>
+
+namespace {
+
+// Windows and macOS file systems ignore letter case.
+constexpr Qt::CaseSensitivity kMayusculasEnRutas =
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+    Qt::CaseInsensitive;
+#else
+    Qt::CaseSensitive;
+#endif
+
+QString clave(const QString &nombre)
+{
+    return kMayusculasEnRutas == Qt::CaseInsensitive ? nombre.toLower() : nombre;
+}
+
+// The file name a stored path ends in, whichever separator it was written with: rows keep the
+// path of the computer that wrote them, and a folder that moved still holds the same names.
+QString nombreDe(const QString &ruta)
+{
+    const qsizetype corte = qMax(ruta.lastIndexOf(QLatin1Char('/')), ruta.lastIndexOf(QLatin1Char('\\')));
+    return ruta.mid(corte + 1);
+}
+
+// Every photo or picture path a row of `db` holds (photos, products, avatars, the logo).
+void agregarNombres(Database &db, QSet<QString> &nombres)
+{
+    static const char *const consultas[] = {
+        "SELECT ruta_foto FROM fotos_equipos",
+        "SELECT foto_path FROM inventario WHERE foto_path IS NOT NULL",
+        "SELECT foto_path FROM productos WHERE foto_path IS NOT NULL",
+        "SELECT foto_path FROM tecnicos WHERE foto_path IS NOT NULL",
+        "SELECT valor FROM configuracion WHERE clave LIKE '%logo%'",
+    };
+    for (const char *consulta : consultas)
+        db.forEachRow(QString::fromLatin1(consulta), {}, [&nombres](const ResultRow &fila) {
+            if (fila.type(0) == ResultRow::Type::Text)
+                nombres.insert(clave(nombreDe(fila.toText(0))));
+        });
+}
+
+void agregarNombresDeArchivo(const QString &ruta, QSet<QString> &nombres)
+{
+    Database::OpenOptions opciones;
+    opciones.readOnly = true;
+    opciones.singleInstance = false;
+    const std::shared_ptr<Database> db = Database::open(ruta, opciones);
+    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    agregarNombres(*db, nombres);
+}
+
+bool mismaRuta(const QString &a, const QString &b)
+{
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), kMayusculasEnRutas) == 0;
+}
+
+struct Registro {
+    // Since when every database that stores photos in the folder registers there first.
+    QDateTime desde;
+    QStringList bases;
+};
+
+// The folder's register, with `propia` added (and written) when missing. A folder without one
+// gets it now, dated now: photo files from before belong to databases nobody has named yet.
+Registro registrar(const QString &carpeta, const QString &propia)
+{
+    const QString ruta = QDir(carpeta).filePath(FotosHuerfanasHelper::kRegistro);
+    Registro r;
+    QFile archivo(ruta);
+    if (archivo.open(QIODevice::ReadOnly)) {
+        // A few lines of paths; anything larger is not ours to trust whole.
+        const QStringList lineas = QString::fromUtf8(archivo.read(1 << 20)).split(QLatin1Char('\n'));
+        archivo.close();
+        for (const QString &linea : lineas) {
+            const QString l = linea.trimmed();
+            if (l.startsWith(QLatin1Char('#'))) {
+                bool ok = false;
+                const qint64 ms = l.mid(1).toLongLong(&ok);
+                if (ok && !r.desde.isValid())
+                    r.desde = QDateTime::fromMSecsSinceEpoch(ms);
+            } else if (!l.isEmpty()) {
+                r.bases.append(l);
+            }
+        }
+    }
+    bool cambia = !r.desde.isValid();
+    if (cambia)
+        r.desde = QDateTime::currentDateTime();
+    if (std::none_of(r.bases.cbegin(), r.bases.cend(), [&propia](const QString &b) { return mismaRuta(b, propia); })) {
+        r.bases.append(QDir::cleanPath(propia));
+        cambia = true;
+    }
+    if (cambia) {
+        QSaveFile nuevo(ruta);
+        const QByteArray texto = (QLatin1Char('#') + QString::number(r.desde.toMSecsSinceEpoch()) + QLatin1Char('\n') +
+                                  r.bases.join(QLatin1Char('\n')) + QLatin1Char('\n'))
+                                     .toUtf8();
+        if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(texto) != texto.size() || !nuevo.commit())
+            Log::line(QStringLiteral("⚠️ No se pudo registrar la base de datos en ") + QDir::toNativeSeparators(ruta) +
+                      QStringLiteral(": ") + nuevo.errorString());
+    }
+    return r;
+}
+
+} // namespace
+
+QList<FotosHuerfanasHelper::Carpeta> FotosHuerfanasHelper::carpetasDelPrograma()
+{
+    return {{FotoEquipoHelper::carpetaFotos(), {QStringLiteral("equipo_*_*")}},
+            {FotoProductoHelper::carpetaFotos(), {QStringLiteral("prod_*")}}};
+}
+
+FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, const QList<Carpeta> &carpetas)
+{
+    Resultado r;
+    const QString propia = db.path();
+    for (const Carpeta &carpeta : carpetas) {
+        if (carpeta.ruta.isEmpty() || !QFileInfo(carpeta.ruta).isDir())
+            continue;
+        const QDir dir(carpeta.ruta);
+        const Registro registro = registrar(carpeta.ruta, propia);
+        const QStringList &bases = registro.bases;
+
+        // The names every database of the folder uses; one that cannot be read stops the clean-up
+        // of this folder, since its photos could not be told apart.
+        QSet<QString> nombres;
+        QString ilegible;
+        try {
+            agregarNombres(db, nombres);
+        } catch (const std::exception &e) {
+            ilegible = propia + QStringLiteral(" (") + errorText(e) + QLatin1Char(')');
+        }
+        for (const QString &base : bases) {
+            if (!ilegible.isEmpty())
+                break;
+            QStringList archivos;
+            if (!mismaRuta(base, propia))
+                archivos.append(base);
+            archivos.append(RestoreFiles::safetyCopy(base));
+            for (const QString &archivo : std::as_const(archivos)) {
+                const bool esCopia = archivo != base;
+                if (!QFileInfo::exists(archivo)) {
+                    if (!esCopia)
+                        ilegible = base + QStringLiteral(" (no se encontró)");
+                    continue;
+                }
+                try {
+                    agregarNombresDeArchivo(archivo, nombres);
+                } catch (const std::exception &e) {
+                    ilegible = archivo + QStringLiteral(" (") + errorText(e) + QLatin1Char(')');
+                    break;
+                }
+            }
+        }
+        if (!ilegible.isEmpty()) {
+            Log::line(QStringLiteral("ℹ️ No se revisan las fotos sin uso de ") +
+                      QDir::toNativeSeparators(carpeta.ruta) +
+                      QStringLiteral(": no se pudo leer una base de datos que también las usa: ") + ilegible);
+            continue;
+        }
+
+        const auto archivos = [&dir] { return dir.entryList(QDir::Files | QDir::Hidden | QDir::System); };
+        const QString &sufijo = FotoEquipoHelper::kSufijoPendiente;
+        // Pending photos first: one whose row was committed becomes final, any other goes.
+        for (const QString &nombre : archivos()) {
+            if (!nombre.endsWith(sufijo))
+                continue;
+            const QString definitivo = nombre.chopped(sufijo.size());
+            const QString ruta = dir.filePath(nombre);
+            if (!QDir::match(carpeta.patrones, definitivo) ||
+                !FotoEquipoHelper::estaDentroDeCarpeta(ruta, carpeta.ruta))
+                continue;
+            const QString rutaDefinitiva = dir.filePath(definitivo);
+            if (nombres.contains(clave(definitivo)) && !QFileInfo::exists(rutaDefinitiva) &&
+                QFile::rename(ruta, rutaDefinitiva)) {
+                ++r.completadas;
+                Log::line(QStringLiteral("✅ Foto pendiente completada: ") + QDir::toNativeSeparators(rutaDefinitiva));
+            } else if (QFile::remove(ruta)) {
+                ++r.eliminadas;
+                Log::line(QStringLiteral("🧹 Foto pendiente eliminada: ") + QDir::toNativeSeparators(ruta));
+            }
+        }
+        // A photo file no row names is removed only when it was written after every database of
+        // the folder had to register (an older one may belong to a database that has not started
+        // since), and not in the last minutes (another program may be about to write its row).
+        const QDateTime hasta = QDateTime::currentDateTime().addSecs(-kEdadMinimaSegundos);
+        for (const QString &nombre : archivos()) {
+            if (nombre.endsWith(sufijo) || !QDir::match(carpeta.patrones, nombre) || nombres.contains(clave(nombre)))
+                continue;
+            const QString ruta = dir.filePath(nombre);
+            const QDateTime escrito = QFileInfo(ruta).lastModified();
+            if (escrito <= registro.desde || escrito > hasta)
+                continue;
+            if (FotoEquipoHelper::eliminarDentroDeCarpeta(ruta, carpeta.ruta) == FotoEquipoHelper::Borrado::Hecho) {
+                ++r.eliminadas;
+                Log::line(QStringLiteral("🧹 Foto sin uso eliminada: ") + QDir::toNativeSeparators(ruta));
+            }
+        }
+    }
+    return r;
+}
