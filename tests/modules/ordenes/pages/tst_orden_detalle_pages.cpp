@@ -240,7 +240,7 @@ void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
     QCOMPARE(no.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"));
     // A blue confirming button (not the red one of destructive questions) whose white text reads.
     QCOMPARE(no.variante, QString("accent"));
-    const QColor azul = QuorvTheme::current().colors.accent;
+    const QColor azul = QuorvTheme::current().colors.stateBlueFill;
     QCOMPARE(no.fondo.rgb(), azul.rgb());
     QVERIFY(ColorContrast::ratio(Qt::white, azul) >= ColorContrast::kNormalText);
     QCOMPARE(azul.hsvHue(), QColor(0x4C73E6).hsvHue());
