@@ -2,6 +2,7 @@
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/quorvex_app.h"
+#include "core/regional/regional_service.h"
 #include "core/services/backup_scheduler_service.h"
 #include "core/services/build_info.h"
 #include "core/theme/app_fonts.h"
@@ -59,6 +60,9 @@ int main(int argc, char *argv[])
     }
     if (SQLiteService::soloLectura() && conVentanas)
         QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
+
+    // The stored country decides dates and the texts' regional variant before any page is built.
+    RegionalService::instance();
 
     // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
     BackupService::removeOrphanSnapshots();

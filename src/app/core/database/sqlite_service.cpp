@@ -106,6 +106,8 @@ void SQLiteService::_agregarColumnasIntentosPin(Database &db)
 
 void SQLiteService::_vincularEstadosFisicos(Database &db)
 {
+    if (db.isReadOnly())
+        return;
     // Intakes used to record the physical condition without its order. Such a row is found from
     // its order once linked, which is certain only where its device has exactly one order; the
     // others are left as they are. Rows linked already cost nothing here (the index on orden_id).

@@ -103,13 +103,14 @@ public:
     static ImpuestoConfig getImpuestoConfig();
 
     // --- Customers (sqlite_service_clientes.cpp) ---
-    // Every customer by name (typed list load).
+    // Every customer by name, case and accents aside (typed list load).
     static QList<Cliente> getClientes();
     // The same list with only what a list of customers shows (id, nombre, telefono, email); the
     // other fields are left empty. The customer page opens on it at fifty thousand rows.
     static QList<Cliente> getClientesParaLista();
     // The same rows handed to `fn` one by one as they are read, after `total` has been told how
     // many there are: a list model that keeps its own rows moves the texts straight into them.
+    // They come in the index's byte order of names; the model puts them in the lists' order.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
                                       const std::function<void(Cliente &)> &fn);
     static std::optional<QVariantMap> getClienteById(qint64 id);
@@ -166,11 +167,11 @@ public:
 
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
-    // Every product by name (typed list load).
+    // Every product by name, case and accents aside (typed list load).
     static QList<Producto> getProductos();
-    // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
-    // name or internal code contains it (LIKE, ASCII letters without regard to case), and the
-    // stock filter keeps those in its stock state.
+    // At most 50 products by name (case and accents aside) from `offset`; a non-empty search
+    // text keeps the products whose name or internal code contains it, case and accents aside
+    // for every letter, and the stock filter keeps those in its stock state.
     static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
                                                  FiltroStock filtro = FiltroStock::todos);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,

@@ -93,7 +93,7 @@ private Q_SLOTS:
         QStringList roles;
         for (int i = 0; i < 3; ++i)
             roles << page->tecnicosModel()->index(i).data(TecnicosLoginModel::RolTextoRole).toString();
-        QCOMPARE(roles, (QStringList{"Administrador", "Tecnico", "Supervisor"}));
+        QCOMPARE(roles, (QStringList{"Administrador", "Técnico", "Supervisor"}));
         QVERIFY(page->tecnicosView()->isVisible());
         QVERIFY(!page->vacioLabel()->isVisible());
         QVERIFY(page->agregarButton()->isVisible());
@@ -191,6 +191,12 @@ private Q_SLOTS:
                                         << "AB";
         QTest::newRow("acento") << "éxito total"
                                 << "ÉT";
+        QTest::newRow("solo letras") << "Taller Electrónico «Sur»"
+                                     << "TES";
+        QTest::newRow("palabras sin letras se saltan") << "Taller - 24 Horas"
+                                                       << "TH";
+        QTest::newRow("ninguna letra") << "«» 24"
+                                       << "QT";
     }
 
     void initials()

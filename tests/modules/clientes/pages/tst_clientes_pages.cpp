@@ -261,7 +261,10 @@ private Q_SLOTS:
         archivo.close();
         page->setCarpetaExportacion(ocupado + QStringLiteral("/sub"));
         page->exportAction()->trigger();
-        QCOMPARE(textosBarras(page).last(), QStringLiteral("Error al exportar clientes"));
+        // It says that saving failed and why.
+        QCOMPARE(textosBarras(page).last(),
+                 QStringLiteral("No se pudo guardar el archivo: no se pudo crear la carpeta «sub»"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("error"));
     }
 
     void derechos_data()

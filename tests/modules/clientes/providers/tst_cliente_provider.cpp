@@ -125,8 +125,8 @@ private Q_SLOTS:
         QSignalSpy avisos(&p, &ClienteProvider::changed);
         LogCapture log;
         QVERIFY(p.cargarClientes().isSuccess());
-        // Byte order, as the database sorts: upper case first, accented letters last.
-        QCOMPARE(nombres(p), (QStringList{"Ana", "Zoe", "beto", "Ángel"}));
+        // By name as a person sorts them: case and accents aside.
+        QCOMPARE(nombres(p), (QStringList{"Ana", "Ángel", "beto", "Zoe"}));
         QCOMPARE(p.clientes().first().telefono, std::optional<QString>("1"));
         QCOMPARE(avisos.size(), 2);
         QVERIFY(p.cargado());

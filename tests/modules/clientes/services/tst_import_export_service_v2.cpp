@@ -7,6 +7,7 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
+#include "support/lectores_externos.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -845,13 +846,13 @@ private Q_SLOTS:
         const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(carpeta, 1700000000123);
         QVERIFY(r.isSuccess());
         QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
-        // Header first, by name in byte order, quotes only where needed, CR LF between records and
-        // none after the last, UTF-8 without byte-order mark.
+        // Header first, by name as the lists sort it (case and accents aside), quotes only where
+        // needed, CR LF between records and none after the last, UTF-8 without byte-order mark.
         const QByteArray esperado = "nombre,apellido,telefono,email,direccion,notas\r\n"
+                                    "\xc3\x81ngel,,,,,\"l\xc3\xadnea 1\r\nl\xc3\xadnea 2\"\r\n"
                                     "Bruno,O'Neil,+598 2 1234,,Rambla,\"a\nb\"\r\n"
                                     "Zo\xc3\xab,M\xc3\xbcller,099 123 456,zoe@correo.com,\"Calle 1, apto 2\","
-                                    "\"dice \"\"hola\"\"\"\r\n"
-                                    "\xc3\x81ngel,,,,,\"l\xc3\xadnea 1\r\nl\xc3\xadnea 2\"";
+                                    "\"dice \"\"hola\"\"\"";
         QCOMPARE(leer(*r.data()), esperado);
 
         // It reads back through the import: the header maps each field to itself, and the
@@ -867,6 +868,40 @@ private Q_SLOTS:
         QCOMPARE(clientesGuardados().last(), QStringLiteral("Ángel||∅|∅|∅|línea 1\r\nlínea 2"));
     }
 
+    // Line breaks (LF and CR LF), quotes, commas, ";" and emoji in every field: Python's csv
+    // module and LibreOffice read one record per customer, each field whole.
+    void exportarLeidoPorPythonYLibreOffice_data()
+    {
+        QTest::addColumn<QString>("lector");
+        QTest::newRow("python csv") << "python";
+        QTest::newRow("LibreOffice") << "libreoffice";
+    }
+    void exportarLeidoPorPythonYLibreOffice()
+    {
+        QFETCH(QString, lector);
+        TestWorkspace ws;
+        const QStringList dificil{"Ana \"la\"; 😀\nMaría", "Gil, \"Pérez\"\r\nSegundo 🙂", "099; 123\n(casa)",
+                                  "a\"b\"@x.uy; 📧", "Calle 1, apto \"2\";\nPiso 3 🏠", "Nota\r\ncon; \"todo\", 👍"};
+        SQLiteService::insertCliente(QVariantMap{{"nombre", dificil[0]},
+                                                 {"apellido", dificil[1]},
+                                                 {"telefono", dificil[2]},
+                                                 {"email", dificil[3]},
+                                                 {"direccion", dificil[4]},
+                                                 {"notas", dificil[5]}});
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}, {"telefono", "099 222"}});
+        const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(ws.filePath("salida"), 1);
+        QVERIFY(r.isSuccess());
+        const std::optional<QList<QStringList>> filas = lector == "python"
+                                                            ? LectoresExternos::pythonCsv(*r.data(), u',')
+                                                            : LectoresExternos::libreOfficeCsv(*r.data(), u',');
+        if (!filas)
+            QSKIP("el lector no está instalado");
+        QCOMPARE(filas->size(), 3);
+        QCOMPARE(filas->at(0), (QStringList{"nombre", "apellido", "telefono", "email", "direccion", "notas"}));
+        QCOMPARE(filas->at(1), lector == "libreoffice" ? LectoresExternos::saltosDeCelda(dificil) : dificil);
+        QCOMPARE(filas->at(2), (QStringList{"Bruno", "", "099 222", "", "", ""}));
+    }
+
     void exportarSinClientesOConFallo()
     {
         TestWorkspace ws;
@@ -880,7 +915,9 @@ private Q_SLOTS:
         guardar("Ana||∅|∅|∅|∅");
         escribirArchivo(ws.filePath("soy_un_archivo"), "x");
         const Result<QString> fallo = ImportExportServiceV2::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
-        QCOMPARE(fallo.errorValue(), std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QVERIFY(fallo.errorValue());
+        QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
+                 qPrintable(*fallo.errorValue()));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: Exception: ")));
 

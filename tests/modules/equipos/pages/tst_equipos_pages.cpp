@@ -587,7 +587,7 @@ private Q_SLOTS:
         e.abrirLista();
         auto *page = new EquipoNuevoPage;
         QVERIFY(e.router.pushPage(page));
-        QCOMPARE(page->marcas(), (QStringList{"Acer", "HP", "Samsung", "hp"}));
+        QCOMPARE(page->marcas(), (QStringList{"Acer", "HP", "hp", "Samsung"}));
         // The field takes suggestions while the user types in it, that is, while it has the focus.
         e.ventana.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&e.ventana));

@@ -116,20 +116,21 @@ private Q_SLOTS:
         QCOMPARE(r.errores, 8);
         QCOMPARE(r.total, 4);
 
+        // Rows by the number the spreadsheet shows (the title and the empty row come first).
         const QStringList esperados{
-            "Fila 3: Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0",
-            "Fila 4: Stock actual: «12.5» no es un número entero",
-            "Fila 5: Stock actual: «12 uds» no es un número entero",
-            "Fila 7: Precio de venta: «12,5» no es un número válido",
-            "Fila 8: El nombre está vacío",
-            "Fila 9: El nombre está vacío",
-            "Fila 10: El código «CAB-01» ya aparece en la fila 1",
-            "Fila 11: Stock actual: «" + fechaComoTexto + "» no es un número entero",
+            "Fila 6: Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0",
+            "Fila 7: Stock actual: «12.5» no es un número entero",
+            "Fila 8: Stock actual: «12 uds» no es un número entero",
+            "Fila 10: Precio de venta: «12,5» no es un número válido",
+            "Fila 11: El nombre está vacío",
+            "Fila 12: El nombre está vacío",
+            "Fila 13: El código «CAB-01» ya aparece en la fila 4",
+            "Fila 14: Stock actual: «" + fechaComoTexto + "» no es un número entero",
         };
         QCOMPARE(r.detalleErrores.size(), esperados.size());
         for (int i = 0; i < esperados.size(); ++i)
             QVERIFY2(r.detalleErrores[i].startsWith(esperados[i]), qPrintable(r.detalleErrores[i]));
-        QVERIFY(log.contains("❌ Error en fila 4: Exception: Stock actual: «12.5» no es un número entero"));
+        QVERIFY(log.contains("❌ Error en fila 7: Exception: Stock actual: «12.5» no es un número entero"));
         QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 8);
 
         // The stored product takes what the file gives and keeps the rest.
@@ -352,12 +353,12 @@ private Q_SLOTS:
         QCOMPARE(r.total, 2);
         const QString sinPrecio = QStringLiteral("Falta el precio de venta, obligatorio para un producto nuevo");
         QCOMPARE(r.detalleErrores,
-                 (QStringList{"Fila 1: " + sinPrecio, "Fila 3: Stock actual: «1.000» no es un número entero",
-                              "Fila 4: " + sinPrecio}));
+                 (QStringList{"Fila 2: " + sinPrecio, "Fila 4: Stock actual: «1.000» no es un número entero",
+                              "Fila 5: " + sinPrecio}));
         QCOMPARE(log.lines().filter("❌ Error en fila "),
-                 (QStringList{"❌ Error en fila 1: Exception: " + sinPrecio,
-                              "❌ Error en fila 3: Exception: Stock actual: «1.000» no es un número entero",
-                              "❌ Error en fila 4: Exception: " + sinPrecio}));
+                 (QStringList{"❌ Error en fila 2: Exception: " + sinPrecio,
+                              "❌ Error en fila 4: Exception: Stock actual: «1.000» no es un número entero",
+                              "❌ Error en fila 5: Exception: " + sinPrecio}));
 
         QCOMPARE(fila(a).value("stock_actual").toLongLong(), 12);
         QCOMPARE(fila(a).value("precio_venta").toDouble(), 4.75);
@@ -507,8 +508,8 @@ private Q_SLOTS:
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(r.errores, 2);
-        QCOMPARE(r.detalleErrores, (QStringList{"Fila 2: El código «N-1» ya aparece en la fila 1",
-                                                "Fila 4: El código «S-1» ya aparece en la fila 3"}));
+        QCOMPARE(r.detalleErrores, (QStringList{"Fila 3: El código «N-1» ya aparece en la fila 2",
+                                                "Fila 5: El código «S-1» ya aparece en la fila 4"}));
         QCOMPARE(productoConCodigo("N-1")->nombre, QStringLiteral("Uno"));
         QCOMPARE(productoConCodigo("S-1")->nombre, QStringLiteral("Tres"));
         QCOMPARE(filasInventario().size(), 4);
@@ -641,6 +642,7 @@ private Q_SLOTS:
             << QStringList{"nombre",       "descripcion",   "codigo_interno", "stock_actual",
                            "stock_minimo", "precio_compra", "precio_venta",   "ubicacion"}
             << mapeo({{"nombre", "nombre"},
+                      {"descripcion", "descripcion"},
                       {"codigo_interno", "codigo_interno"},
                       {"stock_actual", "stock_actual"},
                       {"stock_minimo", "stock_minimo"},
@@ -651,6 +653,7 @@ private Q_SLOTS:
             << QStringList{"Nombre",       "Descripción",   "Código / SKU", "Stock actual",
                            "Stock mínimo", "Precio compra", "Precio venta", "Ubicación"}
             << mapeo({{"nombre", "Nombre"},
+                      {"descripcion", "Descripción"},
                       {"codigo_interno", "Código / SKU"},
                       {"stock_actual", "Stock actual"},
                       {"stock_minimo", "Stock mínimo"},
@@ -671,6 +674,14 @@ private Q_SLOTS:
         QTest::newRow("el de más a la izquierda gana")
             << QStringList{"Descripcion corta", "Nombre", "Detalle"}
             << mapeo({{"nombre", "Descripcion corta"}, {"descripcion", "Detalle"}});
+        QTest::newRow("etiquetas del asistente, sin acentos ni mayúsculas")
+            << QStringList{"NOMBRE", "DESCRIPCION", "CODIGO / SKU", "STOCK MINIMO", "PRECIO DE VENTA", "UBICACION"}
+            << mapeo({{"nombre", "NOMBRE"},
+                      {"descripcion", "DESCRIPCION"},
+                      {"codigo_interno", "CODIGO / SKU"},
+                      {"stock_minimo", "STOCK MINIMO"},
+                      {"precio_venta", "PRECIO DE VENTA"},
+                      {"ubicacion", "UBICACION"}});
         QTest::newRow("nada coincide") << QStringList{"", "foo", "bar"} << mapeo({});
     }
 
@@ -714,7 +725,7 @@ private Q_SLOTS:
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.errores, 1);
         QCOMPARE(r.detalleErrores,
-                 QStringList{QStringLiteral("Fila 2: %1: el texto tiene %2 caracteres; el máximo es %3")
+                 QStringList{QStringLiteral("Fila 3: %1: el texto tiene %2 caracteres; el máximo es %3")
                                  .arg(Svc::etiquetaCampo(campo), QString::number(limite + 1))
                                  .arg(limite)});
         QCOMPARE(filasInventario().first().value(campo).toString().size(), limite);

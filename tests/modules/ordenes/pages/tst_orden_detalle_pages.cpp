@@ -30,6 +30,7 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/text_field.h"
 #include "support/bd_prueba.h"
+#include "support/carpeta_solo_lectura.h"
 #include "support/pdf_probe.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -41,7 +42,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -191,6 +194,9 @@ private slots:
     void exportarDesdeLaVistaPrevia();
     void laRuedaNoCambiaElEstado();
     void dialogosDeRepuestosConAccionesAccesibles();
+    void ticketPorElDialogoDeImpresionEnSuPapel_data();
+    void ticketPorElDialogoDeImpresionEnSuPapel();
+    void exportarAUnaCarpetaBloqueadaDiceQueFallo();
 };
 
 void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
@@ -859,6 +865,109 @@ void TestOrdenDetallePages::exportarDesdeLaVistaPrevia()
     const auto xlsx = p.exportarExcel();
     QVERIFY(xlsx);
     QVERIFY(QFileInfo(*xlsx).size() > 0);
+}
+
+// The action of a menu of the page's app bar, by its text; fails the test when missing.
+QAction *accionDeMenu(QToolButton *boton, const QString &texto)
+{
+    if (!boton || !boton->menu())
+        return nullptr;
+    for (QAction *a : boton->menu()->actions())
+        if (a->text() == texto)
+            return a;
+    return nullptr;
+}
+
+void TestOrdenDetallePages::ticketPorElDialogoDeImpresionEnSuPapel_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<double>("ancho");
+    QTest::newRow("80 mm") << "80 mm  (Ticket)" << 226.77;
+    QTest::newRow("A4") << "A4" << 595.28;
+}
+
+// "Imprimir" ▸ paper ▸ "Imprimir ahora" with the dialog's PDF printer: the page that comes out is
+// the receipt's own (the ticket 80 mm wide and as tall as its content), not the printer's Letter.
+void TestOrdenDetallePages::ticketPorElDialogoDeImpresionEnSuPapel()
+{
+    QFETCH(QString, menu);
+    QFETCH(double, ancho);
+    if (!PdfProbe::toolsAvailable())
+        QSKIP("pdfinfo is not installed");
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("ticket.pdf");
+    QAction *papel = accionDeMenu(p.botonImprimir(), menu);
+    QVERIFY(papel);
+    papel->trigger();
+
+    bool aArchivo = false;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, &reloj, [&] {
+        auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        reloj.stop();
+        // Never a real printer of the machine: the print-to-file destination only.
+        auto *destinos = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+        const int pdf = destinos ? destinos->findText(QStringLiteral("Print to File (PDF)")) : -1;
+        if (pdf < 0) {
+            dialogo->reject();
+            return;
+        }
+        destinos->setCurrentIndex(pdf);
+        for (QLineEdit *campo : dialogo->findChildren<QLineEdit *>())
+            if (campo->objectName() == QLatin1String("filename"))
+                campo->setText(archivo);
+        aArchivo = true;
+        dialogo->accept();
+    });
+    reloj.start(20);
+    QAction *ahora = accionDeMenu(p.botonImprimir(), "Imprimir ahora");
+    QVERIFY(ahora);
+    ahora->trigger();
+    if (!aArchivo)
+        QSKIP("this print dialog offers no print-to-file destination");
+    // The page is painted off the UI thread once the dialog closes.
+    QTRY_VERIFY_WITH_TIMEOUT(PdfProbe::pageCount(archivo) == 1, 60000);
+    // Qt's PDF engine writes the page box in whole points (the receipt tool's own PDF is 227 pt
+    // wide too); never the printer's Letter.
+    const QSizeF pagina = PdfProbe::pageSizes(archivo).value(0);
+    QVERIFY2(qAbs(pagina.width() - ancho) < 0.5, qPrintable(QString::number(pagina.width())));
+    if (ancho < 300) {
+        // As tall as the ticket's content, as the receipt tool's own PDF.
+        const QByteArray propio = ReciboService::generarReciboPdf(Orden::fromMap(e.fila(id)),
+                                                                  ReciboService::leerTallerConfig(), "termica");
+        QTemporaryDir otro;
+        QFile f(otro.filePath("propio.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(propio) == propio.size());
+        f.close();
+        QCOMPARE(pagina, PdfProbe::pageSizes(f.fileName()).value(0));
+    }
+    QVERIFY(PdfProbe::text(archivo).contains(Orden::fromMap(e.fila(id)).numeroOrden()));
+}
+
+// A folder that cannot be written: the bar says the export failed and why, and no file (nor a
+// temporary one) is left in it.
+void TestOrdenDetallePages::exportarAUnaCarpetaBloqueadaDiceQueFallo()
+{
+    CarpetaSoloLectura bloqueada;
+    if (!bloqueada.lista())
+        QSKIP("this machine cannot make a folder read-only for this user");
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
+    e.ventana.addWidget(&p);
+    p.setCarpetaExport(bloqueada.ruta());
+    QCOMPARE(p.exportarCsv(), std::nullopt);
+    QVERIFY2(e.hayBarra("Error al exportar CSV: ", "No se pudo guardar el archivo: "), qPrintable(e.barras().join(" | ")));
+    QCOMPARE(p.exportarExcel(), std::nullopt);
+    QVERIFY2(e.hayBarra("Error al exportar Excel: ", "No se pudo guardar el archivo: "),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(bloqueada.contenido(), QStringList());
+    e.ventana.removeWidget(&p);
 }
 
 QTEST_MAIN(TestOrdenDetallePages)

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/iniciales.h"
 #include "core/utils/square_image.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr qreal kRadius = 16;
-
-QString firstCharacter(const QString &s)
-{
-    const qsizetype n = s.size() > 1 && s.at(0).isHighSurrogate() ? 2 : 1;
-    return s.left(n);
-}
 
 // The image cropped to a centred square of `size` pixels (at the screen's pixel ratio).
 QPixmap cropped(const QString &path, int size, qreal dpr)
@@ -110,14 +105,7 @@ TallerLogoWidget::TallerLogoWidget(const QString &nombre, const std::optional<QS
 
 QString TallerLogoWidget::iniciales(const QString &nombre)
 {
-    const QString limpio = nombre.trimmed();
-    const QStringList partes = limpio.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (partes.isEmpty())
-        return QStringLiteral("QT");
-    if (partes.size() == 1)
-        return firstCharacter(partes.first()).toUpper();
-    QString out;
-    for (qsizetype i = 0; i < partes.size() && i < 3; ++i)
-        out += firstCharacter(partes.at(i)).toUpper();
-    return out;
+    // Letters only: a quote or a bracket in the name is no initial.
+    const QString marca = Iniciales::de(nombre.trimmed(), 3);
+    return marca.isEmpty() ? QStringLiteral("QT") : marca;
 }

@@ -585,24 +585,30 @@ Result<QString> ImportExportServiceV2::exportarClientesCSV()
 
 Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
+    QList<QStringList> registros{camposCliente()};
     try {
         const QList<Cliente> clientes = SQLiteService::getClientes();
         if (clientes.isEmpty())
             return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
-        QList<QStringList> registros{camposCliente()};
         registros.reserve(clientes.size() + 1);
         for (const Cliente &c : clientes) {
             registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
                               c.email.value_or(QString()), c.direccion.value_or(QString()),
                               c.notas.value_or(QString())});
         }
-        if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
-            throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(TabularData::quotedName(carpeta)));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
+        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+    }
+    try {
+        if (carpeta.isEmpty())
+            throw AppError(QStringLiteral("No se pudo guardar el archivo: falta la carpeta de destino"));
         const QString ruta = QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
         CsvWriter::writeFile(ruta, registros);
         return Result<QString>::success(ruta);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
-        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+        const auto *app = dynamic_cast<const AppError *>(&e);
+        return Result<QString>::error(app ? app->message() : QStringLiteral("Error al exportar clientes"));
     }
 }

@@ -139,7 +139,8 @@ public:
     // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
     // folder (the documents folder when there is none) and answers the file's full path.
     // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
-    // "Error al exportar clientes" when reading or writing failed ("❌ Error al exportar: " is
+    // "No se pudo guardar el archivo: <why>" when the file cannot be written (nothing is left
+    // behind), "Error al exportar clientes" when reading failed ("❌ Error al exportar: " is
     // logged). Never raises.
     static Result<QString> exportarClientesCSV();
     // The same into `carpeta` (created when missing) with the given time in the file name.

@@ -617,8 +617,14 @@ void ImportClientesDialog::_rellenarVistaPrevia()
     m_tabla->setColumnCount(int(vista.campos.size()));
     m_tabla->setRowCount(int(vista.filas.size()));
     QStringList encabezados;
-    for (const QString &campo : vista.campos)
-        encabezados << campo.toUpper();
+    for (const QString &campo : vista.campos) {
+        // The field's label, accents and all ("TELÉFONO"), as the mapping step names it.
+        QString etiqueta = campo;
+        for (const CampoMapeo &c : camposMapeo())
+            if (c.campo == campo)
+                etiqueta = c.etiqueta;
+        encabezados << etiqueta.toUpper();
+    }
     m_tabla->setHorizontalHeaderLabels(encabezados);
     QFont celda = m_tabla->font();
     celda.setPixelSize(12);

@@ -17,7 +17,6 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
-#include "shared/widgets/theme_icon.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -212,21 +211,6 @@ CatalogoManager::CatalogoManager(CatalogoTextos textos, QWidget *parent) : QWidg
     m_lista = new QVBoxLayout;
     m_lista->setSpacing(8);
     c->addLayout(m_lista);
-    auto *pie = new QHBoxLayout;
-    pie->addStretch(1);
-    pie->addWidget(new ThemeIcon(m_textos.iconoPie, 14, ThemeColor::Muted, m_contenido));
-    auto *textoPie = etiqueta(m_textos.pie, TextRole::BodySmall, m_contenido, QStringLiteral("muted"));
-    textoPie->setWordWrap(false);
-    textoPie->setObjectName(QStringLiteral("pieCatalogo"));
-    if (m_textos.pieCursiva) {
-        QFont f = textoPie->font();
-        f.setItalic(true);
-        textoPie->setFont(f);
-        textoPie->setStyleSheet(QStringLiteral("font-style: italic;"));
-    }
-    pie->addWidget(textoPie);
-    pie->addStretch(1);
-    c->addLayout(pie);
     m_pila->addWidget(m_contenido);
 }
 

@@ -282,7 +282,7 @@ void PermisosRolesWidget::_cargarTecnicos()
     try {
         AuthService::instance().exigirAdmin();
         const RowList filas = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                              {.orderBy = QStringLiteral("activo DESC, nombre ASC")});
+                                                              {.orderBy = QStringLiteral("activo DESC, nombre COLLATE FOLDED ASC")});
         QList<Tecnico> lista;
         lista.reserve(filas.size());
         for (const QVariantMap &f : filas)
@@ -369,7 +369,10 @@ void PermisosRolesWidget::_mostrarMatriz()
     const bool admin = m_seleccionado->isAdmin();
     m_tituloMatriz->setText(QStringLiteral("Permisos de ") + m_seleccionado->nombre);
     m_banda->setAccessibleName(m_tituloMatriz->text());
-    m_rolMatriz->setText(QStringLiteral("Rol: ") + m_seleccionado->rol.toUpper());
+    // The stored key has no accent; the word shown has.
+    const QString rol = m_seleccionado->rol == QLatin1String("tecnico") ? QStringLiteral("TÉCNICO")
+                                                                        : m_seleccionado->rol.toUpper();
+    m_rolMatriz->setText(QStringLiteral("Rol: ") + rol);
     const ThemeColors &c = QuorvTheme::current().colors;
     const bool oscuro = QuorvTheme::current().isDark();
     const QColor rojo = Badge::textOn(QColor(QStringLiteral("#EF4444")), c.cardBackground, oscuro);

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 
 #include <algorithm>
@@ -166,13 +167,12 @@ void DashboardProvider::buscarCasos(const QString &texto)
     m_error.reset();
     try {
         // The text is bound, never spliced into the statement; its own "%" and "_" still act as
-        // LIKE wildcards, which is harmless in a search. Both sides are lower-cased by Unicode's
-        // rules (unicode_lower), so accented capitals match too.
-        const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
+        // LIKE wildcards, which is harmless in a search. Both sides are folded as every search
+        // is (fold_text: case and accents aside), so "bateria" finds "BATERÍA".
+        const QString patron = QLatin1Char('%') + TextFold::fold(texto) + QLatin1Char('%');
         m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
-            kCasos, {.where = QStringLiteral("unicode_lower(titulo_tecnico) LIKE ? OR unicode_lower(tipo_equipo) LIKE ? "
-                                             "OR unicode_lower(descripcion_falla) LIKE ? OR "
-                                             "unicode_lower(solucion) LIKE ?"),
+            kCasos, {.where = QStringLiteral("fold_text(titulo_tecnico) LIKE ? OR fold_text(tipo_equipo) LIKE ? "
+                                             "OR fold_text(descripcion_falla) LIKE ? OR fold_text(solucion) LIKE ?"),
                      .whereArgs = {patron, patron, patron, patron},
                      .orderBy = QStringLiteral("created_at DESC"),
                      .limit = 50});

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 
 #include <QFutureWatcher>
@@ -70,7 +71,7 @@ Result<void> EquipoProvider::cargarEquipos()
 
 QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nombreCliente)
 {
-    // Built in one buffer and lowered in place: one allocation per device on a full load.
+    // Built in one buffer, then folded (case and accents aside) like every search.
     const std::optional<QString> *campos[] = {&equipo.marca, &equipo.modelo, &equipo.numeroSerie};
     qsizetype largo = equipo.tipo.size() + nombreCliente.size() + 4;
     for (const std::optional<QString> *campo : campos)
@@ -88,7 +89,7 @@ QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nomb
         texto += kSeparador;
         texto += nombreCliente;
     }
-    return std::move(texto).toLower();
+    return TextFold::fold(texto);
 }
 
 QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
@@ -102,7 +103,7 @@ QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
     }
     if (texto.contains(kSeparador))
         return indices;
-    const QString aguja = texto.toLower();
+    const QString aguja = TextFold::fold(texto);
     if (!m_textosListos) {
         m_textosBusqueda.clear();
         m_textosBusqueda.reserve(m_equipos.size());
@@ -431,7 +432,7 @@ QStringList EquipoProvider::obtenerMarcasUsadas()
         return m_marcasCache;
     try {
         const RowList filas = SQLiteService::database().rawQuery(
-            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca ASC"));
+            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
         QStringList marcas;
         for (const QVariantMap &f : filas) {
             const QString marca = f.value(QStringLiteral("marca")).toString();

@@ -2,10 +2,11 @@
 
 #include "core/utils/app_error.h"
 #include "modules/ordenes/orden_montos.h"
+#include "core/utils/csv_writer.h"
+#include "core/utils/file_saver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -66,15 +67,6 @@ Tabla tabla(const Orden &o)
     return t;
 }
 
-QString campoCsv(const QString &valor)
-{
-    QString v = valor;
-    v.replace(u'"', QStringLiteral("\"\""));
-    if (v.contains(u';') || v.contains(u'"'))
-        return u'"' + v + u'"';
-    return v;
-}
-
 // The shortest text that reads back as the same number, with ".0" after whole numbers.
 QString numeroCsv(double n)
 {
@@ -93,13 +85,10 @@ QByteArray csv(const Orden &orden)
     const Tabla t = tabla(orden);
     QStringList valores;
     for (int i = 0; i < t.valores.size(); ++i)
-        valores << (i < kColumnasTexto ? campoCsv(t.valores[i].toString()) : numeroCsv(t.valores[i].toDouble()));
-    QStringList encabezados;
-    for (const QString &e : t.encabezados)
-        encabezados << campoCsv(e);
-    const QString textoCsv = QStringLiteral("sep=;\r\n") + encabezados.join(u';') + QStringLiteral("\r\n") +
-                             valores.join(u';');
-    return QByteArray("\xEF\xBB\xBF") + textoCsv.toUtf8();
+        valores << (i < kColumnasTexto ? t.valores[i].toString() : numeroCsv(t.valores[i].toDouble()));
+    // The "sep=;" line is a hint for spreadsheet programs, not a record: written as it is.
+    return QByteArray("\xEF\xBB\xBF") + QByteArrayLiteral("sep=;\r\n") +
+           CsvWriter::encode({t.encabezados, valores}, u';');
 }
 
 QByteArray xlsx(const Orden &orden)
@@ -172,12 +161,8 @@ QString carpetaDescargas()
 
 QString escribir(const QString &carpeta, const QString &nombre, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(carpeta))
-        throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta)));
     const QString ruta = carpeta + u'/' + nombre;
-    QSaveFile out(ruta);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, out.errorString()));
+    FileSaver::save(ruta, bytes);
     return ruta;
 }
 

@@ -190,7 +190,7 @@ BlockPtr _buildSeccionProblemaA4(const QString &problema)
 
 BlockPtr _buildSeccionDiagnosticoA4(const QString &diagnostico)
 {
-    return seccionTextoA4(QStringLiteral("Diagnostico Tecnico"), diagnostico, kVerdePalido, verdeAclarado());
+    return seccionTextoA4(QStringLiteral("Diagnóstico Técnico"), diagnostico, kVerdePalido, verdeAclarado());
 }
 
 BlockPtr _celdaTabla(const QString &t, bool bold, Qt::Alignment align)

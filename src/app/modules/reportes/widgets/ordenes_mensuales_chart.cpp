@@ -161,8 +161,8 @@ QString OrdenesMensualesChart::textoTooltip(int i) const
     if (i < 0 || i >= m_datos.size())
         return QString();
     const auto &p = m_datos.at(i);
-    return p.label + QLatin1Char('\n') + QString::number(p.cantidad) + QStringLiteral(" órdenes\n") +
-           textoMoneda(p.ingresos);
+    return p.label + QLatin1Char('\n') + QString::number(p.cantidad) +
+           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) + textoMoneda(p.ingresos);
 }
 
 void OrdenesMensualesChart::leaveEvent(QEvent *event)
