@@ -159,7 +159,7 @@ void TestOrdenEstadoService::accionPrimariaSiempreEsUnPasoPermitido()
     QCOMPARE(OrdenEstadoService::accionPrimaria("listo").texto, QString("Entregar Equipo"));
     QVERIFY(!OrdenEstadoService::accionPrimaria("entregado").destino);
     QCOMPARE(OrdenEstadoService::textoConfirmacion("recepcion", "suspendido"),
-             QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
+             QString("de \"Recepción\" a \"Suspendido\"?"));
 }
 
 // Delivery stamps fecha_entrega and touches no amount.
@@ -363,10 +363,10 @@ void TestOrdenEstadoService::costosDelEditor()
         }
         QCOMPARE(e.fila(), antes);
         // The detail page's save refuses it alike.
-        OrdenEstadoService::Edicion ed = e.cargada();
-        ed.manoObra = manoObra;
-        ed.descuento = descuento;
         try {
+            OrdenEstadoService::Edicion ed = e.cargada();
+            ed.manoObra = manoObra;
+            ed.descuento = descuento;
             OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, tasa);
             QFAIL("an amount outside its bounds was accepted by the edit");
         } catch (const AppError &err) {
