@@ -4,29 +4,32 @@
 
 #include "gallery.h"
 
+#include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/color_swatch.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"
-#include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/whole_text_delegate.h"
 
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include <tuple>
@@ -62,6 +65,7 @@ std::unique_ptr<QWidget> buildKitSheet()
     buttons->addWidget(button(QStringLiteral("Cancelar"), ButtonVariant::Outlined, page.get()));
     buttons->addWidget(button(QStringLiteral("Ir a Clientes"), ButtonVariant::Text, page.get()));
     buttons->addWidget(button(QStringLiteral("Eliminar"), ButtonVariant::Danger, page.get()));
+    buttons->addWidget(button(QStringLiteral("Confirmar"), ButtonVariant::Accent, page.get()));
     buttons->addWidget(button(QStringLiteral("Deshabilitado"), ButtonVariant::Filled, page.get(), false));
     auto *busy = new BusyButton(QStringLiteral("Guardando"), ButtonVariant::Filled, page.get());
     busy->setBusy(true);
@@ -175,12 +179,51 @@ std::unique_ptr<QWidget> buildConfirmSheet()
     return dialog;
 }
 
+// A question before an action that destroys nothing: the blue confirming button.
+std::unique_ptr<QWidget> buildConfirmAccentSheet()
+{
+    auto dialog = std::make_unique<ConfirmDialog>(
+        QStringLiteral("¿Confirmar cambio de estado?"),
+        QStringLiteral("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"),
+        QStringLiteral("Confirmar"), nullptr, QStringLiteral("Cancelar"), ButtonVariant::Accent);
+    dialog->show();
+    return dialog;
+}
+
 // The question before an editor's back throws typed input away.
 std::unique_ptr<QWidget> buildDiscardSheet()
 {
     std::unique_ptr<QWidget> dialog(ConfirmDialog::discardChangesDialog(nullptr));
     dialog->show();
     return dialog;
+}
+
+// A narrow table whose long values (an e-mail, a code) wrap whole instead of being cut.
+std::unique_ptr<QWidget> buildWholeTextSheet()
+{
+    auto page = sheet(QSize(420, 260));
+    auto *tabla = new QTableWidget(3, 3, page.get());
+    tabla->setHorizontalHeaderLabels({QStringLiteral("NOMBRE"), QStringLiteral("EMAIL"), QStringLiteral("CÓDIGO")});
+    const QStringList celdas{QStringLiteral("Diego Martínez"),
+                             QStringLiteral("diego.martinez@correo.uy"),
+                             QStringLiteral("SM-S918B-OLED-BLACK"),
+                             QStringLiteral("Ana"),
+                             QStringLiteral("ana@correo.uy"),
+                             QStringLiteral("BAT-IP11"),
+                             QStringLiteral("Valentina Suárez"),
+                             QStringLiteral("valentinasuarezgonzalez@correo.uy"),
+                             QStringLiteral("—")};
+    for (int i = 0; i < celdas.size(); ++i)
+        tabla->setItem(i / 3, i % 3, new QTableWidgetItem(celdas.at(i)));
+    tabla->setItemDelegate(new WholeTextDelegate(tabla));
+    tabla->setWordWrap(true);
+    tabla->setTextElideMode(Qt::ElideNone);
+    tabla->verticalHeader()->hide();
+    tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    page->layout()->addWidget(tabla);
+    page->show();
+    return page;
 }
 
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
@@ -297,4 +340,6 @@ GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
 GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
+GALLERY_SHEET(13, QStringLiteral("confirm-accent"), buildConfirmAccentSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm-discard"), buildDiscardSheet)
+GALLERY_SHEET(14, QStringLiteral("whole-text-table"), buildWholeTextSheet)

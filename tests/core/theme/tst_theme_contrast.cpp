@@ -129,6 +129,7 @@ private slots:
     void shadesKeepTheirHue();
     void everyStateButtonReads_data();
     void everyStateButtonReads();
+    void confirmingAccentIsTheStateBlue();
     void customBarsRead_data();
     void customBarsRead();
     void drawnControlsRead_data();
@@ -221,6 +222,22 @@ void TstThemeContrast::everyStateButtonReads()
               qPrintable(fill.name()), ratio);
         QVERIFY2(ratio >= ColorContrast::kNormalText, qPrintable(QString::number(ratio)));
         // The text is drawn white on that fill.
+        QVERIFY(strongestMark(image, button.rect().adjusted(8, 8, -8, -8), fill) >= ColorContrast::kNormalText);
+    }
+}
+
+// The blue confirming button (an order's change of state) is filled with the same shade as the
+// state button "Iniciar Diagnóstico", one colour of the theme, and its white text reads on it.
+void TstThemeContrast::confirmingAccentIsTheStateBlue()
+{
+    for (const Theme *t : {&QuorvTheme::lightTheme(), &QuorvTheme::darkTheme()}) {
+        QuorvTheme::apply(*t);
+        QPushButton button(QStringLiteral("Confirmar"));
+        QuorvTheme::setButtonVariant(&button, ButtonVariant::Accent);
+        button.resize(button.sizeHint());
+        const QImage image = grab(&button);
+        const QColor fill = image.pixelColor(6, button.height() / 2);
+        QCOMPARE(fill, t->colors.stateBlueFill);
         QVERIFY(strongestMark(image, button.rect().adjusted(8, 8, -8, -8), fill) >= ColorContrast::kNormalText);
     }
 }

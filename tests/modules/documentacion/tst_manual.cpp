@@ -205,6 +205,18 @@ private slots:
                 QTRY_COMPARE(grid->cards().first()->width(),
                              (grid->width() - (grid->columns() - 1) * 12) / grid->columns());
                 QCOMPARE(grid->columns(), ManualCardGrid::columnsFor(grid->width()));
+                // Titles and descriptions are whole: wrapped inside their card, never cut.
+                for (QWidget *card : grid->cards()) {
+                    for (QLabel *l : card->findChildren<QLabel *>()) {
+                        if (!l->wordWrap())
+                            continue;
+                        QVERIFY2(l->height() >= l->heightForWidth(l->width()), qPrintable(l->text()));
+                        QVERIFY2(
+                            card->rect().contains(l->geometry().translated(l->parentWidget()->mapTo(card, QPoint()))),
+                            qPrintable(l->text()));
+                    }
+                    QVERIFY(card->findChild<QLabel *>(QStringLiteral("manualCardTitle")));
+                }
             }
         }
         f.stack.resize(1600, 800);

@@ -11,7 +11,6 @@ private slots:
     void diasTranscurridos_data();
     void diasTranscurridos();
     void fechaCortaConMesesPropios();
-    void moneda();
 };
 
 void TestOrdenVista::estado_data()
@@ -19,12 +18,24 @@ void TestOrdenVista::estado_data()
     QTest::addColumn<QString>("clave");
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QColor>("color");
-    QTest::newRow("listo") << "listo" << "LISTO" << QColor(0x0BDA57);
-    QTest::newRow("LISTO") << "LISTO" << "LISTO" << QColor(0x0BDA57);
-    QTest::newRow("recepcion") << "recepcion" << "RECEPCIÓN" << QColor(0x6B7280);
-    QTest::newRow("entregado") << "entregado" << "ENTREGADO" << QColor(0x10B981);
+    // The five states take the board's colours; keys of older versions keep their own.
+    QTest::newRow("listo") << "listo"
+                           << "LISTO" << QColor(0x10B981);
+    QTest::newRow("LISTO") << "LISTO"
+                           << "LISTO" << QColor(0x10B981);
+    QTest::newRow("recepcion") << "recepcion"
+                               << "RECEPCIÓN" << QColor(0x0D9488);
+    QTest::newRow("en_proceso") << "en_proceso"
+                                << "EN PROCESO" << QColor(0xF59E0B);
+    QTest::newRow("entregado") << "entregado"
+                               << "ENTREGADO" << QColor(0x6B7280);
     QTest::newRow("suspendido") << "suspendido" << "SUSPENDIDO" << QColor(0xEF4444);
-    QTest::newRow("ajena") << "en_revision" << "EN_REVISION" << QColor(0x6B7280);
+    QTest::newRow("diagnostico") << "diagnostico"
+                                 << "DIAGNÓSTICO" << QColor(0x4C73E6);
+    QTest::newRow("cancelado") << "cancelado"
+                               << "CANCELADO" << QColor(0xEF4444);
+    QTest::newRow("ajena") << "en_revision"
+                           << "EN_REVISION" << QColor(0x9E9E9E);
 }
 
 void TestOrdenVista::estado()
@@ -60,12 +71,6 @@ void TestOrdenVista::fechaCortaConMesesPropios()
         QCOMPARE(OrdenVista::fechaCorta(QDateTime(QDate(2024, m, 5), QTime(9, 0))),
                  QStringLiteral("5 %1 2024").arg(meses[m - 1]));
     QVERIFY(OrdenVista::mismoDia(QDateTime(QDate(2024, 1, 1), QTime(9, 0)), QDateTime(QDate(2024, 1, 1), QTime(15, 0))));
-}
-
-void TestOrdenVista::moneda()
-{
-    QCOMPARE(OrdenVista::moneda(10, "S/"), QString("S/ 10.00"));
-    QCOMPARE(OrdenVista::moneda(3.5, QString()), QString("$ 3.50"));
 }
 
 QTEST_GUILESS_MAIN(TestOrdenVista)

@@ -210,7 +210,7 @@ public:
     // transaction. A refusal is raised before anything is written.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
-    // a typed list load. getOrdenById answers the same row as a map.
+    // a typed list load. getOrdenById answers the same row as a map, with cliente_apellido too.
     static QList<Orden> getOrdenes();
     static std::optional<QVariantMap> getOrdenById(qint64 id);
     // Stamps created_at and updated_at (the same text).

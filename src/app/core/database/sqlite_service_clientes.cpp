@@ -18,12 +18,12 @@ void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &
 {
     Database &db = database();
     total(db.countRows(QStringLiteral("clientes")));
-    db.forEachRow(
-        QStringLiteral("SELECT id, nombre, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"), {},
-        [&fn](const ResultRow &row) {
-            Cliente c = Cliente::fromRow(row);
-            fn(c);
-        });
+    db.forEachRow(QStringLiteral(
+                      "SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"),
+                  {}, [&fn](const ResultRow &row) {
+                      Cliente c = Cliente::fromRow(row);
+                      fn(c);
+                  });
 }
 
 QList<Cliente> SQLiteService::getClientesParaLista()

@@ -23,6 +23,9 @@ const QString kSelectOrden = QStringLiteral(
     "FROM ordenes o "
     "LEFT JOIN clientes c ON o.cliente_id = c.id "
     "LEFT JOIN equipos e ON o.equipo_id = e.id");
+// One order's row also carries the customer's surname: its pages name the customer in full.
+const QString kSelectOrdenCompleta =
+    QStringLiteral("SELECT c.apellido as cliente_apellido, ") + kSelectOrden.mid(QStringLiteral("SELECT ").size());
 
 // The order pages write through these operations directly, so the rights of "ordenes" are checked
 // here: creating an order needs the right to create, every later change the right to edit.
@@ -123,7 +126,7 @@ QList<Orden> SQLiteService::getOrdenes()
 
 std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)
 {
-    const RowList rows = database().rawQuery(kSelectOrden + QStringLiteral(" WHERE o.id = ?"), {id});
+    const RowList rows = database().rawQuery(kSelectOrdenCompleta + QStringLiteral(" WHERE o.id = ?"), {id});
     if (rows.isEmpty())
         return std::nullopt;
     return rows.first();

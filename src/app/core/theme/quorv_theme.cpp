@@ -246,7 +246,13 @@ QPushButton[variant="danger"] { color: {{onError}}; background-color: {{errorFil
 QPushButton[variant="danger"]:hover { background-color: {{errorHover}}; border-color: {{errorHover}}; }
 QPushButton[variant="danger"]:pressed { background-color: {{errorPressed}}; border-color: {{errorPressed}}; }
 QPushButton[variant="danger"]:focus { border-color: {{focusRing}}; }
-QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled {
+QPushButton[variant="accent"] { color: {{onAccent}}; background-color: {{accent}};
+  border: 2px solid {{accent}}; padding: 12px 22px; }
+QPushButton[variant="accent"]:hover { background-color: {{accentHover}}; border-color: {{accentHover}}; }
+QPushButton[variant="accent"]:pressed { background-color: {{accentPressed}}; border-color: {{accentPressed}}; }
+QPushButton[variant="accent"]:focus { border-color: {{focusRing}}; }
+QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled,
+QPushButton[variant="accent"]:disabled {
   color: {{disabledText}}; background-color: {{disabledFill}}; border-color: transparent; }
 QPushButton[variant="filled"][busy="true"]:disabled { background-color: {{primaryFill}}; border-color: {{primaryFill}}; }
 QPushButton[variant="danger"][busy="true"]:disabled { background-color: {{errorFill}}; border-color: {{errorFill}}; }
@@ -371,6 +377,8 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
     const QColor primaryPressed = c.primaryFill.darker(122);
     const QColor errorHover = errorFill.darker(110);
     const QColor errorPressed = errorFill.darker(122);
+    const QColor accentHover = c.stateBlueFill.darker(110);
+    const QColor accentPressed = c.stateBlueFill.darker(122);
     const QHash<QString, QString> values = {
         {QStringLiteral("brightness"), dark ? QStringLiteral("dark") : QStringLiteral("light")},
         {QStringLiteral("primary"), css(c.primary)},
@@ -396,6 +404,10 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         {QStringLiteral("onError"), css(c.onError)},
         {QStringLiteral("errorHover"), css(errorHover)},
         {QStringLiteral("errorPressed"), css(errorPressed)},
+        {QStringLiteral("accent"), css(c.stateBlueFill)},
+        {QStringLiteral("onAccent"), css(c.onPrimary)},
+        {QStringLiteral("accentHover"), css(accentHover)},
+        {QStringLiteral("accentPressed"), css(accentPressed)},
         {QStringLiteral("surface"), css(c.surface)},
         {QStringLiteral("pageBackground"), css(c.pageBackground)},
         {QStringLiteral("appBarBackground"), css(c.appBarBackground)},
@@ -708,6 +720,8 @@ QString QuorvTheme::variantName(ButtonVariant variant)
         return QStringLiteral("text");
     case ButtonVariant::Danger:
         return QStringLiteral("danger");
+    case ButtonVariant::Accent:
+        return QStringLiteral("accent");
     }
     return QStringLiteral("outlined");
 }

@@ -30,9 +30,10 @@ enum class TextRole {
     LabelSmall,
 };
 
-// Button looks of the style sheet: raised (primary fill), outlined, text, and the red
-// confirming button of destructive questions.
-enum class ButtonVariant { Filled, Outlined, Text, Danger };
+// Button looks of the style sheet: raised (primary fill), outlined, text, the red confirming
+// button of destructive questions, and the blue confirming button of questions that move work
+// on (an order's change of state).
+enum class ButtonVariant { Filled, Outlined, Text, Danger, Accent };
 
 struct TextStyle {
     QFont font;
@@ -85,6 +86,7 @@ struct ThemeColors {
     QColor successMark;
     // The fills of the order's state buttons ("Iniciar Diagnóstico" blue, "Marcar como Listo" and
     // "Entregar Equipo" green, "Reactivar Orden" orange) and of the coloured bars, under white text.
+    // The blue is also the confirming button of a question that moves work on (`ButtonVariant::Accent`).
     QColor stateBlueFill, stateGreenFill, stateOrangeFill;
     QColor barSuccessFill, barWarningFill, barErrorFill;
     // The surfaces text and marks stand on in this theme (page, cards, dialogs, fields, the

@@ -41,13 +41,15 @@ bool pareceNumero(const QString &q)
 
 const std::array<ColumnaKanban, KanbanOrdenes::kColumnas> &KanbanOrdenes::columnas()
 {
-    static const std::array<ColumnaKanban, kColumnas> c = {{
-        {EstadoOrden::recepcion, QStringLiteral("Recepción"), QColor(0x0D, 0x94, 0x88)},
-        {EstadoOrden::enProceso, QStringLiteral("En Proceso"), QColor(0xF5, 0x9E, 0x0B)},
-        {EstadoOrden::listo, QStringLiteral("Listo"), QColor(0x10, 0xB9, 0x81)},
-        {EstadoOrden::entregado, QStringLiteral("Entregado"), QColor(0x6B, 0x72, 0x80)},
-        {EstadoOrden::suspendido, QStringLiteral("Suspendido"), QColor(0xEF, 0x44, 0x44)},
-    }};
+    // The columns are the states of the one state table, in its order.
+    static const std::array<ColumnaKanban, kColumnas> c = [] {
+        std::array<ColumnaKanban, kColumnas> columnas;
+        for (int i = 0; i < kColumnas; ++i) {
+            const EstadoOrden &e = EstadoOrden::todos().at(i);
+            columnas[size_t(i)] = {e.clave, e.nombre, e.color};
+        }
+        return columnas;
+    }();
     return c;
 }
 

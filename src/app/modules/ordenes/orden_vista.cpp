@@ -9,24 +9,19 @@ namespace OrdenVista {
 EstadoVisual estado(const QString &clave)
 {
     const QString k = clave.toLower();
-    const QColor gris(0x6B7280), naranja(0xFA5F38), azul(0x4C73E6), verde(0x0BDA57), rojo(0xEF4444);
-    if (k == QLatin1String("recepcion"))
-        return {QStringLiteral("RECEPCIÓN"), gris};
-    if (k == QLatin1String("en_proceso"))
-        return {QStringLiteral("EN PROCESO"), naranja};
+    if (EstadoOrden::esValido(k)) {
+        const EstadoOrden e = EstadoOrden::de(k);
+        return {e.nombre.toUpper(), e.color};
+    }
+    // Keys of older versions that no order of this one takes.
+    const QColor naranja(0xFA5F38), rojo(0xEF4444);
     if (k == QLatin1String("diagnostico"))
-        return {QStringLiteral("DIAGNÓSTICO"), azul};
+        return {QStringLiteral("DIAGNÓSTICO"), QColor(0x4C73E6)};
     if (k == QLatin1String("reparacion"))
         return {QStringLiteral("REPARACIÓN"), naranja};
-    if (k == QLatin1String("listo"))
-        return {QStringLiteral("LISTO"), verde};
-    if (k == QLatin1String("entregado"))
-        return {QStringLiteral("ENTREGADO"), QColor(0x10B981)};
-    if (k == QLatin1String("suspendido"))
-        return {QStringLiteral("SUSPENDIDO"), rojo};
     if (k == QLatin1String("cancelado"))
         return {QStringLiteral("CANCELADO"), rojo};
-    return {clave.toUpper(), gris};
+    return {clave.toUpper(), EstadoOrden::colorOtro()};
 }
 
 QString diasTranscurridos(const QDateTime &ingreso, const QDateTime &ahora)
@@ -54,11 +49,6 @@ QString fechaCorta(const QDateTime &fecha)
 bool mismoDia(const QDateTime &a, const QDateTime &b)
 {
     return a.date() == b.date();
-}
-
-QString moneda(double monto, const QString &simbolo)
-{
-    return (simbolo.isEmpty() ? QStringLiteral("$") : simbolo) + u' ' + QString::number(monto, 'f', 2);
 }
 
 } // namespace OrdenVista

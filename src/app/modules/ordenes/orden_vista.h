@@ -22,7 +22,5 @@ QString diasTranscurridos(const QDateTime &ingreso, const QDateTime &ahora);
 // data, which varies between systems).
 QString fechaCorta(const QDateTime &fecha);
 bool mismoDia(const QDateTime &a, const QDateTime &b);
-// Symbol, a blank and the amount with two decimals ("$ 12.50").
-QString moneda(double monto, const QString &simbolo);
 
 } // namespace OrdenVista

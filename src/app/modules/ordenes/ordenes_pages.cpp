@@ -12,7 +12,7 @@
 
 namespace {
 
-// An id that names no order shows the not-found page rather than an empty editor.
+// An id that names no order shows the not-found page rather than an empty cost editor.
 bool existeOrden(qint64 id)
 {
     return id > 0 && SQLiteService::getOrdenById(id).has_value();
@@ -24,11 +24,10 @@ void registerOrdenesPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("ordenes"), [](const RouteMatch &) { return new OrdenesKanbanPage; });
     pages.add(QStringLiteral("orden-nueva"), [](const RouteMatch &) { return new OrdenNuevaPage; });
-    pages.add(QStringLiteral("orden-detalle"), [](const RouteMatch &m) -> QWidget * {
-        if (!existeOrden(m.id()))
-            return new NotFoundPage(m.location);
-        return new OrdenDetallePage(m.id());
-    });
+    // An id that names no order opens the detail page all the same: it shows its own
+    // "Orden no encontrada" view.
+    pages.add(QStringLiteral("orden-detalle"),
+              [](const RouteMatch &m) -> QWidget * { return new OrdenDetallePage(m.id()); });
     pages.add(QStringLiteral("orden-editar"), [](const RouteMatch &m) -> QWidget * {
         // Editing costs needs the right to edit orders; without it the path leads nowhere.
         if (!AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar) ||

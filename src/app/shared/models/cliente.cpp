@@ -39,3 +39,11 @@ QString Cliente::toString() const
         .arg(id ? QString::number(*id) : QStringLiteral("null"), nombre, apellido.value_or(QStringLiteral("null")),
              telefono.value_or(QStringLiteral("null")));
 }
+
+QString Cliente::nombreCompleto(const QString &nombre, const QString &apellido)
+{
+    const QString n = nombre.trimmed(), a = apellido.trimmed();
+    if (n.isEmpty() || a.isEmpty())
+        return n.isEmpty() ? a : n;
+    return n + QLatin1Char(' ') + a;
+}

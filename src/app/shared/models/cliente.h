@@ -23,6 +23,11 @@ struct Cliente {
     // The same rules over a statement's current row (typed list loads, Database::rawQueryList).
     static Cliente fromRow(const ResultRow &row);
     QString toString() const;
+
+    // How every screen names a customer: name and surname ("Ana Pérez"), trimmed; either alone
+    // when the other is empty.
+    static QString nombreCompleto(const QString &nombre, const QString &apellido);
+    QString nombreCompleto() const { return nombreCompleto(nombre, apellido.value_or(QString())); }
 };
 
 // Its members are Qt values and std::optional of them, so Qt containers may move it as bytes

@@ -5,32 +5,6 @@
 
 using namespace RowReader;
 
-const QList<EstadoOrden> &EstadoOrden::todos()
-{
-    static const QList<EstadoOrden> estados = {
-        {recepcion, QStringLiteral("Recepción"), true},   {enProceso, QStringLiteral("En Proceso"), true},
-        {listo, QStringLiteral("Listo"), true},            {entregado, QStringLiteral("Entregado"), false},
-        {suspendido, QStringLiteral("Suspendido"), true},
-    };
-    return estados;
-}
-
-QString EstadoOrden::nombrePara(const QString &clave)
-{
-    for (const auto &e : todos())
-        if (e.clave == clave)
-            return e.nombre;
-    return clave;
-}
-
-bool EstadoOrden::esValido(const QString &clave)
-{
-    for (const auto &e : todos())
-        if (e.clave == clave)
-            return true;
-    return false;
-}
-
 namespace {
 
 template <class Fila> Orden leer(const Fila &m)

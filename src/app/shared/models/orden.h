@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/models/estado_orden.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
@@ -7,24 +9,6 @@
 #include <optional>
 
 class ResultRow;
-
-// The five fixed order states: stored key, display name, and whether an order in it is active.
-struct EstadoOrden {
-    QString clave;
-    QString nombre;
-    bool activa;
-
-    static inline const QString recepcion = QStringLiteral("recepcion");
-    static inline const QString enProceso = QStringLiteral("en_proceso");
-    static inline const QString listo = QStringLiteral("listo");
-    static inline const QString entregado = QStringLiteral("entregado");
-    static inline const QString suspendido = QStringLiteral("suspendido");
-
-    static const QList<EstadoOrden> &todos();
-    // Display name of a key; a key outside the set is answered unchanged.
-    static QString nombrePara(const QString &clave);
-    static bool esValido(const QString &clave);
-};
 
 // A work order: one row of `ordenes`, plus the customer and equipment fields the order queries
 // join in (never written).

@@ -57,7 +57,8 @@ void BusyButton::paintEvent(QPaintEvent *event)
     painter.drawControl(QStyle::CE_PushButton, option);
 
     const ThemeColors &c = QuorvTheme::current().colors;
-    const bool onFill = m_variant == ButtonVariant::Filled || m_variant == ButtonVariant::Danger;
+    const bool onFill =
+        m_variant == ButtonVariant::Filled || m_variant == ButtonVariant::Danger || m_variant == ButtonVariant::Accent;
     const QColor ink = onFill ? c.onPrimary : c.primary;
     QRectF ring(0, 0, kSpinnerSize, kSpinnerSize);
     ring.moveCenter(QRectF(rect()).center());

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent,
-                             const QString &cancelLabel)
+                             const QString &cancelLabel, ButtonVariant confirmVariant)
     : FormDialog(title, parent)
 {
     setWidthLimit(560);
@@ -21,14 +21,15 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const
     // A question with no body (the discard question) keeps no empty room under its title.
     if (message.isEmpty())
         scrollArea()->hide();
-    addButtons(confirmLabel, ButtonVariant::Danger, cancelLabel);
+    addButtons(confirmLabel, confirmVariant, cancelLabel);
     connect(this, &QDialog::finished, this, [this](int r) { emit answered(r == QDialog::Accepted); });
 }
 
 bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
-                        const QString &cancelLabel)
+                        const QString &cancelLabel, ButtonVariant confirmVariant)
 {
-    QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, message, confirmLabel, parent, cancelLabel);
+    QPointer<ConfirmDialog> dialog =
+        new ConfirmDialog(title, message, confirmLabel, parent, cancelLabel, confirmVariant);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     const bool ok = dialog->exec() == QDialog::Accepted;
     delete dialog.data();

@@ -8,18 +8,22 @@ class QLabel;
 class QPushButton;
 
 // The question before a destructive action: a FormDialog with a title, a message, "Cancelar" and
-// a red confirming button. Answers true only when the confirming button is pressed; closing the
-// dialog any other way (Cancelar, Escape, the window's close button) answers false.
+// a red confirming button (ButtonVariant::Accent for a blue one, when the action destroys
+// nothing, such as an order's change of state). Answers true only when the confirming button is
+// pressed; closing the dialog any other way (Cancelar, Escape, the window's close button) answers
+// false.
 class ConfirmDialog : public FormDialog {
     Q_OBJECT
 public:
     ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent = nullptr,
-                  const QString &cancelLabel = QStringLiteral("Cancelar"));
+                  const QString &cancelLabel = QStringLiteral("Cancelar"),
+                  ButtonVariant confirmVariant = ButtonVariant::Danger);
 
     // Shows the dialog modally and answers whether the action was confirmed. It waits for the
     // answer: the click or accessibility action that led here returns only then.
     static bool ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
-                    const QString &cancelLabel = QStringLiteral("Cancelar"));
+                    const QString &cancelLabel = QStringLiteral("Cancelar"),
+                    ButtonVariant confirmVariant = ButtonVariant::Danger);
     // Opens the question and returns at once; `onConfirm` runs when the user confirms (not once
     // `parent` is gone). The way to ask from a button.
     static ConfirmDialog *askThen(QWidget *parent, const QString &title, const QString &message,

@@ -1,5 +1,6 @@
 #include "shared/widgets/content_states.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/empty_state.h"
@@ -105,6 +106,14 @@ void ContentStates::showError(const QString &title, const QString &detail)
     m_errorDetail->setAccessibleName(detail);
     m_errorDetail->setVisible(!detail.isEmpty());
     setCurrentWidget(m_error);
+}
+
+void ContentStates::setRetryLabel(const QString &label, const QString &icon)
+{
+    m_retry->setText(label);
+    m_retry->setAccessibleName(label);
+    m_retry->setIcon(icon.isEmpty() ? QIcon()
+                                    : MaterialIcons::icon(icon, QuorvTheme::current().colors.outlinedText, 18));
 }
 
 void ContentStates::showEmpty()

@@ -33,6 +33,9 @@ public:
     QLabel *loadingLabel() const { return m_loadingText; }
     // `title` in bold; `detail` (the error's text) muted under it.
     void showError(const QString &title, const QString &detail = QString());
+    // The retry button's label and icon for pages whose error view names it otherwise
+    // ("Actualizar" with a refresh icon); "Reintentar" without an icon by default.
+    void setRetryLabel(const QString &label, const QString &icon = QString());
     void showEmpty();
     void showContent();
     State state() const { return m_state; }

@@ -44,7 +44,7 @@ QStringList esperados(const QList<Cliente> &filas, const QString &texto)
                         TextFold::fold(f.telefono.value_or(QString())).contains(q) ||
                         TextFold::fold(f.email.value_or(QString())).contains(q);
         if (si)
-            out << f.nombre;
+            out << f.nombreCompleto();
     }
     return out;
 }
@@ -60,23 +60,25 @@ private Q_SLOTS:
         QTest::addColumn<QString>("busqueda");
         QTest::addColumn<QStringList>("nombres");
         QTest::addColumn<QString>("contador");
-        QTest::newRow("empty") << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"} << "5";
-        QTest::newRow("blanks only") << "   " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"}
+        QTest::newRow("empty") << "" << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"}
+                               << "5";
+        QTest::newRow("blanks only") << "   "
+                                     << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"}
                                      << "5";
         QTest::newRow("upper case with blanks around")
-            << "  AN " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
+            << "  AN " << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
         QTest::newRow("accented upper case") << "ñandú" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("accents folded") << "jose nandu" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("accent typed, none stored") << "MARÍANO" << QStringList{"Mariano"} << "1 de 5";
         QTest::newRow("field marks match nothing") << QString(QChar(0x1F)) << QStringList{} << "0 de 5";
-        QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María", "Zoe"} << "2 de 5";
+        QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María Gómez", "Zoe Pérez"} << "2 de 5";
         QTest::newRow("phone with its separators") << "2 400" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
-        QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";
+        QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe Pérez"} << "1 de 5";
         QTest::newRow("e-mail in any case") << "@empresa" << QStringList{"Mariano"} << "1 de 5";
         QTest::newRow("surname is not searched") << "gómez" << QStringList{} << "0 de 5";
         QTest::newRow("matches every row")
-            << "" << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano", "Zoe", "Bruno"} << "5";
-        QTest::newRow("inner blanks kept") << "ana m" << QStringList{"Ana María"} << "1 de 5";
+            << "" << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"} << "5";
+        QTest::newRow("inner blanks kept") << "ana m" << QStringList{"Ana María Gómez"} << "1 de 5";
     }
 
     void filtrar()
@@ -120,14 +122,17 @@ private Q_SLOTS:
         m.setClientes(kFilas);
         m.setBusqueda("o");
         const QModelIndex zoe = m.index(3);
-        QCOMPARE(zoe.data(Qt::DisplayRole).toString(), QStringLiteral("Zoe"));
+        // Name and surname, as every screen names a customer.
+        QCOMPARE(zoe.data(Qt::DisplayRole).toString(), QStringLiteral("Zoe Pérez"));
+        QCOMPARE(zoe.data(ClienteListModel::NombreRole).toString(), QStringLiteral("Zoe Pérez"));
+        QCOMPARE(m.index(4).data(Qt::DisplayRole).toString(), QStringLiteral("Bruno"));
         QCOMPARE(zoe.data(ClienteListModel::IdRole).toLongLong(), 4);
         QCOMPARE(zoe.data(ClienteListModel::TelefonoRole).toString(), QStringLiteral("2400-1234"));
         QCOMPARE(zoe.data(ClienteListModel::EmailRole).toString(), QString());
         QCOMPARE(zoe.data(ClienteListModel::InicialRole).toString(), QStringLiteral("Z"));
-        QCOMPARE(zoe.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Zoe, 2400-1234"));
+        QCOMPARE(zoe.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Zoe Pérez, 2400-1234"));
         QCOMPARE(m.index(0).data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Ana María, 099 123 456, ana@correo.com"));
+                 QStringLiteral("Ana María Gómez, 099 123 456, ana@correo.com"));
         QCOMPARE(m.idEnFila(1), std::optional<qint64>(2));
         QCOMPARE(m.idEnFila(5), std::nullopt);
         QCOMPARE(m.idEnFila(-1), std::nullopt);
@@ -182,16 +187,16 @@ private Q_SLOTS:
                                                      {"email", RowReader::orNull(c.email)}});
         // A load keeps the search text and applies it to the new rows.
         m.cargarClientes();
-        QCOMPARE(textosColumna(m), (QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"}));
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano"}));
         QCOMPARE(m.textoContador(), QStringLiteral("3 de 5"));
         m.setBusqueda("099 1");
-        QCOMPARE(textosColumna(m), QStringList{"Ana María"});
+        QCOMPARE(textosColumna(m), QStringList{"Ana María Gómez"});
         m.setBusqueda("@EMPRESA");
         QCOMPARE(textosColumna(m), QStringList{"Mariano"});
         QCOMPARE(m.index(0).data(ClienteListModel::EmailRole).toString(), QStringLiteral("mariano@EMPRESA.uy"));
         QCOMPARE(m.index(0).data(ClienteListModel::TelefonoRole).toString(), QString());
         m.setBusqueda("");
-        QCOMPARE(textosColumna(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María Gómez", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez"}));
 
         // A failed load raises and keeps the rows.
         TestWorkspace::closeDatabase();

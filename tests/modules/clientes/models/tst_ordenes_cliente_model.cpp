@@ -56,13 +56,13 @@ private Q_SLOTS:
                                     << "#ef4444";
         QTest::newRow("otra clave") << "garantia"
                                     << "garantia"
-                                    << "#0d9488";
+                                    << "#9e9e9e";
         QTest::newRow("mayúsculas: no es la clave") << "LISTO"
                                                     << "LISTO"
-                                                    << "#0d9488";
+                                                    << "#9e9e9e";
         QTest::newRow("vacío") << ""
                                << ""
-                               << "#0d9488";
+                               << "#9e9e9e";
     }
     void estados()
     {

@@ -9,13 +9,14 @@
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/providers/cliente_provider.h"
-#include "shared/widgets/clickable_panel.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
-#include "shared/widgets/badge.h"
-#include "shared/widgets/content_states.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "shared/models/estado_orden.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
 #include "support/confirmacion_prueba.h"
 
@@ -134,12 +135,12 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("nombres");
         QTest::addColumn<QString>("contador");
         QTest::newRow("mayúsculas y blancos alrededor") << "  BRU " << QStringList{"BRUNO díaz"} << "1 de 4";
-        QTest::newRow("nombre en minúsculas") << "ana" << QStringList{"Ana Pérez"} << "1 de 4";
+        QTest::newRow("nombre en minúsculas") << "ana" << QStringList{"Ana Pérez Zeta"} << "1 de 4";
         QTest::newRow("teléfono con separadores como se guardó") << "555-0" << QStringList{"BRUNO díaz"} << "1 de 4";
-        QTest::newRow("cifras con blanco interior") << "123 4" << QStringList{"Ana Pérez"} << "1 de 4";
+        QTest::newRow("cifras con blanco interior") << "123 4" << QStringList{"Ana Pérez Zeta"} << "1 de 4";
         QTest::newRow("e-mail sin importar mayúsculas") << "mail.UY" << QStringList{"Carla"} << "1 de 4";
-        QTest::newRow("varias coincidencias en orden") << "a" << QStringList{"Ana Pérez", "BRUNO díaz", "Carla", "Daniel"}
-                                                       << "4";
+        QTest::newRow("varias coincidencias en orden")
+            << "a" << QStringList{"Ana Pérez Zeta", "BRUNO díaz", "Carla", "Daniel"} << "4";
         QTest::newRow("el apellido no se busca") << "zeta" << QStringList{} << "0 de 4";
         QTest::newRow("sin coincidencias") << "xyz" << QStringList{} << "0 de 4";
     }
@@ -661,7 +662,7 @@ private Q_SLOTS:
         if (cantidad == 3) {
             QCOMPARE(m->index(1).data(OrdenesClienteModel::IdRole).toLongLong(), ids[2]);
             QCOMPARE(m->index(2).data(OrdenesClienteModel::EstadoRole).toString(), QStringLiteral("garantia"));
-            QCOMPARE(m->index(2).data(OrdenesClienteModel::ColorRole).value<QColor>(), QColor(0x0D, 0x94, 0x88));
+            QCOMPARE(m->index(2).data(OrdenesClienteModel::ColorRole).value<QColor>(), EstadoOrden::colorOtro());
         }
         QVERIFY(!page->ordersView()->grab().isNull());
     }
@@ -832,15 +833,15 @@ private Q_SLOTS:
         QCOMPARE(textosBarras(page).last(), QStringLiteral("Cliente actualizado correctamente"));
         QCOMPARE(ultimaBarra(page)->color(), QColor(0x10, 0xB9, 0x81));
         // The page reloaded; the list did not.
-        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Ana María"));
+        QCOMPARE(page->titleLabel()->text(), QStringLiteral("Ana María Gómez"));
         QVERIFY(!page->card()->findChild<QWidget *>(QStringLiteral("campo:telefono")));
         page->backButton()->click();
         QCOMPARE(f.pagina<ClientesPage>(), lista);
         // The router hands the detail page's answer back from the event loop: let it arrive.
         QTest::qWait(50);
-        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana"});
+        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana Gómez"});
         lista->refreshButton()->click();
-        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana María"});
+        QCOMPARE(textosColumna(*lista->model()), QStringList{"Ana María Gómez"});
     }
 
     void editarCanceladoNoEscribe()

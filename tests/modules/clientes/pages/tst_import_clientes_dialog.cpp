@@ -4,14 +4,16 @@
 #include "clientes_fixture.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/pages/clientes_page.h"
-#include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/badge.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/whole_text_delegate.h"
 #include "support/archivos_prueba.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QHeaderView>
@@ -132,6 +134,28 @@ private Q_SLOTS:
                                                "Av. Italia 123", "Cliente frecuente"}));
         QCOMPARE(filaTabla(t, 2), (QStringList{"", "Sin Nombre", "099 000 000", "", "", ""}));
         QCOMPARE(filaTabla(t, 3).last(), QStringLiteral("Nota con, coma"));
+        // Every value is shown whole, e-mails too: a long one wraps inside its cell (anywhere, when
+        // it has no blank), the row grows; in a narrow dialog as much as in a wide one.
+        QVERIFY(qobject_cast<WholeTextDelegate *>(t->itemDelegate()));
+        for (int anchoDialogo : {d->width(), 560}) {
+            d->resize(anchoDialogo, d->height());
+            QTRY_VERIFY(t->viewport()->width() > 0);
+            QApplication::processEvents();
+            for (int r = 0; r < t->rowCount(); ++r) {
+                for (int c = 0; c < t->columnCount(); ++c) {
+                    const QTableWidgetItem *item = t->item(r, c);
+                    const QRect celda = t->visualItemRect(item);
+                    const int ancho = celda.width() - 2 * WholeTextDelegate::kPaddingX;
+                    const QStringList lineas = WholeTextDelegate::lines(item->text(), item->font(), ancho);
+                    QCOMPARE(lineas.join(QString()), item->text());
+                    const QFontMetrics fm(item->font());
+                    for (const QString &l : lineas)
+                        QVERIFY2(fm.horizontalAdvance(l.trimmed()) <= ancho, qPrintable(l));
+                    QVERIFY2(fm.lineSpacing() * lineas.size() + 2 * WholeTextDelegate::kPaddingY <= celda.height(),
+                             qPrintable(item->text()));
+                }
+            }
+        }
         QCOMPARE(contarFilas("clientes"), 1);
 
         // Import: off the UI thread's way, with progress, then the counters.
@@ -169,8 +193,9 @@ private Q_SLOTS:
         QVERIFY(sofia.value("email").isNull()); // "sofia@correo" is no e-mail address
         d->primaryButton()->click();
         QTRY_VERIFY(!page->importDialog());
-        QCOMPARE(textosColumna(*page->model()),
-                 (QStringList{"Lucía Fernández", "Martín Pereira", "Pedro Existente", "Sofía Rodríguez"}));
+        // Each customer by name and surname (the file repeats some surnames in its name column).
+        QCOMPARE(textosColumna(*page->model()), (QStringList{"Lucía Fernández Fernández", "Martín Pereira",
+                                                             "Pedro Existente Gómez", "Sofía Rodríguez Rodríguez"}));
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
     }
 

@@ -296,9 +296,9 @@ private Q_SLOTS:
 
     void formatos()
     {
-        QCOMPARE(DashboardMetricsProvider::formatearIngresos(1234.5), QStringLiteral("$1234.50"));
+        QCOMPARE(DashboardMetricsProvider::formatearIngresos(1234.5), QStringLiteral("$1,234.50"));
         QCOMPARE(DashboardMetricsProvider::formatearIngresos(0.0), QStringLiteral("$0.00"));
-        QCOMPARE(DashboardMetricsProvider::formatearIngresos(1234567.891), QStringLiteral("$1234567.89"));
+        QCOMPARE(DashboardMetricsProvider::formatearIngresos(1234567.891), QStringLiteral("$1,234,567.89"));
         DashboardMetricsProvider p(reloj);
         QCOMPARE(p.formatearTiempoPromedio(), QStringLiteral("0 días"));
     }

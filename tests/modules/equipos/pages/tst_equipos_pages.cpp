@@ -806,7 +806,8 @@ private Q_SLOTS:
         // Details: the customer card, only the present rows, two counts.
         QVERIFY(page->tarjetaCliente());
         QCOMPARE(page->tarjetaCliente()->findChild<QLabel *>("insigniaCliente")->text(), QStringLiteral("A"));
-        QCOMPARE(page->tarjetaCliente()->findChild<QLabel *>("nombreCliente")->text(), QStringLiteral("Ana"));
+        // Name and surname, as every screen names a customer.
+        QCOMPARE(page->tarjetaCliente()->findChild<QLabel *>("nombreCliente")->text(), QStringLiteral("Ana Pérez"));
         QCOMPARE(page->tarjetaCliente()->findChild<QLabel *>("telefonoCliente")->text(), QStringLiteral("099 111 222"));
         QVERIFY(page->detalles()->findChild<QLabel *>("valor_Marca"));
         QVERIFY(!page->detalles()->findChild<QLabel *>("valor_Número de Serie"));
@@ -1085,17 +1086,17 @@ private Q_SLOTS:
         QTest::addColumn<QColor>("color");
         QTest::addColumn<QString>("icono");
         QTest::newRow("recepcion") << "recepcion"
-                                   << "Recepción" << QColor(0x21, 0x96, 0xF3) << "inbox";
+                                   << "Recepción" << QColor(0x0D, 0x94, 0x88) << "inbox";
         QTest::newRow("en_proceso") << "en_proceso"
                                     << "En Proceso" << QColor(0xF5, 0x9E, 0x0B) << "build";
         QTest::newRow("listo") << "listo"
-                               << "Listo" << QColor(0x10, 0xB9, 0x81) << "check_circle";
+                               << "Listo" << QColor(0x10, 0xB9, 0x81) << "check_circle_outline";
         QTest::newRow("entregado") << "entregado"
                                    << "Entregado" << QColor(0x6B, 0x72, 0x80) << "done_all";
         QTest::newRow("suspendido") << "suspendido"
-                                    << "Suspendido" << QColor(0xEF, 0x44, 0x44) << "pause_circle";
+                                    << "Suspendido" << QColor(0xEF, 0x44, 0x44) << "pause_circle_outline";
         QTest::newRow("otro") << "esperando_pieza"
-                              << "esperando_pieza" << QColor(0x9E, 0x9E, 0x9E) << "help";
+                              << "esperando_pieza" << QColor(0x9E, 0x9E, 0x9E) << "label_outline";
     }
 
     void orderCardStates()

@@ -68,7 +68,7 @@ private Q_SLOTS:
                                                          .stockActual = 4,
                                                          .precioVenta = 1234.5,
                                                          .ubicacion = "A1"}),
-                 (QStringList{"Código: CAB-1", "Stock: 4 unidades", "Precio: $1234.50", "Ubicación: A1"}));
+                 (QStringList{"Código: CAB-1", "Stock: 4 unidades", "Precio: $1,234.50", "Ubicación: A1"}));
         QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 0, .precioVenta = 2}),
                  (QStringList{"Stock: 0 unidades", "Precio: $2.00"}));
         QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 1, .precioVenta = 2}).first(),

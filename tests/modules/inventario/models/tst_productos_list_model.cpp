@@ -82,7 +82,7 @@ private Q_SLOTS:
         QCOMPARE(sinDatos.data(Roles::CodigoRole).toString(), QStringLiteral("—"));
         QCOMPARE(sinDatos.data(Roles::PrecioCompraRole).toString(), QStringLiteral("—"));
         QCOMPARE(sinDatos.data(Roles::UbicacionRole).toString(), QStringLiteral("—"));
-        QCOMPARE(sinDatos.data(Roles::PrecioVentaRole).toString(), QStringLiteral("$1234.50"));
+        QCOMPARE(sinDatos.data(Roles::PrecioVentaRole).toString(), QStringLiteral("$1,234.50"));
         // A negative stock (older data) is out of stock.
         QCOMPARE(sinDatos.data(Roles::EstadoStockRole).toInt(), int(EstadoStock::SinStock));
 

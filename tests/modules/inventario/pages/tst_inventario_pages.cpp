@@ -9,7 +9,9 @@
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
 #include "modules/inventario/widgets/import_productos_dialog.h"
+#include "modules/inventario/widgets/producto_card_delegate.h"
 #include "modules/inventario/widgets/producto_list_delegate.h"
+#include "modules/inventario/widgets/producto_pintura.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/empty_state.h"
@@ -334,6 +336,71 @@ private Q_SLOTS:
         for (qsizetype i = 1; i < orden.size(); ++i)
             QVERIFY(orden.at(i).left() >= orden.at(i - 1).left() + orden.at(i - 1).width());
         QVERIFY(c.nombre.left() >= fila.left() && c.acciones.right() <= fila.right());
+    }
+
+    // Codes and prices are never cut: in the list they wrap within their column (a price first
+    // takes a smaller size on one line); on a card a price too wide to stand beside the stock badge
+    // takes a line of its own, and every cell of the grid grows by that line.
+    void codigosYPreciosEnteros_data() { columnasAlAncho_data(); }
+    void codigosYPreciosEnteros()
+    {
+        QFETCH(int, ventana);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        f.stack.resize(ventana, 650);
+        const QString codigo = QStringLiteral("SM-S918B-OLED-BLACK-2024");
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Pantalla"},
+                                                  {"codigo_interno", codigo},
+                                                  {"stock_actual", qint64(3)},
+                                                  {"precio_compra", 98765432.1},
+                                                  {"precio_venta", 123456789.99}});
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QTRY_COMPARE(page->width(), ventana - AppSidebar::kWidth);
+        const QModelIndex i = page->modelo()->index(0);
+        const QString venta = i.data(ProductosListModel::PrecioVentaRole).toString();
+        QCOMPARE(venta, QStringLiteral("$123,456,789.99"));
+        const ProductoColumnas c = ProductoColumnas::para(rectFila(page->lista(), 0));
+        struct Texto {
+            QString texto;
+            QRect rect;
+            QFont fuente;
+            ProductoPintura::Encaje encaje;
+        };
+        QList<Texto> textos{{codigo, c.textoCodigo(), ProductoColumnas::fuenteDato(), ProductoPintura::Encaje::Codigo},
+                            {venta, c.textoVenta(), ProductoColumnas::fuenteVenta(), ProductoPintura::Encaje::Monto}};
+        if (c.compra.width() > 0)
+            textos.append({i.data(ProductosListModel::PrecioCompraRole).toString(), c.textoCompra(),
+                           ProductoColumnas::fuenteDato(), ProductoPintura::Encaje::Monto});
+        for (const Texto &t : textos) {
+            const ProductoPintura::Ajuste a = ProductoPintura::ajustarEntero(t.texto, t.fuente, t.rect, t.encaje);
+            const QFontMetrics fm(a.fuente);
+            QCOMPARE(a.lineas.join(QString()), t.texto);
+            QVERIFY2(fm.lineSpacing() * a.lineas.size() <= t.rect.height(), qPrintable(t.texto));
+            for (const QString &l : a.lineas)
+                QVERIFY2(fm.horizontalAdvance(l) <= t.rect.width(), qPrintable(l));
+        }
+
+        guardarCaptura(page, QStringLiteral("inventario_lista_codigo_largo_%1").arg(ventana));
+
+        QTest::mouseClick(page->botonVista(), Qt::LeftButton);
+        QTRY_VERIFY(page->grid()->gridSize().width() > 0);
+        const int tarjeta = page->grid()->gridSize().width() - 16;
+        QVERIFY(!ProductoCardDelegate::precioCabeJunto(venta, 3, tarjeta));
+        QCOMPARE(page->grid()->gridSize().height(),
+                 int(tarjeta / ProductoCardDelegate::kProporcion) + 16 + ProductoCardDelegate::kAltoLineaPrecio);
+        QVERIFY(QFontMetrics(ProductoCardDelegate::fuentePrecio()).horizontalAdvance(venta) <= tarjeta - 24);
+        guardarCaptura(page, QStringLiteral("inventario_grid_precio_largo_%1").arg(ventana));
+
+        // A page built while the holder already holds the products measures them too.
+        f.router.go(QStringLiteral("/dashboard"));
+        page = f.abrirInventario();
+        QVERIFY(page);
+        QTest::mouseClick(page->botonVista(), Qt::LeftButton);
+        QTRY_VERIFY(page->grid()->gridSize().width() > 0);
+        QCOMPARE(page->grid()->gridSize().height(),
+                 int((page->grid()->gridSize().width() - 16) / ProductoCardDelegate::kProporcion) + 16 +
+                     ProductoCardDelegate::kAltoLineaPrecio);
     }
 
     // An empty inventory invites the first product; the grid shows the same rows as cards.

@@ -105,7 +105,7 @@ void TstOrdenesModels::tarjetaMuestraLoQueDice()
     QCOMPARE(m.index(1).data(KanbanColumnModel::ChatRole).toBool(), true);
     QCOMPARE(m.index(0).data(KanbanColumnModel::ChatRole).toBool(), false);
     m.setSimboloMoneda(QString());
-    QCOMPARE(m.index(1).data(KanbanColumnModel::MontoRole).toString(), QStringLiteral("$ 150.00"));
+    QCOMPARE(m.index(1).data(KanbanColumnModel::MontoRole).toString(), QStringLiteral("$150.00"));
 }
 
 void TstOrdenesModels::tarjetaDerivaDelReloj_data()

@@ -6,6 +6,8 @@
 #include "core/navigation/app_router.h"
 #include "core/navigation/not_found_page.h"
 #include "core/navigation/page_registry.h"
+#include "core/theme/color_contrast.h"
+#include "core/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -63,6 +65,10 @@ public:
                 return;
             titulo = d->titleLabel()->text();
             mensaje = d->messageLabel()->text();
+            variante = d->confirmButton()->property("variant").toString();
+            // The colour the button is drawn in: inside its border, left of its text, half-way down.
+            const QImage imagen = d->confirmButton()->grab().toImage();
+            fondo = imagen.pixelColor(imagen.width() / 12, imagen.height() / 2);
             (m_confirmar ? d->confirmButton() : d->cancelButton())->click();
             ++respuestas;
         });
@@ -70,6 +76,8 @@ public:
     }
     QString titulo;
     QString mensaje;
+    QString variante;
+    QColor fondo;
     int respuestas = 0;
 
 private:
@@ -177,6 +185,7 @@ private slots:
     void repuestosDesdeLaPagina();
     void repuestoDelInventarioPorElBuscador();
     void editorDeCostos();
+    void nombreYMontosComoLosEscribeElTaller();
     void salirSoloPreguntaConCambios();
     void montosFueraDeLimites_data();
     void montosFueraDeLimites();
@@ -224,6 +233,8 @@ void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
 
 void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
 {
+    // The program's look, so that the dialog's buttons are drawn as the user sees them.
+    QuorvTheme::apply(QuorvTheme::darkTheme());
     Entorno e;
     const qint64 id = e.orden("recepcion");
     e.tecnico();
@@ -232,7 +243,13 @@ void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
     Respondedor no(false);
     p->botonPrimario()->click();
     QCOMPARE(no.respuestas, 1);
-    QCOMPARE(no.mensaje, QString("de \"Recepción\" a \"En Proceso\"?"));
+    QCOMPARE(no.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"));
+    // A blue confirming button (not the red one of destructive questions) whose white text reads.
+    QCOMPARE(no.variante, QString("accent"));
+    const QColor azul = QuorvTheme::current().colors.stateBlueFill;
+    QCOMPARE(no.fondo.rgb(), azul.rgb());
+    QVERIFY(ColorContrast::ratio(Qt::white, azul) >= ColorContrast::kNormalText);
+    QCOMPARE(azul.hsvHue(), QColor(0x4C73E6).hsvHue());
     QCOMPARE(e.fila(id).value("estado").toString(), QString("recepcion"));
     QCOMPARE(e.fila(id).value("updated_at").toString(), antes);
     QVERIFY(e.historial().isEmpty());
@@ -335,7 +352,7 @@ void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
     {
         Respondedor si(true);
         p->elegirEstado("suspendido");
-        QCOMPARE(si.mensaje, QString("de \"Recepción\" a \"Suspendido\"?"));
+        QCOMPARE(si.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
     }
     QCOMPARE(p->estadoSeleccionado(), QString("suspendido"));
     // Back to the saved state itself: refused as well.
@@ -441,11 +458,29 @@ void TestOrdenDetallePages::idDesconocido()
 {
     Entorno e;
     e.tecnico();
+    // The detail page's own not-found view: the text, "Actualizar", no actions and no bottom bar.
+    OrdenDetallePage *p = e.abrirDetalle(999);
+    QVERIFY(p);
+    QCOMPARE(p->estados()->state(), ContentStates::State::Error);
+    QVERIFY(p->estados()->errorView()->isVisible());
+    QCOMPARE(p->estados()->errorTitle()->text(), QString("Orden no encontrada"));
+    QCOMPARE(p->estados()->retryButton()->text(), QString("Actualizar"));
+    QCOMPARE(p->encabezado()->title(), QString("Detalles de la Orden"));
+    QVERIFY(!p->botonPrimario()->isVisible());
+    QVERIFY(!p->botonEditar()->isVisible());
+    guardarCaptura(&e.ventana, QStringLiteral("orden_no_encontrada"));
+    // Once the order exists, "Actualizar" shows it.
+    const qint64 id = e.orden("recepcion");
+    SQLiteService::database().update("ordenes", {{"id", 999}}, "id = ?", {id});
+    p->estados()->retryButton()->click();
+    QCOMPARE(p->estados()->state(), ContentStates::State::Content);
+    QCOMPARE(p->encabezado()->title(), QString("Nº Orden 999"));
+    p->volver();
+    QTRY_VERIFY(e.respuesta.isValid());
+    QCOMPARE(e.respuesta.toBool(), false);
+    // The cost editor of an id that names no order leads nowhere.
     e.router.go("/ordenes");
-    e.router.push("/ordenes/999");
-    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
-    e.router.go("/ordenes");
-    e.router.push("/ordenes/editar/999");
+    e.router.push("/ordenes/editar/998");
     QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
 }
 
@@ -583,6 +618,43 @@ void TestOrdenDetallePages::editorDeCostos()
     }
     QTRY_VERIFY(e.respuesta.isValid());
     QVERIFY(e.respuesta.toBool());
+}
+
+namespace {
+
+QStringList textosDe(QWidget *w)
+{
+    QStringList out;
+    for (QLabel *l : w->findChildren<QLabel *>())
+        out << l->text();
+    return out;
+}
+
+} // namespace
+
+// A Peruvian workshop: the detail page and the edit page write every amount with its symbol, its
+// grouping and two decimals, and name the customer with the surname.
+void TestOrdenDetallePages::nombreYMontosComoLosEscribeElTaller()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso", 222222.22);
+    SQLiteService::database().update("clientes", {{"apellido", "Quispe"}}, "nombre = ?", {"Marta"});
+    SQLiteService::setMultipleConfigs({{"taller.pais_codigo", "PE"}, {"taller.simbolo_moneda", "S/"}});
+    e.tecnico();
+    e.providers.configuracion().getTallerConfig(true);
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    QVERIFY2(textosDe(p).contains("Marta Quispe"), qPrintable(textosDe(p).join(" | ")));
+    const QStringList costos = textosDe(p->tarjetaCostos());
+    QVERIFY2(costos.count("S/ 222,222.22") == 2, qPrintable(costos.join(" | "))); // labour and total
+    QVERIFY(costos.contains("S/ 0.00"));
+
+    e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id));
+    auto *editar = qobject_cast<OrdenEditarPage *>(e.router.currentPage());
+    QVERIFY(editar);
+    QCOMPARE(editar->valorTotal()->text(), QString("S/ 222,222.22"));
+    QVERIFY(textosDe(editar).count("S/ 222,222.22") >= 2);
+    QVERIFY2(!textosDe(editar).join(" ").contains("$"), qPrintable(textosDe(editar).join(" | ")));
 }
 
 // Leaving an editor asks only when something typed would be lost.

@@ -206,8 +206,8 @@ void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
     p->campoManoObra()->setText(QStringLiteral("100"));
     p->campoTecnico()->comboBox()->setCurrentIndex(0);
     p->chipPrioridad(QStringLiteral("express"))->click();
-    QCOMPARE(p->textosLineas(), (QStringList{"Cable HDMI | Cantidad: 2  ·  $25.00 c/u",
-                                             "Pantalla | Cantidad: 1  ·  $30.00 c/u | externo"}));
+    QCOMPARE(p->textosLineas(), (QStringList{"Cable HDMI | Cantidad: 2  ·  $U 25.00 c/u",
+                                             "Pantalla | Cantidad: 1  ·  $U 30.00 c/u | externo"}));
     const QList<int> antes = conteos();
 
     LogCapture log;
@@ -370,13 +370,13 @@ void TstOrdenNuevaPage::montosEnVivo()
     OrdenNuevaPage *p = f.abrir();
     QVERIFY(p);
     // Nothing typed: labour and parts at 0, the tax row with the rate, no discount row.
-    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $0.00", "Repuestos: $0.00", "Impuesto (10%): $0.00",
-                                             "TOTAL ESTIMADO: $0.00"}));
+    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $U 0.00", "Repuestos: $U 0.00", "Impuesto (10%): $U 0.00",
+                                             "TOTAL ESTIMADO: $U 0.00"}));
     p->campoManoObra()->setText(QStringLiteral("100"));
     agregarDeStock(p, 0, 2);
     p->campoDescuento()->setText(QStringLiteral("10"));
-    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $100.00", "Repuestos: $50.00", "Descuento: $10.00",
-                                             "Impuesto (10%): $14.00", "TOTAL ESTIMADO: $154.00"}));
+    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $U 100.00", "Repuestos: $U 50.00", "Descuento: $U 10.00",
+                                             "Impuesto (10%): $U 14.00", "TOTAL ESTIMADO: $U 154.00"}));
     // Not numbers count as 0; a comma is no decimal point.
     p->campoManoObra()->setText(QStringLiteral("1,5"));
     QCOMPARE(p->montos().manoObra, 0.0);
@@ -384,7 +384,7 @@ void TstOrdenNuevaPage::montosEnVivo()
     p->campoManoObra()->setText(QStringLiteral("0"));
     p->_quitarRepuesto(0);
     QCOMPARE(p->textoSinRepuestos()->isVisible(), true);
-    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $-11.00"));
+    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: -$U 11.00"));
 }
 
 void TstOrdenNuevaPage::lineasDeRepuestos()
@@ -646,7 +646,7 @@ void TstOrdenNuevaPage::repuestoExternoFueraDeLimites()
     QCOMPARE(d->findChild<TextField *>(campo)->errorText(), mensaje);
     QCOMPARE(textosBarras(d), QStringList{"Completá todos los campos correctamente"});
     QVERIFY(p->lineas().isEmpty());
-    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $0.00"));
+    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $U 0.00"));
     d->reject();
 }
 

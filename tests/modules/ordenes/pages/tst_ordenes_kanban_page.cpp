@@ -389,7 +389,7 @@ void TstOrdenesKanbanPage::columnasYContadores()
                  numero(s.ids[1]) +
                  QStringLiteral(" · Atrasada\nCliente: %1\nEquipo ID: %2\nBeto\n").arg(s.bruno).arg(s.equipoBruno)),
              qPrintable(tarjeta));
-    QVERIFY2(tarjeta.endsWith(QStringLiteral("5 días · $ 150.00")), qPrintable(tarjeta));
+    QVERIFY2(tarjeta.endsWith(QStringLiteral("5 días · $150.00")), qPrintable(tarjeta));
 }
 
 void TstOrdenesKanbanPage::busquedaYContador_data()

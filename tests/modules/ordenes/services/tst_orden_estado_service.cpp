@@ -159,7 +159,7 @@ void TestOrdenEstadoService::accionPrimariaSiempreEsUnPasoPermitido()
     QCOMPARE(OrdenEstadoService::accionPrimaria("listo").texto, QString("Entregar Equipo"));
     QVERIFY(!OrdenEstadoService::accionPrimaria("entregado").destino);
     QCOMPARE(OrdenEstadoService::textoConfirmacion("recepcion", "suspendido"),
-             QString("de \"Recepción\" a \"Suspendido\"?"));
+             QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
 }
 
 // Delivery stamps fecha_entrega and touches no amount.

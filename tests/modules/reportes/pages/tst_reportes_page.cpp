@@ -3,6 +3,7 @@
 // openers.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/reportes/pages/reportes_page.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/filtro_fechas.h"
@@ -117,8 +118,8 @@ private Q_SLOTS:
         QCOMPARE(page.estados()->state(), ContentStates::State::Loading);
         page.recargar();
         QCOMPARE(page.estados()->state(), ContentStates::State::Content);
-        // 6 orders, 3 open, 2 closed, the closed ones' cost 1284.4 shown without decimals.
-        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1284"}));
+        // 6 orders, 3 open, 2 closed, the closed ones' cost 1284.4 as money, cents included.
+        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1,284.40"}));
         QCOMPARE(page.tarjeta(3)->subtitleLabel()->text(), QStringLiteral("Órdenes cerradas"));
         QCOMPARE(filas(page), (QStringList{"Recepción: 1", "En Proceso: 1", "Listo: 1", "Entregado: 1",
                                            "Suspendido: 1", "cancelado: 1"}));
@@ -132,21 +133,29 @@ private Q_SLOTS:
         guardarCaptura(&page, QStringLiteral("reportes"));
     }
 
-    void montoEntero_data()
+    // The income card is written as the workshop writes money, cents never dropped.
+    void ingresosEnLaMonedaDelTaller()
     {
-        QTest::addColumn<double>("monto");
-        QTest::addColumn<QString>("texto");
-        QTest::newRow("cero") << 0.0 << "$0";
-        QTest::newRow("abajo") << 1234.4 << "$1234";
-        QTest::newRow("medio") << 1234.5 << "$1235";
-        QTest::newRow("grande sin separador") << 1234567.0 << "$1234567";
-    }
-
-    void montoEntero()
-    {
-        QFETCH(double, monto);
-        QFETCH(QString, texto);
-        QCOMPARE(ReportesPage::montoEntero(monto), texto);
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setClock(&reloj);
+        SQLiteService::database().insert("ordenes", {{"equipo_id", 1},
+                                                     {"cliente_id", 1},
+                                                     {"estado", "entregado"},
+                                                     {"fecha_ingreso", "2025-03-01T10:00:00.000"},
+                                                     {"created_at", "2025-03-01T10:00:00.000"},
+                                                     {"updated_at", "2025-03-01T10:00:00.000"},
+                                                     {"costo_total", 12090.2}});
+        SQLiteService::setMultipleConfigs({{"taller.pais_codigo", "PE"}, {"taller.simbolo_moneda", "S/"}});
+        providers.configuracion().getTallerConfig(true);
+        ReportesPage page;
+        page.resize(900, 650);
+        page.show();
+        page.recargar();
+        QCOMPARE(page.tarjeta(3)->value(), QStringLiteral("S/ 12,090.20"));
+        // Shown whole: the value label is as wide as its text needs.
+        QLabel *valor = page.tarjeta(3)->valueLabel();
+        QTRY_VERIFY(valor->width() >= valor->fontMetrics().horizontalAdvance(valor->text()));
     }
 
     // The range is picked through the calendars; the end day counts whole.
@@ -157,16 +166,16 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("tarjetas");
         QTest::addColumn<QString>("rango");
         QTest::newRow("enero entero, 31 a las 18:30 dentro")
-            << QDate(2025, 1, 1) << QDate(2025, 1, 31) << QStringList{"4", "2", "1", "$1234"}
+            << QDate(2025, 1, 1) << QDate(2025, 1, 31) << QStringList{"4", "2", "1", "$1,234.40"}
             << "Mostrando: 01/01/2025 - 31/01/2025";
-        QTest::newRow("un solo día") << QDate(2025, 2, 1) << QDate(2025, 2, 1) << QStringList{"1", "0", "1", "$50"}
+        QTest::newRow("un solo día") << QDate(2025, 2, 1) << QDate(2025, 2, 1) << QStringList{"1", "0", "1", "$50.00"}
                                      << "Mostrando: 01/02/2025 - 01/02/2025";
         QTest::newRow("solo desde: hasta hoy")
-            << QDate(2025, 2, 1) << QDate() << QStringList{"2", "1", "1", "$50"} << "Desde: 01/02/2025";
+            << QDate(2025, 2, 1) << QDate() << QStringList{"2", "1", "1", "$50.00"} << "Desde: 01/02/2025";
         QTest::newRow("solo hasta: desde la primera")
-            << QDate() << QDate(2025, 1, 1) << QStringList{"1", "1", "0", "$0"} << "Hasta: 01/01/2025";
+            << QDate() << QDate(2025, 1, 1) << QStringList{"1", "1", "0", "$0.00"} << "Hasta: 01/01/2025";
         QTest::newRow("desde después de hasta") << QDate(2025, 3, 1) << QDate(2025, 2, 1)
-                                                << QStringList{"0", "0", "0", "$0"}
+                                                << QStringList{"0", "0", "0", "$0.00"}
                                                 << "Mostrando: 01/03/2025 - 01/02/2025";
     }
 
@@ -212,7 +221,7 @@ private Q_SLOTS:
 
         // "Limpiar": both dates gone, all orders again.
         QTest::mouseClick(page.filtro()->limpiar(), Qt::LeftButton);
-        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1284"}));
+        QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1,284.40"}));
         QCOMPARE(subtituloEstados(), QStringLiteral("Todas las órdenes"));
         QVERIFY(!page.filtro()->chipRango()->isVisibleTo(&page));
         QVERIFY(!page.filtro()->limpiar()->isVisibleTo(&page));
@@ -236,7 +245,7 @@ private Q_SLOTS:
         ReportesPage otra;
         otra.show();
         otra.recargar();
-        QCOMPARE(valores(otra), (QStringList{"4", "2", "1", "$1234"}));
+        QCOMPARE(valores(otra), (QStringList{"4", "2", "1", "$1,234.40"}));
         QCOMPARE(otra.filtro()->rango()->text(), QStringLiteral("Mostrando: 01/01/2025 - 31/01/2025"));
     }
 
@@ -270,7 +279,7 @@ private Q_SLOTS:
         page.resize(1280, 800);
         page.show();
         page.recargar();
-        QCOMPARE(valores(page), (QStringList{"0", "0", "0", "$0"}));
+        QCOMPARE(valores(page), (QStringList{"0", "0", "0", "$0.00"}));
         QVERIFY(page.sinOrdenes()->isVisibleTo(&page));
         QVERIFY(page.filasEstado().isEmpty());
         for (int tarjeta : {1, 2, 3}) {

@@ -7,6 +7,7 @@
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 #include "modules/reportes/widgets/ordenes_timeline_chart.h"
+#include "shared/models/estado_orden.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -109,13 +110,13 @@ private Q_SLOTS:
         QCOMPARE(conteos(mensual.barras()), (QList<int>{1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 3}));
         QCOMPARE(mensual.ejeValores()->max(), 3 + 0.15 * 3);
         QCOMPARE(mensual.ejeValores()->tickInterval(), 2.0);
-        QCOMPARE(mensual.textoTooltip(11), QStringLiteral("Mar\n3 órdenes\n$400"));
-        QCOMPARE(mensual.textoTooltip(0), QStringLiteral("Abr\n1 orden\n$70"));
+        QCOMPARE(mensual.textoTooltip(11), QStringLiteral("Mar\n3 órdenes\n$400.00"));
+        QCOMPARE(mensual.textoTooltip(0), QStringLiteral("Abr\n1 orden\n$70.00"));
 
-        // One bar per state, in the holder's order, coloured by position.
+        // One bar per state, in the holder's order, named and coloured as every screen shows it.
         OrdenesEstadoBarChart estados(*r.ordenesPorEstado());
         pintar(&estados, QStringLiteral("grafica_estados"));
-        QCOMPARE(estados.ejeEstados()->categories(), (QStringList{"recepcion", "listo", "entregado"}));
+        QCOMPARE(estados.ejeEstados()->categories(), (QStringList{"Recepción", "Listo", "Entregado"}));
         auto *serie = qobject_cast<QStackedBarSeries *>(estados.chart()->series().value(0));
         QVERIFY(serie);
         QCOMPARE(serie->count(), 3);
@@ -126,12 +127,13 @@ private Q_SLOTS:
             QCOMPARE(serie->barSets().at(i)->sum(), serie->barSets().at(i)->at(i));
         }
         QCOMPARE(alturas, (QList<int>{2, 1, 2}));
-        QCOMPARE(serie->barSets().at(0)->color(), QColor(0xFF, 0x98, 0x00));
-        QCOMPARE(serie->barSets().at(1)->color(), QColor(0x21, 0x96, 0xF3));
+        QCOMPARE(serie->barSets().at(0)->color(), EstadoOrden::de("recepcion").color);
+        QCOMPARE(serie->barSets().at(1)->color(), EstadoOrden::de("listo").color);
+        QCOMPARE(estados.color(2), QColor(0x6B, 0x72, 0x80));
         QCOMPARE(estados.ejeValores()->max(), 2.4);
         // Labels at whole counts only.
         QCOMPARE(estados.ejeValores()->tickInterval(), 1.0);
-        QCOMPARE(estados.textoTooltip(1), QStringLiteral("listo\n1"));
+        QCOMPARE(estados.textoTooltip(1), QStringLiteral("Listo\n1"));
 
         // Every state's income, open ones too, as shares of the total.
         IngresosPieChart pie(*r.ingresosPorEstado());
@@ -140,7 +142,8 @@ private Q_SLOTS:
         for (QPieSlice *s : pie.serie()->slices())
             titulos << s->label();
         QCOMPARE(titulos, (QStringList{"0.0%", "63.8%", "36.2%"}));
-        QCOMPARE(pie.textosLeyenda(), (QStringList{"recepcion\n$0", "listo\n$300", "entregado\n$170"}));
+        QCOMPARE(pie.textosLeyenda(), (QStringList{"Recepción\n$0.00", "Listo\n$300.00", "Entregado\n$170.00"}));
+        QCOMPARE(pie.serie()->slices().at(1)->color(), EstadoOrden::de("listo").color);
     }
 
     // No orders: the series still hold seven and twelve points with the right labels, but each
@@ -194,7 +197,7 @@ private Q_SLOTS:
         QCOMPARE(pie.indiceActivo(), 0);
         QVERIFY(pie.serie()->slices().at(0)->isExploded());
         QVERIFY(!pie.serie()->slices().at(1)->isExploded());
-        QCOMPARE(pie.textoBadge(), QStringLiteral("$300"));
+        QCOMPARE(pie.textoBadge(), QStringLiteral("$300.00"));
         guardarCaptura(&pie, QStringLiteral("grafica_ingresos_badge"));
         QEvent salir(QEvent::Leave);
         QCoreApplication::sendEvent(&pie, &salir);
@@ -212,22 +215,29 @@ private Q_SLOTS:
         QVERIFY(!mensual.barras()->isBarSelected(1));
     }
 
-    // The seventh state takes the first colour again.
-    void paletaCiclica()
+    // A state's colour is its own, whatever its position; keys outside the five share the grey.
+    void coloresDeLosEstados()
     {
-        ReportesProvider::ConteoPorEstado siete;
-        for (int i = 0; i < 7; ++i)
-            siete.append({QStringLiteral("estado%1").arg(i), i + 1});
-        OrdenesEstadoBarChart estados(siete);
-        auto *serie = qobject_cast<QStackedBarSeries *>(estados.chart()->series().value(0));
-        QCOMPARE(serie->barSets().at(6)->color(), serie->barSets().at(0)->color());
-        QCOMPARE(estados.ejeValores()->max(), 7 * 1.2);
+        ReportesProvider::ConteoPorEstado conteo;
         ReportesProvider::MontoPorEstado montos;
-        for (int i = 0; i < 7; ++i)
-            montos.append({QStringLiteral("estado%1").arg(i), 10.0});
+        for (const EstadoOrden &e : EstadoOrden::todos()) {
+            conteo.prepend({e.clave, 2});
+            montos.prepend({e.clave, 10.0});
+        }
+        conteo.append({QStringLiteral("cancelado"), 1});
+        montos.append({QStringLiteral("cancelado"), 5.0});
+        OrdenesEstadoBarChart estados(conteo);
         IngresosPieChart pie(montos);
-        QCOMPARE(pie.serie()->slices().at(6)->color(), QColor(0x21, 0x96, 0xF3));
-        QCOMPARE(pie.serie()->slices().at(1)->color(), QColor(0xFF, 0x98, 0x00));
+        auto *serie = qobject_cast<QStackedBarSeries *>(estados.chart()->series().value(0));
+        for (int i = 0; i < conteo.size(); ++i) {
+            const EstadoOrden e = EstadoOrden::de(conteo.at(i).first);
+            QCOMPARE(serie->barSets().at(i)->color(), e.color);
+            QCOMPARE(pie.serie()->slices().at(i)->color(), e.color);
+            QCOMPARE(estados.ejeEstados()->categories().at(i), e.nombre);
+        }
+        QCOMPARE(serie->barSets().last()->color(), EstadoOrden::colorOtro());
+        QCOMPARE(estados.ejeEstados()->categories().last(), QStringLiteral("cancelado"));
+        QCOMPARE(estados.ejeValores()->max(), 2 * 1.2);
     }
 
     void escalaMensual_data()

@@ -32,9 +32,9 @@ QVariant ClienteListModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case NombreRole:
-        return fila.nombre;
+        return Cliente::nombreCompleto(fila.nombre, fila.apellido);
     case Qt::AccessibleTextRole: {
-        QStringList partes{fila.nombre};
+        QStringList partes{Cliente::nombreCompleto(fila.nombre, fila.apellido)};
         if (!fila.telefono.isEmpty())
             partes << fila.telefono;
         if (!fila.email.isEmpty())
@@ -71,6 +71,7 @@ ClienteListModel::Fila ClienteListModel::_filaDe(Cliente &&c)
     f.id = c.id.value_or(0);
     // A missing value counts as empty text.
     f.nombre = std::move(c.nombre);
+    f.apellido = std::move(c.apellido).value_or(QString());
     f.telefono = std::move(c.telefono).value_or(QString());
     f.email = std::move(c.email).value_or(QString());
     return f;

@@ -19,13 +19,14 @@
 // row of the database has changed since (a page opened again, "Actualizar") shares those rows
 // instead of reading them again.
 //
-// Rows answer their name as Qt::DisplayRole; the other parts of a row come through the roles below.
+// Rows answer the customer's name and surname as Qt::DisplayRole; the other parts of a row come
+// through the roles below.
 class ClienteListModel : public QAbstractListModel {
     Q_OBJECT
 public:
     enum Role {
         IdRole = Qt::UserRole + 1, // qint64
-        NombreRole,                // text ("" when the column is empty)
+        NombreRole,                // name and surname (Cliente::nombreCompleto)
         TelefonoRole,              // text, "" when none
         EmailRole,                 // text, "" when none
         InicialRole,               // first letter of the trimmed name in upper case, "?" when it has none
@@ -76,6 +77,7 @@ private:
     struct Fila {
         qint64 id = 0;
         QString nombre;
+        QString apellido;
         QString telefono;
         QString email;
     };

@@ -98,15 +98,7 @@ QString OrdenesClienteModel::etiquetaEstado(const QString &estado)
 
 QColor OrdenesClienteModel::colorEstado(const QString &estado)
 {
-    if (estado == EstadoOrden::enProceso)
-        return QColor(0xF5, 0x9E, 0x0B);
-    if (estado == EstadoOrden::listo)
-        return QColor(0x10, 0xB9, 0x81);
-    if (estado == EstadoOrden::entregado)
-        return QColor(0x6B, 0x72, 0x80);
-    if (estado == EstadoOrden::suspendido)
-        return QColor(0xEF, 0x44, 0x44);
-    return QColor(0x0D, 0x94, 0x88);
+    return EstadoOrden::de(estado).color;
 }
 
 QString OrdenesClienteModel::numeroOrden(const QVariantMap &fila)

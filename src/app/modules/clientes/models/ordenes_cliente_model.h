@@ -40,7 +40,7 @@ public:
     static QString formatFecha(const QString &texto);
     // The chip label of a state key: the display name of the five states, else the key itself.
     static QString etiquetaEstado(const QString &estado);
-    // The chip colour of a state key; any other key takes the colour of "recepcion".
+    // The chip colour of a state key, from the order-state table (any other key: its grey).
     static QColor colorEstado(const QString &estado);
     // The display number of an order row (see Orden::numeroOrden). A row whose intake date does
     // not read as a date still gets a number: "ORD-" and its id padded to three digits.

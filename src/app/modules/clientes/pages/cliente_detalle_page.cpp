@@ -13,19 +13,20 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
-#include "shared/widgets/layout_utils.h"
-#include "shared/widgets/theme_icon.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
+#include "shared/models/cliente.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -45,6 +46,11 @@ QString valor(const QVariantMap &fila, const char *columna)
 {
     // A missing value counts as empty text.
     return fila.value(QString::fromLatin1(columna)).toString();
+}
+
+QString nombreCompleto(const QVariantMap &fila)
+{
+    return Cliente::nombreCompleto(valor(fila, "nombre"), valor(fila, "apellido"));
 }
 
 } // namespace
@@ -125,7 +131,7 @@ void ClienteDetallePage::_cargarDatos()
 void ClienteDetallePage::_mostrar()
 {
     const bool hay = !m_cargando && m_cliente.has_value();
-    m_barra->setTitle(hay ? valor(*m_cliente, "nombre") : kTituloGenerico);
+    m_barra->setTitle(hay ? nombreCompleto(*m_cliente) : kTituloGenerico);
     AuthService &auth = AuthService::instance();
     m_editar->setVisible(hay && auth.puede(moduleKey(), AccionPermiso::Editar));
     m_eliminar->setVisible(hay && auth.puede(moduleKey(), AccionPermiso::Eliminar));
@@ -161,7 +167,7 @@ QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
     cabecera->addWidget(avatar);
     auto *nombres = new QVBoxLayout;
     nombres->setSpacing(2);
-    auto *nombre = new QLabel(valor(c, "nombre"), card);
+    auto *nombre = new QLabel(nombreCompleto(c), card);
     nombre->setObjectName(QStringLiteral("nombreCliente"));
     nombre->setTextFormat(Qt::PlainText);
     nombre->setWordWrap(true);

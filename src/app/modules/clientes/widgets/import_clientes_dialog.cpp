@@ -3,16 +3,17 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
-#include "shared/widgets/layout_utils.h"
-#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/layout_utils.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/theme_icon.h"
+#include "shared/widgets/whole_text_delegate.h"
 #include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
@@ -586,8 +587,12 @@ QWidget *ImportClientesDialog::_buildStepPreview()
     m_tabla->verticalHeader()->hide();
     m_tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_tabla->horizontalHeader()->setHighlightSections(false);
-    m_tabla->setTextElideMode(Qt::ElideRight);
-    m_tabla->setWordWrap(false);
+    // Values are never cut: a long one (an e-mail) wraps inside its cell and the row grows.
+    m_tabla->setItemDelegate(new WholeTextDelegate(m_tabla));
+    m_tabla->setTextElideMode(Qt::ElideNone);
+    m_tabla->setWordWrap(true);
+    m_tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    m_tabla->verticalHeader()->setMinimumSectionSize(36);
     m_tabla->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     vista->addWidget(m_tabla, 1);
     col->addWidget(m_vistaContenido, 1);
@@ -647,6 +652,7 @@ void ImportClientesDialog::_rellenarVistaPrevia()
             .arg(tinte.blue())
             .arg(tinte.alpha()));
     m_tabla->verticalHeader()->setDefaultSectionSize(36);
+    m_tabla->resizeRowsToContents();
 }
 
 void ImportClientesDialog::_executeImport()

@@ -8,6 +8,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "shared/models/estado_orden.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/color_swatch.h"
@@ -34,19 +35,6 @@
 namespace {
 
 const QString kModulo = QStringLiteral("configuracion");
-
-struct EstadoBase {
-    const char *nombre;
-    QRgb color;
-    const char *icono;
-};
-
-// Blue, orange, green, teal, red: the board's own state colours.
-const EstadoBase kBase[] = {
-    {"Recepción", 0xFF2196F3, "inbox"},         {"En Proceso", 0xFFFF9800, "build"},
-    {"Listo", 0xFF4CAF50, "check_circle"},      {"Entregado", 0xFF009688, "done_all"},
-    {"Suspendido", 0xFFF44336, "pause_circle"},
-};
 
 const char *const kNombresColor[] = {"Azul",          "Verde",  "Naranja", "Rojo",   "Violeta", "Rosa",
                                      "Verde azulado", "Índigo", "Ámbar",   "Marrón", "Cian",    "Naranja oscuro"};
@@ -230,9 +218,10 @@ void EstadoOrdenManager::_construir()
     chips->setHorizontalSpacing(8);
     chips->setVerticalSpacing(8);
     int i = 0;
-    for (const EstadoBase &b : kBase) {
-        auto *chip = new Chip(QString::fromUtf8(b.nombre), QString::fromLatin1(b.icono), m_contenido);
-        chip->setColor(QColor::fromRgba(b.color));
+    // The five states as every other screen shows them.
+    for (const EstadoOrden &b : EstadoOrden::todos()) {
+        auto *chip = new Chip(b.nombre, b.icono, m_contenido);
+        chip->setColor(b.color);
         chip->setCheckable(true);
         chip->setChecked(true);
         chip->setFocusPolicy(Qt::NoFocus);

@@ -1,5 +1,7 @@
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 
+#include "core/regional/formato_moneda.h"
+
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
@@ -56,7 +58,7 @@ int DashboardMetricsProvider::totalAlertas() const
 
 QString DashboardMetricsProvider::formatearIngresos(double monto)
 {
-    return QStringLiteral("$") + QString::number(monto, 'f', 2);
+    return textoMoneda(monto);
 }
 
 QString DashboardMetricsProvider::formatearTiempoPromedio() const

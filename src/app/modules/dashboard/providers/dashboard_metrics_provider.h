@@ -41,7 +41,7 @@ public:
 
     // The sum of `cantidad` over the alerts.
     int totalAlertas() const;
-    // "$" and the amount with two decimals, point, no grouping ($1234.50), whatever the currency.
+    // The amount as the workshop writes money ($1,234.50).
     static QString formatearIngresos(double monto);
     // "0 días" for exactly 0, otherwise one decimal and " días" (2.5 días).
     QString formatearTiempoPromedio() const;

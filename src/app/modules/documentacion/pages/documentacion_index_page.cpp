@@ -13,34 +13,22 @@
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kGap = 12;
 constexpr double kAspect = 2.2;
 
-// One line, cut with an ellipsis to the width it gets; the full text stays its accessible name.
-class LineaCortada : public QLabel {
-public:
-    LineaCortada(const QString &text, QWidget *parent) : QLabel(parent), m_full(text)
-    {
-        setTextFormat(Qt::PlainText);
-        setAccessibleName(text);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-        setMinimumWidth(10);
-        QLabel::setText(text);
-    }
-    QString fullText() const { return m_full; }
-
-protected:
-    void resizeEvent(QResizeEvent *event) override
-    {
-        QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, event->size().width()));
-        QLabel::resizeEvent(event);
-    }
-
-private:
-    QString m_full;
-};
+// A card's title or description: wrapped, never cut; the card grows to hold it.
+QLabel *lineaEntera(const QString &text, QWidget *parent)
+{
+    auto *l = new QLabel(text, parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setWordWrap(true);
+    l->setAccessibleName(text);
+    return l;
+}
 
 QWidget *tarjeta(const DocumentacionIndexPage::Card &c, QWidget *parent)
 {
@@ -62,12 +50,13 @@ QWidget *tarjeta(const DocumentacionIndexPage::Card &c, QWidget *parent)
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
     col->addStretch();
-    auto *title = new LineaCortada(c.title, card);
+    auto *title = lineaEntera(c.title, card);
+    title->setObjectName(QStringLiteral("manualCardTitle"));
     QuorvTheme::setTextStyle(title, TextRole::TitleSmall);
     // The accent colour, darkened on light pages and lightened on dark ones so it stays readable.
     const QColor tone = QuorvTheme::current().isDark() ? c.color.lighter(150) : c.color.darker(135);
     title->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; color: %1; }").arg(tone.name()));
-    auto *desc = new LineaCortada(c.description, card);
+    auto *desc = lineaEntera(c.description, card);
     QuorvTheme::setTextStyle(desc, TextRole::BodySmall);
     col->addWidget(title);
     col->addWidget(desc);
@@ -109,13 +98,36 @@ int ManualCardGrid::columnsFor(int width)
     return 2;
 }
 
-int ManualCardGrid::heightForWidth(int width) const
+int ManualCardGrid::cardWidthFor(int width)
 {
     const int cols = columnsFor(width);
-    const int rows = (int(m_cards.size()) + cols - 1) / cols;
-    const int cardWidth = (width - (cols - 1) * kGap) / cols;
-    const int cardHeight = int(cardWidth / kAspect);
-    return rows > 0 ? rows * cardHeight + (rows - 1) * kGap : 0;
+    return (width - (cols - 1) * kGap) / cols;
+}
+
+QList<int> ManualCardGrid::rowHeights(int width) const
+{
+    const int cols = columnsFor(width);
+    const int cardWidth = cardWidthFor(width);
+    QList<int> heights;
+    for (int i = 0; i < m_cards.size(); ++i) {
+        if (i % cols == 0)
+            heights.append(int(cardWidth / kAspect));
+        // A card whose text needs more room than the proportions give makes its whole row taller.
+        QWidget *card = m_cards.at(i);
+        const int needed =
+            card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->minimumSizeHint().height();
+        heights.last() = std::max(heights.last(), needed);
+    }
+    return heights;
+}
+
+int ManualCardGrid::heightForWidth(int width) const
+{
+    const QList<int> rows = rowHeights(width);
+    int total = 0;
+    for (int h : rows)
+        total += h;
+    return rows.isEmpty() ? 0 : total + (int(rows.size()) - 1) * kGap;
 }
 
 QSize ManualCardGrid::sizeHint() const
@@ -132,11 +144,15 @@ void ManualCardGrid::resizeEvent(QResizeEvent *event)
 {
     const int w = event->size().width();
     const int cols = columnsFor(w);
-    const int cardWidth = (w - (cols - 1) * kGap) / cols;
-    const int cardHeight = int(cardWidth / kAspect);
-    for (int i = 0; i < m_cards.size(); ++i)
-        m_cards[i]->setGeometry((i % cols) * (cardWidth + kGap), (i / cols) * (cardHeight + kGap), cardWidth,
-                                cardHeight);
+    const int cardWidth = cardWidthFor(w);
+    const QList<int> rows = rowHeights(w);
+    int y = 0;
+    for (int i = 0; i < m_cards.size(); ++i) {
+        const int row = i / cols;
+        if (i > 0 && i % cols == 0)
+            y += rows.at(row - 1) + kGap;
+        m_cards[i]->setGeometry((i % cols) * (cardWidth + kGap), y, cardWidth, rows.at(row));
+    }
     if (height() != heightForWidth(w))
         setFixedHeight(heightForWidth(w));
     QWidget::resizeEvent(event);

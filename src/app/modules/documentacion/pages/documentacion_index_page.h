@@ -9,8 +9,8 @@ class ClickablePanel;
 class DetailTopBar;
 
 // The cards of one category, in rows of 4, 3 or 2 by the width it has (more than 900 px, more
-// than 600 px, less), 12 px apart, each 2.2 times as wide as high. It takes the height of its
-// rows; the page scrolls.
+// than 600 px, less), 12 px apart, each 2.2 times as wide as high, or taller when a card's wrapped
+// text needs it (its whole row then grows). It takes the height of its rows; the page scrolls.
 class ManualCardGrid : public QWidget {
     Q_OBJECT
 public:
@@ -20,6 +20,7 @@ public:
     QList<QWidget *> cards() const { return m_cards; }
     static int columnsFor(int width);
     int columns() const { return columnsFor(width()); }
+    static int cardWidthFor(int width);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -30,6 +31,8 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    QList<int> rowHeights(int width) const;
+
     QList<QWidget *> m_cards;
 };
 

@@ -70,36 +70,15 @@ std::optional<Orden> OrdenesEquipoListModel::ordenEn(int fila) const
 
 QString OrdenesEquipoListModel::estadoLabel(const QString &estado)
 {
-    // The display names of the five states; any other text is shown as it is.
     return EstadoOrden::nombrePara(estado);
 }
 
 QColor OrdenesEquipoListModel::estadoColor(const QString &estado)
 {
-    if (estado == EstadoOrden::recepcion)
-        return QColor(0x21, 0x96, 0xF3);
-    if (estado == EstadoOrden::enProceso)
-        return QColor(0xF5, 0x9E, 0x0B);
-    if (estado == EstadoOrden::listo)
-        return QColor(0x10, 0xB9, 0x81);
-    if (estado == EstadoOrden::entregado)
-        return QColor(0x6B, 0x72, 0x80);
-    if (estado == EstadoOrden::suspendido)
-        return QColor(0xEF, 0x44, 0x44);
-    return QColor(0x9E, 0x9E, 0x9E);
+    return EstadoOrden::de(estado).color;
 }
 
 QString OrdenesEquipoListModel::estadoIcono(const QString &estado)
 {
-    if (estado == EstadoOrden::recepcion)
-        return QStringLiteral("inbox");
-    if (estado == EstadoOrden::enProceso)
-        return QStringLiteral("build");
-    if (estado == EstadoOrden::listo)
-        return QStringLiteral("check_circle");
-    if (estado == EstadoOrden::entregado)
-        return QStringLiteral("done_all");
-    if (estado == EstadoOrden::suspendido)
-        return QStringLiteral("pause_circle");
-    return QStringLiteral("help");
+    return EstadoOrden::de(estado).icono;
 }

@@ -37,8 +37,8 @@ public:
     const QList<Orden> &ordenes() const { return m_ordenes; }
     std::optional<Orden> ordenEn(int fila) const;
 
-    // The state table of the order cards, keyed by the stored state; a state outside the five
-    // shows its own text, in grey, with a question mark.
+    // The order cards' state name, colour and icon, from the order-state table; a state outside
+    // the five shows its own text, in grey, with a tag.
     static QString estadoLabel(const QString &estado);
     static QColor estadoColor(const QString &estado);
     static QString estadoIcono(const QString &estado);

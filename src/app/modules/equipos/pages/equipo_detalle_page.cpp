@@ -446,7 +446,7 @@ void EquipoDetallePage::_llenarDetalles()
         fila->addWidget(insignia);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        QLabel *nombre = texto(m_cliente->nombre, TextRole::TitleMedium, tarjeta);
+        QLabel *nombre = texto(m_cliente->nombreCompleto(), TextRole::TitleMedium, tarjeta);
         nombre->setObjectName(QStringLiteral("nombreCliente"));
         textos->addWidget(nombre);
         QLabel *telefono =

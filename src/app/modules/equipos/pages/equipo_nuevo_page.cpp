@@ -93,10 +93,8 @@ public:
         const Cliente &c = m_clientes.at(index.row());
         switch (role) {
         case Qt::DisplayRole:
-        case Qt::AccessibleTextRole: {
-            const QString apellido = c.apellido.value_or(QString()).trimmed();
-            return apellido.isEmpty() ? c.nombre : c.nombre + QLatin1Char(' ') + apellido;
-        }
+        case Qt::AccessibleTextRole:
+            return c.nombreCompleto();
         case Qt::DecorationRole:
             return m_icono;
         case Qt::UserRole:

@@ -15,13 +15,6 @@
 
 namespace {
 
-QString unirNombre(const QString &nombre, const QString &apellido)
-{
-    const QString n = nombre.trimmed(), a = apellido.trimmed();
-    if (n.isEmpty() || a.isEmpty())
-        return n.isEmpty() ? a : n;
-    return n + QLatin1Char(' ') + a;
-}
 
 // What the worker thread hands back for one picture: the stored file, or the error's text.
 struct FotoGuardada {
@@ -57,8 +50,9 @@ Result<void> EquipoProvider::cargarEquipos()
             },
             [&](SQLiteService::EquipoConCliente &fila) {
                 if (fila.clienteNombre && !nombres.contains(fila.equipo.clienteId))
-                    nombres.insert(fila.equipo.clienteId,
-                                   unirNombre(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
+                    nombres.insert(
+                        fila.equipo.clienteId,
+                        Cliente::nombreCompleto(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
                 equipos.append(std::move(fila.equipo));
             });
 
@@ -125,8 +119,9 @@ void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
     // Only the search uses the name; a failed lookup leaves it unknown until the next load.
     try {
         if (const auto fila = SQLiteService::getClienteById(clienteId))
-            m_nombresClientes.insert(clienteId, unirNombre(fila->value(QStringLiteral("nombre")).toString(),
-                                                           fila->value(QStringLiteral("apellido")).toString()));
+            m_nombresClientes.insert(clienteId,
+                                     Cliente::nombreCompleto(fila->value(QStringLiteral("nombre")).toString(),
+                                                             fila->value(QStringLiteral("apellido")).toString()));
     } catch (const std::exception &) {
     }
 }

@@ -1,8 +1,10 @@
 #include "modules/inventario/models/producto_formulario.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/utils/app_error.h"
 #include "modules/ordenes/orden_montos.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QtNumeric>
 #include <cmath>
@@ -133,12 +135,12 @@ std::optional<Margen> margen(const QString &precioCompra, const QString &precioV
     if (diferencia > 0)
         return Margen{
             Margen::Tipo::Ganancia,
-            QStringLiteral("✓ Ganancia: $%1 (%2%)").arg(dosDecimales(diferencia), QString::number(porcentaje, 'f', 1))};
+            QStringLiteral("✓ Ganancia: %1 (%2%)").arg(textoMoneda(diferencia), QString::number(porcentaje, 'f', 1))};
     if (diferencia == 0)
         return Margen{Margen::Tipo::SinGanancia, QStringLiteral("⚠ Sin ganancia")};
     return Margen{Margen::Tipo::Perdida,
-                  QStringLiteral("⚠ Pérdida: $%1 (%2%)")
-                      .arg(dosDecimales(std::abs(diferencia)), QString::number(std::abs(porcentaje), 'f', 1))};
+                  QStringLiteral("⚠ Pérdida: %1 (%2%)")
+                      .arg(textoMoneda(std::abs(diferencia)), QString::number(std::abs(porcentaje), 'f', 1))};
 }
 
 Textos textosIniciales(const std::optional<Producto> &producto)

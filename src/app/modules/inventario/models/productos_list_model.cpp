@@ -1,5 +1,7 @@
 #include "modules/inventario/models/productos_list_model.h"
 
+#include "core/regional/formato_moneda.h"
+
 #include "core/utils/thumbnail_cache.h"
 #include "features/inventario/models/estado_stock.h"
 #include "modules/inventario/providers/inventario_provider.h"
@@ -26,7 +28,7 @@ ProductosListModel::ProductosListModel(InventarioProvider *provider, QObject *pa
 
 QString ProductosListModel::textoPrecio(double precio)
 {
-    return QLatin1Char('$') + QString::number(precio, 'f', 2);
+    return textoMoneda(precio);
 }
 
 void ProductosListModel::_sincronizar()

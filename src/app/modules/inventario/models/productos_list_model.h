@@ -31,9 +31,9 @@ public:
         StockMinimoRole,
         // EstadoStock as int.
         EstadoStockRole,
-        // "$" + purchase price with two decimals, or "—".
+        // The purchase price as money (textoMoneda), or "—".
         PrecioCompraRole,
-        // "$" + sale price with two decimals.
+        // The sale price as money.
         PrecioVentaRole,
         // The location, or "—".
         UbicacionRole,

@@ -257,6 +257,18 @@ void InventarioPage::_buildVistas()
     });
     connect(m_modelo, &QAbstractItemModel::rowsInserted, this, &InventarioPage::_quizasCargarMas, Qt::QueuedConnection);
     connect(m_modelo, &QAbstractItemModel::modelReset, this, &InventarioPage::_quizasCargarMas, Qt::QueuedConnection);
+    // A newly loaded price may need the cards' line of its own.
+    connect(m_modelo, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &, int primera, int ultima) { _medirPrecios(primera, ultima); });
+    connect(m_modelo, &QAbstractItemModel::modelReset, this, [this] {
+        m_anchoPrecios = 0;
+        _medirPrecios(0, m_modelo->rowCount() - 1);
+    });
+    // Rows refreshed in place (a reload of the same products) may carry other prices.
+    connect(m_modelo, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex &desde, const QModelIndex &hasta) { _medirPrecios(desde.row(), hasta.row()); });
+    // The holder may already hold products when the page is built.
+    _medirPrecios(0, m_modelo->rowCount() - 1);
 
     m_vistas = new QStackedWidget;
     m_vistas->addWidget(conCabecera);
@@ -386,7 +398,11 @@ void InventarioPage::_ajustarGrid()
     const int ancho = qMax(1, m_grid->viewport()->width() - m_grid->verticalScrollBar()->sizeHint().width() - 2);
     const int celda = qMax(120, ancho / columnas);
     const int tarjeta = celda - kEspacioGrid;
-    const int alto = int(tarjeta / ProductoCardDelegate::kProporcion) + kEspacioGrid;
+    int alto = int(tarjeta / ProductoCardDelegate::kProporcion) + kEspacioGrid;
+    // Prices are never cut: when one does not fit beside its stock badge, every card grows by the
+    // line it takes above the badge (the cells of a grid are all of one size).
+    if (!ProductoCardDelegate::cabeJunto(m_anchoPrecios, tarjeta))
+        alto += ProductoCardDelegate::kAltoLineaPrecio;
     const QSize tamano(celda, alto);
     if (m_grid->gridSize() != tamano) {
         m_delegadoGrid->setTamanoCelda(tamano, kEspacioGrid);
@@ -395,6 +411,22 @@ void InventarioPage::_ajustarGrid()
         const int lado = int(tarjeta * devicePixelRatioF());
         m_modelo->setLadoMiniatura(((lado + 63) / 64) * 64);
     }
+}
+
+void InventarioPage::_medirPrecios(int primera, int ultima)
+{
+    const int antes = m_anchoPrecios;
+    for (int fila = primera; fila <= ultima; ++fila) {
+        const QModelIndex i = m_modelo->index(fila);
+        if (!i.isValid() || i.data(ProductosListModel::FilaCargandoRole).toBool())
+            continue;
+        m_anchoPrecios =
+            std::max(m_anchoPrecios,
+                     ProductoCardDelegate::anchoFilaPrecio(i.data(ProductosListModel::PrecioVentaRole).toString(),
+                                                           i.data(ProductosListModel::StockRole).toLongLong()));
+    }
+    if (m_anchoPrecios != antes && !m_vistaLista)
+        _ajustarGrid();
 }
 
 bool InventarioPage::eventFilter(QObject *watched, QEvent *event)

@@ -100,6 +100,9 @@ private:
     void _actualizar();
     void _quizasCargarMas();
     void _ajustarGrid();
+    // Takes the width that the prices of rows primera..ultima need beside their stock badges into
+    // account (m_anchoPrecios), and lays the grid out again when it grew.
+    void _medirPrecios(int primera, int ultima);
     void _menuFila(const QModelIndex &index, const QPoint &global);
     void _exportarEn(bool excel);
     void _abrirDialogo(QDialog *dialogo);
@@ -128,6 +131,8 @@ private:
     QPointer<QDialog> m_dialogo;
 
     bool m_vistaLista = true;
+    // The widest price-and-badge row of the loaded products, in pixels.
+    int m_anchoPrecios = 0;
     bool m_modoScanner = false;
     FiltroStock m_filtro = FiltroStock::todos;
     QString m_carpetaExportacion;

@@ -8,12 +8,13 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
-#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/widgets/whole_text_delegate.h"
 #include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
@@ -484,8 +485,11 @@ QWidget *ImportProductosDialog::_buildStepPreview()
     m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabla->setSelectionMode(QAbstractItemView::NoSelection);
     m_tabla->verticalHeader()->hide();
-    m_tabla->setTextElideMode(Qt::ElideRight);
-    m_tabla->setWordWrap(false);
+    // Codes, prices and names are never cut: they wrap inside their cell and the row grows.
+    m_tabla->setItemDelegate(new WholeTextDelegate(m_tabla));
+    m_tabla->setTextElideMode(Qt::ElideNone);
+    m_tabla->setWordWrap(true);
+    m_tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tabla->horizontalHeader()->setDefaultSectionSize(140);
     m_tabla->setMinimumHeight(200);
     col->addWidget(m_tabla, 1);

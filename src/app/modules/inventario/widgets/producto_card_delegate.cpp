@@ -23,6 +23,26 @@ using EstadoFoto = ProductosListModel::EstadoFoto;
 
 ProductoCardDelegate::ProductoCardDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
+QFont ProductoCardDelegate::fuentePrecio()
+{
+    return AppFonts::inter(16, QFont::Bold);
+}
+
+int ProductoCardDelegate::anchoFilaPrecio(const QString &precio, qint64 stock)
+{
+    return QFontMetrics(fuentePrecio()).horizontalAdvance(precio) + 6 + StockBadge::tamano(stock).width();
+}
+
+bool ProductoCardDelegate::cabeJunto(int anchoFila, int anchoTarjeta)
+{
+    return anchoFila <= anchoTarjeta - 2 * kRelleno;
+}
+
+bool ProductoCardDelegate::precioCabeJunto(const QString &precio, qint64 stock, int anchoTarjeta)
+{
+    return cabeJunto(anchoFilaPrecio(precio, stock), anchoTarjeta);
+}
+
 void ProductoCardDelegate::setTamanoCelda(const QSize &celda, int espacio)
 {
     m_celda = celda;
@@ -81,23 +101,25 @@ void ProductoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     p->setBrush(Qt::NoBrush);
     p->drawPath(forma);
 
-    // Name, then the price and the badge at the bottom.
+    // Name, then the price and the badge at the bottom; a price too wide to stand beside the badge
+    // takes a line of its own above it (the grid then makes every cell that much taller).
     const QRect cuerpo(tarjeta.left() + kRelleno, foto.bottom() + 1 + 8, tarjeta.width() - 2 * kRelleno,
                        tarjeta.bottom() - foto.bottom() - 8 - kRelleno);
-    const QFont fNombre = AppFonts::inter(14, QFont::DemiBold);
-    p->setPen(c.textPrimary);
-    ProductoPintura::textoDosLineas(p, cuerpo, index.data(R::NombreRole).toString(), fNombre, false);
-
     const qint64 stock = index.data(R::StockRole).toLongLong();
+    const QString textoPrecio = index.data(R::PrecioVentaRole).toString();
     const QSize insignia = StockBadge::tamano(stock);
     const QPoint origenInsignia(cuerpo.right() - insignia.width() + 1, cuerpo.bottom() - insignia.height() + 1);
     StockBadge::paint(p, origenInsignia, stock, index.data(R::StockMinimoRole).toLongLong());
-    const QFont fPrecio = AppFonts::inter(16, QFont::Bold);
-    p->setFont(fPrecio);
+    QRect precio(cuerpo.left(), origenInsignia.y(), origenInsignia.x() - cuerpo.left() - 6, insignia.height());
+    QRect nombre = cuerpo;
+    if (!precioCabeJunto(textoPrecio, stock, tarjeta.width())) {
+        precio = QRect(cuerpo.left(), origenInsignia.y() - kAltoLineaPrecio, cuerpo.width(), kAltoLineaPrecio);
+        nombre.setBottom(precio.top() - 2);
+    }
+    const QFont fNombre = AppFonts::inter(14, QFont::DemiBold);
+    p->setPen(c.textPrimary);
+    ProductoPintura::textoDosLineas(p, nombre, index.data(R::NombreRole).toString(), fNombre, false);
     p->setPen(ProductoPintura::azul());
-    const QRect precio(cuerpo.left(), origenInsignia.y(), origenInsignia.x() - cuerpo.left() - 6, insignia.height());
-    p->drawText(
-        precio, Qt::AlignLeft | Qt::AlignVCenter,
-        QFontMetrics(fPrecio).elidedText(index.data(R::PrecioVentaRole).toString(), Qt::ElideRight, precio.width()));
+    ProductoPintura::textoEntero(p, precio, textoPrecio, fuentePrecio(), Qt::AlignLeft, ProductoPintura::Encaje::Monto);
     p->restore();
 }

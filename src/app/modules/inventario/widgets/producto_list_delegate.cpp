@@ -23,6 +23,16 @@ using R = ProductosListModel::Roles;
 
 } // namespace
 
+QFont ProductoColumnas::fuenteDato()
+{
+    return AppFonts::inter(13);
+}
+
+QFont ProductoColumnas::fuenteVenta()
+{
+    return AppFonts::inter(13, QFont::DemiBold);
+}
+
 ProductoColumnas ProductoColumnas::para(const QRect &fila)
 {
     const QRect r = fila.adjusted(kMargenH, 0, -kMargenH, 0);
@@ -183,7 +193,7 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     ProductoPintura::textoDosLineas(p, col.nombre.adjusted(0, 4, -8, -4), index.data(R::NombreRole).toString(),
                                     fNombre);
 
-    const QFont fDato = AppFonts::inter(13);
+    const QFont fDato = ProductoColumnas::fuenteDato();
     const QFontMetrics fm(fDato);
     p->setFont(fDato);
     p->setPen(gris);
@@ -192,7 +202,8 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
             return;
         p->drawText(r, a | Qt::AlignVCenter, fm.elidedText(t, Qt::ElideRight, r.width()));
     };
-    linea(col.codigo.adjusted(0, 0, -8, 0), index.data(R::CodigoRole).toString(), Qt::AlignLeft);
+    // Codes and prices are never cut: they wrap within their column (smaller when they must).
+    ProductoPintura::textoEntero(p, col.textoCodigo(), index.data(R::CodigoRole).toString(), fDato);
 
     const qint64 stock = index.data(R::StockRole).toLongLong();
     const QSize insignia = StockBadge::tamano(stock);
@@ -203,13 +214,11 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     p->setFont(fDato);
     p->setPen(gris);
     linea(col.minimo, QString::number(index.data(R::StockMinimoRole).toLongLong()), Qt::AlignHCenter);
-    linea(col.compra, index.data(R::PrecioCompraRole).toString(), Qt::AlignRight);
-    QFont fVenta = AppFonts::inter(13, QFont::DemiBold);
-    p->setFont(fVenta);
+    ProductoPintura::textoEntero(p, col.textoCompra(), index.data(R::PrecioCompraRole).toString(), fDato,
+                                 Qt::AlignRight, ProductoPintura::Encaje::Monto);
     p->setPen(azul);
-    p->drawText(
-        col.venta, Qt::AlignRight | Qt::AlignVCenter,
-        QFontMetrics(fVenta).elidedText(index.data(R::PrecioVentaRole).toString(), Qt::ElideRight, col.venta.width()));
+    ProductoPintura::textoEntero(p, col.textoVenta(), index.data(R::PrecioVentaRole).toString(),
+                                 ProductoColumnas::fuenteVenta(), Qt::AlignRight, ProductoPintura::Encaje::Monto);
     p->setFont(fDato);
     p->setPen(gris);
     linea(col.ubicacion.adjusted(0, 0, -8, 0), index.data(R::UbicacionRole).toString(), Qt::AlignLeft);

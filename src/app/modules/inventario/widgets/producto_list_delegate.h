@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QWidget>
@@ -17,6 +18,14 @@ struct ProductoColumnas {
 
     QRect nombre, codigo, stock, minimo, compra, venta, ubicacion, acciones;
     static ProductoColumnas para(const QRect &fila);
+
+    // Where a row draws its code and prices, whole (wrapped or smaller when they must), and in
+    // which fonts.
+    QRect textoCodigo() const { return codigo.adjusted(0, 2, -8, -2); }
+    QRect textoCompra() const { return compra.adjusted(4, 2, 0, -2); }
+    QRect textoVenta() const { return venta.adjusted(4, 2, 0, -2); }
+    static QFont fuenteDato();
+    static QFont fuenteVenta();
 };
 
 // The column titles above the list ("Nombre", "Código", "Stock", "Mín.", "P. Compra",

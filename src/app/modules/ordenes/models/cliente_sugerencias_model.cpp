@@ -18,11 +18,11 @@ QVariant ClienteSugerenciasModel::data(const QModelIndex &index, int role) const
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return telefono.isEmpty() ? c.nombre : c.nombre + QLatin1Char('\n') + telefono;
+        return telefono.isEmpty() ? c.nombreCompleto() : c.nombreCompleto() + QLatin1Char('\n') + telefono;
     case IdRole:
         return c.id.value_or(0);
     case NombreRole:
-        return c.nombre;
+        return c.nombreCompleto();
     case TelefonoRole:
         return telefono;
     case InicialRole:

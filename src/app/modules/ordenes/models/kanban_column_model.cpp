@@ -1,5 +1,6 @@
 #include "modules/ordenes/models/kanban_column_model.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/utils/whatsapp_helper.h"
 #include "l10n/app_localizations.h"
 
@@ -119,7 +120,11 @@ QString KanbanColumnModel::textoMonto(double costoTotal, const QString &simbolo)
 {
     if (!(costoTotal > 0.0))
         return {};
-    return (simbolo.isEmpty() ? QStringLiteral("$") : simbolo) + QLatin1Char(' ') + QString::number(costoTotal, 'f', 2);
+    // The workshop's grouping and decimals, with the symbol the column was given.
+    FormatoMoneda formato = FormatoMoneda::actual();
+    if (!simbolo.isEmpty())
+        formato.simbolo = simbolo;
+    return formato.formatear(costoTotal);
 }
 
 QString KanbanColumnModel::textoTarjeta(const Orden &o) const

@@ -54,6 +54,8 @@ public:
 
     // The parts of a card, as it shows them.
     static QString textoDias(qint64 dias);
+    // The cost total as the workshop writes money, with `simbolo` for its symbol; empty unless
+    // above 0.
     static QString textoMonto(double costoTotal, const QString &simbolo);
     QString textoTarjeta(const Orden &orden) const;
 

@@ -1,5 +1,6 @@
 #include "modules/ordenes/models/productos_busqueda_model.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/utils/text_fold.h"
 
 ProductosBusquedaModel::ProductosBusquedaModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -23,7 +24,7 @@ QVariant ProductosBusquedaModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Producto &p = productoEn(index.row());
-    const QString precio = QStringLiteral("$") + QString::number(p.precioVenta, 'f', 2);
+    const QString precio = textoMoneda(p.precioVenta);
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
+#include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
@@ -18,6 +19,7 @@
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/models/cliente.h"
 #include "shared/models/orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -128,13 +130,6 @@ void linea(QVBoxLayout *col, QWidget *parent)
     col->addWidget(l);
 }
 
-QString simboloMoneda()
-{
-    const auto &taller = AppProviders::current().configuracion().tallerConfig();
-    return taller && taller->simboloMoneda && !taller->simboloMoneda->isEmpty() ? *taller->simboloMoneda
-                                                                                : QStringLiteral("$");
-}
-
 } // namespace
 
 OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
@@ -177,6 +172,7 @@ void OrdenDetallePage::_buildUi()
     col->addWidget(m_barra);
 
     m_estados = new ContentStates(this);
+    m_estados->setRetryLabel(QStringLiteral("Actualizar"), QStringLiteral("refresh"));
     connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::recargar);
     auto *scroll = new PlainScrollArea(m_estados);
     auto *lienzo = new QWidget(scroll);
@@ -296,7 +292,8 @@ void OrdenDetallePage::_construirContenido()
         SectionCard *c = tarjeta(QStringLiteral("info_outline"), kAzul, QStringLiteral("INFORMACIÓN BÁSICA"), p);
         auto *cl = c->contentLayout();
         cl->addWidget(texto(QStringLiteral("Cliente"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-        cl->addWidget(texto(valor(o, "cliente_nombre"), TextRole::TitleSmall, c));
+        cl->addWidget(texto(Cliente::nombreCompleto(valor(o, "cliente_nombre"), valor(o, "cliente_apellido")),
+                            TextRole::TitleSmall, c));
         cl->addWidget(texto(QStringLiteral("☎ ") + valor(o, "cliente_telefono"), TextRole::BodySmall, c));
         if (const auto email = opcional(o, "cliente_email"))
             cl->addWidget(texto(QStringLiteral("✉ ") + *email, TextRole::BodySmall, c));
@@ -551,9 +548,9 @@ void OrdenDetallePage::_actualizarCifras()
         impuesto = m.impuesto;
         total = m.total;
         if (m_lineaImpuesto)
-            m_lineaImpuesto->setText(QStringLiteral("Impuesto %1%: $%2  ·  Total: $%3")
-                                         .arg(QString::number(m_impuesto.tasa, 'f', 0),
-                                              QString::number(impuesto, 'f', 2), QString::number(total, 'f', 2)));
+            m_lineaImpuesto->setText(
+                QStringLiteral("Impuesto %1%: %2  ·  Total: %3")
+                    .arg(QString::number(m_impuesto.tasa, 'f', 0), textoMoneda(impuesto), textoMoneda(total)));
     } else {
         manoObra = numero(o, "costo_mano_obra");
         repuestos = numero(o, "costo_repuestos");
@@ -564,34 +561,33 @@ void OrdenDetallePage::_actualizarCifras()
     // The card keeps its caption (the first item) and is refilled below it.
     QVBoxLayout *cl = m_costos->contentLayout();
     clearLayout(cl, 1);
-    const QString simbolo = simboloMoneda();
+    const FormatoMoneda moneda = FormatoMoneda::actual();
     auto *cuerpo = new QWidget(m_costos);
     auto *col = new QVBoxLayout(cuerpo);
     col->setContentsMargins(0, 0, 0, 0);
     auto *w1 = new QWidget(cuerpo);
     auto *gg1 = new QGridLayout(w1);
     gg1->setContentsMargins(0, 0, 0, 0);
-    filaMonto(gg1, QStringLiteral("Mano de obra"), OrdenVista::moneda(manoObra, simbolo));
-    filaMonto(gg1, QStringLiteral("Repuestos"), OrdenVista::moneda(repuestos, simbolo));
+    filaMonto(gg1, QStringLiteral("Mano de obra"), moneda.formatear(manoObra));
+    filaMonto(gg1, QStringLiteral("Repuestos"), moneda.formatear(repuestos));
     col->addWidget(w1);
     linea(col, cuerpo);
     if (descuento > 0 || impuesto > 0) {
         auto *w2 = new QWidget(cuerpo);
         auto *gg2 = new QGridLayout(w2);
         gg2->setContentsMargins(0, 0, 0, 0);
-        filaMonto(gg2, QStringLiteral("SUBTOTAL"), OrdenVista::moneda(manoObra + repuestos, simbolo));
+        filaMonto(gg2, QStringLiteral("SUBTOTAL"), moneda.formatear(manoObra + repuestos));
         if (descuento > 0)
-            filaMonto(gg2, QStringLiteral("Descuento"), QStringLiteral("- ") + OrdenVista::moneda(descuento, simbolo),
-                      QColor(0x10B981));
+            filaMonto(gg2, QStringLiteral("Descuento"), moneda.formatear(-descuento), QColor(0x10B981));
         if (impuesto > 0)
-            filaMonto(gg2, QStringLiteral("Impuesto"), OrdenVista::moneda(impuesto, simbolo));
+            filaMonto(gg2, QStringLiteral("Impuesto"), moneda.formatear(impuesto));
         col->addWidget(w2);
         linea(col, cuerpo);
     }
     auto *w3 = new QWidget(cuerpo);
     auto *gg3 = new QGridLayout(w3);
     gg3->setContentsMargins(0, 0, 0, 0);
-    filaMonto(gg3, QStringLiteral("TOTAL"), OrdenVista::moneda(total, simbolo), QColor(), TextRole::TitleLarge);
+    filaMonto(gg3, QStringLiteral("TOTAL"), moneda.formatear(total), QColor(), TextRole::TitleLarge);
     w3->setObjectName(QStringLiteral("filaTotal"));
     col->addWidget(w3);
     cl->addWidget(cuerpo);
@@ -701,7 +697,8 @@ bool OrdenDetallePage::confirmarCambioEstado(const QString &destino)
     }
     QPointer<OrdenDetallePage> yo(this);
     if (!ConfirmDialog::ask(this, QStringLiteral("¿Confirmar cambio de estado?"),
-                            OrdenEstadoService::textoConfirmacion(guardado, destino), QStringLiteral("Confirmar")))
+                            OrdenEstadoService::textoConfirmacion(guardado, destino), QStringLiteral("Confirmar"),
+                            QStringLiteral("Cancelar"), ButtonVariant::Accent))
         return false;
     if (!yo)
         return false;

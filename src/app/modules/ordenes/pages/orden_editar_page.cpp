@@ -2,6 +2,7 @@
 
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
+#include "core/regional/formato_moneda.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/services/orden_estado_service.h"
@@ -34,7 +35,7 @@ QLabel *texto(const QString &t, TextRole rol, QWidget *parent)
 
 QString dinero(double monto)
 {
-    return QStringLiteral("$") + QString::number(monto, 'f', 2);
+    return textoMoneda(monto);
 }
 
 } // namespace

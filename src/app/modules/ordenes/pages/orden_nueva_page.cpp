@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_router.h"
+#include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
@@ -94,9 +95,9 @@ void fijarTexto(QLabel *l, const QString &texto)
     l->setAccessibleName(texto);
 }
 
-QString dinero(double v)
+QString dinero(double monto)
 {
-    return QStringLiteral("$") + QString::number(v, 'f', 2);
+    return textoMoneda(monto);
 }
 
 // A colour the Part fixes for a value, in the shade that reads on the form's surfaces.

@@ -118,7 +118,8 @@ AccionPrimaria accionPrimaria(const QString &estadoGuardado)
 
 QString textoConfirmacion(const QString &desde, const QString &hacia)
 {
-    return QStringLiteral("de \"%1\" a \"%2\"?").arg(EstadoOrden::nombrePara(desde), EstadoOrden::nombrePara(hacia));
+    return QStringLiteral("¿Cambiar el estado de la orden de \"%1\" a \"%2\"?")
+        .arg(EstadoOrden::nombrePara(desde), EstadoOrden::nombrePara(hacia));
 }
 
 void cambiarEstado(qint64 ordenId, const QString &destino)

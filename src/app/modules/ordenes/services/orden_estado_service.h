@@ -30,7 +30,7 @@ struct AccionPrimaria {
 };
 AccionPrimaria accionPrimaria(const QString &estadoGuardado);
 
-// The confirmation text: de "Recepción" a "Suspendido"?
+// The confirmation question: ¿Cambiar el estado de la orden de "Recepción" a "Suspendido"?
 QString textoConfirmacion(const QString &desde, const QString &hacia);
 
 // Moves the order from the state stored now to `destino`, with its history row naming the

@@ -174,7 +174,7 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
 
 void ClienteIdField::_onTextoEditado(const QString &texto)
 {
-    if (m_elegido && texto == m_elegido->nombre)
+    if (m_elegido && texto == m_elegido->nombreCompleto())
         return;
     if (m_elegido) {
         m_elegido.reset();
@@ -218,7 +218,7 @@ void ClienteIdField::_seleccionarCliente(const Cliente &cliente)
     m_elegido = cliente;
     _mostrarLista(false);
     m_modelo->setClientes({});
-    m_busqueda->setText(m_elegido->nombre);
+    m_busqueda->setText(m_elegido->nombreCompleto());
     m_busqueda->lineEdit()->clearFocus();
     _actualizar();
     emit clienteCambiado(m_elegido);
@@ -266,7 +266,7 @@ void ClienteIdField::_llenarTarjeta()
     m_cabeceraTarjeta->setSubtitle(AppLocalizations::of().client() + QStringLiteral(" #") +
                                    QString::number(c.id.value_or(0)));
     m_filas->clear();
-    m_filas->addRow(QStringLiteral("Nombre"), c.nombre);
+    m_filas->addRow(QStringLiteral("Nombre"), c.nombreCompleto());
     m_filas->addRow(QStringLiteral("Teléfono"),
                     c.telefono && !c.telefono->isEmpty() ? *c.telefono : QStringLiteral("No registrado"));
     if (c.email && !c.email->isEmpty())

@@ -1,5 +1,7 @@
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 
+#include "core/regional/formato_moneda.h"
+
 LineaRepuesto LineaRepuesto::fromMap(const QVariantMap &fila)
 {
     LineaRepuesto l;
@@ -40,10 +42,10 @@ int RepuestosOrdenModel::rowCount(const QModelIndex &parent) const
 
 QString RepuestosOrdenModel::textoLinea(const LineaRepuesto &l)
 {
-    return QStringLiteral("%1x %2%3  $%4")
+    return QStringLiteral("%1x %2%3  %4")
         .arg(l.cantidad)
         .arg(l.nombre, l.externo ? QStringLiteral(" (externo)") : QString())
-        .arg(QString::number(l.subtotal(), 'f', 2));
+        .arg(textoMoneda(l.subtotal()));
 }
 
 QVariant RepuestosOrdenModel::data(const QModelIndex &index, int role) const

@@ -1,5 +1,7 @@
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 
+#include "core/regional/formato_moneda.h"
+
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
@@ -80,7 +82,7 @@ public:
                                                                            p->device()->devicePixelRatioF()));
             derecha = zb.left() - 8;
         }
-        const QString monto = QStringLiteral("$") + QString::number(l.subtotal(), 'f', 2);
+        const QString monto = textoMoneda(l.subtotal());
         const QFontMetrics fmB(f);
         const int anchoMonto = fmB.horizontalAdvance(monto);
         p->setPen(texto);
@@ -115,7 +117,7 @@ public:
         p->setFont(fp);
         p->setPen(apagado);
         p->drawText(QRect(izq, filaNombre.bottom() + 2, anchoNombre, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                    QStringLiteral("$") + QString::number(l.precioUnitario, 'f', 2) + QStringLiteral(" c/u"));
+                    textoMoneda(l.precioUnitario) + QStringLiteral(" c/u"));
         p->restore();
     }
 
@@ -240,9 +242,9 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
         emit descuentoAjustado(*descuento);
     cargar();
     if (descuento)
-        MessageBar::warning(this, QStringLiteral("✅ Repuesto eliminado. El descuento bajó a $%1, el nuevo subtotal, "
+        MessageBar::warning(this, QStringLiteral("✅ Repuesto eliminado. El descuento bajó a %1, el nuevo subtotal, "
                                                  "para que el total no quede negativo")
-                                      .arg(QString::number(*descuento, 'f', 2)));
+                                      .arg(textoMoneda(*descuento)));
     else
         MessageBar::success(this, QStringLiteral("✅ Repuesto eliminado"));
     return true;

@@ -1,6 +1,7 @@
 #include "modules/reportes/pages/reportes_page.h"
 
 #include "core/navigation/app_providers.h"
+#include "core/regional/formato_moneda.h"
 #include "core/theme/quorv_theme.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/filtro_fechas.h"
@@ -9,6 +10,7 @@
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 #include "modules/reportes/widgets/ordenes_timeline_chart.h"
+#include "shared/models/estado_orden.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/form_dialog.h"
@@ -49,22 +51,8 @@ QLabel *encabezado(const QString &texto, QWidget *parent)
 
 ReportesPage::EstadoVista ReportesPage::vistaEstado(const QString &clave)
 {
-    if (clave == QLatin1String("recepcion"))
-        return {QStringLiteral("Recepción"), QStringLiteral("inbox"), kAzul};
-    if (clave == QLatin1String("en_proceso"))
-        return {QStringLiteral("En Proceso"), QStringLiteral("build"), kNaranja};
-    if (clave == QLatin1String("suspendido"))
-        return {QStringLiteral("Suspendido"), QStringLiteral("pause_circle_outline"), kRojo};
-    if (clave == QLatin1String("listo"))
-        return {QStringLiteral("Listo"), QStringLiteral("check_circle_outline"), kVerde};
-    if (clave == QLatin1String("entregado"))
-        return {QStringLiteral("Entregado"), QStringLiteral("done_all"), kMorado};
-    return {clave, QStringLiteral("label_outline"), kGris};
-}
-
-QString ReportesPage::montoEntero(double monto)
-{
-    return QLatin1Char('$') + QString::number(std::llround(monto));
+    const EstadoOrden e = EstadoOrden::de(clave);
+    return {e.nombre, e.icono, e.color};
 }
 
 ReportesPage::ReportesPage(QWidget *parent)
@@ -184,7 +172,7 @@ void ReportesPage::_actualizar()
     m_tarjetas.at(0)->setValue(QString::number(r.totalOrdenes));
     m_tarjetas.at(1)->setValue(QString::number(r.ordenesAbiertas));
     m_tarjetas.at(2)->setValue(QString::number(r.ordenesCerradas));
-    m_tarjetas.at(3)->setValue(montoEntero(r.ingresosEstimados));
+    m_tarjetas.at(3)->setValue(textoMoneda(r.ingresosEstimados));
     m_filtro->setFechas(m_reportes.fechaInicio(), m_reportes.fechaFin());
     _mostrarFilas();
     m_estados->showContent();

@@ -28,7 +28,7 @@ public:
 
     void recargar() override;
 
-    // The per-state row's name, icon and colour ("Recepción", inbox, blue; any other key: itself,
+    // The per-state row's name, icon and colour, from the order-state table (any other key: itself,
     // a tag, grey).
     struct EstadoVista {
         QString nombre;
@@ -36,8 +36,6 @@ public:
         QColor color;
     };
     static EstadoVista vistaEstado(const QString &clave);
-    // "$" and the amount rounded to whole units, no grouping: 1234.4 → "$1234".
-    static QString montoEntero(double monto);
 
     // Opens a chart over the page, or the orange "No hay datos suficientes…" bar when its data
     // set is absent or empty.

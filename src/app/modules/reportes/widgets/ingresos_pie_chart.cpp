@@ -1,7 +1,8 @@
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/reportes/pages/reportes_page.h"
+#include "shared/models/estado_orden.h"
 #include "shared/widgets/elided_label.h"
 
 #include <QChart>
@@ -43,10 +44,6 @@ private:
 
 } // namespace
 
-const QList<QColor> IngresosPieChart::kPaleta = {QColor(0x21, 0x96, 0xF3), QColor(0xFF, 0x98, 0x00),
-                                                 QColor(0x4C, 0xAF, 0x50), QColor(0x9C, 0x27, 0xB0),
-                                                 QColor(0xF4, 0x43, 0x36), QColor(0x00, 0x96, 0x88)};
-
 IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos, QWidget *parent)
     : GraficaReporte(parent), m_datos(datos)
 {
@@ -61,7 +58,7 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
         const double monto = m_datos.at(i).second;
         const double parte = total > 0 ? monto / total * 100.0 : 0.0;
         auto *slice = m_serie->append(QString::number(parte, 'f', 1) + QLatin1Char('%'), monto);
-        slice->setColor(kPaleta.at(i % kPaleta.size()));
+        slice->setColor(EstadoOrden::de(m_datos.at(i).first).color);
         slice->setPen(QPen(palette().color(QPalette::Window), 2));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelInsideNormal);
@@ -89,13 +86,16 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
     for (int i = 0; i < m_datos.size(); ++i) {
         auto *linea = new QHBoxLayout;
         linea->setSpacing(8);
-        linea->addWidget(new Punto(kPaleta.at(i % kPaleta.size()), m_leyenda), 0, Qt::AlignTop);
+        const EstadoOrden estado = EstadoOrden::de(m_datos.at(i).first);
+        linea->addWidget(new Punto(estado.color, m_leyenda), 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto *clave = new ElidedLabel(m_datos.at(i).first, m_leyenda);
+        auto *clave = new ElidedLabel(estado.nombre, m_leyenda);
         QuorvTheme::setTextStyle(clave, TextRole::LabelLarge);
         textos->addWidget(clave);
-        auto *monto = new QLabel(ReportesPage::montoEntero(m_datos.at(i).second), m_leyenda);
+        // The amount is never cut: it wraps under itself when the legend is narrow.
+        auto *monto = new QLabel(textoMoneda(m_datos.at(i).second), m_leyenda);
+        monto->setWordWrap(true);
         QuorvTheme::setTextStyle(monto, TextRole::BodySmall);
         QuorvTheme::setTone(monto, QStringLiteral("muted"));
         textos->addWidget(monto);
@@ -141,14 +141,14 @@ void IngresosPieChart::setIndiceActivo(int indice)
 
 QString IngresosPieChart::textoBadge() const
 {
-    return m_indice >= 0 ? ReportesPage::montoEntero(m_datos.at(m_indice).second) : QString();
+    return m_indice >= 0 ? textoMoneda(m_datos.at(m_indice).second) : QString();
 }
 
 QStringList IngresosPieChart::textosLeyenda() const
 {
     QStringList out;
     for (const auto &d : m_datos)
-        out << d.first + QLatin1Char('\n') + ReportesPage::montoEntero(d.second);
+        out << EstadoOrden::nombrePara(d.first) + QLatin1Char('\n') + textoMoneda(d.second);
     return out;
 }
 

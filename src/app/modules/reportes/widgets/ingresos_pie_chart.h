@@ -7,24 +7,22 @@ class QGraphicsSimpleTextItem;
 class QGraphicsPathItem;
 class QPieSeries;
 
-// The income per state as a ring: one slice per state in the order of the map, coloured by
-// position (blue, orange, green, purple, red, teal), titled with its share of the total with one
-// decimal; the legend beside it lists each state with "$" and its amount. The slice under the
+// The income per state as a ring: one slice per state in the order of the map, in the state's
+// colour, titled with its share of the total with one decimal; the legend beside it lists each
+// state by name with its amount. The slice under the
 // pointer stands out of the ring with a badge of its amount; leaving the chart clears it.
 class IngresosPieChart : public GraficaReporte {
     Q_OBJECT
 public:
-    static const QList<QColor> kPaleta;
-
     explicit IngresosPieChart(const ReportesProvider::MontoPorEstado &datos, QWidget *parent = nullptr);
 
     QPieSeries *serie() const { return m_serie; }
     // The slice under the pointer, -1 when none.
     int indiceActivo() const { return m_indice; }
     void setIndiceActivo(int indice);
-    // "$300" while a slice is active; empty otherwise.
+    // The active slice's amount ("$300.00"); empty while none is active.
     QString textoBadge() const;
-    // The legend's lines, "<key>\n$<amount>" each.
+    // The legend's lines, "<state name>\n<amount>" each.
     QStringList textosLeyenda() const;
 
 protected:

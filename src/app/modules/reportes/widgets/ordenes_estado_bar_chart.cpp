@@ -1,5 +1,7 @@
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 
+#include "shared/models/estado_orden.h"
+
 #include <QBarCategoryAxis>
 #include <QBarSet>
 #include <QChart>
@@ -9,10 +11,6 @@
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
-
-const QList<QColor> OrdenesEstadoBarChart::kPaleta = {QColor(0xFF, 0x98, 0x00), QColor(0x21, 0x96, 0xF3),
-                                                      QColor(0x4C, 0xAF, 0x50), QColor(0x9C, 0x27, 0xB0),
-                                                      QColor(0xF4, 0x43, 0x36), QColor(0x00, 0x96, 0x88)};
 
 OrdenesEstadoBarChart::OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEstado &datos, QWidget *parent)
     : GraficaReporte(parent), m_datos(datos)
@@ -25,12 +23,12 @@ OrdenesEstadoBarChart::OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEs
     QStringList claves;
     int maximo = 0;
     for (int i = 0; i < m_datos.size(); ++i) {
-        claves << m_datos.at(i).first;
+        claves << EstadoOrden::nombrePara(m_datos.at(i).first);
         maximo = std::max(maximo, m_datos.at(i).second);
         auto *set = new QBarSet(m_datos.at(i).first);
         for (int j = 0; j < m_datos.size(); ++j)
             *set << (j == i ? m_datos.at(i).second : 0);
-        const QColor color = kPaleta.at(i % kPaleta.size());
+        const QColor color = this->color(i);
         QColor base = color;
         base.setAlphaF(0.7);
         QLinearGradient degradado(0, 1, 0, 0);
@@ -76,12 +74,12 @@ int OrdenesEstadoBarChart::valor(int i) const
 
 QColor OrdenesEstadoBarChart::color(int i) const
 {
-    return kPaleta.at(i % kPaleta.size());
+    return i >= 0 && i < m_datos.size() ? EstadoOrden::de(m_datos.at(i).first).color : EstadoOrden::colorOtro();
 }
 
 QString OrdenesEstadoBarChart::textoTooltip(int i) const
 {
     if (i < 0 || i >= m_datos.size())
         return QString();
-    return m_datos.at(i).first + QLatin1Char('\n') + QString::number(m_datos.at(i).second);
+    return EstadoOrden::nombrePara(m_datos.at(i).first) + QLatin1Char('\n') + QString::number(m_datos.at(i).second);
 }

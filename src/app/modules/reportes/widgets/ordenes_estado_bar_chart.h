@@ -6,14 +6,12 @@
 class QBarCategoryAxis;
 class QValueAxis;
 
-// One bar per state, in the order of the map, coloured by position (orange, blue, green, purple,
-// red, teal, then again), with the state key under it read upwards and a tooltip of the key and
-// the count on hover. The value axis runs from 0 to 1.2 × the largest count.
+// One bar per state, in the order of the map, in the state's colour, with the state's name under
+// it read upwards and a tooltip of the name and the count on hover. The value axis runs from 0 to 1.2 × the largest
+// count.
 class OrdenesEstadoBarChart : public GraficaReporte {
     Q_OBJECT
 public:
-    static const QList<QColor> kPaleta;
-
     explicit OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEstado &datos, QWidget *parent = nullptr);
 
     QBarCategoryAxis *ejeEstados() const { return m_ejeX; }

@@ -1,7 +1,7 @@
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/theme/quorv_theme.h"
-#include "modules/reportes/pages/reportes_page.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -162,8 +162,7 @@ QString OrdenesMensualesChart::textoTooltip(int i) const
         return QString();
     const auto &p = m_datos.at(i);
     return p.label + QLatin1Char('\n') + QString::number(p.cantidad) +
-           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) +
-           ReportesPage::montoEntero(p.ingresos);
+           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) + textoMoneda(p.ingresos);
 }
 
 void OrdenesMensualesChart::leaveEvent(QEvent *event)
