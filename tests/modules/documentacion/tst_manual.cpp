@@ -474,7 +474,7 @@ private slots:
                                        "¿Puedo usar emojis en los estados personalizados?"});
         QTest::newRow("pagos") << T::Pagos
                                << s({"Configurá métodos de cobro, moneda, impuestos y políticas de pago del taller.",
-                                     "Débito o crédito — guarda número de cupón", "Ejemplo con IVA 22% activo:", "$1.220",
+                                     "Ejemplo con IVA 22% activo:", "$1.220",
                                      "Con impuesto desactivado → Total: $1.000",
                                      "Solo activo si \"Requiere anticipo\" está ON",
                                      "Definí si cobrás anticipo — evita malentendidos con los clientes"});
@@ -507,15 +507,15 @@ private slots:
                   "Un mensaje verde te muestra la ruta exacta donde quedó guardado"});
         QTest::newRow("reportes") << T::Reportes
                                   << s({"Métricas y gráficas para analizar el rendimiento de tu taller.",
-                                        "Suma costo_total de listo + entregado", "❌ No (siempre actual)",
+                                        "Suma costo_total de listo + entregado",
                                         "✅ Respeta filtro", "⚠️ Ignora filtro",
                                         "Resumen: ¿qué respeta el filtro de fechas?",
-                                        "❌ Stock Crítico — siempre estado actual del inventario", "Órdenes trabadas"});
+                                        "Órdenes trabadas"});
         QTest::newRow("impresoras") << T::Impresoras
                                     << s({"Marcas y modelos compatibles (A4):", "Marcas y modelos compatibles (Térmicas 80mm):",
                                           "• Cualquier térmica 80mm con driver ESC/POS", "Comparación A4 vs Térmica 80mm",
                                           "*El papel térmico puede decolorarse con el tiempo o el calor. Guardá copias importantes escaneadas.",
-                                          "Proceso de selección", "⚠️ Térmicas 58mm:", "El código QR no escanea"});
+                                          "Proceso de selección", "⚠️ Térmicas 58mm:"});
         QTest::newRow("scanners") << T::Scanners
                                   << s({"Compatible con cualquier scanner USB estándar. Sin drivers, sin configuración.",
                                         "El scanner envía ENTER", "Solo si el SO lo trata como teclado HID",
@@ -567,6 +567,46 @@ private slots:
         fila("seeded defaults", T::Usuarios, "Encargado (por defecto)", "Técnico / Atención / Gerente (por defecto)");
         fila("side bar has Manual", T::Navegacion, "Reportes → Manual → Configuración",
              "Reportes → Configuración");
+        // Workshop data, countries and the fiscal field.
+        fila("receipts show today's workshop", T::Taller, "muestra los datos del taller de hoy",
+             "Las órdenes guardan una copia");
+        fila("thirteen countries offered", T::Taller, "Hay 13 países disponibles", "🇺🇸 Estados Unidos");
+        fila("no Canada either", T::Taller, "🇻🇪 Venezuela", "Canadá");
+        fila("fiscal field for five countries", T::Taller, "aparece solo para los países cuyo identificador guarda",
+             "se imprime en los comprobantes");
+        // Payments live in the settings only.
+        fila("no payment on an order", T::Pagos, "las órdenes no registran pagos", "al registrar un pago");
+        fila("methods as seeded", T::Pagos, "Pago en efectivo al momento de la entrega", "guarda número de cupón");
+        fila("notes not printed", T::Pagos, "los recibos no lo imprimen", "queda disponible para los recibos");
+        fila("policies not printed", T::Pagos, "los recibos no las imprimen", "puede aparecer en recibos");
+        fila("reports keep their symbol", T::Pagos, "La página de Reportes muestra sus montos con el signo $",
+             "todas las órdenes, recibos y reportes");
+        fila("currency code typed in capitals", T::Pagos, "el campo no acepta minúsculas",
+             "se guarda en mayúsculas automáticamente");
+        // Users.
+        fila("role change replaces rights", T::Usuarios, "los permisos granulares que le habías dado se reemplazan",
+             "respeta los permisos granulares");
+        fila("names unique among active users", T::Usuarios, "Único entre los usuarios activos", "Único en el sistema");
+        // Equipment types and order states.
+        fila("seeded types", T::ConfigOrdenes, "Computadora, Celular, Tablet y Otros", "no trae categorías fijas");
+        fila("no capitalising", T::ConfigOrdenes, "Se guarda tal como lo escribís", "auto-capitaliza");
+        fila("renaming keeps orders", T::ConfigOrdenes, "conservan el tipo con el nombre que tenía",
+             "se actualizan automáticamente");
+        fila("custom states off the board", T::ConfigOrdenes, "el tablero Kanban muestra solo los 5 estados base",
+             "se insertan entre los estados base");
+        fila("no emoji field", T::ConfigOrdenes, "No hay un campo para eso", "Emoji/Ícono");
+        fila("charts count base states", T::Reportes, "Incluye los 5 estados base", "base y personalizados");
+        // Reports, receipts, profile, automatic backups.
+        fila("Desde alone up to today", T::Reportes, "desde esa fecha hasta hoy", "desde esa fecha en adelante");
+        fila("no critical stock in reports", T::Reportes, "Los reportes no muestran el stock", "Stock Crítico");
+        fila("Code 128 on receipts", T::Impresoras, "código de barras (Code 128)", "código QR");
+        fila("paper chosen in the print menu", T::Impresoras, "\"FORMATO DE PAPEL\"", "dos botones arriba, A4 y 80mm");
+        fila("avatar only on the profile", T::MiPerfil, "la barra lateral y la lista de usuarios no lo muestran",
+             "se muestra en la barra lateral");
+        fila("Linux default folder", T::BackupsAutomaticos, "/home/[usuario]/Documents/Quorvex/Backups",
+             "Documentos/Quorvex/Backups");
+        fila("status boxes as shown", T::BackupsAutomaticos, "\"Próximo backup automático\", dice cuándo toca",
+             "cantidad máxima de backups, la fecha");
     }
     // Where the program differs from the first draft of a text, the page says what it does.
     void afirmacionesCorregidas()
