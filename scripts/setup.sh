@@ -20,6 +20,8 @@ packages=(
   # minizip's headers include zlib.h, which its -dev package does not pull in
   zlib1g-dev
   libbenchmark-dev
+  # Qt's own Spanish texts (file and print dialogs, standard buttons), loaded at start
+  qt6-translations-l10n
   # fonts the program and its PDFs use
   fonts-inter fonts-roboto fonts-roboto-unhinted fonts-material-design-icons-iconfont
   # the emoji some settings texts begin with ("📱 Tipos de Equipo"), as Windows shows them

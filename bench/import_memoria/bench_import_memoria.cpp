@@ -6,7 +6,8 @@
 // directory): realistic ones (50 000 customers as CSV and XLSX, 20 000 products as XLSX) and the
 // hostile ones that once took gigabytes (a million-row CSV of 26 MB, a 32 MB CSV, an XLSX of
 // 100 KB that unpacks into 6 million tiny shared strings, a small XLSX of 1 000 customers with
-// names of a megabyte). Each import then runs in a child process of its own, into an empty database, and reports the
+// names of a megabyte, an XLSX of some 60 KB whose sheet nests 20 million elements in 60 MB of XML).
+// Each import then runs in a child process of its own, into an empty database, and reports the
 // growth of its peak resident size over the size it had before reading the file, beside the file's decoded size (a
 // CSV's bytes; the unpacked sheet and shared strings of an XLSX).
 #include "core/database/sqlite_service.h"
@@ -48,6 +49,8 @@ const Caso kCasos[] = {
     {"csv_32mb", "grande_32mb.csv", false},
     {"xlsx_textos_diminutos", "textos_diminutos.xlsx", false},
     {"xlsx_nombres_de_1mb", "nombres_de_1mb.xlsx", false},
+    {"xlsx_xml_anidado", "xml_anidado.xlsx", false},
+    {"xlsx_xml_anidado_prod", "xml_anidado.xlsx", true},
 };
 
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -201,6 +204,12 @@ void escribirArchivos(const QDir &dir)
             dir.filePath("nombres_de_1mb.xlsx"),
             "<si><t>" + QByteArray(1024 * 1024, 'A') + "</t></si><si><t>Nombre</t></si><si><t>Celular</t></si>", filas);
     }
+    if (falta("xml_anidado.xlsx")) {
+        // "<a>" twenty million times inside a cell: 60 MB of XML that deflate to about 60 KB.
+        escribirXlsxAMano(dir.filePath("xml_anidado.xlsx"), "<si><t>Nombre</t></si>",
+                          R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2"><v>)" +
+                              QByteArray("<a>").repeated(20'000'000));
+    }
 }
 
 // A CSV's size; the unpacked size of the sheet and shared strings of an XLSX.
@@ -284,8 +293,10 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
     const qint64 crecimiento = std::max<qint64>(0, estadoKb("VmHWM") - antes) * 1024;
     std::printf("%lld %lld %s\n", static_cast<long long>(crecimiento), static_cast<long long>(ms),
                 qPrintable(resultado.left(100)));
-    AuthService::instance().logout();
+    std::fflush(stdout);
+    // Only a signed-in administrator may reset the database.
     SQLiteService::factoryReset();
+    AuthService::instance().logout();
     return 0;
 }
 

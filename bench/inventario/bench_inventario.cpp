@@ -150,7 +150,7 @@ void BM_ExportarCsv(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosCSVSync(out))
+        if (!Svc::exportarProductosCSVSync(out).ruta)
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -161,7 +161,7 @@ void BM_ExportarXlsx(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosXLSXSync(out))
+        if (!Svc::exportarProductosXLSXSync(out).ruta)
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }

@@ -1,7 +1,12 @@
 #include "l10n/app_localizations.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QHash>
+#include <QLibraryInfo>
 #include <QLocale>
+#include <QPointer>
+#include <QTranslator>
 
 #include <iterator>
 
@@ -228,6 +233,33 @@ const AppLocalizations &AppLocalizations::of()
 void AppLocalizations::setCurrentLocale(const AppLocale &locale)
 {
     currentTable() = lookup(locale);
+}
+
+bool AppLocalizations::installToolkitTranslations(const AppLocale &locale)
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    static QPointer<QTranslator> installed;
+    if (installed) {
+        QCoreApplication::removeTranslator(installed);
+        delete installed.data();
+    }
+    auto *translator = new QTranslator(app);
+    // "qt_es.qm" is the catalogue of the toolkit's modules (base, help, ...); the regional file
+    // ("qt_es_UY.qm") is taken when one exists.
+    const QLocale qtLocale(locale.name());
+    const QStringList folders = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
+                                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+    for (const QString &folder : folders) {
+        if (translator->load(qtLocale, QStringLiteral("qt"), QStringLiteral("_"), folder)) {
+            QCoreApplication::installTranslator(translator);
+            installed = translator;
+            return true;
+        }
+    }
+    delete translator;
+    return false;
 }
 
 QString AppLocalizations::value(Key key) const

@@ -50,6 +50,12 @@ public:
     static const AppLocalizations &of();
     static void setCurrentLocale(const AppLocale &locale);
 
+    // Puts the toolkit's own Spanish texts in force for `locale` (its file, print and colour
+    // dialogs, its standard buttons and context menus), read from "translations" beside the
+    // program (an installed program) or from Qt's translations folder. Replaces what an earlier
+    // call installed; answers whether the translations were found.
+    static bool installToolkitTranslations(const AppLocale &locale);
+
     // The locale whose texts this table answers ("es" for the base table).
     AppLocale locale() const
     {

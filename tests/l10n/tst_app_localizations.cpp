@@ -16,6 +16,8 @@ private slots:
     void argumentIsInsertedVerbatim();
     void lookupByName();
     void currentTableFollowsSetLocale();
+    void toolkitSpeaksSpanish_data();
+    void toolkitSpeaksSpanish();
 };
 
 void TstAppLocalizations::tableHasEveryKeyOnce()
@@ -196,6 +198,24 @@ void TstAppLocalizations::currentTableFollowsSetLocale()
     QCOMPARE(AppLocalizations::of().mustSelectClient(), QStringLiteral("Debés seleccionar un cliente"));
     AppLocalizations::setCurrentLocale({QStringLiteral("es"), QStringLiteral("CL")});
     QCOMPARE(AppLocalizations::of().mustSelectClient(), QStringLiteral("Debe seleccionar un cliente"));
+}
+
+void TstAppLocalizations::toolkitSpeaksSpanish_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const AppLocale &l : AppLocalizations::supportedLocales())
+        QTest::newRow(qPrintable(l.name())) << l.name();
+}
+
+void TstAppLocalizations::toolkitSpeaksSpanish()
+{
+    // Qt's own dialogs and buttons (a file dialog's "Look in:", a standard "Cancel") in Spanish,
+    // whichever regional table is in force; installing again replaces the earlier translator.
+    QFETCH(QString, locale);
+    QVERIFY(AppLocalizations::installToolkitTranslations(AppLocale::fromTag(locale)));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancelar"));
+    QCOMPARE(QCoreApplication::translate("QFileDialog", "Look in:"), QStringLiteral("Ver en:"));
+    QCOMPARE(QCoreApplication::translate("QPrintDialog", "Print"), QStringLiteral("Imprimir"));
 }
 
 QTEST_GUILESS_MAIN(TstAppLocalizations)

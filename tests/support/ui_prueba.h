@@ -12,6 +12,7 @@
 #include <QList>
 #include <QListView>
 #include <QStringList>
+#include <QWheelEvent>
 #include <QtTest>
 
 // Types `texto` into `editor` key by key, as a keyboard would (also letters beyond ASCII, which
@@ -31,6 +32,16 @@ inline void teclear(QWidget *editor, const QString &texto)
             QCoreApplication::sendEvent(editor, &release);
         }
     }
+}
+
+// Turns the mouse wheel `muescas` notches over the middle of `w` (negative: towards the user, as
+// when scrolling down a page), as the window system delivers it.
+inline void girarRueda(QWidget *w, int muescas)
+{
+    const QPointF centro = QRectF(w->rect()).center();
+    QWheelEvent rueda(centro, w->mapToGlobal(centro), QPoint(), QPoint(0, 120 * muescas), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QCoreApplication::sendEvent(w, &rueda);
 }
 
 // The rectangle of row `fila` once the view has laid its items out.

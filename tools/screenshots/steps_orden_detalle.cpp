@@ -9,6 +9,9 @@
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/widgets/repuestos_orden_model.h"
+#include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/widgets/text_field.h"
 #include "shared/widgets/confirm_dialog.h"
 
 #include <QScrollArea>
@@ -130,6 +133,32 @@ void pasos(QList<Step> &s)
          },
          sinDatos},
         {QStringLiteral("orden-confirmar-estado"), kAdmin, confirmacion},
+        // A removed part leaves the discount above the subtotal: it comes down, and the bar says so.
+        {QStringLiteral("orden-detalle-descuento-rebajado"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             conDatos();
+             SQLiteService::database().update(QStringLiteral("ordenes"), {{QStringLiteral("descuento"), 2500.0}},
+                                               QStringLiteral("id = 2"));
+             detalle(2, true, true)(app);
+             auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+             if (page->repuestos()->modelo()->rowCount() < 2)
+                 fail(QStringLiteral("the order has fewer than two part lines"));
+             page->repuestos()->eliminar(page->repuestos()->modelo()->lineas().last().id);
+             wait(200);
+             return nullptr;
+         },
+         sinDatos},
+        {QStringLiteral("orden-detalle-montos-invalidos"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             conDatos();
+             detalle(2, true, true)(app);
+             auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+             page->campoManoObra()->setText(QStringLiteral("-1"));
+             page->campoDescuento()->setText(QStringLiteral("inf"));
+             page->guardarCambios();
+             return nullptr;
+         },
+         sinDatos},
         {QStringLiteral("orden-editar"), kAdmin,
          [](QuorvexApp &app) {
              conDatos();

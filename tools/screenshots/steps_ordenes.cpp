@@ -21,6 +21,7 @@
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/text_field.h"
 
 #include <QCheckBox>
@@ -224,6 +225,26 @@ void pasos(QList<Step> &s)
              page->campoDescuento()->setText(QStringLiteral("50"));
              page->_guardarOrden();
              return nullptr;
+         }},
+        // Amounts refused at their fields (labour with its own message), after "Guardar".
+        {QStringLiteral("orden-nueva-montos-invalidos"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             OrdenNuevaPage *page = formularioLleno(app, 2);
+             page->campoManoObra()->setText(QStringLiteral("-1"));
+             page->campoDescuento()->setText(QStringLiteral("12,5"));
+             page->_guardarOrden();
+             desplazar(page, page->campoManoObra());
+             return nullptr;
+         }},
+        // Leaving a filled form ("Ir a Clientes", the close arrow) asks first.
+        {QStringLiteral("orden-nueva-descartar"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             OrdenNuevaPage *page = formularioLleno(app, 0);
+             auto *d = ConfirmDialog::discardChangesDialog(page);
+             d->setAttribute(Qt::WA_DeleteOnClose);
+             d->open();
+             wait(200);
+             return d;
          }},
         {QStringLiteral("orden-nueva-cliente-sugerencias"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {

@@ -1,11 +1,13 @@
 // The gallery's sheets of the basic pieces: text styles, buttons, fields, cards, message bars,
-// the centred column, the confirm dialog, the icon picker and the flow of colour circles.
+// the centred column, the confirm dialog, the icon picker and the flow of colour circles, check
+// boxes, radio buttons and coloured buttons, and the date picker.
 
 #include "gallery.h"
 
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"
@@ -17,13 +19,18 @@
 
 #include <QApplication>
 #include <QButtonGroup>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include <tuple>
+#include <utility>
 
 using namespace Gallery;
 
@@ -168,6 +175,14 @@ std::unique_ptr<QWidget> buildConfirmSheet()
     return dialog;
 }
 
+// The question before an editor's back throws typed input away.
+std::unique_ptr<QWidget> buildDiscardSheet()
+{
+    std::unique_ptr<QWidget> dialog(ConfirmDialog::discardChangesDialog(nullptr));
+    dialog->show();
+    return dialog;
+}
+
 // Two widths of the icon picker, one with a tile chosen and one whose key the list lacks.
 std::unique_ptr<QWidget> buildIconPickerSheet()
 {
@@ -213,10 +228,73 @@ std::unique_ptr<QWidget> buildIconPickerSheet()
     return page;
 }
 
+// Check boxes and radio buttons in each state on a card, the coloured buttons of an order's states
+// (each colour in its shade under white text), and the coloured bars.
+std::unique_ptr<QWidget> buildControlsSheet()
+{
+    auto page = sheet(QSize(900, 560));
+    auto *card = new SectionCard(QStringLiteral("Autorizaciones"), page.get());
+    auto *fila = new QHBoxLayout;
+    fila->setSpacing(24);
+    auto *cajas = new QVBoxLayout;
+    for (const auto &[texto, marcada, activa] : {std::tuple{"Sin límite", false, true}, {"Solo diagnóstico", true, true},
+                                                {"Inactiva", false, false}, {"Inactiva marcada", true, false}}) {
+        auto *c = new QCheckBox(QString::fromUtf8(texto), card);
+        c->setChecked(marcada);
+        c->setEnabled(activa);
+        cajas->addWidget(c);
+    }
+    fila->addLayout(cajas);
+    auto *radios = new QVBoxLayout;
+    auto *grupo = new QButtonGroup(card);
+    for (const auto &[texto, marcada, activa] :
+         {std::tuple{"Reparar sin consultar", true, true}, {"Consultar antes", false, true}, {"Inactiva", false, false}}) {
+        auto *r = new QRadioButton(QString::fromUtf8(texto), card);
+        grupo->addButton(r);
+        r->setChecked(marcada);
+        r->setEnabled(activa);
+        radios->addWidget(r);
+    }
+    fila->addLayout(radios);
+    fila->addStretch(1);
+    card->contentLayout()->addLayout(fila);
+    page->layout()->addWidget(card);
+
+    auto *estados = new QHBoxLayout;
+    estados->setSpacing(12);
+    for (const auto &[texto, color] : {std::pair{"Iniciar Diagnóstico", 0x4C73E6}, {"Marcar como Listo", 0x0BDA57},
+                                       {"Reactivar Orden", 0xFA5F38}}) {
+        auto *b = button(QString::fromUtf8(texto), ButtonVariant::Filled, page.get());
+        QuorvTheme::setButtonFill(b, QColor::fromRgb(QRgb(color)));
+        estados->addWidget(b);
+    }
+    estados->addStretch(1);
+    static_cast<QVBoxLayout *>(page->layout())->addLayout(estados);
+    static_cast<QVBoxLayout *>(page->layout())->addStretch(1);
+    page->show();
+    settle();
+    MessageBar::success(page.get(), QStringLiteral("✅ Orden guardada"));
+    MessageBar::warning(page.get(), QStringLiteral("⚠️ Código no encontrado: 7791234567890"));
+    MessageBar::error(page.get(), QStringLiteral("Error al guardar: Exception: disco lleno"));
+    return page;
+}
+
+// The one calendar of every date field, in its dialog.
+std::unique_ptr<QWidget> buildDatePickerSheet()
+{
+    DatePickerDialog dialog(QStringLiteral("Fecha estimada"));
+    dialog.calendar()->setDateRange(QDate(2025, 12, 3), QDate(2026, 12, 3));
+    dialog.calendar()->setSelectedDate(QDate(2025, 12, 10));
+    return dialogShot(&dialog);
+}
+
 } // namespace
 
+GALLERY_SHEET(15, QStringLiteral("controls"), buildControlsSheet)
+GALLERY_SHEET(16, QStringLiteral("date-picker"), buildDatePickerSheet)
 GALLERY_SHEET(14, QStringLiteral("icon-picker"), buildIconPickerSheet)
 GALLERY_SHEET(10, QStringLiteral("kit"), buildKitSheet)
 GALLERY_SHEET(11, QStringLiteral("bars"), buildBarSheet)
 GALLERY_SHEET(12, QStringLiteral("column"), buildColumnSheet)
 GALLERY_SHEET(13, QStringLiteral("confirm"), buildConfirmSheet)
+GALLERY_SHEET(13, QStringLiteral("confirm-discard"), buildDiscardSheet)

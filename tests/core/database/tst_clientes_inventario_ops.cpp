@@ -1,11 +1,13 @@
 // Customer, device-intake and inventory operations.
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 #include "features/inventario/models/producto.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
 #include "shared/models/estado_fisico.h"
 #include "shared/models/foto_equipo.h"
+#include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -45,7 +47,8 @@ private Q_SLOTS:
         QCOMPARE(row.value("apellido").toString(), QString(""));
         QVERIFY(!row.value("apellido").isNull());
         QVERIFY(!SQLiteService::getClienteById(999));
-        QCOMPARE(nombres(SQLiteService::getClientes()), (QStringList{"Ana", "Zoe", "ana"}));
+        // By name, case and accents aside; the exact text breaks a tie.
+        QCOMPARE(nombres(SQLiteService::getClientes()), (QStringList{"Ana", "ana", "Zoe"}));
         const Cliente c = Cliente::fromMap(row);
         QCOMPARE(c.telefono, std::optional<QString>("099"));
 
@@ -120,7 +123,7 @@ private Q_SLOTS:
         QTest::newRow("nombre, sin mayúsculas") << "pantalla" << QStringList{"Pantalla A10", "pantalla G5"};
         QTest::newRow("código") << "bat-" << QStringList{"Batería"};
         QTest::newRow("en medio") << "10" << QStringList{"Pantalla A10"};
-        QTest::newRow("acentos exactos") << "BATERÍA" << QStringList{};
+        QTest::newRow("mayúsculas acentuadas") << "BATERÍA" << QStringList{"Batería"};
         QTest::newRow("comodín propio") << "p_n" << QStringList{"Pantalla A10", "pantalla G5"};
         QTest::newRow("sin coincidencias") << "zzz" << QStringList{};
     }
@@ -139,6 +142,68 @@ private Q_SLOTS:
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"precio_venta", 10}});
         QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, busqueda)), esperados);
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
+    }
+
+    // The stock filters in SQL sort every product into one state, as the badges do: a negative
+    // or missing stock is out of stock.
+    void stockFiltersCoverEveryProduct()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const QList<QVariant> stocks{-3, 0, QVariant(), 1, 5, 6};
+        for (const QVariant &s : stocks)
+            db.insert("inventario", {{"nombre", QStringLiteral("P%1").arg(s.isNull() ? QStringLiteral("nulo") : s.toString())},
+                                     {"stock_actual", s},
+                                     {"stock_minimo", 5},
+                                     {"precio_venta", 1.0},
+                                     {"created_at", IsoDate::now()},
+                                     {"updated_at", IsoDate::now()}});
+        const auto nombres = [](FiltroStock f) {
+            QStringList out;
+            for (const Producto &p : SQLiteService::getProductosPaginados(0, std::nullopt, f))
+                out << p.nombre;
+            return out;
+        };
+        QCOMPARE(nombres(FiltroStock::sinStock), (QStringList{"P-3", "P0", "Pnulo"}));
+        QCOMPARE(nombres(FiltroStock::stockBajo), (QStringList{"P1", "P5"}));
+        QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::sinStock), 3);
+        QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::stockBajo), 2);
+        for (const Producto &p : SQLiteService::getProductos())
+            QCOMPARE(cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::sinStock) ||
+                         cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::stockBajo),
+                     p.nombre != QStringLiteral("P6"));
+    }
+
+    // The folding table on the inventory's own search, over names and over codes.
+    void productSearchFolded_data() { filasDePlegado(); }
+    void productSearchFolded()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, buscado);
+        QFETCH(bool, encontrado);
+        TestWorkspace ws;
+        SQLiteService::insertProducto(QVariantMap{{"nombre", guardado}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(
+            QVariantMap{{"nombre", "Otro"}, {"codigo_interno", guardado}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"codigo_interno", "C-1"}, {"precio_venta", 10}});
+        QStringList esperados;
+        if (encontrado)
+            esperados << guardado << QStringLiteral("Otro");
+        TextFold::sortByName(esperados, [](const QString &n) { return n; });
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, buscado)), esperados);
+        QCOMPARE(SQLiteService::contarProductos(buscado), esperados.size());
+    }
+
+    // Every list of products sorts names as a person does: case and accents aside.
+    void productNamesSortFolded()
+    {
+        TestWorkspace ws;
+        for (const char *n : {"Batería Samsung", "batería LG", "Batería iPhone", "Ñandú", "Nube", "Zócalo", "Ábaco"})
+            SQLiteService::insertProducto(QVariantMap{{"nombre", n}, {"precio_venta", 1}});
+        const QStringList orden{"Ábaco", "Batería iPhone", "batería LG", "Batería Samsung", "Ñandú", "Nube", "Zócalo"};
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0)), orden);
+        QCOMPARE(nombres(SQLiteService::getProductos()), orden);
+        QCOMPARE(nombres(SQLiteService::getProductosPaginados(0, QStringLiteral("bat"))), orden.mid(1, 3));
     }
 
     void productWrites()

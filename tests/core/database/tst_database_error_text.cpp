@@ -20,6 +20,11 @@ private slots:
     void damagedFileReadsAsSpanish();
     void readOnlyFileReadsAsSpanish();
     void otherErrorsKeepTheirText();
+    void statementNeverShown();
+    void busyFileReadsAsSpanish();
+    void fullDiskReadsAsSpanish();
+    void storageErrorsAreTold_data();
+    void storageErrorsAreTold();
 };
 
 void TstDatabaseErrorText::sentenceForEachCode_data()
@@ -31,10 +36,11 @@ void TstDatabaseErrorText::sentenceForEachCode_data()
     QTest::newRow("locked") << SQLITE_LOCKED << busy;
     QTest::newRow("busy, extended code") << SQLITE_BUSY_SNAPSHOT << busy;
     QTest::newRow("disk full") << SQLITE_FULL
-                               << QStringLiteral("No queda espacio en el disco para guardar los datos; liberá espacio y "
+                               << QStringLiteral("No hay espacio en el disco para guardar los datos; liberá espacio y "
                                                  "probá de nuevo.");
     QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED
-                               << QStringLiteral("La base de datos es de solo lectura; revisá los permisos del archivo.");
+                               << QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del "
+                                                 "archivo.");
     const QString damaged = QStringLiteral("El archivo de la base de datos está dañado; restaurá una copia de seguridad.");
     QTest::newRow("corrupt") << SQLITE_CORRUPT << damaged;
     QTest::newRow("not a database") << SQLITE_NOTADB << damaged;
@@ -86,7 +92,8 @@ void TstDatabaseErrorText::readOnlyFileReadsAsSpanish()
         QFAIL("a read-only file was written");
     } catch (const std::exception &e) {
         QCOMPARE(userErrorText(e),
-                 QStringLiteral("Exception: La base de datos es de solo lectura; revisá los permisos del archivo."));
+                 QStringLiteral("Exception: El archivo de la base de datos es de solo lectura; revisá los permisos "
+                                "del archivo."));
     }
 }
 
@@ -99,6 +106,104 @@ void TstDatabaseErrorText::otherErrorsKeepTheirText()
     QCOMPARE(userErrorText(unique), errorText(unique));
     QCOMPARE(userErrorText(std::runtime_error("sin memoria")), QStringLiteral("sin memoria"));
     QVERIFY(log.lines().isEmpty());
+}
+
+// A failing statement's text is never shown: the page shows the layer's message alone.
+void TstDatabaseErrorText::statementNeverShown()
+{
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath(QStringLiteral("quorvex.db")), {.singleInstance = false});
+    db->execute(QStringLiteral("CREATE TABLE inventario (codigo_interno TEXT UNIQUE)"));
+    db->insert(QStringLiteral("inventario"), {{QStringLiteral("codigo_interno"), QStringLiteral("A-1")}});
+    LogCapture log;
+    try {
+        db->insert(QStringLiteral("inventario"), {{QStringLiteral("codigo_interno"), QStringLiteral("A-1")}});
+        QFAIL("a duplicate code was stored");
+    } catch (const std::exception &e) {
+        const QString texto = userErrorText(e);
+        QVERIFY2(texto.contains(QStringLiteral("UNIQUE constraint failed: inventario.codigo_interno")), qPrintable(texto));
+        QVERIFY2(!texto.contains(QStringLiteral("INSERT")) && !texto.contains(QStringLiteral("sql")), qPrintable(texto));
+        QCOMPARE(texto, QStringLiteral("DatabaseException(UNIQUE constraint failed: inventario.codigo_interno "
+                                       "(code 2067))"));
+        QVERIFY(log.lines().isEmpty());
+    }
+    db->close();
+}
+
+// Another program holding the file: a statement and a whole transaction give up after the layer's
+// short wait (Database::kBusyBudgetMs, well under a second, instead of five seconds per statement)
+// and read as the busy sentence; once the other program lets go, writing works again.
+void TstDatabaseErrorText::busyFileReadsAsSpanish()
+{
+    QVERIFY(Database::kBusyBudgetMs <= 1000);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("quorvex.db"));
+    auto db = Database::open(path, {.singleInstance = false});
+    db->execute(QStringLiteral("CREATE TABLE clientes (nombre TEXT)"));
+    sqlite3 *otro = nullptr;
+    QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    const QString ocupada = QStringLiteral("Exception: La base de datos está ocupada; probá de nuevo en unos segundos.");
+    try {
+        db->insert(QStringLiteral("clientes"), {{QStringLiteral("nombre"), QStringLiteral("Ana")}});
+        QFAIL("a locked file was written");
+    } catch (const std::exception &e) {
+        QCOMPARE(userErrorText(e), ocupada);
+        QVERIFY(isStorageError(e));
+    }
+    try {
+        db->transaction([&] { db->insert(QStringLiteral("clientes"), {{QStringLiteral("nombre"), QStringLiteral("Luis")}}); });
+        QFAIL("a locked file was written");
+    } catch (const std::exception &e) {
+        QCOMPARE(userErrorText(e), ocupada);
+    }
+    QVERIFY(!db->inTransaction());
+    QCOMPARE(sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(otro);
+    db->insert(QStringLiteral("clientes"), {{QStringLiteral("nombre"), QStringLiteral("Eva")}});
+    QCOMPARE(db->countRows(QStringLiteral("clientes")), 1);
+    db->close();
+}
+
+// The file may not grow (a full disk): the save reads as the disk-full sentence.
+void TstDatabaseErrorText::fullDiskReadsAsSpanish()
+{
+    QTemporaryDir dir;
+    auto db = Database::open(dir.filePath(QStringLiteral("quorvex.db")), {.singleInstance = false});
+    db->execute(QStringLiteral("CREATE TABLE clientes (notas TEXT)"));
+    const qint64 paginas = db->rawQuery(QStringLiteral("PRAGMA page_count")).first().first().toLongLong();
+    db->rawQuery(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas + 2));
+    try {
+        for (int i = 0; i < 100; ++i)
+            db->insert(QStringLiteral("clientes"), {{QStringLiteral("notas"), QString(3000, QLatin1Char('x'))}});
+        QFAIL("the file grew past its limit");
+    } catch (const std::exception &e) {
+        QCOMPARE(userErrorText(e), QStringLiteral("Exception: No hay espacio en el disco para guardar los datos; "
+                                                  "liberá espacio y probá de nuevo."));
+        QVERIFY(isStorageError(e));
+    }
+    db->close();
+}
+
+void TstDatabaseErrorText::storageErrorsAreTold_data()
+{
+    QTest::addColumn<int>("code");
+    QTest::addColumn<bool>("storage");
+    QTest::newRow("busy") << SQLITE_BUSY << true;
+    QTest::newRow("full") << SQLITE_FULL << true;
+    QTest::newRow("read-only") << SQLITE_READONLY << true;
+    QTest::newRow("I/O") << SQLITE_IOERR_WRITE << true;
+    QTest::newRow("constraint: the row's own fault") << SQLITE_CONSTRAINT_NOTNULL << false;
+    QTest::newRow("no code") << 0 << false;
+}
+
+// What stops an import at once (the storage) and what only fails its row.
+void TstDatabaseErrorText::storageErrorsAreTold()
+{
+    QFETCH(int, code);
+    QFETCH(bool, storage);
+    QCOMPARE(isStorageError(DatabaseException(QStringLiteral("x"), code)), storage);
+    QVERIFY(!isStorageError(AppError(QStringLiteral("x"))));
 }
 
 QTEST_MAIN(TstDatabaseErrorText)

@@ -212,28 +212,42 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("manual");
         QTest::addColumn<int>("cantidad");
+        QTest::addColumn<double>("precio");
         QTest::addColumn<bool>("productoExiste");
         QTest::addColumn<QString>("mensaje");
         QTest::addColumn<QString>("prefijoLog");
         const QString stockLog = QStringLiteral("❌ Error al insertar repuesto en orden: ");
         const QString manualLog = QStringLiteral("❌ Error al insertar repuesto manual: ");
-        QTest::newRow("stock 5, pide 6") << false << 6 << true
+        const QString cantidad = QStringLiteral("Exception: La cantidad debe ser un número entero entre 1 y 9999");
+        const QString precio =
+            QStringLiteral("Exception: El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
+        const QString importe = QStringLiteral(
+            "Exception: El importe del repuesto (cantidad × precio unitario) no puede superar 999999999.99");
+        QTest::newRow("stock 5, pide 6") << false << 6 << 10.0 << true
                                          << "Exception: Stock insuficiente. Disponible: 5, Solicitado: 6" << stockLog;
-        QTest::newRow("producto inexistente") << false << 1 << false
+        QTest::newRow("producto inexistente") << false << 1 << 10.0 << false
                                               << "Exception: Producto no encontrado en inventario" << stockLog;
-        QTest::newRow("cantidad 0") << false << 0 << true << "Exception: La cantidad debe ser mayor a 0" << stockLog;
-        QTest::newRow("cantidad negativa") << false << -3 << true << "Exception: La cantidad debe ser mayor a 0"
-                                           << stockLog;
-        QTest::newRow("externo cantidad 0") << true << 0 << true << "Exception: La cantidad debe ser mayor a 0"
-                                            << manualLog;
-        QTest::newRow("externo cantidad negativa") << true << -1 << true
-                                                   << "Exception: La cantidad debe ser mayor a 0" << manualLog;
+        // Every amount an operation receives is checked again there, whatever a page let through.
+        for (const bool manual : {false, true}) {
+            const char *tipo = manual ? "externo" : "stock";
+            const QString log = manual ? manualLog : stockLog;
+            QTest::addRow("%s cantidad 0", tipo) << manual << 0 << 10.0 << true << cantidad << log;
+            QTest::addRow("%s cantidad negativa", tipo) << manual << -3 << 10.0 << true << cantidad << log;
+            QTest::addRow("%s cantidad 10000", tipo) << manual << 10000 << 1.0 << true << cantidad << log;
+            QTest::addRow("%s precio inf", tipo) << manual << 1 << qInf() << true << precio << log;
+            QTest::addRow("%s precio nan", tipo) << manual << 1 << qQNaN() << true << precio << log;
+            QTest::addRow("%s precio -1", tipo) << manual << 1 << -1.0 << true << precio << log;
+            QTest::addRow("%s precio 1e12", tipo) << manual << 1 << 1e12 << true << precio << log;
+            QTest::addRow("%s 1e308 por 2", tipo) << manual << 2 << 1e308 << true << precio << log;
+            QTest::addRow("%s importe de mas", tipo) << manual << 2 << 999999999.0 << true << importe << log;
+        }
     }
 
     void refusedAdditionsChangeNothing()
     {
         QFETCH(bool, manual);
         QFETCH(int, cantidad);
+        QFETCH(double, precio);
         QFETCH(bool, productoExiste);
         QFETCH(QString, mensaje);
         QFETCH(QString, prefijoLog);
@@ -247,9 +261,9 @@ private Q_SLOTS:
         LogCapture log;
         const QString error = textoError([&] {
             if (manual)
-                SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Flex"), cantidad, 3.0);
+                SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Flex"), cantidad, precio);
             else
-                SQLiteService::insertRepuestoOrden(o, productoId, cantidad, 10.0);
+                SQLiteService::insertRepuestoOrden(o, productoId, cantidad, precio);
         });
         QCOMPARE(error, mensaje);
         QCOMPARE(log.lines(), QStringList{prefijoLog + mensaje});
@@ -308,6 +322,66 @@ private Q_SLOTS:
         QCOMPARE(textoError([&] { SQLiteService::deleteRepuestoOrden(externo); }),
                  QStringLiteral("Exception: Repuesto no encontrado"));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al eliminar repuesto: Exception: Repuesto no encontrado")});
+    }
+
+    // A removal that leaves the discount above the new subtotal brings it down to it in the same
+    // transaction and says so: a stored total is never negative.
+    void removingPartLowersTheDiscount_data()
+    {
+        QTest::addColumn<double>("manoObra");
+        QTest::addColumn<double>("descuento");
+        QTest::addColumn<bool>("conImpuesto");
+        QTest::addColumn<bool>("rebaja");
+        QTest::addColumn<double>("descuentoFinal");
+        QTest::addColumn<double>("totalFinal");
+        QTest::newRow("sin mano de obra") << 0.0 << 50.0 << false << true << 0.0 << 0.0;
+        QTest::newRow("queda la mano de obra") << 30.0 << 50.0 << true << true << 30.0 << 0.0;
+        QTest::newRow("el descuento cabe") << 80.0 << 50.0 << true << false << 50.0 << 33.0;
+        QTest::newRow("igual al nuevo subtotal") << 50.0 << 50.0 << false << false << 50.0 << 0.0;
+    }
+
+    void removingPartLowersTheDiscount()
+    {
+        QFETCH(double, manoObra);
+        QFETCH(double, descuento);
+        QFETCH(bool, conImpuesto);
+        QFETCH(bool, rebaja);
+        QFETCH(double, descuentoFinal);
+        QFETCH(double, totalFinal);
+        TestWorkspace ws;
+        impuesto(conImpuesto, "10.0");
+        const qint64 o = nuevaOrden(manoObra, descuento);
+        const qint64 r = SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Pantalla"), 1, 100.0);
+        QCOMPARE(orden(o).value("descuento").toDouble(), descuento); // adding never touches it
+        const std::optional<double> rebajado = SQLiteService::deleteRepuestoOrden(r);
+        QCOMPARE(rebajado.has_value(), rebaja);
+        if (rebaja)
+            QCOMPARE(*rebajado, descuentoFinal);
+        const QVariantMap f = orden(o);
+        QCOMPARE(f.value("costo_repuestos").toDouble(), 0.0);
+        QCOMPARE(f.value("subtotal").toDouble(), manoObra);
+        QCOMPARE(f.value("descuento").toDouble(), descuentoFinal);
+        QCOMPARE(f.value("total").toDouble(), totalFinal);
+        QCOMPARE(f.value("costo_total").toDouble(), totalFinal);
+        QVERIFY(f.value("impuesto").toDouble() >= 0.0);
+    }
+
+    // Labour 700 and a part of 217.73 at 18 %: the order stores cents, as the form showed them.
+    void amountsAreStoredInCents()
+    {
+        TestWorkspace ws;
+        impuesto(true, "18");
+        const qint64 o = nuevaOrden(700, 0);
+        SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Pantalla"), 1, 217.73);
+        const QVariantMap f = orden(o);
+        QCOMPARE(f.value("costo_repuestos").toDouble(), 217.73);
+        QCOMPARE(f.value("subtotal").toDouble(), 917.73);
+        QCOMPARE(f.value("impuesto").toDouble(), 165.19);
+        QCOMPARE(f.value("total").toDouble(), 1082.92);
+        QCOMPARE(f.value("costo_total").toDouble(), 1082.92);
+        // Each line in cents before the sum: three of 0.335 are 1.01.
+        SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Tornillo"), 3, 0.335);
+        QCOMPARE(orden(o).value("costo_repuestos").toDouble(), 218.74);
     }
 
     void removingPartOfDeletedProduct()

@@ -146,6 +146,8 @@ tecnicos|avatar_type|TEXT|0|'initials'|0
 tecnicos|avatar_color|TEXT|0|'#3B82F6'|0
 tecnicos|rol_id|INTEGER|0||0
 tecnicos|pin_length|INTEGER|0||0
+tecnicos|pin_fallos|INTEGER|1|0|0
+tecnicos|pin_espera_hasta|TEXT|0||0
 casos_tecnicos|id|INTEGER|0||1
 casos_tecnicos|titulo_tecnico|TEXT|1||0
 casos_tecnicos|tipo_equipo|TEXT|0||0

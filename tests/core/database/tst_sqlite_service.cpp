@@ -1,4 +1,5 @@
 // Opening, reopening, refusing and resetting the database file.
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"
@@ -31,6 +32,24 @@ void quitarColumnaPinLength(Database &db)
     db.execute("CREATE TABLE tecnicos_sin_pin AS SELECT id, nombre FROM tecnicos");
     db.execute("DROP TABLE tecnicos");
     db.execute("ALTER TABLE tecnicos_sin_pin RENAME TO tecnicos");
+}
+
+// "name|type|notnull|default" of each column of `table`, in order.
+QStringList columnas(const QString &table)
+{
+    QStringList out;
+    for (const QVariantMap &r :
+         SQLiteService::database().rawQuery("SELECT * FROM pragma_table_info(?) ORDER BY cid", {table}))
+        out.append(QStringList{r.value("name").toString(), r.value("type").toString(), r.value("notnull").toString(),
+                               r.value("dflt_value").toString()}
+                       .join(QLatin1Char('|')));
+    return out;
+}
+
+QByteArray leerArchivo(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 }  // namespace
@@ -232,6 +251,65 @@ private Q_SLOTS:
         SQLiteService::database().update("tecnicos", {{"pin_length", 6}}, "1 = 1", {});
     }
 
+    // Physical conditions written by earlier intakes without their order are linked at start where
+    // their device has exactly one order; the others stay as they were.
+    void physicalConditionsLinkedToTheirOnlyOrder()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const auto equipo = [&db] {
+            return db.insert("equipos", {{"cliente_id", 1}, {"tipo", "Celular"}, {"created_at", "2024-01-01T10:00:00.000"},
+                                         {"updated_at", "2024-01-01T10:00:00.000"}});
+        };
+        const qint64 unaOrden = equipo(), dosOrdenes = equipo(), sinOrden = equipo();
+        const auto nuevaOrden = [&db](qint64 equipoId) {
+            return db.insert("ordenes", {{"equipo_id", equipoId}, {"cliente_id", 1},
+                                         {"fecha_ingreso", "2024-01-01T10:00:00.000"},
+                                         {"created_at", "2024-01-01T10:00:00.000"},
+                                         {"updated_at", "2024-01-01T10:00:00.000"}});
+        };
+        const qint64 orden = nuevaOrden(unaOrden);
+        nuevaOrden(dosOrdenes);
+        nuevaOrden(dosOrdenes);
+        const auto estado = [&db](qint64 equipoId, const QVariant &ordenId) {
+            return db.insert("estado_fisico", {{"equipo_id", equipoId},
+                                               {"orden_id", ordenId},
+                                               {"descripcion_estado", "Marco doblado en esquina superior"},
+                                               {"accesorios_entregados", "Funda transparente"}});
+        };
+        const qint64 aVincular = estado(unaOrden, QVariant());
+        const qint64 ambiguo = estado(dosOrdenes, QVariant());
+        const qint64 huerfano = estado(sinOrden, QVariant());
+        const qint64 yaVinculado = estado(unaOrden, 77);
+        TestWorkspace::closeDatabase();
+
+        LogCapture log;
+        SQLiteService::initDB();
+        QVERIFY(log.contains(QStringLiteral("✅ estado_fisico: 1 registro(s) vinculados a su orden")));
+        const auto ordenDe = [](qint64 id) {
+            return SQLiteService::database().rawQuery("SELECT orden_id FROM estado_fisico WHERE id = ?", {id})
+                .first()
+                .value("orden_id");
+        };
+        QCOMPARE(ordenDe(aVincular).toLongLong(), orden);
+        QVERIFY(ordenDe(ambiguo).isNull());
+        QVERIFY(ordenDe(huerfano).isNull());
+        QCOMPARE(ordenDe(yaVinculado).toLongLong(), 77);
+        // Found from its order, as the order pages look it up.
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT accesorios_entregados FROM estado_fisico WHERE orden_id = ?", {orden})
+                     .first()
+                     .value("accesorios_entregados")
+                     .toString(),
+                 QStringLiteral("Funda transparente"));
+
+        // Nothing left to link: the next start writes nothing and says nothing about it.
+        TestWorkspace::closeDatabase();
+        log.clear();
+        SQLiteService::initDB();
+        QVERIFY(log.lines().filter(QStringLiteral("vinculados")).isEmpty());
+    }
+
     // A file that says it has this version but lacks some of the schema (written by hand or by
     // another program) is brought up when it can be, and refused when it cannot, instead of
     // opening and failing on every list later.
@@ -271,6 +349,67 @@ private Q_SLOTS:
         QFile f(ws.databaseFile());
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), before);
+    }
+
+    // A file from before the attempt-limit columns gets them at its next start, after pin_length,
+    // so that it ends with exactly the columns of a new file, in the same order.
+    void attemptColumnsMatchANewFile()
+    {
+        QStringList nuevo;
+        {
+            TestWorkspace ws;
+            nuevo = columnas("tecnicos");
+        }
+        QVERIFY(nuevo.contains("pin_fallos|INTEGER|1|0"));
+        QVERIFY(nuevo.contains("pin_espera_hasta|TEXT|0|"));
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        db.execute("ALTER TABLE tecnicos DROP COLUMN pin_espera_hasta");
+        db.execute("ALTER TABLE tecnicos DROP COLUMN pin_fallos");
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(columnas("tecnicos"), nuevo);
+
+        // The same for a file from before pin_length too.
+        quitarColumnaPinLength(SQLiteService::database());
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(columnas("tecnicos").mid(columnas("tecnicos").size() - 3), nuevo.mid(nuevo.size() - 3));
+    }
+
+    // A file SQLite can only read (here its header says so, as a file without write permission
+    // does for a user who is not the administrator) opens, is said once at start, and shows its
+    // data; every save then reads as the read-only sentence.
+    void readOnlyFileIsSaidAtStart()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        QVERIFY(!SQLiteService::soloLectura());
+        TestWorkspace::closeDatabase();
+        {
+            QFile f(ws.databaseFile());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.seek(18));
+            QCOMPARE(f.write(QByteArray(1, char(3))), 1);
+        }
+        const QByteArray antes = leerArchivo(ws.databaseFile());
+
+        LogCapture log;
+        SQLiteService::initDB();
+        QVERIFY(SQLiteService::soloLectura());
+        QCOMPARE(log.count(QStringLiteral("⚠️ El archivo de la base de datos es de solo lectura; revisá los permisos del "
+                                          "archivo. Podés consultar los datos, pero no se va a guardar ningún cambio.")),
+                 1);
+        QCOMPARE(contarFilas("clientes"), 1);
+        try {
+            SQLiteService::insertCliente({{"nombre", "Luis"}, {"apellido", "Paz"}});
+            QFAIL("a read-only file was written");
+        } catch (const std::exception &e) {
+            QCOMPARE(userErrorText(e), QStringLiteral("Exception: El archivo de la base de datos es de solo lectura; "
+                                                      "revisá los permisos del archivo."));
+        }
+        TestWorkspace::closeDatabase();
+        QCOMPARE(leerArchivo(ws.databaseFile()), antes);
     }
 
     void notInitialisedError()

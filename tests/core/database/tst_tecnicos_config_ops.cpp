@@ -46,8 +46,8 @@ private Q_SLOTS:
         QStringList nombres;
         for (const auto &r : SQLiteService::getTecnicos())
             nombres << r.value("nombre").toString();
-        // Byte order: upper case, then lower case, then accented letters; inactive ones left out.
-        QCOMPARE(nombres, (QStringList{"Ana", "Zoe", "ana", "Ángel"}));
+        // By name, case and accents aside (the exact text breaks a tie); inactive ones left out.
+        QCOMPARE(nombres, (QStringList{"Ana", "ana", "Ángel", "Zoe"}));
 
         QCOMPARE(SQLiteService::getTecnicoByNombre("Ana")->value("id").toLongLong(), ana);
         QVERIFY(!SQLiteService::getTecnicoByNombre("ANA"));

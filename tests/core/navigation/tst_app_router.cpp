@@ -483,7 +483,12 @@ private Q_SLOTS:
         QVERIFY(page);
         const QString text = page->findChild<QLabel *>(QStringLiteral("databaseErrorText"))->text();
         QVERIFY2(text.contains(QStringLiteral("closed"), Qt::CaseInsensitive), qPrintable(text));
-        QCOMPARE(log.count(QStringLiteral("❌ Error al verificar técnicos: ") + text), 1);
+        // The log line carries the failing statement too; the page never does.
+        QVERIFY2(!text.contains(QStringLiteral("SELECT")), qPrintable(text));
+        int lineas = 0;
+        for (const QString &l : log.lines())
+            lineas += l.startsWith(QStringLiteral("❌ Error al verificar técnicos: ") + text) ? 1 : 0;
+        QCOMPARE(lineas, 1);
 
         // Once the database answers again, "Reintentar" goes on to where the path leads.
         TestWorkspace::closeDatabase();

@@ -1,7 +1,8 @@
 // Every page and dialog fits the window: opened at the default 1280 × 800 and at the minimum
 // 900 × 650, in the real shell, over a real database in a temporary folder, nothing it shows may
 // be cut by the window or by its container, squeezed below the height it needs, or need a
-// horizontal scroll bar.
+// horizontal scroll bar; the side bar shows every entry without scrolling, and every button and
+// field it shows has an accessible name (a drop-down its label, not its value).
 //
 // How a page joins this test:
 // - a page reached by a path joins by itself, as soon as its module registers it (every route of
@@ -14,6 +15,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/app_routes.h"
+#include "core/navigation/app_sidebar.h"
 #include "core/navigation/manual_topics.h"
 #include "core/navigation/page_registry.h"
 #include "core/navigation/quorvex_app.h"
@@ -52,14 +54,18 @@
 #include "shared/models/orden.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
 #include <QAction>
@@ -69,6 +75,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -93,6 +100,8 @@ struct Row {
     Open open;
     // Centred-column pages that must show whole without scrolling at 1280 × 800.
     bool wholeAtDefault = false;
+    // ... and at the minimum 900 × 650 too (the PIN pad).
+    bool wholeAtMinimum = false;
 };
 
 QString describe(const QWidget *w)
@@ -182,6 +191,40 @@ QStringList faults(QWidget *root)
     return out;
 }
 
+// What a screen reader could not tell apart: a button or a field with no accessible name, a
+// drop-down named only by its value, a button without an action.
+QStringList unnamed(QWidget *root)
+{
+    QStringList out;
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(root))
+            continue;
+        const bool button = qobject_cast<QAbstractButton *>(w);
+        const bool editor = qobject_cast<QLineEdit *>(w) || qobject_cast<QComboBox *>(w) ||
+                            qobject_cast<QAbstractSpinBox *>(w) || qobject_cast<QPlainTextEdit *>(w);
+        if (!button && !editor)
+            continue;
+        // Qt's own parts are named through their owner (a spin box's or an editable drop-down's
+        // line, a line edit's clear button, a calendar's navigation).
+        if (w->inherits("QLineEditIconButton") || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (qobject_cast<QLineEdit *>(w) &&
+            (qobject_cast<QAbstractSpinBox *>(w->parentWidget()) || qobject_cast<QComboBox *>(w->parentWidget())))
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        const QString name = iface ? iface->text(QAccessible::Name).trimmed() : QString();
+        if (name.isEmpty())
+            out << describe(w) + QStringLiteral(" has no accessible name");
+        else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->accessibleName().isEmpty())
+            out << describe(w) + QStringLiteral(" is named by its value");
+        if (button && w->isEnabled() && (!iface || !iface->actionInterface() ||
+                                         iface->actionInterface()->actionNames().isEmpty()))
+            out << describe(w) + QStringLiteral(" has no accessibility action");
+    }
+    out.removeDuplicates();
+    return out;
+}
+
 void seedWorkshop()
 {
     SQLiteService::setMultipleConfigs({
@@ -244,7 +287,7 @@ QList<Row> extraRows()
                         page->seleccionarTecnico(kAdmin);
                     return nullptr;
                 },
-                true};
+                true, true};
     rows << Row{QStringLiteral("login: add technician"), false, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/login"));
                     auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
@@ -557,6 +600,8 @@ private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void pageFits_data();
     void pageFits();
+    void messageBarsStandOverTheContent_data();
+    void messageBarsStandOverTheContent();
 };
 
 void TstPageFit::pageFits_data()
@@ -603,14 +648,70 @@ void TstPageFit::pageFits()
     }
     const QStringList found = faults(root);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n    "))));
-    if (r.wholeAtDefault && size == kDefault) {
+    if (size == kDefault) {
+        const QStringList nameless = unnamed(root);
+        QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("\n    "))));
+    }
+    if ((r.wholeAtDefault && size == kDefault) || (r.wholeAtMinimum && size == kMinimum)) {
         for (CenteredPageColumn *column : root->findChildren<CenteredPageColumn *>())
             if (column->isVisibleTo(root))
                 QVERIFY2(column->verticalScrollBar()->maximum() == 0,
                          qPrintable(QStringLiteral("needs %1 px of scrolling").arg(column->verticalScrollBar()->maximum())));
     }
+    // Every entry of the side bar shows, down to "Manual" over its footer, without scrolling.
+    if (auto *sidebar = app.findChild<AppSidebar *>(); sidebar && sidebar->isVisible()) {
+        for (QAbstractScrollArea *area : sidebar->findChildren<QAbstractScrollArea *>())
+            QVERIFY2(area->verticalScrollBar()->maximum() == 0,
+                     qPrintable(QStringLiteral("the side bar needs %1 px of scrolling")
+                                    .arg(area->verticalScrollBar()->maximum())));
+    }
     if (target)
         target->close();
+    AuthService::instance().logout();
+}
+
+void TstPageFit::messageBarsStandOverTheContent_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("1280x800") << kDefault;
+    QTest::newRow("900x650") << kMinimum;
+}
+
+void TstPageFit::messageBarsStandOverTheContent()
+{
+    // A bar over the customer list: beside the side bar, inside the window, above "Nuevo Cliente".
+    QFETCH(QSize, size);
+    TestWorkspace ws;
+    seedWorkshop();
+    QuorvexAppOptions options;
+    options.splashDelayMs = 24 * 3600 * 1000;
+    options.update.manifestUrl = QUrl();
+    QuorvexApp app(options);
+    app.resize(size);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QVERIFY(AuthService::instance().login(kAdmin, QStringLiteral("1111")).has_value());
+    app.providers().configuracion().loadAllConfig();
+    app.router().go(QStringLiteral("/clientes"));
+    QTest::qWait(200);
+    auto *fab = app.findChild<FloatingActionButton *>();
+    QVERIFY(fab && fab->isVisible());
+    auto *sidebar = app.findChild<AppSidebar *>();
+    QVERIFY(sidebar && sidebar->isVisible());
+    MessageBarItem *bar = MessageBar::success(app.router().currentPage(), QStringLiteral("✅ Cliente creado exitosamente"));
+    QVERIFY(bar);
+    MessageBarItem *second = MessageBar::warning(app.router().currentPage(), QStringLiteral("⚠️ Revisá el teléfono"));
+    QCoreApplication::processEvents();
+    const QRect fabRect(fab->mapTo(&app, QPoint(0, 0)), fab->size());
+    for (MessageBarItem *b : {bar, second}) {
+        const QRect r = b->geometry();
+        QVERIFY2(r.left() >= sidebar->width(), qPrintable(QStringLiteral("bar at x %1").arg(r.left())));
+        QVERIFY(app.rect().contains(r));
+        QVERIFY2(r.bottom() < fabRect.top(),
+                 qPrintable(QStringLiteral("bar bottom %1, button top %2").arg(r.bottom()).arg(fabRect.top())));
+        QVERIFY(!r.intersects(fabRect));
+    }
+    MessageBar::of(&app)->dismissAll();
     AuthService::instance().logout();
 }
 

@@ -1,6 +1,7 @@
 // Country presets and the current-country holder.
 #include "core/database/sqlite_service.h"
 #include "core/regional/regional_service.h"
+#include "l10n/app_localizations.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 
@@ -86,6 +87,27 @@ private Q_SLOTS:
         SQLiteService::setMultipleConfigs({{"taller.pais_codigo", "AR"}});
         RegionalService otro;
         QCOMPARE(otro.currentConfig().countryName, QStringLiteral("Argentina"));
+    }
+
+    // The workshop's country picks the texts' regional variant, whatever the computer's language.
+    void countryPicksTheTextVariant_data()
+    {
+        QTest::addColumn<QString>("pais");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("Uruguay: vos") << "UY" << "Registralo primero en el módulo Clientes";
+        QTest::newRow("Perú: base") << "PE" << "Regístralo primero en el módulo Clientes";
+        QTest::newRow("Bolivia, sin variante: base") << "BO" << "Regístralo primero en el módulo Clientes";
+    }
+    void countryPicksTheTextVariant()
+    {
+        QFETCH(QString, pais);
+        QFETCH(QString, texto);
+        TestWorkspace ws;
+        AppLocalizations::setCurrentLocale(AppLocale::fromTag(QStringLiteral("es-MX")));
+        SQLiteService::setMultipleConfigs({{"taller.pais_codigo", pais}});
+        RegionalService r;
+        QCOMPARE(AppLocalizations::of().registerClientFirst(), texto);
+        AppLocalizations::setCurrentLocale(AppLocale::fromTag(QStringLiteral("es")));
     }
 
     void withoutDatabase()

@@ -146,7 +146,7 @@ void TstQuorvTheme::themesAreLegible()
     QVERIFY(contrast(c.messageBarAction, c.messageBarBackground) >= 4.5);
     // The palette and the style sheet carry the same theme.
     QCOMPARE(t.palette.color(QPalette::Window), c.pageBackground);
-    QCOMPARE(t.palette.color(QPalette::Highlight), QColor(0x0D9488));
+    QCOMPARE(t.palette.color(QPalette::Highlight), c.primaryFill);
     QVERIFY(!t.styleSheet.contains(QStringLiteral("{{")));
     QVERIFY(t.styleSheet.contains(c.cardBorder.name(QColor::HexRgb)));
 }

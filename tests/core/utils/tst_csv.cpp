@@ -224,8 +224,23 @@ private Q_SLOTS:
         QCOMPARE(f.readAll(), QByteArray("a,b\r\n1,\"x,y\""));
         QCOMPARE(CsvReader::readFile(path), records);
 
-        const QString message = errorOf([&] { CsvWriter::writeFile(dir.filePath("no/existe/x.csv"), records); });
-        QVERIFY2(message.startsWith(u"No se pudo crear el archivo «x.csv»"), qPrintable(message));
+        // A missing folder is made; a file where the folder should be is a failure that says so.
+        CsvWriter::writeFile(dir.filePath("nueva/carpeta/x.csv"), records);
+        QCOMPARE(CsvReader::readFile(dir.filePath("nueva/carpeta/x.csv")), records);
+        escribirArchivo(dir.filePath("ocupado"), "x");
+        const QString message = errorOf([&] { CsvWriter::writeFile(dir.filePath("ocupado/x.csv"), records); });
+        QVERIFY2(message.startsWith(u"No se pudo guardar el archivo: no se pudo crear la carpeta «ocupado»"),
+                 qPrintable(message));
+        QCOMPARE(QFileInfo(dir.filePath("ocupado")).size(), 1);
+    }
+
+    // Another separator (the order export's ";") quotes the fields that hold it instead of commas.
+    void otherSeparator()
+    {
+        const Records records{{"a;b", "c,d", "e\nf", "g\"h"}, {"", "1.5", "", ""}};
+        QCOMPARE(CsvWriter::encode(records, u';'), QByteArray("\"a;b\";c,d;\"e\nf\";\"g\"\"h\"\r\n;1.5;;"));
+        QCOMPARE(CsvWriter::quoteField("x;y", u';'), QStringLiteral("\"x;y\""));
+        QCOMPARE(CsvWriter::quoteField("x,y", u';'), QStringLiteral("x,y"));
     }
 
     void roundTripThroughTheReader()

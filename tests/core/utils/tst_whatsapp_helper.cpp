@@ -41,62 +41,98 @@ void TstWhatsAppHelper::validez_data()
     QTest::newRow("ninguno") << std::optional<QString>() << false;
     QTest::newRow("vacio") << std::optional<QString>(QString()) << false;
     QTest::newRow("blancos") << std::optional<QString>(QStringLiteral("   ")) << false;
-    QTest::newRow("9 digitos con blancos") << std::optional<QString>(QStringLiteral("987 654 321")) << true;
-    QTest::newRow("parentesis y guiones") << std::optional<QString>(QStringLiteral("(01) 234-5678")) << true;
-    QTest::newRow("8 digitos") << std::optional<QString>(QStringLiteral("9876 5432")) << false;
-    QTest::newRow("15 digitos con +") << std::optional<QString>(QStringLiteral("+123456789012345")) << true;
-    QTest::newRow("16 digitos") << std::optional<QString>(QStringLiteral("1234567890123456")) << false;
-    QTest::newRow("letras se ignoran") << std::optional<QString>(QStringLiteral("tel: 98a76b54c321")) << true;
     QTest::newRow("solo letras") << std::optional<QString>(QStringLiteral("sin telefono")) << false;
+    QTest::newRow("solo +") << std::optional<QString>(QStringLiteral("+")) << false;
+    QTest::newRow("letras se ignoran") << std::optional<QString>(QStringLiteral("tel: 98a76b54c321")) << true;
+    QTest::newRow("parentesis y guiones") << std::optional<QString>(QStringLiteral("(01) 234-5678")) << true;
 }
 
 void TstWhatsAppHelper::validez()
 {
     QFETCH(std::optional<QString>, telefono);
     QFETCH(bool, valido);
-    QCOMPARE(WhatsAppHelper::esNumeroValido(telefono), valido);
+    QCOMPARE(WhatsAppHelper::esNumeroValido(telefono, QStringLiteral("PE")), valido);
+    QCOMPARE(WhatsAppHelper::numeroInternacional(telefono, QStringLiteral("PE")).has_value(), valido);
 }
 
+// Per preset country, a number as its own preset shows it, with the trunk "0", with the country
+// code, with "+", and one digit too few and too many. "" is a number judged unusable.
 void TstWhatsAppHelper::numeroParaElEnlace_data()
 {
+    QTest::addColumn<QString>("pais");
     QTest::addColumn<QString>("telefono");
-    QTest::addColumn<QString>("codigo");
     QTest::addColumn<QString>("numero");
-    QTest::newRow("local peruano") << "987 654 321"
-                                   << "51"
-                                   << "51987654321";
-    QTest::newRow("ya empieza por 51") << "51987654321"
-                                       << "51"
-                                       << "51987654321";
-    QTest::newRow("con + y blancos") << "+51 987 654 321"
-                                     << "51"
-                                     << "51987654321";
-    QTest::newRow("+ de otro pais se respeta") << "+34 612 34 56 78"
-                                               << "51"
-                                               << "34612345678";
-    QTest::newRow("uruguay local") << "094 123 456"
-                                   << "598"
-                                   << "598094123456";
-    QTest::newRow("uruguay con codigo") << "598 94 123 456"
-                                        << "598"
-                                        << "59894123456";
-    QTest::newRow("51 en uruguay no es su codigo") << "51 987 654"
-                                                   << "598"
-                                                   << "59851987654";
-    QTest::newRow("estados unidos") << "(212) 555-0123"
-                                    << "1"
-                                    << "12125550123";
-    QTest::newRow("letras fuera") << "cel 98-76-54-321"
-                                  << "57"
-                                  << "57987654321";
+    struct Caso {
+        const char *pais, *nacional, *troncal, *conCodigo, *conMas, *corto, *largo, *numero;
+    };
+    const Caso casos[] = {
+        {"PE", "987 654 321", "0987 654 321", "51 987 654 321", "+51 987 654 321", "987 6543", "987 654 3210",
+         "51987654321"},
+        {"UY", "94 123 456", "094 123 456", "598 94 123 456", "+598 94 123 456", "94 123 45", "941 234 567",
+         "59894123456"},
+        {"AR", "11 2345-6789", "011 2345-6789", "54 11 2345 6789", "+54 11 2345 6789", "11 2345-678",
+         "11 2345-6789 01", "541123456789"},
+        {"CL", "9 8765 4321", "09 8765 4321", "56 9 8765 4321", "+56 9 8765 4321", "8765 4321", "9 8765 43210",
+         "56987654321"},
+        {"CO", "310 123 4567", "0310 123 4567", "57 310 123 4567", "+57 310 123 4567", "310 123 456",
+         "310 123 45678", "573101234567"},
+        {"MX", "55 1234 5678", "055 1234 5678", "52 55 1234 5678", "+52 55 1234 5678", "55 1234 567",
+         "55 1234 56789", "525512345678"},
+        {"VE", "412-1234567", "0412-1234567", "58 412 1234567", "+58 412-1234567", "412-123456", "412-12345678",
+         "584121234567"},
+        {"EC", "99 123 4567", "099 123 4567", "593 99 123 4567", "+593 99 123 4567", "99 123 4", "99 123 45678",
+         "593991234567"},
+        {"BO", "7 123 4567", "07 123 4567", "591 7 123 4567", "+591 7 123 4567", "7 123 456", "7 123 45678",
+         "59171234567"},
+        {"PY", "981 123456", "0981 123456", "595 981 123456", "+595 981 123456", "981 1234", "981 1234567",
+         "595981123456"},
+        {"PA", "6123-4567", "06123-4567", "507 6123-4567", "+507 6123-4567", "612-345", "6123-45678",
+         "50761234567"},
+        {"CR", "8312 3456", "08312 3456", "506 8312 3456", "+506 8312 3456", "8312 345", "8312 34567",
+         "50683123456"},
+        {"ES", "612 34 56 78", "0612 34 56 78", "34 612 34 56 78", "+34 612 34 56 78", "612 34 56 7",
+         "612 34 56 789", "34612345678"},
+        {"US", "(212) 555-0123", "0 (212) 555-0123", "1 (212) 555-0123", "+1 212 555 0123", "(212) 555-012",
+         "(212) 555-01234", "12125550123"},
+        {"CA", "(416) 555-0123", "0 (416) 555-0123", "1 (416) 555-0123", "+1 416 555 0123", "(416) 555-012",
+         "(416) 555-01234", "14165550123"},
+    };
+    for (const Caso &c : casos) {
+        const auto fila = [&](const char *como, const char *telefono, const QString &numero) {
+            QTest::addRow("%s %s", c.pais, como) << c.pais << telefono << numero;
+        };
+        fila("nacional", c.nacional, c.numero);
+        fila("con 0 troncal", c.troncal, c.numero);
+        fila("con codigo de pais", c.conCodigo, c.numero);
+        fila("con +", c.conMas, c.numero);
+        fila("corto", c.corto, QString());
+        fila("largo", c.largo, QString());
+    }
+    // A Uruguayan mobile number written with its trunk "0" after the country code.
+    QTest::newRow("UY + y 0 troncal") << "UY" << "+598 099 123 456" << "59899123456";
+    QTest::newRow("UY fijo de Montevideo") << "UY" << "2 915 1234" << "59829151234";
+    QTest::newRow("PE fijo de Lima") << "PE" << "(01) 234-5678" << "5112345678";
+    // "00" dials out like "+".
+    QTest::newRow("00 internacional") << "PE" << "00598 99 123 456" << "59899123456";
+    // A number of another country keeps its own code and is judged by that country.
+    QTest::newRow("+ de otro pais se respeta") << "UY" << "+51 987 654 321" << "51987654321";
+    QTest::newRow("+ de otro pais, corto") << "UY" << "+51 987 654" << "";
+    QTest::newRow("+ de un pais sin tabla") << "PE" << "+44 20 7946 0958" << "442079460958";
+    QTest::newRow("+ y demasiado corto") << "PE" << "+12" << "";
+    // The country code as the start of a national number is not taken for the code.
+    QTest::newRow("51 en uruguay no es su codigo") << "UY" << "51 987 654" << "59851987654";
+    QTest::newRow("letras fuera") << "CO" << "cel 310-123-45-67" << "573101234567";
+    QTest::newRow("+ tras un rotulo") << "PE" << "Tel: +598 99 123 456" << "59899123456";
+    QTest::newRow("pais desconocido es Peru") << "ZZ" << "987 654 321" << "51987654321";
 }
 
 void TstWhatsAppHelper::numeroParaElEnlace()
 {
+    QFETCH(QString, pais);
     QFETCH(QString, telefono);
-    QFETCH(QString, codigo);
     QFETCH(QString, numero);
-    QCOMPARE(WhatsAppHelper::formatearNumero(telefono, codigo), numero);
+    QCOMPARE(WhatsAppHelper::formatearNumero(telefono, pais), numero);
+    QCOMPARE(WhatsAppHelper::esNumeroValido(telefono, pais), !numero.isEmpty());
 }
 
 void TstWhatsAppHelper::codigoDelPaisDelTaller_data()
@@ -121,7 +157,10 @@ void TstWhatsAppHelper::codigoDelPaisDelTaller()
     if (pais)
         SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), *pais}});
     QCOMPARE(WhatsAppHelper::codigoPaisTaller(), codigo);
-    QCOMPARE(WhatsAppHelper::formatearNumero(QStringLiteral("987 654 321")), codigo + QStringLiteral("987654321"));
+    // A number of the workshop's own country, in its national form.
+    const QString nacional = codigo == "598" ? "94 123 456" : codigo == "52" ? "55 1234 5678" : "612 34 56 78";
+    const QString numero = codigo == "51" ? "51987654321" : codigo + QString(nacional).remove(' ');
+    QCOMPARE(WhatsAppHelper::formatearNumero(codigo == "51" ? "987 654 321" : nacional), numero);
 }
 
 void TstWhatsAppHelper::mensajePorEstado_data()
@@ -198,7 +237,7 @@ void TstWhatsAppHelper::abreLaAppYSiNoLaWeb()
                                            QStringLiteral("ORD-20250301-007"), QStringLiteral("099 123 456")));
     QCOMPARE(abiertas.size(), 1);
     QCOMPARE(abiertas.first().scheme(), QStringLiteral("whatsapp"));
-    QCOMPARE(QUrlQuery(abiertas.first()).queryItemValue(QStringLiteral("phone")), QStringLiteral("598099123456"));
+    QCOMPARE(QUrlQuery(abiertas.first()).queryItemValue(QStringLiteral("phone")), QStringLiteral("59899123456"));
 
     appInstalada = false;
     abiertas.clear();
@@ -206,7 +245,7 @@ void TstWhatsAppHelper::abreLaAppYSiNoLaWeb()
                                            QStringLiteral("ORD-20250301-007"), QStringLiteral("099 123 456")));
     QCOMPARE(abiertas.size(), 2);
     QCOMPARE(abiertas.last().host(), QStringLiteral("wa.me"));
-    QCOMPARE(abiertas.last().path(), QStringLiteral("/598099123456"));
+    QCOMPARE(abiertas.last().path(), QStringLiteral("/59899123456"));
 
     // The desktop refuses both.
     WhatsAppHelper::setAbridorUrl([](const QUrl &) { return false; });
@@ -224,9 +263,13 @@ void TstWhatsAppHelper::telefonoInvalidoNoAbreNada()
         ++llamadas;
         return true;
     });
-    QVERIFY(!WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QStringLiteral("1234 5678")));
-    QVERIFY(!WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QString()));
+    QVERIFY(!WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QStringLiteral("1234 567"), QStringLiteral("PE")));
+    QVERIFY(!WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QString(), QStringLiteral("PE")));
+    // Valid in Uruguay, one digit short in Mexico: the link never carries a number judged unusable.
+    QVERIFY(!WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QStringLiteral("94 123 456"), QStringLiteral("MX")));
     QCOMPARE(llamadas, 0);
+    QVERIFY(WhatsAppHelper::abrirChat(QStringLiteral("Hola"), QStringLiteral("94 123 456"), QStringLiteral("UY")));
+    QCOMPARE(llamadas, 1);
 }
 
 QTEST_MAIN(TstWhatsAppHelper)

@@ -5,6 +5,7 @@
 
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cstring>
 
 #include "support/xlsx_prueba.h"
 #include "tabular_test_util.h"
@@ -25,6 +26,33 @@ const Rows kLibreOfficeRows{
     {"-", "-", "-", "-", "-", "-", "-", "-"},
     {"s:  con blancos  ", "i:-3", "d:0.1", "s:línea 1\nlínea 2", "i:1234567890123", "-", "-", "-"},
 };
+
+// Peak resident size in KB since resetPeakKb (Linux; 0 elsewhere).
+qint64 statusKb(const char *key)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : f.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(qsizetype(std::strlen(key)) + 1).trimmed().split(' ').first().toLongLong();
+    return 0;
+}
+
+qint64 peakKb()
+{
+    return statusKb("VmHWM");
+}
+
+// Starts the peak over from the present resident size and answers it (0 where unknown).
+qint64 resetPeakKb()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (!f.open(QIODevice::WriteOnly) || f.write("5") != 1)
+        return 0;
+    f.close();
+    return statusKb("VmRSS");
+}
 
 } // namespace
 
@@ -389,6 +417,68 @@ private Q_SLOTS:
         escribirArchivo(dir.filePath("x.xlsx"), bytes);
         const QString error = errorOf([&] { XlsxReader(dir.filePath("x.xlsx")); });
         QVERIFY2(error.contains(message), qPrintable(error));
+    }
+
+    // Elements nested millions deep (a few kilobytes that deflate into tens of megabytes of
+    // "<a><a><a>...") once took gigabytes of open elements: wherever they stand, the part is
+    // refused as soon as it nests deeper than any workbook does, and the reading stays within
+    // the memory the decoded size allows.
+    void refusesDeepNesting_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("part");
+        QTest::newRow("sheet data") << u"sheet"_qs << u"xl/worksheets/sheet1.xml"_qs;
+        QTest::newRow("inside a cell value") << u"value"_qs << u"xl/worksheets/sheet1.xml"_qs;
+        QTest::newRow("inside a shared string") << u"strings"_qs << u"xl/sharedStrings.xml"_qs;
+        QTest::newRow("workbook") << u"workbook"_qs << u"xl/workbook.xml"_qs;
+    }
+
+    void refusesDeepNesting()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, part);
+        constexpr qint64 kLevels = 20'000'000; // 60 MB of "<a>"
+        QTemporaryDir dir;
+        const QString path = dir.filePath("hondo.xlsx");
+        qint64 decoded = 0;
+        {
+            const QByteArray deep = QByteArray("<a>").repeated(kLevels);
+            Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+            if (where == u"sheet")
+                parts[4].second = sheetXml(R"(<row r="1"><c r="A1"><v>1</v></c></row>)" + deep);
+            else if (where == u"value")
+                parts[4].second = sheetXml(R"(<row r="1"><c r="A1"><v>)" + deep);
+            else if (where == u"strings")
+                parts[3].second = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si>)" + deep;
+            else
+                parts[1].second = workbookXml({"Hoja1"}).replace("<sheets>", "<sheets>" + deep);
+            for (const auto &p : std::as_const(parts))
+                decoded += p.second.size();
+            writeZip(path, parts);
+        }
+        QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+        const qint64 before = resetPeakKb();
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        const qint64 grown = (peakKb() - before) * 1024;
+        QCOMPARE(error, u"El libro «hondo.xlsx» anida su XML a más de 32 niveles en «%1». Puede ser un archivo "
+                        u"dañado o malicioso."_qs.arg(part));
+        if (before > 0)
+            QVERIFY2(grown < TabularBudget::limitFor(decoded), qPrintable(QString::number(grown)));
+    }
+
+    // Real workbooks nest a few levels (rich text runs, extensions inside a cell): read as ever.
+    void readsModestNesting()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.xlsx");
+        const QByteArray ext = QByteArray("<x>").repeated(20) + QByteArray("</x>").repeated(20);
+        Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c><c r="B1"><extLst>)" + ext +
+                                 R"(</extLst><v>7</v></c></row>)");
+        parts[3].second = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><r><rPr><b/>)"
+                          R"(</rPr><t>u</t></r><r><t>no</t></r></si></sst>)";
+        writeZip(path, parts);
+        QCOMPARE(describeRows(XlsxReader(path).readSheet()), (Rows{{"s:uno", "i:7"}}));
     }
 
     void truncatedOrScrambledFilesNeverCrash()

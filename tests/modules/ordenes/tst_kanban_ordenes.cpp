@@ -1,4 +1,5 @@
 #include "modules/ordenes/kanban_ordenes.h"
+#include "support/plegado_prueba.h"
 
 #include <QtTest>
 
@@ -56,6 +57,8 @@ private slots:
     void tecnicosDistintosPorCodigoDeCaracter();
     void filtros_data();
     void filtros();
+    void busquedaPliegaMayusculasYAcentos_data();
+    void busquedaPliegaMayusculasYAcentos();
     void recargarConservaLosFiltros();
     void buscarPorNumeroIgnoraFiltrosYMayusculas();
 };
@@ -104,6 +107,7 @@ void TstKanbanOrdenes::filtros_data()
     QTest::newRow("numero en minusculas") << "ord-20250301-007" << todos << L{{}, {}, {7}, {}, {}} << 1;
     QTest::newRow("problema sin mayusculas") << "pantalla" << todos << L{{9}, {}, {}, {}, {4}} << 3;
     QTest::newRow("problema con acento y mayusculas") << "batería" << todos << L{{}, {8}, {}, {}, {}} << 1;
+    QTest::newRow("problema sin acento") << "bateria" << todos << L{{}, {8}, {}, {}, {}} << 1;
     QTest::newRow("no busca en el tecnico") << "beto" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("nada coincide") << "xyz" << todos << L{{}, {}, {}, {}, {}} << 0;
     QTest::newRow("tecnico exacto") << "" << std::optional<QString>("Carla") << L{{}, {}, {7}, {}, {}} << 1;
@@ -126,6 +130,24 @@ void TstKanbanOrdenes::filtros()
     QCOMPARE(ids(k), columnas);
     QCOMPARE(k.totalVisibles(), visibles);
     QCOMPARE(k.totalCargadas(), 7);
+}
+
+void TstKanbanOrdenes::busquedaPliegaMayusculasYAcentos_data()
+{
+    filasDePlegado();
+}
+
+// The folding table on the board's search (the reported problem).
+void TstKanbanOrdenes::busquedaPliegaMayusculasYAcentos()
+{
+    QFETCH(QString, guardado);
+    QFETCH(QString, buscado);
+    QFETCH(bool, encontrado);
+    KanbanOrdenes k;
+    k.setOrdenes({orden(2, "recepcion", guardado), orden(1, "listo", "Otra cosa")});
+    k.setBusqueda(buscado);
+    QCOMPARE(k.totalVisibles(), encontrado ? 1 : 0);
+    QCOMPARE(k.visibles(0).size(), encontrado ? 1 : 0);
 }
 
 void TstKanbanOrdenes::recargarConservaLosFiltros()

@@ -41,6 +41,13 @@ private slots:
     void impuestoDeLaBase();
     void impuestoIlegible_data();
     void impuestoIlegible();
+    void redondear_data();
+    void redondear();
+    void montosEnCentimos();
+    void montoTecleado_data();
+    void montoTecleado();
+    void lineaDeRepuesto_data();
+    void lineaDeRepuesto();
 };
 
 void TestOrdenMontos::montos_data()
@@ -331,6 +338,114 @@ void TestOrdenMontos::impuestoIlegible()
     QVERIFY2(log.lines().first().startsWith(QStringLiteral("❌ Error al leer la configuración de impuestos: ")),
              qPrintable(log.lines().first()));
     QVERIFY2(log.lines().first().contains(causa), qPrintable(log.lines().first()));
+}
+
+// Half a cent goes away from zero, also where binary storage puts the amount a hair below the half.
+void TestOrdenMontos::redondear_data()
+{
+    QTest::addColumn<double>("monto");
+    QTest::addColumn<double>("centimos");
+    QTest::newRow("impuesto de la prueba") << 165.1914 << 165.19;
+    QTest::newRow("total de la prueba") << 1082.9214 << 1082.92;
+    QTest::newRow("medio exacto") << 0.125 << 0.13;
+    QTest::newRow("2.675 guardado como 2.67499") << 2.675 << 2.68;
+    QTest::newRow("1.005 guardado como 1.00499") << 1.005 << 1.01;
+    QTest::newRow("negativo se aleja del cero") << -2.675 << -2.68;
+    QTest::newRow("casi cero negativo") << -0.001 << 0.0;
+    QTest::newRow("maximo") << 999999999.99 << 999999999.99;
+    QTest::newRow("entero grande") << 1e12 << 1e12;
+}
+
+void TestOrdenMontos::redondear()
+{
+    QFETCH(double, monto);
+    QFETCH(double, centimos);
+    const double r = OrdenMontos::redondear(monto);
+    QCOMPARE(r, centimos);
+    QVERIFY(!std::signbit(r) || centimos < 0); // never a negative zero
+    QVERIFY(std::isinf(OrdenMontos::redondear(qInf())));
+    QVERIFY(std::isnan(OrdenMontos::redondear(qQNaN())));
+}
+
+// Labour 700 and a part of 217.73 at 18 %: every figure in cents, as the form shows them.
+void TestOrdenMontos::montosEnCentimos()
+{
+    const MontosOrden m = OrdenMontos::calcular(700.0, QList<LineaMonto>{{1, 217.73}}, 0.0, impuesto(true, 18.0));
+    QCOMPARE(m.repuestos, 217.73);
+    QCOMPARE(m.subtotal, 917.73);
+    QCOMPARE(m.impuesto, 165.19);
+    QCOMPARE(m.total, 1082.92);
+    QCOMPARE(m.costoTotal, 1082.92);
+    // Each line in cents, then their sum: 3 × 0.335 is 1.01 (not 1.005 → 1.00 or 1.01 by chance).
+    QCOMPARE(LineaMonto({3, 0.335}).monto(), 1.01);
+    QCOMPARE(OrdenMontos::costoRepuestos({{3, 0.335}, {1, 0.004}}), 1.01);
+    QCOMPARE(OrdenMontos::calcular(0.005, 0.0, 0.0, impuesto(false, 0)).manoObra, 0.01);
+}
+
+// Every typed amount: a finite number with a point within 0 … 999999999.99, an empty field
+// being none; the refusal names the field.
+void TestOrdenMontos::montoTecleado_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    const QStringList campos{OrdenMontos::kCampoManoObra, OrdenMontos::kCampoDescuento, OrdenMontos::kCampoPrecio,
+                             OrdenMontos::kCampoPresupuesto};
+    for (const QString &campo : campos) {
+        for (const char *malo : {"inf", "nan", "1e308", "-1", "1e12", "12,5", "abc", "-inf", "1000000000"})
+            QTest::addRow("%s: %s", qPrintable(campo), malo) << campo << QString::fromLatin1(malo) << false;
+        for (const char *bueno : {"0", "0.00", " 12.5 ", "999999999.99", ""})
+            QTest::addRow("%s: '%s'", qPrintable(campo), bueno) << campo << QString::fromLatin1(bueno) << true;
+    }
+}
+
+void TestOrdenMontos::montoTecleado()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    const std::optional<QString> error = OrdenMontos::errorMonto(texto, campo);
+    QCOMPARE(!error.has_value(), aceptado);
+    if (error)
+        QCOMPARE(*error, campo + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal"));
+    // A required field also refuses the empty text; the value an operation receives is checked
+    // by the same bounds.
+    QCOMPARE(!OrdenMontos::errorMontoRequerido(texto, campo).has_value(), aceptado && !texto.trimmed().isEmpty());
+    if (aceptado && !texto.trimmed().isEmpty())
+        QVERIFY(!OrdenMontos::errorValorMonto(texto.toDouble(), campo));
+}
+
+void TestOrdenMontos::lineaDeRepuesto_data()
+{
+    QTest::addColumn<qint64>("cantidad");
+    QTest::addColumn<double>("precio");
+    QTest::addColumn<QString>("error");
+    const QString cantidad = QStringLiteral("La cantidad debe ser un número entero entre 1 y 9999");
+    const QString precio = QStringLiteral("El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
+    const QString importe =
+        QStringLiteral("El importe del repuesto (cantidad × precio unitario) no puede superar 999999999.99");
+    QTest::newRow("cantidad 0") << qint64(0) << 10.0 << cantidad;
+    QTest::newRow("cantidad 10000") << qint64(10000) << 1.0 << cantidad;
+    QTest::newRow("precio infinito") << qint64(1) << qInf() << precio;
+    QTest::newRow("precio nan") << qint64(1) << qQNaN() << precio;
+    QTest::newRow("precio negativo") << qint64(1) << -1.0 << precio;
+    QTest::newRow("1e308 por 2") << qint64(2) << 1e308 << precio;
+    QTest::newRow("importe que se pasa") << qint64(2) << 999999999.0 << importe;
+    QTest::newRow("9999 de 200000") << qint64(9999) << 200000.0 << importe;
+    QTest::newRow("al limite") << qint64(9999) << 1.0 << QString();
+    QTest::newRow("precio 0") << qint64(1) << 0.0 << QString();
+}
+
+void TestOrdenMontos::lineaDeRepuesto()
+{
+    QFETCH(qint64, cantidad);
+    QFETCH(double, precio);
+    QFETCH(QString, error);
+    QCOMPARE(OrdenMontos::errorLinea(cantidad, precio).value_or(QString()), error);
+    if (error.isEmpty())
+        OrdenMontos::exigirLinea(cantidad, precio);
+    else
+        QVERIFY_THROWS_EXCEPTION(AppError, OrdenMontos::exigirLinea(cantidad, precio));
 }
 
 QTEST_MAIN(TestOrdenMontos)

@@ -143,8 +143,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("estimada");
         QTest::addColumn<QString>("now");
         QTest::addColumn<bool>("atrasada");
+        // Late once the estimated calendar day has passed, whatever time of that day was stored.
         QTest::newRow("same instant") << "recepcion" << "2025-03-07T18:00:00.000" << "2025-03-07T18:00:00.000" << false;
-        QTest::newRow("one ms later") << "en_proceso" << "2025-03-07T18:00:00.000" << "2025-03-07T18:00:00.001" << true;
+        QTest::newRow("later the same day") << "en_proceso" << "2025-03-07T18:00:00.000" << "2025-03-07T23:59:59.999"
+                                            << false;
+        QTest::newRow("picked day at 00:00, seen at 15:00") << "recepcion" << "2025-03-07T00:00:00.000"
+                                                             << "2025-03-07T15:00:00.000" << false;
+        QTest::newRow("next day just after midnight") << "listo" << "2025-03-07T23:59:00.000"
+                                                       << "2025-03-08T00:00:01.000" << true;
+        QTest::newRow("suspended and late") << "suspendido" << "2025-03-01T10:00:00.000" << "2025-03-07T09:00:00.000"
+                                            << true;
         QTest::newRow("delivered") << "entregado" << "2025-03-07T18:00:00.000" << "2025-04-01T00:00:00.000" << false;
         QTest::newRow("no estimate") << "listo" << "" << "2030-01-01T00:00:00.000" << false;
     }

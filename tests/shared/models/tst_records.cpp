@@ -157,6 +157,8 @@ private Q_SLOTS:
         QTest::newRow("double blank") << "ana  gil" << "AG";
         QTest::newRow("only blanks") << "   " << "?";
         QTest::newRow("accent") << "élida ñu" << "ÉÑ";
+        QTest::newRow("letters only") << "«Ana» (Gil)" << "AG";
+        QTest::newRow("no letter") << "«» 42" << "?";
     }
     void iniciales()
     {

@@ -8,7 +8,9 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/form_snapshot.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/layout_utils.h"
@@ -20,6 +22,10 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QTimer>
+#include <functional>
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -67,6 +73,9 @@ private slots:
     void badgeTextReadsOnItsTint_data();
     void badgeTextReadsOnItsTint();
     void clearedLayoutLeavesNothingBehind();
+    void formSnapshotTellsTypedInput();
+    void discardQuestionAsksAndAnswers_data();
+    void discardQuestionAsksAndAnswers();
 };
 
 void TstPageKit::emptyStateButtonActs()
@@ -603,6 +612,78 @@ void TstPageKit::clearedLayoutLeavesNothingBehind()
     QCOMPARE(column->itemAt(0)->widget(), caption.data());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(!caption.isNull());
+}
+
+// What an editor compares before its back arrow asks: typed text, ticked boxes and chosen items
+// differ; typing and restoring, a list refilled around the same choice, or a field added later do not.
+void TstPageKit::formSnapshotTellsTypedInput()
+{
+    QWidget form;
+    auto *col = new QVBoxLayout(&form);
+    auto *nombre = new TextField(QStringLiteral("Nombre"), &form);
+    auto *notas = new TextField(QStringLiteral("Notas"), &form, TextField::Mode::MultiLine);
+    auto *tipo = new TextField(QStringLiteral("Tipo"), &form, TextField::Mode::DropDown);
+    tipo->comboBox()->addItems({QStringLiteral("Celular"), QStringLiteral("Laptop")});
+    tipo->comboBox()->setCurrentIndex(1);
+    auto *aviso = new QCheckBox(QStringLiteral("Avisar"), &form);
+    auto *boton = new QPushButton(QStringLiteral("Guardar"), &form);
+    for (QWidget *w : {static_cast<QWidget *>(nombre), static_cast<QWidget *>(notas), static_cast<QWidget *>(tipo),
+                       static_cast<QWidget *>(aviso), static_cast<QWidget *>(boton)})
+        col->addWidget(w);
+    nombre->setText(QStringLiteral("Ana"));
+
+    FormSnapshot inicial;
+    QVERIFY(!inicial.differs(&form)); // not captured: nothing to compare
+    inicial.capture(&form);
+    QVERIFY(inicial.isCaptured());
+    QVERIFY(!inicial.differs(&form));
+    const auto cambia = [&](const std::function<void()> &hacer, const std::function<void()> &deshacer) {
+        hacer();
+        const bool difiere = inicial.differs(&form);
+        deshacer();
+        return difiere && !inicial.differs(&form);
+    };
+    QVERIFY(cambia([&] { nombre->setText(QStringLiteral("Ana María")); }, [&] { nombre->setText(QStringLiteral("Ana")); }));
+    QVERIFY(cambia([&] { notas->setText(QStringLiteral("x")); }, [&] { notas->setText(QString()); }));
+    QVERIFY(cambia([&] { tipo->comboBox()->setCurrentIndex(0); }, [&] { tipo->comboBox()->setCurrentIndex(1); }));
+    QVERIFY(cambia([&] { aviso->setChecked(true); }, [&] { aviso->setChecked(false); }));
+    // The list filled again with one more item before the choice: the same choice.
+    tipo->comboBox()->insertItem(0, QStringLiteral("Tablet"));
+    QCOMPARE(tipo->comboBox()->currentText(), QStringLiteral("Laptop"));
+    QVERIFY(!inicial.differs(&form));
+    boton->click(); // a button that is no input
+    auto *tarde = new QLineEdit(QStringLiteral("después"), &form);
+    col->addWidget(tarde);
+    QVERIFY(!inicial.differs(&form));
+}
+
+void TstPageKit::discardQuestionAsksAndAnswers_data()
+{
+    QTest::addColumn<bool>("descartar");
+    QTest::newRow("Descartar") << true;
+    QTest::newRow("Cancelar") << false;
+}
+
+// The discard question of the editors: its text, its two buttons, and its answer.
+void TstPageKit::discardQuestionAsksAndAnswers()
+{
+    QFETCH(bool, descartar);
+    QWidget ventana;
+    ventana.resize(900, 650);
+    ventana.show();
+    QString titulo, confirmar, cancelar;
+    QTimer::singleShot(0, &ventana, [&] {
+        auto *d = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget());
+        QVERIFY(d);
+        titulo = d->titleLabel()->text();
+        confirmar = d->confirmButton()->text();
+        cancelar = d->cancelButton()->text();
+        (descartar ? d->confirmButton() : d->cancelButton())->click();
+    });
+    QCOMPARE(ConfirmDialog::askDiscardChanges(&ventana), descartar);
+    QCOMPARE(titulo, QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
+    QCOMPARE(confirmar, QStringLiteral("Descartar"));
+    QCOMPARE(cancelar, QStringLiteral("Cancelar"));
 }
 
 QTEST_MAIN(TstPageKit)

@@ -1,13 +1,23 @@
+#include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/filter_chips.h"
+#include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -69,6 +79,15 @@ private slots:
 
     void busyButtonBlocksClicksAndKeepsName();
     void themeSwitchRestylesKit();
+
+    void fieldsAreNamedByTheirLabel_data();
+    void fieldsAreNamedByTheirLabel();
+    void filterChipsAnswerKeyboardAndAccessibility_data();
+    void filterChipsAnswerKeyboardAndAccessibility();
+    void checkableButtonsActOnAccessibilityActions();
+    void iconButtonIsNamedByItsTooltip();
+    void datePickerSpeaksSpanishAndReads_data();
+    void datePickerSpeaksSpanishAndReads();
 
 private:
     QWidget *makeWindow(QSize size = {900, 600});
@@ -132,9 +151,10 @@ void TstUiKit::messageBarShowsTextInItsColour()
     QCOMPARE(bar->accessibleName(), bar->text());
     QCOMPARE(bar->kind(), kindName);
     QCOMPARE(bar->color(), colour);
-    // Painted in that colour, at the bottom centre of the window.
+    // Painted in that colour, or its nearest shade under white text, at the bottom centre.
+    QCOMPARE(bar->fill(), kindName == QLatin1String("default") ? colour : QuorvTheme::fillUnderWhite(colour));
     const QColor painted = pixel(bar, {24, 3});
-    QVERIFY2(near(painted, colour), qPrintable(describe(painted)));
+    QVERIFY2(near(painted, bar->fill()), qPrintable(describe(painted)));
     QVERIFY(bar->geometry().bottom() < window->height());
     QVERIFY(bar->geometry().bottom() > window->height() - 40);
     QCOMPARE(bar->geometry().center().x(), window->rect().center().x());
@@ -449,7 +469,7 @@ void TstUiKit::busyButtonBlocksClicksAndKeepsName()
     QCOMPARE(button->size(), before);
     // Still the primary fill while it works.
     const QColor painted = pixel(button, {6, button->height() / 2});
-    QVERIFY2(near(painted, QColor(0x0D9488)), qPrintable(describe(painted)));
+    QVERIFY2(near(painted, QuorvTheme::current().colors.primaryFill), qPrintable(describe(painted)));
 
     button->setBusy(false);
     QVERIFY(button->isEnabled());
@@ -476,6 +496,201 @@ void TstUiKit::themeSwitchRestylesKit()
     QVERIFY2(near(dark, QColor(0x1E1E1E)), qPrintable(describe(dark)));
     QCOMPARE(field->labelWidget()->palette().color(QPalette::WindowText), QColor(0xA1A1AA));
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x0F0F0F));
+}
+
+void TstUiKit::fieldsAreNamedByTheirLabel_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("text field") << "line" << "Nombre";
+    QTest::newRow("several lines") << "lines" << "Problema reportado";
+    QTest::newRow("drop-down") << "dropdown" << "Rol";
+    QTest::newRow("PIN field") << "pin" << "PIN de acceso";
+    QTest::newRow("check box") << "check" << "Sin límite";
+}
+
+void TstUiKit::fieldsAreNamedByTheirLabel()
+{
+    // What a screen reader announces for each kind of field is its label, not its value (a
+    // drop-down showing "Atención" is still "Rol"); the value is told apart.
+    QFETCH(QString, kind);
+    QFETCH(QString, label);
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    QWidget *editor = nullptr;
+    if (kind == QLatin1String("check")) {
+        auto *box = new QCheckBox(label, window);
+        layout->addWidget(box);
+        editor = box;
+    } else {
+        const TextField::Mode mode = kind == QLatin1String("lines")      ? TextField::Mode::MultiLine
+                                     : kind == QLatin1String("dropdown") ? TextField::Mode::DropDown
+                                                                         : TextField::Mode::SingleLine;
+        auto *field = new TextField(label, window, mode);
+        layout->addWidget(field);
+        if (field->comboBox()) {
+            field->comboBox()->addItems({QStringLiteral("Atención"), QStringLiteral("Técnico")});
+            field->comboBox()->setCurrentIndex(0);
+        } else if (kind == QLatin1String("pin")) {
+            field->lineEdit()->setEchoMode(QLineEdit::Password);
+            field->setText(QStringLiteral("1234"));
+        } else {
+            field->setText(QStringLiteral("Ana"));
+        }
+        editor = field->editor();
+    }
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
+    QVERIFY(iface);
+    QCOMPARE(iface->text(QAccessible::Name), label);
+    if (kind == QLatin1String("dropdown")) {
+        QCOMPARE(iface->role(), QAccessible::ComboBox);
+        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Atención"));
+    }
+    if (kind == QLatin1String("pin"))
+        QVERIFY(!iface->text(QAccessible::Value).contains(QStringLiteral("1234")));
+}
+
+void TstUiKit::filterChipsAnswerKeyboardAndAccessibility_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("mouse") << "mouse";
+    QTest::newRow("space") << "space";
+    QTest::newRow("enter") << "enter";
+    QTest::newRow("accessibility toggle") << "toggle";
+    QTest::newRow("accessibility press") << "press";
+}
+
+void TstUiKit::filterChipsAnswerKeyboardAndAccessibility()
+{
+    // "Stock bajo" chosen by each way a user has: the page hears it and the chip shows it.
+    QFETCH(QString, how);
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *chips = new FilterChips(window);
+    chips->addChip(QStringLiteral("Todos"), QColor(0x3B82F6));
+    chips->addChip(QStringLiteral("Stock bajo"), QColor(0xF59E0B));
+    chips->addChip(QStringLiteral("Sin stock"), QColor(0xEF4444));
+    chips->setSelected(0);
+    connect(chips, &FilterChips::chipClicked, chips, &FilterChips::setSelected);
+    layout->addWidget(chips);
+    layout->addStretch(1);
+    QCoreApplication::processEvents();
+    QSignalSpy spy(chips, &FilterChips::chipClicked);
+    Chip *bajo = chips->chip(1);
+    QVERIFY(bajo);
+    if (how == QLatin1String("mouse")) {
+        QTest::mouseClick(bajo, Qt::LeftButton, {}, bajo->rect().center());
+    } else if (how == QLatin1String("space") || how == QLatin1String("enter")) {
+        bajo->setFocus();
+        QTest::keyClick(bajo, how == QLatin1String("space") ? Qt::Key_Space : Qt::Key_Return);
+    } else {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(bajo);
+        QVERIFY(iface && iface->actionInterface());
+        const QString action = how == QLatin1String("toggle") ? QAccessibleActionInterface::toggleAction()
+                                                              : QAccessibleActionInterface::pressAction();
+        QVERIFY(iface->actionInterface()->actionNames().contains(action));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Stock bajo"));
+        iface->actionInterface()->doAction(action);
+    }
+    QTRY_COMPARE(spy.count(), 1);
+    QCOMPARE(spy.first().first().toInt(), 1);
+    QVERIFY(bajo->isChecked());
+    QVERIFY(!chips->chip(0)->isChecked());
+    QVERIFY(QAccessible::queryAccessibleInterface(bajo)->state().checked);
+}
+
+void TstUiKit::checkableButtonsActOnAccessibilityActions()
+{
+    // A radio button whose page listens to its click (the technician filter) and a check box.
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *todos = new QRadioButton(QStringLiteral("Todos los técnicos"), window);
+    auto *ana = new QRadioButton(QStringLiteral("Ana"), window);
+    auto *grupo = new QButtonGroup(window);
+    grupo->addButton(todos);
+    grupo->addButton(ana);
+    todos->setChecked(true);
+    auto *caja = new QCheckBox(QStringLiteral("Mostrar inactivos"), window);
+    layout->addWidget(todos);
+    layout->addWidget(ana);
+    layout->addWidget(caja);
+    QSignalSpy elegido(ana, &QRadioButton::clicked);
+    QSignalSpy marcada(caja, &QCheckBox::clicked);
+    QAccessibleInterface *radio = QAccessible::queryAccessibleInterface(ana);
+    QCOMPARE(radio->role(), QAccessible::RadioButton);
+    radio->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    QTRY_COMPARE(elegido.count(), 1);
+    QVERIFY(ana->isChecked());
+    QVERIFY(!todos->isChecked());
+    QAccessibleInterface *box = QAccessible::queryAccessibleInterface(caja);
+    QCOMPARE(box->role(), QAccessible::CheckBox);
+    QCOMPARE(box->text(QAccessible::Name), QStringLiteral("Mostrar inactivos"));
+    box->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(marcada.count(), 1);
+    QVERIFY(caja->isChecked());
+    QVERIFY(box->state().checked);
+}
+
+void TstUiKit::iconButtonIsNamedByItsTooltip()
+{
+    QWidget *window = makeWindow();
+    auto *boton = new IconButton(QStringLiteral("refresh"), QStringLiteral("Actualizar"), window);
+    QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(boton);
+    QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Actualizar"));
+    QSignalSpy clics(boton, &QToolButton::clicked);
+    iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(clics.count(), 1);
+}
+
+void TstUiKit::datePickerSpeaksSpanishAndReads_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TstUiKit::datePickerSpeaksSpanishAndReads()
+{
+    // The one calendar: Spanish names, Monday first, no week numbers, and a header whose month and
+    // year read on it (not grey on teal).
+    QFETCH(bool, dark);
+    const Theme &t = dark ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme();
+    QuorvTheme::apply(t);
+    DatePickerDialog dialog(QStringLiteral("Fecha estimada"));
+    DatePicker *cal = dialog.calendar();
+    cal->setSelectedDate(QDate(2025, 12, 10));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(cal->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    auto *mes = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(mes);
+    QCOMPARE(mes->text(), QStringLiteral("diciembre"));
+    auto *vista = cal->findChild<QTableView *>();
+    QVERIFY(vista);
+    QStringList dias;
+    for (int c = 0; c < 7; ++c)
+        dias << vista->model()->data(vista->model()->index(0, c)).toString();
+    QCOMPARE(dias, (QStringList{"lun", "mar", "mié", "jue", "vie", "sáb", "dom"}));
+    // The month over the navigation bar and a weekend day over the grid read at 4.5 : 1.
+    auto *barra = cal->findChild<QWidget *>(QStringLiteral("qt_calendar_navigationbar"));
+    QVERIFY(barra);
+    const QImage imagen = barra->grab().toImage().scaled(barra->size());
+    const QColor fondo = imagen.pixelColor(2, 2);
+    double mejor = 1.0;
+    const QRect r = mes->geometry();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            mejor = std::max(mejor, ColorContrast::ratio(imagen.pixelColor(x, y), fondo));
+    QVERIFY2(mejor >= ColorContrast::kNormalText, qPrintable(QString::number(mejor)));
+    const QColor sabado = cal->weekdayTextFormat(Qt::Saturday).foreground().color();
+    QVERIFY(ColorContrast::ratio(sabado, t.colors.dialogBackground) >= ColorContrast::kNormalText);
+    QVERIFY(ColorContrast::ratio(cal->headerTextFormat().foreground().color(), t.colors.dialogBackground) >=
+            ColorContrast::kNormalText);
+    QSignalSpy elegida(&dialog, &DatePickerDialog::dateChosen);
+    dialog.confirmButton()->click();
+    QCOMPARE(elegida.count(), 1);
+    QCOMPARE(elegida.first().first().toDate(), QDate(2025, 12, 10));
 }
 
 QTEST_MAIN(TstUiKit)

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <memory>
 #include <utility>
@@ -213,7 +214,7 @@ void Database::openHandle(bool readOnly)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
-    sqlite3_busy_timeout(m_db, 5000);
+    sqlite3_busy_handler(m_db, &Database::onBusy, this);
     sqlite3_create_function_v2(m_db, "unicode_lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "fold_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldText, nullptr,
@@ -226,6 +227,25 @@ void Database::openHandle(bool readOnly)
         close();
         throw;
     }
+}
+
+int Database::onBusy(void *data, int)
+{
+    auto *self = static_cast<Database *>(data);
+    const qint64 now =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+            .count();
+    if (self->m_busySinceMs < 0)
+        self->m_busySinceMs = now;
+    if (now - self->m_busySinceMs >= kBusyBudgetMs)
+        return 0;
+    sqlite3_sleep(10);
+    return 1;
+}
+
+bool Database::isReadOnly() const
+{
+    return m_db && sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 void Database::close()
@@ -435,6 +455,8 @@ qsizetype Database::countRows(const QString &table)
 void Database::forEachRow(const QString &sql, const QVariantList &args,
                           const std::function<void(const ResultRow &)> &fn)
 {
+    if (m_txDepth == 0)
+        startBusyBudget();
     const Statement stmt = prepare(sql);
     if (!stmt.get())
         return;
@@ -472,6 +494,8 @@ RowList Database::rawQuery(const QString &sql, const QVariantList &args)
 
 void Database::execute(const QString &sql, const QVariantList &args)
 {
+    if (m_txDepth == 0)
+        startBusyBudget();
     const Statement stmt = prepare(sql);
     if (!stmt.get())
         return;
@@ -567,15 +591,24 @@ int Database::remove(const QString &table, const QString &where, const QVariantL
     return rawUpdate(sql, whereArgs);
 }
 
+void Database::run(const QString &sql)
+{
+    const Statement stmt = prepare(sql);
+    step(stmt.get(), sql, nullptr);
+}
+
 void Database::begin()
 {
     ensureOpen();
     if (m_txDepth == 0) {
-        execute(QStringLiteral("BEGIN IMMEDIATE"));
+        // One wait budget for the whole transaction, its COMMIT included.
+        startBusyBudget();
+        run(QStringLiteral("BEGIN IMMEDIATE"));
         static std::atomic<quint64> serials{0};
         m_txSerial = ++serials;
-    } else
-        execute(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));
+    } else {
+        run(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));
+    }
     ++m_txDepth;
 }
 
@@ -584,9 +617,9 @@ void Database::commit()
     --m_txDepth;
     try {
         if (m_txDepth == 0)
-            execute(QStringLiteral("COMMIT"));
+            run(QStringLiteral("COMMIT"));
         else
-            execute(QStringLiteral("RELEASE quorvex_sp%1").arg(m_txDepth));
+            run(QStringLiteral("RELEASE quorvex_sp%1").arg(m_txDepth));
     } catch (...) {
         ++m_txDepth;  // the caller's rollback undoes this level
         throw;
@@ -608,6 +641,33 @@ void Database::rollback()
         sqlite3_exec(m_db, ("ROLLBACK TO " + sp).constData(), nullptr, nullptr, nullptr);
         sqlite3_exec(m_db, ("RELEASE " + sp).constData(), nullptr, nullptr, nullptr);
     }
+}
+
+Database::OpenTransaction::OpenTransaction(Database &db) : m_db(db)
+{
+    m_db.begin();
+    m_active = true;
+}
+
+Database::OpenTransaction::~OpenTransaction()
+{
+    rollback();
+}
+
+void Database::OpenTransaction::commit()
+{
+    if (!m_active)
+        throw DatabaseException(QStringLiteral("La transacción ya terminó"));
+    m_db.commit();
+    m_active = false;
+}
+
+void Database::OpenTransaction::rollback()
+{
+    if (!m_active)
+        return;
+    m_active = false;
+    m_db.rollback();
 }
 
 int Database::userVersion()

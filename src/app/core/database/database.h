@@ -86,6 +86,8 @@ public:
     void closeWithReason(const QString &reason);
     const QString &closedReason() const { return m_closedReason; }
     bool isOpen() const { return m_db != nullptr; }
+    // SQLite can only read the file (no write permission, or a file format newer than it writes).
+    bool isReadOnly() const;
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
 
@@ -173,6 +175,29 @@ public:
     // none is open): work may be tied to the very transaction that made it.
     quint64 transactionSerial() const { return m_txDepth > 0 ? m_txSerial : 0; }
 
+    // A transaction kept open across several calls, for work written in steps between events that
+    // must be stored whole or not at all (an import). Begun by the constructor, committed by
+    // commit(), rolled back by rollback() or by the destructor when not committed. Whatever else
+    // runs on this connection meanwhile becomes part of it.
+    class OpenTransaction {
+    public:
+        explicit OpenTransaction(Database &db);
+        ~OpenTransaction();
+        OpenTransaction(const OpenTransaction &) = delete;
+        OpenTransaction &operator=(const OpenTransaction &) = delete;
+        void commit();
+        void rollback();
+        bool isActive() const { return m_active; }
+
+    private:
+        Database &m_db;
+        bool m_active = false;
+    };
+
+    // Longest the UI thread waits for another program's lock on the file within one statement or
+    // transaction; then the statement fails with SQLITE_BUSY.
+    static constexpr int kBusyBudgetMs = 750;
+
     // Several operations committed together in one transaction; results in order (insert id,
     // rows changed, or the rows of a query).
     class Batch {
@@ -209,6 +234,12 @@ private:
     // Runs a prepared statement; hands each row to `fn` when it is given.
     void step(sqlite3_stmt *stmt, const QString &sql, const std::function<void(const ResultRow &)> *fn);
     [[noreturn]] void fail(int rc, const QString &sql) const;
+    // Runs one statement without starting a new wait budget (BEGIN, COMMIT and savepoints belong
+    // to the operation around them).
+    void run(const QString &sql);
+    // SQLite's busy handler: waits in short sleeps until the budget of the operation is spent.
+    static int onBusy(void *self, int count);
+    void startBusyBudget() { m_busySinceMs = -1; }
     void begin();
     void commit();
     void rollback();
@@ -219,6 +250,7 @@ private:
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
     quint64 m_txSerial = 0;
+    qint64 m_busySinceMs = -1; // steady clock, at the first wait of the current operation
     QHash<QString, sqlite3_stmt *> m_cache;
     QList<QString> m_cacheOrder;
     // Cached statements that are stepping now: never reset, handed out again or evicted.

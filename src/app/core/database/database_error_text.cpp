@@ -13,9 +13,9 @@ QString databaseErrorSentence(int sqliteCode)
     case SQLITE_LOCKED:
         return QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos.");
     case SQLITE_FULL:
-        return QStringLiteral("No queda espacio en el disco para guardar los datos; liberá espacio y probá de nuevo.");
+        return QStringLiteral("No hay espacio en el disco para guardar los datos; liberá espacio y probá de nuevo.");
     case SQLITE_READONLY:
-        return QStringLiteral("La base de datos es de solo lectura; revisá los permisos del archivo.");
+        return QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del archivo.");
     case SQLITE_CORRUPT:
     case SQLITE_NOTADB:
         return QStringLiteral("El archivo de la base de datos está dañado; restaurá una copia de seguridad.");
@@ -36,6 +36,15 @@ QString userErrorText(const std::exception &error)
             Log::line(QStringLiteral("❌ Error de base de datos: ") + db->text());
             return QStringLiteral("Exception: ") + sentence;
         }
+        // The layer's own message (a constraint the page words no better), never the statement.
+        if (!db->sql().isEmpty())
+            return DatabaseException(db->message(), db->code()).text();
     }
     return errorText(error);
+}
+
+bool isStorageError(const std::exception &error)
+{
+    auto *db = dynamic_cast<const DatabaseException *>(&error);
+    return db && !db->isClosedError() && !databaseErrorSentence(db->code()).isEmpty();
 }

@@ -51,7 +51,11 @@ void SQLiteService::initDB()
         // third off stepping through a whole table (the order board, the device list).
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
+        _agregarColumnasIntentosPin(*s_db);
         RestoreFiles::removeLeftovers(s_db->path());
+        if (soloLectura())
+            Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
+        _vincularEstadosFisicos(*s_db);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -75,6 +79,47 @@ void SQLiteService::_agregarColumnaPinLength(Database &db)
     Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
 }
 
+bool SQLiteService::soloLectura()
+{
+    if (!s_db || !s_db->isOpen())
+        return false;
+    // SQLite writes its journal beside the file: a folder it cannot write to fails every save too.
+    const QFileInfo archivo(s_db->path());
+    return s_db->isReadOnly() || !archivo.isWritable() || !QFileInfo(archivo.absolutePath()).isWritable();
+}
+
+void SQLiteService::_agregarColumnasIntentosPin(Database &db)
+{
+    // A file that cannot be written opens without them; sign-in then keeps the counts in memory.
+    if (db.isReadOnly())
+        return;
+    // The PIN attempt limit of each technician (AuthService). Added after pin_length, on a new
+    // file as on an older one, so that both end with the same columns in the same order.
+    QStringList tiene;
+    for (const QVariantMap &fila : db.rawQuery(QStringLiteral("SELECT name FROM pragma_table_info('tecnicos')")))
+        tiene.append(fila.value(QStringLiteral("name")).toString().toLower());
+    if (!tiene.contains(QLatin1String("pin_fallos")))
+        db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_fallos INTEGER NOT NULL DEFAULT 0"));
+    if (!tiene.contains(QLatin1String("pin_espera_hasta")))
+        db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_espera_hasta TEXT"));
+}
+
+void SQLiteService::_vincularEstadosFisicos(Database &db)
+{
+    if (db.isReadOnly())
+        return;
+    // Intakes used to record the physical condition without its order. Such a row is found from
+    // its order once linked, which is certain only where its device has exactly one order; the
+    // others are left as they are. Rows linked already cost nothing here (the index on orden_id).
+    const int vinculados = db.rawUpdate(
+        QStringLiteral("UPDATE estado_fisico SET orden_id = "
+                       "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) "
+                       "WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
+                       "AND (SELECT COUNT(*) FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) = 1"));
+    if (vinculados > 0)
+        Log::line(QStringLiteral("✅ estado_fisico: %1 registro(s) vinculados a su orden").arg(vinculados));
+}
+
 void SQLiteService::prepararArchivo(const QString &path)
 {
     Database::OpenOptions options = _opcionesApertura();
@@ -83,6 +128,8 @@ void SQLiteService::prepararArchivo(const QString &path)
     const auto cerrar = qScopeGuard([&db] { db->close(); });
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
+    _agregarColumnasIntentosPin(*db);
+    _vincularEstadosFisicos(*db);
 }
 
 void SQLiteService::openReadOnly(const QString &path)

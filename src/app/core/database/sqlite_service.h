@@ -27,7 +27,7 @@ public:
 
     // Opens "quorvex.db" in the layer's databases folder, creating the schema on a new file and
     // bringing an older or incomplete one up to the current schema, and adds
-    // `tecnicos.pin_length` when it is missing. Logs and rethrows a failure of either; no
+    // `tecnicos.pin_length` (and the attempt-limit columns) when missing. Logs and rethrows a failure of either; no
     // connection is held afterwards.
     static void initDB();
     // What the last initDB found and did about an interrupted restore (see RestoreFiles::recover),
@@ -43,6 +43,12 @@ public:
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
+    // The open file can only be read (its permissions, its folder's, or a newer file format):
+    // every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
+    static bool soloLectura();
+    static inline const QString kAvisoSoloLectura =
+        QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del archivo. "
+                       "Podés consultar los datos, pero no se va a guardar ningún cambio.");
     // Full path of the database file.
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process. Only a
@@ -97,13 +103,14 @@ public:
     static ImpuestoConfig getImpuestoConfig();
 
     // --- Customers (sqlite_service_clientes.cpp) ---
-    // Every customer by name (typed list load).
+    // Every customer by name, case and accents aside (typed list load).
     static QList<Cliente> getClientes();
     // The same list with only what a list of customers shows (id, nombre, telefono, email); the
     // other fields are left empty. The customer page opens on it at fifty thousand rows.
     static QList<Cliente> getClientesParaLista();
     // The same rows handed to `fn` one by one as they are read, after `total` has been told how
     // many there are: a list model that keeps its own rows moves the texts straight into them.
+    // They come in the index's byte order of names; the model puts them in the lists' order.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
                                       const std::function<void(Cliente &)> &fn);
     static std::optional<QVariantMap> getClienteById(qint64 id);
@@ -160,11 +167,11 @@ public:
 
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
-    // Every product by name (typed list load).
+    // Every product by name, case and accents aside (typed list load).
     static QList<Producto> getProductos();
-    // At most 50 products by name from `offset`; a non-empty search text keeps the products whose
-    // name or internal code contains it (LIKE, ASCII letters without regard to case), and the
-    // stock filter keeps those in its stock state.
+    // At most 50 products by name (case and accents aside) from `offset`; a non-empty search
+    // text keeps the products whose name or internal code contains it, case and accents aside
+    // for every letter, and the stock filter keeps those in its stock state.
     static QList<Producto> getProductosPaginados(int offset, const std::optional<QString> &busqueda = std::nullopt,
                                                  FiltroStock filtro = FiltroStock::todos);
     static int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
@@ -206,11 +213,15 @@ public:
 
     // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
     // Each of the three part operations runs in one transaction that also moves the stock and
-    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total).
-    // A failure rolls everything back, is logged and rethrown.
+    // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total),
+    // in cents. A removal that leaves the discount above the new subtotal brings it down to it in
+    // the same transaction, so a stored total is never negative. A failure rolls everything back, is logged and rethrown.
+    // The insertions refuse a quantity outside 1 … 9999, a unit price outside 0 … 999999999.99
+    // and a line (quantity × price) above that (OrdenMontos::errorLinea), writing nothing.
     static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
     static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
-    static void deleteRepuestoOrden(qint64 repuestoId);
+    // Answers the order's new discount when removing the line had to lower it, else none.
+    static std::optional<double> deleteRepuestoOrden(qint64 repuestoId);
     // The order's part lines, newest first, with producto_nombre, producto_codigo,
     // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.
     static RowList getRepuestosOrden(qint64 ordenId);
@@ -223,9 +234,15 @@ private:
     static void _onCreate(Database &db, int version);
     static void _onUpgrade(Database &db, int oldVersion, int newVersion);
     static void _agregarColumnaPinLength(Database &db);
+    // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
+    static void _agregarColumnasIntentosPin(Database &db);
+    // Links the physical-condition rows written without their order to the one order of their
+    // device, where the device has exactly one.
+    static void _vincularEstadosFisicos(Database &db);
     // Step of the part transactions: the order's parts cost from its part lines and the amounts
-    // that depend on it, in one read and one write of the order row.
-    static void _recalcularImportesOrden(Database &db, qint64 ordenId);
+    // that depend on it, in one write of the order row. With `ajustarDescuento` a discount above
+    // the new subtotal comes down to it; answers the lowered discount, if any.
+    static std::optional<double> _recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento);
 
     static inline std::shared_ptr<Database> s_db;
     static inline bool s_initialized = false;

@@ -2,10 +2,15 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 
 QList<Cliente> SQLiteService::getClientes()
 {
-    return database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
+    // Read in the index's order, then put in the lists' order of names (case and accents aside).
+    QList<Cliente> clientes =
+        database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
+    TextFold::sortByName(clientes, [](const Cliente &c) -> const QString & { return c.nombre; });
+    return clientes;
 }
 
 void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &total,
@@ -28,6 +33,7 @@ QList<Cliente> SQLiteService::getClientesParaLista()
     leerClientesParaLista(
         [&lista](qsizetype n) { Database::reserveRows(lista, n); },
         [&lista](Cliente &c) { lista.append(std::move(c)); });
+    TextFold::sortByName(lista, [](const Cliente &c) -> const QString & { return c.nombre; });
     return lista;
 }
 

@@ -1,17 +1,19 @@
 // Inventory products (`inventario`).
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 
 namespace {
 
-// The search and stock restrictions shared by paging and counting; the search's "%" and "_"
-// stay wildcards.
+// The search and stock restrictions shared by paging and counting. Names and codes are compared
+// folded (case and accents ignored for every letter: "ámbar" finds "PANTALLA ÁMBAR"); the
+// search's "%" and "_" stay wildcards.
 void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     QStringList condiciones;
     if (busqueda && !busqueda->isEmpty()) {
-        const QString pattern = QLatin1Char('%') + *busqueda + QLatin1Char('%');
-        condiciones << QStringLiteral("(nombre LIKE ? OR codigo_interno LIKE ?)");
+        const QString pattern = QLatin1Char('%') + TextFold::fold(*busqueda) + QLatin1Char('%');
+        condiciones << QStringLiteral("(fold_text(nombre) LIKE ? OR fold_text(codigo_interno) LIKE ?)");
         o.whereArgs = {pattern, pattern};
     }
     if (const QString stock = condicionFiltroStock(filtro); !stock.isEmpty())
@@ -23,7 +25,10 @@ void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busque
 
 QList<Producto> SQLiteService::getProductos()
 {
-    return database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
+    QList<Producto> productos =
+        database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
+    TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
+    return productos;
 }
 
 QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::optional<QString> &busqueda, FiltroStock filtro)
@@ -32,11 +37,15 @@ QList<Producto> SQLiteService::getProductosPaginados(int offset, const std::opti
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
     // The page is chosen by sorting only names and ids (no index orders products by name), then
-    // its rows are read whole: deep pages cost a fifth of sorting every full row.
+    // its rows are read whole: deep pages cost a fifth of sorting every full row. Names sort as
+    // in every list: case and accents aside ("Batería iPhone" before "Batería Samsung"), the
+    // exact text breaking ties. Each name is folded once (fold_text) and the folded texts are
+    // compared as bytes, which keeps a deep page ten times cheaper than the FOLDED collation,
+    // which folds at every comparison.
     QString sql = QStringLiteral("SELECT * FROM inventario WHERE id IN (SELECT id FROM inventario");
     if (!o.where.isEmpty())
         sql += QStringLiteral(" WHERE ") + o.where;
-    sql += QStringLiteral(" ORDER BY nombre ASC LIMIT ? OFFSET ?) ORDER BY nombre ASC");
+    sql += QStringLiteral(" ORDER BY fold_text(nombre), nombre LIMIT ? OFFSET ?) ORDER BY fold_text(nombre), nombre");
     QVariantList args = o.whereArgs;
     args << kTamanoPaginaProductos << offset;
     return db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);

@@ -45,11 +45,6 @@ void exigirCambioRepuestos(Database &db, qint64 ordenId)
         auth.exigirPermiso(kModulo, AccionPermiso::Editar);
 }
 
-void validarCantidad(int cantidad)
-{
-    if (cantidad < 1)
-        throw AppError(QStringLiteral("La cantidad debe ser mayor a 0"));
-}
 
 }  // namespace
 
@@ -133,7 +128,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
     Database &db = database();
     try {
         exigirCambioRepuestos(db, ordenId);
-        validarCantidad(cantidad);
+        OrdenMontos::exigirLinea(cantidad, precioUnitario);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
             const RowList producto = db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("stock_actual")},
@@ -155,7 +150,7 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
             db.update(QStringLiteral("inventario"),
                       {{QStringLiteral("stock_actual"), nuevoStock}, {QStringLiteral("updated_at"), IsoDate::now()}},
                       QStringLiteral("id = ?"), {inventarioId});
-            _recalcularImportesOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId, false);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto agregado a orden #%1. Stock actualizado: %2").arg(ordenId).arg(nuevoStock));
@@ -172,7 +167,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
     Database &db = database();
     try {
         exigirCambioRepuestos(db, ordenId);
-        validarCantidad(cantidad);
+        OrdenMontos::exigirLinea(cantidad, precioUnitario);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
                                              {{QStringLiteral("orden_id"), ordenId},
@@ -182,7 +177,7 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
                                               {QStringLiteral("cantidad"), cantidad},
                                               {QStringLiteral("precio_unitario"), precioUnitario},
                                               {QStringLiteral("fecha_uso"), IsoDate::now()}});
-            _recalcularImportesOrden(db, ordenId);
+            _recalcularImportesOrden(db, ordenId, false);
             return nuevoId;
         });
         Log::line(QStringLiteral("✅ Repuesto externo \"") + nombre +
@@ -194,12 +189,13 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
     }
 }
 
-void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
+std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
 {
     Database &db = database();
     try {
         exigir(AccionPermiso::Editar);
         qint64 cantidad = 0;
+        std::optional<double> descuentoRebajado;
         db.transaction([&] {
             const RowList rows = db.query(QStringLiteral("repuestos_orden"),
                                           {.where = QStringLiteral("id = ?"), .whereArgs = {repuestoId}});
@@ -217,9 +213,10 @@ void SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
                              {cantidad, IsoDate::now(), inventarioId.toLongLong()});
             }
             db.remove(QStringLiteral("repuestos_orden"), QStringLiteral("id = ?"), {repuestoId});
-            _recalcularImportesOrden(db, ordenId);
+            descuentoRebajado = _recalcularImportesOrden(db, ordenId, true);
         });
         Log::line(QStringLiteral("✅ Repuesto eliminado de orden. Stock devuelto: %1 unidades").arg(cantidad));
+        return descuentoRebajado;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar repuesto: ") + errorText(e));
         throw;
@@ -255,32 +252,47 @@ RowList SQLiteService::getRepuestosPorOrden(qint64 ordenId)
                                {ordenId});
 }
 
-void SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId)
+std::optional<double> SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento)
 {
     const RowList rows = db.rawQuery(
-        QStringLiteral("SELECT o.costo_mano_obra, o.descuento, "
-                       "(SELECT SUM(r.cantidad * r.precio_unitario) FROM repuestos_orden r WHERE r.orden_id = o.id) "
-                       "as costo_repuestos "
-                       "FROM ordenes o WHERE o.id = ?"),
-        {ordenId});
+        QStringLiteral("SELECT costo_mano_obra, descuento FROM ordenes WHERE id = ?"), {ordenId});
     if (rows.isEmpty())
-        return;
+        return std::nullopt;
     const QVariantMap &o = rows.first();
     auto real = [&o](const char *col) {
         const QVariant v = o.value(QLatin1String(col));
         return v.isNull() ? 0.0 : v.toDouble();
     };
-    const double costoRepuestos = real("costo_repuestos");
-    // The order's amounts as the order form computes them, so that costo_total (the income the
-    // dashboard and reports sum) keeps the discount and the tax in force.
+    // Each line in cents, as the parts card and the receipt show it, then their sum.
+    QList<LineaMonto> lineas;
+    for (const QVariantMap &r :
+         db.rawQuery(QStringLiteral("SELECT cantidad, precio_unitario FROM repuestos_orden WHERE orden_id = ?"),
+                     {ordenId}))
+        lineas.append({r.value(QStringLiteral("cantidad")).toInt(), r.value(QStringLiteral("precio_unitario")).toDouble()});
+    const double costoRepuestos = OrdenMontos::costoRepuestos(lineas);
+    const double manoObra = real("costo_mano_obra");
+    // A removal that leaves a discount above what is left to charge would make the total (and
+    // the income the dashboard and reports sum) negative: the discount comes down to the new
+    // subtotal. Additions only raise the subtotal; the intake adds its lines one by one to an
+    // order whose discount already counts them all, so they leave the discount alone.
+    const double descuentoGuardado = real("descuento");
+    const double subtotal =
+        std::max(OrdenMontos::redondear(OrdenMontos::redondear(manoObra) + costoRepuestos), 0.0);
+    std::optional<double> rebajado;
+    if (ajustarDescuento && descuentoGuardado > subtotal)
+        rebajado = subtotal;
+    // The order's amounts as the order form computes them, so that costo_total keeps the discount
+    // and the tax in force.
     const MontosOrden m =
-        OrdenMontos::calcular(real("costo_mano_obra"), costoRepuestos, real("descuento"), getImpuestoConfig());
-    db.update(QStringLiteral("ordenes"),
-              {{QStringLiteral("costo_repuestos"), costoRepuestos},
-               {QStringLiteral("subtotal"), m.subtotal},
-               {QStringLiteral("impuesto"), m.impuesto},
-               {QStringLiteral("total"), m.total},
-               {QStringLiteral("costo_total"), m.costoTotal},
-               {QStringLiteral("updated_at"), IsoDate::now()}},
-              QStringLiteral("id = ?"), {ordenId});
+        OrdenMontos::calcular(manoObra, costoRepuestos, rebajado.value_or(descuentoGuardado), getImpuestoConfig());
+    QVariantMap columnas{{QStringLiteral("costo_repuestos"), m.repuestos},
+                         {QStringLiteral("subtotal"), m.subtotal},
+                         {QStringLiteral("impuesto"), m.impuesto},
+                         {QStringLiteral("total"), m.total},
+                         {QStringLiteral("costo_total"), m.costoTotal},
+                         {QStringLiteral("updated_at"), IsoDate::now()}};
+    if (rebajado)
+        columnas.insert(QStringLiteral("descuento"), m.descuento);
+    db.update(QStringLiteral("ordenes"), columnas, QStringLiteral("id = ?"), {ordenId});
+    return rebajado ? std::optional<double>(m.descuento) : std::nullopt;
 }

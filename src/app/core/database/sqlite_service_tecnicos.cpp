@@ -13,7 +13,7 @@ bool SQLiteService::existenTecnicos()
 RowList SQLiteService::getTecnicos()
 {
     return database().query(QStringLiteral("tecnicos"),
-                            {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("nombre ASC")});
+                            {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("nombre COLLATE FOLDED ASC")});
 }
 
 std::optional<QVariantMap> SQLiteService::getTecnicoByNombre(const QString &nombre)
@@ -59,7 +59,7 @@ int SQLiteService::deleteTecnico(qint64 id)
 
 RowList SQLiteService::getRoles()
 {
-    return database().query(QStringLiteral("roles"), {.orderBy = QStringLiteral("es_admin DESC, nombre ASC")});
+    return database().query(QStringLiteral("roles"), {.orderBy = QStringLiteral("es_admin DESC, nombre COLLATE FOLDED ASC")});
 }
 
 std::optional<qint64> SQLiteService::rolPorTexto(const QString &rol)

@@ -1,6 +1,7 @@
 #include "core/navigation/app_scaffold.h"
 
 #include "core/navigation/app_sidebar.h"
+#include "shared/widgets/message_bar.h"
 
 #include <QHBoxLayout>
 #include <QStackedWidget>
@@ -15,5 +16,6 @@ AppScaffold::AppScaffold(AppRouter *router, QWidget *parent) : QWidget(parent)
     row->addWidget(m_sidebar);
     m_content = new QStackedWidget(this);
     m_content->setObjectName(QStringLiteral("shellContent"));
+    MessageBar::setArea(m_content);
     row->addWidget(m_content, 1);
 }

@@ -25,6 +25,7 @@ namespace {
 const QColor kBackground(0x1E, 0x29, 0x3B);
 const QString kDefaultName = QStringLiteral("Quorvex Workshop");
 constexpr int kLogoSize = 64;
+constexpr int kCompactLogoSize = 44;
 
 QColor white(double opacity)
 {
@@ -117,6 +118,12 @@ void NavItem::setColors(const QColor &icon, const QColor &text)
     m_iconColor = icon;
     m_textColor = text;
     applyLook();
+}
+
+void NavItem::setCompact(bool compact)
+{
+    setMinimumHeight(compact ? 38 : 44);
+    layout()->setContentsMargins(12, compact ? 7 : 10, 12, compact ? 7 : 10);
 }
 
 void NavItem::setActive(bool active)
@@ -231,14 +238,38 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     refresh();
 }
 
+void AppSidebar::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyHeight();
+}
+
+void AppSidebar::applyHeight()
+{
+    const bool compact = height() < kCompactBelow;
+    if (compact == m_compact)
+        return;
+    m_compact = compact;
+    // A smaller logo, less room around the header and lower entries.
+    const int logo = compact ? kCompactLogoSize : kLogoSize;
+    m_logo->setFixedSize(logo, logo);
+    m_header->setContentsMargins(16, compact ? 12 : 24, 16, compact ? 8 : 16);
+    m_header->setSpacing(compact ? 4 : 8);
+    for (NavItem *i : std::as_const(m_items))
+        i->setCompact(compact);
+    static_cast<NavItem *>(m_signOut)->setCompact(compact);
+}
+
 void AppSidebar::buildHeader(QVBoxLayout *layout)
 {
     auto *header = new QVBoxLayout;
+    m_header = header;
     header->setContentsMargins(16, 24, 16, 16);
     header->setSpacing(8);
     m_logo = new QLabel(this);
     m_logo->setObjectName(QStringLiteral("sidebarLogo"));
     m_logo->setFixedSize(kLogoSize, kLogoSize);
+    m_logo->setScaledContents(true);
     header->addWidget(m_logo, 0, Qt::AlignHCenter);
     m_name = new QLabel(this);
     m_name->setObjectName(QStringLiteral("sidebarWorkshopName"));

@@ -24,6 +24,8 @@ public:
     void setActive(bool active);
     // Colour of the icon and label when the item is not active (the sign-out entry is red).
     void setColors(const QColor &icon, const QColor &text);
+    // Lower entries on a short window.
+    void setCompact(bool compact);
 
 private:
     void applyLook();
@@ -51,6 +53,10 @@ public:
     explicit AppSidebar(AppRouter *router, QWidget *parent = nullptr);
 
     static constexpr int kWidth = 260;
+    // Below this height the header and the entries take less room, so that every entry shows
+    // down to the minimum window of 650 pixels.
+    static constexpr int kCompactBelow = 720;
+    bool isCompact() const { return m_compact; }
 
     // The entries in their order (also those hidden for the user).
     const QList<NavItem *> &items() const { return m_items; }
@@ -77,7 +83,11 @@ public:
 public Q_SLOTS:
     void refresh();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    void applyHeight();
     void buildHeader(QVBoxLayout *layout);
     NavItem *addItem(QVBoxLayout *layout, const QString &icon, const QString &label, const QString &path,
                      const QString &badge = QString());
@@ -95,6 +105,8 @@ private:
     QLabel *m_userRole = nullptr;
     QList<NavItem *> m_items;
     QPushButton *m_signOut = nullptr;
+    QVBoxLayout *m_header = nullptr;
+    bool m_compact = false;
     bool m_customLogo = false;
     // The decoded logo and the file state it came from, so a navigation does not decode it again.
     QString m_logoKey;

@@ -4,11 +4,15 @@
 #include "core/navigation/app_router.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/wheel_guard.h"
 
 ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(parent), m_moduleKey(moduleKey)
 {
     setProperty("themeRole", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
+    WheelGuard::install();
+    KitAccessibility::install();
 }
 
 void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)

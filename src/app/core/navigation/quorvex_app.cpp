@@ -5,6 +5,8 @@
 #include "core/navigation/page_registry.h"
 #include "core/theme/theme_controller.h"
 #include "core/widgets/update_dialog.h"
+#include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/wheel_guard.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -16,6 +18,8 @@ QuorvexApp::QuorvexApp(const QuorvexAppOptions &options, QWidget *parent)
       m_router(new AppRouter(m_stack, this)), m_updates(new UpdateService(options.update, this))
 {
     setObjectName(QStringLiteral("quorvexApp"));
+    WheelGuard::install();
+    KitAccessibility::install();
     m_theme->setWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

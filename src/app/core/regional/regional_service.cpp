@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "l10n/app_localizations.h"
 
 RegionalService &RegionalService::instance()
 {
@@ -41,6 +42,9 @@ void RegionalService::_initFromDatabase()
         if (codigo && !codigo->isEmpty()) {
             if (const auto preset = RegionalConfigs::getByCountryCode(*codigo)) {
                 m_currentConfig = *preset;
+                // The workshop's country picks the texts' regional variant (Uruguay's "vos"),
+                // whatever language the computer is set to.
+                AppLocalizations::setCurrentLocale({QStringLiteral("es"), preset->countryCode});
                 Log::line(QStringLiteral("🌍 País cargado desde BD: ") + preset->countryName + QStringLiteral(" (") +
                           *codigo + QLatin1Char(')'));
             } else {

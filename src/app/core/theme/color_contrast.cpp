@@ -1,5 +1,6 @@
 #include "core/theme/color_contrast.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -49,4 +50,43 @@ QColor ColorContrast::readableOn(const QColor &color, const QColor &background, 
     if (ratio(c, background) < minimum)
         c = towardsBlack ? QColor(Qt::black) : QColor(Qt::white);
     return c;
+}
+
+namespace {
+
+QColor withLightness(const QColor &color, double lightness)
+{
+    const QColor hsl = color.toHsl();
+    const float hue = hsl.hslHueF() < 0 ? 0.0f : hsl.hslHueF();
+    // In 8-bit channels, as painted and as written in a style sheet.
+    const QColor c = QColor::fromHslF(hue, hsl.hslSaturationF(), float(std::clamp(lightness, 0.0, 1.0)));
+    return QColor(c.red(), c.green(), c.blue());
+}
+
+bool passes(const QColor &color, const QList<QColor> &others, double minimum)
+{
+    return std::all_of(others.cbegin(), others.cend(),
+                       [&](const QColor &o) { return ColorContrast::ratio(color, o) >= minimum; });
+}
+
+} // namespace
+
+QColor ColorContrast::nearestShade(const QColor &color, const QList<QColor> &others, double minimum)
+{
+    const QColor over8 = color.alpha() == 255 ? color : over(color, Qt::white);
+    const QColor base(over8.red(), over8.green(), over8.blue());
+    if (passes(base, others, minimum))
+        return base;
+    const double start = base.toHsl().lightnessF();
+    constexpr double kStep = 0.002;
+    for (int i = 1; i <= int(1.0 / kStep); ++i) {
+        for (const double l : {start - i * kStep, start + i * kStep}) {
+            if (l < 0.0 || l > 1.0)
+                continue;
+            const QColor candidate = withLightness(base, l);
+            if (passes(candidate, others, minimum))
+                return candidate;
+        }
+    }
+    return base;
 }

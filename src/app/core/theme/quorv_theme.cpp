@@ -2,6 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -139,6 +140,31 @@ ThemeColors darkColors()
     return c;
 }
 
+// The hues the Parts fix for the order's state buttons.
+const QColor kStateBlue = QColor::fromRgb(0x4C73E6);
+const QColor kStateGreen = QColor::fromRgb(0x0BDA57);
+const QColor kStateOrange = QColor::fromRgb(0xFA5F38);
+
+// Where a fixed colour does not read, its nearest shade of the same hue that does, in one place:
+// white text 4.5 : 1 on fills, text 4.5 : 1 and marks 3 : 1 on every surface of the theme.
+void deriveReadableShades(ThemeColors &c)
+{
+    const QList<QColor> surfaces = c.surfaces();
+    const auto fill = [&c](const QColor &hue) { return ColorContrast::nearestShade(hue, {c.onPrimary}); };
+    c.primaryFill = fill(c.primary);
+    c.primaryText = ColorContrast::nearestShade(c.primary, surfaces);
+    c.errorText = ColorContrast::nearestShade(c.error, surfaces);
+    c.controlOutline = ColorContrast::nearestShade(c.textSecondary, surfaces, ColorContrast::kLargeText);
+    c.controlChecked = ColorContrast::nearestShade(c.primary, surfaces, ColorContrast::kLargeText);
+    c.successMark = ColorContrast::nearestShade(kStateGreen, surfaces, ColorContrast::kLargeText);
+    c.stateBlueFill = fill(kStateBlue);
+    c.stateGreenFill = fill(kStateGreen);
+    c.stateOrangeFill = fill(kStateOrange);
+    c.barSuccessFill = fill(c.barSuccess);
+    c.barWarningFill = fill(c.barWarning);
+    c.barErrorFill = fill(c.barError);
+}
+
 QPalette makePalette(const ThemeColors &c, bool dark)
 {
     QPalette p;
@@ -155,10 +181,10 @@ QPalette makePalette(const ThemeColors &c, bool dark)
         p.setColor(group, QPalette::Button, c.surface);
         p.setColor(group, QPalette::ButtonText, disabled ? c.disabledText : c.textPrimary);
         p.setColor(group, QPalette::BrightText, Qt::white);
-        p.setColor(group, QPalette::Highlight, disabled ? c.disabledFill : c.primary);
+        p.setColor(group, QPalette::Highlight, disabled ? c.disabledFill : c.primaryFill);
         p.setColor(group, QPalette::HighlightedText, c.onPrimary);
-        p.setColor(group, QPalette::Link, c.primary);
-        p.setColor(group, QPalette::LinkVisited, c.primary);
+        p.setColor(group, QPalette::Link, c.primaryText);
+        p.setColor(group, QPalette::LinkVisited, c.primaryText);
         p.setColor(group, QPalette::Light, dark ? rgb(0xFF3A3A3A) : Qt::white);
         p.setColor(group, QPalette::Midlight, dark ? rgb(0xFF2D2D2D) : rgb(0xFFF1F5F9));
         p.setColor(group, QPalette::Mid, dark ? rgb(0xFF2A2A2A) : rgb(0xFFCBD5E1));
@@ -202,7 +228,7 @@ QFrame[frameShape="5"] { min-height: 0px; max-height: 16777215px; min-width: 1px
 
 SectionCard { background-color: {{cardBackground}}; border: 1px solid {{cardBorder}}; border-radius: 12px; }
 SectionCard QLabel[cardPart="title"] { font-size: 16px; font-weight: 600; color: {{textPrimary}}; }
-SectionCard QLabel[cardPart="title"][tone="primary"] { color: {{primary}}; }
+SectionCard QLabel[cardPart="title"][tone="primary"] { color: {{primaryText}}; }
 
 QPushButton { font-size: 14px; font-weight: 600; border-radius: 8px; padding: 13px 23px; outline: none;
   color: {{outlinedText}}; background-color: transparent; border: 1px solid {{outlinedBorder}}; }
@@ -210,21 +236,21 @@ QPushButton:hover { background-color: {{hover}}; }
 QPushButton:pressed { background-color: {{pressed}}; }
 QPushButton:focus { border: 2px solid {{primary}}; padding: 12px 22px; }
 QPushButton:disabled { color: {{disabledText}}; border-color: {{disabledFill}}; }
-QPushButton[variant="filled"] { color: {{onPrimary}}; background-color: {{primary}};
-  border: 2px solid {{primary}}; padding: 12px 22px; }
+QPushButton[variant="filled"] { color: {{onPrimary}}; background-color: {{primaryFill}};
+  border: 2px solid {{primaryFill}}; padding: 12px 22px; }
 QPushButton[variant="filled"]:hover { background-color: {{primaryHover}}; border-color: {{primaryHover}}; }
 QPushButton[variant="filled"]:pressed { background-color: {{primaryPressed}}; border-color: {{primaryPressed}}; }
 QPushButton[variant="filled"]:focus { border-color: {{focusRing}}; }
-QPushButton[variant="danger"] { color: {{onError}}; background-color: {{error}};
-  border: 2px solid {{error}}; padding: 12px 22px; }
+QPushButton[variant="danger"] { color: {{onError}}; background-color: {{errorFill}};
+  border: 2px solid {{errorFill}}; padding: 12px 22px; }
 QPushButton[variant="danger"]:hover { background-color: {{errorHover}}; border-color: {{errorHover}}; }
 QPushButton[variant="danger"]:pressed { background-color: {{errorPressed}}; border-color: {{errorPressed}}; }
 QPushButton[variant="danger"]:focus { border-color: {{focusRing}}; }
 QPushButton[variant="filled"]:disabled, QPushButton[variant="danger"]:disabled {
   color: {{disabledText}}; background-color: {{disabledFill}}; border-color: transparent; }
-QPushButton[variant="filled"][busy="true"]:disabled { background-color: {{primary}}; border-color: {{primary}}; }
-QPushButton[variant="danger"][busy="true"]:disabled { background-color: {{error}}; border-color: {{error}}; }
-QPushButton[variant="text"] { color: {{primary}}; background-color: transparent;
+QPushButton[variant="filled"][busy="true"]:disabled { background-color: {{primaryFill}}; border-color: {{primaryFill}}; }
+QPushButton[variant="danger"][busy="true"]:disabled { background-color: {{errorFill}}; border-color: {{errorFill}}; }
+QPushButton[variant="text"] { color: {{primaryText}}; background-color: transparent;
   border: 2px solid transparent; padding: 10px 14px; }
 QPushButton[variant="text"]:hover { background-color: {{primaryHoverOverlay}}; }
 QPushButton[variant="text"]:pressed { background-color: {{primaryPressedOverlay}}; }
@@ -238,7 +264,7 @@ QToolButton:pressed { background-color: {{pressed}}; }
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QAbstractSpinBox {
   background-color: {{fieldFill}}; color: {{textPrimary}}; border: 1px solid {{fieldBorder}};
   border-radius: 8px; padding: 13px 15px; font-size: 14px;
-  selection-background-color: {{primary}}; selection-color: {{onPrimary}}; }
+  selection-background-color: {{primaryFill}}; selection-color: {{onPrimary}}; }
 QPlainTextEdit, QTextEdit { padding: 9px 11px; }
 QLineEdit:focus, QComboBox:focus, QAbstractSpinBox:focus { border: 2px solid {{primary}}; padding: 12px 14px; }
 QPlainTextEdit:focus, QTextEdit:focus { border: 2px solid {{primary}}; padding: 8px 10px; }
@@ -268,10 +294,27 @@ QAbstractSpinBox::down-arrow { image: url(:/theme/arrow_down_{{brightness}}.svg)
 
 QLabel[fieldPart="label"] { color: {{fieldLabel}}; font-size: 14px; background-color: transparent; }
 QLabel[fieldPart="label"][floating="true"] { font-size: 12px; font-weight: 600; }
-QLabel[fieldPart="label"][fieldState="focused"] { color: {{primary}}; }
-QLabel[fieldPart="label"][fieldState="error"] { color: {{error}}; }
+QLabel[fieldPart="label"][fieldState="focused"] { color: {{primaryText}}; }
+QLabel[fieldPart="label"][fieldState="error"] { color: {{errorText}}; }
 QLabel[fieldPart="helper"] { color: {{fieldLabel}}; font-size: 12px; }
-QLabel[fieldPart="error"] { color: {{error}}; font-size: 12px; }
+QLabel[fieldPart="error"] { color: {{errorText}}; font-size: 12px; }
+
+QCheckBox, QRadioButton { spacing: 10px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px; border: 2px solid {{controlOutline}};
+  background-color: transparent; }
+QCheckBox::indicator { border-radius: 4px; }
+QRadioButton::indicator { border-radius: 9px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: {{controlChecked}}; }
+QCheckBox::indicator:checked { background-color: {{controlChecked}}; border-color: {{controlChecked}};
+  image: url(:/theme/check_white.svg); }
+QRadioButton::indicator:checked { border-color: {{controlChecked}}; background-color: qradialgradient(
+  cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 {{controlChecked}}, stop: 0.55 {{controlChecked}},
+  stop: 0.6 transparent, stop: 1 transparent); }
+QCheckBox::indicator:disabled, QRadioButton::indicator:disabled { border-color: {{disabledText}}; }
+QCheckBox::indicator:checked:disabled { background-color: {{disabledText}}; }
+QRadioButton::indicator:checked:disabled { background-color: qradialgradient(
+  cx: 0.5, cy: 0.5, radius: 0.5, fx: 0.5, fy: 0.5, stop: 0 {{disabledText}}, stop: 0.55 {{disabledText}},
+  stop: 0.6 transparent, stop: 1 transparent); }
 
 MessageBarItem { background-color: {{messageBarBackground}}; border: 1px solid {{messageBarBorder}}; border-radius: 8px; }
 MessageBarItem QLabel { color: {{messageBarText}}; font-size: 14px; background-color: transparent; border: none; }
@@ -281,9 +324,9 @@ MessageBarItem QPushButton:hover { background-color: rgba(255, 255, 255, 20); }
 MessageBarItem QPushButton:focus { border-color: rgba(255, 255, 255, 90); }
 MessageBarItem QToolButton { color: {{messageBarText}}; }
 MessageBarItem QToolButton:hover { background-color: rgba(255, 255, 255, 20); }
-MessageBarItem[kind="success"] { background-color: {{barSuccess}}; border-color: {{barSuccess}}; }
-MessageBarItem[kind="warning"] { background-color: {{barWarning}}; border-color: {{barWarning}}; }
-MessageBarItem[kind="error"] { background-color: {{barError}}; border-color: {{barError}}; }
+MessageBarItem[kind="success"] { background-color: {{barSuccessFill}}; border-color: {{barSuccessFill}}; }
+MessageBarItem[kind="warning"] { background-color: {{barWarningFill}}; border-color: {{barWarningFill}}; }
+MessageBarItem[kind="error"] { background-color: {{barErrorFill}}; border-color: {{barErrorFill}}; }
 MessageBarItem[kind="success"] QLabel, MessageBarItem[kind="warning"] QLabel, MessageBarItem[kind="error"] QLabel,
 MessageBarItem[kind="custom"] QLabel, MessageBarItem[kind="success"] QPushButton,
 MessageBarItem[kind="warning"] QPushButton, MessageBarItem[kind="error"] QPushButton,
@@ -300,9 +343,19 @@ QScrollBar::up-arrow, QScrollBar::down-arrow, QScrollBar::left-arrow, QScrollBar
 
 QTabBar::tab { padding: 10px 16px; font-weight: 600; color: {{textSecondary}}; background: transparent;
   border: none; border-bottom: 2px solid transparent; }
-QTabBar::tab:selected { color: {{primary}}; border-bottom: 2px solid {{primary}}; }
+QTabBar::tab:selected { color: {{primaryText}}; border-bottom: 2px solid {{primaryText}}; }
 QTabBar::tab:hover { background-color: {{hover}}; }
 QTabWidget::pane { border: none; }
+
+DatePicker QWidget#qt_calendar_navigationbar { background-color: {{dialogBackground}}; }
+DatePicker QToolButton { color: {{textPrimary}}; font-size: 15px; font-weight: 600; padding: 6px 8px; }
+DatePicker QToolButton:focus { border: 2px solid {{primary}}; padding: 4px 6px; }
+DatePicker QToolButton::menu-indicator { image: none; width: 0px; }
+DatePicker QSpinBox { padding: 4px 32px 4px 8px; font-size: 15px; border-radius: 6px; }
+DatePicker QSpinBox:focus { padding: 3px 31px 3px 7px; }
+DatePicker QAbstractItemView { background-color: {{dialogBackground}}; color: {{textPrimary}}; border: none;
+  selection-background-color: {{primaryFill}}; selection-color: {{onPrimary}}; outline: none; font-size: 14px; }
+DatePicker QAbstractItemView:disabled { color: {{disabledText}}; }
 
 QMenu { background-color: {{surface}}; color: {{textPrimary}}; border: 1px solid {{cardBorder}}; padding: 4px; }
 QMenu::item { padding: 8px 24px; border-radius: 4px; }
@@ -312,15 +365,26 @@ QMenu::separator { height: 1px; background: {{divider}}; margin: 4px 8px; }
 
 QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
 {
-    QColor primaryHover = c.primary.lighter(112);
-    QColor primaryPressed = c.primary.darker(115);
-    QColor errorHover = c.error.lighter(112);
-    QColor errorPressed = c.error.darker(115);
+    // Hover and press darken the fills, so that the white text keeps its contrast.
+    const QColor errorFill = QuorvTheme::fillUnderWhite(c.error);
+    const QColor primaryHover = c.primaryFill.darker(110);
+    const QColor primaryPressed = c.primaryFill.darker(122);
+    const QColor errorHover = errorFill.darker(110);
+    const QColor errorPressed = errorFill.darker(122);
     const QHash<QString, QString> values = {
         {QStringLiteral("brightness"), dark ? QStringLiteral("dark") : QStringLiteral("light")},
         {QStringLiteral("primary"), css(c.primary)},
         {QStringLiteral("onPrimary"), css(c.onPrimary)},
         {QStringLiteral("primaryHover"), css(primaryHover)},
+        {QStringLiteral("primaryFill"), css(c.primaryFill)},
+        {QStringLiteral("primaryText"), css(c.primaryText)},
+        {QStringLiteral("errorFill"), css(errorFill)},
+        {QStringLiteral("errorText"), css(c.errorText)},
+        {QStringLiteral("controlOutline"), css(c.controlOutline)},
+        {QStringLiteral("controlChecked"), css(c.controlChecked)},
+        {QStringLiteral("barSuccessFill"), css(c.barSuccessFill)},
+        {QStringLiteral("barWarningFill"), css(c.barWarningFill)},
+        {QStringLiteral("barErrorFill"), css(c.barErrorFill)},
         {QStringLiteral("primaryPressed"), css(primaryPressed)},
         {QStringLiteral("primaryHoverOverlay"), css(withAlpha(c.primary, 0.08))},
         {QStringLiteral("primaryPressedOverlay"), css(withAlpha(c.primary, 0.16))},
@@ -379,7 +443,7 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
                                          "QLabel[tone=\"primary\"] { color: %3; }\n"
                                          "QPushButton[variant=\"text\"][tone=\"muted\"] { color: %1; }\n"
                                          "QPushButton[variant=\"text\"][tone=\"error\"] { color: %2; }\n")
-                              .arg(css(c.textSecondary), css(c.error), css(c.primary));
+                              .arg(css(c.textSecondary), css(c.errorText), css(c.primaryText));
     return sheet + textRules(t) + tones;
 }
 
@@ -389,6 +453,7 @@ Theme makeTheme(Theme::Brightness brightness)
     Theme t;
     t.brightness = brightness;
     t.colors = dark ? darkColors() : lightColors();
+    deriveReadableShades(t.colors);
     t.textTheme = QuorvTheme::buildTextTheme(t.colors.textPrimary, t.colors.textSecondary);
     t.palette = makePalette(t.colors, dark);
     t.styleSheet = buildStyleSheet(t.colors, t.textTheme, dark);
@@ -416,6 +481,11 @@ void capturePlatformPalette()
 }
 
 } // namespace
+
+QList<QColor> ThemeColors::surfaces() const
+{
+    return {pageBackground, surface, cardBackground, dialogBackground, fieldFill, surfaceContainerHighest};
+}
 
 const TextStyle &TextTheme::style(TextRole role) const
 {
@@ -535,6 +605,29 @@ void QuorvTheme::apply(const Theme &theme)
 const Theme &QuorvTheme::current()
 {
     return g_current ? *g_current : darkTheme();
+}
+
+QColor QuorvTheme::fillUnderWhite(const QColor &color)
+{
+    return ColorContrast::nearestShade(color, {QColor(Qt::white)});
+}
+
+void QuorvTheme::setButtonFill(QAbstractButton *button, const QColor &color)
+{
+    if (!color.isValid()) {
+        button->setStyleSheet(QString());
+        return;
+    }
+    const QColor fill = fillUnderWhite(color);
+    const QColor focus = current().isDark() ? rgb(0xFF5EEAD4) : rgb(0xFF134E4A);
+    button->setStyleSheet(
+        QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: 2px solid %1; padding: 12px 22px; }"
+                       "QPushButton:hover { background-color: %2; border-color: %2; }"
+                       "QPushButton:pressed { background-color: %3; border-color: %3; }"
+                       "QPushButton:focus { border-color: %4; }"
+                       "QPushButton:disabled { color: %5; background-color: %6; border-color: transparent; }")
+            .arg(css(fill), css(fill.darker(110)), css(fill.darker(122)), css(focus),
+                 css(current().colors.disabledText), css(current().colors.disabledFill)));
 }
 
 void QuorvTheme::setTextStyle(QWidget *widget, TextRole role)

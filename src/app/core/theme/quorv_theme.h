@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QList>
 #include <QPalette>
 #include <QString>
 
@@ -60,11 +61,35 @@ struct ThemeColors {
     QColor icon, divider;
     QColor tooltipBackground, tooltipText, tooltipBorder;
     QColor messageBarBackground, messageBarText, messageBarBorder, messageBarAction;
-    // The coloured bars: green for success, orange for warnings, red for failures.
+    // The coloured bars: green for success, orange for warnings, red for failures (their hues;
+    // a bar is filled with the hue's shade under white text, `QuorvTheme::fillUnderWhite`).
     QColor barSuccess, barWarning, barError;
     QColor dialogBackground, dialogBorder, dialogTitle, dialogContent;
     QColor textPrimary, textSecondary;
     QColor hover, pressed, disabledText, disabledFill;
+
+    // Shades derived from the colours above in one place (`deriveReadableShades`), each the
+    // nearest shade of its hue that reads: white text reaches 4.5 : 1 on a fill, a text colour
+    // 4.5 : 1 on every surface of the theme, a mark (outline, indicator) 3 : 1.
+    // The fill of raised and floating buttons and of selected items, under `onPrimary`.
+    QColor primaryFill;
+    // The primary colour as text: text buttons, tabs, a focused field's label, links.
+    QColor primaryText;
+    // The error colour as text: error lines under fields, error tones.
+    QColor errorText;
+    // The outline of an unchecked check box or radio button and of an empty PIN circle.
+    QColor controlOutline;
+    // The mark of a checked check box or radio button and of a typed PIN circle.
+    QColor controlChecked;
+    // The success green of the sign-in (the PIN circles after a correct PIN) as a mark.
+    QColor successMark;
+    // The fills of the order's state buttons ("Iniciar Diagnóstico" blue, "Marcar como Listo" and
+    // "Entregar Equipo" green, "Reactivar Orden" orange) and of the coloured bars, under white text.
+    QColor stateBlueFill, stateGreenFill, stateOrangeFill;
+    QColor barSuccessFill, barWarningFill, barErrorFill;
+    // The surfaces text and marks stand on in this theme (page, cards, dialogs, fields, the
+    // highest container), for the checks above.
+    QList<QColor> surfaces() const;
 };
 
 struct Theme {
@@ -101,6 +126,14 @@ public:
     static void apply(const Theme &theme);
     // The theme last applied (dark before any).
     static const Theme &current();
+
+    // The nearest shade of `color` on which white text reads at 4.5 : 1 (`color` itself when it
+    // does): the fill of any button or bar that carries white text on a colour of its own.
+    static QColor fillUnderWhite(const QColor &color);
+    // Gives a button a fill of its own colour (a state button): the raised look in the shade of
+    // `color` under white text, with its hover, pressed, focus and disabled looks. An invalid
+    // colour gives the button back its variant's look.
+    static void setButtonFill(QAbstractButton *button, const QColor &color);
 
     // Marks a label (or any widget) with one of the text styles of the style sheet.
     static void setTextStyle(QWidget *widget, TextRole role);

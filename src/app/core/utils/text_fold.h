@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
 #include <QString>
+
+#include <algorithm>
+#include <utility>
 
 // One folding for every search and every name sort: case and accents ignored for every letter
 // ("BATERÍA", "batería" and "bateria" fold alike; "Ñandú" to "nandu"), so whatever a user types
@@ -13,5 +17,28 @@ QString fold(const QString &text);
 
 // Orders like the FOLDED collation: negative, zero or positive.
 int compare(const QString &a, const QString &b);
+
+// Sorts a list by name in the FOLDED collation's order, folding each name once (a list of
+// thousands sorts without folding at every comparison). `nameOf(item)` answers the name.
+template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
+{
+    QList<std::pair<QString, qsizetype>> keys;
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({fold(nameOf(std::as_const(items)[i])), i});
+    // The keys are sorted and the items moved once; equal names keep their order.
+    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+        if (const int c = a.first.compare(b.first); c != 0)
+            return c < 0;
+        if (const int c = nameOf(std::as_const(items)[a.second]).compare(nameOf(std::as_const(items)[b.second])); c != 0)
+            return c < 0;
+        return a.second < b.second;
+    });
+    QList<T> sorted;
+    sorted.reserve(items.size());
+    for (const auto &k : std::as_const(keys))
+        sorted.append(std::move(items[k.second]));
+    items = std::move(sorted);
+}
 
 } // namespace TextFold

@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <optional>
+#include <utility>
 
 // The chat link to a customer: whether a stored phone is usable, the international digits the
 // messaging service expects, a short message about an order, and the hand-over of the link to
@@ -17,18 +18,27 @@ public:
     // Hands a URL to the desktop; true when it was opened. QDesktopServices::openUrl by default.
     using AbridorUrl = std::function<bool(const QUrl &)>;
 
-    // Valid when, without blanks, "-", "(", ")" and every other character but digits and "+",
-    // 9 to 15 digits remain.
+    // The digits the link sends for a phone written in a workshop of country `pais` (two-letter
+    // code of a regional preset; Peru when unknown), or none when the number is not usable:
+    // only digits count; "+" or "00" in front means the number carries its country code; a
+    // number that begins with the country's code is kept when what follows is a whole national
+    // number; otherwise it is national and gets the code in front. A leading trunk "0" of the
+    // national part is dropped ("099 123 456" in Uruguay is 598 99 123 456). The national part
+    // must have the length the country's numbers have (Uruguay 8, Peru 8 or 9, Mexico 10...).
+    static std::optional<QString> numeroInternacional(const std::optional<QString> &telefono, const QString &pais);
+    static bool esNumeroValido(const std::optional<QString> &telefono, const QString &pais);
+    // The same for the workshop's country.
     static bool esNumeroValido(const std::optional<QString> &telefono);
-    // The digits for the link. A leading "+" means the number carries its country code already
-    // (the "+" goes); a number that begins with `codigoPais` is kept; any other gets `codigoPais`
-    // in front. `codigoPais` is digits only ("51", "598").
-    static QString formatearNumero(const QString &telefono, const QString &codigoPais);
-    // The same with the workshop country's telephone code.
+    // numeroInternacional as text; empty for a number that is not usable.
+    static QString formatearNumero(const QString &telefono, const QString &pais);
     static QString formatearNumero(const QString &telefono);
-    // The digits of the telephone code of the workshop's country (`taller.pais_codigo`); Peru's
-    // "51", the regional default, when the country is unset, unknown or cannot be read.
+    // The workshop's country (`taller.pais_codigo`) as a preset's code; "PE", the regional
+    // default, when it is unset, unknown or cannot be read.
+    static QString paisTaller();
+    // The digits of the telephone code of the workshop's country ("51" by default).
     static QString codigoPaisTaller();
+    // Fewest and most digits of a national number of `pais` (without trunk "0" or country code).
+    static std::pair<int, int> largoNacional(const QString &pais);
 
     // "Hola[ nombre], <phrase of the state>. Orden: <numero>".
     static QString mensajeOrden(const QString &estado, const std::optional<QString> &nombreCliente,
@@ -40,15 +50,13 @@ public:
     static QUrl enlaceApp(const QString &numero, const QString &mensaje);
     static QUrl enlaceWeb(const QString &numero, const QString &mensaje);
 
-    // Opens the chat with `mensaje`; false for an invalid phone (nothing opened) or when neither
-    // link could be opened.
-    static bool abrirChat(const QString &mensaje, const QString &telefono);
+    // Opens the chat with `mensaje`; false for a phone that is not usable (nothing opened) or
+    // when neither link could be opened. `pais` as for numeroInternacional; the workshop's
+    // country when empty.
+    static bool abrirChat(const QString &mensaje, const QString &telefono, const QString &pais = {});
     static bool notificarOrden(const QString &estado, const std::optional<QString> &nombreCliente,
-                               const QString &numeroOrden, const QString &telefono);
+                               const QString &numeroOrden, const QString &telefono, const QString &pais = {});
 
     // Tests hand their own opener; an empty one restores the desktop's.
     static void setAbridorUrl(AbridorUrl abridor);
-
-private:
-    static QString soloDigitosYMas(const QString &telefono);
 };

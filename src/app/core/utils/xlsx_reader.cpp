@@ -23,6 +23,8 @@ constexpr qint64 kMaxRows = 1048576; // Excel's limits; a larger reference is a 
 constexpr qint64 kMaxColumns = 16384;
 constexpr qint64 kMaxEntries = 100000; // parts in one package
 constexpr unsigned kInflatePiece = 256 * 1024;
+// Deepest element nesting of a part; a worksheet's cells sit at about six.
+constexpr int kMaxXmlDepth = 32;
 
 // minizip reads the package through these callbacks from a QIODevice: the file itself (never
 // loaded whole) or a QBuffer.
@@ -295,9 +297,84 @@ bool parseRowNumber(QStringView text, qint64 &row)
     return true;
 }
 
+// The XML of one part, read token by token with its nesting bounded. QXmlStreamReader keeps a
+// record per open element, so a few bytes of "<a><a><a>..." deflate into millions of open
+// elements and gigabytes; no part of a workbook nests deeper than a dozen levels.
+class XmlPart {
+public:
+    XmlPart(QIODevice *device, const QString &label, const QString &part) : m_xml(device), m_label(label), m_part(part)
+    {
+    }
+
+    bool atEnd() const { return m_xml.atEnd(); }
+    bool hasError() const { return m_xml.hasError(); }
+    QStringView name() const { return m_xml.name(); }
+    QXmlStreamAttributes attributes() const { return m_xml.attributes(); }
+    qint64 lineNumber() const { return m_xml.lineNumber(); }
+    QString errorString() const { return m_xml.errorString(); }
+
+    QXmlStreamReader::TokenType readNext()
+    {
+        const QXmlStreamReader::TokenType token = m_xml.readNext();
+        if (token == QXmlStreamReader::StartElement) {
+            if (++m_depth > kMaxXmlDepth)
+                throw AppError(QStringLiteral("El libro%1 anida su XML a más de %2 niveles en «%3». Puede ser un "
+                                              "archivo dañado o malicioso.")
+                                   .arg(m_label)
+                                   .arg(kMaxXmlDepth)
+                                   .arg(m_part));
+        } else if (token == QXmlStreamReader::EndElement) {
+            --m_depth;
+        }
+        return token;
+    }
+
+    // The text of the current element and of everything inside it, up to its end element (as
+    // QXmlStreamReader::readElementText with IncludeChildElements, through the bounded readNext).
+    QString readElementText()
+    {
+        QString text;
+        for (int depth = 1; depth > 0 && !atEnd();) {
+            switch (readNext()) {
+            case QXmlStreamReader::StartElement:
+                ++depth;
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth;
+                break;
+            case QXmlStreamReader::Characters:
+            case QXmlStreamReader::EntityReference:
+                text += m_xml.text();
+                break;
+            default:
+                break;
+            }
+        }
+        return text;
+    }
+
+    // Reads past the end element of the current element.
+    void skipCurrentElement()
+    {
+        for (int depth = 1; depth > 0 && !atEnd();) {
+            const auto token = readNext();
+            if (token == QXmlStreamReader::StartElement)
+                ++depth;
+            else if (token == QXmlStreamReader::EndElement)
+                --depth;
+        }
+    }
+
+private:
+    QXmlStreamReader m_xml;
+    const QString &m_label;
+    const QString &m_part;
+    int m_depth = 0;
+};
+
 // Texts of the <t> elements of a string item (<si> or <is>) up to its end, leaving out phonetic
 // runs (<rPh>); escapes are left as written.
-QString readRichText(QXmlStreamReader &xml)
+QString readRichText(XmlPart &xml)
 {
     QString text;
     int depth = 1;
@@ -306,7 +383,7 @@ QString readRichText(QXmlStreamReader &xml)
         const auto token = xml.readNext();
         if (token == QXmlStreamReader::StartElement) {
             if (xml.name() == u"t" && phonetic == 0) {
-                text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                text += xml.readElementText();
                 continue; // readElementText consumed the end element
             }
             if (xml.name() == u"rPh")
@@ -498,7 +575,7 @@ struct XlsxReader::Impl {
         ZipEntryDevice device(zip, entry->size);
         if (unzGoToFilePos64(zip, &pos) != UNZ_OK || !device.start())
             damaged(QStringLiteral("no se pudo abrir la parte «%1»").arg(name));
-        QXmlStreamReader xml(&device);
+        XmlPart xml(&device, label, name);
         const bool whole = parse(xml);
         if (device.failure())
             damaged(QStringLiteral("la parte «%1» %2").arg(name, *device.failure()));
@@ -511,7 +588,7 @@ struct XlsxReader::Impl {
         }
     }
 
-    [[noreturn]] void xmlError(const QXmlStreamReader &xml, const QString &part) const
+    [[noreturn]] void xmlError(const XmlPart &xml, const QString &part) const
     {
         damaged(QStringLiteral("XML no válido en «%1» (línea %2: %3)")
                     .arg(part)
@@ -526,7 +603,7 @@ struct XlsxReader::Impl {
         QHash<QString, Relationship> rels;
         if (!hasEntry(relsPart))
             return rels;
-        readPart(relsPart, [&](QXmlStreamReader &xml) {
+        readPart(relsPart, [&](XmlPart &xml) {
             while (!xml.atEnd()) {
                 if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"Relationship")
                     continue;
@@ -560,7 +637,7 @@ struct XlsxReader::Impl {
                 QStringLiteral("El archivo%1 no es un libro XLSX (no contiene un libro de Excel)").arg(label));
         const auto rels = readRelationships(workbookPart);
 
-        readPart(workbookPart, [&](QXmlStreamReader &xml) {
+        readPart(workbookPart, [&](XmlPart &xml) {
             while (!xml.atEnd()) {
                 if (xml.readNext() != QXmlStreamReader::StartElement)
                     continue;
@@ -599,7 +676,7 @@ struct XlsxReader::Impl {
     void loadSharedStrings(TabularBudget &budget)
     {
         const qint64 before = budget.used();
-        readPart(stringsPart, [&](QXmlStreamReader &xml) {
+        readPart(stringsPart, [&](XmlPart &xml) {
             while (!xml.atEnd()) {
                 if (xml.readNext() != QXmlStreamReader::StartElement || xml.name() != u"si")
                     continue;
@@ -620,7 +697,7 @@ struct XlsxReader::Impl {
     {
         QHash<int, QString> customFormats;
         bool inCellXfs = false;
-        readPart(part, [&](QXmlStreamReader &xml) {
+        readPart(part, [&](XmlPart &xml) {
             while (!xml.atEnd()) {
                 const auto token = xml.readNext();
                 if (token == QXmlStreamReader::EndElement && xml.name() == u"cellXfs") {
@@ -762,7 +839,7 @@ struct XlsxReader::Impl {
     TabularRows parseSheet(const Sheet &sheet, TabularBudget &budget, qint64 maxRows)
     {
         TabularGrid grid(QStringLiteral("La hoja «%1»").arg(sheet.name), &budget);
-        readPart(sheet.part, [&](QXmlStreamReader &xml) {
+        readPart(sheet.part, [&](XmlPart &xml) {
             qint64 row = -1, col = -1;
             bool inSheetData = false;
             QString value, inlineText;
@@ -818,7 +895,7 @@ struct XlsxReader::Impl {
                     if (t != QXmlStreamReader::StartElement)
                         continue;
                     if (xml.name() == u"v") {
-                        value = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+                        value = xml.readElementText();
                         hasValue = true;
                     } else if (xml.name() == u"is") {
                         inlineText = readRichText(xml);

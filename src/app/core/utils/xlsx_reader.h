@@ -20,8 +20,9 @@
 //
 // A sheet and its shared strings must not unpack to more than TabularLimits::kMaxDecodedBytes
 // (checked from the package's index before anything is inflated), and their texts and cells are
-// charged to a TabularBudget as they are made. "_xHHHH_" escapes are decoded; a surrogate
-// without its partner makes the cell that shows it an error of the file.
+// charged to a TabularBudget as they are made. A part whose XML nests deeper than 32 elements is
+// refused as it is read (a workbook nests a dozen at most). "_xHHHH_" escapes are decoded; a
+// surrogate without its partner makes the cell that shows it an error of the file.
 //
 // Every failure (not a zip, damaged or truncated package, oversized part, missing sheet, invalid
 // XML, grid too large, too much data) throws AppError with a Spanish message; nothing is

@@ -1,6 +1,7 @@
 #include "modules/ordenes/kanban_ordenes.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/utils/text_fold.h"
 
 #include <QSet>
 
@@ -49,15 +50,16 @@ void KanbanOrdenes::setOrdenes(QList<Orden> ordenes)
         QString texto = o.numeroOrden();
         if (o.problemaReportado)
             texto += kSeparador + *o.problemaReportado;
-        m_textos.append(texto.toLower());
+        m_textos.append(TextFold::fold(texto));
         m_columna.append(columnaDe(o.estado).value_or(-1));
         if (o.tecnicoAsignado && !o.tecnicoAsignado->isEmpty() && !vistos.contains(*o.tecnicoAsignado)) {
             vistos.insert(*o.tecnicoAsignado);
             m_tecnicos.append(*o.tecnicoAsignado);
         }
     }
-    // QString's ordering compares UTF-16 code units: upper-case initials come first.
-    std::sort(m_tecnicos.begin(), m_tecnicos.end());
+    // Names in the lists' order, case and accents aside.
+    std::sort(m_tecnicos.begin(), m_tecnicos.end(),
+              [](const QString &a, const QString &b) { return TextFold::compare(a, b) < 0; });
     _aplicarFiltros();
 }
 
@@ -75,7 +77,7 @@ void KanbanOrdenes::setTecnico(const std::optional<QString> &nombre)
 
 void KanbanOrdenes::_aplicarFiltros()
 {
-    const QString q = m_busqueda.toLower();
+    const QString q = TextFold::fold(m_busqueda);
     for (QList<int> &v : m_visibles)
         v.clear();
     m_totalVisibles = 0;
@@ -92,7 +94,7 @@ void KanbanOrdenes::_aplicarFiltros()
 
 std::optional<Orden> KanbanOrdenes::buscarPorNumero(const QString &codigo) const
 {
-    const QString buscado = codigo.toLower();
+    const QString buscado = TextFold::fold(codigo);
     for (int i = 0; i < m_ordenes.size(); ++i) {
         // The number is the text before the separator.
         const QString &t = m_textos.at(i);

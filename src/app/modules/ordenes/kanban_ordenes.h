@@ -20,7 +20,8 @@ struct ColumnaKanban {
 // What the order board shows, without any widget: every loaded order (newest intake first), the
 // technician names to filter by, and the visible orders of each column for the current search text
 // and technician. The filter runs over the loaded list in memory at every keystroke, so the text it
-// searches (order number and reported problem, lower-cased) is prepared once per load.
+// searches (order number and reported problem, folded: case and accents aside) is prepared once
+// per load.
 class KanbanOrdenes {
 public:
     static constexpr int kColumnas = 5;
@@ -58,7 +59,7 @@ private:
     void _aplicarFiltros();
 
     QList<Orden> m_ordenes;
-    // Per order: its number and its problem, lower-cased, joined by a character nobody types.
+    // Per order: its number and its problem, folded, joined by a character nobody types.
     QList<QString> m_textos;
     // Per order: its column, or -1.
     QList<int> m_columna;

@@ -6,6 +6,8 @@
 
 #include <QtNumeric>
 
+#include <cmath>
+
 const QList<OpcionOrden> &TipoAutorizacion::opciones()
 {
     static const QList<OpcionOrden> lista = {
@@ -63,6 +65,94 @@ double leerMonto(const QString &texto)
     return leerPresupuesto(texto).value_or(0.0);
 }
 
+double redondear(double monto)
+{
+    if (!std::isfinite(monto))
+        return monto;
+    double centimos = monto * 100.0;
+    // Binary noise first (to a millionth of a unit), then the half cent away from zero.
+    if (std::fabs(centimos) < 1e11)
+        centimos = std::round(centimos * 1e4) / 1e4;
+    return std::round(centimos) / 100.0 + 0.0; // + 0.0: never a negative zero
+}
+
+namespace {
+
+QString textoFueraDeRango(const QString &campo)
+{
+    return campo + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+}
+
+const QString kErrorCantidad = QStringLiteral("La cantidad debe ser un número entero entre 1 y 9999");
+
+} // namespace
+
+std::optional<QString> errorValorMonto(double valor, const QString &campo)
+{
+    // NaN fails both comparisons.
+    if (!(valor >= 0.0 && valor <= kMontoMaximo))
+        return textoFueraDeRango(campo);
+    return std::nullopt;
+}
+
+std::optional<QString> errorMonto(const QString &texto, const QString &campo)
+{
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    const double v = t.toDouble(&ok);
+    if (!ok)
+        return textoFueraDeRango(campo);
+    return errorValorMonto(v, campo);
+}
+
+std::optional<QString> errorMontoRequerido(const QString &texto, const QString &campo)
+{
+    if (texto.trimmed().isEmpty())
+        return textoFueraDeRango(campo);
+    return errorMonto(texto, campo);
+}
+
+std::optional<QString> errorValorCantidad(qint64 cantidad)
+{
+    if (cantidad < 1 || cantidad > kCantidadMaxima)
+        return kErrorCantidad;
+    return std::nullopt;
+}
+
+std::optional<QString> errorCantidad(const QString &texto)
+{
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok)
+        return kErrorCantidad;
+    return errorValorCantidad(n);
+}
+
+std::optional<QString> errorLinea(qint64 cantidad, double precioUnitario)
+{
+    if (auto e = errorValorCantidad(cantidad))
+        return e;
+    if (auto e = errorValorMonto(precioUnitario, kCampoPrecio))
+        return e;
+    if (redondear(double(cantidad) * precioUnitario) > kMontoMaximo)
+        return QStringLiteral("El importe del repuesto (cantidad × precio unitario) no puede superar 999999999.99");
+    return std::nullopt;
+}
+
+void exigirMonto(double valor, const QString &campo)
+{
+    if (const auto e = errorValorMonto(valor, campo))
+        throw AppError(*e);
+}
+
+void exigirLinea(qint64 cantidad, double precioUnitario)
+{
+    if (const auto e = errorLinea(cantidad, precioUnitario))
+        throw AppError(*e);
+}
+
 PresupuestoOrden presupuesto(const QString &textoPresupuesto, bool sinLimite, bool soloDiagnostico)
 {
     PresupuestoOrden p;
@@ -97,18 +187,18 @@ double costoRepuestos(const QList<LineaMonto> &lineas)
     double suma = 0.0;
     for (const auto &l : lineas)
         suma += l.monto();
-    return suma;
+    return redondear(suma);
 }
 
 MontosOrden calcular(double manoObra, double repuestos, double descuento, const ImpuestoConfig &impuesto)
 {
     MontosOrden m;
-    m.manoObra = manoObra;
-    m.repuestos = repuestos;
-    m.subtotal = manoObra + repuestos;
-    m.descuento = descuento;
-    m.impuesto = impuesto.impuestoSobre(m.subtotal - descuento);
-    m.total = m.subtotal - descuento + m.impuesto;
+    m.manoObra = redondear(manoObra);
+    m.repuestos = redondear(repuestos);
+    m.subtotal = redondear(m.manoObra + m.repuestos);
+    m.descuento = redondear(descuento);
+    m.impuesto = redondear(impuesto.impuestoSobre(m.subtotal - m.descuento));
+    m.total = redondear(m.subtotal - m.descuento + m.impuesto);
     m.costoTotal = m.total;
     return m;
 }

@@ -130,7 +130,9 @@ QString Orden::numeroOrden() const
 
 bool Orden::estaAtrasada(const QDateTime &now) const
 {
-    return fechaEstimada && estaActiva() && now > *fechaEstimada;
+    // The promised day is a calendar day: the order is late from the next day on, whatever time
+    // of that day was stored.
+    return fechaEstimada && estaActiva() && IsoDate::toLocal(*fechaEstimada).date() < IsoDate::toLocal(now).date();
 }
 
 qint64 Orden::diasDesdeIngreso(const QDateTime &now) const

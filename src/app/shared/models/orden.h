@@ -70,8 +70,8 @@ struct Orden {
     QString numeroOrden() const;
     QString estadoNombre() const { return EstadoOrden::nombrePara(estado); }
     bool estaActiva() const { return estado != EstadoOrden::entregado; }
-    // Both compare instants; "now" in UTC spares a local-time conversion per call.
-    bool estaAtrasada() const { return estaAtrasada(QDateTime::currentDateTimeUtc()); }
+    // Late once the estimated day (local calendar) has passed; a delivered order never is.
+    bool estaAtrasada() const { return estaAtrasada(QDateTime::currentDateTime()); }
     bool estaAtrasada(const QDateTime &now) const;
     qint64 diasDesdeIngreso() const { return diasDesdeIngreso(QDateTime::currentDateTimeUtc()); }
     qint64 diasDesdeIngreso(const QDateTime &now) const;

@@ -1,5 +1,6 @@
 #include "shared/models/tecnico.h"
 
+#include "core/utils/iniciales.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"
 
@@ -83,13 +84,8 @@ Tecnico Tecnico::copyWith(const QDateTime &newUpdatedAt, const Changes &c) const
 
 QString Tecnico::iniciales() const
 {
-    const QStringList words = nombre.trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (words.isEmpty())
-        return QStringLiteral("?");
-    QString out = words.first().left(1);
-    if (words.size() > 1)
-        out += words.at(1).left(1);
-    return out.toUpper();
+    const QString letras = Iniciales::de(nombre.trimmed(), 2);
+    return letras.isEmpty() ? QStringLiteral("?") : letras;
 }
 
 bool Tecnico::operator==(const Tecnico &o) const

@@ -41,6 +41,7 @@ struct Tecnico {
     Tecnico copyWith(const QDateTime &newUpdatedAt, const Changes &c = {}) const;
 
     bool isAdmin() const { return rol == QLatin1String("admin"); }
+    // The first letters of the first two words of the name that hold a letter; "?" when none.
     QString iniciales() const;
     bool tieneFoto() const { return fotoPath && !fotoPath->isEmpty(); }
     bool operator==(const Tecnico &o) const;

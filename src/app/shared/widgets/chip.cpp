@@ -4,6 +4,7 @@
 #include "core/theme/color_contrast.h"
 #include "core/theme/quorv_theme.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -25,6 +26,8 @@ QFont chipFont(bool strong = true)
 
 Chip::Chip(const QString &text, const QString &icon, QWidget *parent) : QAbstractButton(parent), m_icon(icon)
 {
+    // Choosing a chip by an accessibility action must reach the page as a click does.
+    KitAccessibility::install();
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
@@ -101,6 +104,11 @@ void Chip::keyPressEvent(QKeyEvent *event)
 {
     if (m_removable && (event->key() == Qt::Key_Delete || event->key() == Qt::Key_Backspace)) {
         emit removeRequested();
+        return;
+    }
+    // Enter chooses a chip as Space does, as on the other clickable pieces of the kit.
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !event->isAutoRepeat()) {
+        click();
         return;
     }
     QAbstractButton::keyPressEvent(event);

@@ -8,7 +8,8 @@
 //   selected (the intake's priorities; put them in a QButtonGroup);
 // - an input chip (setRemovable(true)): a filter in force, with a cross that removes it
 //   (removeRequested; a click elsewhere on the chip is an ordinary click).
-// The text is its accessible name. Keyboard: Tab reaches it, Space selects it, Delete removes it.
+// The text is its accessible name. Keyboard: Tab reaches it, Space or Enter selects it, Delete
+// removes it.
 //
 //   auto *chip = new Chip(QStringLiteral("Urgente"), QStringLiteral("arrow_upward"), this);
 //   chip->setCheckable(true);

@@ -1,5 +1,8 @@
 #include "shared/widgets/confirm_dialog.h"
 
+#include "l10n/app_localizations.h"
+#include "shared/widgets/plain_scroll_area.h"
+
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -15,6 +18,9 @@ ConfirmDialog::ConfirmDialog(const QString &title, const QString &message, const
     m_message->setProperty("dialogPart", QStringLiteral("content"));
     m_message->setWordWrap(true);
     contentLayout()->addWidget(m_message);
+    // A question with no body (the discard question) keeps no empty room under its title.
+    if (message.isEmpty())
+        scrollArea()->hide();
     addButtons(confirmLabel, ButtonVariant::Danger, cancelLabel);
     connect(this, &QDialog::finished, this, [this](int r) { emit answered(r == QDialog::Accepted); });
 }
@@ -23,6 +29,35 @@ bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &me
                         const QString &cancelLabel)
 {
     QPointer<ConfirmDialog> dialog = new ConfirmDialog(title, message, confirmLabel, parent, cancelLabel);
+    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
+    const bool ok = dialog->exec() == QDialog::Accepted;
+    delete dialog.data();
+    return ok;
+}
+
+ConfirmDialog *ConfirmDialog::askThen(QWidget *parent, const QString &title, const QString &message,
+                                      const QString &confirmLabel, std::function<void()> onConfirm)
+{
+    auto *dialog = new ConfirmDialog(title, message, confirmLabel, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> owner(parent);
+    connect(dialog, &ConfirmDialog::answered, dialog, [owner, onConfirm = std::move(onConfirm)](bool confirmed) {
+        if (confirmed && owner && onConfirm)
+            onConfirm();
+    });
+    dialog->open();
+    return dialog;
+}
+
+ConfirmDialog *ConfirmDialog::discardChangesDialog(QWidget *parent)
+{
+    return new ConfirmDialog(AppLocalizations::of().ordenCambiosSinGuardar(), QString(), QStringLiteral("Descartar"),
+                             parent);
+}
+
+bool ConfirmDialog::askDiscardChanges(QWidget *parent)
+{
+    QPointer<ConfirmDialog> dialog = discardChangesDialog(parent);
     dialog->setAttribute(Qt::WA_DeleteOnClose, false);
     const bool ok = dialog->exec() == QDialog::Accepted;
     delete dialog.data();

@@ -2,6 +2,8 @@
 
 #include "shared/widgets/form_dialog.h"
 
+#include <functional>
+
 class QLabel;
 class QPushButton;
 
@@ -14,9 +16,20 @@ public:
     ConfirmDialog(const QString &title, const QString &message, const QString &confirmLabel, QWidget *parent = nullptr,
                   const QString &cancelLabel = QStringLiteral("Cancelar"));
 
-    // Shows the dialog modally and answers whether the action was confirmed.
+    // Shows the dialog modally and answers whether the action was confirmed. It waits for the
+    // answer: the click or accessibility action that led here returns only then.
     static bool ask(QWidget *parent, const QString &title, const QString &message, const QString &confirmLabel,
                     const QString &cancelLabel = QStringLiteral("Cancelar"));
+    // Opens the question and returns at once; `onConfirm` runs when the user confirms (not once
+    // `parent` is gone). The way to ask from a button.
+    static ConfirmDialog *askThen(QWidget *parent, const QString &title, const QString &message,
+                                  const QString &confirmLabel, std::function<void()> onConfirm);
+
+    // The question before leaving a form whose input would be lost: the localised "Tienes cambios
+    // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". True on "Descartar".
+    static bool askDiscardChanges(QWidget *parent);
+    // The same question as a dialog not yet shown (for pictures of it).
+    static ConfirmDialog *discardChangesDialog(QWidget *parent);
 
     bool confirmed() const { return result() == QDialog::Accepted; }
     QLabel *messageLabel() const { return m_message; }

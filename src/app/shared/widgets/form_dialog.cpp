@@ -3,6 +3,8 @@
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/wheel_guard.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -19,6 +21,8 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     setWindowTitle(title);
     setModal(true);
     setMinimumWidth(360);
+    WheelGuard::install();
+    KitAccessibility::install();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 24, 0, 16);
     col->setSpacing(16);

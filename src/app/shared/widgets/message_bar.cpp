@@ -1,5 +1,6 @@
 #include "shared/widgets/message_bar.h"
 
+#include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/message_bar_item.h"
 
 #include <QEvent>
@@ -10,6 +11,7 @@ namespace {
 constexpr int kMargin = 16;
 constexpr int kSpacing = 8;
 constexpr int kMaxWidth = 600;
+const char *const kAreaProperty = "messageBarArea";
 } // namespace
 
 MessageBar::MessageBar(QWidget *window) : QObject(window), m_window(window)
@@ -101,13 +103,39 @@ void MessageBar::dismissAll()
         b->dismiss();
 }
 
+void MessageBar::setArea(QWidget *area)
+{
+    area->setProperty(kAreaProperty, true);
+}
+
+QRect MessageBar::barArea() const
+{
+    if (!m_window)
+        return {};
+    QWidget *area = nullptr;
+    for (QWidget *w : m_window->findChildren<QWidget *>())
+        if (w->property(kAreaProperty).toBool() && w->isVisible()) {
+            area = w;
+            break;
+        }
+    QRect r = area ? QRect(area->mapTo(m_window.data(), QPoint(0, 0)), area->size()) : m_window->rect();
+    // Above a floating button ("Nuevo Cliente"), so that neither covers the other.
+    int bottom = r.bottom();
+    for (FloatingActionButton *fab : (area ? area : m_window.data())->findChildren<FloatingActionButton *>())
+        if (fab->isVisible())
+            bottom = qMin(bottom, fab->mapTo(m_window.data(), QPoint(0, 0)).y() - kSpacing + kMargin - 1);
+    r.setBottom(bottom);
+    return r;
+}
+
 void MessageBar::relayout()
 {
     if (!m_window)
         return;
-    const int width = qMax(0, qMin(kMaxWidth, m_window->width() - 2 * kMargin));
-    const int x = (m_window->width() - width) / 2;
-    int bottom = m_window->height() - kMargin;
+    const QRect area = barArea();
+    const int width = qMax(0, qMin(kMaxWidth, area.width() - 2 * kMargin));
+    const int x = area.left() + (area.width() - width) / 2;
+    int bottom = area.bottom() + 1 - kMargin;
     const QList<MessageBarItem *> visible = bars();
     for (auto it = visible.crbegin(); it != visible.crend(); ++it) {
         MessageBarItem *b = *it;

@@ -10,7 +10,8 @@
 class MessageBarItem;
 class QWidget;
 
-// The one overlay per window that shows transient message bars at the bottom centre: green
+// The one overlay per window that shows transient message bars at the bottom centre of the
+// window's content area (beside the side bar, above a floating button; see setArea): green
 // for success, orange for warnings, red for failures, or the theme's default colour. Each bar
 // stays its duration (4 seconds unless the page sets another) or, when asked, until the user
 // dismisses it or takes its action. Newer bars stack below older ones.
@@ -50,6 +51,14 @@ public:
     void dismissAll();
 
     static QString kindName(Kind kind);
+
+    // Marks the part of its window where the bars stand (the shell's content area, so that they
+    // never cover the side bar). Without one, or while it is hidden, the whole window. Bars keep
+    // above a floating button shown in it.
+    static void setArea(QWidget *area);
+    // Where the bars are laid out now, in the window's coordinates: the lowest bar keeps the
+    // margin above its bottom.
+    QRect barArea() const;
 
 signals:
     void barShown(MessageBarItem *bar);

@@ -1,5 +1,6 @@
 #include "shared/widgets/message_bar_item.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
@@ -21,7 +22,7 @@ MessageBarItem::MessageBarItem(const QString &text, const QString &kind, const Q
     setAccessibleName(text);
     setAccessibleDescription(QStringLiteral("messageBar"));
     if (m_kind == QLatin1String("custom")) {
-        const QString c = m_customColor.name(QColor::HexArgb);
+        const QString c = QuorvTheme::fillUnderWhite(m_customColor).name(QColor::HexArgb);
         setStyleSheet(QStringLiteral("MessageBarItem { background-color: %1; border-color: %1; }").arg(c));
     }
 
@@ -74,6 +75,13 @@ QColor MessageBarItem::color() const
     return c.messageBarBackground;
 }
 
+QColor MessageBarItem::fill() const
+{
+    if (m_kind == QLatin1String("default"))
+        return QuorvTheme::current().colors.messageBarBackground;
+    return QuorvTheme::fillUnderWhite(color());
+}
+
 void MessageBarItem::startTimer(int ms)
 {
     if (!m_timer) {
@@ -108,6 +116,6 @@ void MessageBarItem::runAction()
         action();
     } catch (const std::exception &e) {
         if (window)
-            MessageBar::error(window, errorText(e));
+            MessageBar::error(window, userErrorText(e));
     }
 }

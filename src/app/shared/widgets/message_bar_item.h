@@ -21,8 +21,11 @@ public:
 
     QString text() const;
     QString kind() const { return m_kind; }
-    // The colour the bar is painted in (the theme's for its kind, or the explicit one).
+    // The colour the bar was given (the theme's hue for its kind, or the explicit one).
     QColor color() const;
+    // What the bar is painted in: `color()`, or its nearest shade on which the white text reads
+    // (the default bar: the theme's message-bar background).
+    QColor fill() const;
     QPushButton *actionButton() const { return m_actionButton; }
     QToolButton *closeButton() const { return m_closeButton; }
     bool isDismissed() const { return m_dismissed; }

@@ -1,6 +1,7 @@
 #include "shared/widgets/text_field.h"
 
 #include "core/theme/quorv_theme.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QComboBox>
@@ -48,6 +49,8 @@ private:
 
 TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget(parent)
 {
+    // A drop-down is then named by its label for screen readers, as the other editors are.
+    KitAccessibility::install();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);

@@ -2,6 +2,7 @@
 // sign-in with its move to the dashboard, the failures, and the add-technician dialog with its
 // administrator authorisation.
 #include "core/database/sqlite_service.h"
+#include "core/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "modules/auth/pages/login_page.h"
@@ -92,7 +93,7 @@ private Q_SLOTS:
         QStringList roles;
         for (int i = 0; i < 3; ++i)
             roles << page->tecnicosModel()->index(i).data(TecnicosLoginModel::RolTextoRole).toString();
-        QCOMPARE(roles, (QStringList{"Administrador", "Tecnico", "Supervisor"}));
+        QCOMPARE(roles, (QStringList{"Administrador", "Técnico", "Supervisor"}));
         QVERIFY(page->tecnicosView()->isVisible());
         QVERIFY(!page->vacioLabel()->isVisible());
         QVERIFY(page->agregarButton()->isVisible());
@@ -190,6 +191,12 @@ private Q_SLOTS:
                                         << "AB";
         QTest::newRow("acento") << "éxito total"
                                 << "ÉT";
+        QTest::newRow("solo letras") << "Taller Electrónico «Sur»"
+                                     << "TES";
+        QTest::newRow("palabras sin letras se saltan") << "Taller - 24 Horas"
+                                                       << "TH";
+        QTest::newRow("ninguna letra") << "«» 24"
+                                       << "QT";
     }
 
     void initials()
@@ -218,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
         if (guard) {
             QVERIFY(guard->pinDisplay()->isSuccess());
-            QCOMPARE(guard->pinDisplay()->borderColor(0), PinDisplay::kSuccessGreen);
+            QCOMPARE(guard->pinDisplay()->borderColor(0), QuorvTheme::current().colors.successMark);
             QVERIFY(!guard->pinKeyboard()->isEnabled());
             // A short pause on the green circles, then the settings and the dashboard.
             QCOMPARE(f.router.location(), QStringLiteral("/login"));

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -626,6 +627,89 @@ private Q_SLOTS:
             QVERIFY(!auth().login("Ana", "0000"));
         QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
         QCOMPARE(auth().esperaParaReintentar("Nadie"), 0);
+    }
+
+    // The count and the wait are kept in the technician's row: the program started again on the
+    // same file (here a copy of it in another folder, which this run has never seen) still makes
+    // the technician wait, and the count goes on from where it was. A right PIN after the wait
+    // clears the row.
+    void waitSurvivesARestart()
+    {
+        qint64 ahora = 1'700'000'000'000;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        QTemporaryDir guardada;
+        const QString copia = guardada.filePath("quorvex.db");
+        {
+            TestWorkspace ws;
+            SesionPrueba::tecnico("Ana", "4821");
+            for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+                QVERIFY(!auth().login("Ana", "0000"));
+            QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+            QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 5);
+            QVERIFY(!fila("Ana").value("pin_espera_hasta").isNull());
+            TestWorkspace::closeDatabase();
+            QVERIFY(QFile::copy(ws.databaseFile(), copia));
+        }
+        TestWorkspace ws(false);
+        QVERIFY(QDir().mkpath(QFileInfo(ws.databaseFile()).absolutePath()));
+        QVERIFY(QFile::copy(copia, ws.databaseFile()));
+        SQLiteService::initDB();
+
+        ahora += 10'000;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 20);
+        QVERIFY(!auth().login("Ana", "4821")); // not even the right PIN is checked
+        ahora += 20'000;
+        QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 60); // the sixth wrong PIN in a row
+        ahora += 60'000;
+        QVERIFY(auth().login("Ana", "4821"));
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 0);
+        QVERIFY(fila("Ana").value("pin_espera_hasta").isNull());
+    }
+
+    // A row that cannot be written (a read-only or busy file): the limit holds for this run all
+    // the same, and a right PIN after the wait clears it.
+    void limitHoldsWhenTheRowCannotBeWritten()
+    {
+        TestWorkspace ws;
+        qint64 ahora = 0;
+        auth().setReloj([&ahora] { return ahora; });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        SQLiteService::database().execute("CREATE TRIGGER sin_escritura BEFORE UPDATE OF pin_fallos ON tecnicos "
+                                          "BEGIN SELECT RAISE(ABORT, 'archivo de solo lectura'); END");
+        LogCapture log;
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 0);
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+        QVERIFY(!auth().login("Ana", "4821"));
+        int avisos = 0;
+        for (const QString &l : log.lines()) {
+            avisos += l.startsWith(QStringLiteral("⚠️ No se pudo guardar el límite de intentos: ")) ? 1 : 0;
+            QVERIFY2(!l.contains("0000") && !l.contains("4821"), qPrintable(l));
+        }
+        QCOMPARE(avisos, AuthService::kIntentosLibres);
+        ahora += 30'000;
+        QVERIFY(auth().login("Ana", "4821"));
+        auth().logout();
+        for (int i = 0; i < AuthService::kIntentosLibres - 1; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
+    }
+
+    // A stored wait is never longer than the longest wait: a clock set back, or a row written by
+    // hand, cannot lock a technician out for longer.
+    void waitNeverLongerThanTheLongest()
+    {
+        TestWorkspace ws;
+        auth().setReloj([] { return qint64(1'700'000'000'000); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        SQLiteService::database().execute(
+            "UPDATE tecnicos SET pin_fallos = 9, pin_espera_hasta = '2999-01-01T00:00:00.000' WHERE nombre = 'Ana'");
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 900);
     }
 
     // The login page's authorisation checks an administrator's PIN: it counts against that

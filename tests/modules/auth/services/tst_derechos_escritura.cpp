@@ -659,6 +659,12 @@ private Q_SLOTS:
         QVERIFY(!auth.tecnicoActual());
         if (!creado) {
             QCOMPARE(id, -1);
+            // A wrong PIN of the administrator counts as one try of the attempt limit, kept in
+            // their row; nothing else is written.
+            if (autoriza == "Jefa") {
+                QCOMPARE(SQLiteService::getTecnicoByNombre("Jefa")->value("pin_fallos").toInt(), 1);
+                SQLiteService::database().execute("UPDATE tecnicos SET pin_fallos = 0 WHERE nombre = 'Jefa'");
+            }
             QCOMPARE(volcado(), antes);
             return;
         }

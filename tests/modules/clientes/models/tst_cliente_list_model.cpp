@@ -3,8 +3,10 @@
 // (QAbstractItemModelTester watches every change).
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
+#include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "support/modelo_prueba.h"
+#include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QAbstractItemModelTester>
@@ -35,12 +37,12 @@ const QList<Cliente> kFilas{
 // What the search should show, computed the plain way.
 QStringList esperados(const QList<Cliente> &filas, const QString &texto)
 {
-    const QString q = texto.toLower().trimmed();
+    const QString q = TextFold::fold(texto.trimmed());
     QStringList out;
     for (const Cliente &f : filas) {
-        const bool si = q.isEmpty() || f.nombre.toLower().contains(q) ||
-                        f.telefono.value_or(QString()).toLower().contains(q) ||
-                        f.email.value_or(QString()).toLower().contains(q);
+        const bool si = q.isEmpty() || TextFold::fold(f.nombre).contains(q) ||
+                        TextFold::fold(f.telefono.value_or(QString())).contains(q) ||
+                        TextFold::fold(f.email.value_or(QString())).contains(q);
         if (si)
             out << f.nombre;
     }
@@ -64,7 +66,7 @@ private Q_SLOTS:
         QTest::newRow("upper case with blanks around")
             << "  AN " << QStringList{"Ana María", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
         QTest::newRow("accented upper case") << "ñandú" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
-        QTest::newRow("no accent folding") << "jose" << QStringList{} << "0 de 5";
+        QTest::newRow("accents folded") << "jose nandu" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("digits inside a phone") << "123" << QStringList{"Ana María", "Zoe"} << "2 de 5";
         QTest::newRow("phone with its separators") << "2 400" << QStringList{"JOSÉ ÑANDÚ"} << "1 de 5";
         QTest::newRow("phone with a dash") << "400-1" << QStringList{"Zoe"} << "1 de 5";
@@ -142,8 +144,12 @@ private Q_SLOTS:
                                << "?";
         QTest::newRow("blank") << "   "
                                << "?";
-        QTest::newRow("digit") << "3M"
-                               << "3";
+        QTest::newRow("letters only") << "3M"
+                                      << "M";
+        QTest::newRow("quotes are no initial") << "«Ana»"
+                                               << "A";
+        QTest::newRow("no letter") << "123"
+                                   << "?";
         QTest::newRow("outside the basic plane") << "𝒜na"
                                                  << "𝒜";
     }
@@ -183,13 +189,42 @@ private Q_SLOTS:
         QCOMPARE(m.index(0).data(ClienteListModel::EmailRole).toString(), QStringLiteral("mariano@EMPRESA.uy"));
         QCOMPARE(m.index(0).data(ClienteListModel::TelefonoRole).toString(), QString());
         m.setBusqueda("");
-        // Byte order of the names, as the database sorts them.
         QCOMPARE(textosColumna(m), (QStringList{"Ana María", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe"}));
 
         // A failed load raises and keeps the rows.
         TestWorkspace::closeDatabase();
         QVERIFY_THROWS_EXCEPTION(std::exception, m.cargarClientes());
         QCOMPARE(m.totalClientes(), 5);
+    }
+
+    // The folding table on the customer list's search (name, phone and e-mail).
+    void plegado_data() { filasDePlegado(); }
+    void plegado()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, buscado);
+        QFETCH(bool, encontrado);
+        ClienteListModel m;
+        m.setClientes({fila(1, qPrintable(guardado)), fila(2, "Otro", nullptr, qPrintable(guardado + "@correo.uy")),
+                       fila(3, "Cable")});
+        m.setBusqueda(buscado);
+        QStringList esperados;
+        if (encontrado)
+            esperados << guardado << QStringLiteral("Otro");
+        QCOMPARE(textosColumna(m), esperados);
+    }
+
+    // Loaded from the database, names sort as a person expects: case and accents aside.
+    void ordenDeNombres()
+    {
+        TestWorkspace ws;
+        for (const char *n : {"Zoe", "ángel", "Beto", "alba", "Ñandú", "Nora", "Ángel"})
+            SQLiteService::insertCliente(QVariantMap{{"nombre", QString::fromUtf8(n)}});
+        ClienteListModel m;
+        m.cargarClientes();
+        QCOMPARE(textosColumna(m), (QStringList{"alba", "Ángel", "ángel", "Beto", "Ñandú", "Nora", "Zoe"}));
+        m.setBusqueda("ANGEL");
+        QCOMPARE(textosColumna(m), (QStringList{"Ángel", "ángel"}));
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.

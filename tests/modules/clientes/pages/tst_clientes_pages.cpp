@@ -16,6 +16,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "support/confirmacion_prueba.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -259,7 +260,10 @@ private Q_SLOTS:
         archivo.close();
         page->setCarpetaExportacion(ocupado + QStringLiteral("/sub"));
         page->exportAction()->trigger();
-        QCOMPARE(textosBarras(page).last(), QStringLiteral("Error al exportar clientes"));
+        // It says that saving failed and why.
+        QCOMPARE(textosBarras(page).last(),
+                 QStringLiteral("No se pudo guardar el archivo: no se pudo crear la carpeta «sub»"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("error"));
     }
 
     void derechos_data()
@@ -395,10 +399,35 @@ private Q_SLOTS:
         escribir(page->nombre(), QStringLiteral("No se guarda"));
         // Written elsewhere meanwhile: the list shows it only because it reloads.
         cliente(QStringLiteral("Otro"));
+        {
+            // The typed name would be lost: the close arrow asks first.
+            RespondedorConfirmacion no(false);
+            page->closeButton()->click();
+            QCOMPARE(no.preguntas, QStringList{QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?")});
+            QCOMPARE(f.pagina<ClienteNuevaPage>(), page);
+        }
+        RespondedorConfirmacion si(true);
         page->closeButton()->click();
         QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
         QTRY_COMPARE(textosColumna(*lista->model()), QStringList{"Otro"});
         QCOMPARE(contarFilas("clientes"), 1);
+    }
+
+    // Nothing typed, or typed and erased again: the close arrow leaves without a question.
+    void cerrarSinCambiosNoPregunta()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ClientesPage *lista = abrirLista(f);
+        lista->newButton()->click();
+        auto *page = f.pagina<ClienteNuevaPage>();
+        escribir(page->notas(), QStringLiteral("x"));
+        page->notas()->field()->setText(QString());
+        page->setFiscalOpen(true); // opening a section is no input
+        RespondedorConfirmacion no(false);
+        page->closeButton()->click();
+        QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
+        QVERIFY(no.preguntas.isEmpty());
     }
 
     void falloAlCrearConservaLoEscrito()

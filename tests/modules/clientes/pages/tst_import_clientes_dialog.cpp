@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(d->primaryButton()->text(), QStringLiteral("Importar"));
         QTableWidget *t = d->previewTable();
         QCOMPARE(encabezadosTabla(t),
-                 (QStringList{"NOMBRE", "APELLIDO", "TELEFONO", "EMAIL", "DIRECCION", "NOTAS"}));
+                 (QStringList{"NOMBRE", "APELLIDO", "TELÉFONO", "EMAIL", "DIRECCIÓN", "NOTAS"}));
         QCOMPARE(t->rowCount(), 5);
         QCOMPARE(filaTabla(t, 0), (QStringList{"Lucía Fernández", "Fernández", "098 765 432", "lucia@correo.uy",
                                                "Av. Italia 123", "Cliente frecuente"}));
@@ -149,6 +149,12 @@ private Q_SLOTS:
         QCOMPARE(valorResultado(*d, "actualizados"), QStringLiteral("1"));
         QCOMPARE(valorResultado(*d, "errores"), QStringLiteral("1"));
         QCOMPARE(textoResultado(*d, "total"), QStringLiteral("Total procesado: 4 clientes"));
+        // Which row was not imported, by its row in the sheet, and why.
+        QStringList filasError;
+        for (const QLabel *l : d->findChildren<QLabel *>(QStringLiteral("filaError")))
+            filasError << l->text();
+        QCOMPARE(filasError, QStringList{QStringLiteral("• Fila 4: El nombre está vacío")});
+        QVERIFY(d->findChild<QWidget *>(QStringLiteral("cajaErrores"))->isVisible());
         QCOMPARE(d->primaryButton()->text(), QStringLiteral("Cerrar"));
         QVERIFY(!d->closeButton()->isEnabled());
         QVERIFY(!d->backButton()->isVisible());
@@ -231,7 +237,7 @@ private Q_SLOTS:
         elegir(d.mappingCombo("apellido"), 0);
         elegir(d.mappingCombo("notas"), 5); // "Domicilio"
         d.primaryButton()->click();
-        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELEFONO", "EMAIL", "DIRECCION", "NOTAS"}));
+        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELÉFONO", "EMAIL", "DIRECCIÓN", "NOTAS"}));
         QCOMPARE(filaTabla(d.previewTable(), 0).last(), QStringLiteral("Av. Italia 123"));
 
         d.backButton()->click();
@@ -266,7 +272,7 @@ private Q_SLOTS:
         elegir(nombre, 3);
         QCOMPARE(d.mapeo().value("nombre"), std::optional<QString>(QStringLiteral("Nombre")));
         d.primaryButton()->click();
-        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELEFONO"}));
+        QCOMPARE(encabezadosTabla(d.previewTable()), (QStringList{"NOMBRE", "TELÉFONO"}));
         QCOMPARE(filaTabla(d.previewTable(), 0), (QStringList{"Ana", "099"}));
         QCOMPARE(filaTabla(d.previewTable(), 1), (QStringList{"Beto", "-"}));
         d.primaryButton()->click();

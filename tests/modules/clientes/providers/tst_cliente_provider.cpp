@@ -15,6 +15,7 @@
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -124,8 +125,8 @@ private Q_SLOTS:
         QSignalSpy avisos(&p, &ClienteProvider::changed);
         LogCapture log;
         QVERIFY(p.cargarClientes().isSuccess());
-        // Byte order, as the database sorts: upper case first, accented letters last.
-        QCOMPARE(nombres(p), (QStringList{"Ana", "Zoe", "beto", "Ángel"}));
+        // By name as a person sorts them: case and accents aside.
+        QCOMPARE(nombres(p), (QStringList{"Ana", "Ángel", "beto", "Zoe"}));
         QCOMPARE(p.clientes().first().telefono, std::optional<QString>("1"));
         QCOMPARE(avisos.size(), 2);
         QVERIFY(p.cargado());
@@ -212,6 +213,29 @@ private Q_SLOTS:
             QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
             QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ ") + error});
         }
+    }
+
+    // The storage fails (another program holds the file here; a full disk or a read-only file
+    // alike): each write reads as one Spanish sentence after its own prefix, never the statement.
+    void falloDelAlmacenamientoEnCastellano()
+    {
+        TestWorkspace ws;
+        const qint64 id = cliente("Beto");
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        ClienteProvider p;
+        sqlite3 *otro = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(ws.databaseFile()).constData(), &otro, SQLITE_OPEN_READWRITE,
+                                 nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString ocupada = QStringLiteral("Exception: La base de datos está ocupada; probá de nuevo en unos segundos.");
+        QCOMPARE(p.crearCliente({{"nombre", "Ana"}}).errorValue(), std::optional<QString>("Error al crear cliente: " + ocupada));
+        QCOMPARE(p.actualizarCliente(id, {{"nombre", "Ana"}}).errorValue(),
+                 std::optional<QString>("Error al actualizar: " + ocupada));
+        QCOMPARE(p.eliminarCliente(id).errorValue(), std::optional<QString>("Error al eliminar: " + ocupada));
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+        QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
     }
 
     void crearYActualizarSiguenLaListaCargada()

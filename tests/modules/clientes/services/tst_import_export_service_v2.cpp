@@ -7,6 +7,7 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
+#include "support/lectores_externos.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -19,6 +20,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <sqlite3.h>
 
 namespace {
 
@@ -307,6 +309,9 @@ private Q_SLOTS:
         QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
         QCOMPARE(r.toMap(),
                  (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
+        // Which rows, by their row in the sheet (the header is row 1), and why.
+        QCOMPARE(r.detalleErrores,
+                 (QStringList{"Fila 4: El nombre está vacío", "Fila 8: El nombre está vacío"}));
         QVERIFY(log.lines().isEmpty());
         QCOMPARE(clientesGuardados(),
                  (QStringList{
@@ -405,6 +410,59 @@ private Q_SLOTS:
         escribirArchivo(ruta, csv);
         QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
         QCOMPARE(clientesGuardados(), despues);
+    }
+
+    // An update row changes only the fields whose cells hold something: a customer matched by
+    // phone or e-mail keeps every stored field the row leaves empty (its notes above all).
+    void actualizarNoBorraConCeldasVacias_data()
+    {
+        QTest::addColumn<QByteArray>("fila");
+        QTest::addColumn<QString>("despues");
+        const QString guardado = QStringLiteral("Ana|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+        QTest::newRow("por teléfono, todo vacío") << QByteArray("Ana,,099,,,") << guardado;
+        QTest::newRow("por e-mail, todo vacío") << QByteArray("Ana,,,ana@x.com,,") << guardado;
+        QTest::newRow("celdas de blancos") << QByteArray("Ana,  ,099,   ,  ,\"  \"") << guardado;
+        QTest::newRow("e-mail inválido no borra el guardado")
+            << QByteArray("Ana,,099,no-es-email,,") << guardado;
+        QTest::newRow("solo la dirección cambia")
+            << QByteArray("Ana,,099,,Calle 2,") << QStringLiteral("Ana|Vieja|099|ana@x.com|Calle 2|no usar el cargador");
+        QTest::newRow("el nombre siempre se escribe")
+            << QByteArray("Ana María,,099,,,") << QStringLiteral("Ana María|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+    }
+
+    void actualizarNoBorraConCeldasVacias()
+    {
+        QFETCH(QByteArray, fila);
+        QFETCH(QString, despues);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        guardar("Ana|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
+        const QString ruta = ws.filePath("clientes.csv");
+        escribirArchivo(ruta, "nombre,apellido,telefono,email,direccion,notas\r\n" + fila + "\r\n");
+        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(
+            seis("nombre", "apellido", "telefono", "email", "direccion", "notas"), ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 0, actualizados 1, errores 0, total 1"));
+        QCOMPARE(clientesGuardados(), QStringList{despues});
+    }
+
+    // Every row not imported is listed with its row in the sheet and its reason, in file order.
+    void erroresConFilaYMotivo()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString ruta = ws.filePath("clientes.csv");
+        escribirArchivo(ruta, "nombre,telefono\r\n"
+                              "Ana,1\r\n"
+                              ",2\r\n"
+                              "Beto,3\r\n" +
+                                  QByteArray(201, 'x') + ",4\r\n"
+                                                         "   ,5\r\n");
+        const ResultadoImportacion r =
+            ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 0, errores 3, total 2"));
+        QCOMPARE(r.detalleErrores, (QStringList{"Fila 3: El nombre está vacío",
+                                                "Fila 5: El campo nombre tiene 201 caracteres; el máximo es 200",
+                                                "Fila 6: El nombre está vacío"}));
     }
 
     // A text longer than its field can sensibly hold makes the row an error: nothing of it is
@@ -546,19 +604,26 @@ private Q_SLOTS:
         QVERIFY(clientesGuardados().isEmpty());
     }
 
-    // A failing row is counted and the others are written: a statement refused inside the step's
-    // transaction, and one that makes SQLite drop the whole transaction (the step is then written
-    // again row by row).
+    // A row whose statement is refused is counted and the others are written. A failure that makes
+    // SQLite drop the import's transaction ends the import instead, with nothing of it written.
     void importarFilaQueFalla_data()
     {
         QTest::addColumn<QString>("accion");
-        QTest::newRow("statement refused") << "ABORT";
-        QTest::newRow("transaction dropped") << "ROLLBACK";
+        QTest::addColumn<QString>("resultado");
+        QTest::addColumn<QStringList>("guardados");
+        QTest::newRow("statement refused")
+            << "ABORT" << "nuevos 2, actualizados 2, errores 1, total 4"
+            << QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"};
+        QTest::newRow("transaction dropped")
+            << "ROLLBACK" << "fallo: Error al importar: DatabaseException(fila rechazada (code 1811))"
+            << QStringList{"Vieja||5|∅|∅|∅"};
     }
 
     void importarFilaQueFalla()
     {
         QFETCH(QString, accion);
+        QFETCH(QString, resultado);
+        QFETCH(QStringList, guardados);
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         guardar("Vieja||5|∅|∅|∅");
@@ -571,11 +636,79 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacion r =
             ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
-        QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 2, errores 1, total 4"));
-        QCOMPARE(clientesGuardados(), (QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"}));
-        QVERIFY2(log.lines().last().startsWith(QStringLiteral("❌ Error en fila 2: ")),
+        QCOMPARE(resumen(r), resultado);
+        QCOMPARE(clientesGuardados(), guardados);
+        QVERIFY2(log.lines().last().startsWith(accion == "ABORT" ? QStringLiteral("❌ Error en fila 2: ")
+                                                                 : QStringLiteral("❌ Error al importar: ")),
                  qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
+        // Listed by its row in the sheet with the store's reason.
+        QCOMPARE(r.detalleErrores.size(), 1);
+        QVERIFY2(r.detalleErrores.first().startsWith(QStringLiteral("Fila 3: ")) &&
+                     r.detalleErrores.first().contains(QStringLiteral("fila rechazada")),
+                 qPrintable(r.detalleErrores.first()));
+    }
+
+    // The storage fails (another program holds the file, the disk fills up after a few steps):
+    // the import stops at once, answers the failure in Spanish as the import's own, and nothing of
+    // it stays written, not even the steps before. No row is counted as an error of its own.
+    void importarFallaDelAlmacenamiento_data()
+    {
+        QTest::addColumn<QString>("falla");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("archivo ocupado")
+            << "ocupado"
+            << "Error al importar: Exception: La base de datos está ocupada; probá de nuevo en unos segundos.";
+        QTest::newRow("disco lleno") << "lleno"
+                                     << "Error al importar: Exception: No hay espacio en el disco para guardar los "
+                                        "datos; liberá espacio y probá de nuevo.";
+    }
+
+    void importarFallaDelAlmacenamiento()
+    {
+        QFETCH(QString, falla);
+        QFETCH(QString, mensaje);
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        guardar("Vieja||5|∅|∅|∅");
+        QByteArray csv = "nombre,telefono,notas\n";
+        for (int i = 0; i < 120; ++i)
+            csv += "Cliente " + QByteArray::number(i) + "," + QByteArray::number(1000 + i) + "," +
+                   QByteArray(1500, 'n') + "\n";
+        const QString ruta = ws.filePath("clientes.csv");
+        escribirArchivo(ruta, csv);
+
+        Database &db = SQLiteService::database();
+        sqlite3 *otro = nullptr;
+        if (falla == "ocupado") {
+            QCOMPARE(sqlite3_open_v2(QFile::encodeName(ws.databaseFile()).constData(), &otro, SQLITE_OPEN_READWRITE,
+                                     nullptr),
+                     SQLITE_OK);
+            QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            // Room for about four steps of ten rows.
+            const qint64 paginas = db.rawQuery("PRAGMA page_count").first().first().toLongLong();
+            db.rawQuery(QStringLiteral("PRAGMA max_page_count = %1").arg(paginas + 20));
+        }
+        LogCapture log;
+        QFutureWatcher<ResultadoImportacion> vigia;
+        QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
+        QSignalSpy progreso(&vigia, &QFutureWatcherBase::progressValueChanged);
+        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(
+            mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"notas", "notas"}}), ruta, 10));
+        QVERIFY(listo.wait(20000));
+        if (otro) {
+            sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+            sqlite3_close(otro);
+        } else {
+            QVERIFY(!progreso.isEmpty()); // it failed after earlier steps had run
+            db.rawQuery("PRAGMA max_page_count = 1073741823");
+        }
+        QCOMPARE(resumen(vigia.result()), QStringLiteral("fallo: ") + mensaje);
+        QVERIFY(!db.inTransaction());
+        QCOMPARE(clientesGuardados(), QStringList{"Vieja||5|∅|∅|∅"});
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.startsWith(QStringLiteral("❌ Error en fila")), qPrintable(l));
     }
 
     // The window's import: decoded on a worker, written in steps, progress up to the row count.
@@ -713,13 +846,13 @@ private Q_SLOTS:
         const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(carpeta, 1700000000123);
         QVERIFY(r.isSuccess());
         QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
-        // Header first, by name in byte order, quotes only where needed, CR LF between records and
-        // none after the last, UTF-8 without byte-order mark.
+        // Header first, by name as the lists sort it (case and accents aside), quotes only where
+        // needed, CR LF between records and none after the last, UTF-8 without byte-order mark.
         const QByteArray esperado = "nombre,apellido,telefono,email,direccion,notas\r\n"
+                                    "\xc3\x81ngel,,,,,\"l\xc3\xadnea 1\r\nl\xc3\xadnea 2\"\r\n"
                                     "Bruno,O'Neil,+598 2 1234,,Rambla,\"a\nb\"\r\n"
                                     "Zo\xc3\xab,M\xc3\xbcller,099 123 456,zoe@correo.com,\"Calle 1, apto 2\","
-                                    "\"dice \"\"hola\"\"\"\r\n"
-                                    "\xc3\x81ngel,,,,,\"l\xc3\xadnea 1\r\nl\xc3\xadnea 2\"";
+                                    "\"dice \"\"hola\"\"\"";
         QCOMPARE(leer(*r.data()), esperado);
 
         // It reads back through the import: the header maps each field to itself, and the
@@ -735,6 +868,40 @@ private Q_SLOTS:
         QCOMPARE(clientesGuardados().last(), QStringLiteral("Ángel||∅|∅|∅|línea 1\r\nlínea 2"));
     }
 
+    // Line breaks (LF and CR LF), quotes, commas, ";" and emoji in every field: Python's csv
+    // module and LibreOffice read one record per customer, each field whole.
+    void exportarLeidoPorPythonYLibreOffice_data()
+    {
+        QTest::addColumn<QString>("lector");
+        QTest::newRow("python csv") << "python";
+        QTest::newRow("LibreOffice") << "libreoffice";
+    }
+    void exportarLeidoPorPythonYLibreOffice()
+    {
+        QFETCH(QString, lector);
+        TestWorkspace ws;
+        const QStringList dificil{"Ana \"la\"; 😀\nMaría", "Gil, \"Pérez\"\r\nSegundo 🙂", "099; 123\n(casa)",
+                                  "a\"b\"@x.uy; 📧", "Calle 1, apto \"2\";\nPiso 3 🏠", "Nota\r\ncon; \"todo\", 👍"};
+        SQLiteService::insertCliente(QVariantMap{{"nombre", dificil[0]},
+                                                 {"apellido", dificil[1]},
+                                                 {"telefono", dificil[2]},
+                                                 {"email", dificil[3]},
+                                                 {"direccion", dificil[4]},
+                                                 {"notas", dificil[5]}});
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}, {"telefono", "099 222"}});
+        const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(ws.filePath("salida"), 1);
+        QVERIFY(r.isSuccess());
+        const std::optional<QList<QStringList>> filas = lector == "python"
+                                                            ? LectoresExternos::pythonCsv(*r.data(), u',')
+                                                            : LectoresExternos::libreOfficeCsv(*r.data(), u',');
+        if (!filas)
+            QSKIP("el lector no está instalado");
+        QCOMPARE(filas->size(), 3);
+        QCOMPARE(filas->at(0), (QStringList{"nombre", "apellido", "telefono", "email", "direccion", "notas"}));
+        QCOMPARE(filas->at(1), lector == "libreoffice" ? LectoresExternos::saltosDeCelda(dificil) : dificil);
+        QCOMPARE(filas->at(2), (QStringList{"Bruno", "", "099 222", "", "", ""}));
+    }
+
     void exportarSinClientesOConFallo()
     {
         TestWorkspace ws;
@@ -748,7 +915,9 @@ private Q_SLOTS:
         guardar("Ana||∅|∅|∅|∅");
         escribirArchivo(ws.filePath("soy_un_archivo"), "x");
         const Result<QString> fallo = ImportExportServiceV2::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
-        QCOMPARE(fallo.errorValue(), std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QVERIFY(fallo.errorValue());
+        QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
+                 qPrintable(*fallo.errorValue()));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: Exception: ")));
 

@@ -462,7 +462,7 @@ private Q_SLOTS:
         for (const auto &m : PermisosRolesWidget::modulos())
             for (const QString &a : PermisosRolesWidget::acciones())
                 QVERIFY(!w->casilla(m.clave, a)->isChecked());
-        QCOMPARE(w->rolMatriz()->text(), QStringLiteral("Rol: TECNICO"));
+        QCOMPARE(w->rolMatriz()->text(), QStringLiteral("Rol: TÉCNICO"));
         w->guardarButton()->click();
         QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos guardados exitosamente"));
         QVERIFY(permisosDe(ana).isEmpty());

@@ -208,6 +208,8 @@ private Q_SLOTS:
                                             << "05/03/2025 03:00 (en 1 hora)";
         QTest::newRow("minutes") << "1|diario|03:00|1|1||7|" << en(2025, 3, 5, 2, 48)
                                  << "05/03/2025 03:00 (en 12 minutos)";
+        QTest::newRow("one minute") << "1|diario|03:00|1|1||7|" << en(2025, 3, 5, 2, 58, 30)
+                                    << "05/03/2025 03:00 (en 1 minuto)";
         QTest::newRow("malformed time") << "1|diario|tres|1|1||7|" << en(2025, 3, 5, 2, 48)
                                         << BackupAutomaticoService::kHoraInvalida;
     }

@@ -29,6 +29,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QPointer>
 #include <QTimer>
 #include <QtTest>
 
@@ -277,7 +278,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
         });
         QTest::mouseClick(s->escribirButton(), Qt::LeftButton);
-        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
+        QTRY_COMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
         s->setExpandida(true);
         QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja"}));
         QCOMPARE(s->contador()->text(), QStringLiteral("2 notas"));
@@ -292,7 +293,7 @@ private Q_SLOTS:
             QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
         });
         s->editar(s->pendientes()->index(1));
-        QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
+        QTRY_COMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
         QCOMPARE(s->pendientes()->index(1).data(NotasListModel::FechaRole).toString(), QStringLiteral("Hace 1 semana"));
 
         // Solve the newest: it leaves the pending list and the count.
@@ -308,11 +309,17 @@ private Q_SLOTS:
         QCOMPARE(textosNotas(s->pendientes()), (QStringList{"Llamar al proveedor", "Vieja editada"}));
 
         // Delete asks first; "Cancelar" keeps it.
-        alAbrir<QDialog>([](QDialog *d) { d->reject(); });
+        // The question opens without holding the caller up.
         s->eliminar(s->pendientes()->index(1));
+        QPointer<QDialog> pregunta = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(pregunta);
+        pregunta->reject();
+        QTRY_VERIFY(!pregunta);
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 2);
-        alAbrir<QDialog>([](QDialog *d) { d->accept(); });
         s->eliminar(s->pendientes()->index(1));
+        pregunta = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        QVERIFY(pregunta);
+        pregunta->accept();
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
         QVERIFY(textosBarras(page.window()).contains(QStringLiteral("✅ Nota eliminada")));
     }

@@ -78,7 +78,6 @@ private Q_SLOTS:
 
         const QString ayer = IsoDate::format(kAhora.addDays(-1));
         const QString critica1 = "TipoAlerta.critica|Órdenes atrasadas|1 orden excede su fecha estimada|1";
-        const QString critica2 = "TipoAlerta.critica|Órdenes atrasadas|2 órdenes exceden su fecha estimada|2";
 
         QTest::newRow("sin órdenes") << QList<QVariantMap>{} << 0 << 0 << 0.0 << 0 << "0 días" << QStringList{};
 
@@ -117,13 +116,14 @@ private Q_SLOTS:
                                   orden("entregado", {{"fecha_estimada", ayer}})}
             << 2 << 0 << 0.0 << 1 << "0 días" << QStringList{critica1};
 
-        // Within today: the old form with a blank must compare by the moment, not by the text.
-        QTest::newRow("vencida hoy, forma antigua")
+        // Late once the estimated day has passed, as the board and the order page mark it: any hour
+        // of today is not late yet (the old form with a blank included); yesterday's last minute is.
+        QTest::newRow("prometida hoy no está atrasada")
             << QList<QVariantMap>{orden("en_proceso", {{"fecha_estimada", "2025-03-15 09:30:00"}}),
-                                  orden("en_proceso", {{"fecha_estimada", "2025-03-15 10:30:00"}}),
+                                  orden("en_proceso", {{"fecha_estimada", "2025-03-15 00:00:00"}}),
                                   orden("recepcion", {{"fecha_estimada", "2025-03-15T09:59:59.999"}}),
-                                  orden("recepcion", {{"fecha_estimada", "2025-03-15T10:00:00.000"}})}
-            << 4 << 0 << 0.0 << 2 << "0 días" << QStringList{critica2};
+                                  orden("recepcion", {{"fecha_estimada", "2025-03-14 23:59:00"}})}
+            << 4 << 0 << 0.0 << 1 << "0 días" << QStringList{critica1};
 
         QTest::newRow("listo hace 23 h y 25 h")
             << QList<QVariantMap>{orden("listo", {{"updated_at", IsoDate::format(kAhora.addSecs(-23 * 3600))}}),

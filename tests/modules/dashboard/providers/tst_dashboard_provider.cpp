@@ -3,6 +3,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "support/log_capture.h"
+#include "support/plegado_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
@@ -191,16 +192,15 @@ private Q_SLOTS:
         QCOMPARE(cargando, QList<bool>{false});
     }
 
-    // Letter case does not matter, accented letters included, in either direction.
+    // Letter case and accents do not matter, in either direction: the folding table of every
+    // list, and a few texts of cases.
     void busquedaSinDistinguirMayusculas_data()
     {
-        QTest::addColumn<QString>("guardado");
-        QTest::addColumn<QString>("buscado");
-        QTest::addColumn<bool>("encontrado");
+        filasDePlegado();
         QTest::newRow("mayúsculas con tilde buscan minúsculas") << "Reparación con éxito" << "ÉXITO" << true;
         QTest::newRow("minúsculas buscan mayúsculas con tilde") << "CAMBIO DE PIÑÓN" << "piñón" << true;
         QTest::newRow("mezcla") << "Batería Ínfima" << "bATERÍA íNF" << true;
-        QTest::newRow("la tilde cuenta") << "Reparacion" << "reparación" << false;
+        QTest::newRow("la tilde no cuenta") << "Reparacion" << "reparación" << true;
     }
 
     void busquedaSinDistinguirMayusculas()
@@ -210,12 +210,12 @@ private Q_SLOTS:
         QFETCH(bool, encontrado);
         TestWorkspace ws;
         caso(guardado, kAhora);
-        caso("Otro", kAhora, "Ñandú", "ÁRBOL", "Úlcera");
+        caso("Otro", kAhora, "Ómnibus", "ÁRBOL", "Úlcera");
         DashboardProvider p;
         p.buscarCasos(buscado);
         QCOMPARE(titulos(p.resultadosBusqueda()), encontrado ? QStringList{guardado} : QStringList());
         // Every column takes part, a NULL one included.
-        p.buscarCasos(QStringLiteral("ñandú"));
+        p.buscarCasos(QStringLiteral("omnibus"));
         QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
         p.buscarCasos(QStringLiteral("árbol"));
         QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});

@@ -24,6 +24,7 @@
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "support/confirmacion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -330,12 +331,12 @@ private Q_SLOTS:
         {
             Respondedor no(false);
             page->confirmarEliminar(*page->modelo()->equipoEn(0));
-            QVERIFY(no.respondido);
+            QTRY_VERIFY(no.respondido);
             QCOMPARE(page->modelo()->rowCount(), 1);
         }
         Respondedor si(true);
         page->confirmarEliminar(*page->modelo()->equipoEn(0));
-        QVERIFY(si.respondido);
+        QTRY_VERIFY(si.respondido);
         QCOMPARE(ultimaBarra(page)->text(), QStringLiteral("Equipo eliminado exitosamente"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("success"));
         QCOMPARE(page->modelo()->rowCount(), 0);
@@ -550,7 +551,15 @@ private Q_SLOTS:
                                       devuelto = r;
                                       llamado = true;
                                   }}));
+        // Nothing typed yet: "Cancelar" would leave at once; with a brand typed it asks first.
         QTest::keyClicks(page->campoMarca()->lineEdit(), "HP");
+        {
+            RespondedorConfirmacion no(false);
+            QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
+            QCOMPARE(no.preguntas.size(), 1);
+            QVERIFY(!llamado);
+        }
+        RespondedorConfirmacion si(true);
         QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
         QTRY_VERIFY(llamado);
         QVERIFY(!devuelto.isValid());
@@ -578,7 +587,7 @@ private Q_SLOTS:
         e.abrirLista();
         auto *page = new EquipoNuevoPage;
         QVERIFY(e.router.pushPage(page));
-        QCOMPARE(page->marcas(), (QStringList{"Acer", "HP", "Samsung", "hp"}));
+        QCOMPARE(page->marcas(), (QStringList{"Acer", "HP", "hp", "Samsung"}));
         // The field takes suggestions while the user types in it, that is, while it has the focus.
         e.ventana.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&e.ventana));

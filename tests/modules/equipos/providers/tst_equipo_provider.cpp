@@ -7,6 +7,7 @@
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "support/log_capture.h"
+#include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QPointer>
@@ -184,6 +185,30 @@ private Q_SLOTS:
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         QCOMPARE(tipos(p.buscarEquipos(texto)), encontrados);
         QCOMPARE(cambios.count(), 0);
+    }
+
+    // The folding table on the device search: brand, model, serial number and the customer's
+    // name each.
+    void searchFolds_data() { filasDePlegado(); }
+    void searchFolds()
+    {
+        QFETCH(QString, guardado);
+        QFETCH(QString, buscado);
+        QFETCH(bool, encontrado);
+        TestWorkspace ws;
+        const qint64 due = cliente(guardado);
+        const qint64 otro = cliente("Beatriz");
+        equipo(otro, "Marca", guardado, {}, {}, "2024-01-01T08:00:00.000");
+        equipo(otro, "Modelo", {}, guardado, {}, "2024-01-02T08:00:00.000");
+        equipo(otro, "Serie", {}, {}, guardado, "2024-01-03T08:00:00.000");
+        equipo(due, "Cliente", {}, {}, {}, "2024-01-04T08:00:00.000");
+        equipo(otro, "Ninguno", "Otra", "Cosa", "X-1", "2024-01-05T08:00:00.000");
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QStringList esperados;
+        if (encontrado)
+            esperados = QStringList({"Cliente", "Serie", "Modelo", "Marca"});
+        QCOMPARE(tipos(p.buscarEquipos(buscado)), esperados);
     }
 
     // --- Creating and editing ---

@@ -6,7 +6,9 @@
 #include "support/error_prueba.h"
 #include "support/log_capture.h"
 
+#include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtTest>
 
 using namespace EquiposFixture;
@@ -145,6 +147,26 @@ private Q_SLOTS:
             nombre.isEmpty() ? m_fuera.filePath("no_existe.jpg") : escribirArchivo(m_fuera.filePath(nombre), contenido);
         QVERIFY(textoError([&] { FotoEquipoHelper::guardarFoto(origen, 5); }).startsWith(error));
         QVERIFY(archivosEnCarpetaFotos().isEmpty());
+    }
+
+    // A full disk says so in Spanish (the system's own text was "Unknown error") and leaves no
+    // file. The photo folder is put on a disk of 64 KB where the system lets the test mount one.
+    void fullDiskIsSaidAndLeavesNoFile()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("needs a small disk of its own");
+#else
+        const QString carpeta = FotoEquipoHelper::carpetaFotos();
+        QVERIFY(QDir().mkpath(carpeta));
+        if (QProcess::execute(QStringLiteral("mount"), {"-t", "tmpfs", "-o", "size=64k", "tmpfs", carpeta}) != 0)
+            QSKIP("this machine does not let the test mount a small disk");
+        const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {carpeta}); });
+        QByteArray jpeg(200 * 1024, 'x');
+        const QString error = textoError([&] { FotoEquipoHelper::escribirFoto(jpeg, 9); });
+        QCOMPARE(error, QStringLiteral("Exception: No se pudo guardar la foto: No hay espacio en el disco para guardar "
+                                       "el archivo; liberá espacio y probá de nuevo."));
+        QVERIFY(archivosEnCarpetaFotos().isEmpty());
+#endif
     }
 
     void photosStoredInTheSameMillisecondGetTheirOwnFiles()

@@ -38,24 +38,25 @@ private Q_SLOTS:
         QVERIFY(Asistente::campos().at(0).requerido && Asistente::campos().at(6).requerido);
     }
 
-    // The template as written: seven of eight columns found (no synonym names "descripcion");
-    // mapping it makes eight, clearing any makes one fewer.
+    // The template as written: all eight columns found; clearing one makes one fewer, mapping
+    // it again eight.
     void plantillaCuentaColumnas()
     {
         const std::optional<QString> plantilla = Svc::crearTemplateExcel(m_dir.path());
         QVERIFY(plantilla);
         Asistente a = conAnalisis(*plantilla);
         QCOMPARE(a.paso(), Asistente::Mapeo);
-        QCOMPARE(a.columnasDetectadas(), 7);
-        QCOMPARE(a.columnaDe("descripcion"), std::nullopt);
+        QCOMPARE(a.columnasDetectadas(), 8);
+        QVERIFY(a.columnaDe("descripcion"));
         QVERIFY(a.nombreMapeado());
 
+        a.setMapeo("descripcion", std::nullopt);
+        QCOMPARE(a.columnasDetectadas(), 7);
         a.setMapeo("descripcion", QString("descripcion"));
         QCOMPARE(a.columnasDetectadas(), 8);
-        a.setMapeo("ubicacion", std::nullopt);
-        QCOMPARE(a.columnasDetectadas(), 7);
         // The analysis keeps its own suggestion.
-        QCOMPARE(a.analisis()->suggestedMapping.value("descripcion"), std::nullopt);
+        a.setMapeo("ubicacion", std::nullopt);
+        QCOMPARE(a.analisis()->suggestedMapping.value("ubicacion"), std::optional<QString>("ubicacion"));
     }
 
     void nombreObligatorio()

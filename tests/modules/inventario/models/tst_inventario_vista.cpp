@@ -26,7 +26,9 @@ private Q_SLOTS:
                                   << "";
         QTest::newRow("búsqueda con más páginas") << 70 << 50 << true << "70 productos encontrados"
                                                   << "";
-        QTest::newRow("uno encontrado") << 1 << 1 << true << "1 producto encontrados"
+        QTest::newRow("ninguno encontrado") << 0 << 0 << true << "0 productos encontrados"
+                                            << "";
+        QTest::newRow("uno encontrado") << 1 << 1 << true << "1 producto encontrado"
                                         << "";
     }
     void contador()
@@ -69,6 +71,8 @@ private Q_SLOTS:
                  (QStringList{"Código: CAB-1", "Stock: 4 unidades", "Precio: $1234.50", "Ubicación: A1"}));
         QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 0, .precioVenta = 2}),
                  (QStringList{"Stock: 0 unidades", "Precio: $2.00"}));
+        QCOMPARE(InventarioVista::lineasDetalle(Producto{.nombre = "X", .stockActual = 1, .precioVenta = 2}).first(),
+                 QStringLiteral("Stock: 1 unidad"));
         QCOMPARE(InventarioVista::preguntaEliminar("Cable"),
                  QStringLiteral("¿Eliminás \"Cable\"? Esta acción no se puede deshacer."));
     }

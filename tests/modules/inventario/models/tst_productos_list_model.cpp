@@ -83,7 +83,8 @@ private Q_SLOTS:
         QCOMPARE(sinDatos.data(Roles::PrecioCompraRole).toString(), QStringLiteral("—"));
         QCOMPARE(sinDatos.data(Roles::UbicacionRole).toString(), QStringLiteral("—"));
         QCOMPARE(sinDatos.data(Roles::PrecioVentaRole).toString(), QStringLiteral("$1234.50"));
-        QCOMPARE(sinDatos.data(Roles::EstadoStockRole).toInt(), int(EstadoStock::StockBajo));
+        // A negative stock (older data) is out of stock.
+        QCOMPARE(sinDatos.data(Roles::EstadoStockRole).toInt(), int(EstadoStock::SinStock));
 
         const QModelIndex completo = m.index(1);
         QCOMPARE(completo.data(Qt::DisplayRole).toString(), QStringLiteral("Cable"));
@@ -102,7 +103,8 @@ private Q_SLOTS:
         QTest::newRow("0 con mínimo 0") << qint64(0) << qint64(0) << int(EstadoStock::SinStock);
         QTest::newRow("5 con mínimo 5") << qint64(5) << qint64(5) << int(EstadoStock::StockBajo);
         QTest::newRow("6 con mínimo 5") << qint64(6) << qint64(5) << int(EstadoStock::Normal);
-        QTest::newRow("-2 con mínimo 5") << qint64(-2) << qint64(5) << int(EstadoStock::StockBajo);
+        QTest::newRow("-2 con mínimo 5") << qint64(-2) << qint64(5) << int(EstadoStock::SinStock);
+        QTest::newRow("-2 con mínimo -5") << qint64(-2) << qint64(-5) << int(EstadoStock::SinStock);
         QTest::newRow("1 con mínimo 0") << qint64(1) << qint64(0) << int(EstadoStock::Normal);
     }
     void estadoStock()
@@ -111,10 +113,9 @@ private Q_SLOTS:
         QFETCH(qint64, minimo);
         QFETCH(int, estado);
         QCOMPARE(int(::estadoStock(stock, minimo)), estado);
-        // The filters agree with the states, except that a negative stock is in neither.
+        // The filters agree with the states: a negative stock (older data) is out of stock.
         QCOMPARE(cumpleFiltroStock(stock, minimo, FiltroStock::sinStock), estado == int(EstadoStock::SinStock));
-        QCOMPARE(cumpleFiltroStock(stock, minimo, FiltroStock::stockBajo),
-                 estado == int(EstadoStock::StockBajo) && stock > 0);
+        QCOMPARE(cumpleFiltroStock(stock, minimo, FiltroStock::stockBajo), estado == int(EstadoStock::StockBajo));
     }
 
     // Photos come as thumbnails decoded off the UI thread; a file that cannot be read is

@@ -133,8 +133,11 @@ private Q_SLOTS:
         QVERIFY(leer(d));
         QCOMPARE(d->steps()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
         const QString cola = QStringLiteral("Verificá que sean correctas y ajustá si es necesario.");
+        // Our own template maps every column by itself.
+        QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
+        QCOMPARE(d->comboMapeo("descripcion")->currentText(), QStringLiteral("descripcion"));
+        elegirColumna(d->comboMapeo("descripcion"), "Sin mapear");
         QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 7 de 8 columnas automáticamente. " + cola);
-        QCOMPARE(d->comboMapeo("descripcion")->currentText(), QStringLiteral("Sin mapear"));
         elegirColumna(d->comboMapeo("descripcion"), "descripcion");
         QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
         QVERIFY(!d->avisoNombre()->isVisible());
@@ -206,9 +209,10 @@ private Q_SLOTS:
         QCOMPARE(valor(d, "Total"), QString::number(guardados));
         const QStringList errores = filasConError(d);
         QCOMPARE(valor(d, "Errores"), QString::number(errores.size()));
-        // The empty row (8) and the name of blanks only (9) are among them, with their reason.
-        QVERIFY(errores.filter(QRegularExpression("^• Fila 8: ")).size() == 1);
-        QVERIFY(errores.filter(QRegularExpression("^• Fila 9: ")).size() == 1);
+        // The empty row (11) and the name of blanks only (12) are among them, with their reason,
+        // by the row numbers the spreadsheet shows.
+        QVERIFY(errores.filter(QRegularExpression("^• Fila 11: ")).size() == 1);
+        QVERIFY(errores.filter(QRegularExpression("^• Fila 12: ")).size() == 1);
         QVERIFY(d->resultadoContenido()->findChild<QWidget *>("cajaErrores")->isVisible());
         const Producto cable = *producto("CAB-01");
         QCOMPARE(cable.nombre, QStringLiteral("Cable HDMI 2m"));
@@ -248,7 +252,7 @@ private Q_SLOTS:
         QCOMPARE(valor(d, "Errores"), QStringLiteral("1"));
         const QStringList errores = filasConError(d);
         QCOMPARE(errores.size(), 1);
-        QVERIFY2(errores.first().startsWith("• Fila 3: "), qPrintable(errores.first()));
+        QVERIFY2(errores.first().startsWith("• Fila 4: "), qPrintable(errores.first()));
         QCOMPARE(contarFilas("inventario"), 3);
         QVERIFY(!producto("NUEVO-1"));
         QCOMPARE(producto("CAB-HDMI-2M")->stockActual, 25);
@@ -292,6 +296,21 @@ private Q_SLOTS:
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Otro"}, {"precio_venta", 1.0}});
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
         QCOMPARE(f.page<InventarioPage>()->contador()->text(), QStringLiteral("1 producto"));
+    }
+
+    // One row to preview: the count under the table is singular.
+    void vistaPreviaDeUnaFila()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString csv =
+            escribirArchivo(m_dir.filePath("una.csv"), "nombre,codigo_interno,precio_venta\r\nCable,C-1,10");
+        ImportProductosDialog *d = abrir(f, csv);
+        QVERIFY(d);
+        QVERIFY(leer(d));
+        QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
+        QCOMPARE(d->tablaVistaPrevia()->rowCount(), 1);
+        QCOMPARE(d->pieVistaPrevia()->text(), QStringLiteral("1 fila de vista previa mostrada"));
     }
 };
 

@@ -20,12 +20,14 @@
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/search_field.h"
 #include "support/bd_prueba.h"
+#include "support/carpeta_solo_lectura.h"
 
 #include <QAbstractItemModelTester>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -108,8 +110,13 @@ private Q_SLOTS:
 
         escribir(page->campoBusqueda(), QStringLiteral("especial"));
         QCOMPARE(textosColumna(*page->modelo()), QStringList{"Zócalo especial"});
-        QCOMPARE(page->contador()->text(), QStringLiteral("1 producto encontrados"));
+        QCOMPARE(page->contador()->text(), QStringLiteral("1 producto encontrado"));
         QVERIFY(!page->contadorMostrando()->isVisible());
+        // Capitals and accents aside, as typed either way.
+        for (const char *texto : {"ZÓCALO", "zocalo", "ZOCALO ESP"}) {
+            escribir(page->campoBusqueda(), QString::fromUtf8(texto));
+            QCOMPARE(textosColumna(*page->modelo()), QStringList{"Zócalo especial"});
+        }
 
         escribir(page->campoBusqueda(), QStringLiteral("Producto 1"));
         QCOMPARE(page->contador()->text(), QStringLiteral("20 productos encontrados"));
@@ -388,6 +395,30 @@ private Q_SLOTS:
         const QString ruta = salida.filePath(QDir(salida.path()).entryList({"productos_export_*.xlsx"}).first());
         QTRY_VERIFY(f.bars().contains("✓ Exportado en: " + ruta));
         QCOMPARE(ultimaBarra(&f.stack)->actionButton()->text(), QStringLiteral("OK"));
+    }
+
+    // A folder that cannot be written: the bar says that the export failed and why, never that
+    // there is nothing to export, and no file is left there.
+    void exportarAUnaCarpetaBloqueada()
+    {
+        CarpetaSoloLectura bloqueada;
+        if (!bloqueada.lista())
+            QSKIP("this machine cannot make a folder read-only for this user");
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(2);
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        page->setCarpetaExportacion(bloqueada.ruta());
+        for (const char *formato : {"CSV", "Excel"}) {
+            page->exportar();
+            QTest::mouseClick(boton(page->dialogoAbierto(), formato), Qt::LeftButton);
+            QTRY_VERIFY(!f.bars().filter(QRegularExpression("^No se pudo guardar el archivo: .*«bloqueada»")).isEmpty());
+            QVERIFY(!f.bars().contains("No hay productos para exportar"));
+            QCOMPARE(ultimaBarra(&f.stack)->kind(), QStringLiteral("error"));
+            QCOMPARE(bloqueada.contenido(), QStringList());
+            guardarCaptura(&f.stack, QStringLiteral("inventario_exportar_fallo_%1").arg(QLatin1String(formato)));
+        }
     }
 };
 

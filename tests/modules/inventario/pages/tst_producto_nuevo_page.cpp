@@ -13,6 +13,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/picture_tile.h"
 #include "shared/widgets/text_field.h"
+#include "support/confirmacion_prueba.h"
 #include "support/bd_prueba.h"
 
 #include <QFileInfo>
@@ -20,6 +21,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <sqlite3.h>
 
 using namespace InventarioUi;
 using namespace InventarioFixture;
@@ -199,7 +201,11 @@ private Q_SLOTS:
         QCOMPARE(p->campoCodigo()->errorText(), QStringLiteral("Este código ya existe en: Producto 119"));
         QCOMPARE(contarFilas("inventario"), 120);
 
-        p->cancelar();
+        {
+            RespondedorConfirmacion si(true);
+            p->cancelar();
+            QCOMPARE(si.preguntas.size(), 1);
+        }
         ProductoNuevoPage *e = abrirEdicion(f, propio);
         QVERIFY(e);
         QCOMPARE(e->campoCodigo()->text(), QStringLiteral("C3"));
@@ -241,6 +247,62 @@ private Q_SLOTS:
         QVERIFY(f.bars().contains("Producto actualizado correctamente"));
         QCOMPARE(productoPorId(*guardado->id).stockActual, 3);
         QCOMPARE(productoPorId(*guardado->id).createdAt, guardado->createdAt);
+    }
+
+    // The editor is open on a product while its stock changes elsewhere (3 units taken into an
+    // order): saving a new name writes the name only, and the stock stays as it now is. A field
+    // the user did change is written; one typed and put back is not.
+    void guardarSoloLoQueElUsuarioCambio()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::insertProducto({{"nombre", "Batería"}, {"stock_actual", 10},
+                                                        {"stock_minimo", 2}, {"precio_venta", 120.0},
+                                                        {"ubicacion", "A-1"}});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        QCOMPARE(e->campoStock()->text(), QStringLiteral("10"));
+        SQLiteService::database().execute("UPDATE inventario SET stock_actual = 7, ubicacion = 'B-2' WHERE id = ?",
+                                          {id});
+        llenar(e->campoNombre(), QStringLiteral("Batería iPhone 12"));
+        llenar(e->campoPrecioVenta(), QStringLiteral("135"));
+        llenar(e->campoStockMinimo(), QStringLiteral("4"));
+        llenar(e->campoStockMinimo(), QStringLiteral("2")); // put back as it was
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        QTRY_VERIFY(f.page<InventarioPage>());
+        QVERIFY(f.bars().contains("Producto actualizado correctamente"));
+        const Producto guardado = productoPorId(id);
+        QCOMPARE(guardado.nombre, QStringLiteral("Batería iPhone 12"));
+        QCOMPARE(guardado.precioVenta, 135.0);
+        QCOMPARE(guardado.stockActual, 7);
+        QCOMPARE(guardado.stockMinimo, 2);
+        QCOMPARE(guardado.ubicacion, std::optional<QString>("B-2"));
+    }
+
+    // Another program holding the file: the save gives up quickly with one Spanish sentence, never
+    // the statement, and the form stays as typed.
+    void archivoOcupadoDiceQuePasa()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::insertProducto({{"nombre", "Funda"}, {"precio_venta", 10.0}});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        llenar(e->campoNombre(), QStringLiteral("Funda silicona"));
+        sqlite3 *otro = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(SQLiteService::databasePath()).constData(), &otro,
+                                 SQLITE_OPEN_READWRITE, nullptr),
+                 SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+        QTest::mouseClick(e->botonGuardar(), Qt::LeftButton);
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+        QCOMPARE(f.page<ProductoNuevoPage>(), e);
+        QCOMPARE(ultimaBarra(&f.stack)->text(),
+                 QStringLiteral("Error al actualizar producto: Exception: La base de datos está ocupada; probá de "
+                                "nuevo en unos segundos."));
+        QCOMPARE(e->campoNombre()->text(), QStringLiteral("Funda silicona"));
+        QCOMPARE(productoPorId(id).nombre, QStringLiteral("Funda"));
     }
 
     // The photo: a byte copy named "prod_…" in the folder; replaced, the old file goes after the
@@ -291,7 +353,12 @@ private Q_SLOTS:
         e = abrirEdicion(f, *guardado.id);
         accion(e->crearMenuFoto(), "Eliminar foto")->trigger();
         QVERIFY(!e->fotoTile()->hasPicture());
-        QTest::mouseClick(e->botonCancelar(), Qt::LeftButton);
+        {
+            // The photo's removal would be lost: "Cancelar" asks first.
+            RespondedorConfirmacion si(true);
+            QTest::mouseClick(e->botonCancelar(), Qt::LeftButton);
+            QCOMPARE(si.preguntas.size(), 1);
+        }
         QTRY_VERIFY(f.page<InventarioPage>());
         QVERIFY(QFileInfo::exists(segunda));
         QCOMPARE(productoPorId(*guardado.id).fotoPath, std::optional<QString>(segunda));

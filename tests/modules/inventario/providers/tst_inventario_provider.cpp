@@ -198,7 +198,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         // Stock by number: multiples of 40 are out of stock, numbers ending in 7 are low (1 to 5),
-        // the rest normal; one negative stock, which is in neither filter.
+        // the rest normal; one negative stock, out of stock too.
         InventarioFixture::guardarProductos(120, [](int i) -> qint64 {
             if (i == 99)
                 return -2;
@@ -212,8 +212,9 @@ private Q_SLOTS:
 
         p.filtrar(FiltroStock::sinStock);
         QCOMPARE(p.filtroStock(), FiltroStock::sinStock);
-        QCOMPARE(nombres(p.productos()), (QStringList{"Producto 000", "Producto 040", "Producto 080"}));
-        QCOMPARE(p.total(), 3);
+        QCOMPARE(nombres(p.productos()),
+                 (QStringList{"Producto 000", "Producto 040", "Producto 080", "Producto 099"}));
+        QCOMPARE(p.total(), 4);
         QVERIFY(!p.hasMore());
 
         p.filtrar(FiltroStock::stockBajo);

@@ -4,6 +4,8 @@
 #include "core/utils/csv_reader.h"
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "support/carpeta_solo_lectura.h"
+#include "support/lectores_externos.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/tabular_prueba.h"
@@ -79,7 +81,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarTres();
-        const std::optional<QString> ruta = esperar(Svc::exportarProductosCSV(ws.filePath("salida")));
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosCSV(ws.filePath("salida"))).ruta;
         QVERIFY(ruta);
         QVERIFY2(QRegularExpression("/salida/productos_export_\\d{13}\\.csv$").match(*ruta).hasMatch(),
                  qPrintable(*ruta));
@@ -98,7 +100,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarTres();
-        const std::optional<QString> ruta = esperar(Svc::exportarProductosXLSX(ws.filePath("salida")));
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosXLSX(ws.filePath("salida"))).ruta;
         QVERIFY(ruta);
         QVERIFY(QRegularExpression("/productos_export_\\d{13}\\.xlsx$").match(*ruta).hasMatch());
 
@@ -137,13 +139,16 @@ private Q_SLOTS:
     }
 
     // The import reads our own export back to the same products, prices with one, two and three
-    // decimals included.
+    // decimals included: every column maps itself, nothing is mapped by hand.
     void idaYVuelta()
     {
         QFETCH(QString, formato);
         QFETCH(QString, descripcion);
         TestWorkspace ws;
         guardarTres();
+        // An import refuses a negative stock (older data may hold one): the round trip is about
+        // the other fields.
+        SQLiteService::database().execute("UPDATE inventario SET stock_actual = 2 WHERE codigo_interno = '007'");
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Delta"},
                                                   {"codigo_interno", "D-4"},
                                                   {"stock_actual", 1000},
@@ -151,14 +156,17 @@ private Q_SLOTS:
                                                   {"precio_venta", 12.375}});
         const QStringList antes = describirInventario();
         const std::optional<QString> ruta =
-            formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path());
+            (formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path()))
+                .ruta;
         QVERIFY(ruta);
 
         const auto analisis = Svc::analizarArchivoSync(*ruta);
         QVERIFY(analisis.isSuccess());
-        MapeoProductos m = analisis.data()->suggestedMapping;
-        QCOMPARE(m.value("descripcion"), std::nullopt); // not among its synonyms: mapped by hand
-        m["descripcion"] = descripcion;
+        const MapeoProductos m = analisis.data()->suggestedMapping;
+        QCOMPARE(m.value("descripcion"), std::optional<QString>(descripcion));
+        // Each field to its own column.
+        for (int i = 0; i < Svc::campos().size(); ++i)
+            QCOMPARE(m.value(Svc::campos()[i]), std::optional<QString>(analisis.data()->headers.value(i)));
 
         // Over the same products: every coded product is matched and stays as it was.
         ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
@@ -185,10 +193,84 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         const QString dir = ws.filePath("salida");
-        QCOMPARE(esperar(Svc::exportarProductosCSV(dir)), std::nullopt);
-        QCOMPARE(esperar(Svc::exportarProductosXLSX(dir)), std::nullopt);
-        QCOMPARE(Svc::exportarProductosCSVSync(dir), std::nullopt);
+        QVERIFY(esperar(Svc::exportarProductosCSV(dir)).sinProductos());
+        QVERIFY(esperar(Svc::exportarProductosXLSX(dir)).sinProductos());
+        QVERIFY(Svc::exportarProductosCSVSync(dir).sinProductos());
         QVERIFY(!QFileInfo::exists(dir));
+    }
+
+    // Texts that staff type: line breaks (LF and CR LF), quotes, commas, ";" and emoji in every
+    // text column. Python's csv module and LibreOffice read one record per product, each field
+    // whole.
+    void csvLeidoPorPythonYLibreOffice_data()
+    {
+        QTest::addColumn<QString>("lector");
+        QTest::newRow("python csv") << "python";
+        QTest::newRow("LibreOffice") << "libreoffice";
+    }
+    void csvLeidoPorPythonYLibreOffice()
+    {
+        QFETCH(QString, lector);
+        TestWorkspace ws;
+        const QStringList uno{"Pantalla \"6,1\"\nOLED 📱", "línea 1\r\nlínea 2; \"fin\" 😀", "A,1;\"B\"",
+                              "Estante \"A\";\n2º, fondo 📦"};
+        const QStringList dos{"Cable; USB-C", "Sin saltos", "C-2", "Depósito"};
+        SQLiteService::insertProducto(QVariantMap{{"nombre", uno[0]},
+                                                  {"descripcion", uno[1]},
+                                                  {"codigo_interno", uno[2]},
+                                                  {"stock_actual", 3},
+                                                  {"precio_venta", 10.5},
+                                                  {"ubicacion", uno[3]}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", dos[0]},
+                                                  {"descripcion", dos[1]},
+                                                  {"codigo_interno", dos[2]},
+                                                  {"precio_venta", 2.0},
+                                                  {"ubicacion", dos[3]}});
+        const std::optional<QString> ruta = Svc::exportarProductosCSVSync(ws.path()).ruta;
+        QVERIFY(ruta);
+        const std::optional<QList<QStringList>> filas = lector == "python"
+                                                            ? LectoresExternos::pythonCsv(*ruta, u',')
+                                                            : LectoresExternos::libreOfficeCsv(*ruta, u',');
+        if (!filas)
+            QSKIP("el lector no está instalado");
+        QCOMPARE(filas->size(), 3);
+        QCOMPARE(filas->at(0), Svc::campos());
+        QStringList primero{dos[0], dos[1], dos[2], "0", "5", "", "2", dos[3]};
+        QStringList segundo{uno[0], uno[1], uno[2], "3", "5", "", "10.5", uno[3]};
+        if (lector == "libreoffice") {
+            primero = LectoresExternos::saltosDeCelda(primero);
+            segundo = LectoresExternos::saltosDeCelda(segundo);
+        }
+        QCOMPARE(filas->at(1), primero);
+        QCOMPARE(filas->at(2), segundo);
+    }
+
+    // A folder that cannot be written: the answer says the export failed and why, and nothing is
+    // left in it, not even a temporary file.
+    void carpetaBloqueadaDiceQueFallo_data()
+    {
+        QTest::addColumn<QString>("formato");
+        QTest::newRow("csv") << "csv";
+        QTest::newRow("xlsx") << "xlsx";
+    }
+    void carpetaBloqueadaDiceQueFallo()
+    {
+        QFETCH(QString, formato);
+        CarpetaSoloLectura bloqueada;
+        if (!bloqueada.lista())
+            QSKIP("this machine cannot make a folder read-only for this user");
+        TestWorkspace ws;
+        guardarTres();
+        LogCapture log;
+        const ExportacionProductos r = esperar(formato == "csv" ? Svc::exportarProductosCSV(bloqueada.ruta())
+                                                                : Svc::exportarProductosXLSX(bloqueada.ruta()));
+        QCOMPARE(r.ruta, std::nullopt);
+        QVERIFY(r.error);
+        QVERIFY2(r.error->startsWith("No se pudo guardar el archivo: "), qPrintable(*r.error));
+        QVERIFY2(r.error->contains("«bloqueada»"), qPrintable(*r.error));
+        QVERIFY(!r.sinProductos());
+        QCOMPARE(bloqueada.contenido(), QStringList());
+        QCOMPARE(log.lines().size(), 1);
     }
 
     void fallosSeRegistran()
@@ -198,8 +280,8 @@ private Q_SLOTS:
         // A file where the folder should be.
         const QString noCarpeta = escribirArchivo(ws.filePath("ocupado"), "x");
         LogCapture log;
-        QCOMPARE(esperar(Svc::exportarProductosCSV(noCarpeta)), std::nullopt);
-        QCOMPARE(esperar(Svc::exportarProductosXLSX(noCarpeta)), std::nullopt);
+        QVERIFY(esperar(Svc::exportarProductosCSV(noCarpeta)).error);
+        QVERIFY(esperar(Svc::exportarProductosXLSX(noCarpeta)).error);
         QCOMPARE(Svc::crearTemplateExcel(noCarpeta), std::nullopt);
         QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar: Exception: No se pudo")).size(), 1);
         QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar Excel: Exception: No se pudo")).size(), 1);
@@ -207,7 +289,9 @@ private Q_SLOTS:
 
         TestWorkspace::closeDatabase();
         log.clear();
-        QCOMPARE(esperar(Svc::exportarProductosCSV(ws.path())), std::nullopt);
+        const ExportacionProductos sinBase = esperar(Svc::exportarProductosCSV(ws.path()));
+        QCOMPARE(sinBase.ruta, std::nullopt);
+        QVERIFY(sinBase.error);
         QCOMPARE(log.lines(),
                  QStringList{"❌ Error al exportar: Exception: Database not initialized. Call initDB() first."});
     }
@@ -234,16 +318,12 @@ private Q_SLOTS:
                 {"s:Disco SSD 480GB", "s:SSD SATA 480GB", "s:SSD-480", "i:3", "i:1", "i:40", "i:70", "s:Estante B1"},
             }));
 
-        // Picked in the wizard: the sale price goes to its own column; the description is mapped
-        // by hand.
+        // Picked in the wizard: every column maps to its own field.
         const auto analisis = Svc::analizarArchivoSync(*ruta);
         QVERIFY(analisis.isSuccess());
-        MapeoProductos m = analisis.data()->suggestedMapping;
-        QCOMPARE(m.value("precio_venta"), std::optional<QString>("precio_venta"));
-        QCOMPARE(m.value("precio_compra"), std::optional<QString>("precio_compra"));
-        QCOMPARE(m.value("descripcion"), std::nullopt);
-        QCOMPARE(std::count_if(m.cbegin(), m.cend(), [](const auto &v) { return v.has_value(); }), 7);
-        m["descripcion"] = "descripcion";
+        const MapeoProductos m = analisis.data()->suggestedMapping;
+        for (const QString &campo : Svc::campos())
+            QCOMPARE(m.value(campo), std::optional<QString>(campo));
 
         ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
         QVERIFY(r.success);

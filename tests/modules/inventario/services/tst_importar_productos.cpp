@@ -111,25 +111,27 @@ private Q_SLOTS:
         log.clear();
         const ResultadoImportacionProductos r = Svc::importarConMapeoSync(a.suggestedMapping, a.filePath);
         QVERIFY2(r.success, qPrintable(r.message));
-        QCOMPARE(r.nuevos, 4);
+        QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
-        QCOMPARE(r.errores, 7);
-        QCOMPARE(r.total, 5);
+        QCOMPARE(r.errores, 8);
+        QCOMPARE(r.total, 4);
 
+        // Rows by the number the spreadsheet shows (the title and the empty row come first).
         const QStringList esperados{
-            "Fila 4: Stock actual: «12.5» no es un número entero",
-            "Fila 5: Stock actual: «12 uds» no es un número entero",
-            "Fila 7: Precio de venta: «12,5» no es un número válido",
-            "Fila 8: El nombre está vacío",
-            "Fila 9: El nombre está vacío",
-            "Fila 10: El código «CAB-01» ya aparece en la fila 1",
-            "Fila 11: Stock actual: «" + fechaComoTexto + "» no es un número entero",
+            "Fila 6: Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0",
+            "Fila 7: Stock actual: «12.5» no es un número entero",
+            "Fila 8: Stock actual: «12 uds» no es un número entero",
+            "Fila 10: Precio de venta: «12,5» no es un número válido",
+            "Fila 11: El nombre está vacío",
+            "Fila 12: El nombre está vacío",
+            "Fila 13: El código «CAB-01» ya aparece en la fila 4",
+            "Fila 14: Stock actual: «" + fechaComoTexto + "» no es un número entero",
         };
         QCOMPARE(r.detalleErrores.size(), esperados.size());
         for (int i = 0; i < esperados.size(); ++i)
             QVERIFY2(r.detalleErrores[i].startsWith(esperados[i]), qPrintable(r.detalleErrores[i]));
-        QVERIFY(log.contains("❌ Error en fila 4: Exception: Stock actual: «12.5» no es un número entero"));
-        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 7);
+        QVERIFY(log.contains("❌ Error en fila 7: Exception: Stock actual: «12.5» no es un número entero"));
+        QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 8);
 
         // The stored product takes what the file gives and keeps the rest.
         const QVariantMap despues = fila(cable);
@@ -144,7 +146,7 @@ private Q_SLOTS:
         QCOMPARE(despues.value("foto_path"), antes.value("foto_path"));
         QCOMPARE(despues.value("created_at"), antes.value("created_at"));
 
-        // A numeric code and a text code with zeros stay two products.
+        // A numeric code is stored as its number; the text code with zeros had a negative stock.
         const Producto ram = *productoConCodigo("7");
         QCOMPARE(ram.nombre, QStringLiteral("Memoria RAM 8GB"));
         QCOMPARE(ram.stockActual, 12);
@@ -152,11 +154,7 @@ private Q_SLOTS:
         QCOMPARE(ram.precioCompra, std::nullopt);
         QCOMPARE(ram.precioVenta, 45.0);
         QCOMPARE(ram.descripcion, std::nullopt);
-        const Producto ssd = *productoConCodigo("007");
-        QCOMPARE(ssd.stockActual, -3);
-        QCOMPARE(ssd.precioCompra, std::optional<double>(28.5));
-        QCOMPARE(ssd.precioVenta, 70.0);
-        QCOMPARE(ssd.ubicacion, std::optional<QString>("B1"));
+        QVERIFY(!productoConCodigo("007"));
         const Producto bateria = *productoConNombre("Batería genérica");
         QCOMPARE(bateria.codigoInterno, std::nullopt);
         QCOMPARE(bateria.stockActual, 0);
@@ -169,7 +167,7 @@ private Q_SLOTS:
         QCOMPARE(teclado.precioCompra, std::optional<double>(1.0));
         QCOMPARE(teclado.precioVenta, 20.0);
 
-        QCOMPARE(filasInventario().size(), 5);
+        QCOMPARE(filasInventario().size(), 4);
         QVERIFY(!productoConCodigo("PT-1"));
         QVERIFY(!productoConCodigo("BL-1"));
     }
@@ -355,12 +353,12 @@ private Q_SLOTS:
         QCOMPARE(r.total, 2);
         const QString sinPrecio = QStringLiteral("Falta el precio de venta, obligatorio para un producto nuevo");
         QCOMPARE(r.detalleErrores,
-                 (QStringList{"Fila 1: " + sinPrecio, "Fila 3: Stock actual: «1.000» no es un número entero",
-                              "Fila 4: " + sinPrecio}));
+                 (QStringList{"Fila 2: " + sinPrecio, "Fila 4: Stock actual: «1.000» no es un número entero",
+                              "Fila 5: " + sinPrecio}));
         QCOMPARE(log.lines().filter("❌ Error en fila "),
-                 (QStringList{"❌ Error en fila 1: Exception: " + sinPrecio,
-                              "❌ Error en fila 3: Exception: Stock actual: «1.000» no es un número entero",
-                              "❌ Error en fila 4: Exception: " + sinPrecio}));
+                 (QStringList{"❌ Error en fila 2: Exception: " + sinPrecio,
+                              "❌ Error en fila 4: Exception: Stock actual: «1.000» no es un número entero",
+                              "❌ Error en fila 5: Exception: " + sinPrecio}));
 
         QCOMPARE(fila(a).value("stock_actual").toLongLong(), 12);
         QCOMPARE(fila(a).value("precio_venta").toDouble(), 4.75);
@@ -371,6 +369,45 @@ private Q_SLOTS:
                 QCOMPARE(despuesB.value(col), antesB.value(col));
         QCOMPARE(despuesB.value("stock_actual").toLongLong(), 7);
         QCOMPARE(filasInventario().size(), 2);
+    }
+
+    // A stock counts units on the shelf: a negative one is an error row with its reason, and a
+    // stored product keeps its stock.
+    void stocksNegativosSonErrores()
+    {
+        TestWorkspace ws;
+        const qint64 a = guardarCompleto("A-1", "Alfa");
+        const QString path = escribirArchivo(ws.filePath("stocks.csv"), CsvWriter::encode({
+                                                                              {"Producto", "Código", "Stock", "Mínimo", "Precio"},
+                                                                              {"Alfa", "A-1", "-3", "2", "10"},
+                                                                              {"Beta", "B-2", "4", "-1", "10"},
+                                                                              {"Gama", "G-3", "0", "0", "10"},
+                                                                          }));
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
+                                                                                  {"codigo_interno", "Código"},
+                                                                                  {"stock_actual", "Stock"},
+                                                                                  {"stock_minimo", "Mínimo"},
+                                                                                  {"precio_venta", "Precio"}}),
+                                                                           path);
+        QVERIFY2(r.success, qPrintable(r.message));
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.actualizados, 0);
+        QCOMPARE(r.errores, 2);
+        QCOMPARE(r.detalleErrores.size(), 2);
+        QVERIFY2(r.detalleErrores.at(0).endsWith(
+                     ": Stock actual: «-3» es negativo; el stock es un número entero mayor o igual a 0"),
+                 qPrintable(r.detalleErrores.at(0)));
+        QVERIFY2(r.detalleErrores.at(1).endsWith(
+                     ": Stock mínimo: «-1» es negativo; el stock es un número entero mayor o igual a 0"),
+                 qPrintable(r.detalleErrores.at(1)));
+        QCOMPARE(fila(a).value("stock_actual").toLongLong(), 9);
+        QCOMPARE(filasInventario().size(), 2);
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT COUNT(*) AS n FROM inventario WHERE stock_actual < 0 OR stock_minimo < 0")
+                     .first()
+                     .value("n")
+                     .toInt(),
+                 0);
     }
 
     void archivosSinDatos_data()
@@ -471,8 +508,8 @@ private Q_SLOTS:
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(r.errores, 2);
-        QCOMPARE(r.detalleErrores, (QStringList{"Fila 2: El código «N-1» ya aparece en la fila 1",
-                                                "Fila 4: El código «S-1» ya aparece en la fila 3"}));
+        QCOMPARE(r.detalleErrores, (QStringList{"Fila 3: El código «N-1» ya aparece en la fila 2",
+                                                "Fila 5: El código «S-1» ya aparece en la fila 4"}));
         QCOMPARE(productoConCodigo("N-1")->nombre, QStringLiteral("Uno"));
         QCOMPARE(productoConCodigo("S-1")->nombre, QStringLiteral("Tres"));
         QCOMPARE(filasInventario().size(), 4);
@@ -605,6 +642,7 @@ private Q_SLOTS:
             << QStringList{"nombre",       "descripcion",   "codigo_interno", "stock_actual",
                            "stock_minimo", "precio_compra", "precio_venta",   "ubicacion"}
             << mapeo({{"nombre", "nombre"},
+                      {"descripcion", "descripcion"},
                       {"codigo_interno", "codigo_interno"},
                       {"stock_actual", "stock_actual"},
                       {"stock_minimo", "stock_minimo"},
@@ -615,6 +653,7 @@ private Q_SLOTS:
             << QStringList{"Nombre",       "Descripción",   "Código / SKU", "Stock actual",
                            "Stock mínimo", "Precio compra", "Precio venta", "Ubicación"}
             << mapeo({{"nombre", "Nombre"},
+                      {"descripcion", "Descripción"},
                       {"codigo_interno", "Código / SKU"},
                       {"stock_actual", "Stock actual"},
                       {"stock_minimo", "Stock mínimo"},
@@ -635,6 +674,14 @@ private Q_SLOTS:
         QTest::newRow("el de más a la izquierda gana")
             << QStringList{"Descripcion corta", "Nombre", "Detalle"}
             << mapeo({{"nombre", "Descripcion corta"}, {"descripcion", "Detalle"}});
+        QTest::newRow("etiquetas del asistente, sin acentos ni mayúsculas")
+            << QStringList{"NOMBRE", "DESCRIPCION", "CODIGO / SKU", "STOCK MINIMO", "PRECIO DE VENTA", "UBICACION"}
+            << mapeo({{"nombre", "NOMBRE"},
+                      {"descripcion", "DESCRIPCION"},
+                      {"codigo_interno", "CODIGO / SKU"},
+                      {"stock_minimo", "STOCK MINIMO"},
+                      {"precio_venta", "PRECIO DE VENTA"},
+                      {"ubicacion", "UBICACION"}});
         QTest::newRow("nada coincide") << QStringList{"", "foo", "bar"} << mapeo({});
     }
 
@@ -678,7 +725,7 @@ private Q_SLOTS:
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.errores, 1);
         QCOMPARE(r.detalleErrores,
-                 QStringList{QStringLiteral("Fila 2: %1: el texto tiene %2 caracteres; el máximo es %3")
+                 QStringList{QStringLiteral("Fila 3: %1: el texto tiene %2 caracteres; el máximo es %3")
                                  .arg(Svc::etiquetaCampo(campo), QString::number(limite + 1))
                                  .arg(limite)});
         QCOMPARE(filasInventario().first().value(campo).toString().size(), limite);
@@ -747,12 +794,12 @@ private Q_SLOTS:
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
         QVERIFY(r.success);
-        QCOMPARE(r.nuevos, 4);
+        QCOMPARE(r.nuevos, 3); // the SSD with a negative stock is an error row
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(watcher.progressValue(), 100);
         QVERIFY(!valores.isEmpty());
         QVERIFY(std::is_sorted(valores.cbegin(), valores.cend()));
-        QCOMPARE(filasInventario().size(), 5);
+        QCOMPARE(filasInventario().size(), 4);
     }
 
     // The page that asked is gone before the file is decoded: nothing is written.

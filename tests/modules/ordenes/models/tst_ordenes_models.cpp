@@ -58,6 +58,8 @@ private slots:
     void tarjetaMuestraLoQueDice();
     void tarjetaDerivaDelReloj_data();
     void tarjetaDerivaDelReloj();
+    void atrasadaPorDiaCalendario_data();
+    void atrasadaPorDiaCalendario();
     void columnaSigueAlFiltro();
     void sugerenciasPorNombre();
     void productosPorNombreOCodigo_data();
@@ -127,6 +129,32 @@ void TstOrdenesModels::tarjetaDerivaDelReloj()
     QCOMPARE(m.rowCount(), 1);
     QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
     QCOMPARE(m.index(0).data(KanbanColumnModel::DiasRole).toString(), dias);
+    QCOMPARE(m.index(0).data().toString().section('\n', 0, 0).endsWith(QStringLiteral(" · Atrasada")), atrasada);
+}
+
+// A card is late once its estimated day has passed: a day picked in the form (stored at 00:00)
+// is not late during that day.
+void TstOrdenesModels::atrasadaPorDiaCalendario_data()
+{
+    QTest::addColumn<QDateTime>("estimada");
+    QTest::addColumn<bool>("atrasada");
+    QTest::newRow("hoy a las 00:00") << QDateTime(kAhora.date(), QTime(0, 0)) << false;
+    QTest::newRow("hoy una hora antes") << kAhora.addSecs(-3600) << false;
+    QTest::newRow("ayer a las 23:59") << QDateTime(kAhora.date().addDays(-1), QTime(23, 59)) << true;
+    QTest::newRow("mañana a las 00:00") << QDateTime(kAhora.date().addDays(1), QTime(0, 0)) << false;
+}
+
+void TstOrdenesModels::atrasadaPorDiaCalendario()
+{
+    QFETCH(QDateTime, estimada);
+    QFETCH(bool, atrasada);
+    Orden o = orden(1, QStringLiteral("en_proceso"));
+    o.fechaEstimada = estimada;
+    KanbanOrdenes datos;
+    datos.setOrdenes({o});
+    KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(QStringLiteral("en_proceso")).value());
+    m.setClock([] { return kAhora; });
+    QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
     QCOMPARE(m.index(0).data().toString().section('\n', 0, 0).endsWith(QStringLiteral(" · Atrasada")), atrasada);
 }
 

@@ -14,6 +14,7 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/orden_editar_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
@@ -27,17 +28,21 @@
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/text_field.h"
 #include "support/bd_prueba.h"
+#include "support/carpeta_solo_lectura.h"
 #include "support/pdf_probe.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -166,13 +171,23 @@ private slots:
     void selectorRechazaLoQueLaTablaNoPermite();
     void edicionGuardaYDevuelveVerdadero();
     void fallaAlGuardarMuestraBarraRoja();
+    void edicionNoReaplicaElEstadoCargado();
     void sinDerechoDeEditar();
     void idDesconocido();
     void repuestosDesdeLaPagina();
     void repuestoDelInventarioPorElBuscador();
     void editorDeCostos();
+    void salirSoloPreguntaConCambios();
+    void montosFueraDeLimites_data();
+    void montosFueraDeLimites();
+    void quitarRepuestoBajaElDescuento();
     void vistaPreviaAmbosFormatosEImpresionPdf();
     void exportarDesdeLaVistaPrevia();
+    void laRuedaNoCambiaElEstado();
+    void dialogosDeRepuestosConAccionesAccesibles();
+    void ticketPorElDialogoDeImpresionEnSuPapel_data();
+    void ticketPorElDialogoDeImpresionEnSuPapel();
+    void exportarAUnaCarpetaBloqueadaDiceQueFallo();
 };
 
 void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
@@ -366,6 +381,30 @@ void TestOrdenDetallePages::edicionGuardaYDevuelveVerdadero()
     QVERIFY(e.respuesta.toBool());
 }
 
+// The page is in edit mode while the order is suspended elsewhere (another page, the board):
+// saving a diagnosis writes the diagnosis only; the state the page loaded, which the user did not
+// choose again, is not applied back, and no history row is added for it.
+void TestOrdenDetallePages::edicionNoReaplicaElEstadoCargado()
+{
+    Entorno e;
+    const qint64 id = e.orden("recepcion");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    OrdenEstadoService::cambiarEstado(id, "suspendido");
+    SQLiteService::database().execute("UPDATE ordenes SET descuento = 10, total = 90 WHERE id = ?", {id});
+    p->campoDiagnostico()->plainTextEdit()->setPlainText("Conector flojo");
+    p->botonGuardar()->click();
+    QVERIFY(!p->enEdicion());
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("diagnostico").toString(), QString("Conector flojo"));
+    QCOMPARE(f.value("estado").toString(), QString("suspendido"));
+    QCOMPARE(f.value("descuento").toDouble(), 10.0);
+    QCOMPARE(f.value("total").toDouble(), 90.0);
+    QCOMPARE(e.historial().size(), 1);
+    QVERIFY(e.barras().contains("Orden actualizada exitosamente"));
+}
+
 void TestOrdenDetallePages::fallaAlGuardarMuestraBarraRoja()
 {
     Entorno e;
@@ -437,9 +476,10 @@ void TestOrdenDetallePages::repuestosDesdeLaPagina()
     {
         Respondedor si(true);
         s->pedirEliminar(1);
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.mensaje, QString("¿Eliminar 2x Batería?"));
     }
-    QCOMPARE(s->modelo()->rowCount(), 1);
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
     QCOMPARE(SQLiteService::database().rawQuery("SELECT stock_actual FROM inventario WHERE id = ?", {bateria})
                  .first().value("stock_actual").toInt(), 5);
     QCOMPARE(p->subtotalEdicion(), 110.0);
@@ -480,11 +520,13 @@ void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
     });
     manos.start(10);
     s->botonAgregar()->click();
+    // The dialogs open without holding the click up.
+    QVERIFY(s->dialogoAbierto());
+    QTRY_VERIFY(elegido);
     manos.stop();
 
-    QVERIFY(elegido);
     QCOMPARE(errorDeMas, QString("Stock insuficiente (disponible: 5)"));
-    QCOMPARE(s->modelo()->rowCount(), 1);
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
     QCOMPARE(s->modelo()->index(0).data().toString(), QString("2x Batería  $50.00"));
     QCOMPARE(SQLiteService::database()
                  .rawQuery("SELECT stock_actual FROM inventario WHERE nombre = 'Batería'")
@@ -533,9 +575,169 @@ void TestOrdenDetallePages::editorDeCostos()
     QVERIFY2(e.hayBarra("Error al guardar: ", "El descuento debe estar entre 0 y el subtotal"),
              qPrintable(e.barras().join(" | ")));
     QCOMPARE(e.fila(id).value("descuento").toDouble(), 10.0);
-    p->encabezado()->backRequested();
+    {
+        // The refused 200 is still typed: leaving asks first.
+        Respondedor si(true);
+        p->encabezado()->backRequested();
+        QCOMPARE(si.respuestas, 1);
+    }
     QTRY_VERIFY(e.respuesta.isValid());
     QVERIFY(e.respuesta.toBool());
+}
+
+// Leaving an editor asks only when something typed would be lost.
+void TestOrdenDetallePages::salirSoloPreguntaConCambios()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    // Edit mode, parts loaded, nothing typed: "Cancelar" leaves it without a question.
+    p->botonEditar()->click();
+    QCoreApplication::processEvents();
+    QVERIFY(!p->hayCambios());
+    {
+        Respondedor no(false);
+        p->botonCancelar()->click();
+        QCOMPARE(no.respuestas, 0);
+    }
+    QVERIFY(!p->enEdicion());
+    // A part added is written at once: nothing to discard either.
+    p->botonEditar()->click();
+    QVERIFY(p->repuestos()->agregarExterno(QStringLiteral("Flex"), 1, 10.0));
+    QVERIFY(!p->hayCambios());
+    // Typed text is: the question comes, and "Cancelar" keeps the edit.
+    teclear(p->campoDiagnostico()->plainTextEdit(), QStringLiteral("Flex roto"));
+    QVERIFY(p->hayCambios());
+    {
+        Respondedor no(false);
+        p->botonCancelar()->click();
+        QCOMPARE(no.respuestas, 1);
+        QCOMPARE(no.titulo, QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
+    }
+    QVERIFY(p->enEdicion());
+    // Typed and taken back again: nothing changed.
+    p->campoDiagnostico()->plainTextEdit()->clear();
+    QVERIFY(!p->hayCambios());
+    {
+        Respondedor no(false);
+        p->volver();
+        QCOMPARE(no.respuestas, 0);
+    }
+    QTRY_VERIFY(e.respuesta.isValid());
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 10.0);
+
+    // The costs editor: back leaves at once without typing, asks after it.
+    e.respuesta = QVariant();
+    e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id),
+                  {.context = &e.ventana, .onResult = [&e](const QVariant &r) { e.respuesta = r; }});
+    auto *ed = qobject_cast<OrdenEditarPage *>(e.router.currentPage());
+    QVERIFY(ed);
+    teclear(ed->campoManoObra()->lineEdit(), QStringLiteral("5"));
+    {
+        Respondedor no(false);
+        ed->volver();
+        QCOMPARE(no.respuestas, 1);
+    }
+    QCOMPARE(e.router.currentPage(), ed);
+    ed->campoManoObra()->lineEdit()->setText(QStringLiteral("100.00"));
+    {
+        Respondedor no(false);
+        ed->volver();
+        QCOMPARE(no.respuestas, 0);
+    }
+    QTRY_VERIFY(e.respuesta.isValid());
+}
+
+// Labour and discount on the detail page and the costs editor: refused at the field with a
+// message naming it (labour its own), nothing written, the page stays in its mode.
+void TestOrdenDetallePages::montosFueraDeLimites_data()
+{
+    QTest::addColumn<bool>("editor"); // the costs editor, else the detail page's edit mode
+    QTest::addColumn<bool>("manoObra");
+    QTest::addColumn<QString>("texto");
+    for (const bool editor : {false, true})
+        for (const bool manoObra : {true, false})
+            for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
+                QTest::addRow("%s %s %s", editor ? "editor" : "detalle", manoObra ? "mano de obra" : "descuento", t)
+                    << editor << manoObra << QString::fromLatin1(t);
+}
+
+void TestOrdenDetallePages::montosFueraDeLimites()
+{
+    QFETCH(bool, editor);
+    QFETCH(bool, manoObra);
+    QFETCH(QString, texto);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    const QVariantMap antes = e.fila(id);
+    TextField *campo = nullptr;
+    QPushButton *guardar = nullptr;
+    if (editor) {
+        e.router.go("/ordenes");
+        e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id));
+        auto *p = qobject_cast<OrdenEditarPage *>(e.router.currentPage());
+        QVERIFY(p);
+        campo = manoObra ? p->campoManoObra() : p->campoDescuento();
+        guardar = p->botonGuardar();
+    } else {
+        OrdenDetallePage *p = e.abrirDetalle(id);
+        p->botonEditar()->click();
+        campo = manoObra ? p->campoManoObra() : p->campoDescuento();
+        guardar = p->botonGuardar();
+    }
+    campo->lineEdit()->selectAll();
+    teclear(campo->lineEdit(), texto);
+    const QString mensaje = (manoObra ? QStringLiteral("La mano de obra") : QStringLiteral("El descuento")) +
+                            QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+    QCOMPARE(campo->errorText(), mensaje); // as soon as it is typed
+    guardar->click();
+    QCOMPARE(campo->errorText(), mensaje);
+    QVERIFY2(e.barras().contains(mensaje), qPrintable(e.barras().join(" | ")));
+    QCOMPARE(e.fila(id), antes);
+    if (!editor)
+        QVERIFY(qobject_cast<OrdenDetallePage *>(e.router.currentPage())->enEdicion());
+    // The field takes a good amount again and the message goes.
+    campo->lineEdit()->selectAll();
+    teclear(campo->lineEdit(), QStringLiteral("12.5"));
+    QCOMPARE(campo->errorText(), QString());
+}
+
+// Removing a part that leaves the discount above the new subtotal lowers the discount to it in
+// the same write, says so, and the field follows: the stored total is never negative.
+void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso", 0.0);
+    SQLiteService::database().update("ordenes", {{"descuento", 50.0}}, "id = ?", {id});
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+    QVERIFY(s->agregarExterno(QStringLiteral("Pantalla"), 1, 100.0));
+    QCOMPARE(e.fila(id).value("total").toDouble(), 50.0);
+    {
+        Respondedor si(true);
+        s->pedirEliminar(0);
+    }
+    const QVariantMap f = e.fila(id);
+    QCOMPARE(f.value("subtotal").toDouble(), 0.0);
+    QCOMPARE(f.value("descuento").toDouble(), 0.0);
+    QCOMPARE(f.value("total").toDouble(), 0.0);
+    QCOMPARE(f.value("costo_total").toDouble(), 0.0);
+    QVERIFY2(e.barras().contains(QStringLiteral("✅ Repuesto eliminado. El descuento bajó a $0.00, el nuevo subtotal, "
+                                                "para que el total no quede negativo")),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(p->campoDescuento()->text(), QStringLiteral("0.00"));
+    QCOMPARE(p->totalEdicion(), 0.0);
+    // Written already: leaving the edit asks nothing.
+    {
+        Respondedor no(false);
+        p->botonCancelar()->click();
+        QCOMPARE(no.respuestas, 0);
+    }
+    QVERIFY(!p->enEdicion());
 }
 
 void TestOrdenDetallePages::vistaPreviaAmbosFormatosEImpresionPdf()
@@ -593,5 +795,172 @@ void TestOrdenDetallePages::exportarDesdeLaVistaPrevia()
     QVERIFY(QFileInfo(*xlsx).size() > 0);
 }
 
+// The action of a menu of the page's app bar, by its text; fails the test when missing.
+QAction *accionDeMenu(QToolButton *boton, const QString &texto)
+{
+    if (!boton || !boton->menu())
+        return nullptr;
+    for (QAction *a : boton->menu()->actions())
+        if (a->text() == texto)
+            return a;
+    return nullptr;
+}
+
+void TestOrdenDetallePages::ticketPorElDialogoDeImpresionEnSuPapel_data()
+{
+    QTest::addColumn<QString>("menu");
+    QTest::addColumn<double>("ancho");
+    QTest::newRow("80 mm") << "80 mm  (Ticket)" << 226.77;
+    QTest::newRow("A4") << "A4" << 595.28;
+}
+
+// "Imprimir" ▸ paper ▸ "Imprimir ahora" with the dialog's PDF printer: the page that comes out is
+// the receipt's own (the ticket 80 mm wide and as tall as its content), not the printer's Letter.
+void TestOrdenDetallePages::ticketPorElDialogoDeImpresionEnSuPapel()
+{
+    QFETCH(QString, menu);
+    QFETCH(double, ancho);
+    if (!PdfProbe::toolsAvailable())
+        QSKIP("pdfinfo is not installed");
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
+    QTemporaryDir dir;
+    const QString archivo = dir.filePath("ticket.pdf");
+    QAction *papel = accionDeMenu(p.botonImprimir(), menu);
+    QVERIFY(papel);
+    papel->trigger();
+
+    bool aArchivo = false;
+    QTimer reloj;
+    connect(&reloj, &QTimer::timeout, &reloj, [&] {
+        auto *dialogo = qobject_cast<QPrintDialog *>(QApplication::activeModalWidget());
+        if (!dialogo)
+            return;
+        reloj.stop();
+        // Never a real printer of the machine: the print-to-file destination only.
+        auto *destinos = dialogo->findChild<QComboBox *>(QStringLiteral("printers"));
+        const int pdf = destinos ? destinos->findText(QStringLiteral("Print to File (PDF)")) : -1;
+        if (pdf < 0) {
+            dialogo->reject();
+            return;
+        }
+        destinos->setCurrentIndex(pdf);
+        for (QLineEdit *campo : dialogo->findChildren<QLineEdit *>())
+            if (campo->objectName() == QLatin1String("filename"))
+                campo->setText(archivo);
+        aArchivo = true;
+        dialogo->accept();
+    });
+    reloj.start(20);
+    QAction *ahora = accionDeMenu(p.botonImprimir(), "Imprimir ahora");
+    QVERIFY(ahora);
+    ahora->trigger();
+    if (!aArchivo)
+        QSKIP("this print dialog offers no print-to-file destination");
+    // The page is painted off the UI thread once the dialog closes.
+    QTRY_VERIFY_WITH_TIMEOUT(PdfProbe::pageCount(archivo) == 1, 60000);
+    // Qt's PDF engine writes the page box in whole points (the receipt tool's own PDF is 227 pt
+    // wide too); never the printer's Letter.
+    const QSizeF pagina = PdfProbe::pageSizes(archivo).value(0);
+    QVERIFY2(qAbs(pagina.width() - ancho) < 0.5, qPrintable(QString::number(pagina.width())));
+    if (ancho < 300) {
+        // As tall as the ticket's content, as the receipt tool's own PDF.
+        const QByteArray propio = ReciboService::generarReciboPdf(Orden::fromMap(e.fila(id)),
+                                                                  ReciboService::leerTallerConfig(), "termica");
+        QTemporaryDir otro;
+        QFile f(otro.filePath("propio.pdf"));
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(propio) == propio.size());
+        f.close();
+        QCOMPARE(pagina, PdfProbe::pageSizes(f.fileName()).value(0));
+    }
+    QVERIFY(PdfProbe::text(archivo).contains(Orden::fromMap(e.fila(id)).numeroOrden()));
+}
+
+// A folder that cannot be written: the bar says the export failed and why, and no file (nor a
+// temporary one) is left in it.
+void TestOrdenDetallePages::exportarAUnaCarpetaBloqueadaDiceQueFallo()
+{
+    CarpetaSoloLectura bloqueada;
+    if (!bloqueada.lista())
+        QSKIP("this machine cannot make a folder read-only for this user");
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
+    e.ventana.addWidget(&p);
+    p.setCarpetaExport(bloqueada.ruta());
+    QCOMPARE(p.exportarCsv(), std::nullopt);
+    QVERIFY2(e.hayBarra("Error al exportar CSV: ", "No se pudo guardar el archivo: "), qPrintable(e.barras().join(" | ")));
+    QCOMPARE(p.exportarExcel(), std::nullopt);
+    QVERIFY2(e.hayBarra("Error al exportar Excel: ", "No se pudo guardar el archivo: "),
+             qPrintable(e.barras().join(" | ")));
+    QCOMPARE(bloqueada.contenido(), QStringList());
+    e.ventana.removeWidget(&p);
+}
+
 QTEST_MAIN(TestOrdenDetallePages)
+void TestOrdenDetallePages::laRuedaNoCambiaElEstado()
+{
+    // The wheel over "Estado actual" while scrolling the edit view neither changes the state nor
+    // asks to; with the focus on the drop-down it moves as usual (and asks).
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->botonEditar()->click();
+    QVERIFY(p->selectorEstado());
+    QComboBox *estado = p->selectorEstado()->comboBox();
+    const int antes = estado->currentIndex();
+    Respondedor no(false);
+    girarRueda(estado, -1);
+    girarRueda(estado, 1);
+    QTest::qWait(50);
+    QCOMPARE(estado->currentIndex(), antes);
+    QCOMPARE(no.respuestas, 0);
+    QCOMPARE(e.fila(id).value("estado").toString(), QStringLiteral("en_proceso"));
+    estado->setFocus();
+    girarRueda(estado, -1);
+    QTRY_COMPARE(no.respuestas, 1);
+    QCOMPARE(e.fila(id).value("estado").toString(), QStringLiteral("en_proceso"));
+}
+
+void TestOrdenDetallePages::dialogosDeRepuestosConAccionesAccesibles()
+{
+    // A part added and removed only through accessibility "press" actions, as a screen reader or
+    // a test driver does: every press returns at once, whatever dialog it opens.
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.producto("Batería", 5, 25.0);
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    presionar(s->botonAgregar());
+    QTRY_VERIFY(s->dialogoAbierto());
+    auto *inventario = s->dialogoAbierto()->findChild<ClickablePanel *>("opcionInventario");
+    QVERIFY(inventario);
+    presionar(inventario);
+    QTRY_VERIFY(qobject_cast<BuscarProductoDialog *>(s->dialogoAbierto()));
+    auto *buscador = qobject_cast<BuscarProductoDialog *>(s->dialogoAbierto());
+    QTRY_COMPARE(buscador->modelo()->rowCount(), 1);
+    clicFila(buscador->lista(), 0);
+    presionar(buscador->botonAgregar());
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 25.0);
+
+    s->pedirEliminar(0);
+    auto *pregunta = qobject_cast<ConfirmDialog *>(s->dialogoAbierto());
+    QVERIFY(pregunta);
+    presionar(pregunta->confirmButton());
+    QTRY_COMPARE(s->modelo()->rowCount(), 0);
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 0.0);
+}
+
 #include "tst_orden_detalle_pages.moc"

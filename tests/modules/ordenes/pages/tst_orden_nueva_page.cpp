@@ -21,8 +21,12 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/date_picker.h"
+#include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/text_field.h"
+#include "support/confirmacion_prueba.h"
 #include "support/log_capture.h"
 #include "support/ui_router_fixture.h"
 
@@ -30,8 +34,11 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
+#include <QTableView>
 #include <QToolButton>
 #include <QtTest>
 
@@ -166,6 +173,14 @@ private slots:
     void paisNoConfigurado();
     void sinPermisoDeCrear();
     void vistaPreviaDelRecibo();
+    void laRuedaNoCambiaLosDesplegables();
+    void calendarioEnEspanol();
+    void montosFueraDeLimites_data();
+    void montosFueraDeLimites();
+    void repuestoExternoFueraDeLimites_data();
+    void repuestoExternoFueraDeLimites();
+    void salirConDatosPregunta_data();
+    void salirConDatosPregunta();
 };
 
 void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
@@ -307,7 +322,7 @@ void TstOrdenNuevaPage::comprobacionesAntesDeGuardar_data()
                                                  << "El descuento debe estar entre 0 y el subtotal"
                                                  << "❌ Formulario no válido";
     QTest::newRow("descuento negativo") << "negativo" << requeridos << "descuento"
-                                        << "El descuento debe estar entre 0 y el subtotal"
+                                        << "El descuento debe ser un número entre 0 y 999999999.99, con punto decimal"
                                         << "❌ Formulario no válido";
     QTest::newRow("sin cliente") << "cliente"
                                  << "Debe seleccionar un cliente"
@@ -537,5 +552,222 @@ void TstOrdenNuevaPage::vistaPreviaDelRecibo()
     QTRY_VERIFY(f.page<OrdenesKanbanPage>() != nullptr);
 }
 
+// Each typed amount of the form: refused at its field with a message naming it, the save ends
+// with the form's orange bar and writes nothing.
+void TstOrdenNuevaPage::montosFueraDeLimites_data()
+{
+    QTest::addColumn<QString>("campo"); // objectName of the field
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("mensaje");
+    const QList<QPair<QString, QString>> campos{{"manoObra", "La mano de obra"},
+                                                {"descuento", "El descuento"},
+                                                {"presupuestoMaximo", "El presupuesto máximo"}};
+    for (const auto &[campo, nombre] : campos)
+        for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
+            QTest::addRow("%s %s", qPrintable(campo), t)
+                << campo << QString::fromLatin1(t)
+                << nombre + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+}
+
+void TstOrdenNuevaPage::montosFueraDeLimites()
+{
+    QFETCH(QString, campo);
+    QFETCH(QString, texto);
+    QFETCH(QString, mensaje);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    elegirCliente(p, QStringLiteral("an"));
+    p->selectorEquipo()->campoTipo()->setText(QStringLiteral("Laptop"));
+    p->campoProblema()->setText(QStringLiteral("No enciende"));
+    p->campoManoObra()->setText(QStringLiteral("100"));
+    TextField *f1 = p->findChild<TextField *>(campo);
+    QVERIFY(f1);
+    f1->lineEdit()->selectAll();
+    teclear(f1->lineEdit(), texto);
+    QCOMPARE(f1->errorText(), mensaje); // as it is typed
+    const QList<int> antes = conteos();
+    LogCapture log;
+    p->botonGuardar()->click();
+    QCOMPARE(conteos(), antes);
+    QVERIFY(!p->guardando());
+    QCOMPARE(f.bars().value(0), QStringLiteral("Por favor completa todos los campos requeridos"));
+    QCOMPARE(f1->errorText(), mensaje);
+    QVERIFY(log.contains(QStringLiteral("❌ Formulario no válido")));
+    QCOMPARE(f.page<OrdenNuevaPage>(), p);
+    // Mended, the same form saves.
+    f1->lineEdit()->selectAll();
+    teclear(f1->lineEdit(), QStringLiteral("10"));
+    QCOMPARE(f1->errorText(), QString());
+    p->botonGuardar()->click();
+    QVERIFY(esperarPrompt(p));
+    QCOMPARE(conteos().value(3), antes.value(3) + 1);
+}
+
+// An external part's price and quantity × price, refused in the dialog at the price field.
+void TstOrdenNuevaPage::repuestoExternoFueraDeLimites_data()
+{
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<QString>("mensaje");
+    const QString precio =
+        QStringLiteral("El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
+    for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
+        QTest::addRow("precio %s", t) << "2" << QString::fromLatin1(t) << "precioRepuesto" << precio;
+    QTest::newRow("importe que se pasa") << "2"
+                                         << "999999999"
+                                         << "precioRepuesto"
+                                         << "El importe del repuesto (cantidad × precio unitario) no puede superar "
+                                            "999999999.99";
+    QTest::newRow("cantidad 10000") << "10000"
+                                    << "1"
+                                    << "cantidadRepuesto"
+                                    << "La cantidad debe ser un número entero entre 1 y 9999";
+}
+
+void TstOrdenNuevaPage::repuestoExternoFueraDeLimites()
+{
+    QFETCH(QString, cantidad);
+    QFETCH(QString, precio);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    p->_agregarRepuestoManual();
+    FormDialog *d = p->dialogoAbierto();
+    QVERIFY(d);
+    d->findChild<TextField *>(QStringLiteral("nombreRepuesto"))->setText(QStringLiteral("Pantalla"));
+    d->findChild<TextField *>(QStringLiteral("cantidadRepuesto"))->setText(cantidad);
+    d->findChild<TextField *>(QStringLiteral("precioRepuesto"))->setText(precio);
+    d->confirmButton()->click();
+    QVERIFY(d->isVisible());
+    QCOMPARE(d->findChild<TextField *>(campo)->errorText(), mensaje);
+    QCOMPARE(textosBarras(d), QStringList{"Completá todos los campos correctamente"});
+    QVERIFY(p->lineas().isEmpty());
+    QCOMPARE(p->filasResumen().last(), QStringLiteral("TOTAL ESTIMADO: $0.00"));
+    d->reject();
+}
+
+// "Ir a Clientes" and the close arrow leave an untouched form at once; with anything typed or
+// picked they ask the discard question, and "Cancelar" keeps the form with its input.
+void TstOrdenNuevaPage::salirConDatosPregunta_data()
+{
+    QTest::addColumn<bool>("irAClientes"); // else the close arrow
+    QTest::addColumn<QString>("dato");     // what is put in the form; empty: nothing
+    QTest::addColumn<QString>("destino");
+    for (const bool ir : {true, false}) {
+        const QString destino = ir ? QStringLiteral("/clientes") : QStringLiteral("/ordenes");
+        const char *como = ir ? "Ir a Clientes" : "cerrar";
+        QTest::addRow("%s sin datos", como) << ir << QString() << destino;
+        for (const char *dato : {"problema", "manoObra", "linea", "tecnico", "fecha", "prioridad", "autorizacion"})
+            QTest::addRow("%s con %s", como, dato) << ir << QString::fromLatin1(dato) << destino;
+    }
+}
+
+void TstOrdenNuevaPage::salirConDatosPregunta()
+{
+    QFETCH(bool, irAClientes);
+    QFETCH(QString, dato);
+    QFETCH(QString, destino);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    if (dato == "problema")
+        teclear(p->campoProblema()->plainTextEdit(), QStringLiteral("No enciende"));
+    else if (dato == "manoObra")
+        p->campoManoObra()->setText(QStringLiteral("100"));
+    else if (dato == "linea")
+        QVERIFY(agregarExterno(p, QStringLiteral("Flex"), QStringLiteral("1"), QStringLiteral("5")));
+    else if (dato == "tecnico")
+        p->campoTecnico()->comboBox()->setCurrentIndex(0);
+    else if (dato == "fecha")
+        p->_setFechaEstimada(kApertura.date().addDays(10));
+    else if (dato == "prioridad")
+        p->chipPrioridad(QStringLiteral("urgente"))->click();
+    else if (dato == "autorizacion")
+        p->opcionAutorizacion(QStringLiteral("reparacion_directa"))->click();
+    QCOMPARE(p->hayDatosIngresados(), !dato.isEmpty());
+    const auto salir = [&] {
+        if (irAClientes)
+            p->campoCliente()->botonIrAClientes()->click();
+        else
+            p->findChild<DetailTopBar *>()->backButton()->click();
+    };
+    const QString pregunta = QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?");
+    if (!dato.isEmpty()) {
+        RespondedorConfirmacion no(false);
+        salir();
+        QCOMPARE(no.preguntas, QStringList{pregunta});
+        QCOMPARE(f.page<OrdenNuevaPage>(), p);
+        QVERIFY(p->hayDatosIngresados());
+    }
+    RespondedorConfirmacion si(true);
+    salir();
+    QCOMPARE(si.preguntas, dato.isEmpty() ? QStringList() : QStringList{pregunta});
+    QTRY_COMPARE(f.router.location(), destino);
+}
+
 QTEST_MAIN(TstOrdenNuevaPage)
+void TstOrdenNuevaPage::laRuedaNoCambiaLosDesplegables()
+{
+    // Scrolling the form with the wheel over "Técnico" (nobody chosen yet) scrolls the form and
+    // chooses nobody; once the user has put the focus on it, the wheel picks as usual.
+    Formulario f;
+    QVERIFY(AuthService::instance().crearTecnico(QStringLiteral("Bruno"), QStringLiteral("2468"),
+                                                 QStringLiteral("tecnico")) > 0);
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QComboBox *tecnico = p->campoTecnico()->comboBox();
+    QVERIFY(tecnico->count() >= 2);
+    QCOMPARE(tecnico->currentIndex(), -1);
+    auto *scroll = p->findChild<PlainScrollArea *>();
+    QVERIFY(scroll);
+    scroll->ensureWidgetVisible(tecnico);
+    const int antes = scroll->verticalScrollBar()->value();
+    QVERIFY(scroll->verticalScrollBar()->maximum() > antes);
+    p->campoProblema()->editor()->setFocus();
+    girarRueda(tecnico, -2);
+    QCOMPARE(tecnico->currentIndex(), -1);
+    QVERIFY(!tecnico->hasFocus());
+    QVERIFY2(scroll->verticalScrollBar()->value() > antes, "the form did not scroll");
+    // A technician chosen stays chosen while the wheel passes over.
+    tecnico->setCurrentIndex(0);
+    girarRueda(tecnico, -1);
+    QCOMPARE(tecnico->currentIndex(), 0);
+    tecnico->setFocus();
+    girarRueda(tecnico, -1);
+    QCOMPARE(tecnico->currentIndex(), 1);
+}
+
+void TstOrdenNuevaPage::calendarioEnEspanol()
+{
+    // The estimated date is chosen in the kit's calendar: Spanish names, weeks from Monday, no
+    // week numbers; the day taken is the one accepted.
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    p->_mostrarDatePicker();
+    auto *d = qobject_cast<DatePickerDialog *>(p->dialogoAbierto());
+    QVERIFY(d);
+    DatePicker *cal = d->calendar();
+    QCOMPARE(cal->locale().language(), QLocale::Spanish);
+    QCOMPARE(cal->firstDayOfWeek(), Qt::Monday);
+    QCOMPARE(cal->verticalHeaderFormat(), QCalendarWidget::NoVerticalHeader);
+    QCOMPARE(cal->minimumDate(), kApertura.date());
+    QCOMPARE(cal->selectedDate(), QDate(2025, 3, 12));
+    auto *vista = cal->findChild<QTableView *>();
+    QVERIFY(vista);
+    // The first column is Monday, named in Spanish.
+    QCOMPARE(vista->model()->data(vista->model()->index(0, 0)).toString(), QStringLiteral("lun"));
+    auto *mes = cal->findChild<QToolButton *>(QStringLiteral("qt_calendar_monthbutton"));
+    QVERIFY(mes);
+    QCOMPARE(mes->text(), QStringLiteral("marzo"));
+    cal->setSelectedDate(QDate(2025, 3, 20));
+    d->confirmButton()->click();
+    QCOMPARE(p->fechaEstimada().date(), QDate(2025, 3, 20));
+    QCOMPARE(p->textoFecha()->text(), QStringLiteral("20/3/2025"));
+}
+
 #include "tst_orden_nueva_page.moc"

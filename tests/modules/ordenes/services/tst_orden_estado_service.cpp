@@ -50,6 +50,8 @@ struct Escena {
     }
 
     QVariantMap fila() const { return *SQLiteService::getOrdenById(orden); }
+    // What the detail page's edit fields show of the order as stored now.
+    OrdenEstadoService::Edicion cargada() const { return OrdenEstadoService::edicionCargada(fila()); }
     RowList historial() const
     {
         return SQLiteService::database().rawQuery(
@@ -97,6 +99,8 @@ private slots:
     void sinDerechoDeEditarNoEscribe();
     void edicionGuardaTrabajoYUnSoloCambio();
     void edicionSinCambiarMontosNoLosRecalcula();
+    void edicionNoPisaLoQueOtroCambio_data();
+    void edicionNoPisaLoQueOtroCambio();
     void costosDelEditor_data();
     void costosDelEditor();
     void repuestos();
@@ -195,7 +199,7 @@ void TestOrdenEstadoService::fallaDelHistorialNoDejaNada()
     QCOMPARE(contarFilas("historial_cambios"), 0);
 
     OrdenEstadoService::Edicion ed{.diagnostico = QString("Placa"), .manoObra = 100.0, .estado = "suspendido"};
-    QVERIFY_THROWS_EXCEPTION(std::exception, OrdenEstadoService::guardarEdicion(e.orden, ed, {}));
+    QVERIFY_THROWS_EXCEPTION(std::exception, OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, {}));
     QVERIFY(e.fila().value("diagnostico").isNull());
     QCOMPARE(e.fila().value("estado").toString(), QString("recepcion"));
 }
@@ -205,7 +209,8 @@ void TestOrdenEstadoService::sinDerechoDeEditarNoEscribe()
     Escena e("recepcion", {.ver = true, .crear = true});
     QVERIFY_THROWS_EXCEPTION(std::exception, OrdenEstadoService::cambiarEstado(e.orden, "en_proceso"));
     QVERIFY_THROWS_EXCEPTION(std::exception,
-                             OrdenEstadoService::guardarEdicion(e.orden, {.manoObra = 5.0, .estado = "recepcion"}, {}));
+                             OrdenEstadoService::guardarEdicion(e.orden, e.cargada(),
+                                                                {.manoObra = 5.0, .estado = "recepcion"}, {}));
     QVERIFY_THROWS_EXCEPTION(std::exception, OrdenEstadoService::guardarCostos(e.orden, 5.0, 0.0, {}));
     const QVariantMap f = e.fila();
     QCOMPARE(f.value("estado").toString(), QString("recepcion"));
@@ -221,7 +226,7 @@ void TestOrdenEstadoService::edicionGuardaTrabajoYUnSoloCambio()
                                    .manoObra = 200.0,
                                    .descuento = 20.0,
                                    .estado = "listo"};
-    OrdenEstadoService::guardarEdicion(e.orden, ed, ImpuestoConfig{.habilitado = true, .tasa = 10.0});
+    OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, ImpuestoConfig{.habilitado = true, .tasa = 10.0});
     QVariantMap f = e.fila();
     QCOMPARE(f.value("diagnostico").toString(), QString("Batería inflada"));
     QVERIFY(f.value("solucion").isNull());
@@ -236,11 +241,11 @@ void TestOrdenEstadoService::edicionGuardaTrabajoYUnSoloCambio()
     // Same state again: no second history row. A state outside the table: nothing written.
     ed.estado = "listo";
     ed.diagnostico = QString("Otra");
-    OrdenEstadoService::guardarEdicion(e.orden, ed, {});
+    OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, {});
     QCOMPARE(e.historial().size(), 1);
     ed.estado = "recepcion";
     ed.diagnostico = QString("No debe quedar");
-    QVERIFY_THROWS_EXCEPTION(AppError, OrdenEstadoService::guardarEdicion(e.orden, ed, {}));
+    QVERIFY_THROWS_EXCEPTION(AppError, OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, {}));
     QCOMPARE(e.fila().value("diagnostico").toString(), QString("Otra"));
 }
 
@@ -248,7 +253,8 @@ void TestOrdenEstadoService::edicionGuardaTrabajoYUnSoloCambio()
 void TestOrdenEstadoService::edicionSinCambiarMontosNoLosRecalcula()
 {
     Escena e("recepcion");
-    OrdenEstadoService::guardarEdicion(e.orden, {.diagnostico = QString("x"), .manoObra = 100.0, .estado = "en_proceso"},
+    OrdenEstadoService::guardarEdicion(e.orden, e.cargada(),
+                                       {.diagnostico = QString("x"), .manoObra = 100.0, .estado = "en_proceso"},
                                        ImpuestoConfig{.habilitado = true, .tasa = 22.0});
     const QVariantMap f = e.fila();
     QCOMPARE(f.value("total").toDouble(), 100.0);
@@ -256,17 +262,84 @@ void TestOrdenEstadoService::edicionSinCambiarMontosNoLosRecalcula()
     QCOMPARE(f.value("estado").toString(), QString("en_proceso"));
 }
 
+// The edit began on the order as loaded; meanwhile another page saved a change. The save writes
+// only what the user changed in the edit, so the other change stays: a state the user did not
+// choose is not applied again (no history row either), nor are a text or an amount left alone.
+void TestOrdenEstadoService::edicionNoPisaLoQueOtroCambio_data()
+{
+    QTest::addColumn<QString>("usuario");  // what the user changes in the edit
+    QTest::newRow("solo el diagnóstico") << "diagnostico";
+    QTest::newRow("solo la mano de obra") << "manoObra";
+    QTest::newRow("nada") << "";
+}
+
+void TestOrdenEstadoService::edicionNoPisaLoQueOtroCambio()
+{
+    QFETCH(QString, usuario);
+    Escena e("recepcion");
+    const OrdenEstadoService::Edicion cargada = e.cargada();
+    OrdenEstadoService::Edicion ed = cargada;
+    if (usuario == "diagnostico")
+        ed.diagnostico = QString("Pantalla rota");
+    else if (usuario == "manoObra")
+        ed.manoObra = 150.0;
+
+    // Meanwhile: the order is suspended (with its history row), its solution, discount and parts
+    // cost change.
+    OrdenEstadoService::cambiarEstado(e.orden, "suspendido");
+    SQLiteService::database().update("ordenes", {{"solucion", "Cambio de módulo"}, {"descuento", 10.0},
+                                                 {"costo_repuestos", 40.0}}, "id = ?", {e.orden});
+    const QString antes = e.fila().value("updated_at").toString();
+
+    OrdenEstadoService::guardarEdicion(e.orden, cargada, ed, {});
+    const QVariantMap f = e.fila();
+    QCOMPARE(f.value("estado").toString(), QString("suspendido"));
+    QCOMPARE(e.historial().size(), 1);
+    QCOMPARE(f.value("solucion").toString(), QString("Cambio de módulo"));
+    QCOMPARE(f.value("descuento").toDouble(), 10.0);
+    QCOMPARE(f.value("diagnostico").toString(), usuario == "diagnostico" ? QString("Pantalla rota") : QString());
+    if (usuario == "manoObra") {
+        // Worked out with the discount and parts cost as stored now.
+        QCOMPARE(f.value("costo_mano_obra").toDouble(), 150.0);
+        QCOMPARE(f.value("subtotal").toDouble(), 190.0);
+        QCOMPARE(f.value("total").toDouble(), 180.0);
+    } else {
+        QCOMPARE(f.value("costo_mano_obra").toDouble(), 100.0);
+    }
+    if (usuario.isEmpty())
+        QCOMPARE(f.value("updated_at").toString(), antes);
+
+    // A state the user did choose moves the order from where it stands now.
+    OrdenEstadoService::Edicion elegido = e.cargada();
+    const OrdenEstadoService::Edicion base = elegido;
+    elegido.estado = "en_proceso";
+    OrdenEstadoService::guardarEdicion(e.orden, base, elegido, {});
+    QCOMPARE(e.fila().value("estado").toString(), QString("en_proceso"));
+    QCOMPARE(e.historial().size(), 2);
+    QCOMPARE(e.historial().last().value("valor_anterior").toString(), QString("suspendido"));
+}
+
 void TestOrdenEstadoService::costosDelEditor_data()
 {
     QTest::addColumn<double>("manoObra");
     QTest::addColumn<double>("descuento");
     QTest::addColumn<bool>("impuesto");
-    QTest::addColumn<double>("total");  // < 0: refused
-    QTest::newRow("con impuesto") << 100.0 << 10.0 << true << 165.2;
-    QTest::newRow("sin impuesto") << 100.0 << 0.0 << false << 150.0;
-    QTest::newRow("descuento igual al subtotal") << 100.0 << 150.0 << false << 0.0;
-    QTest::newRow("descuento mayor") << 100.0 << 150.01 << false << -1.0;
-    QTest::newRow("descuento negativo") << 100.0 << -1.0 << false << -1.0;
+    QTest::addColumn<double>("total");
+    QTest::addColumn<QString>("error"); // the refusal; empty when saved
+    const QString fueraDeSubtotal = OrdenEstadoService::kDescuentoInvalido;
+    const auto fuera = [](const char *campo) {
+        return QString::fromUtf8(campo) + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+    };
+    QTest::newRow("con impuesto") << 100.0 << 10.0 << true << 165.2 << QString();
+    QTest::newRow("sin impuesto") << 100.0 << 0.0 << false << 150.0 << QString();
+    QTest::newRow("descuento igual al subtotal") << 100.0 << 150.0 << false << 0.0 << QString();
+    QTest::newRow("descuento mayor") << 100.0 << 150.01 << false << 0.0 << fueraDeSubtotal;
+    // Labour has its own message: a negative labour is not the discount's fault.
+    QTest::newRow("mano de obra negativa") << -100.0 << 0.0 << false << 0.0 << fuera("La mano de obra");
+    for (const double malo : {-1.0, qInf(), qQNaN(), 1e308, 1e12}) {
+        QTest::addRow("mano de obra %g", malo) << malo << 0.0 << true << 0.0 << fuera("La mano de obra");
+        QTest::addRow("descuento %g", malo) << 100.0 << malo << true << 0.0 << fuera("El descuento");
+    }
 }
 
 // Parts of 50 already on the order; tax at 18 %.
@@ -276,17 +349,27 @@ void TestOrdenEstadoService::costosDelEditor()
     QFETCH(double, descuento);
     QFETCH(bool, impuesto);
     QFETCH(double, total);
+    QFETCH(QString, error);
     Escena e("en_proceso");
     SQLiteService::database().update("ordenes", {{"costo_repuestos", 50.0}}, "id = ?", {e.orden});
     const ImpuestoConfig tasa{.habilitado = impuesto, .tasa = 18.0};
-    if (total < 0) {
+    if (!error.isEmpty()) {
+        const QVariantMap antes = e.fila();
         try {
             OrdenEstadoService::guardarCostos(e.orden, manoObra, descuento, tasa);
-            QFAIL("discount outside 0..subtotal accepted");
+            QFAIL("an amount outside its bounds was accepted");
         } catch (const AppError &err) {
-            QCOMPARE(err.message(), OrdenEstadoService::kDescuentoInvalido);
+            QCOMPARE(err.message(), error);
         }
-        QCOMPARE(e.fila().value("total").toDouble(), 100.0);
+        QCOMPARE(e.fila(), antes);
+        // The detail page's save refuses it alike.
+        try {
+            OrdenEstadoService::guardarEdicion(e.orden, {.manoObra = manoObra, .descuento = descuento}, tasa);
+            QFAIL("an amount outside its bounds was accepted by the edit");
+        } catch (const AppError &err) {
+            QCOMPARE(err.message(), error);
+        }
+        QCOMPARE(e.fila(), antes);
         return;
     }
     OrdenEstadoService::guardarCostos(e.orden, manoObra, descuento, tasa);

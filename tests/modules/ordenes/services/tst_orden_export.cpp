@@ -1,6 +1,7 @@
 // The one-order export: the exact CSV bytes of both column sets, and the workbook read back by
 // openpyxl (the reader spreadsheet users' scripts rely on).
 #include "modules/ordenes/services/orden_export.h"
+#include "support/lectores_externos.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -56,6 +57,8 @@ class TestOrdenExport : public QObject {
 private slots:
     void csvExacto_data();
     void csvExacto();
+    void csvConSaltosDeLineaLeidoPorOtros_data();
+    void csvConSaltosDeLineaLeidoPorOtros();
     void xlsxLeidoPorOpenpyxl();
     void escribirReemplaza();
 };
@@ -78,6 +81,21 @@ void TestOrdenExport::csvExacto_data()
                           "Mano de Obra;Repuestos;Total\r\n"
                           "15/01/2024;ORD-20240115-007;\"Pérez; Hnos €\";099;marta@example.com;Samsung;"
                           "\"Pantalla \"\"rota\"\"\";Flex;en_proceso;;150.0;12.5;0.0");
+    // Stored before amounts were kept in cents: the file shows the cents the order pages show.
+    Orden sinRedondear = conDescuento();
+    sinRedondear.costoManoObra = 700.0;
+    sinRedondear.costoRepuestos = 217.73;
+    sinRedondear.subtotal = 917.73;
+    sinRedondear.descuento = 0.0;
+    sinRedondear.impuesto = 165.1914;
+    sinRedondear.total = 1082.9214;
+    QTest::newRow("importes en centavos")
+        << sinRedondear
+        << QStringLiteral("sep=;\r\n"
+                          "Fecha;N° Orden;Cliente;Teléfono;Email;Equipo;Problema;Diagnóstico;Estado;Fecha Estimada;"
+                          "Mano de Obra;Repuestos;Subtotal;Descuento;Impuesto;Total\r\n"
+                          "15/01/2024;ORD-20240115-007;\"Pérez; Hnos €\";099;;Samsung A54 📱;\"Pantalla \"\"rota\"\"\";;"
+                          "en_proceso;18/01/2024;700.0;217.73;917.73;0.0;165.19;1082.92");
 }
 
 void TestOrdenExport::csvExacto()
@@ -88,6 +106,50 @@ void TestOrdenExport::csvExacto()
     QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(bytes.mid(3)), esperado);
     QCOMPARE(OrdenExport::nombreArchivo(orden, "csv"), QString("recibo_ORD-20240115-007.csv"));
+}
+
+void TestOrdenExport::csvConSaltosDeLineaLeidoPorOtros_data()
+{
+    QTest::addColumn<QString>("lector");
+    QTest::newRow("python csv") << "python";
+    QTest::newRow("LibreOffice") << "libreoffice";
+}
+
+// Every text field holds what staff type into the multi-line boxes and the forms: line breaks
+// (LF and CR LF), quotes, the separator, a comma and an emoji. Spreadsheet readers see one header
+// and one data row, each field whole.
+void TestOrdenExport::csvConSaltosDeLineaLeidoPorOtros()
+{
+    QFETCH(QString, lector);
+    const QString dificil = QStringLiteral("a;b, \"c\"\nsegunda línea\r\ntercera 📱");
+    Orden o = conDescuento();
+    o.clienteNombre = QStringLiteral("Ana; \"la\" 😀\nPérez");
+    o.clienteTelefono = QStringLiteral("099 123;456\n(casa)");
+    o.clienteEmail = QStringLiteral("a\"b\"@x.uy; 📧");
+    o.equipoMarca = QStringLiteral("Sam;sung\n");
+    o.equipoModelo = QStringLiteral("\"A54\" 📱");
+    o.problemaReportado = QStringLiteral("No enciende;\nse calienta \"mucho\"\r\n😩");
+    o.diagnostico = dificil;
+    QTemporaryDir dir;
+    const QString ruta = OrdenExport::escribir(dir.path(), "recibo.csv", OrdenExport::csv(o));
+
+    const std::optional<QList<QStringList>> filas = lector == "python"
+                                                        ? LectoresExternos::pythonCsv(ruta, u';', 1)
+                                                        : LectoresExternos::libreOfficeCsv(ruta, u';', 2);
+    if (!filas)
+        QSKIP("el lector no está instalado");
+    QCOMPARE(filas->size(), 2);
+    QCOMPARE(filas->at(0).size(), 16);
+    QCOMPARE(filas->at(1).size(), 16);
+    QStringList esperados{"15/01/2024",       "ORD-20240115-007",
+                          *o.clienteNombre,   *o.clienteTelefono,
+                          *o.clienteEmail,    *o.equipoMarca + " " + *o.equipoModelo,
+                          *o.problemaReportado, dificil,
+                          "en_proceso"};
+    if (lector == "libreoffice")
+        esperados = LectoresExternos::saltosDeCelda(esperados);
+    QCOMPARE(filas->at(1).mid(0, 9), esperados);
+    QCOMPARE(filas->at(1).last(), QStringLiteral("152.5"));
 }
 
 void TestOrdenExport::xlsxLeidoPorOpenpyxl()

@@ -1,3 +1,4 @@
+#include "core/utils/app_error.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/ordenes_fixture.h"
@@ -67,6 +68,9 @@ private slots:
     void equipoExistenteRecibeLasFotos();
     void lasFotosSonDefinitivasSoloTrasElCommit();
     void lineasDeStockSeSuman();
+    void montosFueraDeLimitesNoEscribenNada_data();
+    void montosFueraDeLimitesNoEscribenNada();
+    void montosEnCentimosYDescuentoDeVariasLineas();
 };
 
 void TstOrdenIngresoService::initTestCase()
@@ -105,6 +109,8 @@ void TstOrdenIngresoService::escribeCadaFilaDelIngreso()
     QCOMPARE(ef.value("accesorios_entregados").toString(), QStringLiteral("Cargador"));
     QVERIFY(ef.value("observaciones").isNull());
     QCOMPARE(ef.value("registrado_por").toString(), QStringLiteral("Carla"));
+    // The intake's physical condition is found from its order.
+    QCOMPARE(ef.value("orden_id").toLongLong(), g.ordenId);
 
     const RowList fotos =
         SQLiteService::database().rawQuery("SELECT * FROM fotos_equipos WHERE equipo_id = ? ORDER BY id", {g.equipoId});
@@ -182,7 +188,7 @@ void TstOrdenIngresoService::unaFallaNoDejaNadaEscrito_data()
     QTest::newRow("descuento mayor al subtotal") << "descuento"
                                                  << "El descuento debe estar entre 0 y el subtotal";
     QTest::newRow("descuento negativo") << "negativo"
-                                        << "El descuento debe estar entre 0 y el subtotal";
+                                        << "El descuento debe ser un número entre 0 y 999999999.99, con punto decimal";
 }
 
 void TstOrdenIngresoService::unaFallaNoDejaNadaEscrito()
@@ -268,6 +274,99 @@ void TstOrdenIngresoService::lineasDeStockSeSuman()
     QCOMPARE(lineas.at(1).cantidad, 3);
     QCOMPARE(lineas.at(1).precioUnitario, 25.0);
     QCOMPARE(lineas.at(1).productoId, std::optional<qint64>(4));
+}
+
+// Each amount the form hands over is checked again by the save, whatever the page let through:
+// nothing is written and the message names the field (labour with its own).
+void TstOrdenIngresoService::montosFueraDeLimitesNoEscribenNada_data()
+{
+    QTest::addColumn<QString>("campo");
+    QTest::addColumn<double>("valor");
+    QTest::addColumn<QString>("error");
+    const auto fuera = [](const char *campo) {
+        return QString::fromUtf8(campo) + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+    };
+    for (const double malo : {qInf(), qQNaN(), 1e308, -1.0, 1e12}) {
+        QTest::addRow("mano de obra %g", malo) << "manoObra" << malo << fuera("La mano de obra");
+        QTest::addRow("descuento %g", malo) << "descuento" << malo << fuera("El descuento");
+        QTest::addRow("presupuesto %g", malo) << "presupuesto" << malo << fuera("El presupuesto máximo");
+        QTest::addRow("precio externo %g", malo) << "externo" << malo << fuera("El precio unitario");
+        QTest::addRow("precio de stock %g", malo) << "stock" << malo << fuera("El precio unitario");
+    }
+    QTest::newRow("1e308 por 2 pasa de precio") << "externo2" << 1e308 << fuera("El precio unitario");
+    QTest::newRow("importe de la linea") << "externo2" << 999999999.0
+                                         << "El importe del repuesto (cantidad × precio unitario) no puede superar "
+                                            "999999999.99";
+}
+
+void TstOrdenIngresoService::montosFueraDeLimitesNoEscribenNada()
+{
+    QFETCH(QString, campo);
+    QFETCH(double, valor);
+    QFETCH(QString, error);
+    TestWorkspace ws;
+    impuestoAl10();
+    EquiposFixture::entrarComoAdmin();
+    const qint64 cliente = EquiposFixture::cliente(QStringLiteral("Ana"));
+    const qint64 cable = producto(QStringLiteral("Cable HDMI"), 10, 25.0);
+    IngresoOrden in = ingresoPortatil(cliente, {{cable, QStringLiteral("Cable HDMI"), 1, 25.0}});
+    if (campo == "manoObra")
+        in.orden.costoManoObra = valor;
+    else if (campo == "descuento")
+        in.orden.descuento = valor;
+    else if (campo == "presupuesto")
+        in.orden.presupuestoMaximo = valor;
+    else if (campo == "externo")
+        in.lineas.append({std::nullopt, QStringLiteral("Pantalla"), 1, valor});
+    else if (campo == "externo2")
+        in.lineas.append({std::nullopt, QStringLiteral("Pantalla"), 2, valor});
+    else
+        in.lineas.first().precioUnitario = valor;
+    const QList<int> antes = conteos();
+    try {
+        OrdenIngresoService::guardarIngreso(in);
+        QFAIL("the intake was saved");
+    } catch (const AppError &e) {
+        QCOMPARE(e.message(), error);
+    }
+    QCOMPARE(conteos(), antes);
+    QCOMPARE(stock(cable), qint64(10));
+    QCOMPARE(EquiposFixture::archivosEnCarpetaFotos(), QStringList());
+}
+
+// Labour 700 and a part of 217.73 at 18 %: stored as the form showed them. A discount that only
+// all the lines together cover stays whole while the lines are written one by one.
+void TstOrdenIngresoService::montosEnCentimosYDescuentoDeVariasLineas()
+{
+    TestWorkspace ws;
+    SQLiteService::setMultipleConfigs({{QStringLiteral("taller.impuesto_habilitado"), QStringLiteral("true")},
+                                       {QStringLiteral("taller.tasa_impuesto"), QStringLiteral("18")}});
+    EquiposFixture::entrarComoAdmin();
+    const qint64 cliente = EquiposFixture::cliente(QStringLiteral("Ana"));
+    IngresoOrden in = ingresoPortatil(cliente, {});
+    in.lineas = {{std::nullopt, QStringLiteral("Pantalla"), 1, 217.73}};
+    const ImpuestoConfig iva{.habilitado = true, .tasa = 18.0};
+    MontosOrden m = OrdenMontos::calcular(700.0, QList<LineaMonto>{{1, 217.73}}, 0.0, iva);
+    in.orden.costoManoObra = m.manoObra;
+    in.orden.descuento = 0.0;
+    QCOMPARE(m.impuesto, 165.19);
+    QCOMPARE(m.total, 1082.92);
+    const IngresoGuardado g = OrdenIngresoService::guardarIngreso(in);
+    QVariantMap o = fila("SELECT * FROM ordenes WHERE id = ?", {g.ordenId});
+    QCOMPARE(o.value("impuesto").toDouble(), 165.19);
+    QCOMPARE(o.value("total").toDouble(), 1082.92);
+    QCOMPARE(o.value("costo_total").toDouble(), 1082.92);
+
+    IngresoOrden dos = ingresoPortatil(cliente, {});
+    dos.lineas = {{std::nullopt, QStringLiteral("Pantalla"), 1, 50.0}, {std::nullopt, QStringLiteral("Batería"), 1, 50.0}};
+    dos.orden.costoManoObra = 0.0;
+    dos.orden.descuento = 80.0;
+    const IngresoGuardado g2 = OrdenIngresoService::guardarIngreso(dos);
+    o = fila("SELECT * FROM ordenes WHERE id = ?", {g2.ordenId});
+    QCOMPARE(o.value("descuento").toDouble(), 80.0);
+    QCOMPARE(o.value("subtotal").toDouble(), 100.0);
+    QCOMPARE(o.value("impuesto").toDouble(), 3.6);
+    QCOMPARE(o.value("total").toDouble(), 23.6);
 }
 
 QTEST_MAIN(TstOrdenIngresoService)

@@ -381,7 +381,7 @@ void TestReciboService::a4OrdenCompleta()
                                  "Serie",
                                  "R58N",
                                  "Problema Reportado",
-                                 "Diagnostico Tecnico",
+                                 "Diagnóstico Técnico",
                                  "Conector de carga dañado",
                                  "Repuestos y Servicios",
                                  "Descripción",
@@ -448,7 +448,7 @@ void TestReciboService::a4SinCostos()
     QVERIFY(texto.contains(QStringLiteral("151234234")));
     QVERIFY(texto.contains(QStringLiteral("ORD-20240115-1234")));
     for (const char *ausente : {"Mano de Obra", "TOTAL", "Repuestos y Servicios", "Problema Reportado",
-                                "Diagnostico Tecnico", "Límite autorizado", "Tel:", "Modelo", "Serie", "Teléfono"})
+                                "Diagnóstico Técnico", "Límite autorizado", "Tel:", "Modelo", "Serie", "Teléfono"})
         QVERIFY2(!texto.contains(QString::fromUtf8(ausente)), ausente);
     QCOMPARE(PdfProbe::imageCount(path), 0);
     const QString png = PdfProbe::renderPng(path, m_dir.filePath(QStringLiteral("a4_vacia")), 300);
@@ -689,7 +689,7 @@ void TestReciboService::seccionesOpcionales()
     o.diagnostico = QString();   // any diagnosis, even empty, shows its box
     ReciboTallerDatos t;
     QString texto = PdfProbe::text(ReciboService::generarRecibo(std::nullopt, o, t));
-    QVERIFY(texto.contains(QStringLiteral("Diagnostico Tecnico")));
+    QVERIFY(texto.contains(QStringLiteral("Diagnóstico Técnico")));
     QVERIFY(!texto.contains(QStringLiteral("Problema Reportado")));
     QVERIFY(!texto.contains(QStringLiteral("Nombre")));
 
@@ -697,7 +697,7 @@ void TestReciboService::seccionesOpcionales()
     o.diagnostico.reset();
     texto = PdfProbe::text(ReciboService::generarRecibo(std::nullopt, o, t));
     QVERIFY(texto.contains(QStringLiteral("Problema Reportado")));
-    QVERIFY(!texto.contains(QStringLiteral("Diagnostico Tecnico")));
+    QVERIFY(!texto.contains(QStringLiteral("Diagnóstico Técnico")));
 
     // The ticket: no estimated date, no "Entrega" row; an empty customer phone, no "Tel" row.
     o.clienteTelefono = QString();

@@ -110,7 +110,7 @@ private Q_SLOTS:
         QCOMPARE(mensual.ejeValores()->max(), 3 + 0.15 * 3);
         QCOMPARE(mensual.ejeValores()->tickInterval(), 2.0);
         QCOMPARE(mensual.textoTooltip(11), QStringLiteral("Mar\n3 órdenes\n$400"));
-        QCOMPARE(mensual.textoTooltip(0), QStringLiteral("Abr\n1 órdenes\n$70"));
+        QCOMPARE(mensual.textoTooltip(0), QStringLiteral("Abr\n1 orden\n$70"));
 
         // One bar per state, in the holder's order, coloured by position.
         OrdenesEstadoBarChart estados(*r.ordenesPorEstado());

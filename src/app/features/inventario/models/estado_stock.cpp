@@ -2,7 +2,7 @@
 
 EstadoStock estadoStock(qint64 stockActual, qint64 stockMinimo)
 {
-    if (stockActual == 0)
+    if (stockActual <= 0)
         return EstadoStock::SinStock;
     if (stockActual > stockMinimo)
         return EstadoStock::Normal;
@@ -17,7 +17,7 @@ bool cumpleFiltroStock(qint64 stockActual, qint64 stockMinimo, FiltroStock filtr
     case FiltroStock::stockBajo:
         return stockActual >= 1 && stockActual <= stockMinimo;
     case FiltroStock::sinStock:
-        return stockActual == 0;
+        return stockActual <= 0;
     }
     return true;
 }
@@ -28,9 +28,10 @@ QString condicionFiltroStock(FiltroStock filtro)
     case FiltroStock::todos:
         return QString();
     case FiltroStock::stockBajo:
-        return QStringLiteral("stock_actual >= 1 AND stock_actual <= stock_minimo");
+        return QStringLiteral("stock_actual >= 1 AND stock_actual <= COALESCE(stock_minimo, 5)");
     case FiltroStock::sinStock:
-        return QStringLiteral("stock_actual = 0");
+        // A NULL stock reads as 0 (Producto::fromMap).
+        return QStringLiteral("(stock_actual IS NULL OR stock_actual <= 0)");
     }
     return QString();
 }

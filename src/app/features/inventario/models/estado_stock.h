@@ -4,14 +4,14 @@
 #include <QtGlobal>
 
 // The stock state of a product, shared by the inventory list, its badges and the product search:
-// out of stock at 0, low up to the minimum, normal above it. Tested in that order, so a negative
-// stock reads as low.
+// out of stock at 0 or below (a negative stock from older data included), low up to the minimum,
+// normal above it.
 enum class EstadoStock { SinStock, StockBajo, Normal };
 
 EstadoStock estadoStock(qint64 stockActual, qint64 stockMinimo);
 
-// The inventory list's stock filter. `stockBajo` keeps 1 ≤ stock ≤ minimum (a negative stock is
-// in neither filter); `sinStock` keeps stock 0.
+// The inventory list's stock filter; between them the states cover every product. `stockBajo`
+// keeps 1 ≤ stock ≤ minimum; `sinStock` keeps stock ≤ 0 (and a missing one, read as 0).
 enum class FiltroStock { todos, stockBajo, sinStock };
 
 bool cumpleFiltroStock(qint64 stockActual, qint64 stockMinimo, FiltroStock filtro);

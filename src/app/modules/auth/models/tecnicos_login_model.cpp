@@ -74,6 +74,9 @@ QString TecnicosLoginModel::textoRol(const QString &rol)
 {
     if (rol == QLatin1String("admin"))
         return QStringLiteral("Administrador");
+    // The stored key has no accent; the word shown has, as in the side bar.
+    if (rol == QLatin1String("tecnico"))
+        return QStringLiteral("Técnico");
     if (rol.isEmpty())
         return rol;
     const qsizetype first = rol.at(0).isHighSurrogate() && rol.size() > 1 ? 2 : 1;

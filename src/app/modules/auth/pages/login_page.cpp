@@ -22,10 +22,12 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QFontMetrics>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListView>
 #include <QPushButton>
+#include <QSpacerItem>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -45,6 +47,8 @@ const QStringList &clavesTaller()
 
 constexpr int kMaxDigitos = 6;
 constexpr int kMinDigitos = 4;
+constexpr int kLogo = 120;
+constexpr int kLogoCompacto = 48;
 
 // The refusal while a technician waits after too many wrong PINs; none when they may try.
 std::optional<QString> mensajeEspera(AuthService &auth, const QString &nombre)
@@ -95,12 +99,21 @@ void LoginPage::_buildUi()
     m_logoSlot = new QVBoxLayout;
     m_logoSlot->setContentsMargins(0, 0, 0, 0);
     col->addLayout(m_logoSlot);
-    // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800.
-    col->addSpacing(16);
+    // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800; a
+    // shorter page shrinks them (_aplicarAlto).
+    _hueco(col, 16);
     m_lista = _buildLista();
     col->addWidget(m_lista);
     m_entrada = _buildEntrada();
     col->addWidget(m_entrada);
+}
+
+void LoginPage::_hueco(QVBoxLayout *layout, int alto)
+{
+    auto *item = new QSpacerItem(0, alto, QSizePolicy::Minimum, QSizePolicy::Fixed);
+    layout->addItem(item);
+    m_huecos.append(item);
+    m_huecosAmplios.append(alto);
 }
 
 QWidget *LoginPage::_buildLista()
@@ -169,14 +182,15 @@ QWidget *LoginPage::_buildEntrada()
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(0);
 
-    auto *top = new QHBoxLayout;
+    // The back control above the name; on a short page, beside it (_aplicarAlto).
+    m_cabecera = new QGridLayout;
+    m_cabecera->setContentsMargins(0, 0, 0, 0);
+    m_cabecera->setVerticalSpacing(4);
     m_volver = new IconButton(QStringLiteral("arrow_back"), QStringLiteral("Volver"), box);
     m_volver->setObjectName(QStringLiteral("volverButton"));
     connect(m_volver, &QToolButton::clicked, this, &LoginPage::volverALista);
-    top->addWidget(m_volver);
-    top->addStretch(1);
-    col->addLayout(top);
-    col->addSpacing(4);
+    m_cabecera->addWidget(m_volver, 0, 0, Qt::AlignLeft | Qt::AlignVCenter);
+    col->addLayout(m_cabecera);
 
     m_nombreLabel = new QLabel(box);
     m_nombreLabel->setObjectName(QStringLiteral("tecnicoNombre"));
@@ -185,19 +199,19 @@ QWidget *LoginPage::_buildEntrada()
     m_nombreLabel->setAlignment(Qt::AlignCenter);
     m_nombreLabel->setWordWrap(true);
     QuorvTheme::setTextStyle(m_nombreLabel, TextRole::HeadlineSmall);
-    col->addWidget(m_nombreLabel);
-    col->addSpacing(4);
+    m_cabecera->addWidget(m_nombreLabel, 1, 0);
+    _hueco(col, 4);
 
     auto *prompt = new QLabel(AppLocalizations::of().loginPinPrompt(), box);
     prompt->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(prompt, TextRole::BodyMedium);
     QuorvTheme::setTone(prompt, QStringLiteral("muted"));
     col->addWidget(prompt);
-    col->addSpacing(12);
+    _hueco(col, 12);
 
     m_display = new PinDisplay(box);
     col->addWidget(m_display, 0, Qt::AlignHCenter);
-    col->addSpacing(12);
+    _hueco(col, 12);
 
     m_mensajeLabel = new QLabel(box);
     m_mensajeLabel->setObjectName(QStringLiteral("pinMensaje"));
@@ -207,7 +221,7 @@ QWidget *LoginPage::_buildEntrada()
     QuorvTheme::setTone(m_mensajeLabel, QStringLiteral("error"));
     m_mensajeLabel->setMinimumHeight(QFontMetrics(m_mensajeLabel->font()).height() + 4);
     col->addWidget(m_mensajeLabel);
-    col->addSpacing(12);
+    _hueco(col, 12);
 
     m_progreso = new CircularProgress(40, box);
     col->addWidget(m_progreso, 0, Qt::AlignHCenter);
@@ -262,9 +276,36 @@ void LoginPage::_mostrarTaller()
     }
     if (!m_taller)
         return;
-    m_logo = new TallerLogoWidget(m_taller->nombreComercial.value_or(QStringLiteral("Taller")), m_taller->logoPath, 120,
-                                  true, m_scroll->column());
+    m_logo = new TallerLogoWidget(m_taller->nombreComercial.value_or(QStringLiteral("Taller")), m_taller->logoPath,
+                                  m_compacto ? kLogoCompacto : kLogo, true, m_scroll->column());
     m_logoSlot->addWidget(m_logo);
+}
+
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    ModulePage::resizeEvent(event);
+    _aplicarAlto();
+}
+
+void LoginPage::_aplicarAlto()
+{
+    const bool compacto = height() < kCompactBelow;
+    if (compacto == m_compacto)
+        return;
+    m_compacto = compacto;
+    // A third of the gaps, a smaller mark and tighter keys; the keys keep their size.
+    for (qsizetype i = 0; i < m_huecos.size(); ++i)
+        m_huecos[i]->changeSize(0, compacto ? (m_huecosAmplios[i] + 2) / 3 : m_huecosAmplios[i], QSizePolicy::Minimum,
+                                QSizePolicy::Fixed);
+    m_keyboard->setSpacing(compacto ? PinKeyboard::kCompactSpacing : PinKeyboard::kSpacing);
+    // The name on the back control's row, kept clear of it on both sides so that it stays centred.
+    m_cabecera->removeWidget(m_nombreLabel);
+    m_cabecera->addWidget(m_nombreLabel, compacto ? 0 : 1, 0);
+    const int lado = compacto ? m_volver->sizeHint().width() + 4 : 0;
+    m_nombreLabel->setContentsMargins(lado, 0, lado, 0);
+    m_volver->raise();
+    _mostrarTaller();
+    m_scroll->columnLayout()->invalidate();
 }
 
 // --- Showing the state ---

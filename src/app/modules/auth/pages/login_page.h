@@ -4,6 +4,7 @@
 #include "modules/auth/widgets/agregar_tecnico_dialog.h"
 #include "modules/configuracion/models/taller_config.h"
 
+#include <QList>
 #include <QPointer>
 #include <QString>
 
@@ -13,9 +14,11 @@ class CenteredPageColumn;
 class CircularProgress;
 class PinDisplay;
 class PinKeyboard;
+class QGridLayout;
 class QLabel;
 class QListView;
 class QPushButton;
+class QSpacerItem;
 class QTimer;
 class QToolButton;
 class QVBoxLayout;
@@ -39,6 +42,10 @@ public:
 
     static constexpr int kErrorFlashMs = 500;
     static constexpr int kSuccessPauseMs = 500;
+    // Below this page height the logo and the gaps shrink, so that the whole PIN pad shows
+    // without scrolling down to the minimum window of 650 pixels.
+    static constexpr int kCompactBelow = 780;
+    bool isCompact() const { return m_compacto; }
 
     // Opening: clears the selection and loads the workshop record and the technicians.
     void recargar() override;
@@ -74,8 +81,13 @@ public:
     void volverALista();
     void abrirAgregarTecnico();
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     void _buildUi();
+    void _hueco(QVBoxLayout *layout, int alto);
+    void _aplicarAlto();
     QWidget *_buildLista();
     QWidget *_buildEntrada();
     void _cargarDatos();
@@ -104,10 +116,14 @@ private:
     std::optional<QString> m_mensaje;
     bool m_entradaVisible = false;
     std::optional<int> m_longitud = 6;
+    bool m_compacto = false;
 
     // Parts
     CenteredPageColumn *m_scroll = nullptr;
     QVBoxLayout *m_logoSlot = nullptr;
+    // The gaps that shrink on a short page: under the logo and between the PIN entry's rows.
+    QList<QSpacerItem *> m_huecos;
+    QList<int> m_huecosAmplios;
     TallerLogoWidget *m_logo = nullptr;
     QWidget *m_lista = nullptr;
     QWidget *m_vacio = nullptr;
@@ -116,6 +132,7 @@ private:
     TecnicosLoginModel *m_model = nullptr;
     QPushButton *m_agregar = nullptr;
     QWidget *m_entrada = nullptr;
+    QGridLayout *m_cabecera = nullptr;
     QToolButton *m_volver = nullptr;
     QLabel *m_nombreLabel = nullptr;
     QLabel *m_mensajeLabel = nullptr;

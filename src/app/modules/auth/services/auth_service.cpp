@@ -9,7 +9,6 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QCryptographicHash>
-#include <QElapsedTimer>
 #include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
@@ -243,17 +242,18 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
         }
         Tecnico tecnico = Tecnico::fromMap(*row);
         const qint64 id = tecnico.id.value_or(-1);
+        const Intentos intentos = _intentos(id, *row);
         // Refused before the PIN is even looked at: a waiting technician's PIN cannot be probed.
-        if (_esperaRestanteMs(id) > 0) {
+        if (_esperaRestanteMs(intentos) > 0) {
             Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
             return std::nullopt;
         }
         if (!verifyPin(pin, tecnico.pinHash)) {
-            _registrarFallo(id);
+            _registrarFallo(id, intentos);
             Log::line(QStringLiteral("❌ PIN incorrecto para técnico: ") + nombre);
             return std::nullopt;
         }
-        _olvidarIntentos(id);
+        _olvidarIntentos(id, intentos);
         if (isLegacyPinHash(tecnico.pinHash) && tecnico.id) {
             if (const auto nuevo = _actualizarPinLegado(*tecnico.id, pin, tecnico.pinHash))
                 tecnico.pinHash = *nuevo;
@@ -370,15 +370,16 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
         if (!row || row->value(QStringLiteral("rol")).toString() != QLatin1String("admin"))
             return false;
         const qint64 id = row->value(QStringLiteral("id")).toLongLong();
-        if (_esperaRestanteMs(id) > 0) {
+        const Intentos intentos = _intentos(id, *row);
+        if (_esperaRestanteMs(intentos) > 0) {
             Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + nombre);
             return false;
         }
         if (!verifyPin(pin, row->value(QStringLiteral("pin_hash")).toString())) {
-            _registrarFallo(id);
+            _registrarFallo(id, intentos);
             return false;
         }
-        _olvidarIntentos(id);
+        _olvidarIntentos(id, intentos);
         return true;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al verificar administrador: ") + errorText(e));
@@ -397,48 +398,77 @@ qint64 AuthService::_ahoraMs() const
 {
     if (m_reloj)
         return m_reloj();
-    static QElapsedTimer desdeElInicio = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return desdeElInicio.elapsed();
+    return QDateTime::currentMSecsSinceEpoch();
 }
 
-QHash<qint64, AuthService::Intentos> &AuthService::_intentos()
+QHash<qint64, AuthService::Intentos> &AuthService::_sinGuardar()
 {
     const QString bd = SQLiteService::databasePath();
-    if (bd != m_intentosDe) {
-        m_intentos.clear();
-        m_intentosDe = bd;
+    if (bd != m_sinGuardarDe) {
+        m_sinGuardar.clear();
+        m_sinGuardarDe = bd;
     }
-    return m_intentos;
+    return m_sinGuardar;
 }
 
-qint64 AuthService::_esperaRestanteMs(qint64 id)
+AuthService::Intentos AuthService::_intentos(qint64 id, const QVariantMap &fila)
 {
-    const QHash<qint64, Intentos> &intentos = _intentos();
-    const auto it = intentos.constFind(id);
-    if (it == intentos.cend())
+    Intentos intentos;
+    intentos.fallos = int(std::clamp<qint64>(fila.value(QStringLiteral("pin_fallos")).toLongLong(), 0, 1 << 20));
+    if (const auto hasta = IsoDate::parse(fila.value(QStringLiteral("pin_espera_hasta")).toString()))
+        intentos.hastaMs = hasta->toMSecsSinceEpoch();
+    const auto memoria = _sinGuardar().constFind(id);
+    if (memoria != _sinGuardar().cend()) {
+        intentos.fallos = std::max(intentos.fallos, memoria->fallos);
+        intentos.hastaMs = std::max(intentos.hastaMs, memoria->hastaMs);
+    }
+    return intentos;
+}
+
+qint64 AuthService::_esperaRestanteMs(const Intentos &intentos) const
+{
+    if (intentos.hastaMs <= 0)
         return 0;
-    return std::max<qint64>(0, it->hastaMs - _ahoraMs());
+    return std::clamp<qint64>(intentos.hastaMs - _ahoraMs(), 0, kEsperaMaximaMs);
 }
 
-void AuthService::_registrarFallo(qint64 id)
+void AuthService::_registrarFallo(qint64 id, Intentos intentos)
 {
-    Intentos &i = _intentos()[id];
-    ++i.fallos;
-    if (i.fallos < kIntentosLibres)
-        return;
-    // 30 s after the fifth wrong PIN, then twice as long after each further one, up to 15 min.
-    const int duplicaciones = std::min(i.fallos - kIntentosLibres, 16);
-    const qint64 espera = std::min(kEsperaInicialMs << duplicaciones, kEsperaMaximaMs);
-    i.hastaMs = _ahoraMs() + espera;
+    ++intentos.fallos;
+    if (intentos.fallos >= kIntentosLibres) {
+        // 30 s after the fifth wrong PIN, then twice as long after each further one, up to 15 min.
+        const int duplicaciones = std::min(intentos.fallos - kIntentosLibres, 16);
+        intentos.hastaMs = _ahoraMs() + std::min(kEsperaInicialMs << duplicaciones, kEsperaMaximaMs);
+    }
+    _guardarIntentos(id, intentos);
 }
 
-void AuthService::_olvidarIntentos(qint64 id)
+void AuthService::_olvidarIntentos(qint64 id, const Intentos &intentos)
 {
-    _intentos().remove(id);
+    if (intentos.fallos == 0 && intentos.hastaMs == 0)
+        return; // nothing stored: a sign-in writes nothing
+    _guardarIntentos(id, {});
+}
+
+void AuthService::_guardarIntentos(qint64 id, const Intentos &intentos)
+{
+    try {
+        SQLiteService::database().update(
+            QStringLiteral("tecnicos"),
+            {{QStringLiteral("pin_fallos"), intentos.fallos},
+             {QStringLiteral("pin_espera_hasta"),
+              intentos.hastaMs > 0 ? QVariant(IsoDate::format(QDateTime::fromMSecsSinceEpoch(intentos.hastaMs)))
+                                   : QVariant()}},
+            QStringLiteral("id = ?"), {id});
+        _sinGuardar().remove(id);
+    } catch (const std::exception &e) {
+        // The limit still holds for as long as this program runs.
+        Log::line(QStringLiteral("⚠️ No se pudo guardar el límite de intentos: ") + errorText(e));
+        if (intentos.fallos == 0 && intentos.hastaMs == 0)
+            _sinGuardar().remove(id);
+        else
+            _sinGuardar().insert(id, intentos);
+    }
 }
 
 int AuthService::esperaParaReintentar(const QString &nombre)
@@ -447,7 +477,8 @@ int AuthService::esperaParaReintentar(const QString &nombre)
         const std::optional<QVariantMap> row = SQLiteService::getTecnicoByNombre(nombre);
         if (!row)
             return 0;
-        const qint64 ms = _esperaRestanteMs(row->value(QStringLiteral("id")).toLongLong());
+        const qint64 id = row->value(QStringLiteral("id")).toLongLong();
+        const qint64 ms = _esperaRestanteMs(_intentos(id, *row));
         return int((ms + 999) / 1000);
     } catch (const std::exception &) {
         return 0;
@@ -565,6 +596,9 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         if (datos.pinNuevo) {
             fila.insert(QStringLiteral("pin_hash"), hashPinSalted(*datos.pinNuevo));
             fila.insert(QStringLiteral("pin_length"), datos.pinNuevo->size());
+            // Earlier guesses say nothing about a new PIN.
+            fila.insert(QStringLiteral("pin_fallos"), 0);
+            fila.insert(QStringLiteral("pin_espera_hasta"), QVariant());
         }
         Database &db = SQLiteService::database();
         db.transaction([&] {
@@ -573,7 +607,7 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
                 SQLiteService::copiarPermisosRol(id, *rolNuevo);
         });
         if (datos.pinNuevo)
-            _olvidarIntentos(id); // earlier guesses say nothing about a new PIN
+            _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
         const bool esActual = m_tecnicoActual && m_tecnicoActual->id == id;
         if (m_configuracion && (cambiaRol || esActual)) {
@@ -612,7 +646,7 @@ void AuthService::eliminarTecnico(qint64 id)
             administradoresActivos() < 2)
             throw AppError(QStringLiteral("No podés eliminar el único administrador"));
         SQLiteService::deleteTecnico(id);
-        _olvidarIntentos(id);
+        _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual.first().value(QStringLiteral("nombre")).toString());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar usuario: ") + errorText(e));

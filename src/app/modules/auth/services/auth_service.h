@@ -25,8 +25,10 @@ enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 // A four-digit PIN falls to a script on the PIN pad in minutes, so wrong PINs are limited per
 // technician: after kIntentosLibres wrong PINs in a row every further try of that technician
 // waits (30 s, doubling up to 15 min) and is refused unchecked until then; a right PIN clears the
-// count. The count lives in memory only. The administrator's authorisation of the login page
-// counts against the administrator the same way.
+// count. The count and the end of the wait are stored in the technician's row (pin_fallos,
+// pin_espera_hasta), so a restart keeps them; when the row cannot be written (a read-only or busy
+// file) this run keeps them in memory instead. The administrator's authorisation of the login
+// page counts against the administrator the same way.
 //
 // Users are written only here: creating one needs a signed-in administrator (except the first
 // administrator, and the login page's creation authorised by an administrator's PIN in the same
@@ -36,7 +38,7 @@ class AuthService : public QObject {
 public:
     static AuthService &instance();
 
-    // Milliseconds on a clock that only moves forward; the wait of the attempt limit follows it.
+    // Milliseconds since the epoch; the wait of the attempt limit follows this clock.
     using Reloj = std::function<qint64()>;
     static constexpr int kIntentosLibres = 5;
     static constexpr qint64 kEsperaInicialMs = 30 * 1000;
@@ -95,7 +97,7 @@ public:
     // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
     // checked again; 0 when one may be tried now or nobody has that name. Never raises.
     int esperaParaReintentar(const QString &nombre);
-    // The clock of the attempt limit; an empty one restores the steady system clock.
+    // The clock of the attempt limit; an empty one restores the system clock.
     void setReloj(Reloj reloj);
 
     // Raise their refusals and failures (after logging them).
@@ -161,19 +163,25 @@ private:
     // --- Attempt limit ---
     struct Intentos {
         int fallos = 0;     // wrong PINs in a row
-        qint64 hastaMs = 0; // no PIN of this technician is checked before this time
+        qint64 hastaMs = 0; // no PIN of this technician is checked before this time (ms since the epoch)
     };
     qint64 _ahoraMs() const;
-    // The counts of the database file now open: ids of another file are other people.
-    QHash<qint64, Intentos> &_intentos();
-    qint64 _esperaRestanteMs(qint64 id);
-    void _registrarFallo(qint64 id);
-    void _olvidarIntentos(qint64 id);
+    // What the technician's row (`fila`, as read) holds, or what this run kept because the row could
+    // not be written, whichever is stricter.
+    Intentos _intentos(qint64 id, const QVariantMap &fila);
+    // The wait left, never longer than the longest wait (a clock set back, a row written by hand).
+    qint64 _esperaRestanteMs(const Intentos &intentos) const;
+    void _registrarFallo(qint64 id, Intentos intentos);
+    void _olvidarIntentos(qint64 id, const Intentos &intentos);
+    void _guardarIntentos(qint64 id, const Intentos &intentos);
+    // Counts this run could not store, of the database file now open: ids of another file are
+    // other people.
+    QHash<qint64, Intentos> &_sinGuardar();
 
     std::optional<Tecnico> m_tecnicoActual;
     QPointer<ConfiguracionProvider> m_configuracion;
-    QHash<qint64, Intentos> m_intentos;
-    QString m_intentosDe; // the database file m_intentos belongs to
+    QHash<qint64, Intentos> m_sinGuardar;
+    QString m_sinGuardarDe; // the database file m_sinGuardar belongs to
     Reloj m_reloj;
     FalloAlta m_falloAlta = FalloAlta::Ninguno;
 };

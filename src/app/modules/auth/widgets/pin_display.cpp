@@ -1,14 +1,11 @@
 #include "modules/auth/widgets/pin_display.h"
 
 #include "core/theme/quorv_theme.h"
-#include "shared/widgets/theme_icon.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPainter>
 #include <QVariantAnimation>
-
-const QColor PinDisplay::kSuccessGreen = QColor(0x0B, 0xDA, 0x57);
 
 namespace {
 
@@ -85,15 +82,18 @@ void PinDisplay::setState(int count, int maximum, bool error, bool success)
 
 PinDisplay::Colors PinDisplay::target(int index) const
 {
+    // A typed circle is filled whole, so that it stands out from an empty one at 3 : 1 in both
+    // themes; empty circles carry the theme's control outline.
     const ThemeColors &c = QuorvTheme::current().colors;
     const bool filled = index < m_count;
+    const QColor none(Qt::transparent);
     if (m_error)
-        return {c.error, filled ? ThemeIcon::withOpacity(c.error, 0.3) : QColor(Qt::transparent)};
+        return {c.errorText, filled ? c.errorText : none};
     if (m_success)
-        return {kSuccessGreen, filled ? ThemeIcon::withOpacity(kSuccessGreen, 0.3) : QColor(Qt::transparent)};
+        return {c.successMark, filled ? c.successMark : none};
     if (filled)
-        return {c.primary, ThemeIcon::withOpacity(c.primary, 0.3)};
-    return {ThemeIcon::withOpacity(c.onSurface, 0.3), QColor(Qt::transparent)};
+        return {c.controlChecked, c.controlChecked};
+    return {c.controlOutline, none};
 }
 
 PinDisplay::Colors PinDisplay::shown(int index) const

@@ -8,7 +8,7 @@ class QVariantAnimation;
 
 // The row of PIN circles: `maximum` circles (six on the login page), the first `count` filled;
 // red while the error flag is set, green while the success flag is set, otherwise the primary
-// colour. Colour changes fade over a short animation. Screen readers hear how many digits are
+// colour (each in the theme's shade that reads as a mark). Colour changes fade over a short animation. Screen readers hear how many digits are
 // typed, never which.
 class PinDisplay : public QWidget {
     Q_OBJECT
@@ -17,7 +17,6 @@ public:
 
     static constexpr int kCircle = 16;
     static constexpr int kGap = 8; // on either side of every circle
-    static const QColor kSuccessGreen;
 
     void setState(int count, int maximum, bool error, bool success);
     int count() const { return m_count; }

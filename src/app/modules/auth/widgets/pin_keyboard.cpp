@@ -107,6 +107,13 @@ PinKeyboard::PinKeyboard(QWidget *parent) : QWidget(parent)
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
+void PinKeyboard::setSpacing(int spacing)
+{
+    auto *grid = static_cast<QGridLayout *>(layout());
+    grid->setHorizontalSpacing(spacing);
+    grid->setVerticalSpacing(spacing);
+}
+
 PinKey *PinKeyboard::key(const QString &label) const
 {
     for (PinKey *k : m_keys)

@@ -39,6 +39,9 @@ public:
     explicit PinKeyboard(QWidget *parent = nullptr);
 
     static constexpr int kSpacing = 12;
+    // Between the keys on a short window.
+    static constexpr int kCompactSpacing = 8;
+    void setSpacing(int spacing);
 
     // The key with that label: "0".."9", "Limpiar" or "Borrar".
     PinKey *key(const QString &label) const;

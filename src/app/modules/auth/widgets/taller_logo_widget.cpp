@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
+#include "core/utils/iniciales.h"
 #include "core/utils/square_image.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -14,12 +15,6 @@
 namespace {
 
 constexpr qreal kRadius = 16;
-
-QString firstCharacter(const QString &s)
-{
-    const qsizetype n = s.size() > 1 && s.at(0).isHighSurrogate() ? 2 : 1;
-    return s.left(n);
-}
 
 // The image cropped to a centred square of `size` pixels (at the screen's pixel ratio).
 QPixmap cropped(const QString &path, int size, qreal dpr)
@@ -60,12 +55,12 @@ protected:
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(r.adjusted(1, 1, -1, -1), kRadius, kRadius);
 
-        const int iconSize = 48;
+        const int iconSize = qMin(48, m_size * 2 / 5);
         QFont bold(AppFonts::interFamily());
         bold.setPixelSize(qMax(12, m_size / 7));
         bold.setBold(true);
         const QFontMetrics fm(bold);
-        const int gap = 8;
+        const int gap = m_size >= 100 ? 8 : 2;
         const int total = iconSize + gap + fm.height();
         const int top = (m_size - total) / 2;
         p.setPen(c.primary);
@@ -92,7 +87,8 @@ TallerLogoWidget::TallerLogoWidget(const QString &nombre, const std::optional<QS
 
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(16);
+    // The name 16 pixels under the logo; under a small one (a short window), 8.
+    col->setSpacing(size >= 100 ? 16 : 8);
     auto *square = new Square(this, size);
     square->setAccessibleName(showsImage() ? QStringLiteral("Logo del taller") : iniciales(nombre));
     col->addWidget(square, 0, Qt::AlignHCenter);
@@ -109,14 +105,7 @@ TallerLogoWidget::TallerLogoWidget(const QString &nombre, const std::optional<QS
 
 QString TallerLogoWidget::iniciales(const QString &nombre)
 {
-    const QString limpio = nombre.trimmed();
-    const QStringList partes = limpio.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    if (partes.isEmpty())
-        return QStringLiteral("QT");
-    if (partes.size() == 1)
-        return firstCharacter(partes.first()).toUpper();
-    QString out;
-    for (qsizetype i = 0; i < partes.size() && i < 3; ++i)
-        out += firstCharacter(partes.at(i)).toUpper();
-    return out;
+    // Letters only: a quote or a bracket in the name is no initial.
+    const QString marca = Iniciales::de(nombre.trimmed(), 3);
+    return marca.isEmpty() ? QStringLiteral("QT") : marca;
 }

@@ -22,8 +22,8 @@ public:
     bool showsImage() const { return !m_image.isNull(); }
     QLabel *nameLabel() const { return m_nameLabel; }
 
-    // The placeholder's mark: "QT" for an empty name; the first character of a single word; the
-    // first characters of the first three words; always in upper case.
+    // The placeholder's mark: the first letters of the first three words that hold a letter, in
+    // upper case ("Taller Electrónico «Sur»" gives "TES"); "QT" when no word does.
     static QString iniciales(const QString &nombre);
 
 private:

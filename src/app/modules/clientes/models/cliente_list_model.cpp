@@ -1,7 +1,10 @@
 #include "modules/clientes/models/cliente_list_model.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/utils/iniciales.h"
+#include "core/utils/text_fold.h"
 
+#include <algorithm>
 #include <numeric>
 
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -69,7 +72,7 @@ void ClienteListModel::setClientes(const QList<Cliente> &clientes)
     todos.reserve(clientes.size());
     for (Cliente c : clientes)
         todos.append(_filaDe(std::move(c)));
-    _ponerFilas(std::move(todos));
+    _ponerFilas(std::move(todos), false);
 }
 
 void ClienteListModel::cargarClientes()
@@ -79,14 +82,43 @@ void ClienteListModel::cargarClientes()
     SQLiteService::leerClientesParaLista(
         [&todos](qsizetype n) { Database::reserveRows(todos, n); },
         [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
-    _ponerFilas(std::move(todos));
+    _ordenarPorNombre(todos);
+    _ponerFilas(std::move(todos), true);
 }
 
-void ClienteListModel::_ponerFilas(QList<Fila> &&todos)
+void ClienteListModel::_ordenarPorNombre(QList<Fila> &todos)
+{
+    // The lists' order of names, case and accents aside; the folded name the order needs is the
+    // one the search looks in, so it is kept.
+    // Positions are sorted and the rows moved once: moving whole rows at every step of the sort
+    // costs more than the comparisons at fifty thousand customers.
+    QList<int> orden(todos.size());
+    for (int i = 0; i < todos.size(); ++i) {
+        todos[i].nombreBusqueda = TextFold::fold(todos[i].nombre);
+        orden[i] = i;
+    }
+    std::sort(orden.begin(), orden.end(), [&todos](int a, int b) {
+        const Fila &x = std::as_const(todos)[a];
+        const Fila &y = std::as_const(todos)[b];
+        if (const int c = x.nombreBusqueda.compare(y.nombreBusqueda); c != 0)
+            return c < 0;
+        if (const int c = x.nombre.compare(y.nombre); c != 0)
+            return c < 0;
+        return a < b;
+    });
+    QList<Fila> ordenadas;
+    ordenadas.reserve(todos.size());
+    for (const int i : std::as_const(orden))
+        ordenadas.append(std::move(todos[i]));
+    todos = std::move(ordenadas);
+}
+
+void ClienteListModel::_ponerFilas(QList<Fila> &&todos, bool nombresPlegados)
 {
     beginResetModel();
     m_todos = std::move(todos);
     m_busquedaLista = false;
+    m_nombresPlegados = nombresPlegados;
     _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
@@ -95,7 +127,7 @@ void ClienteListModel::_ponerFilas(QList<Fila> &&todos)
 void ClienteListModel::setBusqueda(const QString &texto)
 {
     m_busqueda = texto;
-    const QString consulta = texto.toLower().trimmed();
+    const QString consulta = TextFold::fold(texto.trimmed());
     if (consulta == m_consulta)
         return;
     // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
@@ -118,10 +150,12 @@ void ClienteListModel::_prepararBusqueda()
     if (m_busquedaLista)
         return;
     for (Fila &f : m_todos) {
-        f.nombreBusqueda = f.nombre.toLower();
-        f.telefonoBusqueda = f.telefono.toLower();
-        f.emailBusqueda = f.email.toLower();
+        if (!m_nombresPlegados)
+            f.nombreBusqueda = TextFold::fold(f.nombre);
+        f.telefonoBusqueda = TextFold::fold(f.telefono);
+        f.emailBusqueda = TextFold::fold(f.email);
     }
+    m_nombresPlegados = true;
     m_busquedaLista = true;
 }
 
@@ -168,10 +202,6 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 
 QString ClienteListModel::inicial(const QString &nombre)
 {
-    const QString limpio = nombre.trimmed();
-    if (limpio.isEmpty())
-        return QStringLiteral("?");
-    // A letter outside the basic plane takes two UTF-16 units.
-    const qsizetype largo = limpio.at(0).isHighSurrogate() && limpio.size() > 1 ? 2 : 1;
-    return limpio.left(largo).toUpper();
+    const QString letra = Iniciales::primeraLetra(nombre);
+    return letra.isEmpty() ? QStringLiteral("?") : letra;
 }

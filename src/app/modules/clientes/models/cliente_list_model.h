@@ -7,10 +7,10 @@
 #include <QString>
 #include <optional>
 
-// The customer list's rows: every customer as SQLiteService::getClientes reads them, and the
-// ones that the search text keeps. The search ignores case and surrounding blanks and looks for
-// the text anywhere in the name, the phone or the e-mail (not in the surname, the address, the
-// notes or the fiscal columns; no accent folding). A new search that extends the previous one only
+// The customer list's rows: every customer by name (case and accents aside), and the ones that
+// the search text keeps. The search ignores case, accents and surrounding blanks (TextFold) and
+// looks for the text anywhere in the name, the phone or the e-mail (not in the surname, the
+// address, the notes or the fiscal columns). A new search that extends the previous one only
 // looks at the rows still shown, so typing stays fast with tens of thousands of customers.
 //
 // Rows answer their name as Qt::DisplayRole; the other parts of a row come through the roles below.
@@ -22,7 +22,7 @@ public:
         NombreRole,                // text ("" when the column is empty)
         TelefonoRole,              // text, "" when none
         EmailRole,                 // text, "" when none
-        InicialRole,               // first character of the trimmed name in upper case, "?" when blank
+        InicialRole,               // first letter of the trimmed name in upper case, "?" when it has none
     };
 
     // Which empty view the list shows when no row is shown.
@@ -40,8 +40,8 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer (the list's columns) and shows them. Raises the read's error, leaving
-    // the rows as they were.
+    // Reads every customer (the list's columns) and shows them by name, case and accents aside.
+    // Raises the read's error, leaving the rows as they were.
     void cargarClientes();
 
     // The search text as typed; the rows shown follow it at once.
@@ -71,21 +71,24 @@ private:
         QString nombre;
         QString telefono;
         QString email;
-        // Lower-cased copies the search looks in, made by the first search after a load (opening
-        // the page does not wait for them).
+        // Folded copies the search looks in (case and accents aside): the name's is made with
+        // the load, as the order of names needs it; the others by the first search after a load.
         QString nombreBusqueda;
         QString telefonoBusqueda;
         QString emailBusqueda;
     };
 
     void _aplicarFiltro(bool soloMostrados);
-    void _ponerFilas(QList<Fila> &&todos);
+    // `nombresPlegados`: the rows' folded names are made already.
+    void _ponerFilas(QList<Fila> &&todos, bool nombresPlegados);
+    static void _ordenarPorNombre(QList<Fila> &todos);
     static Fila _filaDe(Cliente &&c);
     void _prepararBusqueda();
     bool _coincide(const Fila &fila) const;
 
     QList<Fila> m_todos;
-    bool m_busquedaLista = false; // the lower-cased copies of m_todos are made
+    bool m_busquedaLista = false;   // the folded copies of m_todos are made
+    bool m_nombresPlegados = false; // the folded names are (a load from the database sorts by them)
     QList<int> m_mostrados; // positions in m_todos, in order
     QString m_busqueda;
     QString m_consulta; // lower-cased and trimmed search; empty shows every row

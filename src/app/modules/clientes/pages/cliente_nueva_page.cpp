@@ -11,6 +11,7 @@
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
@@ -70,7 +71,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
     column->addWidget(barra);
     m_cerrar = barra->backButton();
-    connect(barra, &DetailTopBar::backRequested, this, [this] { closePage(); });
+    connect(barra, &DetailTopBar::backRequested, this, &ClienteNuevaPage::cerrar);
     barra->addButton(new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), barra));
     m_guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, barra);
     m_guardar->setMinimumWidth(120);
@@ -153,6 +154,16 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     col->addStretch(1);
 
     setDefaultFocusWidget(m_nombre->field());
+    m_inicial.capture(this);
+}
+
+void ClienteNuevaPage::cerrar()
+{
+    if (m_guardando)
+        return;
+    if (m_inicial.differs(this) && !ConfirmDialog::askDiscardChanges(this))
+        return;
+    closePage();
 }
 
 QWidget *ClienteNuevaPage::_buildSeccionFiscal(QWidget *parent)

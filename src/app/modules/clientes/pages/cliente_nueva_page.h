@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/module_page.h"
+#include "shared/widgets/form_snapshot.h"
 
 #include <optional>
 
@@ -30,6 +31,8 @@ public:
     void setFiscalOpen(bool abierta);
 
     QToolButton *closeButton() const { return m_cerrar; }
+    // The close control: with typed input it asks the discard question first.
+    void cerrar();
     BusyButton *saveButton() const { return m_guardar; }
     IconTextField *nombre() const { return m_nombre; }
     IconTextField *telefono() const { return m_telefono; }
@@ -50,6 +53,7 @@ private:
 
     bool m_guardando = false;
     bool m_fiscalAbierta = false;
+    FormSnapshot m_inicial;
 
     QToolButton *m_cerrar = nullptr;
     BusyButton *m_guardar = nullptr;

@@ -222,7 +222,9 @@ void ClientesPage::_exportarClientes()
                 ? ImportExportServiceV2::exportarClientesCSV()
                 : ImportExportServiceV2::exportarClientesCSV(m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
         if (!r.isSuccess() || !r.data()) {
-            MessageBar::show(this, QStringLiteral("Error al exportar clientes"));
+            // Says why: a folder that cannot be written is the user's to fix.
+            MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al exportar clientes")),
+                             {.kind = MessageBar::Kind::Error, .durationMs = 6000});
             return;
         }
         const QString ruta = *r.data();

@@ -1,5 +1,6 @@
 #include "modules/clientes/providers/cliente_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 
 #include "core/database/sqlite_service.h"
@@ -44,7 +45,7 @@ Result<void> ClienteProvider::cargarClientes()
         emit changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar clientes: ") + errorText(e);
+        m_error = QStringLiteral("Error al cargar clientes: ") + userErrorText(e);
         emit changed();
         Log::line(*m_error);
         return Result<void>::error(*m_error);
@@ -60,7 +61,7 @@ Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
         _colocarEnLista(id);
         return Result<qint64>::success(id);
     } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al crear cliente: ") + errorText(e);
+        const QString mensaje = QStringLiteral("Error al crear cliente: ") + userErrorText(e);
         Log::line(QStringLiteral("❌ ") + mensaje);
         return Result<qint64>::error(mensaje);
     }
@@ -76,7 +77,7 @@ Result<void> ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &va
         _colocarEnLista(id);
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al actualizar: ") + errorText(e);
+        const QString mensaje = QStringLiteral("Error al actualizar: ") + userErrorText(e);
         Log::line(QStringLiteral("❌ ") + mensaje);
         return Result<void>::error(mensaje);
     }
@@ -89,7 +90,7 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
         eliminado = SQLiteService::deleteClienteConEquipos(id);
     } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al eliminar: ") + errorText(e);
+        const QString mensaje = QStringLiteral("Error al eliminar: ") + userErrorText(e);
         Log::line(QStringLiteral("❌ ") + mensaje);
         return Result<void>::error(mensaje);
     }

@@ -1,5 +1,6 @@
 #include "modules/clientes/services/import_export_service_v2.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
@@ -159,14 +160,9 @@ private:
     QHash<QString, QList<qint64>> m_porEmail;
 };
 
-// Thrown inside a step when SQLite gave up the step's whole transaction.
-struct TransaccionPerdida : AppError {
-    using AppError::AppError;
-    // Carries the failing statement's own text.
-    QString text() const override { return message(); }
-};
-
-// One import of rows already read, written step by step on the UI thread.
+// One import of rows already read, written step by step on the UI thread, all of it in one
+// transaction: a storage failure (the file busy, the disk full, the file read-only) stops it and
+// leaves nothing of it written.
 class ImportacionClientes {
 public:
     ImportacionClientes(const MapeoClientes &mapeo, TabularRows filas) : m_filas(std::move(filas))
@@ -181,43 +177,38 @@ public:
     int procesadas() const { return m_siguiente - 1; }
     bool terminada() const { return m_siguiente >= m_filas.size(); }
 
-    // Writes the next rows, at most `maxFilas`, in one transaction. Raises only when the
-    // customers cannot be read.
+    // Writes the next rows, at most `maxFilas`, and commits after the last one. Raises, with the
+    // whole import rolled back, when the customers cannot be read, the technician may no longer
+    // import, or the storage fails.
     void paso(int maxFilas)
     {
-        // Read at every step: an asynchronous import outlives a sign-out or a change of rights.
-        if (const std::optional<QString> negado = permisoNegado())
-            throw AppError(*negado);
-        m_sinDerechoEditar = permisoNegado(AccionPermiso::Editar);
-        if (!m_indiceCargado) {
-            m_indice.cargar();
-            m_indiceCargado = true;
-        }
-        const int inicio = m_siguiente;
-        const int fin = int(std::min<qsizetype>(m_filas.size(), qsizetype(inicio) + std::max(1, maxFilas)));
-        const Contadores antes = m_contadores;
-        Database &db = SQLiteService::database();
         try {
-            db.transaction([&] {
-                for (int i = inicio; i < fin; ++i)
-                    fila(db, i, true);
-            });
-        } catch (const std::exception &e) {
-            // The step's rows were rolled back with its transaction: write them again one by one,
-            // against the customers as they are stored now.
-            Log::line(QStringLiteral("⚠️ Importación: se repiten las filas %1 a %2 una por una: ")
-                          .arg(inicio)
-                          .arg(fin - 1) +
-                      errorText(e));
-            m_contadores = antes;
-            m_indice.cargar();
-            for (int i = inicio; i < fin; ++i)
-                fila(db, i, false);
+            // Read at every step: an asynchronous import outlives a sign-out or a change of rights.
+            if (const std::optional<QString> negado = permisoNegado())
+                throw AppError(*negado);
+            m_sinDerechoEditar = permisoNegado(AccionPermiso::Editar);
+            Database &db = SQLiteService::database();
+            if (!m_transaccion)
+                m_transaccion = std::make_unique<Database::OpenTransaction>(db);
+            if (!m_indiceCargado) {
+                m_indice.cargar();
+                m_indiceCargado = true;
+            }
+            const int inicio = m_siguiente;
+            const int fin = int(std::min<qsizetype>(m_filas.size(), qsizetype(inicio) + std::max(1, maxFilas)));
+            for (int i = inicio; i < fin; ++i) {
+                fila(db, i);
+                m_filas[i] = TabularRow(); // written: its cells go back
+            }
+            m_siguiente = fin;
+            if (terminada())
+                m_transaccion->commit();
+        } catch (...) {
+            if (m_transaccion)
+                m_transaccion->rollback();
+            m_siguiente = int(m_filas.size()); // nothing more is written
+            throw;
         }
-        // Written: the rows' cells go back while the customers they made fill the index.
-        for (int i = inicio; i < fin; ++i)
-            m_filas[i] = TabularRow();
-        m_siguiente = fin;
     }
 
     ResultadoImportacion resultado() const
@@ -226,7 +217,8 @@ public:
                 .nuevos = m_contadores.nuevos,
                 .actualizados = m_contadores.actualizados,
                 .errores = m_contadores.errores,
-                .total = m_contadores.nuevos + m_contadores.actualizados};
+                .total = m_contadores.nuevos + m_contadores.actualizados,
+                .detalleErrores = m_detalleErrores};
     }
 
 private:
@@ -236,14 +228,22 @@ private:
         int errores = 0;
     };
 
-    void fila(Database &db, int n, bool enTransaccion)
+    // A row not imported: counted, and listed with its place in the spreadsheet (the header is
+    // its row 1, so data row n is row n + 1) and the reason.
+    void error(int n, const QString &motivo)
+    {
+        ++m_contadores.errores;
+        m_detalleErrores << QStringLiteral("Fila %1: %2").arg(n + 1).arg(motivo);
+    }
+
+    void fila(Database &db, int n)
     {
         const TabularRow &row = m_filas[n];
         std::array<std::optional<QString>, kCampos> v;
         for (int c = 0; c < kCampos; ++c)
             v[c] = ImportExportServiceV2::_getValueAtIndex(row, m_columnas[c]);
         if (!v[Nombre]) {
-            ++m_contadores.errores;
+            error(n, QStringLiteral("El nombre está vacío"));
             return;
         }
         for (int c = 0; c < kCampos; ++c) {
@@ -252,7 +252,7 @@ private:
                                          .arg(ImportExportServiceV2::camposCliente()[c], QString::number(v[c]->size()))
                                          .arg(kLargoMaximo[c]));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
-                ++m_contadores.errores;
+                error(n, largo.message());
                 return;
             }
         }
@@ -264,9 +264,10 @@ private:
                 // Updating a stored customer needs the right to edit; the row is an error without it.
                 if (m_sinDerechoEditar) {
                     Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
-                    ++m_contadores.errores;
+                    error(n, *m_sinDerechoEditar);
                     return;
                 }
+                // Only what the row gives: an empty cell never clears what the customer has.
                 QVariantMap valores{{kNombre, *v[Nombre]}};
                 const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
                 for (int c = Apellido; c < kCampos; ++c)
@@ -289,10 +290,11 @@ private:
                 ++m_contadores.nuevos;
             }
         } catch (const std::exception &e) {
-            if (enTransaccion && sqlite3_get_autocommit(db.handle()))
-                throw TransaccionPerdida(errorText(e));
+            // The storage failed, or SQLite gave up the transaction: the import stops here.
+            if (isStorageError(e) || sqlite3_get_autocommit(db.handle()))
+                throw;
             Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
-            ++m_contadores.errores;
+            error(n, userErrorText(e));
         }
     }
 
@@ -304,6 +306,8 @@ private:
     bool m_indiceCargado = false;
     // Why stored customers may not be updated in this step; none when they may.
     std::optional<QString> m_sinDerechoEditar;
+    std::unique_ptr<Database::OpenTransaction> m_transaccion;
+    QStringList m_detalleErrores;
 };
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.
@@ -325,7 +329,7 @@ void continuar(const std::shared_ptr<ImportacionEnCurso> &estado)
         estado->importacion.paso(estado->filasPorPaso);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
-        terminar(*estado->promesa, ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + errorText(e)));
+        terminar(*estado->promesa, ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + userErrorText(e)));
         return;
     }
     estado->promesa->setProgressValue(estado->importacion.procesadas());
@@ -510,7 +514,7 @@ ResultadoImportacion ImportExportServiceV2::importarFilas(const MapeoClientes &m
         return importacion.resultado();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
-        return ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + errorText(e));
+        return ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + userErrorText(e));
     }
 }
 
@@ -581,24 +585,30 @@ Result<QString> ImportExportServiceV2::exportarClientesCSV()
 
 Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
+    QList<QStringList> registros{camposCliente()};
     try {
         const QList<Cliente> clientes = SQLiteService::getClientes();
         if (clientes.isEmpty())
             return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
-        QList<QStringList> registros{camposCliente()};
         registros.reserve(clientes.size() + 1);
         for (const Cliente &c : clientes) {
             registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
                               c.email.value_or(QString()), c.direccion.value_or(QString()),
                               c.notas.value_or(QString())});
         }
-        if (carpeta.isEmpty() || !QDir().mkpath(carpeta))
-            throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(TabularData::quotedName(carpeta)));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
+        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+    }
+    try {
+        if (carpeta.isEmpty())
+            throw AppError(QStringLiteral("No se pudo guardar el archivo: falta la carpeta de destino"));
         const QString ruta = QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
         CsvWriter::writeFile(ruta, registros);
         return Result<QString>::success(ruta);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
-        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+        const auto *app = dynamic_cast<const AppError *>(&e);
+        return Result<QString>::error(app ? app->message() : QStringLiteral("Error al exportar clientes"));
     }
 }

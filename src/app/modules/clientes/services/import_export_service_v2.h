@@ -41,6 +41,9 @@ struct ResultadoImportacion {
     int errores = 0;
     int total = 0;
     QString message;
+    // One line per row not imported, in file order, with its row in the spreadsheet (the header
+    // row being 1): "Fila 4: El nombre está vacío".
+    QStringList detalleErrores;
 
     static ResultadoImportacion fallo(const QString &message);
     // "success", "nuevos", "actualizados", "errores", "total" or "success", "message".
@@ -58,7 +61,7 @@ struct ResultadoImportacion {
 // both halves in the right places.
 class ImportExportServiceV2 {
 public:
-    // Data rows written per step (and per transaction) of an import.
+    // Data rows written per step of an import (the whole import is one transaction).
     static constexpr int kFilasPorPaso = 500;
     static constexpr int kFilasVistaPrevia = 5;
 
@@ -116,8 +119,10 @@ public:
     // customer found by its phone or its valid e-mail (among the customers as stored before the
     // row, earlier rows included) or inserts a new one; rows without a name, rows that would update
     // a customer while the technician may not edit customers, and rows whose write fails, count as
-    // errores. The customers are read once; rows are written in steps of
-    // kFilasPorPaso, each step in one transaction. Never raises.
+    // errores. The customers are read once; rows are written in steps of kFilasPorPaso, the
+    // whole import in one transaction: a storage failure (the file busy, the disk full, the file
+    // read-only) stops it at that row and answers the import's failure ("Error al importar: " and
+    // the failure's Spanish sentence) with nothing of it written. Never raises.
     static ResultadoImportacion importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
                                               const Progreso &progreso = {});
     // Reads the file and imports its rows, all on the calling thread.
@@ -134,7 +139,8 @@ public:
     // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
     // folder (the documents folder when there is none) and answers the file's full path.
     // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
-    // "Error al exportar clientes" when reading or writing failed ("❌ Error al exportar: " is
+    // "No se pudo guardar el archivo: <why>" when the file cannot be written (nothing is left
+    // behind), "Error al exportar clientes" when reading failed ("❌ Error al exportar: " is
     // logged). Never raises.
     static Result<QString> exportarClientesCSV();
     // The same into `carpeta` (created when missing) with the given time in the file name.

@@ -63,6 +63,8 @@ const QList<CampoMapeo> &camposMapeo()
 }
 
 const QString kSinColumna = QStringLiteral("— No tengo esta columna —");
+// Rows listed by name in the result; the rest are counted.
+constexpr qsizetype kErroresListados = 50;
 
 // A label with an explicit size, weight and colour (an invalid colour keeps the theme's text).
 QLabel *texto(const QString &t, int px, int peso, QWidget *parent, const QColor &color = QColor())
@@ -610,8 +612,14 @@ void ImportClientesDialog::_rellenarVistaPrevia()
     m_tabla->setColumnCount(int(vista.campos.size()));
     m_tabla->setRowCount(int(vista.filas.size()));
     QStringList encabezados;
-    for (const QString &campo : vista.campos)
-        encabezados << campo.toUpper();
+    for (const QString &campo : vista.campos) {
+        // The field's label, accents and all ("TELÉFONO"), as the mapping step names it.
+        QString etiqueta = campo;
+        for (const CampoMapeo &c : camposMapeo())
+            if (c.campo == campo)
+                etiqueta = c.etiqueta;
+        encabezados << etiqueta.toUpper();
+    }
     m_tabla->setHorizontalHeaderLabels(encabezados);
     QFont celda = m_tabla->font();
     celda.setPixelSize(12);
@@ -691,6 +699,43 @@ QWidget *ImportClientesDialog::_buildResultStat(const QString &icono, const QStr
     return linea;
 }
 
+QWidget *ImportClientesDialog::_buildDetalleErrores(const QStringList &detalle, QWidget *parent)
+{
+    // Which rows were not imported, and why, so the file can be mended; a long list scrolls.
+    auto *caja = new PanelFrame(PanelFrame::Look::Tint, kAmbar, parent);
+    caja->setObjectName(QStringLiteral("cajaErrores"));
+    caja->setRadius(8);
+    auto *col = new QVBoxLayout(caja);
+    col->setContentsMargins(12, 10, 12, 10);
+    col->setSpacing(6);
+    auto *cabecera = new QHBoxLayout;
+    cabecera->addWidget(new ThemeIcon(QStringLiteral("warning"), 20,
+                                      ColorContrast::readableOn(kAmbar, QuorvTheme::current().colors.dialogBackground),
+                                      caja),
+                        0, Qt::AlignTop);
+    auto *titulo = texto(QStringLiteral("Filas que no se importaron:"), 13, 600, caja);
+    cabecera->addWidget(titulo, 1);
+    col->addLayout(cabecera);
+    auto *scroll = new PlainScrollArea(caja);
+    auto *lista = new QWidget(scroll);
+    auto *filas = new QVBoxLayout(lista);
+    filas->setContentsMargins(0, 0, 0, 0);
+    filas->setSpacing(2);
+    for (qsizetype i = 0; i < detalle.size() && i < kErroresListados; ++i) {
+        auto *l = texto(QStringLiteral("• ") + detalle[i], 12, 400, lista);
+        l->setObjectName(QStringLiteral("filaError"));
+        l->setWordWrap(true);
+        filas->addWidget(l);
+    }
+    if (detalle.size() > kErroresListados)
+        filas->addWidget(texto(QStringLiteral("… y %1 más").arg(detalle.size() - kErroresListados), 12, 400, lista,
+                               gris()));
+    scroll->setContent(lista);
+    scroll->setMaximumHeight(140);
+    col->addWidget(scroll);
+    return caja;
+}
+
 void ImportClientesDialog::_rellenarResultado()
 {
     QLayout *col = m_resultadoContenido->layout();
@@ -728,6 +773,8 @@ void ImportClientesDialog::_rellenarResultado()
         total->setObjectName(QStringLiteral("total"));
         cajaLayout->addWidget(total);
         v->addWidget(caja, 0, Qt::AlignHCenter);
+        if (!m_resultado->detalleErrores.isEmpty())
+            v->addWidget(_buildDetalleErrores(m_resultado->detalleErrores, m_resultadoContenido));
     } else {
         v->addWidget(new ThemeIcon(QStringLiteral("cancel"), 64, kRojo, m_resultadoContenido), 0, Qt::AlignHCenter);
         auto *titulo = texto(QStringLiteral("Error al importar"), 16, 600, m_resultadoContenido);

@@ -94,6 +94,7 @@ private:
     void _rellenarVistaPrevia();
     void _rellenarResultado();
     QWidget *_buildMappingRow(const QString &campo, const QString &etiqueta, bool obligatorio, QWidget *parent);
+    QWidget *_buildDetalleErrores(const QStringList &detalle, QWidget *parent);
     QWidget *_buildResultStat(const QString &icono, const QString &etiqueta, int valor, const QColor &color,
                               QWidget *parent);
 

@@ -1,5 +1,6 @@
 #include "modules/configuracion/pages/configuracion_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/navigation/app_router.h"
 #include "core/navigation/placeholder_page.h"
@@ -124,7 +125,7 @@ void ConfiguracionPage::_terminarCarga()
     try {
         AppProviders::current().configuracion().loadAllConfig();
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar la configuración: ") + ::errorText(e);
+        m_error = QStringLiteral("Error al cargar la configuración: ") + userErrorText(e);
     }
     m_cargando = false;
     m_recargar->setEnabled(true);

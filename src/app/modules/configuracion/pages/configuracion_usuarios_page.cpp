@@ -63,7 +63,7 @@ ConfiguracionUsuariosPage::ConfiguracionUsuariosPage(QWidget *parent)
     auto *contenedor = new QWidget(cuerpo);
     m_contenedor = new QVBoxLayout(contenedor);
     m_contenedor->setContentsMargins(0, 0, 0, 0);
-    m_seccion = new SeccionColapsable(QStringLiteral("🔐 Permisos por Módulo"),
+    m_seccion = new SeccionColapsable(QStringLiteral("Permisos por Módulo"),
                                       QStringLiteral("Control de acceso granular para cada técnico"),
                                       QStringLiteral("admin_panel_settings"), contenedor, QColor(), true, cuerpo);
     cc->addWidget(m_seccion);

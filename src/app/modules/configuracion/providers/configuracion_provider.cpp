@@ -75,7 +75,7 @@ template <typename T> void ordenarPorOrden(QList<T> &lista)
 template <typename T> QList<T> leerActivos(const QString &tabla)
 {
     const RowList rows = SQLiteService::database().query(
-        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre ASC")});
+        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre COLLATE FOLDED ASC")});
     QList<T> out;
     out.reserve(rows.size());
     for (const QVariantMap &r : rows)

@@ -152,6 +152,8 @@ QString BackupAutomaticoService::textoProximoBackup(const BackupAutomaticoConfig
         resto = QStringLiteral(" (en 1 hora)");
     else if (minutos < 1)
         resto = QStringLiteral(" (ahora)");
+    else if (minutos == 1)
+        resto = QStringLiteral(" (en 1 minuto)");
     else
         resto = QStringLiteral(" (en %1 minutos)").arg(minutos);
     return n->toString(QStringLiteral("dd/MM/yyyy HH:mm")) + resto;

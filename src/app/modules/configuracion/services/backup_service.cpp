@@ -130,7 +130,11 @@ private:
         QElapsedTimer elapsed;
         elapsed.start();
         do {
-            const int rc = sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
+            // The shared connection inside a transaction kept open between events (an import in
+            // progress) would hand over rows that are not committed yet: wait for its end.
+            const int rc = !m_ownsSrc && !sqlite3_get_autocommit(m_src)
+                               ? SQLITE_BUSY
+                               : sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
             if (rc == SQLITE_DONE) {
                 finish(nullptr);
                 return;

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
@@ -48,7 +49,7 @@ AgregarUsuarioDialog::AgregarUsuarioDialog(QWidget *parent) : FormDialog(QString
             }
         }
     } catch (const std::exception &e) {
-        MessageBar::error(parent ? parent : this, QStringLiteral("Error al cargar roles: ") + errorText(e));
+        MessageBar::error(parent ? parent : this, QStringLiteral("Error al cargar roles: ") + userErrorText(e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
@@ -70,7 +71,7 @@ void CambiarPinDialog::_cambiar()
     try {
         AuthService::instance().changePIN(m_actual->text(), m_nuevo->text());
     } catch (const std::exception &e) {
-        error = errorText(e); // "Exception: " and the refusal, as the service words it
+        error = userErrorText(e); // "Exception: " and the refusal, as the service words it
     }
     QPointer<QWidget> contexto = parentWidget();
     done(error.isEmpty() ? QDialog::Accepted : QDialog::Rejected);

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/catalogo_manager.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -16,7 +17,6 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
-#include "shared/widgets/theme_icon.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -165,7 +165,7 @@ void CatalogoDialog::_guardar()
         MessageBar::success(barras, m_elemento ? m_textos.actualizado : m_textos.creado);
         accept();
     } catch (const std::exception &ex) {
-        MessageBar::error(barras, QStringLiteral("❌ Error al guardar: ") + errorText(ex));
+        MessageBar::error(barras, QStringLiteral("❌ Error al guardar: ") + userErrorText(ex));
     }
     if (vivo) {
         m_guardar->setBusy(false);
@@ -211,21 +211,6 @@ CatalogoManager::CatalogoManager(CatalogoTextos textos, QWidget *parent) : QWidg
     m_lista = new QVBoxLayout;
     m_lista->setSpacing(8);
     c->addLayout(m_lista);
-    auto *pie = new QHBoxLayout;
-    pie->addStretch(1);
-    pie->addWidget(new ThemeIcon(m_textos.iconoPie, 14, ThemeColor::Muted, m_contenido));
-    auto *textoPie = etiqueta(m_textos.pie, TextRole::BodySmall, m_contenido, QStringLiteral("muted"));
-    textoPie->setWordWrap(false);
-    textoPie->setObjectName(QStringLiteral("pieCatalogo"));
-    if (m_textos.pieCursiva) {
-        QFont f = textoPie->font();
-        f.setItalic(true);
-        textoPie->setFont(f);
-        textoPie->setStyleSheet(QStringLiteral("font-style: italic;"));
-    }
-    pie->addWidget(textoPie);
-    pie->addStretch(1);
-    c->addLayout(pie);
     m_pila->addWidget(m_contenido);
 }
 
@@ -388,7 +373,7 @@ void CatalogoManager::confirmarEliminar(const ElementoCatalogo &e)
             _eliminar(id);
             MessageBar::success(this, QStringLiteral("✅ ") + nombre + QStringLiteral(" eliminado"));
         } catch (const std::exception &ex) {
-            MessageBar::error(this, QStringLiteral("❌ Error al eliminar: ") + errorText(ex));
+            MessageBar::error(this, QStringLiteral("❌ Error al eliminar: ") + userErrorText(ex));
         }
     });
     m_dialogo = d;

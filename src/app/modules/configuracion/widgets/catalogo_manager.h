@@ -36,8 +36,7 @@ struct CatalogoTextos {
     QString nombreObjeto; // object name of the manager
     QString iconoVacio;   // key of the empty state's icon
     QString tituloVacio, textoVacio, botonVacio;
-    QString encabezado, pie, iconoPie;
-    bool pieCursiva = false;
+    QString encabezado;
     QString tituloNuevo, tituloEditar, pistaNombre, pistaDescripcion;
     QString creado, actualizado;
     QString tituloEliminar;

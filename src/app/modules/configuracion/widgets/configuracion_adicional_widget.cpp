@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -295,7 +296,7 @@ void ConfiguracionAdicionalWidget::_guardar(int tarjeta)
         AppProviders::current().configuracion().updateTallerFields(campos);
         MessageBar::success(this, exito);
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("❌ Error: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("❌ Error: ") + userErrorText(e));
     }
     m_guardar[tarjeta]->setBusy(false);
     m_guardar[tarjeta]->setEnabled(m_puedeEditar);

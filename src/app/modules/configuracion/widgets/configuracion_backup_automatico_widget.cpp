@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
@@ -265,7 +266,7 @@ void ConfiguracionBackupAutomaticoWidget::_guardarConfiguracion(const BackupAuto
         // The card keeps showing the change; what is stored and the scheduler stay as they were.
         m_config = m_config.copyWith(cambios);
         if (guardia)
-            MessageBar::error(this, QStringLiteral("❌ Error: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("❌ Error: ") + userErrorText(e));
     }
     if (guardia)
         _refrescar();

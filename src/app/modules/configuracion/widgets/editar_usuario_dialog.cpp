@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -88,7 +89,7 @@ void EditarUsuarioDialog::_cargarRoles()
     try {
         m_campos->cargarRoles();
     } catch (const std::exception &e) {
-        MessageBar::error(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: ") + errorText(e));
+        MessageBar::error(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: ") + userErrorText(e));
         return;
     }
     // The user's own role, as the save compares it: an untouched role is no change of role.
@@ -153,7 +154,7 @@ void EditarUsuarioDialog::_guardarCambios()
         AuthService::instance().actualizarTecnico(*m_tecnico.id, datos);
     } catch (const std::exception &e) {
         _setSaving(false);
-        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + errorText(e));
+        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + userErrorText(e));
         return;
     }
     m_respuesta = Respuesta::Guardado;
@@ -209,7 +210,7 @@ void EditarUsuarioDialog::_eliminarUsuario()
             AuthService::instance().eliminarTecnico(*m_tecnico.id);
         } catch (const std::exception &e) {
             _setSaving(false);
-            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + errorText(e));
+            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
             return;
         }
         m_respuesta = Respuesta::Eliminado;

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -222,7 +223,7 @@ void EstadoOrdenManager::_construir()
     auto *cabeza = new QHBoxLayout;
     cabeza->setSpacing(6);
     cabeza->addWidget(new ThemeIcon(QStringLiteral("lock"), 16, ThemeColor::Muted, m_contenido));
-    cabeza->addWidget(titulo(QStringLiteral("🔒 Estados del Sistema (no editables)"), TextRole::LabelLarge, m_contenido),
+    cabeza->addWidget(titulo(QStringLiteral("Estados del Sistema (no editables)"), TextRole::LabelLarge, m_contenido),
                       1);
     col->addLayout(cabeza);
     auto *chips = new QGridLayout;
@@ -360,7 +361,7 @@ void EstadoOrdenManager::_reordenarEstados(int desde, int hasta)
     try {
         holder().reordenarEstadosCustom(copia);
     } catch (const std::exception &e) {
-        MessageBar::show(this, QStringLiteral("❌ Error al actualizar estado: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("❌ Error al actualizar estado: ") + userErrorText(e));
     }
 }
 
@@ -429,7 +430,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
             holder().createEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al crear estado: ") + errorText(ex));
+                MessageBar::show(dlg, QStringLiteral("❌ Error al crear estado: ") + userErrorText(ex));
             return;
         }
         if (dlg)
@@ -481,7 +482,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
             holder().updateEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al actualizar estado: ") + errorText(ex));
+                MessageBar::show(dlg, QStringLiteral("❌ Error al actualizar estado: ") + userErrorText(ex));
             return;
         }
         if (dlg)
@@ -512,7 +513,7 @@ FormDialog *EstadoOrdenManager::_confirmarEliminarEstado(const EstadoOrdenConfig
             holder().deleteEstadoCustom(estado.id.value_or(-1));
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al eliminar estado: ") + errorText(ex));
+                MessageBar::show(dlg, QStringLiteral("❌ Error al eliminar estado: ") + userErrorText(ex));
             return;
         }
         if (dlg)

@@ -28,9 +28,6 @@ CatalogoTextos MetodosPagoManager::textos()
     t.textoVacio = QStringLiteral("Configurá las formas de pago que aceptás");
     t.botonVacio = QStringLiteral("Crear método de pago");
     t.encabezado = QStringLiteral("Métodos de pago configurados");
-    t.pie = QStringLiteral("Tip: Puedes reordenar arrastrando los elementos (próximamente)");
-    t.iconoPie = QStringLiteral("info");
-    t.pieCursiva = true;
     t.tituloNuevo = QStringLiteral("Nuevo método de pago");
     t.tituloEditar = QStringLiteral("Editar método de pago");
     t.pistaNombre = QStringLiteral("Ej: Efectivo, Tarjeta, Transferencia");

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
@@ -281,7 +282,7 @@ void PermisosRolesWidget::_cargarTecnicos()
     try {
         AuthService::instance().exigirAdmin();
         const RowList filas = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                              {.orderBy = QStringLiteral("activo DESC, nombre ASC")});
+                                                              {.orderBy = QStringLiteral("activo DESC, nombre COLLATE FOLDED ASC")});
         QList<Tecnico> lista;
         lista.reserve(filas.size());
         for (const QVariantMap &f : filas)
@@ -368,7 +369,10 @@ void PermisosRolesWidget::_mostrarMatriz()
     const bool admin = m_seleccionado->isAdmin();
     m_tituloMatriz->setText(QStringLiteral("Permisos de ") + m_seleccionado->nombre);
     m_banda->setAccessibleName(m_tituloMatriz->text());
-    m_rolMatriz->setText(QStringLiteral("Rol: ") + m_seleccionado->rol.toUpper());
+    // The stored key has no accent; the word shown has.
+    const QString rol = m_seleccionado->rol == QLatin1String("tecnico") ? QStringLiteral("TÉCNICO")
+                                                                        : m_seleccionado->rol.toUpper();
+    m_rolMatriz->setText(QStringLiteral("Rol: ") + rol);
     const ThemeColors &c = QuorvTheme::current().colors;
     const bool oscuro = QuorvTheme::current().isDark();
     const QColor rojo = Badge::textOn(QColor(QStringLiteral("#EF4444")), c.cardBackground, oscuro);
@@ -423,7 +427,7 @@ void PermisosRolesWidget::_cargarPermisosTecnico(const Tecnico &tecnico)
         _mostrarMatriz();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al cargar permisos: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al cargar permisos: ") + userErrorText(e));
     }
 }
 
@@ -476,7 +480,7 @@ void PermisosRolesWidget::_guardarCambios()
         MessageBar::success(this, QStringLiteral("✅ Permisos guardados exitosamente"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error guardando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al guardar permisos: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al guardar permisos: ") + userErrorText(e));
     }
     m_isSaving = false;
     _mostrarMatriz();
@@ -502,7 +506,7 @@ void PermisosRolesWidget::_resetearPermisos()
             MessageBar::success(this, QStringLiteral("✅ Permisos reseteados a defaults del rol"));
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error reseteando permisos: ") + errorText(e));
-            MessageBar::error(this, QStringLiteral("Error al resetear permisos: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al resetear permisos: ") + userErrorText(e));
         }
     });
     m_dialogo = pregunta;
@@ -545,7 +549,7 @@ void PermisosRolesWidget::_eliminarUsuario(const Tecnico &tecnico)
         try {
             AuthService::instance().eliminarTecnico(*tecnico.id);
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
             return;
         }
         if (m_seleccionado && m_seleccionado->id == tecnico.id)

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -217,7 +218,7 @@ void SeccionPerfilWidget::_updateAvatar(const Tecnico &para, const AvatarSelecto
         AuthService::instance().updateTecnicoProfile(editado);
         MessageBar::success(this, QStringLiteral("Avatar actualizado correctamente"));
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al actualizar avatar: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al actualizar avatar: ") + userErrorText(e));
     }
     m_actualizandoAvatar = false;
     _actualizar();
@@ -270,7 +271,7 @@ void SeccionPerfilWidget::_saveProfile()
         AuthService::instance().updateTecnicoProfile(editado);
         MessageBar::success(this, QStringLiteral("Perfil actualizado correctamente"));
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al guardar: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al guardar: ") + userErrorText(e));
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar Cambios"));

@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
@@ -358,7 +359,7 @@ void SeccionSistemaWidget::_createBackup()
                                   }});
             }
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("❌ Error al crear backup: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("❌ Error al crear backup: ") + userErrorText(e));
         }
         m_isCreatingBackup = false;
         _actualizarBotones();
@@ -414,9 +415,7 @@ void SeccionSistemaWidget::_restoreBackup()
     auto *si = new QPushButton(QStringLiteral("Sí, restaurar"), d);
     si->setAccessibleName(si->text());
     si->setAutoDefault(false);
-    si->setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: white; border: none; "
-                                     "border-radius: 8px; padding: 8px 16px; font-weight: 600; }")
-                          .arg(kNaranja.name()));
+    QuorvTheme::setButtonFill(si, kNaranja);
     botones->addWidget(no);
     botones->addWidget(si);
     col->addLayout(botones);
@@ -440,7 +439,7 @@ void SeccionSistemaWidget::_restaurarConfirmado()
             if (f.result())
                 _loadSystemInfo();
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: ") + userErrorText(e));
         }
         m_isRestoring = false;
         _actualizarBotones();
@@ -527,7 +526,7 @@ void SeccionSistemaWidget::_ejecutarFactoryReset()
         } catch (const std::exception &e) {
             if (guardiaProgreso)
                 guardiaProgreso->done(QDialog::Rejected);
-            MessageBar::error(this, QStringLiteral("Error al resetear: ") + errorText(e));
+            MessageBar::error(this, QStringLiteral("Error al resetear: ") + userErrorText(e));
         }
     });
 }

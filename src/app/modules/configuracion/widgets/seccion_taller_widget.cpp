@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -213,7 +214,7 @@ void SeccionTallerWidget::_cargarConfiguracion()
         m_llenando = false;
     } catch (const std::exception &e) {
         m_llenando = false;
-        MessageBar::error(this, QStringLiteral("Error al cargar configuración: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al cargar configuración: ") + userErrorText(e));
     }
     _actualizarPais();
     _actualizarLogo();
@@ -331,7 +332,7 @@ void SeccionTallerWidget::_guardarConfiguracion()
         config.saveTallerConfig(formulario().aplicarA(config.getTallerConfig()));
         MessageBar::success(this, QStringLiteral("✅ Configuración guardada exitosamente"), 2000);
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al guardar: ") + errorText(e));
+        MessageBar::error(this, QStringLiteral("Error al guardar: ") + userErrorText(e));
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar configuración"));

@@ -28,8 +28,6 @@ CatalogoTextos TipoEquipoManager::textos()
     t.textoVacio = QStringLiteral("Definí las categorías de equipos que reparás");
     t.botonVacio = QStringLiteral("Crear tipo de equipo");
     t.encabezado = QStringLiteral("Tipos de equipo configurados");
-    t.pie = QStringLiteral("Mantené presionado y arrastrá para reordenar");
-    t.iconoPie = QStringLiteral("drag_indicator");
     t.tituloNuevo = QStringLiteral("Nuevo tipo de equipo");
     t.tituloEditar = QStringLiteral("Editar tipo de equipo");
     t.pistaNombre = QStringLiteral("Ej: Computadora, Celular, Tablet");

@@ -63,7 +63,8 @@ void UsuarioItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawRect(QRectF(r).adjusted(1, 1, -1, -1));
     }
 
-    const QColor circulo = !activo ? kGris : admin ? kRojo : c.primary;
+    // White initials on the circle: each colour in its shade under white text.
+    const QColor circulo = QuorvTheme::fillUnderWhite(!activo ? kGris : admin ? kRojo : c.primary);
     const QRect avatar(r.left() + kPadding, r.center().y() - kCirculo / 2 + 1, kCirculo, kCirculo);
     painter->setPen(Qt::NoPen);
     painter->setBrush(circulo);

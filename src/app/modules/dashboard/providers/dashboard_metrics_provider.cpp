@@ -128,11 +128,13 @@ void DashboardMetricsProvider::_cargarEntregadas(const QDateTime &ahora)
 
 void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
 {
+    // Late once the estimated day has passed, as the board and the order page mark it: the stored
+    // local date (its first ten characters) against today's.
     m_ordenesAtrasadas = int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
                                                    "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
                                                    "AND fecha_estimada IS NOT NULL "
-                                                   "AND JULIANDAY(fecha_estimada) < JULIANDAY(?)"),
-                                    {IsoDate::format(ahora)}));
+                                                   "AND substr(fecha_estimada, 1, 10) < ?"),
+                                    {diaTexto(ahora.date())}));
 }
 
 void DashboardMetricsProvider::_cargarCargaPorTecnico()

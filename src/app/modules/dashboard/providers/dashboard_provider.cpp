@@ -1,8 +1,10 @@
 #include "modules/dashboard/providers/dashboard_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 
 #include <algorithm>
@@ -165,19 +167,18 @@ void DashboardProvider::buscarCasos(const QString &texto)
     m_error.reset();
     try {
         // The text is bound, never spliced into the statement; its own "%" and "_" still act as
-        // LIKE wildcards, which is harmless in a search. Both sides are lower-cased by Unicode's
-        // rules (unicode_lower), so accented capitals match too.
-        const QString patron = QLatin1Char('%') + texto.toLower() + QLatin1Char('%');
+        // LIKE wildcards, which is harmless in a search. Both sides are folded as every search
+        // is (fold_text: case and accents aside), so "bateria" finds "BATERÍA".
+        const QString patron = QLatin1Char('%') + TextFold::fold(texto) + QLatin1Char('%');
         m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
-            kCasos, {.where = QStringLiteral("unicode_lower(titulo_tecnico) LIKE ? OR unicode_lower(tipo_equipo) LIKE ? "
-                                             "OR unicode_lower(descripcion_falla) LIKE ? OR "
-                                             "unicode_lower(solucion) LIKE ?"),
+            kCasos, {.where = QStringLiteral("fold_text(titulo_tecnico) LIKE ? OR fold_text(tipo_equipo) LIKE ? "
+                                             "OR fold_text(descripcion_falla) LIKE ? OR fold_text(solucion) LIKE ?"),
                      .whereArgs = {patron, patron, patron, patron},
                      .orderBy = QStringLiteral("created_at DESC"),
                      .limit = 50});
         emit changed();
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al buscar casos: ") + errorText(e));
+        _setError(QStringLiteral("Error al buscar casos: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en buscarCasos: ") + errorText(e));
     }
     _setLoading(false);
@@ -192,7 +193,7 @@ void DashboardProvider::cargarCasosRecientes()
             kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10});
         emit changed();
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al cargar casos recientes: ") + errorText(e));
+        _setError(QStringLiteral("Error al cargar casos recientes: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en cargarCasosRecientes: ") + errorText(e));
     }
     _setLoading(false);
@@ -208,7 +209,7 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
         const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
     } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al crear caso técnico: ") + errorText(e));
+        _setError(QStringLiteral("Error al crear caso técnico: ") + userErrorText(e));
         Log::line(QStringLiteral("❌ Error en crearCasoTecnico: ") + errorText(e));
         _setLoading(false);
         return false;

@@ -52,9 +52,9 @@ public:
     // The 10 newest cases.
     const QList<CasoTecnico> &casosRecientes() const { return m_casosRecientes; }
 
-    // Cases whose title, device type, fault or solution contains the text, whatever the letter case
-    // (accented capitals too: "ÉXITO" finds "éxito"; "%" and
-    // "_" act as wildcards). Blank text empties the results without a statement.
+    // Cases whose title, device type, fault or solution contains the text, case and accents aside
+    // ("exito" and "ÉXITO" find "éxito"; "%" and "_" act as wildcards). Blank text empties the
+    // results without a statement.
     void buscarCasos(const QString &texto);
     void cargarCasosRecientes();
     void limpiarBusqueda();

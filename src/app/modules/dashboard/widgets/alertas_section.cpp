@@ -64,7 +64,7 @@ AlertasSection::AlertasSection(DashboardMetricsProvider &metricas, QWidget *pare
     okFila->addWidget(cuadro(kVerde, okIcono, m_sinAlertas));
     auto *okTextos = new QVBoxLayout;
     okTextos->setSpacing(2);
-    auto *okTitulo = new AccentLabel(QStringLiteral("✨ Todo en orden"), kVerde, m_sinAlertas);
+    auto *okTitulo = new AccentLabel(QStringLiteral("Todo en orden"), kVerde, m_sinAlertas);
     QuorvTheme::setTextStyle(okTitulo, TextRole::TitleMedium);
     okTextos->addWidget(okTitulo);
     auto *okTexto = new QLabel(QStringLiteral("No hay alertas pendientes"), m_sinAlertas);
@@ -81,7 +81,7 @@ AlertasSection::AlertasSection(DashboardMetricsProvider &metricas, QWidget *pare
     cab->setContentsMargins(0, 0, 0, 0);
     cab->setSpacing(8);
     cab->addWidget(new ThemeIcon(QStringLiteral("warning_amber"), 24, ThemeColor::Error, m_encabezado));
-    auto *titulo = new QLabel(QStringLiteral("⚠️ Atención Requerida"), m_encabezado);
+    auto *titulo = new QLabel(QStringLiteral("Atención Requerida"), m_encabezado);
     titulo->setAccessibleName(titulo->text());
     QuorvTheme::setTextStyle(titulo, TextRole::TitleMedium);
     cab->addWidget(titulo, 1);

@@ -8,8 +8,8 @@ class QLabel;
 class QVBoxLayout;
 
 // The dashboard's alert card, redrawn whenever the metrics holder notifies; it lists the alerts
-// of the last successful load whatever the holder is doing. Without alerts: "✨ Todo en orden".
-// With alerts: "⚠️ Atención Requerida" with the sum of their counts in a pill, then one item per
+// of the last successful load whatever the holder is doing. Without alerts: "Todo en orden".
+// With alerts: "Atención Requerida" with the sum of their counts in a pill, then one item per
 // alert in its level's colour and mark (🔴 critical, 🟡 urgent, 🟣 important), with its count in a
 // pill when it is more than 1, and its message.
 class AlertasSection : public PanelFrame {

@@ -1,5 +1,6 @@
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/quorv_theme.h"
@@ -174,7 +175,7 @@ void CrearCasoTecnicoDialog::_guardarCaso()
         if (!guardado)
             error = provider.error().value_or(QString());
     } catch (const std::exception &e) {
-        error = errorText(e);
+        error = userErrorText(e);
     }
     if (!vivo)
         return;

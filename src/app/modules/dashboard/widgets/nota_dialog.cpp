@@ -92,12 +92,10 @@ void NotaDialog::_guardarNota()
     MessageBar::error(this, QStringLiteral("❌ Error al guardar la nota"), kDuracionBarra);
 }
 
-std::optional<bool> mostrarNotaDialog(QWidget *parent, std::optional<qint64> notaId, const QString &textoInicial)
+NotaDialog *mostrarNotaDialog(QWidget *parent, std::optional<qint64> notaId, const QString &textoInicial)
 {
-    // On the heap: should the page under it go away meanwhile, it takes the dialog along.
-    const QPointer<NotaDialog> dialog = new NotaDialog(notaId, textoInicial, parent);
-    dialog->exec();
-    const bool guardada = dialog && dialog->guardada();
-    delete dialog.data();
-    return guardada ? std::optional<bool>(true) : std::nullopt;
+    auto *dialog = new NotaDialog(notaId, textoInicial, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
 }

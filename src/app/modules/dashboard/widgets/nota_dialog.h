@@ -37,6 +37,8 @@ private:
     bool m_guardada = false;
 };
 
-// Shows the note dialog modally over `parent`; answers true when it saved, nothing otherwise.
-std::optional<bool> mostrarNotaDialog(QWidget *parent, std::optional<qint64> notaId = std::nullopt,
-                                      const QString &textoInicial = QString());
+// Opens the note dialog over `parent` and returns at once, so that the button that opened it is not
+// held up; the dialog saves through the holder (the notes list follows it) and deletes itself when
+// it closes.
+NotaDialog *mostrarNotaDialog(QWidget *parent, std::optional<qint64> notaId = std::nullopt,
+                              const QString &textoInicial = QString());

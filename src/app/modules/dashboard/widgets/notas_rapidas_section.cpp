@@ -41,7 +41,7 @@ NotasRapidasSection::NotasRapidasSection(DashboardProvider &provider, QWidget *p
     cab->addWidget(new ThemeIcon(QStringLiteral("push_pin"), 24, ThemeColor::Primary, m_encabezado));
     auto *titulos = new QVBoxLayout;
     titulos->setSpacing(2);
-    auto *titulo = new QLabel(QStringLiteral("📌 Notas rápidas"), m_encabezado);
+    auto *titulo = new QLabel(QStringLiteral("Notas rápidas"), m_encabezado);
     titulo->setAccessibleName(titulo->text());
     QuorvTheme::setTextStyle(titulo, TextRole::TitleMedium);
     titulos->addWidget(titulo);
@@ -198,14 +198,13 @@ void NotasRapidasSection::eliminar(const QModelIndex &index)
     const std::optional<qint64> id = modelo->notaEn(index.row()).id;
     if (!id)
         return;
-    const QPointer<NotasRapidasSection> vivo(this);
-    if (!ConfirmDialog::ask(this, QStringLiteral("Eliminar nota"),
-                            QStringLiteral("¿Estás seguro de que quieres eliminar esta nota?"),
-                            QStringLiteral("Eliminar")) ||
-        !vivo)
-        return;
-    if (m_provider.eliminarNota(*id) && vivo)
-        MessageBar::success(this, QStringLiteral("✅ Nota eliminada"), 2000);
+    const qint64 nota = *id;
+    ConfirmDialog::askThen(this, QStringLiteral("Eliminar nota"),
+                           QStringLiteral("¿Estás seguro de que quieres eliminar esta nota?"), QStringLiteral("Eliminar"),
+                           [this, nota] {
+                               if (m_provider.eliminarNota(nota))
+                                   MessageBar::success(this, QStringLiteral("✅ Nota eliminada"), 2000);
+                           });
 }
 
 bool NotasRapidasSection::eventFilter(QObject *watched, QEvent *event)

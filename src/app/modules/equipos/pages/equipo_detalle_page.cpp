@@ -614,13 +614,10 @@ void EquipoDetallePage::verFotoCompleta(int fila)
 
 void EquipoDetallePage::confirmarEliminarFoto(qint64 fotoId)
 {
-    QPointer<EquipoDetallePage> yo(this);
-    const bool confirmado = ConfirmDialog::ask(this, QStringLiteral("Eliminar foto"),
-                                               QStringLiteral("¿Estás seguro de que deseas eliminar esta foto?\n\n"
-                                                              "Esta acción no se puede deshacer."),
-                                               QStringLiteral("Eliminar"));
-    if (yo && confirmado)
-        eliminarFoto(fotoId);
+    ConfirmDialog::askThen(this, QStringLiteral("Eliminar foto"),
+                           QStringLiteral("¿Estás seguro de que deseas eliminar esta foto?\n\n"
+                                          "Esta acción no se puede deshacer."),
+                           QStringLiteral("Eliminar"), [this, fotoId] { eliminarFoto(fotoId); });
 }
 
 void EquipoDetallePage::eliminarFoto(qint64 fotoId)

@@ -14,6 +14,7 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
@@ -417,6 +418,11 @@ void EquipoNuevoPage::_buildUi()
 void EquipoNuevoPage::recargar()
 {
     _cargarDatos();
+    // What the form showed once its lists were in: the start the back arrow compares against.
+    if (!m_inicial.isCaptured()) {
+        m_inicial.capture(this);
+        m_fotosIniciales = m_fotosModelo->rutas();
+    }
 }
 
 void EquipoNuevoPage::_cargarDatos()
@@ -671,6 +677,9 @@ void EquipoNuevoPage::_terminar(const Equipo &equipo, int fallidas, int total, c
 void EquipoNuevoPage::cancelar()
 {
     if (m_guardando)
+        return;
+    const bool cambios = m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
+    if (cambios && !ConfirmDialog::askDiscardChanges(this))
         return;
     closePage();
 }

@@ -4,6 +4,7 @@
 #include "modules/configuracion/models/tipo_equipo_config.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
+#include "shared/widgets/form_snapshot.h"
 
 #include <QStringList>
 #include <functional>
@@ -82,6 +83,7 @@ public:
     void agregarFotos(const QStringList &rutas);
     void eliminarFoto(int fila);
     void guardarEquipo();
+    // Back arrow: with typed input or picked pictures it asks the discard question first.
     void cancelar();
 
 protected:
@@ -102,6 +104,8 @@ private:
 
     std::optional<Equipo> m_equipo;
     QList<TipoEquipoConfig> m_tipos;
+    FormSnapshot m_inicial;
+    QStringList m_fotosIniciales;
     bool m_guardando = false;
     bool m_clienteInicialPuesto = false;
     bool m_tipoInicialPuesto = false;

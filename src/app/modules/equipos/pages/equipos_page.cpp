@@ -252,11 +252,9 @@ void EquiposPage::confirmarEliminar(const Equipo &equipo)
         return;
     const QString mensaje = QStringLiteral("¿Estás seguro de que deseas eliminar \"") + equipo.descripcionCorta() +
                             QStringLiteral("\"?\n\nEsta acción no se puede deshacer.");
-    QPointer<EquiposPage> yo(this);
-    const bool confirmado =
-        ConfirmDialog::ask(this, QStringLiteral("Eliminar equipo"), mensaje, QStringLiteral("Eliminar"));
-    if (yo && confirmado)
-        eliminarEquipo(*equipo.id);
+    const qint64 id = *equipo.id;
+    ConfirmDialog::askThen(this, QStringLiteral("Eliminar equipo"), mensaje, QStringLiteral("Eliminar"),
+                           [this, id] { eliminarEquipo(id); });
 }
 
 void EquiposPage::eliminarEquipo(qint64 id)

@@ -1,8 +1,10 @@
 #include "modules/equipos/providers/equipo_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 
 #include <QFutureWatcher>
@@ -66,7 +68,7 @@ Result<void> EquipoProvider::cargarEquipos()
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al cargar equipos: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al cargar equipos: ") + userErrorText(e);
         Log::line(texto);
         m_isLoading = false;
         Q_EMIT changed();
@@ -76,7 +78,7 @@ Result<void> EquipoProvider::cargarEquipos()
 
 QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nombreCliente)
 {
-    // Built in one buffer and lowered in place: one allocation per device on a full load.
+    // Built in one buffer, then folded (case and accents aside) like every search.
     const std::optional<QString> *campos[] = {&equipo.marca, &equipo.modelo, &equipo.numeroSerie};
     qsizetype largo = equipo.tipo.size() + nombreCliente.size() + 4;
     for (const std::optional<QString> *campo : campos)
@@ -94,7 +96,7 @@ QString EquipoProvider::_textoBusqueda(const Equipo &equipo, const QString &nomb
         texto += kSeparador;
         texto += nombreCliente;
     }
-    return std::move(texto).toLower();
+    return TextFold::fold(texto);
 }
 
 QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
@@ -108,7 +110,7 @@ QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
     }
     if (texto.contains(kSeparador))
         return indices;
-    const QString aguja = texto.toLower();
+    const QString aguja = TextFold::fold(texto);
     if (!m_textosListos) {
         m_textosBusqueda.clear();
         m_textosBusqueda.reserve(m_equipos.size());
@@ -176,7 +178,7 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         Q_EMIT changed();
         return Result<Equipo>::success(guardado);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al crear equipo: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al crear equipo: ") + userErrorText(e);
         Log::line(texto);
         Q_EMIT changed();
         return Result<Equipo>::error(texto);
@@ -210,7 +212,7 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al actualizar equipo: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al actualizar equipo: ") + userErrorText(e);
         Log::line(texto);
         Q_EMIT changed();
         return Result<void>::error(texto);
@@ -228,7 +230,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
 
     // A device whose orders cannot be counted may well have some: refuse rather than guess.
@@ -238,7 +240,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error al verificar órdenes: ") + errorText(e));
         Q_EMIT changed();
-        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
     if (ordenes > 0) {
         Q_EMIT changed();
@@ -249,7 +251,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         rutas = SQLiteService::deleteEquipo(id);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + errorText(e));
+        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
     }
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
@@ -301,7 +303,7 @@ Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64
         exigirEquipo(equipoId);
         ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<FotoEquipo>::error(texto);
     }
@@ -320,7 +322,7 @@ Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString
         return Result<FotoEquipo>::success(foto);
     } catch (const std::exception &e) {
         FotoEquipoHelper::eliminarFoto(rutaGuardada);
-        const QString texto = QStringLiteral("Error al agregar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<FotoEquipo>::error(texto);
     }
@@ -384,7 +386,7 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
             exigirPermisoFotos(permitido);
             exigirEquipo(id);
         } catch (const std::exception &e) {
-            rechazo = errorText(e);
+            rechazo = userErrorText(e);
         }
         vigilante->setFuture(QtConcurrent::run([origen, id, rechazo] {
             FotoGuardada guardada;
@@ -422,7 +424,7 @@ Result<void> EquipoProvider::eliminarFoto(qint64 fotoId)
         Q_EMIT changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al eliminar foto: ") + errorText(e);
+        const QString texto = QStringLiteral("Error al eliminar foto: ") + userErrorText(e);
         Log::line(texto);
         return Result<void>::error(texto);
     }
@@ -436,7 +438,7 @@ QStringList EquipoProvider::obtenerMarcasUsadas()
         return m_marcasCache;
     try {
         const RowList filas = SQLiteService::database().rawQuery(
-            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca ASC"));
+            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
         QStringList marcas;
         for (const QVariantMap &f : filas) {
             const QString marca = f.value(QStringLiteral("marca")).toString();

@@ -41,7 +41,8 @@ public:
     // Reads every device (with its customer's name); a failure keeps the previous list.
     Result<void> cargarEquipos();
     // The devices of equipos() whose type, brand, model, serial number or customer name contains
-    // the text, ignoring letter case (the text is not trimmed). Empty text answers equipos().
+    // the text, case and accents aside for every letter (the text is not trimmed). Empty text
+    // answers equipos().
     QList<Equipo> buscarEquipos(const QString &texto) const;
     // Positions in equipos() of what buscarEquipos answers, in the same order.
     QList<qsizetype> indicesBusqueda(const QString &texto) const;

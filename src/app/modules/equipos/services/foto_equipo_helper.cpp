@@ -1,6 +1,7 @@
 #include "modules/equipos/services/foto_equipo_helper.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 #include "core/utils/square_image.h"
 
@@ -162,7 +163,7 @@ QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
     QSaveFile archivo(ruta);
     const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
     if (!escrito) {
-        const QString motivo = archivo.errorString();
+        const QString motivo = FileWriteError::motivo(archivo, jpeg.size());
         archivo.cancelWriting();
         QFile::remove(ruta);
         throw AppError(QStringLiteral("No se pudo guardar la foto: ") + motivo);

@@ -16,7 +16,8 @@ QString productos(int n)
 Contador contador(int total, int cargados, bool filtrando)
 {
     if (filtrando)
-        return {productos(total) + QStringLiteral(" encontrados"), QString()};
+        return {productos(total) + (total == 1 ? QStringLiteral(" encontrado") : QStringLiteral(" encontrados")),
+                QString()};
     return {productos(total), cargados < total
                                   ? QStringLiteral("(mostrando ") + QString::number(cargados) + QLatin1Char(')')
                                   : QString()};
@@ -39,7 +40,8 @@ QStringList lineasDetalle(const Producto &p)
     QStringList out;
     if (p.codigoInterno && !p.codigoInterno->isEmpty())
         out << QStringLiteral("Código: ") + *p.codigoInterno;
-    out << QStringLiteral("Stock: ") + QString::number(p.stockActual) + QStringLiteral(" unidades");
+    out << QStringLiteral("Stock: ") + QString::number(p.stockActual) +
+               (p.stockActual == 1 ? QStringLiteral(" unidad") : QStringLiteral(" unidades"));
     out << QStringLiteral("Precio: ") + ProductosListModel::textoPrecio(p.precioVenta);
     if (p.ubicacion && !p.ubicacion->isEmpty())
         out << QStringLiteral("Ubicación: ") + *p.ubicacion;

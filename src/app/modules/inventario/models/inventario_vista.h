@@ -9,8 +9,8 @@
 namespace InventarioVista {
 
 // The counter under the filters. Without a search or filter: "120 productos" and, while fewer are
-// loaded, the lighter "(mostrando 50)"; with one: "3 productos encontrados" (every match in the
-// database).
+// loaded, the lighter "(mostrando 50)"; with one: "3 productos encontrados", "1 producto
+// encontrado" (every match in the database).
 struct Contador {
     QString principal;
     QString mostrando; // empty when nothing is left to say

@@ -148,4 +148,26 @@ Producto construir(const Textos &t, const std::optional<Producto> &original, con
     return p;
 }
 
+QVariantMap camposCambiados(const Textos &iniciales, const Textos &actuales, const Producto &producto,
+                            bool fotoCambiada)
+{
+    const QVariantMap fila = producto.toMap();
+    QVariantMap campos;
+    const auto siCambio = [&](const QString &inicial, const QString &actual, const char *columna) {
+        if (inicial != actual)
+            campos.insert(QLatin1String(columna), fila.value(QLatin1String(columna)));
+    };
+    siCambio(iniciales.nombre, actuales.nombre, "nombre");
+    siCambio(iniciales.codigo, actuales.codigo, "codigo_interno");
+    siCambio(iniciales.descripcion, actuales.descripcion, "descripcion");
+    siCambio(iniciales.stock, actuales.stock, "stock_actual");
+    siCambio(iniciales.stockMinimo, actuales.stockMinimo, "stock_minimo");
+    siCambio(iniciales.precioCompra, actuales.precioCompra, "precio_compra");
+    siCambio(iniciales.precioVenta, actuales.precioVenta, "precio_venta");
+    siCambio(iniciales.ubicacion, actuales.ubicacion, "ubicacion");
+    if (fotoCambiada)
+        campos.insert(QStringLiteral("foto_path"), fila.value(QStringLiteral("foto_path")));
+    return campos;
+}
+
 } // namespace ProductoFormulario

@@ -3,6 +3,7 @@
 #include "features/inventario/models/producto.h"
 
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 // The product editor's rules, apart from its widgets: what the fields accept, their messages,
@@ -51,5 +52,12 @@ Textos textosIniciales(const std::optional<Producto> &producto);
 // updatedAt = `ahora`.
 Producto construir(const Textos &t, const std::optional<Producto> &original, const std::optional<QString> &fotoPath,
                    const QString &ahora);
+
+// The columns of the edited product's row that a save writes: those whose text differs from the
+// text the form opened with (`iniciales`), with the value `producto` (construir of `actuales`)
+// gives them, and foto_path when `fotoCambiada`. Nothing the user left alone is written back, so
+// a stock figure changed meanwhile by an order is kept.
+QVariantMap camposCambiados(const Textos &iniciales, const Textos &actuales, const Producto &producto,
+                            bool fotoCambiada);
 
 } // namespace ProductoFormulario

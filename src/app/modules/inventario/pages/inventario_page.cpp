@@ -649,18 +649,22 @@ void InventarioPage::exportar()
 void InventarioPage::_exportarEn(bool excel)
 {
     using Svc = ImportExportProductosService;
-    QFuture<std::optional<QString>> futuro =
+    QFuture<ExportacionProductos> futuro =
         excel ? Svc::exportarProductosXLSX(m_carpetaExportacion) : Svc::exportarProductosCSV(m_carpetaExportacion);
-    auto *vigia = new QFutureWatcher<std::optional<QString>>(this);
-    connect(vigia, &QFutureWatcher<std::optional<QString>>::finished, this, [this, vigia] {
-        const std::optional<QString> ruta = vigia->result();
+    auto *vigia = new QFutureWatcher<ExportacionProductos>(this);
+    connect(vigia, &QFutureWatcher<ExportacionProductos>::finished, this, [this, vigia] {
+        const ExportacionProductos r = vigia->result();
         vigia->deleteLater();
-        if (!ruta) {
+        if (r.error) {
+            MessageBar::show(this, *r.error, {.kind = MessageBar::Kind::Error, .durationMs = 6000});
+            return;
+        }
+        if (!r.ruta) {
             MessageBar::warning(this, QStringLiteral("No hay productos para exportar"));
             return;
         }
         MessageBar::show(
-            this, QStringLiteral("✓ Exportado en: ") + *ruta,
+            this, QStringLiteral("✓ Exportado en: ") + *r.ruta,
             {.kind = MessageBar::Kind::Success, .durationMs = 5000, .actionLabel = QStringLiteral("OK"), .action = [] {
              }});
     });

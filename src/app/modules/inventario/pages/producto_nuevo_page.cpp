@@ -111,10 +111,24 @@ ProductoNuevoPage::ProductoNuevoPage(const std::optional<Producto> &producto, QW
     m_compra->setText(t.precioCompra);
     m_venta->setText(t.precioVenta);
     m_ubicacion->setText(t.ubicacion);
+    m_textosIniciales = _textos();
     _actualizarMargen();
     _actualizarFoto();
     _setGuardando(false);
     setDefaultFocusWidget(m_nombre->lineEdit());
+    m_inicial.capture(this);
+}
+
+ProductoFormulario::Textos ProductoNuevoPage::_textos() const
+{
+    return {.nombre = m_nombre->text(),
+            .codigo = m_codigo->text(),
+            .descripcion = m_descripcion->text(),
+            .stock = m_stock->text(),
+            .stockMinimo = m_minimo->text(),
+            .precioCompra = m_compra->text(),
+            .precioVenta = m_venta->text(),
+            .ubicacion = m_ubicacion->text()};
 }
 
 ProductoNuevoPage::~ProductoNuevoPage() = default;
@@ -428,17 +442,15 @@ void ProductoNuevoPage::guardarProducto()
         foto = copia;
     }
 
-    const ProductoFormulario::Textos textos{.nombre = m_nombre->text(),
-                                            .codigo = m_codigo->text(),
-                                            .descripcion = m_descripcion->text(),
-                                            .stock = m_stock->text(),
-                                            .stockMinimo = m_minimo->text(),
-                                            .precioCompra = m_compra->text(),
-                                            .precioVenta = m_venta->text(),
-                                            .ubicacion = m_ubicacion->text()};
+    const ProductoFormulario::Textos textos = _textos();
     const Producto producto = ProductoFormulario::construir(textos, m_producto, foto, IsoDate::now());
     InventarioProvider &p = _provider();
-    const bool ok = esEdicion() ? p.actualizarProducto(producto) : p.crearProducto(producto);
+    // An edit writes only what the user changed here: the stock an order took meanwhile, or a
+    // price changed on another page, stays as stored.
+    const bool ok = esEdicion() ? p.actualizarCamposProducto(
+                                      *m_producto->id, ProductoFormulario::camposCambiados(
+                                                           m_textosIniciales, textos, producto, foto != m_producto->fotoPath))
+                                : p.crearProducto(producto);
     if (!ok) {
         // Nothing names the copy made for this attempt: it goes again.
         if (copia)
@@ -497,6 +509,9 @@ void ProductoNuevoPage::confirmarEliminacion()
 void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
+        return;
+    const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
+    if (cambios && !ConfirmDialog::askDiscardChanges(this))
         return;
     closePage();
 }

@@ -2,6 +2,8 @@
 
 #include "core/navigation/module_page.h"
 #include "features/inventario/models/producto.h"
+#include "modules/inventario/models/producto_formulario.h"
+#include "shared/widgets/form_snapshot.h"
 
 #include <functional>
 #include <optional>
@@ -53,6 +55,8 @@ public:
     void quitarFoto();
     void guardarProducto();
     void confirmarEliminacion();
+    // "Cancelar" and the close arrow: with typed input or a changed photo it asks the discard
+    // question first.
     void cancelar();
     // Runs every field rule; true when all pass (messages show under the fields).
     bool validar();
@@ -86,13 +90,18 @@ private:
     void _setGuardando(bool guardando);
     void _actualizarMargen();
     void _actualizarFoto();
+    // The form's texts as they stand.
+    ProductoFormulario::Textos _textos() const;
     void _onCodigoEscaneado(const QString &codigo);
     // The product that holds `codigo`, other than this one.
     std::optional<Producto> _otroConCodigo(const QString &codigo);
 
     std::optional<Producto> m_producto;
+    // The texts the form opened with: an edit writes the fields whose text differs from them.
+    ProductoFormulario::Textos m_textosIniciales;
     std::optional<QString> m_fotoSeleccionada;
     bool m_fotoEliminada = false;
+    FormSnapshot m_inicial;
     bool m_guardando = false;
 
     DetailTopBar *m_barra = nullptr;

@@ -1,5 +1,6 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/inventario/services/foto_producto_helper.h"
@@ -27,7 +28,7 @@ void InventarioProvider::cargarProductos()
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar productos: ") + errorText(e);
+        m_error = QStringLiteral("Error al cargar productos: ") + userErrorText(e);
         m_productos = {};
     }
 
@@ -48,7 +49,7 @@ void InventarioProvider::cargarMas()
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar más productos: ") + errorText(e);
+        m_error = QStringLiteral("Error al cargar más productos: ") + userErrorText(e);
     }
 
     m_isLoadingMore = false;
@@ -77,7 +78,7 @@ std::optional<int> InventarioProvider::ordenesConProducto(qint64 id)
     try {
         return SQLiteService::contarOrdenesConProducto(id);
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
+        m_error = QStringLiteral("Error al eliminar producto: ") + userErrorText(e);
         Q_EMIT changed();
         return std::nullopt;
     }
@@ -103,7 +104,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
             return std::nullopt;
         return Producto::fromMap(rows.first());
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al buscar producto: ") + errorText(e);
+        m_error = QStringLiteral("Error al buscar producto: ") + userErrorText(e);
         Q_EMIT changed();
         return std::nullopt;
     }
@@ -115,7 +116,7 @@ bool InventarioProvider::crearProducto(const Producto &producto)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         SQLiteService::insertProducto(producto.toMap());
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al crear producto: ") + errorText(e);
+        m_error = QStringLiteral("Error al crear producto: ") + userErrorText(e);
         Q_EMIT changed();
         return false;
     }
@@ -131,7 +132,31 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         SQLiteService::updateProducto(*producto.id, producto.toMap());
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al actualizar producto: ") + errorText(e);
+        m_error = QStringLiteral("Error al actualizar producto: ") + userErrorText(e);
+        Q_EMIT changed();
+        return false;
+    }
+    cargarProductos();
+    return true;
+}
+
+bool InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columnas)
+{
+    try {
+        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+        columnas.remove(QStringLiteral("id"));
+        if (columnas.isEmpty()) {
+            // Nothing changed: only make sure the product is still there.
+            if (SQLiteService::database()
+                    .query(QStringLiteral("inventario"),
+                           {.columns = {QStringLiteral("id")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}})
+                    .isEmpty())
+                throw AppError(QStringLiteral("El producto ya no existe"));
+        } else if (SQLiteService::updateProducto(id, columnas) == 0) {
+            throw AppError(QStringLiteral("El producto ya no existe"));
+        }
+    } catch (const std::exception &e) {
+        m_error = QStringLiteral("Error al actualizar producto: ") + userErrorText(e);
         Q_EMIT changed();
         return false;
     }
@@ -171,7 +196,7 @@ bool InventarioProvider::eliminarProducto(qint64 id)
             return false;
         }
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al eliminar producto: ") + errorText(e);
+        m_error = QStringLiteral("Error al eliminar producto: ") + userErrorText(e);
         Q_EMIT changed();
         return false;
     }

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <optional>
 
 // The inventory's state holder: the products loaded so far, page after page (50 each, by name),
@@ -65,6 +66,10 @@ public:
     // False, writing nothing and notifying nobody, when the product has no id; otherwise true
     // when the row was updated.
     bool actualizarProducto(const Producto &producto);
+    // Writes only `columnas` of the product's row (and stamps updated_at), leaving every other
+    // column as stored: the editor's save, so a stock figure an order changed meanwhile is kept.
+    // True when the row exists; also when there is nothing to write.
+    bool actualizarCamposProducto(qint64 id, QVariantMap columnas);
     // True when the delete ran, also when no row had that id. Refused (false, error() set to
     // textoProductoEnUso) while order part lines use the product: their history needs it. After
     // the delete the product's photo file is removed, when no other product names it.

@@ -1,6 +1,7 @@
 #include "modules/inventario/services/foto_producto_helper.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 #include "modules/equipos/services/foto_equipo_helper.h"
 
@@ -80,14 +81,14 @@ QString FotoProductoHelper::copiarFoto(const QString &origen)
                 break;
             }
             if (copia.write(bloque, leidos) != leidos) {
-                motivo = copia.errorString();
+                motivo = FileWriteError::motivo(copia, info.size());
                 break;
             }
         }
         if (motivo.isEmpty() && !copia.commit())
-            motivo = copia.errorString();
+            motivo = FileWriteError::motivo(copia, info.size());
     } else {
-        motivo = copia.errorString();
+        motivo = FileWriteError::motivo(copia, info.size());
     }
     if (!motivo.isEmpty()) {
         copia.cancelWriting();

@@ -1,11 +1,14 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
+#include "core/utils/file_saver.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_service_v2.h"
 
@@ -17,7 +20,6 @@
 #include <QPointer>
 #include <QPromise>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QtConcurrent>
 #include <algorithm>
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
+#include <variant>
 #include <xlsxwriter.h>
 
 namespace {
@@ -66,21 +69,38 @@ struct Sinonimos {
     QStringList sinonimos;
 };
 
+// Compared folded (case and accents aside). Each field's own key and the headers our exports,
+// the template and the wizard write come first, so a file of ours maps itself.
 const QList<Sinonimos> &tablaSinonimos()
 {
-    static const QList<Sinonimos> tabla{
-        {kNombre, {"articulo", "artículo", "nombre", "name", "producto", "item", "descripcion corta"}},
-        {kDescripcion, {"desc. tipinv", "descripcion larga", "description", "detalle", "observaciones", "obs"}},
-        {kCodigo,
-         {"codart", "codigo", "código", "sku", "cod", "codigo interno", "codigo_interno", "barcode", "codigo barra",
-          "referencia", "ref", "nro. parte", "nro parte", "part number"}},
-        {kStock, {"stock", "stock actual", "cantidad", "qty", "existencia", "existencias", "inventario", "unidades"}},
-        {kStockMinimo, {"stock minimo", "stock_minimo", "minimo", "mínimo", "stock min", "min stock"}},
-        {kPrecioCompra, {"precio compra", "precio_compra", "costo", "cost", "compra", "precio costo"}},
-        {kPrecioVenta, {"precio venta", "precio_venta", "precio", "price", "venta", "pvp", "valor"}},
-        {kUbicacion,
-         {"ubicacion", "ubicación", "location", "deposito", "depósito", "estante", "pasillo", "sector", "almacen"}},
-    };
+    static const QList<Sinonimos> tabla = [] {
+        QList<Sinonimos> t{
+            {kNombre, {"nombre", "articulo", "artículo", "name", "producto", "item", "descripcion corta"}},
+            {kDescripcion,
+             {"descripcion", "descripción", "desc. tipinv", "descripcion larga", "description", "detalle",
+              "observaciones", "obs"}},
+            {kCodigo,
+             {"codigo_interno", "código / sku", "codart", "codigo", "código", "sku", "cod", "codigo interno",
+              "barcode", "codigo barra", "referencia", "ref", "nro. parte", "nro parte", "part number"}},
+            {kStock,
+             {"stock_actual", "stock actual", "stock", "cantidad", "qty", "existencia", "existencias", "inventario",
+              "unidades"}},
+            {kStockMinimo, {"stock_minimo", "stock mínimo", "stock minimo", "minimo", "mínimo", "stock min", "min stock"}},
+            {kPrecioCompra,
+             {"precio_compra", "precio compra", "precio de compra", "costo", "cost", "compra", "precio costo"}},
+            {kPrecioVenta,
+             {"precio_venta", "precio venta", "precio de venta", "precio", "price", "venta", "pvp", "valor"}},
+            {kUbicacion,
+             {"ubicacion", "ubicación", "location", "deposito", "depósito", "estante", "pasillo", "sector",
+              "almacen"}},
+        };
+        for (Sinonimos &s : t) {
+            for (QString &x : s.sinonimos)
+                x = TextFold::fold(x);
+            s.sinonimos.removeDuplicates();
+        }
+        return t;
+    }();
     return tabla;
 }
 
@@ -140,19 +160,11 @@ QString rutaEn(const QString &carpeta, const QString &nombre)
     return dir + QLatin1Char('/') + nombre;
 }
 
-void asegurarCarpeta(const QString &ruta)
-{
-    const QString dir = QFileInfo(ruta).absolutePath();
-    if (!QDir().mkpath(dir))
-        throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(dir)));
-}
-
 // Writes one sheet "Productos": QString cells as text (an empty text leaves the cell empty),
 // integers and reals as numbers, null cells empty. The workbook is built in a temporary folder
-// and then written through QSaveFile, so a failure never leaves half a file at `ruta`.
+// and then written through FileSaver, so a failure never leaves half a file at `ruta`.
 void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
 {
-    asegurarCarpeta(ruta);
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
@@ -187,11 +199,7 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
     QFile hecho(tmpPath);
     if (!hecho.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("No se pudo leer el libro temporal: %1").arg(hecho.errorString()));
-    const QByteArray bytes = hecho.readAll();
-    QSaveFile out(ruta);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppError(QStringLiteral("No se pudo escribir el archivo %1: %2")
-                           .arg(TabularData::quotedName(ruta), out.errorString()));
+    FileSaver::save(ruta, hecho.readAll());
 }
 
 // The stored values of the exported columns of one product, in the files' order: nombre,
@@ -259,45 +267,60 @@ QString nombreExport(const QString &extension)
 
 // Writes an export off the UI thread; the console line of a failure is written back on the UI
 // thread.
-QFuture<std::optional<QString>> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
-                                                       std::function<void()> escribir)
+QFuture<ExportacionProductos> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
+                                                     std::function<void()> escribir)
 {
-    return QtConcurrent::run([escribir = std::move(escribir)]() -> QString {
+    struct Fallo {
+        QString log;
+        QString mensaje;
+    };
+    return QtConcurrent::run([escribir = std::move(escribir)]() -> std::optional<Fallo> {
                try {
                    escribir();
-                   return QString();
+                   return std::nullopt;
                } catch (const std::exception &e) {
-                   const QString t = errorText(e);
-                   return t.isEmpty() ? QStringLiteral("error") : t;
+                   return Fallo{errorText(e), mensaje(e)};
                }
            })
-        .then(QCoreApplication::instance(), [ruta, prefijoLog](const QString &error) -> std::optional<QString> {
-            if (!error.isEmpty()) {
-                Log::line(prefijoLog + error);
-                return std::nullopt;
+        .then(QCoreApplication::instance(), [ruta, prefijoLog](const std::optional<Fallo> &fallo) {
+            ExportacionProductos r;
+            if (fallo) {
+                Log::line(prefijoLog + fallo->log);
+                r.error = fallo->mensaje;
+            } else {
+                r.ruta = ruta;
             }
-            return ruta;
+            return r;
         });
 }
 
-// Reads the products for an export on the calling (UI) thread, by name; none (logged) on failure.
-std::optional<QList<ValoresProducto>> productosParaExportar(const QString &prefijoLog)
+// Reads the products for an export on the calling (UI) thread, in the lists' order of names;
+// throws when the database cannot be read.
+QList<ValoresProducto> productosParaExportar()
+{
+    static const QString columnas[] = {kNombre,      kDescripcion,  kCodigo,      kStock,
+                                       kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+    QList<ValoresProducto> productos;
+    SQLiteService::database().forEachRow(QStringLiteral("SELECT * FROM inventario ORDER BY nombre COLLATE FOLDED"), {},
+                                         [&](const ResultRow &row) {
+                                             ValoresProducto valores;
+                                             for (size_t i = 0; i < valores.size(); ++i)
+                                                 valores[i] = row.value(row.indexOf(columnas[i]));
+                                             productos.append(std::move(valores));
+                                         });
+    return productos;
+}
+
+// The products to export, or the failed answer (logged) when they cannot be read.
+std::variant<QList<ValoresProducto>, ExportacionProductos> leerParaExportar(const QString &prefijoLog)
 {
     try {
-        static const QString columnas[] = {kNombre,      kDescripcion,  kCodigo,      kStock,
-                                           kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
-        QList<ValoresProducto> productos;
-        SQLiteService::database().forEachRow(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"), {},
-                                             [&](const ResultRow &row) {
-                                                 ValoresProducto valores;
-                                                 for (size_t i = 0; i < valores.size(); ++i)
-                                                     valores[i] = row.value(row.indexOf(columnas[i]));
-                                                 productos.append(std::move(valores));
-                                             });
-        return productos;
+        return productosParaExportar();
     } catch (const std::exception &e) {
         Log::line(prefijoLog + errorText(e));
-        return std::nullopt;
+        ExportacionProductos r;
+        r.error = QStringLiteral("No se pudieron leer los productos: ") + mensaje(e);
+        return r;
     }
 }
 
@@ -411,7 +434,7 @@ MapeoProductos ImportExportProductosService::_sugerirMapeo(const QStringList &he
     QStringList h;
     h.reserve(headers.size());
     for (const QString &t : headers)
-        h << t.trimmed().toLower();
+        h << TextFold::fold(t.trimmed());
     QList<bool> usado(headers.size(), false);
 
     // An exact match first, so that "Precio venta" goes to the sale price although an earlier
@@ -618,8 +641,10 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
     QHash<QString, int> codigos; // code → the row that carries it
     for (int i = 1; i <= datos; ++i) {
         const TabularRow &row = std::as_const(rows)[h + i];
+        // The row's number as the spreadsheet shows it (rows are read from its first row on).
+        const int numero = h + i + 1;
         try {
-            FilaProductoImportada fila{.fila = i};
+            FilaProductoImportada fila{.fila = numero};
             const std::optional<QString> nombre = ImportExportServiceV2::_getValueAtIndex(row, columna(kNombre));
             if (!nombre)
                 throw AppError(QStringLiteral("El nombre está vacío"));
@@ -636,12 +661,20 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
                                        .arg(largoMaximo(it.key())));
             }
             for (const QString &c : {kStock, kStockMinimo}) {
+                std::optional<qint64> v;
                 try {
-                    if (const auto v = _getIntValue(row, columna(c)))
-                        fila.valores.insert(c, *v);
+                    v = _getIntValue(row, columna(c));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
+                // A stock counts units on the shelf: a negative one would fall out of every
+                // stock filter.
+                if (v && *v < 0)
+                    throw AppError(etiquetaCampo(c) +
+                                   QStringLiteral(": «%1» es negativo; el stock es un número entero mayor o igual a 0")
+                                       .arg(*v));
+                if (v)
+                    fila.valores.insert(c, *v);
             }
             for (const QString &c : {kPrecioCompra, kPrecioVenta}) {
                 try {
@@ -657,11 +690,11 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
                 const QString codigo = fila.valores.value(kCodigo).toString();
                 if (const auto it = codigos.constFind(codigo); it != codigos.cend())
                     throw AppError(QStringLiteral("El código «%1» ya aparece en la fila %2").arg(codigo).arg(*it));
-                codigos.insert(codigo, i);
+                codigos.insert(codigo, numero);
             }
             plan.filas.append(std::move(fila));
         } catch (const std::exception &e) {
-            plan.erroresFilas.append({.fila = i, .mensaje = mensaje(e), .texto = errorText(e)});
+            plan.erroresFilas.append({.fila = numero, .mensaje = mensaje(e), .texto = errorText(e)});
         }
         rows[h + i] = TabularRow(); // planned: its cells go back before the next rows are
         if (progreso && (i % kPasoProgreso == 0 || i == datos))
@@ -783,7 +816,7 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
         ResultadoImportacionProductos fallo;
-        fallo.message = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        fallo.message = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
         return fallo;
     }
 }
@@ -837,60 +870,73 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
 
 // --- Exports and template ---
 
-std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
+ExportacionProductos ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
-    if (!rows || rows->isEmpty())
-        return std::nullopt;
+    auto leidos = leerParaExportar(prefijo);
+    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
+        return *fallo;
+    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
+    ExportacionProductos r;
+    if (rows.isEmpty())
+        return r;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
     try {
-        asegurarCarpeta(ruta);
-        CsvWriter::writeFile(ruta, registrosCsv(*rows));
-        return ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        return std::nullopt;
-    }
-}
-
-std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
-{
-    const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
-    if (!rows || rows->isEmpty())
-        return std::nullopt;
-    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
-    try {
-        escribirLibro(ruta, filasXlsx(*rows));
-        return ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        return std::nullopt;
-    }
-}
-
-QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
-{
-    const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
-    if (!rows || rows->isEmpty())
-        return QtFuture::makeReadyFuture(std::optional<QString>());
-    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
-    return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = *rows] {
-        asegurarCarpeta(ruta);
         CsvWriter::writeFile(ruta, registrosCsv(rows));
-    });
+        r.ruta = ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijo + errorText(e));
+        r.error = mensaje(e);
+    }
+    return r;
 }
 
-QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
+ExportacionProductos ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    const std::optional<QList<ValoresProducto>> rows = productosParaExportar(prefijo);
-    if (!rows || rows->isEmpty())
-        return QtFuture::makeReadyFuture(std::optional<QString>());
+    auto leidos = leerParaExportar(prefijo);
+    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
+        return *fallo;
+    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
+    ExportacionProductos r;
+    if (rows.isEmpty())
+        return r;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
-    return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = *rows] { escribirLibro(ruta, filasXlsx(rows)); });
+    try {
+        escribirLibro(ruta, filasXlsx(rows));
+        r.ruta = ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijo + errorText(e));
+        r.error = mensaje(e);
+    }
+    return r;
+}
+
+QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar: ");
+    auto leidos = leerParaExportar(prefijo);
+    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
+        return QtFuture::makeReadyFuture(*fallo);
+    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    if (rows.isEmpty())
+        return QtFuture::makeReadyFuture(ExportacionProductos{});
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
+    return exportarEnSegundoPlano(ruta, prefijo,
+                                  [ruta, rows = std::move(rows)] { CsvWriter::writeFile(ruta, registrosCsv(rows)); });
+}
+
+QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
+{
+    const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
+    auto leidos = leerParaExportar(prefijo);
+    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
+        return QtFuture::makeReadyFuture(*fallo);
+    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    if (rows.isEmpty())
+        return QtFuture::makeReadyFuture(ExportacionProductos{});
+    const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
+    return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = std::move(rows)] { escribirLibro(ruta, filasXlsx(rows)); });
 }
 
 std::optional<QString> ImportExportProductosService::crearTemplateExcel(const QString &carpeta)

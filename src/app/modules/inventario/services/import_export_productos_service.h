@@ -36,13 +36,15 @@ struct ResultadoImportacionProductos {
     int total = 0;
     // Why nothing was imported (success false).
     QString message;
-    // One line per row not imported, in file order: "Fila 3: Stock actual: «12,5» no es un número entero".
+    // One line per row not imported, in file order, by the spreadsheet's row number: "Fila 3:
+    // Stock actual: «12,5» no es un número entero".
     QStringList detalleErrores;
 };
 
 // One valid data row of an import file: the values its mapped, non-empty cells give.
 struct FilaProductoImportada {
-    // Row number counted from the header row (0), as in the messages.
+    // The row's number as the spreadsheet (or the CSV file's records) shows it, 1 for the first;
+    // the messages name it.
     int fila = 0;
     QVariantMap valores;
 };
@@ -68,6 +70,17 @@ struct PlanImportacionProductos {
     QList<ErrorFilaProducto> erroresFilas;
     // Console lines to write on the UI thread, in order, before those of the refused rows.
     QStringList logLines;
+};
+
+// The answer of a product export.
+struct ExportacionProductos {
+    // The file written.
+    std::optional<QString> ruta;
+    // Why nothing was written ("No se pudo guardar el archivo: …"); none on success and when
+    // there was no product to export.
+    std::optional<QString> error;
+
+    bool sinProductos() const { return !ruta && !error; }
 };
 
 // Exchanges products with spreadsheet files: analysis of a picked CSV, XLSX or XLS file (header
@@ -117,10 +130,10 @@ public:
                                                                    const QString &filePath, QObject *context = nullptr);
 
     // Read the products now and write the file off the UI thread into `carpeta` (the output
-    // folder when empty). Answer the file's path, or none when there is no product or the
-    // export failed (logged).
-    static QFuture<std::optional<QString>> exportarProductosCSV(const QString &carpeta = {});
-    static QFuture<std::optional<QString>> exportarProductosXLSX(const QString &carpeta = {});
+    // folder when empty). Answer the file's path, nothing when there is no product, or the
+    // failure (logged); a failed export leaves no file behind.
+    static QFuture<ExportacionProductos> exportarProductosCSV(const QString &carpeta = {});
+    static QFuture<ExportacionProductos> exportarProductosXLSX(const QString &carpeta = {});
 
     // Writes "template_productos_quorvex.xlsx" into `carpeta` (the output folder when empty),
     // replacing an earlier one. Small: runs at once. None on failure (logged).
@@ -153,16 +166,18 @@ public:
     static ResultadoImportacionProductos importarConMapeoSync(const MapeoProductos &mapping, const QString &filePath);
 
     // The CSV and XLSX exports wholly on the calling thread.
-    static std::optional<QString> exportarProductosCSVSync(const QString &carpeta = {});
-    static std::optional<QString> exportarProductosXLSXSync(const QString &carpeta = {});
+    static ExportacionProductos exportarProductosCSVSync(const QString &carpeta = {});
+    static ExportacionProductos exportarProductosXLSXSync(const QString &carpeta = {});
 
     // --- Rules ---
 
     // Index of the header row among the first 20 rows (0 when none qualifies); adds the line
     // "📋 Header row detectada en fila …" to `logLines`.
     static int _detectarFilaHeaders(const TabularRows &rows, QStringList *logLines = nullptr);
-    // Suggested field for each header: exact synonym matches first, then headers that contain a
-    // synonym; a header is suggested for one field at most, the leftmost header wins a field.
+    // Suggested field for each header, case and accents aside: exact matches first (a field's
+    // own key and the headers of our exports and template are among them, so our own files map
+    // every column), then headers that contain a synonym; a header is suggested for one field at
+    // most, the leftmost header wins a field.
     static MapeoProductos _sugerirMapeo(const QStringList &headers);
     // A whole number: an integer cell, a real without fraction, or text of digits with an
     // optional sign. None for no column or an empty cell; throws AppError for anything else.

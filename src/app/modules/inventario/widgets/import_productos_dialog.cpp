@@ -528,7 +528,8 @@ void ImportProductosDialog::_rellenarVistaPrevia()
     for (int f = 0; f < filas; ++f)
         for (int c = 0; c < columnas.size(); ++c)
             m_tabla->setItem(f, c, new QTableWidgetItem(m_estado.celdaVistaPrevia(f, columnas[c].clave)));
-    m_pieVista->setText(QString::number(filas) + QStringLiteral(" filas de vista previa mostradas"));
+    m_pieVista->setText(QString::number(filas) + (filas == 1 ? QStringLiteral(" fila de vista previa mostrada")
+                                                             : QStringLiteral(" filas de vista previa mostradas")));
     m_pieVista->setAccessibleName(m_pieVista->text());
 }
 

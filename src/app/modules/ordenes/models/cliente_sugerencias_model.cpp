@@ -1,5 +1,6 @@
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 
+#include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"
 
 ClienteSugerenciasModel::ClienteSugerenciasModel(QObject *parent) : QAbstractListModel(parent) {}
@@ -49,7 +50,7 @@ void ClienteSugerenciasModel::setClientes(QList<Cliente> clientes)
     m_nombres.clear();
     m_nombres.reserve(m_clientes.size());
     for (const Cliente &c : std::as_const(m_clientes))
-        m_nombres.append(c.nombre.toLower());
+        m_nombres.append(TextFold::fold(c.nombre));
     m_filas.clear();
     endResetModel();
 }
@@ -59,7 +60,7 @@ void ClienteSugerenciasModel::filtrar(const QString &texto)
     beginResetModel();
     m_filas.clear();
     if (!texto.isEmpty()) {
-        const QString q = texto.toLower();
+        const QString q = TextFold::fold(texto);
         for (int i = 0; i < m_nombres.size(); ++i) {
             if (m_nombres.at(i).contains(q))
                 m_filas.append(i);

@@ -6,7 +6,7 @@
 #include <QList>
 
 // The suggestions of the new-order form's customer lookup: every customer as loaded (by name) and
-// those whose lower-cased name contains the lower-cased text as typed (not trimmed; surname,
+// those whose folded name contains the folded text as typed (not trimmed; surname,
 // phone, e-mail and id are not searched), in loaded order and without a limit. Rows answer
 // "<name>\n<phone>" (the phone only when there is one) as Qt::DisplayRole.
 class ClienteSugerenciasModel : public QAbstractListModel {
@@ -33,6 +33,6 @@ public:
 
 private:
     QList<Cliente> m_clientes;
-    QList<QString> m_nombres; // lower-cased names
+    QList<QString> m_nombres; // folded names (case and accents aside)
     QList<int> m_filas;
 };

@@ -34,7 +34,7 @@ QVariant KanbanColumnModel::data(const QModelIndex &index, int role) const
     case AtrasadaRole:
         return o.estaAtrasada(ahora());
     case ChatRole:
-        return WhatsAppHelper::esNumeroValido(o.clienteTelefono);
+        return WhatsAppHelper::esNumeroValido(o.clienteTelefono, m_pais);
     case DiasRole:
         return textoDias(o.diasDesdeIngreso(ahora()));
     case MontoRole:
@@ -70,6 +70,15 @@ void KanbanColumnModel::setSimboloMoneda(const QString &simbolo)
     m_simbolo = s;
     if (rowCount() > 0)
         emit dataChanged(index(0), index(rowCount() - 1), {Qt::DisplayRole, MontoRole});
+}
+
+void KanbanColumnModel::setPais(const QString &pais)
+{
+    if (pais == m_pais)
+        return;
+    m_pais = pais;
+    if (rowCount() > 0)
+        emit dataChanged(index(0), index(rowCount() - 1), {ChatRole});
 }
 
 QString KanbanColumnModel::textoDias(qint64 dias)

@@ -44,6 +44,9 @@ public:
     QDateTime ahora() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
     // The workshop's currency symbol; "$" when empty.
     void setSimboloMoneda(const QString &simbolo);
+    // The workshop's country, which decides which phones the chat link can use (Peru when empty).
+    void setPais(const QString &pais);
+    QString pais() const { return m_pais; }
     QString simboloMoneda() const { return m_simbolo; }
 
     // The parts of a card, as it shows them.
@@ -56,4 +59,5 @@ private:
     int m_columna;
     Clock m_clock;
     QString m_simbolo = QStringLiteral("$");
+    QString m_pais;
 };

@@ -1,10 +1,12 @@
 #include "modules/ordenes/models/productos_busqueda_model.h"
 
+#include "core/utils/text_fold.h"
+
 ProductosBusquedaModel::ProductosBusquedaModel(QObject *parent) : QAbstractListModel(parent) {}
 
 ProductosBusquedaModel::EstadoStock ProductosBusquedaModel::estadoStock(qint64 stockActual, qint64 stockMinimo)
 {
-    if (stockActual == 0)
+    if (stockActual <= 0)
         return EstadoStock::Agotado;
     if (stockActual <= stockMinimo)
         return EstadoStock::Bajo;
@@ -81,9 +83,9 @@ void ProductosBusquedaModel::setProductos(QList<Producto> productos)
     m_filas.clear();
     for (int i = 0; i < m_productos.size(); ++i) {
         const Producto &p = m_productos.at(i);
-        const QString nombre = p.nombre.toLower();
+        const QString nombre = TextFold::fold(p.nombre);
         m_cortes.append(nombre.size());
-        m_textos.append(nombre + p.codigoInterno.value_or(QString()).toLower());
+        m_textos.append(nombre + TextFold::fold(p.codigoInterno.value_or(QString())));
         m_filas.append(i);
     }
     endResetModel();
@@ -91,7 +93,7 @@ void ProductosBusquedaModel::setProductos(QList<Producto> productos)
 
 void ProductosBusquedaModel::filtrar(const QString &texto)
 {
-    const QString q = texto.toLower();
+    const QString q = TextFold::fold(texto);
     beginResetModel();
     m_filas.clear();
     for (int i = 0; i < m_textos.size(); ++i) {

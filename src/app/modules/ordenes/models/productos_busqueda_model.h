@@ -6,7 +6,7 @@
 #include <QList>
 
 // The rows of the product search dialog: every product as loaded (by name) and those whose
-// lower-cased name or internal code contains the lower-cased search text as typed (blanks
+// folded name or internal code contains the folded search text as typed (blanks
 // included; a product without a code has the empty code), in loaded order. Rows answer the card's
 // text ("<name>\nSKU: <code>\nStock: <n>  $<price>") as Qt::DisplayRole.
 class ProductosBusquedaModel : public QAbstractListModel {
@@ -44,7 +44,7 @@ public:
 
 private:
     QList<Producto> m_productos;
-    QList<QString> m_textos;   // per product: lower-cased name and code
+    QList<QString> m_textos;   // per product: folded name and code (case and accents aside)
     QList<qsizetype> m_cortes; // where the code starts in m_textos
     QList<int> m_filas;
     std::optional<qint64> m_elegido;

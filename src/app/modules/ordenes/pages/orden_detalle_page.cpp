@@ -39,6 +39,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -345,7 +346,7 @@ void OrdenDetallePage::_construirContenido()
         m_solucion->setText(valor(o, "solucion"));
         for (TextField *f : {m_diagnostico, m_solucion}) {
             connect(f->plainTextEdit(), &QPlainTextEdit::textChanged, this, [this] {
-                m_hayCambios = true;
+                m_hayCambios = _difiereDeLoGuardado();
                 _actualizarBarra();
             });
             c->contentLayout()->addWidget(f);
@@ -385,13 +386,22 @@ void OrdenDetallePage::_construirContenido()
 
     // Parts: the editable card in edit mode, the read-only list in the view (read once here).
     m_repuestos = new RepuestosOrdenSection(m_ordenId, m_enEdicion, p);
+    // A change of parts is written at once (with the order's amounts): it leaves nothing to save
+    // or to discard, so it does not count as a change of the form.
     connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, this, [this](double costo) {
         if (!m_enEdicion)
             return;
         m_costoRepuestos = costo;
-        m_hayCambios = true;
         _actualizarCifras();
         _actualizarBarra();
+    });
+    connect(m_repuestos, &RepuestosOrdenSection::descuentoAjustado, this, [this](double descuento) {
+        if (!m_descuento || !m_orden)
+            return;
+        m_orden->insert(QStringLiteral("descuento"), descuento);
+        const QSignalBlocker bloqueo(m_descuento->lineEdit());
+        m_descuento->setText(QString::number(descuento, 'f', 2));
+        m_descuento->setErrorText(QString());
     });
     m_columna->addWidget(m_repuestos);
 
@@ -408,8 +418,13 @@ void OrdenDetallePage::_construirContenido()
         m_descuento->setHint(QStringLiteral("0.00"));
         m_descuento->setText(QString::number(numero(o, "descuento"), 'f', 2));
         for (TextField *f : {m_manoObra, m_descuento})
-            connect(f->lineEdit(), &QLineEdit::textChanged, this, [this] {
-                m_hayCambios = true;
+            connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
+                // Refused at the field as it is typed; the figures read such a text as 0.
+                f->setErrorText(
+                    OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
+                                                                       : OrdenMontos::kCampoDescuento)
+                        .value_or(QString()));
+                m_hayCambios = _difiereDeLoGuardado();
                 _actualizarCifras();
                 _actualizarBarra();
             });
@@ -466,24 +481,60 @@ void OrdenDetallePage::_construirContenido()
     _actualizarBarra();
 }
 
+MontosOrden OrdenDetallePage::_montosEdicion() const
+{
+    return OrdenMontos::calcular(m_manoObra ? OrdenMontos::leerMonto(m_manoObra->text()) : 0.0, m_costoRepuestos,
+                                 m_descuento ? OrdenMontos::leerMonto(m_descuento->text()) : 0.0, m_impuesto);
+}
+
 double OrdenDetallePage::subtotalEdicion() const
 {
-    return (m_manoObra ? OrdenMontos::leerMonto(m_manoObra->text()) : 0.0) + m_costoRepuestos;
+    return _montosEdicion().subtotal;
 }
 
 double OrdenDetallePage::descuentoEdicion() const
 {
-    return m_descuento ? OrdenMontos::leerMonto(m_descuento->text()) : 0.0;
+    return _montosEdicion().descuento;
 }
 
 double OrdenDetallePage::impuestoEdicion() const
 {
-    return m_impuesto.impuestoSobre(subtotalEdicion() - descuentoEdicion());
+    return _montosEdicion().impuesto;
 }
 
 double OrdenDetallePage::totalEdicion() const
 {
-    return subtotalEdicion() - descuentoEdicion() + impuestoEdicion();
+    return _montosEdicion().total;
+}
+
+bool OrdenDetallePage::_difiereDeLoGuardado() const
+{
+    if (!m_enEdicion || !m_orden)
+        return false;
+    // Typing and then restoring a value leaves nothing to save or to discard.
+    const QVariantMap &o = *m_orden;
+    auto monto = [&o](const char *campo) { return QString::number(numero(o, campo), 'f', 2); };
+    return (m_diagnostico && m_diagnostico->text() != valor(o, "diagnostico")) ||
+           (m_solucion && m_solucion->text() != valor(o, "solucion")) ||
+           (m_manoObra && m_manoObra->text() != monto("costo_mano_obra")) ||
+           (m_descuento && m_descuento->text() != monto("descuento")) || m_estadoSeleccionado != valor(o, "estado");
+}
+
+bool OrdenDetallePage::_validarMontos()
+{
+    // Labour first: a negative labour is its own fault, not the discount's.
+    std::optional<QString> primero;
+    for (const auto &[campo, nombre] :
+         {std::pair{m_manoObra, OrdenMontos::kCampoManoObra}, std::pair{m_descuento, OrdenMontos::kCampoDescuento}}) {
+        const std::optional<QString> e = OrdenMontos::errorMonto(campo->text(), nombre);
+        campo->setErrorText(e.value_or(QString()));
+        if (e && !primero)
+            primero = e;
+    }
+    // The discount's place within the subtotal is the save's own check (its red bar).
+    if (primero)
+        MessageBar::warning(this, *primero);
+    return !primero;
 }
 
 void OrdenDetallePage::_actualizarCifras()
@@ -493,11 +544,12 @@ void OrdenDetallePage::_actualizarCifras()
     const QVariantMap &o = *m_orden;
     double manoObra, repuestos, descuento, impuesto, total;
     if (m_enEdicion && m_manoObra) {
-        manoObra = OrdenMontos::leerMonto(m_manoObra->text());
-        repuestos = m_costoRepuestos;
-        descuento = descuentoEdicion();
-        impuesto = impuestoEdicion();
-        total = totalEdicion();
+        const MontosOrden m = _montosEdicion();
+        manoObra = m.manoObra;
+        repuestos = m.repuestos;
+        descuento = m.descuento;
+        impuesto = m.impuesto;
+        total = m.total;
         if (m_lineaImpuesto)
             m_lineaImpuesto->setText(QStringLiteral("Impuesto %1%: $%2  ·  Total: $%3")
                                          .arg(QString::number(m_impuesto.tasa, 'f', 0),
@@ -561,8 +613,7 @@ void OrdenDetallePage::_actualizarBarra()
         m_primario->setText(a.texto);
         m_primario->setAccessibleName(a.texto);
         m_primario->setEnabled(a.destino.has_value());
-        m_primario->setStyleSheet(a.destino ? QStringLiteral("QPushButton { background: %1; color: white; }").arg(a.color)
-                                            : QString());
+        QuorvTheme::setButtonFill(m_primario, a.destino ? QColor(a.color) : QColor());
     }
 }
 
@@ -577,15 +628,12 @@ void OrdenDetallePage::alternarEdicion()
     m_enEdicion = true;
     m_hayCambios = false;
     _construirContenido();
-    // The parts card reports its costs after its first load, which counts as a change.
-    m_hayCambios = true;
     _actualizarBarra();
 }
 
 bool OrdenDetallePage::_preguntarDescartar()
 {
-    return ConfirmDialog::ask(this, QStringLiteral("Tenés cambios sin guardar. ¿Deseas descartarlos?"), QString(),
-                              QStringLiteral("Descartar"));
+    return ConfirmDialog::askDiscardChanges(this);
 }
 
 void OrdenDetallePage::cancelarEdicion()
@@ -602,6 +650,8 @@ bool OrdenDetallePage::guardarCambios()
 {
     if (!m_orden || m_guardando)
         return false;
+    if (m_enEdicion && !_validarMontos())
+        return false;
     m_guardando = true;
     _actualizarBarra();
     bool ok = false;
@@ -611,7 +661,8 @@ bool OrdenDetallePage::guardarCambios()
                 const QString t = f ? f->text().trimmed() : QString();
                 return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
             };
-            OrdenEstadoService::guardarEdicion(m_ordenId,
+            // The fields were filled from m_orden: only what differs from it is written.
+            OrdenEstadoService::guardarEdicion(m_ordenId, OrdenEstadoService::edicionCargada(*m_orden),
                                                {.diagnostico = recortado(m_diagnostico),
                                                 .solucion = recortado(m_solucion),
                                                 .manoObra = OrdenMontos::leerMonto(m_manoObra->text()),
@@ -685,7 +736,7 @@ void OrdenDetallePage::elegirEstado(const QString &clave)
     if (clave != m_estadoSeleccionado) {
         if (confirmarCambioEstado(clave)) {
             m_estadoSeleccionado = clave;
-            m_hayCambios = true;
+            m_hayCambios = _difiereDeLoGuardado();
         }
     }
     if (m_selectorEstado)

@@ -2,6 +2,7 @@
 
 #include "core/navigation/module_page.h"
 #include "modules/configuracion/models/impuesto_config.h"
+#include "modules/ordenes/orden_montos.h"
 
 #include <QVariantMap>
 #include <functional>
@@ -92,6 +93,12 @@ private:
     void _actualizarCifras();
     void _actualizarBarra();
     bool _preguntarDescartar();
+    MontosOrden _montosEdicion() const;
+    // Whether the edit-mode fields or the chosen state differ from the loaded order.
+    bool _difiereDeLoGuardado() const;
+    // Marks each amount outside its bounds at its field and shows the first refusal; answers
+    // whether all pass.
+    bool _validarMontos();
     std::optional<std::pair<Orden, TallerConfig>> _ordenYTaller();
 
     qint64 m_ordenId;

@@ -7,6 +7,7 @@
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/orden.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/message_bar.h"
@@ -47,7 +48,7 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     col->setSpacing(0);
     m_barra = new DetailTopBar(QStringLiteral("Editar Orden"), this);
     m_barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
-    connect(m_barra, &DetailTopBar::backRequested, this, [this] { closePage(m_guardado); });
+    connect(m_barra, &DetailTopBar::backRequested, this, &OrdenEditarPage::volver);
     m_guardar = new QPushButton(QStringLiteral("Guardar"), m_barra);
     m_guardar->setObjectName(QStringLiteral("botonGuardar"));
     m_guardar->setAccessibleName(m_guardar->text());
@@ -78,6 +79,12 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
         m_costoRepuestos = costo;
         _actualizarResumen();
     });
+    // A removal brought the stored discount down to the new subtotal: the field follows, and
+    // counts as saved.
+    connect(m_repuestos, &RepuestosOrdenSection::descuentoAjustado, this, [this](double descuento) {
+        m_descuentoGuardado = QString::number(descuento, 'f', 2);
+        m_descuento->setText(m_descuentoGuardado);
+    });
     columna->addWidget(m_repuestos);
 
     auto *costos = new SectionCard(QStringLiteral("Costos"), contenido);
@@ -90,7 +97,12 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     m_descuento->setHelperText(QStringLiteral("Ingresá 0 si no aplica descuento"));
     m_descuento->setText(QStringLiteral("0.00"));
     for (TextField *f : {m_manoObra, m_descuento}) {
-        connect(f->lineEdit(), &QLineEdit::textChanged, this, &OrdenEditarPage::_actualizarResumen);
+        connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
+            f->setErrorText(OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
+                                                                                : OrdenMontos::kCampoDescuento)
+                                .value_or(QString()));
+            _actualizarResumen();
+        });
         costos->contentLayout()->addWidget(f);
     }
     auto *resumen = new QWidget(costos);
@@ -147,36 +159,57 @@ void OrdenEditarPage::recargar()
     }
     const Orden orden = Orden::fromMap(*m_orden);
     m_barra->setTitle(QStringLiteral("Editar Orden #") + orden.numeroOrden());
-    m_manoObra->setText(QString::number(orden.costoManoObra, 'f', 2));
-    m_descuento->setText(QString::number(orden.descuento, 'f', 2));
+    m_manoObraGuardada = QString::number(orden.costoManoObra, 'f', 2);
+    m_descuentoGuardado = QString::number(orden.descuento, 'f', 2);
+    m_manoObra->setText(m_manoObraGuardada);
+    m_descuento->setText(m_descuentoGuardado);
     m_guardar->setEnabled(true);
     m_estados->showContent();
     m_repuestos->cargar();
 }
 
+MontosOrden OrdenEditarPage::_montos() const
+{
+    return OrdenMontos::calcular(OrdenMontos::leerMonto(m_manoObra->text()), m_costoRepuestos,
+                                 OrdenMontos::leerMonto(m_descuento->text()), m_impuesto);
+}
+
 double OrdenEditarPage::subtotal() const
 {
-    return OrdenMontos::leerMonto(m_manoObra->text()) + m_costoRepuestos;
+    return _montos().subtotal;
 }
 
 double OrdenEditarPage::descuento() const
 {
-    return OrdenMontos::leerMonto(m_descuento->text());
+    return _montos().descuento;
 }
 
 double OrdenEditarPage::impuesto() const
 {
-    return m_impuesto.impuestoSobre(subtotal() - descuento());
+    return _montos().impuesto;
 }
 
 double OrdenEditarPage::total() const
 {
-    return subtotal() - descuento() + impuesto();
+    return _montos().total;
+}
+
+bool OrdenEditarPage::hayCambios() const
+{
+    return m_orden && (m_manoObra->text() != m_manoObraGuardada || m_descuento->text() != m_descuentoGuardado);
+}
+
+void OrdenEditarPage::volver()
+{
+    // Parts are written as they change; only typed labour or discount can be lost here.
+    if (hayCambios() && !ConfirmDialog::askDiscardChanges(this))
+        return;
+    closePage(m_guardado);
 }
 
 void OrdenEditarPage::_actualizarResumen()
 {
-    const double manoObra = OrdenMontos::leerMonto(m_manoObra->text());
+    const double manoObra = _montos().manoObra;
     m_manoObraValor->setText(dinero(qAbs(manoObra)));
     m_repuestosValor->setText(dinero(qAbs(m_costoRepuestos)));
     QuorvTheme::setTone(m_repuestosValor, m_costoRepuestos > 0 ? QStringLiteral("primary") : QStringLiteral("muted"));
@@ -196,12 +229,27 @@ void OrdenEditarPage::_actualizarResumen()
 
 bool OrdenEditarPage::guardarCambios()
 {
-    const bool ok = ejecutar(QStringLiteral("Error al guardar: "), [this] {
-        OrdenEstadoService::guardarCostos(m_ordenId, OrdenMontos::leerMonto(m_manoObra->text()), descuento(),
-                                          m_impuesto);
+    // Each refused amount is marked at its field, labour before discount; the save re-checks them.
+    std::optional<QString> primero;
+    for (const auto &[campo, nombre] :
+         {std::pair{m_manoObra, OrdenMontos::kCampoManoObra}, std::pair{m_descuento, OrdenMontos::kCampoDescuento}}) {
+        const std::optional<QString> e = OrdenMontos::errorMonto(campo->text(), nombre);
+        campo->setErrorText(e.value_or(QString()));
+        if (e && !primero)
+            primero = e;
+    }
+    if (primero) {
+        MessageBar::warning(this, *primero);
+        return false;
+    }
+    const MontosOrden m = _montos();
+    const bool ok = ejecutar(QStringLiteral("Error al guardar: "), [this, &m] {
+        OrdenEstadoService::guardarCostos(m_ordenId, m.manoObra, m.descuento, m_impuesto);
     });
     if (!ok)
         return false;
+    m_manoObraGuardada = m_manoObra->text();
+    m_descuentoGuardado = m_descuento->text();
     m_guardado = true;
     MessageBar::success(this, QStringLiteral("✅ Cambios guardados"));
     return true;

@@ -2,6 +2,7 @@
 
 #include "core/navigation/module_page.h"
 #include "modules/configuracion/models/impuesto_config.h"
+#include "modules/ordenes/orden_montos.h"
 
 #include <QVariantMap>
 #include <optional>
@@ -39,15 +40,22 @@ public:
     double total() const;
 
     bool guardarCambios();
+    // Whether labour or discount differ from what was loaded or last saved.
+    bool hayCambios() const;
+    // Back arrow: asks before discarding typed labour or discount, then closes.
+    void volver();
 
 private:
     void _actualizarResumen();
+    MontosOrden _montos() const;
 
     qint64 m_ordenId;
     std::optional<QVariantMap> m_orden;
     ImpuestoConfig m_impuesto;
     double m_costoRepuestos = 0.0;
     bool m_guardado = false;
+    QString m_manoObraGuardada;
+    QString m_descuentoGuardado;
 
     DetailTopBar *m_barra = nullptr;
     QPushButton *m_guardar = nullptr;

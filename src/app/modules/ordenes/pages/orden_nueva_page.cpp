@@ -22,6 +22,8 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/help_button.h"
@@ -35,7 +37,6 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QButtonGroup>
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFileDialog>
@@ -153,6 +154,7 @@ OrdenNuevaPage::OrdenNuevaPage(QWidget *parent) : ModulePage(QStringLiteral("ord
 {
     setObjectName(QStringLiteral("ordenNuevaPage"));
     m_fechaEstimada = _calcularFechaEstimada();
+    m_fechaEstimadaInicial = m_fechaEstimada;
     _buildUi();
     _cargarTecnicos();
     _cargarConfigImpuesto();
@@ -192,7 +194,7 @@ void OrdenNuevaPage::_buildUi()
     col->setSpacing(0);
     auto *barra = new DetailTopBar(QStringLiteral("Nueva Orden"), this);
     barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
-    connect(barra, &DetailTopBar::backRequested, this, [this] { closePage(false); });
+    connect(barra, &DetailTopBar::backRequested, this, &OrdenNuevaPage::cerrar);
     barra->addButton(new HelpButton(ManualTopic::ConfigOrdenes, QStringLiteral("Ayuda sobre Órdenes"), barra));
     m_guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, barra);
     m_guardar->setObjectName(QStringLiteral("guardarOrden"));
@@ -240,6 +242,7 @@ void OrdenNuevaPage::_buildClienteForm(QVBoxLayout *col)
 {
     SectionCard *card = _buildSection(QStringLiteral("person"), AppLocalizations::of().client());
     m_cliente = new ClienteIdField(card);
+    m_cliente->setConfirmarSalida([this] { return _confirmarDescarte(); });
     connect(m_cliente, &ClienteIdField::clienteCambiado, this, [this](const std::optional<Cliente> &c) {
         m_clienteElegido = c;
         m_selector->setCliente(c);
@@ -358,6 +361,9 @@ void OrdenNuevaPage::_buildPresupuestoForm(QVBoxLayout *col)
     m_presupuesto->setObjectName(QStringLiteral("presupuestoMaximo"));
     m_presupuesto->setLeadingIcon(QStringLiteral("payments"));
     m_presupuesto->lineEdit()->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+    connect(m_presupuesto, &TextField::textChanged, this, [this](const QString &t) {
+        m_presupuesto->setErrorText(OrdenMontos::errorMonto(t, OrdenMontos::kCampoPresupuesto).value_or(QString()));
+    });
     card->contentLayout()->addWidget(m_presupuesto);
     m_sinLimite = new QCheckBox(QStringLiteral("Sin límite"), card);
     m_soloDiagnostico = new QCheckBox(QStringLiteral("Solo diagnóstico"), card);
@@ -655,6 +661,40 @@ void OrdenNuevaPage::_verificarPaisConfigurado()
     _abrirDialogo(d);
 }
 
+bool OrdenNuevaPage::hayDatosIngresados() const
+{
+    const auto escrito = [](const TextField *f) { return !f->text().trimmed().isEmpty(); };
+    const auto distinto = [](const QButtonGroup *g, const QString &porDefecto) {
+        return g->checkedButton() && g->checkedButton()->objectName() != porDefecto;
+    };
+    return m_clienteElegido || escrito(m_cliente->busqueda()) || m_equipo || !m_nuevo.tipo.isEmpty() ||
+           !m_nuevo.marca.isEmpty() || !m_nuevo.modelo.isEmpty() || !m_nuevo.serie.isEmpty() || escrito(m_problema) ||
+           escrito(m_pin) || m_sinPin->isChecked() || m_olvido->isChecked() ||
+           distinto(m_respaldo, OpcionRespaldo::porDefecto()) || escrito(m_datosRespaldo) || escrito(m_presupuesto) ||
+           m_sinLimite->isChecked() || m_soloDiagnostico->isChecked() ||
+           distinto(m_autorizacion, TipoAutorizacion::porDefecto()) ||
+           m_manoObra->text().trimmed() != QStringLiteral("0.00") ||
+           m_descuento->text().trimmed() != QStringLiteral("0.00") || !m_lineas.isEmpty() || !m_fotos.isEmpty() ||
+           escrito(m_condicion) || escrito(m_accesorios) || escrito(m_observaciones) ||
+           m_tecnico->comboBox()->currentIndex() >= 0 || m_prioridad != PrioridadOrden::porDefecto() ||
+           m_fechaEstimada != m_fechaEstimadaInicial;
+}
+
+bool OrdenNuevaPage::_confirmarDescarte()
+{
+    if (m_guardando)
+        return false;
+    if (!hayDatosIngresados())
+        return true;
+    return ConfirmDialog::askDiscardChanges(this);
+}
+
+void OrdenNuevaPage::cerrar()
+{
+    if (_confirmarDescarte())
+        closePage(false);
+}
+
 void OrdenNuevaPage::_abrirDialogo(FormDialog *dialogo)
 {
     dialogo->setAttribute(Qt::WA_DeleteOnClose);
@@ -666,10 +706,10 @@ void OrdenNuevaPage::_abrirDialogo(FormDialog *dialogo)
 
 double OrdenNuevaPage::_costoRepuestos() const
 {
-    double total = 0.0;
+    QList<LineaMonto> lineas;
     for (const LineaRepuestoIngreso &l : m_lineas)
-        total += l.monto();
-    return total;
+        lineas.append({l.cantidad, l.precioUnitario});
+    return OrdenMontos::costoRepuestos(lineas);
 }
 
 void OrdenNuevaPage::_actualizarCostoTotal()
@@ -693,9 +733,16 @@ void OrdenNuevaPage::_actualizarCostoTotal()
     fijarTexto(m_valorImpuesto, dinero(qAbs(m_montos.impuesto)));
     m_filaImpuesto->setVisible(m_impuesto.habilitado);
     fijarTexto(m_valorTotal, dinero(m_montos.total));
-    // The discount lies within 0 and the subtotal; the message shows as soon as it does not.
-    const bool descuentoOk = OrdenIngresoService::descuentoValido(m_montos.descuento, m_montos.subtotal);
-    if (descuentoOk && m_descuento->errorText() == OrdenIngresoService::kErrorDescuento)
+    // Each amount is refused at its field as it is typed (the figures read such a text as 0). The
+    // discount's place within 0 and the subtotal is checked by the save; its message goes as soon
+    // as it holds again.
+    m_manoObra->setErrorText(OrdenMontos::errorMonto(m_manoObra->text(), OrdenMontos::kCampoManoObra).value_or(QString()));
+    const std::optional<QString> errorDescuento =
+        OrdenMontos::errorMonto(m_descuento->text(), OrdenMontos::kCampoDescuento);
+    if (errorDescuento)
+        m_descuento->setErrorText(*errorDescuento);
+    else if (m_descuento->errorText() != OrdenIngresoService::kErrorDescuento ||
+             OrdenIngresoService::descuentoValido(m_montos.descuento, m_montos.subtotal))
         m_descuento->setErrorText(QString());
 }
 
@@ -786,11 +833,18 @@ void OrdenNuevaPage::_agregarRepuestoManual()
     disconnect(agregar, nullptr, d, nullptr);
     connect(agregar, &QPushButton::clicked, this, [this, d, nombre, cantidad, precio] {
         const QString n = nombre->text().trimmed();
-        bool okPrecio = false;
-        bool okCantidad = false;
-        const double p = precio->text().trimmed().toDouble(&okPrecio);
-        const int q = cantidad->text().trimmed().toInt(&okCantidad);
-        if (n.isEmpty() || !okPrecio || !(p > 0.0) || !okCantidad || q <= 0) {
+        const int q = cantidad->text().trimmed().toInt();
+        const double p = precio->text().trimmed().toDouble();
+        // Each refusal shows at its field; an external part bought for the repair has a price.
+        nombre->setErrorText(n.isEmpty() ? QStringLiteral("Campo requerido") : QString());
+        cantidad->setErrorText(OrdenMontos::errorCantidad(cantidad->text()).value_or(QString()));
+        std::optional<QString> errorPrecio = OrdenMontos::errorMontoRequerido(precio->text(), OrdenMontos::kCampoPrecio);
+        if (!errorPrecio && !(p > 0.0))
+            errorPrecio = QStringLiteral("El precio unitario debe ser mayor a 0");
+        if (!errorPrecio && cantidad->errorText().isEmpty())
+            errorPrecio = OrdenMontos::errorLinea(q, p);
+        precio->setErrorText(errorPrecio.value_or(QString()));
+        if (n.isEmpty() || errorPrecio || !cantidad->errorText().isEmpty()) {
             MessageBar::warning(d, QStringLiteral("Completá todos los campos correctamente"));
             return;
         }
@@ -946,16 +1000,11 @@ void OrdenNuevaPage::_setFechaEstimada(const QDate &dia)
 void OrdenNuevaPage::_mostrarDatePicker()
 {
     const QDate hoy = (reloj() ? reloj()() : QDateTime::currentDateTime()).date();
-    auto *d = new FormDialog(QStringLiteral("Fecha estimada"), this);
+    auto *d = new DatePickerDialog(QStringLiteral("Fecha estimada"), this);
     d->setObjectName(QStringLiteral("elegirFecha"));
-    auto *calendario = new QCalendarWidget(d);
-    calendario->setMinimumDate(hoy);
-    calendario->setMaximumDate(hoy.addDays(365));
-    calendario->setSelectedDate(m_fechaEstimada.isValid() ? m_fechaEstimada.date() : hoy.addDays(3));
-    calendario->setGridVisible(false);
-    d->contentLayout()->addWidget(calendario);
-    d->addButtons(QStringLiteral("Aceptar"));
-    connect(d, &QDialog::accepted, this, [this, calendario] { _setFechaEstimada(calendario->selectedDate()); });
+    d->calendar()->setDateRange(hoy, hoy.addDays(365));
+    d->calendar()->setSelectedDate(m_fechaEstimada.isValid() ? m_fechaEstimada.date() : hoy.addDays(3));
+    connect(d, &DatePickerDialog::dateChosen, this, &OrdenNuevaPage::_setFechaEstimada);
     _abrirDialogo(d);
 }
 
@@ -1017,13 +1066,23 @@ void OrdenNuevaPage::_guardarOrden()
     Log::line(QStringLiteral("🔍 Iniciando validación del formulario..."));
     bool valido = m_problema->validate();
     valido = m_selector->validar() && valido;
-    if (!OrdenIngresoService::descuentoValido(m_montos.descuento, m_montos.subtotal)) {
+    // The amounts, each at its field: labour first (its own message), then the discount's
+    // bounds, the budget while it counts, and last the discount's place within the subtotal.
+    std::optional<QString> fallaMonto;
+    const auto revisar = [&fallaMonto](TextField *campo, const QString &nombre, bool cuenta = true) {
+        const std::optional<QString> e = cuenta ? OrdenMontos::errorMonto(campo->text(), nombre) : std::nullopt;
+        campo->setErrorText(e.value_or(QString()));
+        if (e && !fallaMonto)
+            fallaMonto = e;
+    };
+    revisar(m_manoObra, OrdenMontos::kCampoManoObra);
+    revisar(m_descuento, OrdenMontos::kCampoDescuento);
+    revisar(m_presupuesto, OrdenMontos::kCampoPresupuesto, m_presupuesto->isEnabled());
+    if (!fallaMonto && !OrdenIngresoService::descuentoValido(m_montos.descuento, m_montos.subtotal)) {
         m_descuento->setErrorText(OrdenIngresoService::kErrorDescuento);
-        valido = false;
-    } else {
-        m_descuento->setErrorText(QString());
+        fallaMonto = OrdenIngresoService::kErrorDescuento;
     }
-    if (!valido) {
+    if (!valido || fallaMonto) {
         Log::line(QStringLiteral("❌ Formulario no válido"));
         MessageBar::warning(this, QStringLiteral("Por favor completa todos los campos requeridos"));
         return;

@@ -102,6 +102,10 @@ public:
     void _setFechaEstimada(const QDate &dia);
     void _mostrarDatePicker();
     void _guardarOrden();
+    // Whether anything was typed, picked or chosen since the form opened.
+    bool hayDatosIngresados() const;
+    // The close control: with input in the form it asks the discard question first.
+    void cerrar();
 
 private:
     void _buildUi();
@@ -132,6 +136,8 @@ private:
     void _escribirIngreso(const QList<QByteArray> &fotosJpeg);
     IngresoOrden _ingreso() const;
     void _abrirDialogo(FormDialog *dialogo);
+    // Leaving the form: true when there is nothing to lose or the user chose "Descartar".
+    bool _confirmarDescarte();
 
     // Form state.
     std::optional<Cliente> m_clienteElegido;
@@ -142,6 +148,7 @@ private:
     ImpuestoConfig m_impuesto;
     MontosOrden m_montos;
     QDateTime m_fechaEstimada;
+    QDateTime m_fechaEstimadaInicial;
     QString m_prioridad = PrioridadOrden::porDefecto();
     bool m_guardando = false;
     bool m_paisVerificado = false;

@@ -210,8 +210,10 @@ void OrdenesKanbanPage::_abrirWhatsApp(const Orden &orden)
 {
     if (!orden.clienteTelefono)
         return;
-    const bool abierto =
-        WhatsAppHelper::notificarOrden(orden.estado, orden.clienteNombre, orden.numeroOrden(), *orden.clienteTelefono);
+    // The same country as the cards, so a card that offers the chat sends the number it judged.
+    const QString pais = m_modelos[0]->pais();
+    const bool abierto = WhatsAppHelper::notificarOrden(orden.estado, orden.clienteNombre, orden.numeroOrden(),
+                                                        *orden.clienteTelefono, pais);
     if (!abierto)
         MessageBar::show(this, QStringLiteral("No se pudo abrir WhatsApp"),
                          {.kind = MessageBar::Kind::Error, .durationMs = 2000});
@@ -232,6 +234,9 @@ void OrdenesKanbanPage::_actualizarMoneda()
 {
     const std::optional<TallerConfig> &taller = AppProviders::current().configuracion().tallerConfig();
     const QString simbolo = taller && taller->simboloMoneda ? *taller->simboloMoneda : QString();
-    for (KanbanColumnModel *m : m_modelos)
+    const QString pais = taller && taller->paisCodigo ? *taller->paisCodigo : QString();
+    for (KanbanColumnModel *m : m_modelos) {
         m->setSimboloMoneda(simbolo);
+        m->setPais(pais);
+    }
 }

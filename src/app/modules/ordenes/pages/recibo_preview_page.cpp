@@ -212,18 +212,23 @@ void ReciboPreviewPage::elegirImpresora()
         MessageBar::show(this, QStringLiteral("No hay impresoras instaladas en este equipo"));
         return;
     }
-    FormDialog d(QStringLiteral("Elegir impresora"), this);
-    auto *lista = new QListWidget(&d);
+    // Opened without holding the menu action that asked for it; the choice is taken on "Elegir".
+    auto *d = new FormDialog(QStringLiteral("Elegir impresora"), this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto *lista = new QListWidget(d);
     lista->setAccessibleName(QStringLiteral("Impresoras"));
     lista->addItems(nombres);
     if (m_impresora)
         if (const auto encontradas = lista->findItems(*m_impresora, Qt::MatchExactly); !encontradas.isEmpty())
             lista->setCurrentItem(encontradas.first());
-    d.contentLayout()->addWidget(lista);
-    d.addButtons(QStringLiteral("Elegir"));
-    connect(lista, &QListWidget::itemDoubleClicked, &d, &QDialog::accept);
-    if (d.exec() == QDialog::Accepted && lista->currentItem())
-        setImpresora(lista->currentItem()->text());
+    d->contentLayout()->addWidget(lista);
+    d->addButtons(QStringLiteral("Elegir"));
+    connect(lista, &QListWidget::itemDoubleClicked, d, &QDialog::accept);
+    connect(d, &QDialog::accepted, this, [this, lista] {
+        if (lista->currentItem())
+            setImpresora(lista->currentItem()->text());
+    });
+    d->open();
 }
 
 void ReciboPreviewPage::imprimirEn(QPrinter &printer)

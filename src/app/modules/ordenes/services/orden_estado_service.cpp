@@ -61,9 +61,12 @@ void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
                                          tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
 }
 
-void validarDescuento(double descuento, double subtotal)
+// Labour first, with its own message; then the discount's bounds and the subtotal.
+void validarMontos(double manoObra, double descuento, double subtotal)
 {
-    if (descuento < 0.0 || descuento > subtotal + 1e-9)
+    OrdenMontos::exigirMonto(manoObra, OrdenMontos::kCampoManoObra);
+    OrdenMontos::exigirMonto(descuento, OrdenMontos::kCampoDescuento);
+    if (descuento > subtotal + 1e-9)
         throw AppError(kDescuentoInvalido);
 }
 
@@ -131,26 +134,49 @@ void cambiarEstado(qint64 ordenId, const QString &destino)
     });
 }
 
-void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig &impuesto)
+Edicion edicionCargada(const QVariantMap &orden)
+{
+    const auto texto = [&](const char *columna) -> std::optional<QString> {
+        const QString t = orden.value(QLatin1String(columna)).toString().trimmed();
+        return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+    };
+    const auto monto = [&](const char *columna) {
+        return OrdenMontos::leerMonto(QString::number(orden.value(QLatin1String(columna)).toDouble(), 'f', 2));
+    };
+    return {.diagnostico = texto("diagnostico"),
+            .solucion = texto("solucion"),
+            .manoObra = monto("costo_mano_obra"),
+            .descuento = monto("descuento"),
+            .estado = orden.value(QStringLiteral("estado")).toString()};
+}
+
+void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edicion, const ImpuestoConfig &impuesto)
 {
     exigirEditar();
     Database &db = SQLiteService::database();
     db.transaction([&] {
         const QVariantMap actual = leerOrden(db, ordenId);
         const QString desde = actual.value(QStringLiteral("estado")).toString();
-        QVariantMap columnas{
-            {QStringLiteral("diagnostico"), edicion.diagnostico ? QVariant(*edicion.diagnostico) : QVariant()},
-            {QStringLiteral("solucion"), edicion.solucion ? QVariant(*edicion.solucion) : QVariant()},
-        };
-        if (!igual(edicion.manoObra, actual.value(QStringLiteral("costo_mano_obra")).toDouble()) ||
-            !igual(edicion.descuento, actual.value(QStringLiteral("descuento")).toDouble())) {
+        QVariantMap columnas;
+        if (edicion.diagnostico != cargada.diagnostico)
+            columnas.insert(QStringLiteral("diagnostico"),
+                            edicion.diagnostico ? QVariant(*edicion.diagnostico) : QVariant());
+        if (edicion.solucion != cargada.solucion)
+            columnas.insert(QStringLiteral("solucion"), edicion.solucion ? QVariant(*edicion.solucion) : QVariant());
+        const bool manoObra = !igual(edicion.manoObra, cargada.manoObra);
+        const bool descuento = !igual(edicion.descuento, cargada.descuento);
+        if (manoObra || descuento) {
+            const double mo = manoObra ? edicion.manoObra : actual.value(QStringLiteral("costo_mano_obra")).toDouble();
+            const double de = descuento ? edicion.descuento : actual.value(QStringLiteral("descuento")).toDouble();
             const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-            validarDescuento(edicion.descuento, edicion.manoObra + repuestos);
-            ponerMontos(columnas, OrdenMontos::calcular(edicion.manoObra, repuestos, edicion.descuento, impuesto));
+            validarMontos(mo, de, OrdenMontos::redondear(mo + repuestos));
+            ponerMontos(columnas, OrdenMontos::calcular(mo, repuestos, de, impuesto));
         }
-        const bool mueve = !edicion.estado.isEmpty() && edicion.estado != desde;
+        const bool mueve = !edicion.estado.isEmpty() && edicion.estado != cargada.estado && edicion.estado != desde;
         if (mueve)
             moverEstado(desde, edicion.estado, columnas);
+        if (columnas.isEmpty())
+            return; // nothing the user changed
         SQLiteService::updateOrden(ordenId, columnas);
         if (mueve)
             registrar(ordenId, desde, edicion.estado);
@@ -164,7 +190,7 @@ void guardarCostos(qint64 ordenId, double manoObra, double descuento, const Impu
     db.transaction([&] {
         const QVariantMap actual = leerOrden(db, ordenId);
         const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
-        validarDescuento(descuento, manoObra + repuestos);
+        validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
         SQLiteService::updateOrden(ordenId, columnas);

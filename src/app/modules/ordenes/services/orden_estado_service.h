@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 // What a technician does with a saved order: moving it along the fixed state table, saving the
@@ -38,9 +39,13 @@ QString textoConfirmacion(const QString &desde, const QString &hacia);
 // "Orden no encontrada" when the order is gone.
 void cambiarEstado(qint64 ordenId, const QString &destino);
 
-// The work the detail page's edit mode saves. The amounts are recomputed (with the parts cost as
-// stored and `impuesto`) only when labour or discount differ from the stored values; `estado`, when
-// it differs from the stored one, moves the order as cambiarEstado does, in the same transaction.
+// The work the detail page's edit mode saves. Only what the user changed is written: each field of
+// `edicion` that differs from `cargada` (what the page showed when the edit began), so a change
+// another page saved meanwhile to a field left alone stays. The amounts are recomputed (with the
+// parts cost as stored and `impuesto`) only when labour or discount changed, the one not changed
+// taken as stored, and checked as guardarCostos checks them; `estado`, when the user chose another
+// state than the page showed, moves the order from its stored state as cambiarEstado does, in the
+// same transaction.
 struct Edicion {
     std::optional<QString> diagnostico;
     std::optional<QString> solucion;
@@ -48,10 +53,15 @@ struct Edicion {
     double descuento = 0.0;
     QString estado;
 };
-void guardarEdicion(qint64 ordenId, const Edicion &edicion, const ImpuestoConfig &impuesto);
+// What the edit fields show for a loaded order row: texts trimmed (none when blank), amounts to
+// two decimals.
+Edicion edicionCargada(const QVariantMap &orden);
+void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edicion, const ImpuestoConfig &impuesto);
 
 // The edit page's save: labour and discount with the parts cost as stored, amounts worked out
-// with `impuesto`. Refuses a discount below 0 or above the subtotal with kDescuentoInvalido.
+// with `impuesto`. Refuses labour or a discount outside 0 … 999999999.99 (not finite included)
+// with the field's own message (OrdenMontos::errorValorMonto), and a discount above the subtotal
+// with kDescuentoInvalido; nothing is written then.
 inline const QString kDescuentoInvalido = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
 void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto);
 

@@ -1,10 +1,12 @@
 #include "modules/ordenes/services/orden_export.h"
 
 #include "core/utils/app_error.h"
+#include "modules/ordenes/orden_montos.h"
+#include "core/utils/csv_writer.h"
+#include "core/utils/file_saver.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QVariant>
@@ -36,9 +38,11 @@ QString fecha(const std::optional<QDateTime> &f)
 
 Tabla tabla(const Orden &o)
 {
-    const double manoObra = o.costoManoObra;
-    const double repuestos = o.costoRepuestos;
-    const double subtotal = o.subtotal > 0 ? o.subtotal : manoObra + repuestos;
+    // In cents, as the order pages show them, also for an order stored before amounts were rounded.
+    using OrdenMontos::redondear;
+    const double manoObra = redondear(o.costoManoObra);
+    const double repuestos = redondear(o.costoRepuestos);
+    const double subtotal = redondear(o.subtotal > 0 ? o.subtotal : manoObra + repuestos);
     Tabla t;
     t.extendida = o.descuento > 0 || o.impuesto > 0;
     QStringList equipo;
@@ -55,21 +59,12 @@ Tabla tabla(const Orden &o)
                  fecha(o.fechaEstimada),      manoObra,                repuestos};
     if (t.extendida) {
         t.encabezados << QStringLiteral("Subtotal") << QStringLiteral("Descuento") << QStringLiteral("Impuesto");
-        t.valores << subtotal << o.descuento << o.impuesto;
+        t.valores << subtotal << redondear(o.descuento) << redondear(o.impuesto);
     }
     // The total as stored, also when it is 0 or less: the export shows what the order says.
     t.encabezados << QStringLiteral("Total");
-    t.valores << o.total;
+    t.valores << redondear(o.total);
     return t;
-}
-
-QString campoCsv(const QString &valor)
-{
-    QString v = valor;
-    v.replace(u'"', QStringLiteral("\"\""));
-    if (v.contains(u';') || v.contains(u'"'))
-        return u'"' + v + u'"';
-    return v;
 }
 
 // The shortest text that reads back as the same number, with ".0" after whole numbers.
@@ -90,13 +85,10 @@ QByteArray csv(const Orden &orden)
     const Tabla t = tabla(orden);
     QStringList valores;
     for (int i = 0; i < t.valores.size(); ++i)
-        valores << (i < kColumnasTexto ? campoCsv(t.valores[i].toString()) : numeroCsv(t.valores[i].toDouble()));
-    QStringList encabezados;
-    for (const QString &e : t.encabezados)
-        encabezados << campoCsv(e);
-    const QString textoCsv = QStringLiteral("sep=;\r\n") + encabezados.join(u';') + QStringLiteral("\r\n") +
-                             valores.join(u';');
-    return QByteArray("\xEF\xBB\xBF") + textoCsv.toUtf8();
+        valores << (i < kColumnasTexto ? t.valores[i].toString() : numeroCsv(t.valores[i].toDouble()));
+    // The "sep=;" line is a hint for spreadsheet programs, not a record: written as it is.
+    return QByteArray("\xEF\xBB\xBF") + QByteArrayLiteral("sep=;\r\n") +
+           CsvWriter::encode({t.encabezados, valores}, u';');
 }
 
 QByteArray xlsx(const Orden &orden)
@@ -169,12 +161,8 @@ QString carpetaDescargas()
 
 QString escribir(const QString &carpeta, const QString &nombre, const QByteArray &bytes)
 {
-    if (!QDir().mkpath(carpeta))
-        throw AppError(QStringLiteral("No se pudo crear la carpeta %1").arg(QDir::toNativeSeparators(carpeta)));
     const QString ruta = carpeta + u'/' + nombre;
-    QSaveFile out(ruta);
-    if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
-        throw AppError(QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, out.errorString()));
+    FileSaver::save(ruta, bytes);
     return ruta;
 }
 

@@ -32,10 +32,14 @@ std::optional<QString> OrdenIngresoService::agregarDesdeStock(QList<LineaRepuest
             const qint64 suma = qint64(l.cantidad) + cantidad;
             if (suma > producto.stockActual)
                 return QStringLiteral("Stock insuficiente. Máximo disponible: %1").arg(producto.stockActual);
+            if (const auto error = OrdenMontos::errorLinea(suma, l.precioUnitario))
+                return error;
             l.cantidad = int(suma);
             return std::nullopt;
         }
     }
+    if (const auto error = OrdenMontos::errorLinea(cantidad, producto.precioVenta))
+        return error;
     lineas.append({producto.id, producto.nombre, cantidad, producto.precioVenta});
     return std::nullopt;
 }
@@ -45,14 +49,32 @@ bool OrdenIngresoService::descuentoValido(double descuento, double subtotal)
     return descuento >= 0.0 && descuento <= subtotal;
 }
 
+void OrdenIngresoService::validarMontos(const IngresoOrden &ingreso)
+{
+    const Orden &o = ingreso.orden;
+    OrdenMontos::exigirMonto(o.costoManoObra, OrdenMontos::kCampoManoObra);
+    for (const LineaRepuestoIngreso &l : ingreso.lineas)
+        OrdenMontos::exigirLinea(l.cantidad, l.precioUnitario);
+    OrdenMontos::exigirMonto(o.descuento, OrdenMontos::kCampoDescuento);
+    if (o.presupuestoMaximo)
+        OrdenMontos::exigirMonto(*o.presupuestoMaximo, OrdenMontos::kCampoPresupuesto);
+    // The subtotal of the lines and labour handed over, not a figure computed elsewhere.
+    QList<LineaMonto> lineas;
+    for (const LineaRepuestoIngreso &l : ingreso.lineas)
+        lineas.append({l.cantidad, l.precioUnitario});
+    const double subtotal = OrdenMontos::redondear(OrdenMontos::redondear(o.costoManoObra) +
+                                                   OrdenMontos::costoRepuestos(lineas));
+    if (!descuentoValido(OrdenMontos::redondear(o.descuento), subtotal))
+        throw AppError(kErrorDescuento);
+}
+
 IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
 {
     IngresoGuardado guardado;
     QString paso = QStringLiteral("Comprobando permisos");
     try {
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Crear);
-        if (!descuentoValido(ingreso.orden.descuento, ingreso.orden.subtotal))
-            throw AppError(kErrorDescuento);
+        validarMontos(ingreso);
         if (!ingreso.equipoExistenteId && ingreso.tipo.trimmed().isEmpty())
             throw AppError(QStringLiteral("Debe seleccionar o ingresar un equipo"));
 
@@ -82,10 +104,11 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
             const bool hayEstado = !ingreso.condicionFisica.trimmed().isEmpty() ||
                                    !ingreso.accesorios.trimmed().isEmpty() ||
                                    !ingreso.observaciones.trimmed().isEmpty();
+            std::optional<qint64> estadoFisicoId;
             if (hayEstado) {
                 paso = QStringLiteral("Guardando estado físico");
                 Log::line(QStringLiteral("📝 Guardando estado físico..."));
-                SQLiteService::insertEstadoFisico({
+                estadoFisicoId = SQLiteService::insertEstadoFisico({
                     {QStringLiteral("equipo_id"), guardado.equipoId},
                     {QStringLiteral("descripcion_estado"), textoONulo(ingreso.condicionFisica)},
                     {QStringLiteral("accesorios_entregados"), textoONulo(ingreso.accesorios)},
@@ -128,6 +151,10 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
             Log::line(QStringLiteral("💾 Guardando orden en BD..."));
             guardado.ordenId = SQLiteService::insertOrden(orden.toMap());
             Log::line(QStringLiteral("✅ Orden guardada exitosamente con ID: %1").arg(guardado.ordenId));
+            // The physical condition belongs to this intake: it is found from its order.
+            if (estadoFisicoId)
+                db.update(QStringLiteral("estado_fisico"), {{QStringLiteral("orden_id"), guardado.ordenId}},
+                          QStringLiteral("id = ?"), {*estadoFisicoId});
 
             if (!ingreso.lineas.isEmpty()) {
                 paso = QStringLiteral("Guardando repuestos");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/inventario/models/producto.h"
+#include "modules/ordenes/orden_montos.h"
 #include "shared/models/orden.h"
 
 #include <QByteArray>
@@ -18,7 +19,7 @@ struct LineaRepuestoIngreso {
     double precioUnitario = 0.0;
 
     bool esManual() const { return !productoId.has_value(); }
-    double monto() const { return cantidad * precioUnitario; }
+    double monto() const { return OrdenMontos::redondear(cantidad * precioUnitario); }
 };
 
 // Everything the new-order form hands over when "Guardar" is pressed.
@@ -62,11 +63,16 @@ public:
     // Adds `cantidad` of a product from stock to the form's lines: a new line at the product's sale
     // price, or more of the line that already holds the product (keeping its first price). A sum
     // above the product's stock changes nothing and answers "Stock insuficiente. Máximo
-    // disponible: " + stock.
+    // disponible: " + stock. A line outside the amount bounds (OrdenMontos::errorLinea) is refused
+    // with its message too.
     static std::optional<QString> agregarDesdeStock(QList<LineaRepuestoIngreso> &lineas, const Producto &producto,
                                                     int cantidad);
 
     // The discount must lie within 0 and the subtotal.
     static bool descuentoValido(double descuento, double subtotal);
+    // The amounts the save refuses, each with its field's message (labour first, then each line's
+    // quantity, price and amount, the discount's bounds, the budget) and last a discount above the
+    // subtotal (kErrorDescuento). Raises AppError.
+    static void validarMontos(const IngresoOrden &ingreso);
     static inline const QString kErrorDescuento = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "modules/ordenes/orden_montos.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -21,7 +23,7 @@ struct RepuestoRecibo {
     QString nombre;
     int cantidad = 1;
     double precio = 0.0; // unit price as recorded on the line
-    double subtotal() const { return cantidad * precio; }
+    double subtotal() const { return OrdenMontos::redondear(cantidad * precio); }
 };
 
 // What the receipt prints of an order. Nothing else of the order reaches the document: its

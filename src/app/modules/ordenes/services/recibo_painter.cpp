@@ -190,7 +190,7 @@ BlockPtr _buildSeccionProblemaA4(const QString &problema)
 
 BlockPtr _buildSeccionDiagnosticoA4(const QString &diagnostico)
 {
-    return seccionTextoA4(QStringLiteral("Diagnostico Tecnico"), diagnostico, kVerdePalido, verdeAclarado());
+    return seccionTextoA4(QStringLiteral("Diagnóstico Técnico"), diagnostico, kVerdePalido, verdeAclarado());
 }
 
 BlockPtr _celdaTabla(const QString &t, bool bold, Qt::Alignment align)
@@ -285,7 +285,7 @@ BlockPtr _buildBloquesCostosA4(const ReciboOrdenDatos &o)
     col->gap(4);
     col->add(barra(1, kGrisBorde));
     col->gap(4);
-    col->add(_filaCosto(QStringLiteral("TOTAL"), o.costoManoObra + o.costoRepuestos,
+    col->add(_filaCosto(QStringLiteral("TOTAL"), OrdenMontos::redondear(o.costoManoObra + o.costoRepuestos),
                         {.size = 13, .bold = true, .color = kIndigo}));
     auto b = caja(std::move(col));
     b->padding(16).fill(Qt::white).border(1.5, kGrisBorde).radius(10);
@@ -576,7 +576,7 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     col.gap(8);
 
     if (ReciboService::_tieneCostos(o)) {
-        const double suma = o.costoManoObra + o.costoRepuestos;
+        const double suma = OrdenMontos::redondear(o.costoManoObra + o.costoRepuestos);
         _buildFilaCostoTermico(col, QStringLiteral("Mano de Obra"), o.costoManoObra, {.size = 10});
         _buildFilaCostoTermico(col, QStringLiteral("Repuestos"), o.costoRepuestos, {.size = 10});
         _buildLineaDivisora(col);

@@ -1,5 +1,6 @@
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -236,7 +237,7 @@ void BuscarProductoDialog::_cargarProductos()
         productos = SQLiteService::getProductos();
     } catch (const std::exception &e) {
         productos.clear();
-        MessageBar::show(this, QStringLiteral("Error al cargar productos: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("Error al cargar productos: ") + userErrorText(e));
     }
     m_modelo->setProductos(std::move(productos));
     m_modelo->filtrar(m_busqueda->text());

@@ -1,5 +1,6 @@
 #include "modules/ordenes/widgets/cliente_id_field.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
@@ -158,7 +159,9 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
     m_irAClientes->setAccessibleName(m_irAClientes->text());
     QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
-    connect(m_irAClientes, &QPushButton::clicked, this, [] {
+    connect(m_irAClientes, &QPushButton::clicked, this, [this] {
+        if (m_confirmarSalida && !m_confirmarSalida())
+            return;
         if (AppRouter *r = AppRouter::current())
             r->go(QStringLiteral("/clientes"));
     });
@@ -181,7 +184,7 @@ void ClienteIdField::_cargarClientes()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
         m_modelo->setClientes({});
-        MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + errorText(e));
+        MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + userErrorText(e));
     }
     m_cargando = false;
     _filtrarClientes(m_busqueda->text());

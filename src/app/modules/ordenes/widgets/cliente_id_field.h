@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class ActivatableListView;
@@ -36,6 +37,9 @@ public:
     IconButton *botonLimpiar() const { return m_limpiar; }
     // The labelled rows of the chosen customer's card ("Nombre", "Teléfono", ...).
     QStringList filasTarjeta() const;
+    // Asked before "Ir a Clientes" leaves the form that holds the field; false stays (the form's
+    // discard question). Without it the button leaves at once.
+    void setConfirmarSalida(std::function<bool()> confirmar) { m_confirmarSalida = std::move(confirmar); }
 
     void _cargarClientes();
     void _seleccionarCliente(const Cliente &cliente);
@@ -67,4 +71,5 @@ private:
     bool m_cargando = false;
     bool m_listaVisible = false;
     bool m_seleccionando = false;
+    std::function<bool()> m_confirmarSalida;
 };

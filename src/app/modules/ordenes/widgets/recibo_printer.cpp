@@ -65,6 +65,13 @@ void ReciboPrinter::imprimir(QWidget *parent, const ReciboDocumento &documento, 
     }
     if (parent && !guard)
         return;
+    // The dialog hands back the paper of the printer picked there (US Letter for its PDF
+    // printer): the receipt keeps its own page, the 80 mm ticket as tall as its content. A
+    // printer that refuses that page keeps its paper, and the receipt is fitted onto it.
+    try {
+        ReciboPainter::configurarPagina(*printer, documento);
+    } catch (const std::exception &) {
+    }
 
     auto *watcher = new QFutureWatcher<QString>();
     QObject::connect(watcher, &QFutureWatcher<QString>::finished, watcher, &QObject::deleteLater);

@@ -27,8 +27,9 @@ public:
     // `parent` is gone.
     static void generarYMostrarRecibo(QWidget *parent, const Orden &orden, const TallerConfig &taller,
                                       Listo listo = {});
-    // Opens the print dialog for a ready document. Whether the user printed or cancelled shows
-    // no message.
+    // Opens the print dialog for a ready document and prints on the receipt's own page (A4, or
+    // the 80 mm ticket as tall as its content) whatever printer is picked there. Whether the
+    // user printed or cancelled shows no message.
     static void imprimir(QWidget *parent, const ReciboDocumento &documento, Listo listo = {});
     // Paints the document on a printer that is already set up, without a dialog, keeping the
     // paper the printer has. Throws AppError when the printer cannot be painted on.

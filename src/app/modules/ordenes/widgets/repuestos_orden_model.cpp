@@ -30,7 +30,7 @@ double RepuestosOrdenModel::costoTotal() const
     double total = 0.0;
     for (const LineaRepuesto &l : m_lineas)
         total += l.subtotal();
-    return total;
+    return OrdenMontos::redondear(total);
 }
 
 int RepuestosOrdenModel::rowCount(const QModelIndex &parent) const

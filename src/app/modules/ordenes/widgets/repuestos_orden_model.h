@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
+#include "modules/ordenes/orden_montos.h"
 
 #include <QAbstractListModel>
 
@@ -12,7 +13,7 @@ struct LineaRepuesto {
     bool externo = false;
     QString nombre;  // the product's name, else the external name, else "Sin nombre"
 
-    double subtotal() const { return cantidad * precioUnitario; }
+    double subtotal() const { return OrdenMontos::redondear(cantidad * precioUnitario); }
     static LineaRepuesto fromMap(const QVariantMap &fila);
 };
 

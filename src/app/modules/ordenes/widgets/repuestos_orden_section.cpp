@@ -229,24 +229,35 @@ bool RepuestosOrdenSection::agregarExterno(const QString &nombre, int cantidad, 
 
 bool RepuestosOrdenSection::eliminar(qint64 lineaId)
 {
+    std::optional<double> descuento;
     try {
-        SQLiteService::deleteRepuestoOrden(lineaId);
+        descuento = SQLiteService::deleteRepuestoOrden(lineaId);
     } catch (const std::exception &err) {
         MessageBar::error(this, QStringLiteral("Error al eliminar repuesto: ") + userErrorText(err));
         return false;
     }
+    if (descuento)
+        emit descuentoAjustado(*descuento);
     cargar();
-    MessageBar::success(this, QStringLiteral("✅ Repuesto eliminado"));
+    if (descuento)
+        MessageBar::warning(this, QStringLiteral("✅ Repuesto eliminado. El descuento bajó a $%1, el nuevo subtotal, "
+                                                 "para que el total no quede negativo")
+                                      .arg(QString::number(*descuento, 'f', 2)));
+    else
+        MessageBar::success(this, QStringLiteral("✅ Repuesto eliminado"));
     return true;
 }
 
+// The part dialogs open without holding the caller (a click, a keyboard or an accessibility
+// action) until they close; what the user chose runs when the dialog answers.
 void RepuestosOrdenSection::mostrarSelectorTipo()
 {
-    FormDialog d(QStringLiteral("¿Cómo querés agregar el repuesto?"), this);
-    int elegido = 0;
-    auto opcion = [&](int valor, const QString &icono, const QColor &color, const QString &titulo,
-                      const QString &linea) {
-        auto *panel = new ClickablePanel(PanelFrame::Look::Tint, color, titulo, &d);
+    auto *d = new FormDialog(QStringLiteral("¿Cómo querés agregar el repuesto?"), this);
+    d->setObjectName(QStringLiteral("dialogoTipoRepuesto"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    auto opcion = [this, d](int valor, const QString &icono, const QColor &color, const QString &titulo,
+                            const QString &linea) {
+        auto *panel = new ClickablePanel(PanelFrame::Look::Tint, color, titulo, d);
         panel->setObjectName(valor == 1 ? QStringLiteral("opcionInventario") : QStringLiteral("opcionExterno"));
         auto *fila = new QHBoxLayout(panel);
         fila->setContentsMargins(14, 12, 14, 12);
@@ -259,85 +270,93 @@ void RepuestosOrdenSection::mostrarSelectorTipo()
         sub->setWordWrap(true);
         col->addWidget(sub);
         fila->addLayout(col, 1);
-        connect(panel, &QAbstractButton::clicked, &d, [&d, &elegido, valor] {
-            elegido = valor;
-            d.accept();
+        connect(panel, &QAbstractButton::clicked, this, [this, d, valor] {
+            d->accept();
+            if (valor == 1)
+                mostrarBuscadorProducto();
+            else
+                mostrarFormExterno();
         });
-        d.contentLayout()->addWidget(panel);
+        d->contentLayout()->addWidget(panel);
     };
     opcion(1, QStringLiteral("inventory_2"), kAzul, QStringLiteral("Buscar en inventario"),
            QStringLiteral("Usa y descuenta del stock existente"));
     opcion(2, QStringLiteral("shopping_cart"), kAmbar, QStringLiteral("Repuesto externo"),
            QStringLiteral("Comprado especialmente, no está en stock"));
-    d.exec();
-    if (elegido == 1)
-        mostrarBuscadorProducto();
-    else if (elegido == 2)
-        mostrarFormExterno();
+    m_dialogo = d;
+    d->open();
 }
 
 void RepuestosOrdenSection::mostrarBuscadorProducto()
 {
     // The same search the intake uses: it only offers products with stock and a quantity from 1
     // up to it; the write below still checks the stock, which may have moved since the read.
-    BuscarProductoDialog d(this);
-    std::optional<RepuestoDeStock> elegido;
-    connect(&d, &BuscarProductoDialog::productoElegido, this, [&elegido](const ProductoElegido &e) {
-        elegido = RepuestoDeStock{e.producto.id.value_or(0), e.cantidad, e.producto.precioVenta};
+    auto *d = new BuscarProductoDialog(this);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    connect(d, &BuscarProductoDialog::productoElegido, this, [this](const ProductoElegido &e) {
+        const RepuestoDeStock eleccion{e.producto.id.value_or(0), e.cantidad, e.producto.precioVenta};
+        // After the dialog has closed, so that a red bar shows over the card and not over it.
+        QMetaObject::invokeMethod(this, [this, eleccion] { agregarDeStock(eleccion); }, Qt::QueuedConnection);
     });
-    d.exec();
-    if (elegido)
-        agregarDeStock(*elegido);
+    m_dialogo = d;
+    d->open();
 }
 
 void RepuestosOrdenSection::mostrarFormExterno()
 {
-    FormDialog d(QStringLiteral("Repuesto externo"), this);
-    d.setObjectName(QStringLiteral("dialogoRepuestoExterno"));
+    auto *d = new FormDialog(QStringLiteral("Repuesto externo"), this);
+    d->setObjectName(QStringLiteral("dialogoRepuestoExterno"));
+    d->setAttribute(Qt::WA_DeleteOnClose);
     auto *nota = etiqueta(QStringLiteral("Este repuesto fue comprado especialmente para esta reparación y no se "
                                          "descontará del inventario."),
-                          TextRole::BodySmall, &d);
+                          TextRole::BodySmall, d);
     nota->setWordWrap(true);
-    d.contentLayout()->addWidget(nota);
-    auto *nombre = new TextField(QStringLiteral("Nombre del repuesto *"), &d);
+    d->contentLayout()->addWidget(nota);
+    auto *nombre = new TextField(QStringLiteral("Nombre del repuesto *"), d);
     nombre->setObjectName(QStringLiteral("campoNombreExterno"));
     nombre->setHint(QStringLiteral("Ej: Pantalla Samsung A54"));
     nombre->setValidator([](const QString &t) {
         return t.trimmed().isEmpty() ? QStringLiteral("Campo requerido") : QString();
     });
-    auto *cantidad = new TextField(QStringLiteral("Cantidad *"), &d);
+    auto *cantidad = new TextField(QStringLiteral("Cantidad *"), d);
     cantidad->setObjectName(QStringLiteral("campoCantidadExterno"));
     cantidad->setText(QStringLiteral("1"));
-    cantidad->setValidator([](const QString &t) {
-        bool ok = false;
-        const int n = t.trimmed().toInt(&ok);
-        return ok && n >= 1 ? QString() : QStringLiteral("Ingresá un número");
-    });
-    auto *precio = new TextField(QStringLiteral("Precio unitario *"), &d);
+    cantidad->setValidator([](const QString &t) { return OrdenMontos::errorCantidad(t).value_or(QString()); });
+    auto *precio = new TextField(QStringLiteral("Precio unitario *"), d);
     precio->setObjectName(QStringLiteral("campoPrecioExterno"));
     precio->setValidator([](const QString &t) {
-        bool ok = false;
-        const double n = t.trimmed().toDouble(&ok);
-        return ok && n >= 0 ? QString() : QStringLiteral("Precio inválido");
+        return OrdenMontos::errorMontoRequerido(t, OrdenMontos::kCampoPrecio).value_or(QString());
     });
-    d.contentLayout()->addWidget(nombre);
+    d->contentLayout()->addWidget(nombre);
     auto *fila = new QHBoxLayout;
     fila->setSpacing(12);
     fila->addWidget(cantidad, 1);
     fila->addWidget(precio, 1);
-    d.contentLayout()->addLayout(fila);
-    QPushButton *agregar = d.addButtons(QStringLiteral("Agregar"));
+    d->contentLayout()->addLayout(fila);
+    QPushButton *agregar = d->addButtons(QStringLiteral("Agregar"));
     agregar->disconnect();
-    connect(agregar, &QPushButton::clicked, &d, [&] {
-        const bool ok = nombre->validate() & cantidad->validate() & precio->validate();
-        if (ok)
-            d.accept();
+    connect(agregar, &QPushButton::clicked, this, [this, d, nombre, cantidad, precio] {
+        bool ok = nombre->validate() & cantidad->validate() & precio->validate();
+        if (ok) {
+            // Both fit on their own; their product must fit too.
+            if (const auto e = OrdenMontos::errorLinea(cantidad->text().trimmed().toLongLong(),
+                                                       precio->text().trimmed().toDouble())) {
+                precio->setErrorText(*e);
+                ok = false;
+            }
+        }
+        if (!ok)
+            return;
+        const QString n = nombre->text();
+        const int c = cantidad->text().trimmed().toInt();
+        const double pr = precio->text().trimmed().toDouble();
+        d->accept();
+        agregarExterno(n, c, pr);
     });
     if (nombre->lineEdit())
         nombre->lineEdit()->setFocus();
-    if (d.exec() != QDialog::Accepted)
-        return;
-    agregarExterno(nombre->text(), cantidad->text().trimmed().toInt(), precio->text().trimmed().toDouble());
+    m_dialogo = d;
+    d->open();
 }
 
 void RepuestosOrdenSection::pedirEliminar(int fila)
@@ -346,8 +365,8 @@ void RepuestosOrdenSection::pedirEliminar(int fila)
         return;
     const LineaRepuesto l = m_modelo->lineas().at(fila);
     const QString nombre = l.nombre == QStringLiteral("Sin nombre") ? QStringLiteral("Repuesto") : l.nombre;
-    if (!ConfirmDialog::ask(this, QStringLiteral("Confirmar eliminación"),
-                            QStringLiteral("¿Eliminar %1x %2?").arg(l.cantidad).arg(nombre), QStringLiteral("Eliminar")))
-        return;
-    eliminar(l.id);
+    const qint64 id = l.id;
+    m_dialogo = ConfirmDialog::askThen(this, QStringLiteral("Confirmar eliminación"),
+                                       QStringLiteral("¿Eliminar %1x %2?").arg(l.cantidad).arg(nombre),
+                                       QStringLiteral("Eliminar"), [this, id] { eliminar(id); });
 }

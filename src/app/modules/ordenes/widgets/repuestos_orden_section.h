@@ -2,6 +2,9 @@
 
 #include "shared/widgets/section_card.h"
 
+#include <QDialog>
+#include <QPointer>
+
 
 class QLabel;
 class QListView;
@@ -37,14 +40,19 @@ public:
     bool agregarExterno(const QString &nombre, int cantidad, double precio);
     bool eliminar(qint64 lineaId);
 
-    // The dialogs around them.
+    // The dialogs around them; each opens and returns at once, and acts when it is answered.
     void mostrarSelectorTipo();
     void mostrarBuscadorProducto();
     void mostrarFormExterno();
     void pedirEliminar(int fila);
+    // The dialog open now, or none.
+    QDialog *dialogoAbierto() const { return m_dialogo.data(); }
 
 Q_SIGNALS:
     void costosActualizados(double costoRepuestos);
+    // A removal lowered the order's stored discount to its new subtotal (emitted before the
+    // reload's costosActualizados).
+    void descuentoAjustado(double descuento);
 
 private:
     qint64 m_ordenId;
@@ -53,4 +61,5 @@ private:
     QListView *m_lista;
     QLabel *m_vacio;
     QToolButton *m_agregar = nullptr;
+    QPointer<QDialog> m_dialogo;
 };

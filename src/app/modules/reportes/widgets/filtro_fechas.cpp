@@ -2,10 +2,10 @@
 
 #include "core/theme/quorv_theme.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/date_picker.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/theme_icon.h"
 
-#include <QCalendarWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -127,20 +127,15 @@ void FiltroFechas::seleccionarFecha(bool desde)
 {
     const QDate hoy = m_hoy ? m_hoy() : QDate::currentDate();
     const Fecha &actual = desde ? m_inicio : m_fin;
-    auto *d = new FormDialog(desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), this);
+    auto *d = new DatePickerDialog(desde ? QStringLiteral("Desde") : QStringLiteral("Hasta"), this);
     d->setObjectName(QStringLiteral("elegirFechaReporte"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    auto *calendario = new QCalendarWidget(d);
+    DatePicker *calendario = d->calendar();
     calendario->setObjectName(QStringLiteral("calendarioReporte"));
-    calendario->setLocale(QLocale(QLocale::Spanish, QLocale::Spain));
-    calendario->setMinimumDate(QDate(2020, 1, 1));
-    calendario->setMaximumDate(hoy.addDays(365));
+    calendario->setDateRange(QDate(2020, 1, 1), hoy.addDays(365));
     calendario->setSelectedDate(actual ? actual->date() : hoy);
-    calendario->setGridVisible(false);
-    d->contentLayout()->addWidget(calendario);
-    d->addButtons(QStringLiteral("Aceptar"));
-    connect(d, &QDialog::accepted, this, [this, desde, calendario] {
-        const QDateTime elegido(calendario->selectedDate(), QTime(0, 0));
+    connect(d, &DatePickerDialog::dateChosen, this, [this, desde](const QDate &dia) {
+        const QDateTime elegido(dia, QTime(0, 0));
         if (desde)
             emit rangoElegido(elegido, m_fin);
         else

@@ -161,7 +161,8 @@ QString OrdenesMensualesChart::textoTooltip(int i) const
     if (i < 0 || i >= m_datos.size())
         return QString();
     const auto &p = m_datos.at(i);
-    return p.label + QLatin1Char('\n') + QString::number(p.cantidad) + QStringLiteral(" órdenes\n") +
+    return p.label + QLatin1Char('\n') + QString::number(p.cantidad) +
+           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) +
            ReportesPage::montoEntero(p.ingresos);
 }
 
