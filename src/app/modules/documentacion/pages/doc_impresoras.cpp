@@ -28,7 +28,7 @@ Manual::Page ManualContent::impresoras()
                                          "impresoras térmicas de 80 mm, para entregas rápidas en el mostrador, y se adapta "
                                          "sin que tengas que hacer nada.")),
                 tip(QStringLiteral("💡 El tipo de impresora se elige en la vista previa del recibo, en el menú "
-                                   "\"Imprimir\" (\"FORMATO DE PAPEL\"), y el recibo se genera en el formato "
+                                   "\"Imprimir\" (A4 u \"80 mm (Ticket)\"), y el recibo se genera en el formato "
                                    "seleccionado.")),
                 section(QStringLiteral("description"), Color::Indigo, QStringLiteral("Impresoras A4 / Carta (Comunes)")),
                 paragraph(QStringLiteral("Son las impresoras de oficina tradicionales. El recibo es una página A4 completa "
@@ -69,13 +69,13 @@ Manual::Page ManualContent::impresoras()
                 note(QStringLiteral("*El papel térmico puede decolorarse con el tiempo o el calor. Guardá copias importantes "
                                     "escaneadas.")),
                 section(QStringLiteral("tune"), Color::Purple, QStringLiteral("Cómo seleccionar el tipo de impresora")),
-                paragraph(QStringLiteral("En la vista previa del recibo, el botón \"Imprimir\" abre un menú: en \"FORMATO "
-                                         "DE PAPEL\" elegís A4 u \"80 mm (Ticket)\" según tu impresora, y la vista previa "
-                                         "se rehace en ese formato.")),
+                paragraph(QStringLiteral("En la vista previa del recibo, el botón \"Imprimir\" abre un menú: arriba elegís "
+                                         "A4 u \"80 mm (Ticket)\" según tu impresora, y la vista previa se rehace en ese "
+                                         "formato. Debajo está la impresora (\"Toca para cambiar\") y \"Imprimir ahora\".")),
                 steps(QStringLiteral("Proceso de selección"),
                       {QStringLiteral("Abrí una orden y tocá el botón \"Vista previa del recibo\" (ícono del ojo)"),
                        QStringLiteral("Arriba a la derecha, tocá \"Imprimir\""),
-                       QStringLiteral("En \"FORMATO DE PAPEL\", elegí A4 u \"80 mm (Ticket)\""),
+                       QStringLiteral("En el menú, elegí A4 u \"80 mm (Ticket)\""),
                        QStringLiteral("Tocá \"Imprimir ahora\" para imprimir el recibo en ese formato")}),
                 screenshot(QStringLiteral("impresoras_config_selector.png")),
                 section(QStringLiteral("receipt_long"), Color::Green, QStringLiteral("Generar e imprimir recibos")),
