@@ -12,6 +12,8 @@
 #include "support/ui_router_fixture.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -373,6 +375,39 @@ private slots:
         QVERIFY(danado.isMissing());
     }
 
+    // Every picture the pages name is in the program's resources, and no two of them are the same
+    // image (a screenshot step that missed its screen used to save another one under its name).
+    void capturasDelManualDistintas()
+    {
+        std::function<void(const std::vector<Manual::Block> &, QStringList &)> juntar =
+            [&juntar](const std::vector<Manual::Block> &blocks, QStringList &out) {
+                for (const Manual::Block &b : blocks) {
+                    if (b.kind == Manual::Kind::Screenshot)
+                        out << b.text;
+                    juntar(b.children, out);
+                }
+            };
+        QStringList nombres;
+        for (ManualTopic t : ManualTopics::all())
+            juntar(ManualContent::forTopic(t).blocks, nombres);
+        QCOMPARE(nombres.size(), 56);
+        QHash<QByteArray, QString> vistas;
+        QStringList repetidas;
+        for (const QString &n : nombres) {
+            const QImage img = QImage(QStringLiteral(":/manual/") + n).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!img.isNull(), qPrintable(n));
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            h.addData(QByteArray::number(img.width()) + 'x' + QByteArray::number(img.height()));
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(img.constBits()), img.sizeInBytes()));
+            const QByteArray clave = h.result();
+            if (vistas.contains(clave))
+                repetidas << n + QStringLiteral(" = ") + vistas.value(clave);
+            else
+                vistas.insert(clave, n);
+        }
+        QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QStringLiteral("; "))));
+    }
+
     // Questions start closed, open and close on a click, independently; reopening the page shows
     // them closed again.
     void preguntasAbrenYCierran()
@@ -600,7 +635,8 @@ private slots:
         fila("Desde alone up to today", T::Reportes, "desde esa fecha hasta hoy", "desde esa fecha en adelante");
         fila("no critical stock in reports", T::Reportes, "Los reportes no muestran el stock", "Stock Crítico");
         fila("Code 128 on receipts", T::Impresoras, "código de barras (Code 128)", "código QR");
-        fila("paper chosen in the print menu", T::Impresoras, "\"FORMATO DE PAPEL\"", "dos botones arriba, A4 y 80mm");
+        fila("paper chosen in the print menu", T::Impresoras, "abre un menú: arriba elegís A4 u \"80 mm (Ticket)\"",
+             "dos botones arriba, A4 y 80mm");
         fila("avatar only on the profile", T::MiPerfil, "la barra lateral y la lista de usuarios no lo muestran",
              "se muestra en la barra lateral");
         fila("Linux default folder", T::BackupsAutomaticos, "/home/[usuario]/Documents/Quorvex/Backups",
