@@ -699,7 +699,34 @@ void fotosInventario(QList<Step> &s)
 void fotosImportaciones(QList<Step> &s)
 {
     s << foto("ejemplo_excel_clientes.png", kAdmin, hojaDeClientes);
-    s << foto("importar_clientes_paso_1_menu.png", kAdmin, importarClientes(ImportClientesDialog::Archivo));
+    // The customers' ⋮ menu open, "Importar clientes" under the pointer: where the import starts.
+    s << foto("importar_clientes_paso_1_menu.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
+        go(QStringLiteral("/clientes"))(app);
+        auto *page = Shots::page<ClientesPage>(app, QStringLiteral("the customer list"));
+        IconButton *boton = need(page->optionsButton(), QStringLiteral("the customers' ⋮ button"));
+        QMenu *menu = need(boton->menu(), QStringLiteral("the customers' ⋮ menu"));
+        if (!menu->actions().contains(page->importAction()))
+            fail(QStringLiteral("the ⋮ menu has no \"Importar clientes\""));
+        menu->popup(boton->mapToGlobal(QPoint(0, boton->height())));
+        if (!waitUntil([menu] { return menu->isVisible(); }))
+            fail(QStringLiteral("the customers' ⋮ menu did not open"));
+        menu->setActiveAction(page->importAction());
+        wait(150);
+        // The menu is a window of its own (kept inside the offscreen screen): it is painted over the
+        // top of the page under the button, its right edge on the button's, as a window shows it.
+        const QPoint donde = boton->mapTo(page, QPoint(boton->width() - menu->width(), boton->height()));
+        const int alto = std::min(page->height(), donde.y() + menu->height() + 24);
+        QPixmap foto = page->grab(QRect(0, 0, page->width(), alto));
+        QPainter pintor(&foto);
+        pintor.drawPixmap(donde, menu->grab());
+        pintor.end();
+        auto *vista = new QLabel;
+        vista->setAttribute(Qt::WA_DeleteOnClose);
+        vista->setPixmap(foto);
+        vista->setFixedSize(foto.size());
+        vista->show();
+        return vista;
+    });
     s << foto("importar_clientes_paso_2_mapeo.png", kAdmin, importarClientes(ImportClientesDialog::Mapeo));
     s << foto("importar_clientes_paso_3_vista_previa.png", kAdmin, importarClientes(ImportClientesDialog::VistaPrevia));
     s << foto("importar_clientes_paso_4_resultado.png", kAdmin, importarClientes(ImportClientesDialog::Resultado));
