@@ -22,6 +22,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include "modules/documentacion/pages/doc_topic_page.h"
+#include "modules/documentacion/widgets/manual_blocks.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -29,7 +30,9 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QPainter>
 #include <QPointer>
+#include <QScrollArea>
 #include <QTimer>
 #include <QMap>
 #include <QRegularExpression>
@@ -232,6 +235,70 @@ bool sinRepetidas(const QString &carpeta, const QStringList &archivos)
     return ok;
 }
 
+// For looking at the pictures where the reader meets them: every manual picture with the page
+// around it (its heading above), light theme on the left and dark on the right, one file each.
+bool paginasDelManual(const QString &out, const QString &filter)
+{
+    QHash<QString, QImage> claras;
+    bool ok = true;
+    for (ThemeMode mode : {ThemeMode::Light, ThemeMode::Dark}) {
+        for (ManualTopic t : ManualTopics::all()) {
+            restaurarPlantilla();
+            AuthService::instance().logout();
+            QuorvexAppOptions options;
+            options.splashDelayMs = 24 * 3600 * 1000;
+            options.update.manifestUrl = QUrl();
+            QuorvexApp app(options);
+            app.providers().theme().setThemeMode(mode);
+            app.resize(kDefaultSize);
+            app.show();
+            try {
+                if (!AuthService::instance().login(kAdmin, kPin))
+                    fail(QStringLiteral("could not sign in"));
+                app.router().go(QStringLiteral("/documentacion"));
+                if (!app.router().pushPage(app.router().createPage(ManualTopics::key(t))))
+                    fail(QStringLiteral("the manual page ") + ManualTopics::key(t));
+                wait(400);
+                auto *page = need(qobject_cast<DocTopicPage *>(app.router().currentPage()), QStringLiteral("the page"));
+                auto *scroll = need(page->findChild<QScrollArea *>(), QStringLiteral("the page's scroll area"));
+                QWidget *contenido = need(scroll->widget(), QStringLiteral("the page's column"));
+                for (ManualScreenshot *shot : contenido->findChildren<ManualScreenshot *>()) {
+                    if (!filter.isEmpty() && !shot->file().contains(filter))
+                        continue;
+                    const QRect r = QRect(shot->mapTo(contenido, QPoint(0, 0)), shot->size())
+                                        .adjusted(0, -170, 0, 60)
+                                        .intersected(contenido->rect());
+                    const QRect fila(0, r.top(), contenido->width(), r.height());
+                    const QImage img = contenido->grab(fila).toImage();
+                    if (mode == ThemeMode::Light) {
+                        claras.insert(shot->file(), img);
+                        continue;
+                    }
+                    const QImage clara = claras.value(shot->file());
+                    QImage junta(clara.width() + img.width() + 8, std::max(clara.height(), img.height()),
+                                 QImage::Format_RGB32);
+                    junta.fill(Qt::magenta);
+                    QPainter pintor(&junta);
+                    pintor.drawImage(0, 0, clara);
+                    pintor.drawImage(clara.width() + 8, 0, img);
+                    pintor.end();
+                    const QString file = QDir(out).filePath(QStringLiteral("pagina-") + shot->file());
+                    if (junta.save(file))
+                        QTextStream(stdout) << "wrote " << file << Qt::endl;
+                    else
+                        ok = false;
+                }
+            } catch (const std::exception &e) {
+                QTextStream(stdout) << "FAILED " << ManualTopics::key(t) << ": " << e.what() << Qt::endl;
+                ok = false;
+            }
+            cerrarVentanas(&app);
+            AuthService::instance().logout();
+        }
+    }
+    return ok;
+}
+
 } // namespace
 
 QWidget *Shots::crop(QWidget *base, const QList<QWidget *> &parts, int margin)
@@ -299,6 +366,7 @@ int main(int argc, char *argv[])
     QStringList args;
     QList<QSize> sizes = {kDefaultSize};
     bool assets = false;
+    bool paginas = false;
     for (int i = 1; i < argc; ++i) {
         const QString a = QString::fromLocal8Bit(argv[i]);
         const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("^--size=(\\d+)x(\\d+)$")).match(a);
@@ -308,11 +376,13 @@ int main(int argc, char *argv[])
             sizes = {kDefaultSize, kMinimumSize};
         else if (a == QStringLiteral("--manual-assets"))
             assets = true;
+        else if (a == QStringLiteral("--manual-pages"))
+            paginas = true;
         else
             args << a;
     }
     if (args.isEmpty()) {
-        QTextStream(stderr) << "uso: screenshots <carpeta-de-salida> [filtro] [--size=ANCHOxALTO | --sizes=all | --manual-assets]"
+        QTextStream(stderr) << "uso: screenshots <carpeta-de-salida> [filtro] [--size=ANCHOxALTO | --sizes=all | --manual-assets | --manual-pages]"
                             << Qt::endl;
         return 2;
     }
@@ -335,6 +405,9 @@ int main(int argc, char *argv[])
     if (assets)
         seedManual(work.path());
     guardarPlantilla(work.path());
+
+    if (paginas)
+        return paginasDelManual(out, filter) ? 0 : 1;
 
     bool ok = true;
     const QList<Step> steps = allSteps();
