@@ -598,7 +598,8 @@ void fotosUsuarios(QList<Step> &s)
 void fotosOrdenes(QList<Step> &s)
 {
     s << foto("ordenes_tipos_lista.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
-        return gestor<TipoEquipoManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the equipment types"));
+        auto *m = gestor<TipoEquipoManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the equipment types"));
+        return crop(marco(m), partes({m}));
     });
     s << foto("ordenes_estados_base.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
         auto *m = gestor<EstadoOrdenManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the order states"));
@@ -607,7 +608,7 @@ void fotosOrdenes(QList<Step> &s)
             p << c;
         if (p.size() < 6)
             fail(QStringLiteral("the five base states are not all shown"));
-        return crop(m, p);
+        return crop(marco(m), p);
     });
     s << foto("ordenes_estados_custom.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
         auto *m = gestor<EstadoOrdenManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the order states"));
@@ -615,14 +616,15 @@ void fotosOrdenes(QList<Step> &s)
         p << m->tarjetas();
         if (m->tarjetas().isEmpty())
             fail(QStringLiteral("no custom state is shown"));
-        return crop(m, p);
+        return crop(marco(m), p);
     });
 }
 
 void fotosPagos(QList<Step> &s)
 {
     s << foto("pagos_metodos_lista.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
-        return gestor<MetodosPagoManager>(app, QStringLiteral("Pagos"), QStringLiteral("the payment methods"));
+        auto *m = gestor<MetodosPagoManager>(app, QStringLiteral("Pagos"), QStringLiteral("the payment methods"));
+        return crop(marco(m), partes({m}));
     });
     s << foto("pagos_moneda.png", kAdmin, tarjetaPagos(&ConfiguracionAdicionalWidget::tarjetaMoneda));
     s << foto("pagos_impuestos.png", kAdmin, tarjetaPagos(&ConfiguracionAdicionalWidget::tarjetaImpuestos));

@@ -634,6 +634,7 @@ private slots:
         // Reports, receipts, profile, automatic backups.
         fila("Desde alone up to today", T::Reportes, "desde esa fecha hasta hoy", "desde esa fecha en adelante");
         fila("no critical stock in reports", T::Reportes, "Los reportes no muestran el stock", "Stock Crítico");
+        fila("inventory opens as a list", T::Inventario, "una lista con columnas", "todos los productos en una grilla");
         fila("Code 128 on receipts", T::Impresoras, "código de barras (Code 128)", "código QR");
         fila("paper chosen in the print menu", T::Impresoras, "abre un menú: arriba elegís A4 u \"80 mm (Ticket)\"",
              "dos botones arriba, A4 y 80mm");
