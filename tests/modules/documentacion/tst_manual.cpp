@@ -521,7 +521,7 @@ private slots:
         QTest::newRow("inventario") << T::Inventario
                                     << s({"Gestioná tus repuestos y productos: stock, precios, alertas y uso en órdenes.",
                                           "Productos con stock actual ≤ stock mínimo configurado",
-                                          "Tocá el ícono del scanner en el AppBar (se ilumina en azul cuando está activo)",
+                                          "Tocá el ícono del scanner en el AppBar (se resalta en turquesa cuando está activo)",
                                           "Ej: Estante A-3 (para encontrarlo físicamente)",
                                           "Tocá \"Agregar\" — el stock se descuenta inmediatamente", "⚠️ "});
         QTest::newRow("importar clientes")
@@ -587,6 +587,7 @@ private slots:
             QTest::newRow(n) << t << QString::fromUtf8(dice) << QString::fromUtf8(noDice);
         };
         fila("backup without photos", T::Sistema, "el backup no los incluye", "inventario, usuarios, configuración y fotos");
+        fila("platform as shown", T::Sistema, "por ejemplo Windows o Linux", "la plataforma (Windows)");
         fila("missed backup not made up", T::BackupsAutomaticos, "no recupera después los backups perdidos",
              "se ejecuta apenas pueda");
         fila("no test button", T::BackupsAutomaticos, "No hay un botón para forzar un backup automático",
@@ -634,6 +635,7 @@ private slots:
         // Reports, receipts, profile, automatic backups.
         fila("Desde alone up to today", T::Reportes, "desde esa fecha hasta hoy", "desde esa fecha en adelante");
         fila("no critical stock in reports", T::Reportes, "Los reportes no muestran el stock", "Stock Crítico");
+        fila("scanner icon in the theme colour", T::Inventario, "se resalta en turquesa", "se ilumina en azul");
         fila("inventory opens as a list", T::Inventario, "una lista con columnas", "todos los productos en una grilla");
         fila("Code 128 on receipts", T::Impresoras, "código de barras (Code 128)", "código QR");
         fila("paper chosen in the print menu", T::Impresoras, "abre un menú: arriba elegís A4 u \"80 mm (Ticket)\"",

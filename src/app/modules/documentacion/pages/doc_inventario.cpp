@@ -35,7 +35,7 @@ Manual::Page ManualContent::inventario()
                                          "el sistema te ofrece crear un producto nuevo.")),
                 steps(QStringLiteral("Cómo usar el modo scanner"),
                       {QStringLiteral("Conectá el lector de código de barras USB a tu PC"),
-                       QStringLiteral("Tocá el ícono del scanner en el AppBar (se ilumina en azul cuando está activo)"),
+                       QStringLiteral("Tocá el ícono del scanner en el AppBar (se resalta en turquesa cuando está activo)"),
                        QStringLiteral("Apuntá el lector al código del producto"),
                        QStringLiteral("El sistema abre la ficha del producto automáticamente"),
                        QStringLiteral("Para desactivar, tocá la X del banner azul o el ícono nuevamente")}),
