@@ -111,13 +111,24 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
     // Intakes used to record the physical condition without its order. Such a row is found from
     // its order once linked, which is certain only where its device has exactly one order; the
     // others are left as they are. Rows linked already cost nothing here (the index on orden_id).
-    const int vinculados = db.rawUpdate(
-        QStringLiteral("UPDATE estado_fisico SET orden_id = "
-                       "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) "
-                       "WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
-                       "AND (SELECT COUNT(*) FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) = 1"));
-    if (vinculados > 0)
-        Log::line(QStringLiteral("✅ estado_fisico: %1 registro(s) vinculados a su orden").arg(vinculados));
+    const QString donde = QStringLiteral(
+        "WHERE orden_id IS NULL AND equipo_id IS NOT NULL "
+        "AND (SELECT COUNT(*) FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) = 1");
+    try {
+        // Asked first without a write: a start with nothing to link takes no write lock, so it is
+        // not held up by another program writing the file.
+        if (db.rawQuery(QStringLiteral("SELECT 1 FROM estado_fisico ") + donde + QStringLiteral(" LIMIT 1")).isEmpty())
+            return;
+        const int vinculados = db.rawUpdate(
+            QStringLiteral("UPDATE estado_fisico SET orden_id = "
+                           "(SELECT o.id FROM ordenes o WHERE o.equipo_id = estado_fisico.equipo_id) ") +
+            donde);
+        if (vinculados > 0)
+            Log::line(QStringLiteral("✅ estado_fisico: %1 registro(s) vinculados a su orden").arg(vinculados));
+    } catch (const std::exception &e) {
+        // Only a convenience: the rows stay as they were and the next start tries again.
+        Log::line(QStringLiteral("⚠️ estado_fisico: no se pudieron vincular registros a su orden: ") + errorText(e));
+    }
 }
 
 void SQLiteService::prepararArchivo(const QString &path)

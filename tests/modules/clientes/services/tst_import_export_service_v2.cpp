@@ -642,6 +642,10 @@ private Q_SLOTS:
                                                                  : QStringLiteral("❌ Error al importar: ")),
                  qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
+        if (accion != "ABORT") {
+            QVERIFY(r.detalleErrores.isEmpty()); // the import failed whole: no row of its own
+            return;
+        }
         // Listed by its row in the sheet with the store's reason.
         QCOMPARE(r.detalleErrores.size(), 1);
         QVERIFY2(r.detalleErrores.first().startsWith(QStringLiteral("Fila 3: ")) &&

@@ -557,6 +557,7 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, plataforma);
         TestWorkspace ws;
+        conAdministradora(); // a file nobody could sign in to is refused
         addClientes(1, 3);
         const QString ours = ws.filePath("nuestro.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(ours))));

@@ -717,10 +717,11 @@ void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
     RepuestosOrdenSection *s = p->repuestos();
     QVERIFY(s->agregarExterno(QStringLiteral("Pantalla"), 1, 100.0));
     QCOMPARE(e.fila(id).value("total").toDouble(), 50.0);
-    {
-        Respondedor si(true);
-        s->pedirEliminar(0);
-    }
+    s->pedirEliminar(0);
+    auto *pregunta = qobject_cast<ConfirmDialog *>(s->dialogoAbierto());
+    QVERIFY(pregunta);
+    pregunta->confirmButton()->click();
+    QTRY_COMPARE(s->modelo()->rowCount(), 0);
     const QVariantMap f = e.fila(id);
     QCOMPARE(f.value("subtotal").toDouble(), 0.0);
     QCOMPARE(f.value("descuento").toDouble(), 0.0);

@@ -364,7 +364,10 @@ void TestOrdenEstadoService::costosDelEditor()
         QCOMPARE(e.fila(), antes);
         // The detail page's save refuses it alike.
         try {
-            OrdenEstadoService::guardarEdicion(e.orden, {.manoObra = manoObra, .descuento = descuento}, tasa);
+            OrdenEstadoService::Edicion ed = e.cargada();
+            ed.manoObra = manoObra;
+            ed.descuento = descuento;
+            OrdenEstadoService::guardarEdicion(e.orden, e.cargada(), ed, tasa);
             QFAIL("an amount outside its bounds was accepted by the edit");
         } catch (const AppError &err) {
             QCOMPARE(err.message(), error);
