@@ -224,16 +224,27 @@ void Shots::wait(int ms)
     loop.exec();
 }
 
-void Shots::waitUntil(const std::function<bool()> &done)
+bool Shots::waitUntil(const std::function<bool()> &done)
 {
-    for (int i = 0; i < 200 && !done(); ++i)
+    for (int i = 0; i < 200; ++i) {
+        if (done())
+            return true;
         wait(50);
+    }
+    return done();
+}
+
+void Shots::fail(const QString &why)
+{
+    throw StepError(why);
 }
 
 std::function<QWidget *(QuorvexApp &)> Shots::go(const QString &path)
 {
     return [path](QuorvexApp &app) -> QWidget * {
         app.router().go(path);
+        if (app.router().location() != path)
+            fail(QStringLiteral("%1 not shown (the router is at %2)").arg(path, app.router().location()));
         return nullptr;
     };
 }

@@ -32,8 +32,8 @@ namespace {
 // walks the dialog up to `paso`.
 ImportClientesDialog *importAt(QuorvexApp &app, int paso)
 {
-    app.router().go(QStringLiteral("/clientes"));
-    auto *page = qobject_cast<ClientesPage *>(app.router().currentPage());
+    go(QStringLiteral("/clientes"))(app);
+    auto *page = Shots::page<ClientesPage>(app, QStringLiteral("the page ClientesPage"));
     if (!page)
         return nullptr;
     page->importAction()->trigger();
@@ -49,7 +49,7 @@ ImportClientesDialog *importAt(QuorvexApp &app, int paso)
         dialog->primaryButton()->click();
         waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
     }
-    return dialog;
+    return need(dialog, QStringLiteral("the dialog"));
 }
 
 // The import dialog's result after the chosen file was replaced by one with far too many cells:
@@ -65,7 +65,7 @@ QWidget *importRefused(QuorvexApp &app)
     f.close();
     dialog->primaryButton()->click();
     waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
-    return dialog;
+    return need(dialog, QStringLiteral("the dialog"));
 }
 
 // Removes the customers the import step added and gives back what it changed.
@@ -78,8 +78,8 @@ void undoImport()
 
 ClienteDetallePage *detalleDe(QuorvexApp &app, qint64 id)
 {
-    app.router().go(QStringLiteral("/clientes/%1").arg(id));
-    return qobject_cast<ClienteDetallePage *>(app.router().currentPage());
+    go(QStringLiteral("/clientes/%1").arg(id))(app);
+    return Shots::page<ClienteDetallePage>(app, QStringLiteral("the page ClienteDetallePage"));
 }
 
 void pasos(QList<Step> &s)
@@ -88,15 +88,15 @@ void pasos(QList<Step> &s)
         {QStringLiteral("shell-clientes"), kAdmin, go(QStringLiteral("/clientes"))},
         {QStringLiteral("shell-clientes-busqueda"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/clientes"));
-             if (auto *page = qobject_cast<ClientesPage *>(app.router().currentPage()))
+             go(QStringLiteral("/clientes"))(app);
+             if (auto *page = Shots::page<ClientesPage>(app, QStringLiteral("the page ClientesPage")))
                  page->searchField()->setText(QStringLiteral("zz"));
              return nullptr;
          }},
         {QStringLiteral("shell-clientes-vacia"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              SQLiteService::database().execute(QStringLiteral("DELETE FROM clientes"));
-             app.router().go(QStringLiteral("/clientes"));
+             go(QStringLiteral("/clientes"))(app);
              return nullptr;
          },
          [] {
@@ -108,8 +108,8 @@ void pasos(QList<Step> &s)
          }},
         {QStringLiteral("shell-clientes-exportados"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/clientes"));
-             if (auto *page = qobject_cast<ClientesPage *>(app.router().currentPage())) {
+             go(QStringLiteral("/clientes"))(app);
+             if (auto *page = Shots::page<ClientesPage>(app, QStringLiteral("the page ClientesPage"))) {
                  page->setCarpetaExportacion(QDir::current().filePath(QStringLiteral("Descargas")));
                  page->exportAction()->trigger();
              }
@@ -153,7 +153,7 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              if (ClienteDetallePage *page = detalleDe(app, 1)) {
                  page->deleteButton()->click();
-                 return page->openDialog();
+                 return need(page->openDialog(), QStringLiteral("the dialog"));
              }
              return nullptr;
          }},
@@ -161,15 +161,15 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              if (ClienteDetallePage *page = detalleDe(app, 1)) {
                  page->editButton()->click();
-                 return page->openDialog();
+                 return need(page->openDialog(), QStringLiteral("the dialog"));
              }
              return nullptr;
          }},
         {QStringLiteral("shell-cliente-nuevo"), kAdmin, go(QStringLiteral("/clientes/nuevo"))},
         {QStringLiteral("shell-cliente-nuevo-fiscal"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/clientes/nuevo"));
-             if (auto *page = qobject_cast<ClienteNuevaPage *>(app.router().currentPage())) {
+             go(QStringLiteral("/clientes/nuevo"))(app);
+             if (auto *page = Shots::page<ClienteNuevaPage>(app, QStringLiteral("the page ClienteNuevaPage"))) {
                  page->telefono()->setText(QStringLiteral("099 123 456"));
                  page->fiscalHeader()->click();
                  page->saveButton()->click(); // no name: shows the name's error
@@ -186,7 +186,7 @@ void pasos(QList<Step> &s)
              if (!dialog)
                  return nullptr;
              dialog->helpBox()->click();
-             return dialog->helpDialog();
+             return need(dialog->helpDialog(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("importar-3-vista-previa"), kAdmin,
          [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::VistaPrevia); }},
@@ -200,7 +200,7 @@ void pasos(QList<Step> &s)
              QFile::remove(importCsvPath());
              dialog->primaryButton()->click();
              waitUntil([dialog] { return dialog->pasoActual() == ImportClientesDialog::Resultado; });
-             return dialog;
+             return need(dialog, QStringLiteral("the dialog"));
          },
          [] { writeImportCsv(QFileInfo(importCsvPath()).absolutePath()); }},
         {QStringLiteral("importar-4-error-demasiados-datos"), kAdmin, importRefused,

@@ -42,8 +42,8 @@ namespace {
 
 ConfiguracionPage *abrirConfiguracion(QuorvexApp &app)
 {
-    app.router().go(QStringLiteral("/configuracion"));
-    auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+    go(QStringLiteral("/configuracion"))(app);
+    auto *page = Shots::page<ConfiguracionPage>(app, QStringLiteral("the page ConfiguracionPage"));
     if (page)
         waitUntil([page] { return !page->isLoading(); });
     return page;
@@ -72,7 +72,7 @@ std::function<QWidget *(QuorvexApp &)> avatar(int vista)
 {
     return [vista](QuorvexApp &app) -> QWidget * {
         seccionAbierta(QStringLiteral("Mi Perfil"))(app);
-        auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+        auto *page = Shots::page<ConfiguracionPage>(app, QStringLiteral("the page ConfiguracionPage"));
         auto *perfil = page ? page->findChild<SeccionPerfilWidget *>() : nullptr;
         if (!perfil)
             return nullptr;
@@ -96,7 +96,7 @@ std::function<QWidget *(QuorvexApp &)> avatar(int vista)
             AvatarSelectorDialog::setSelectorFoto({});
         }
         wait(50);
-        return d;
+        return need(d, QStringLiteral("the dialog"));
     };
 }
 
@@ -127,7 +127,7 @@ std::function<QWidget *(QuorvexApp &)> dialogoSistema(bool restaurar, const QStr
         wait(100);
         if (auto *borrar = qobject_cast<DialogoBorrarBD *>(s->dialogoAbierto()); borrar && !frase.isEmpty())
             borrar->campo()->setText(frase);
-        return s->dialogoAbierto();
+        return need(s->dialogoAbierto(), QStringLiteral("the dialog"));
     };
 }
 
@@ -155,14 +155,14 @@ std::function<QWidget *(QuorvexApp &)> usuarios(int paso)
         if (paso == 2) {
             page->_mostrarDialogoAgregarUsuario();
             wait(100);
-            return page->dialogoAgregar();
+            return need(page->dialogoAgregar(), QStringLiteral("the dialog"));
         }
         if (paso == 3) {
             w->_editarUsuario(w->model()->tecnicoEn(tecnico));
             if (auto *d = qobject_cast<EditarUsuarioDialog *>(w->dialogo()))
                 d->cambiarPin()->click();
             wait(100);
-            return w->dialogo();
+            return need(w->dialogo(), QStringLiteral("the dialog"));
         }
         return nullptr;
     };
@@ -183,7 +183,7 @@ std::function<QWidget *(QuorvexApp &)> dialogoCatalogo(bool editar)
         else
             m->abrirNuevo();
         wait(100);
-        return m->dialogoAbierto();
+        return need(m->dialogoAbierto(), QStringLiteral("the dialog"));
     };
 }
 
@@ -193,7 +193,7 @@ std::function<QWidget *(QuorvexApp &)> estados(int vista)
 {
     return [vista](QuorvexApp &app) -> QWidget * {
         seccionAbierta(QStringLiteral("Órdenes"))(app);
-        auto *page = qobject_cast<ConfiguracionPage *>(app.router().currentPage());
+        auto *page = Shots::page<ConfiguracionPage>(app, QStringLiteral("the page ConfiguracionPage"));
         auto *m = page ? page->findChild<EstadoOrdenManager *>() : nullptr;
         if (!m)
             return nullptr;
@@ -201,10 +201,10 @@ std::function<QWidget *(QuorvexApp &)> estados(int vista)
         if (auto *scroll = page->findChild<QScrollArea *>(QStringLiteral("listaSecciones")))
             scroll->verticalScrollBar()->setValue(m->mapTo(scroll->widget(), QPoint(0, 0)).y() - 120);
         if (vista == 1)
-            return m->_mostrarDialogoNuevoEstado();
+            return need(m->_mostrarDialogoNuevoEstado(), QStringLiteral("the dialog"));
         const QList<EstadoOrdenConfig> lista = app.providers().configuracion().estadosCustom();
         if (vista == 2 && !lista.isEmpty())
-            return m->_mostrarDialogoEditarEstado(lista.first());
+            return need(m->_mostrarDialogoEditarEstado(lista.first()), QStringLiteral("the dialog"));
         return nullptr;
     };
 }
@@ -239,7 +239,7 @@ void pasos(QList<Step> &s)
     s.append({QStringLiteral("usuarios-agregar"), kAdmin, usuarios(2)});
     s.append({QStringLiteral("usuarios-editar"), kAdmin, usuarios(3)});
     s.append({QStringLiteral("configuracion-licencia"), kAdmin, [](QuorvexApp &app) -> QWidget * {
-                  app.router().go(QStringLiteral("/configuracion"));
+                  go(QStringLiteral("/configuracion"))(app);
                   app.router().pushPage(new LicenciaPage);
                   return nullptr;
               }});

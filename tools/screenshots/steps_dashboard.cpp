@@ -18,8 +18,8 @@ namespace {
 
 DashboardPage *abrirDashboard(QuorvexApp &app)
 {
-    app.router().go(QStringLiteral("/dashboard"));
-    return qobject_cast<DashboardPage *>(app.router().currentPage());
+    go(QStringLiteral("/dashboard"))(app);
+    return Shots::page<DashboardPage>(app, QStringLiteral("the page DashboardPage"));
 }
 
 void pasos(QList<Step> &s)
@@ -39,7 +39,7 @@ void pasos(QList<Step> &s)
                   auto *dialog = new NotaDialog(std::nullopt, QStringLiteral("Llamar al proveedor de pantallas"), &app);
                   dialog->setAttribute(Qt::WA_DeleteOnClose);
                   dialog->show();
-                  return dialog;
+                  return need(dialog, QStringLiteral("the dialog"));
               }});
     s.append({QStringLiteral("dashboard-caso-dialog"), kAdmin, [](QuorvexApp &app) -> QWidget * {
                   abrirDashboard(app);
@@ -48,7 +48,7 @@ void pasos(QList<Step> &s)
                       QStringLiteral("Cambio de fuente de alimentación"), QStringLiteral("Lenovo ThinkPad X1"), &app);
                   dialog->setAttribute(Qt::WA_DeleteOnClose);
                   dialog->show();
-                  return dialog;
+                  return need(dialog, QStringLiteral("the dialog"));
               }});
 }
 

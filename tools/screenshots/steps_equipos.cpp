@@ -21,7 +21,7 @@ namespace {
 std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false)
 {
     return [tab, visor](QuorvexApp &app) -> QWidget * {
-        app.router().go(QStringLiteral("/equipos"));
+        go(QStringLiteral("/equipos"))(app);
         auto *page = new EquipoDetallePage(1);
         app.router().pushPage(page);
         page->pestanas()->setCurrentIndex(tab);
@@ -36,7 +36,7 @@ std::function<QWidget *(QuorvexApp &)> equipoDetalle(int tab, bool visor = false
 std::function<QWidget *(QuorvexApp &)> equipoEditor(bool edicion)
 {
     return [edicion](QuorvexApp &app) -> QWidget * {
-        app.router().go(QStringLiteral("/equipos"));
+        go(QStringLiteral("/equipos"))(app);
         std::optional<Equipo> equipo;
         if (edicion)
             equipo = Equipo::fromMap(

@@ -18,7 +18,7 @@ namespace {
 std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
 {
     return [ms](QuorvexApp &app) -> QWidget * {
-        if (auto *splash = qobject_cast<SplashScreen *>(app.router().currentPage()))
+        if (auto *splash = Shots::page<SplashScreen>(app, QStringLiteral("the page SplashScreen")))
             splash->setTimelinePosition(ms);
         return nullptr;
     };
@@ -28,8 +28,8 @@ std::function<QWidget *(QuorvexApp &)> splashAt(int ms)
 std::function<QWidget *(QuorvexApp &)> loginPin(const QString &digits)
 {
     return [digits](QuorvexApp &app) -> QWidget * {
-        app.router().go(QStringLiteral("/login"));
-        auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+        go(QStringLiteral("/login"))(app);
+        auto *page = Shots::page<LoginPage>(app, QStringLiteral("the page LoginPage"));
         if (!page)
             return nullptr;
         page->seleccionarTecnico(kAdmin);
@@ -53,7 +53,7 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              AuthService::instance().setReloj([] { return qint64(0); });
              loginPin(QString())(app);
-             auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+             auto *page = Shots::page<LoginPage>(app, QStringLiteral("the page LoginPage"));
              for (int i = 0; page && i < AuthService::kIntentosLibres; ++i) {
                  for (const QChar d : QStringLiteral("9999"))
                      page->pinKeyboard()->key(QString(d))->click();
@@ -71,17 +71,17 @@ void pasos(QList<Step> &s)
          }},
         {QStringLiteral("login-agregar-tecnico"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/login"));
-             auto *page = qobject_cast<LoginPage *>(app.router().currentPage());
+             go(QStringLiteral("/login"))(app);
+             auto *page = Shots::page<LoginPage>(app, QStringLiteral("the page LoginPage"));
              if (!page)
                  return nullptr;
              page->abrirAgregarTecnico();
-             return page->agregarDialog();
+             return need(page->agregarDialog(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("login-movil"), QString(),
          [](QuorvexApp &app) -> QWidget * {
              app.resize(420, 860);
-             app.router().go(QStringLiteral("/login"));
+             go(QStringLiteral("/login"))(app);
              return nullptr;
          }},
         {QStringLiteral("not-found"), kAdmin, go(QStringLiteral("/clientes/abc"))},
@@ -100,7 +100,7 @@ void pasos(QList<Step> &s)
                                              &app);
              dialog->setAttribute(Qt::WA_DeleteOnClose);
              dialog->show();
-             return dialog;
+             return need(dialog, QStringLiteral("the dialog"));
          }},
     };
 }

@@ -85,9 +85,9 @@ void borrarProductos()
 
 InventarioPage *inventario(QuorvexApp &app)
 {
-    app.router().go(QStringLiteral("/inventario"));
+    go(QStringLiteral("/inventario"))(app);
     wait(150);
-    return qobject_cast<InventarioPage *>(app.router().currentPage());
+    return Shots::page<InventarioPage>(app, QStringLiteral("the page InventarioPage"));
 }
 
 std::function<QWidget *(QuorvexApp &)> lista(const std::function<void(InventarioPage *)> &hacer = {})
@@ -122,7 +122,7 @@ std::function<QWidget *(QuorvexApp &)> editor(const std::function<void(ProductoN
         else
             page->editarProducto(productoPorCodigo(codigo));
         wait(200);
-        if (auto *e = qobject_cast<ProductoNuevoPage *>(app.router().currentPage()); e && hacer)
+        if (auto *e = Shots::page<ProductoNuevoPage>(app, QStringLiteral("the page ProductoNuevoPage")); e && hacer)
             hacer(e);
         return nullptr;
     };
@@ -173,14 +173,14 @@ std::function<QWidget *(QuorvexApp &)> asistente(int paso, bool ayuda = false, s
         if (ayuda) {
             d->mostrarAyuda();
             wait(200);
-            return d->dialogoAyuda();
+            return need(d->dialogoAyuda(), QStringLiteral("the dialog"));
         }
         for (int i = 1; i < paso; ++i) {
             d->primaryButton()->click();
             waitUntil([d] { return !d->isBusy(); });
         }
         wait(200);
-        return d;
+        return need(d, QStringLiteral("the dialog"));
     };
 }
 

@@ -20,7 +20,7 @@ namespace {
 std::function<QWidget *(QuorvexApp &)> wizardStep(int step, bool logo = false)
 {
     return [step, logo](QuorvexApp &app) -> QWidget * {
-        app.router().go(QStringLiteral("/onboarding/setup-intro"));
+        go(QStringLiteral("/onboarding/setup-intro"))(app);
         auto *page = new TallerConfigWizardPage;
         app.router().pushPage(page);
         if (step > 1 || logo) {
@@ -46,12 +46,12 @@ void pasos(QList<Step> &s)
         {QStringLiteral("onboarding-1-welcome"), QString(), go(QStringLiteral("/onboarding/welcome"))},
         {QStringLiteral("onboarding-1-welcome-salir"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/onboarding/welcome"));
-             auto *page = qobject_cast<WelcomePage *>(app.router().currentPage());
+             go(QStringLiteral("/onboarding/welcome"))(app);
+             auto *page = Shots::page<WelcomePage>(app, QStringLiteral("the page WelcomePage"));
              if (!page)
                  return nullptr;
              page->_showExitDialog();
-             return page->exitDialog();
+             return need(page->exitDialog(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("onboarding-2-setup-intro"), QString(), go(QStringLiteral("/onboarding/setup-intro"))},
         {QStringLiteral("onboarding-3-taller-config-1"), QString(), wizardStep(1)},
@@ -62,22 +62,22 @@ void pasos(QList<Step> &s)
         {QStringLiteral("onboarding-3-logo-origen"), QString(),
          [](QuorvexApp &app) -> QWidget * {
              wizardStep(3)(app);
-             auto *page = qobject_cast<TallerConfigWizardPage *>(app.router().currentPage());
+             auto *page = Shots::page<TallerConfigWizardPage>(app, QStringLiteral("the page TallerConfigWizardPage"));
              if (!page)
                  return nullptr;
              page->_handleLogoUpload();
-             return page->sourceDialog();
+             return need(page->sourceDialog(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("onboarding-4-taller-created"), QString(), go(QStringLiteral("/onboarding/taller-created"))},
         {QStringLiteral("onboarding-5-admin-creation"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/onboarding/taller-created"));
+             go(QStringLiteral("/onboarding/taller-created"))(app);
              app.router().pushPage(new AdminCreationPage);
              return nullptr;
          }},
         {QStringLiteral("onboarding-5-admin-creation-errores"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/onboarding/taller-created"));
+             go(QStringLiteral("/onboarding/taller-created"))(app);
              auto *page = new AdminCreationPage;
              app.router().pushPage(page);
              page->pinField()->setText(QStringLiteral("12"));

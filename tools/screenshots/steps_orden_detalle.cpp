@@ -1,5 +1,6 @@
 // Screenshot steps of a saved order's pages: the detail page in every state (view and edit), the
 // state-change confirmation, the parts card with lines, the costs editor and the receipt preview.
+// Each detail step checks that its order is in the state the picture's name says.
 
 #include "screenshots.h"
 
@@ -8,7 +9,6 @@
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
-#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/widgets/text_field.h"
@@ -16,6 +16,7 @@
 
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 
 using namespace Shots;
 
@@ -62,33 +63,40 @@ void sinDatos()
               QStringLiteral("id = 2"));
 }
 
-std::function<QWidget *(QuorvexApp &)> detalle(qint64 id, bool edicion, bool abajo = false)
+// The detail page of order `id`, which must be in `estado` (empty: any), in view or edit mode.
+std::function<QWidget *(QuorvexApp &)> detalle(qint64 id, bool edicion, bool abajo = false, const QString &estado = {})
 {
-    return [id, edicion, abajo](QuorvexApp &app) -> QWidget * {
-        app.router().go(QStringLiteral("/ordenes"));
+    return [id, edicion, abajo, estado](QuorvexApp &app) -> QWidget * {
+        go(QStringLiteral("/ordenes"))(app);
         app.router().push(QStringLiteral("/ordenes/%1").arg(id));
-        auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage());
-        if (page && edicion)
+        auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+        if (!waitUntil([page] { return page->orden().has_value(); }))
+            fail(QStringLiteral("the order %1 was not loaded").arg(id));
+        const QString tiene = page->orden()->value(QStringLiteral("estado")).toString();
+        if (!estado.isEmpty() && tiene != estado)
+            fail(QStringLiteral("the order %1 is in %2, not in %3").arg(id).arg(tiene, estado));
+        if (edicion) {
             page->alternarEdicion();
-        if (page && abajo) {
+            if (!page->enEdicion())
+                fail(QStringLiteral("the order's detail page did not switch to editing"));
+        }
+        if (abajo) {
             wait(200);
-            if (auto *scroll = page->findChild<QScrollArea *>())
-                scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
+            auto *scroll = need(page->findChild<QScrollArea *>(), QStringLiteral("the detail page's scroll area"));
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum() / 2);
         }
         return nullptr;
     };
 }
 
+// The state-change question the detail page asks before moving an order on (its primary action
+// on a received order), photographed while it waits for an answer.
 QWidget *confirmacion(QuorvexApp &app)
 {
-    detalle(1, false)(app);
-    auto *d = new ConfirmDialog(QStringLiteral("¿Confirmar cambio de estado?"),
-                                OrdenEstadoService::textoConfirmacion(QStringLiteral("recepcion"),
-                                                                      QStringLiteral("en_proceso")),
-                                QStringLiteral("Confirmar"), app.router().currentPage());
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    d->open();
-    wait(200);
+    detalle(1, false, false, QStringLiteral("recepcion"))(app);
+    auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+    QTimer::singleShot(0, page, [page] { page->accionPrimaria(); });
+    deferred([] { return dialog<ConfirmDialog>(QStringLiteral("the state-change confirmation")); });
     return nullptr;
 }
 
@@ -96,11 +104,10 @@ std::function<QWidget *(QuorvexApp &)> preview(bool ticket)
 {
     return [ticket](QuorvexApp &app) -> QWidget * {
         detalle(2, false)(app);
-        if (auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage()))
-            page->vistaPrevia();
+        Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"))->vistaPrevia();
+        auto *p = Shots::page<ReciboPreviewPage>(app, QStringLiteral("the receipt preview"));
         if (ticket)
-            if (auto *p = qobject_cast<ReciboPreviewPage *>(app.router().currentPage()))
-                p->setFormato(ReciboPreviewPage::Formato::Termica80mm);
+            p->setFormato(ReciboPreviewPage::Formato::Termica80mm);
         return nullptr;
     };
 }
@@ -108,9 +115,9 @@ std::function<QWidget *(QuorvexApp &)> preview(bool ticket)
 void pasos(QList<Step> &s)
 {
     for (const auto &[estado, id] : kPorEstado) {
-        s.append({QStringLiteral("orden-detalle-%1").arg(estado), kAdmin, detalle(id, false)});
+        s.append({QStringLiteral("orden-detalle-%1").arg(estado), kAdmin, detalle(id, false, false, estado)});
         if (estado != QStringLiteral("entregado"))
-            s.append({QStringLiteral("orden-detalle-%1-edicion").arg(estado), kAdmin, detalle(id, true)});
+            s.append({QStringLiteral("orden-detalle-%1-edicion").arg(estado), kAdmin, detalle(id, true, false, estado)});
     }
     s += QList<Step>{
         {QStringLiteral("orden-detalle-con-repuestos"), kAdmin,
@@ -133,9 +140,9 @@ void pasos(QList<Step> &s)
              SQLiteService::database().update(QStringLiteral("ordenes"), {{QStringLiteral("descuento"), 2500.0}},
                                                QStringLiteral("id = 2"));
              detalle(2, true, true)(app);
-             auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage());
-             if (!page || page->repuestos()->modelo()->rowCount() < 2)
-                 return nullptr;
+             auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+             if (page->repuestos()->modelo()->rowCount() < 2)
+                 fail(QStringLiteral("the order has fewer than two part lines"));
              page->repuestos()->eliminar(page->repuestos()->modelo()->lineas().last().id);
              wait(200);
              return nullptr;
@@ -145,19 +152,20 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              conDatos();
              detalle(2, true, true)(app);
-             if (auto *page = qobject_cast<OrdenDetallePage *>(app.router().currentPage())) {
-                 page->campoManoObra()->setText(QStringLiteral("-1"));
-                 page->campoDescuento()->setText(QStringLiteral("inf"));
-                 page->guardarCambios();
-             }
+             auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+             page->campoManoObra()->setText(QStringLiteral("-1"));
+             page->campoDescuento()->setText(QStringLiteral("inf"));
+             page->guardarCambios();
              return nullptr;
          },
          sinDatos},
         {QStringLiteral("orden-editar"), kAdmin,
          [](QuorvexApp &app) {
              conDatos();
-             app.router().go(QStringLiteral("/ordenes"));
+             go(QStringLiteral("/ordenes"))(app);
              app.router().push(QStringLiteral("/ordenes/editar/2"));
+             if (app.router().location() != QLatin1String("/ordenes/editar/2"))
+                 fail(QStringLiteral("the order's edit page was not opened"));
              return static_cast<QWidget *>(nullptr);
          },
          sinDatos},

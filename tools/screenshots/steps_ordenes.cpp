@@ -38,8 +38,8 @@ namespace {
 
 OrdenesKanbanPage *tablero(QuorvexApp &app)
 {
-    app.router().go(QStringLiteral("/ordenes"));
-    auto *page = qobject_cast<OrdenesKanbanPage *>(app.router().currentPage());
+    go(QStringLiteral("/ordenes"))(app);
+    auto *page = Shots::page<OrdenesKanbanPage>(app, QStringLiteral("the page OrdenesKanbanPage"));
     waitUntil([page] { return page && !page->estaCargando(); });
     return page;
 }
@@ -112,8 +112,7 @@ OrdenNuevaPage *formulario(QuorvexApp &app)
 {
     tablero(app);
     app.router().push(QStringLiteral("/ordenes/nueva"));
-    OrdenNuevaPage *page = nullptr;
-    waitUntil([&] { return (page = qobject_cast<OrdenNuevaPage *>(app.router().currentPage())) != nullptr; });
+    auto *page = Shots::page<OrdenNuevaPage>(app, QStringLiteral("the new order page"));
     wait(100);
     return page;
 }
@@ -197,7 +196,7 @@ void pasos(QList<Step> &s)
              agregarOrdenes();
              OrdenesKanbanPage *page = tablero(app);
              page->_mostrarFiltroTecnico();
-             return page->findChild<TecnicoFilterDialog *>();
+             return need(page->findChild<TecnicoFilterDialog *>(), QStringLiteral("the dialog"));
          },
          quitarOrdenesAgregadas},
         {QStringLiteral("orden-nueva-vacia"), kAdmin,
@@ -273,7 +272,7 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              OrdenNuevaPage *page = formulario(app);
              page->_agregarRepuesto();
-             return page->dialogoAbierto();
+             return need(page->dialogoAbierto(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("orden-nueva-buscar-producto"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
@@ -285,33 +284,33 @@ void pasos(QList<Step> &s)
                  d->_elegirFila(1);
                  d->cantidad()->setText(QStringLiteral("9"));
              }
-             return d;
+             return need(d, QStringLiteral("the dialog"));
          },
          [] { SQLiteService::database().execute(QStringLiteral("DELETE FROM inventario")); }},
         {QStringLiteral("orden-nueva-repuesto-externo"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              OrdenNuevaPage *page = formulario(app);
              page->_agregarRepuestoManual();
-             return page->dialogoAbierto();
+             return need(page->dialogoAbierto(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("orden-nueva-origen-foto"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              OrdenNuevaPage *page = formulario(app);
              page->_mostrarOpcionesFoto();
-             return page->dialogoAbierto();
+             return need(page->dialogoAbierto(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("orden-nueva-fecha"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              OrdenNuevaPage *page = formulario(app);
              page->_mostrarDatePicker();
-             return page->dialogoAbierto();
+             return need(page->dialogoAbierto(), QStringLiteral("the dialog"));
          }},
         {QStringLiteral("orden-nueva-pais"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QString()}});
              OrdenNuevaPage *page = formulario(app);
              waitUntil([page] { return page->dialogoAbierto() != nullptr; });
-             return page->dialogoAbierto();
+             return need(page->dialogoAbierto(), QStringLiteral("the dialog"));
          },
          [] {
              SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")}});
@@ -320,8 +319,9 @@ void pasos(QList<Step> &s)
          [](QuorvexApp &app) -> QWidget * {
              OrdenNuevaPage *page = formularioLleno(app, 0);
              page->_guardarOrden();
-             waitUntil(
-                 [page] { return page->dialogoAbierto() && page->dialogoAbierto()->objectName() == "imprimirRecibo"; });
+             if (!waitUntil(
+                     [page] { return page->dialogoAbierto() && page->dialogoAbierto()->objectName() == "imprimirRecibo"; }))
+                 fail(QStringLiteral("the receipt question after saving"));
              return page->dialogoAbierto();
          },
          [] {

@@ -14,9 +14,9 @@ namespace {
 
 ReportesPage *abrirReportes(QuorvexApp &app)
 {
-    app.router().go(QStringLiteral("/reportes"));
+    go(QStringLiteral("/reportes"))(app);
     wait(100);
-    return qobject_cast<ReportesPage *>(app.router().currentPage());
+    return Shots::page<ReportesPage>(app, QStringLiteral("the page ReportesPage"));
 }
 
 // Opens a chart over the page and answers its dialog for the picture.
@@ -28,7 +28,7 @@ Step grafica(const QString &nombre, ReportesPage::Grafica cual)
                     return nullptr;
                 page->mostrarGrafica(cual);
                 wait(150);
-                return page->findChild<QDialog *>(QStringLiteral("graficaModal"));
+                return need(page->findChild<QDialog *>(QStringLiteral("graficaModal")), QStringLiteral("the dialog"));
             }};
 }
 
@@ -41,7 +41,7 @@ void pasos(QList<Step> &s)
                       return nullptr;
                   page->mostrarMenuGraficas();
                   wait(100);
-                  return page->findChild<QDialog *>(QStringLiteral("menuGraficas"));
+                  return need(page->findChild<QDialog *>(QStringLiteral("menuGraficas")), QStringLiteral("the dialog"));
               }});
     s.append(grafica(QStringLiteral("reportes-grafica-evolucion"), ReportesPage::Grafica::Evolucion));
     s.append(grafica(QStringLiteral("reportes-grafica-mensual"), ReportesPage::Grafica::Mensual));

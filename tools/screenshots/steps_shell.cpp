@@ -24,7 +24,7 @@ void pasos(QList<Step> &s)
         {QStringLiteral("shell-configuracion"), kAdmin, go(QStringLiteral("/configuracion"))},
         {QStringLiteral("shell-manual-clientes"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
-             app.router().go(QStringLiteral("/clientes"));
+             go(QStringLiteral("/clientes"))(app);
              app.router().pushPage(app.router().createPage(ManualTopics::key(ManualTopic::ImportarClientes)));
              return nullptr;
          }},
@@ -34,7 +34,7 @@ void pasos(QList<Step> &s)
              SQLiteService::setMultipleConfigs({{QStringLiteral("taller.logo_path"), QString()},
                                                 {QStringLiteral("taller.nombre_comercial"), QString()}});
              app.providers().configuracion().getTallerConfig(true);
-             app.router().go(QStringLiteral("/dashboard"));
+             go(QStringLiteral("/dashboard"))(app);
              return nullptr;
          }},
     };

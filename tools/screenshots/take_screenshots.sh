@@ -9,6 +9,8 @@
 #   tools/screenshots/take_screenshots.sh /tmp/shots [name-filter] [--size=900x650 | --sizes=all]
 # The manual's own pictures (light theme, 1280 x 800, under their asset names):
 #   tools/screenshots/take_screenshots.sh src/assets/manual --manual-assets
+# Each manual picture where the reader meets it (its page around it, light beside dark):
+#   tools/screenshots/take_screenshots.sh /tmp/paginas --manual-pages
 set -euo pipefail
 if [ $# -lt 1 ]; then
   echo "uso: $0 <carpeta-de-salida> [filtro]" >&2

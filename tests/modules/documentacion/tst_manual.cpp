@@ -12,6 +12,8 @@
 #include "support/ui_router_fixture.h"
 
 #include <QAbstractButton>
+#include <QCryptographicHash>
+#include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
@@ -385,6 +387,39 @@ private slots:
         QVERIFY(danado.isMissing());
     }
 
+    // Every picture the pages name is in the program's resources, and no two of them are the same
+    // image (a screenshot step that missed its screen used to save another one under its name).
+    void capturasDelManualDistintas()
+    {
+        std::function<void(const std::vector<Manual::Block> &, QStringList &)> juntar =
+            [&juntar](const std::vector<Manual::Block> &blocks, QStringList &out) {
+                for (const Manual::Block &b : blocks) {
+                    if (b.kind == Manual::Kind::Screenshot)
+                        out << b.text;
+                    juntar(b.children, out);
+                }
+            };
+        QStringList nombres;
+        for (ManualTopic t : ManualTopics::all())
+            juntar(ManualContent::forTopic(t).blocks, nombres);
+        QCOMPARE(nombres.size(), 56);
+        QHash<QByteArray, QString> vistas;
+        QStringList repetidas;
+        for (const QString &n : nombres) {
+            const QImage img = QImage(QStringLiteral(":/manual/") + n).convertToFormat(QImage::Format_ARGB32);
+            QVERIFY2(!img.isNull(), qPrintable(n));
+            QCryptographicHash h(QCryptographicHash::Sha256);
+            h.addData(QByteArray::number(img.width()) + 'x' + QByteArray::number(img.height()));
+            h.addData(QByteArrayView(reinterpret_cast<const char *>(img.constBits()), img.sizeInBytes()));
+            const QByteArray clave = h.result();
+            if (vistas.contains(clave))
+                repetidas << n + QStringLiteral(" = ") + vistas.value(clave);
+            else
+                vistas.insert(clave, n);
+        }
+        QVERIFY2(repetidas.isEmpty(), qPrintable(repetidas.join(QStringLiteral("; "))));
+    }
+
     // Questions start closed, open and close on a click, independently; reopening the page shows
     // them closed again.
     void preguntasAbrenYCierran()
@@ -486,7 +521,7 @@ private slots:
                                        "¿Puedo usar emojis en los estados personalizados?"});
         QTest::newRow("pagos") << T::Pagos
                                << s({"Configurá métodos de cobro, moneda, impuestos y políticas de pago del taller.",
-                                     "Débito o crédito — guarda número de cupón", "Ejemplo con IVA 22% activo:", "$1.220",
+                                     "Ejemplo con IVA 22% activo:", "$1.220",
                                      "Con impuesto desactivado → Total: $1.000",
                                      "Solo activo si \"Requiere anticipo\" está ON",
                                      "Definí si cobrás anticipo — evita malentendidos con los clientes"});
@@ -498,7 +533,7 @@ private slots:
         QTest::newRow("inventario") << T::Inventario
                                     << s({"Gestioná tus repuestos y productos: stock, precios, alertas y uso en órdenes.",
                                           "Productos con stock actual ≤ stock mínimo configurado",
-                                          "Tocá el ícono del scanner en el AppBar (se ilumina en azul cuando está activo)",
+                                          "Tocá el ícono del scanner en el AppBar (se resalta en turquesa cuando está activo)",
                                           "Ej: Estante A-3 (para encontrarlo físicamente)",
                                           "Tocá \"Agregar\" — el stock se descuenta inmediatamente", "⚠️ "});
         QTest::newRow("importar clientes")
@@ -519,15 +554,15 @@ private slots:
                   "Un mensaje verde te muestra la ruta exacta donde quedó guardado"});
         QTest::newRow("reportes") << T::Reportes
                                   << s({"Métricas y gráficas para analizar el rendimiento de tu taller.",
-                                        "Suma costo_total de listo + entregado", "❌ No (siempre actual)",
+                                        "Suma costo_total de listo + entregado",
                                         "✅ Respeta filtro", "⚠️ Ignora filtro",
                                         "Resumen: ¿qué respeta el filtro de fechas?",
-                                        "❌ Stock Crítico — siempre estado actual del inventario", "Órdenes trabadas"});
+                                        "Órdenes trabadas"});
         QTest::newRow("impresoras") << T::Impresoras
                                     << s({"Marcas y modelos compatibles (A4):", "Marcas y modelos compatibles (Térmicas 80mm):",
                                           "• Cualquier térmica 80mm con driver ESC/POS", "Comparación A4 vs Térmica 80mm",
                                           "*El papel térmico puede decolorarse con el tiempo o el calor. Guardá copias importantes escaneadas.",
-                                          "Proceso de selección", "⚠️ Térmicas 58mm:", "El código QR no escanea"});
+                                          "Proceso de selección", "⚠️ Térmicas 58mm:"});
         QTest::newRow("scanners") << T::Scanners
                                   << s({"Compatible con cualquier scanner USB estándar. Sin drivers, sin configuración.",
                                         "El scanner envía ENTER", "Solo si el SO lo trata como teclado HID",
@@ -564,6 +599,7 @@ private slots:
             QTest::newRow(n) << t << QString::fromUtf8(dice) << QString::fromUtf8(noDice);
         };
         fila("backup without photos", T::Sistema, "el backup no los incluye", "inventario, usuarios, configuración y fotos");
+        fila("platform as shown", T::Sistema, "por ejemplo Windows o Linux", "la plataforma (Windows)");
         fila("missed backup not made up", T::BackupsAutomaticos, "no recupera después los backups perdidos",
              "se ejecuta apenas pueda");
         fila("no test button", T::BackupsAutomaticos, "No hay un botón para forzar un backup automático",
@@ -579,6 +615,49 @@ private slots:
         fila("seeded defaults", T::Usuarios, "Encargado (por defecto)", "Técnico / Atención / Gerente (por defecto)");
         fila("side bar has Manual", T::Navegacion, "Reportes → Manual → Configuración",
              "Reportes → Configuración");
+        // Workshop data, countries and the fiscal field.
+        fila("receipts show today's workshop", T::Taller, "muestra los datos del taller de hoy",
+             "Las órdenes guardan una copia");
+        fila("thirteen countries offered", T::Taller, "Hay 13 países disponibles", "🇺🇸 Estados Unidos");
+        fila("no Canada either", T::Taller, "🇻🇪 Venezuela", "Canadá");
+        fila("fiscal field for five countries", T::Taller, "aparece solo para los países cuyo identificador guarda",
+             "se imprime en los comprobantes");
+        // Payments live in the settings only.
+        fila("no payment on an order", T::Pagos, "las órdenes no registran pagos", "al registrar un pago");
+        fila("methods as seeded", T::Pagos, "Pago en efectivo al momento de la entrega", "guarda número de cupón");
+        fila("notes not printed", T::Pagos, "los recibos no lo imprimen", "queda disponible para los recibos");
+        fila("policies not printed", T::Pagos, "los recibos no las imprimen", "puede aparecer en recibos");
+        fila("reports keep their symbol", T::Pagos, "La página de Reportes muestra sus montos con el signo $",
+             "todas las órdenes, recibos y reportes");
+        fila("currency code typed in capitals", T::Pagos, "el campo no acepta minúsculas",
+             "se guarda en mayúsculas automáticamente");
+        // Users.
+        fila("role change replaces rights", T::Usuarios, "los permisos granulares que le habías dado se reemplazan",
+             "respeta los permisos granulares");
+        fila("names unique among active users", T::Usuarios, "Único entre los usuarios activos", "Único en el sistema");
+        // Equipment types and order states.
+        fila("seeded types", T::ConfigOrdenes, "Computadora, Celular, Tablet y Otros", "no trae categorías fijas");
+        fila("no capitalising", T::ConfigOrdenes, "Se guarda tal como lo escribís", "auto-capitaliza");
+        fila("renaming keeps orders", T::ConfigOrdenes, "conservan el tipo con el nombre que tenía",
+             "se actualizan automáticamente");
+        fila("custom states off the board", T::ConfigOrdenes, "el tablero Kanban muestra solo los 5 estados base",
+             "se insertan entre los estados base");
+        fila("no emoji field", T::ConfigOrdenes, "No hay un campo para eso", "Emoji/Ícono");
+        fila("charts count base states", T::Reportes, "Incluye los 5 estados base", "base y personalizados");
+        // Reports, receipts, profile, automatic backups.
+        fila("Desde alone up to today", T::Reportes, "desde esa fecha hasta hoy", "desde esa fecha en adelante");
+        fila("no critical stock in reports", T::Reportes, "Los reportes no muestran el stock", "Stock Crítico");
+        fila("scanner icon in the theme colour", T::Inventario, "se resalta en turquesa", "se ilumina en azul");
+        fila("inventory opens as a list", T::Inventario, "una lista con columnas", "todos los productos en una grilla");
+        fila("Code 128 on receipts", T::Impresoras, "código de barras (Code 128)", "código QR");
+        fila("paper chosen in the print menu", T::Impresoras, "abre un menú: arriba elegís A4 u \"80 mm (Ticket)\"",
+             "dos botones arriba, A4 y 80mm");
+        fila("avatar only on the profile", T::MiPerfil, "la barra lateral y la lista de usuarios no lo muestran",
+             "se muestra en la barra lateral");
+        fila("Linux default folder", T::BackupsAutomaticos, "/home/[usuario]/Documents/Quorvex/Backups",
+             "Documentos/Quorvex/Backups");
+        fila("status boxes as shown", T::BackupsAutomaticos, "\"Próximo backup automático\", dice cuándo toca",
+             "cantidad máxima de backups, la fecha");
     }
     // Where the program differs from the first draft of a text, the page says what it does.
     void afirmacionesCorregidas()

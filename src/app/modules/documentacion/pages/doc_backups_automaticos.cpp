@@ -63,7 +63,8 @@ Manual::Page ManualContent::backupsAutomaticos()
                     "Es la carpeta que recibe los archivos de backup. Si no configurás ninguna, el sistema usa la carpeta "
                     "por defecto del sistema operativo:")),
                 table({QStringLiteral("Sistema operativo"), QStringLiteral("Carpeta por defecto")},
-                      {{QStringLiteral("Windows"), QStringLiteral("C:\\Users\\[usuario]\\Documents\\Quorvex\\Backups")}}),
+                      {{QStringLiteral("Windows"), QStringLiteral("C:\\Users\\[usuario]\\Documents\\Quorvex\\Backups")},
+                       {QStringLiteral("Linux"), QStringLiteral("/home/[usuario]/Documents/Quorvex/Backups")}}),
                 note(QStringLiteral("Podés cambiar la carpeta en cualquier momento. Si la carpeta configurada no existe, "
                                     "el sistema vuelve solo a la carpeta por defecto.")),
                 section(QStringLiteral("autorenew"), Color::Red, QStringLiteral("Backups a mantener (rotación)")),
@@ -89,9 +90,11 @@ Manual::Page ManualContent::backupsAutomaticos()
                     "aparezca el archivo en la carpeta de destino; después volvé a tu hora habitual.")),
                 section(QStringLiteral("dashboard"), Color::BlueGrey, QStringLiteral("Cuadro de estado")),
                 paragraph(QStringLiteral(
-                    "En la pantalla de backups automáticos, un recuadro muestra de un vistazo la configuración activa: "
-                    "frecuencia, hora programada, carpeta de destino, cantidad máxima de backups, la fecha y hora del "
-                    "último backup automático y el próximo previsto.")),
+                    "Debajo de los campos, con los backups automáticos encendidos, hay dos recuadros. El primero dice la "
+                    "configuración actual en una frase (por ejemplo \"Configuración actual: Todos los días a las "
+                    "03:00\") y, si ya se hizo alguno, la fecha y hora del último backup automático. El segundo, "
+                    "\"Próximo backup automático\", dice cuándo toca el siguiente. La carpeta de destino y la cantidad "
+                    "de backups a mantener se ven en sus propios campos, arriba.")),
                 box(Color::Orange, QStringLiteral("warning_amber"), QStringLiteral("Recomendaciones críticas"),
                     {doItem(true, QStringLiteral("Usá la carpeta de destino por defecto hasta que entiendas el sistema")),
                      doItem(true, QStringLiteral("Verificá que la PC quede encendida a la hora programada")),
@@ -117,7 +120,7 @@ Manual::Page ManualContent::backupsAutomaticos()
                                     "adicionales las hacés a mano o con un servicio de sincronización en la nube.")},
                     {QStringLiteral("¿Qué pasa si configuro una carpeta que no existe?"),
                      QStringLiteral("El sistema detecta que la carpeta no existe y usa en su lugar la carpeta por defecto "
-                                    "(Documentos/Quorvex/Backups), que crea si hace falta.")},
+                                    "(Documents/Quorvex/Backups en la carpeta de tu usuario), que crea si hace falta.")},
                     {QStringLiteral("¿Por qué el límite máximo de días del mes es 28?"),
                      QStringLiteral("Para evitar problemas con los meses cortos: febrero tiene 28 o 29 días, y con el día "
                                     "31 el backup nunca se haría en los meses más cortos.")},

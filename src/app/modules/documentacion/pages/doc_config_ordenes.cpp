@@ -11,15 +11,16 @@ Manual::Page ManualContent::configOrdenes()
                        QStringLiteral("Definí los tipos de equipo y los estados del tablero Kanban.")),
                 section(QStringLiteral("category"), Color::Blue, QStringLiteral("Tipos de equipo")),
                 screenshot(QStringLiteral("ordenes_tipos_lista.png")),
-                paragraph(QStringLiteral("Definís las categorías de equipos que repara tu taller. El sistema no trae "
-                                         "categorías fijas: las creás a la medida de tu negocio.")),
+                paragraph(QStringLiteral("Definís las categorías de equipos que repara tu taller. El sistema trae cuatro "
+                                         "tipos de entrada — Computadora, Celular, Tablet y Otros —, que podés editar, "
+                                         "eliminar o completar con los tuyos a la medida de tu negocio.")),
                 box(Color::BlueGrey, QString(), QStringLiteral("Ejemplos por rubro:"),
                     {paragraph(QStringLiteral("Taller de PCs: Desktop, Laptop, All-in-One, Servidor")),
                      paragraph(QStringLiteral("Taller de celulares: Smartphone, Tablet, Smartwatch")),
                      paragraph(QStringLiteral("Electrodomésticos: Lavarropas, Refrigerador, Microondas")),
                      paragraph(QStringLiteral("Bicicletas: Mountain bike, BMX, Bicicleta eléctrica"))}),
                 table({QStringLiteral("Campo"), QStringLiteral("Requerido"), QStringLiteral("Descripción")},
-                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("Se auto-capitaliza la primera letra")},
+                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("Se guarda tal como lo escribís")},
                        {QStringLiteral("Descripción"), QStringLiteral("❌ No"), QStringLiteral("Texto explicativo (máx 2 líneas)")},
                        {QStringLiteral("Ícono"), QStringLiteral("✅ Sí"), QStringLiteral("126 íconos disponibles para elegir")}}),
                 box(Color::BlueGrey, QString(), QStringLiteral("126 íconos disponibles. Algunos por grupo:"),
@@ -49,8 +50,10 @@ Manual::Page ManualContent::configOrdenes()
                         QStringLiteral("Orden pausada (falta pago, cliente no responde, etc.)")}}),
                 section(QStringLiteral("playlist_add"), Color::Purple, QStringLiteral("Estados personalizados")),
                 screenshot(QStringLiteral("ordenes_estados_custom.png")),
-                paragraph(QStringLiteral("Podés crear más estados para las etapas propias de tu forma de trabajo: se "
-                                         "insertan entre los estados base y se reordenan arrastrando y soltando.")),
+                paragraph(QStringLiteral("Podés crear más estados para anotar las etapas propias de tu forma de trabajo, y "
+                                         "reordenarlos arrastrando y soltando. Se guardan en la configuración: el tablero "
+                                         "Kanban muestra solo los 5 estados base, y a una orden no se le puede asignar un "
+                                         "estado personalizado.")),
                 table({QStringLiteral("Estado sugerido"), QStringLiteral("Color sugerido"), QStringLiteral("Cuándo usarlo")},
                       {{QStringLiteral("Esperando Repuesto"), QStringLiteral("🟡 Ámbar"),
                         QStringLiteral("Orden pausada hasta que llegue una pieza")},
@@ -61,12 +64,11 @@ Manual::Page ManualContent::configOrdenes()
                        {QStringLiteral("Diagnóstico Completo"), QStringLiteral("🔵 Azul"),
                         QStringLiteral("Evaluado, pendiente de comenzar reparación")}}),
                 table({QStringLiteral("Campo"), QStringLiteral("Requerido"), QStringLiteral("Notas")},
-                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("El nombre visible en el Kanban")},
+                      {{QStringLiteral("Nombre"), QStringLiteral("✅ Sí"), QStringLiteral("El nombre visible en la lista de estados")},
                        {QStringLiteral("Clave"), QStringLiteral("✅ Solo al crear"),
                         QStringLiteral("Identificador único interno, no editable luego")},
                        {QStringLiteral("Color"), QStringLiteral("✅ Sí"), QStringLiteral("12 colores disponibles")},
-                       {QStringLiteral("Descripción"), QStringLiteral("❌ No"), QStringLiteral("Tooltip explicativo")},
-                       {QStringLiteral("Emoji/Ícono"), QStringLiteral("❌ No"), QStringLiteral("Se muestra junto al nombre")}}),
+                       {QStringLiteral("Descripción"), QStringLiteral("❌ No"), QStringLiteral("Texto explicativo")}}),
                 info(QStringLiteral("La clave se arma sola a partir del nombre: los espacios pasan a guiones bajos y todo "
                                     "queda en minúsculas. Ejemplo: \"Esperando Repuesto\" → esperando_repuesto. No se "
                                     "pueden usar las claves reservadas recepcion, en_proceso, listo, entregado y "
@@ -86,27 +88,27 @@ Manual::Page ManualContent::configOrdenes()
                      QStringLiteral("No hay un límite técnico, pero se recomiendan entre 5 y 15 categorías para que la "
                                     "lista sea manejable.")},
                     {QStringLiteral("¿Puedo cambiar el nombre de un tipo de equipo?"),
-                     QStringLiteral("Sí. Al editarlo cambiás nombre, descripción e ícono, y las órdenes existentes se "
-                                    "actualizan automáticamente.")},
+                     QStringLiteral("Sí. Al editarlo cambiás nombre, descripción e ícono. Los equipos y las órdenes ya "
+                                    "cargados no cambian: conservan el tipo con el nombre que tenía cuando se cargaron.")},
                     {QStringLiteral("¿Puedo modificar los 5 estados base?"),
                      QStringLiteral("No. Recepción, En Proceso, Listo, Entregado y Suspendido son parte fundamental del "
                                     "sistema y no se pueden editar ni eliminar.")},
                     {QStringLiteral("¿Para qué sirven los estados personalizados?"),
-                     QStringLiteral("Para reflejar las etapas propias de tu taller: si seguido esperás repuestos o la "
-                                    "aprobación de un presupuesto, con estados específicos ves mejor tu proceso y tus "
-                                    "reportes.")},
+                     QStringLiteral("Para dejar anotadas en la configuración las etapas propias de tu taller, por "
+                                    "ejemplo si seguido esperás repuestos o la aprobación de un presupuesto. No aparecen "
+                                    "en el tablero Kanban ni en los reportes, y no se asignan a las órdenes.")},
                     {QStringLiteral("¿Puedo cambiar la clave de un estado personalizado?"),
                      QStringLiteral("No. La clave se fija al crear el estado y no se puede editar; para cambiarla, "
                                     "eliminá el estado y creá uno nuevo.")},
                     {QStringLiteral("¿Qué pasa si elimino un estado personalizado que tiene órdenes asignadas?"),
-                     QStringLiteral("Las órdenes no se eliminan, pero quedan con un estado que ya no se puede elegir para "
-                                    "órdenes nuevas.")},
+                     QStringLiteral("No hay órdenes en ese caso: a una orden no se le puede asignar un estado "
+                                    "personalizado, así que eliminarlo no cambia ninguna orden.")},
                     {QStringLiteral("¿Si no configuro tipos de equipo puedo crear órdenes?"),
-                     QStringLiteral("Técnicamente sí, pero el campo \"Tipo de equipo\" queda vacío. Conviene configurar al "
-                                    "menos 2 o 3 tipos básicos antes de empezar.")},
+                     QStringLiteral("El sistema ya trae cuatro tipos (Computadora, Celular, Tablet y Otros), así que "
+                                    "podés empezar sin configurar nada; agregá los tuyos cuando los necesites.")},
                     {QStringLiteral("¿Puedo usar emojis en los estados personalizados?"),
-                     QStringLiteral("Sí. El campo \"Ícono\" acepta un emoji que se muestra junto al nombre del estado en "
-                                    "el tablero Kanban; es opcional, pero ayuda a distinguir los estados de un vistazo.")},
+                     QStringLiteral("No hay un campo para eso: un estado personalizado tiene nombre, clave, descripción "
+                                    "y color. Los estados se distinguen por su color.")},
                 }),
             }};
 }

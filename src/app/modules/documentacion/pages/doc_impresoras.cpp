@@ -27,11 +27,13 @@ Manual::Page ManualContent::impresoras()
                                          "taller. Soporta impresoras A4 comunes, para talleres con espacio de escritorio, e "
                                          "impresoras térmicas de 80 mm, para entregas rápidas en el mostrador, y se adapta "
                                          "sin que tengas que hacer nada.")),
-                tip(QStringLiteral("💡 El tipo de impresora se elige con los botones A4 u 80mm arriba de la pantalla de "
-                                   "impresión, y el recibo se genera en el formato seleccionado.")),
+                tip(QStringLiteral("💡 El tipo de impresora se elige en la vista previa del recibo, en el menú "
+                                   "\"Imprimir\" (A4 u \"80 mm (Ticket)\"), y el recibo se genera en el formato "
+                                   "seleccionado.")),
                 section(QStringLiteral("description"), Color::Indigo, QStringLiteral("Impresoras A4 / Carta (Comunes)")),
                 paragraph(QStringLiteral("Son las impresoras de oficina tradicionales. El recibo es una página A4 completa "
-                                         "(210 x 297 mm) con diseño profesional, logo, código QR grande, tabla detallada de "
+                                         "(210 x 297 mm) con diseño profesional, logo, un código de barras (Code 128) con el "
+                                         "número de orden, tabla detallada de "
                                          "repuestos y toda la información en una sola hoja: ideal para guardar copias en "
                                          "papel.")),
                 compatibles(QStringLiteral("A4"),
@@ -41,9 +43,9 @@ Manual::Page ManualContent::impresoras()
                              QStringLiteral("Ricoh, Kyocera, Lexmark"), QStringLiteral("Cualquier impresora que imprima PDFs")}),
                 section(QStringLiteral("receipt"), Color::Teal, QStringLiteral("Impresoras Térmicas 80mm (Tickets / POS)")),
                 paragraph(QStringLiteral("Son las impresoras de tickets de comercios y restaurantes. El recibo es angosto "
-                                         "(80 mm) y largo, pensado para leerse rápido de arriba abajo, con un código QR "
-                                         "grande, los datos esenciales y el resumen financiero: ideal para mostradores con "
-                                         "muchas órdenes.")),
+                                         "(80 mm) y largo, pensado para leerse rápido de arriba abajo, con los datos "
+                                         "esenciales y el resumen financiero, sin código de barras: ideal para mostradores "
+                                         "con muchas órdenes.")),
                 compatibles(QStringLiteral("Térmicas 80mm"),
                             {QStringLiteral("Epson TM-T20, TM-T82, TM-T88 (todas las versiones)"),
                              QStringLiteral("Star Micronics TSP100, TSP143, TSP650, mPOP"),
@@ -67,23 +69,24 @@ Manual::Page ManualContent::impresoras()
                 note(QStringLiteral("*El papel térmico puede decolorarse con el tiempo o el calor. Guardá copias importantes "
                                     "escaneadas.")),
                 section(QStringLiteral("tune"), Color::Purple, QStringLiteral("Cómo seleccionar el tipo de impresora")),
-                paragraph(QStringLiteral("La pantalla de impresión tiene dos botones arriba, A4 y 80mm: tocá el que "
-                                         "corresponde a tu impresora antes de generar el recibo, y el PDF se genera en ese "
-                                         "formato.")),
+                paragraph(QStringLiteral("En la vista previa del recibo, el botón \"Imprimir\" abre un menú: arriba elegís "
+                                         "A4 u \"80 mm (Ticket)\" según tu impresora, y la vista previa se rehace en ese "
+                                         "formato. Debajo está la impresora (\"Toca para cambiar\") y \"Imprimir ahora\".")),
                 steps(QStringLiteral("Proceso de selección"),
-                      {QStringLiteral("Abrí una orden y tocá el botón de imprimir"),
-                       QStringLiteral("En la parte superior aparecen los botones A4 y 80mm"),
-                       QStringLiteral("Seleccioná el tipo que corresponde a tu impresora"),
-                       QStringLiteral("Tocá Imprimir para generar el recibo en ese formato")}),
+                      {QStringLiteral("Abrí una orden y tocá el botón \"Vista previa del recibo\" (ícono del ojo)"),
+                       QStringLiteral("Arriba a la derecha, tocá \"Imprimir\""),
+                       QStringLiteral("En el menú, elegí A4 u \"80 mm (Ticket)\""),
+                       QStringLiteral("Tocá \"Imprimir ahora\" para imprimir el recibo en ese formato")}),
                 screenshot(QStringLiteral("impresoras_config_selector.png")),
                 section(QStringLiteral("receipt_long"), Color::Green, QStringLiteral("Generar e imprimir recibos")),
                 paragraph(QStringLiteral("Con el tipo de impresora elegido, podés generar recibos desde cualquier orden en el "
                                          "formato correcto.")),
                 steps(QStringLiteral("Proceso de impresión"),
                       {QStringLiteral("Abrí una orden existente"),
-                       QStringLiteral("Hacé clic en el botón \"Generar Recibo\" (ícono de ticket o recibo)"),
-                       QStringLiteral("El PDF se genera automáticamente en el formato configurado"),
-                       QStringLiteral("Elegí: Imprimir, Compartir o Guardar"),
+                       QStringLiteral("Tocá \"Imprimir recibo\" (ícono de impresora) o, para verlo antes, \"Vista previa "
+                                      "del recibo\" (ícono del ojo)"),
+                       QStringLiteral("El recibo se genera automáticamente en el formato elegido"),
+                       QStringLiteral("En la vista previa elegí: \"Imprimir\" o \"Exportar\" (CSV o Excel)"),
                        QStringLiteral("Si imprimís, se abre el diálogo de impresión del sistema"),
                        QStringLiteral("Seleccioná tu impresora física y confirmá")}),
                 tip(QStringLiteral("💡 Generá siempre una vista previa antes de imprimir muchas copias, y verificá que el "
@@ -106,9 +109,9 @@ Manual::Page ManualContent::impresoras()
                     {QStringLiteral("El texto sale muy pequeño"),
                      QStringLiteral("Pasa con térmicas configuradas con un DPI muy alto. Ajustá la escala en las "
                                     "propiedades de la impresora: entre 90 % y 110 % suele andar bien.")},
-                    {QStringLiteral("El código QR no escanea"),
-                     QStringLiteral("El QR se ve borroso con poca resolución de impresión: subí la calidad en las "
-                                    "propiedades de la impresora; en las térmicas, mantené limpio el cabezal.")},
+                    {QStringLiteral("El código de barras no escanea"),
+                     QStringLiteral("El código de barras (Code 128) del recibo A4 se ve borroso con poca resolución de "
+                                    "impresión: subí la calidad en las propiedades de la impresora.")},
                     {QStringLiteral("La impresora no aparece en el diálogo"),
                      QStringLiteral("Si no aparece al hacer clic en Imprimir, el sistema operativo no la reconoce: "
                                     "instalá o reinstalá los drivers correctos desde el sitio del fabricante.")},
@@ -122,14 +125,14 @@ Manual::Page ManualContent::impresoras()
                      QStringLiteral("Sí, siempre que esté vinculada y el sistema operativo la reconozca: si aparece en el "
                                     "diálogo de impresión, funciona.")},
                     {QStringLiteral("¿Funciona con impresoras matriciales (de cinta)?"),
-                     QStringLiteral("En parte: el PDF se imprime, pero con menos calidad, y es probable que los códigos QR "
-                                    "no salgan bien. No se recomiendan para uso profesional.")},
+                     QStringLiteral("En parte: el PDF se imprime, pero con menos calidad, y es probable que el código de "
+                                    "barras no salga bien. No se recomiendan para uso profesional.")},
                     {QStringLiteral("¿Qué pasa si no configuro el tipo de impresora?"),
                      QStringLiteral("Los recibos se generan en A4 por defecto, así que en una térmica salen con los "
                                     "márgenes mal. Conviene elegir el tipo correcto.")},
                     {QStringLiteral("¿Puedo cambiar el tipo de impresora sin reinstalar?"),
-                     QStringLiteral("Sí. Los botones A4 y 80mm están siempre a la vista en la pantalla de impresión, y "
-                                    "podés cambiar el tipo antes de generar cada recibo.")},
+                     QStringLiteral("Sí. El formato se elige en el menú \"Imprimir\" de la vista previa, y podés "
+                                    "cambiarlo antes de imprimir cada recibo.")},
                     {QStringLiteral("¿El recibo incluye el logo de mi taller?"),
                      QStringLiteral("Sí, si cargaste un logo en \"Configuración → Taller\": va en el encabezado del recibo. "
                                     "Las imágenes PNG transparentes de 200×200px dan el mejor resultado.")},

@@ -10,9 +10,11 @@ Manual::Page ManualContent::inventario()
                 header(QStringLiteral("inventory_2"), Color::DarkBlue, QStringLiteral("Inventario"),
                        QStringLiteral("Gestioná tus repuestos y productos: stock, precios, alertas y uso en órdenes.")),
                 section(QStringLiteral("grid_view"), Color::Blue, QStringLiteral("Vista principal del inventario")),
-                paragraph(QStringLiteral("El inventario muestra todos los productos en una grilla. Cada tarjeta muestra el "
-                                         "nombre, el código, el stock actual y el precio de venta. El indicador de stock "
-                                         "es verde con stock normal, naranja con stock bajo y rojo sin stock.")),
+                paragraph(QStringLiteral("El inventario muestra todos los productos en una lista con columnas: nombre, "
+                                         "código, stock, stock mínimo, precio de compra, precio de venta y ubicación. El "
+                                         "botón de grilla de arriba cambia a tarjetas, cada una con el nombre, el código, "
+                                         "el stock actual y el precio de venta. El indicador de stock es verde con stock "
+                                         "normal, naranja con stock bajo y rojo sin stock.")),
                 screenshot(QStringLiteral("inventario_vista_principal.png")),
                 section(QStringLiteral("filter_list"), Color::Orange, QStringLiteral("Filtros de stock")),
                 paragraph(QStringLiteral("Los botones de filtro de arriba muestran solo los productos que te interesan.")),
@@ -33,7 +35,7 @@ Manual::Page ManualContent::inventario()
                                          "el sistema te ofrece crear un producto nuevo.")),
                 steps(QStringLiteral("Cómo usar el modo scanner"),
                       {QStringLiteral("Conectá el lector de código de barras USB a tu PC"),
-                       QStringLiteral("Tocá el ícono del scanner en el AppBar (se ilumina en azul cuando está activo)"),
+                       QStringLiteral("Tocá el ícono del scanner en el AppBar (se resalta en turquesa cuando está activo)"),
                        QStringLiteral("Apuntá el lector al código del producto"),
                        QStringLiteral("El sistema abre la ficha del producto automáticamente"),
                        QStringLiteral("Para desactivar, tocá la X del banner azul o el ícono nuevamente")}),

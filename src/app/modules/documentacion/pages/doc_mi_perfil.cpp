@@ -12,7 +12,7 @@ Manual::Page ManualContent::miPerfil()
                 section(QStringLiteral("face"), Color::Pink, QStringLiteral("Avatar e identidad")),
                 screenshot(QStringLiteral("perfil_avatar_selector.png")),
                 paragraph(QStringLiteral("Arriba del perfil se ven tu foto o avatar, tu nombre y tu rol. El avatar identifica "
-                                         "quién está conectado y también se muestra en la barra lateral.")),
+                                         "quién está conectado; se ve solo acá, en tu perfil.")),
                 table({QStringLiteral("Elemento"), QStringLiteral("Acción disponible"), QStringLiteral("Se guarda")},
                       {{QStringLiteral("Avatar / Foto"), QStringLiteral("Tocar la imagen abre el selector de avatar"),
                         QStringLiteral("Automáticamente")},
@@ -68,7 +68,8 @@ Manual::Page ManualContent::miPerfil()
                      QStringLiteral("No. El tema es una sola configuración para todo el programa: el que elijas lo ven "
                                     "todos los usuarios de esta computadora, hasta que alguien lo cambie.")},
                     {QStringLiteral("¿El avatar aparece en algún otro lugar del sistema?"),
-                     QStringLiteral("Sí, en la barra lateral, donde identifica al usuario conectado.")},
+                     QStringLiteral("No. El avatar se ve en tu perfil (arriba de \"Mi Perfil\") y en su selector; la "
+                                    "barra lateral y la lista de usuarios no lo muestran (la lista muestra las iniciales).")},
                     {QStringLiteral("¿Qué pasa si olvidé el PIN actual al querer cambiarlo?"),
                      QStringLiteral("Por seguridad, el PIN no se puede cambiar sin ingresar el actual. Si lo olvidaste, "
                                     "pedile a un administrador que te restablezca el acceso desde \"Usuarios\".")},

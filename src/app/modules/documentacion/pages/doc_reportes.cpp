@@ -40,9 +40,7 @@ Manual::Page ManualContent::reportes()
                         QStringLiteral("✅ Sí")},
                        {QStringLiteral("Órdenes Cerradas"), QStringLiteral("listo + entregado"), QStringLiteral("✅ Sí")},
                        {QStringLiteral("Ingresos Estimados"), QStringLiteral("Suma costo_total de listo + entregado"),
-                        QStringLiteral("✅ Sí")},
-                       {QStringLiteral("Stock Crítico"), QStringLiteral("Productos con stock ≤ stock mínimo"),
-                        QStringLiteral("❌ No (siempre actual)")}}),
+                        QStringLiteral("✅ Sí")}}),
                 info(QStringLiteral("Los estados \"abiertas\" son recepcion, en_proceso y suspendido; los \"cerradas\" son "
                                     "listo y entregado. Los ingresos estimados cuentan solo las órdenes cerradas, que son "
                                     "las que realmente generaron ingresos.")),
@@ -52,8 +50,8 @@ Manual::Page ManualContent::reportes()
                 grafica(Color::Blue, QStringLiteral("bar_chart"), QStringLiteral("Órdenes por Estado"),
                         QStringLiteral("Barras verticales"), true,
                         QStringLiteral("La cantidad de órdenes agrupadas por estado. Cada barra tiene su color y al tocarla "
-                                       "muestra el estado y la cantidad exacta. Incluye todos los estados del sistema, "
-                                       "base y personalizados.")),
+                                       "muestra el estado y la cantidad exacta. Incluye los 5 estados base, que son los "
+                                       "que pueden tener las órdenes.")),
                 grafica(Color::Teal, QStringLiteral("show_chart"), QStringLiteral("Evolución de Órdenes — 7 días"),
                         QStringLiteral("Línea curva con área sombreada"), false,
                         QStringLiteral("La tendencia de creación de órdenes de los últimos 7 días desde hoy: siempre los 7 "
@@ -73,13 +71,12 @@ Manual::Page ManualContent::reportes()
                      paragraph(QStringLiteral("✅ Gráfica de Órdenes por Estado")),
                      paragraph(QStringLiteral("✅ Gráfica de Ingresos por Estado")),
                      paragraph(QStringLiteral("⚠️ Evolución 7 días — siempre últimos 7 días desde hoy")),
-                     paragraph(QStringLiteral("⚠️ Evolución 12 meses — siempre últimos 12 meses desde hoy")),
-                     paragraph(QStringLiteral("❌ Stock Crítico — siempre estado actual del inventario"))}),
+                     paragraph(QStringLiteral("⚠️ Evolución 12 meses — siempre últimos 12 meses desde hoy"))}),
                 section(QStringLiteral("lightbulb"), Color::Amber700, QStringLiteral("Cómo usar los reportes")),
                 iconCards(QColor(),
                           {{QStringLiteral("today"), QStringLiteral("Revisión diaria"),
                             QStringLiteral("Revisá el resumen general cada mañana para saber cuántas órdenes están abiertas "
-                                           "y si hay stock crítico."),
+                                           "y cuántas se cerraron."),
                             Color::Blue.name()},
                            {QStringLiteral("date_range"), QStringLiteral("Análisis semanal"),
                             QStringLiteral("Usá la gráfica de 7 días para encontrar tendencias: días con más trabajo, días "
@@ -90,8 +87,8 @@ Manual::Page ManualContent::reportes()
                                            "compararlo con la evolución mensual."),
                             Color::Indigo.name()},
                            {QStringLiteral("inventory_2"), QStringLiteral("Control de stock"),
-                            QStringLiteral("Revisá el indicador de stock crítico cada semana y reponé antes de que se "
-                                           "agoten los productos clave."),
+                            QStringLiteral("Los reportes no muestran el stock: revisá cada semana el filtro \"Stock bajo\" "
+                                           "de Inventario y reponé antes de que se agoten los productos clave."),
                             Color::Orange.name()},
                            {QStringLiteral("pause_circle"), QStringLiteral("Órdenes trabadas"),
                             QStringLiteral("Si hay muchas órdenes en \"suspendido\", averiguá qué está frenando esas "
@@ -104,9 +101,10 @@ Manual::Page ManualContent::reportes()
                     {QStringLiteral("¿Qué estados son \"abiertas\" y cuáles \"cerradas\"?"),
                      QStringLiteral("Abiertas: recepcion, en_proceso y suspendido. Cerradas: listo y entregado. Los "
                                     "ingresos estimados cuentan solo las órdenes cerradas.")},
-                    {QStringLiteral("¿Por qué el stock crítico no cambia cuando filtro por fechas?"),
-                     QStringLiteral("El stock crítico muestra siempre el estado actual del inventario: responde a \"¿qué "
-                                    "necesito reponer HOY?\", así que filtrarlo por períodos pasados no tiene sentido.")},
+                    {QStringLiteral("¿Los reportes muestran el stock crítico?"),
+                     QStringLiteral("No. Los reportes cuentan órdenes e ingresos. Los productos con poco stock se ven en "
+                                    "Inventario, con los filtros \"Stock bajo\" y \"Sin stock\", que muestran siempre el "
+                                    "estado actual del inventario.")},
                     {QStringLiteral("¿La gráfica de 7 días respeta el filtro de fechas?"),
                      QStringLiteral("No. Muestra siempre los últimos 7 días desde hoy, como vista rápida de la semana; los "
                                     "períodos específicos se analizan con el filtro del resumen general.")},

@@ -12,8 +12,9 @@ Manual::Page ManualContent::sistema()
                 section(QStringLiteral("info_outline"), Color::BlueGrey, QStringLiteral("Información de la aplicación")),
                 paragraph(QStringLiteral(
                     "Esta parte de la configuración muestra los datos técnicos de tu instalación: la versión de Quorvex, "
-                    "la plataforma (Windows) y el tipo de entorno (Desktop). Conviene consultarla cuando reportás un "
-                    "problema a soporte técnico o cuando querés saber si tenés instalada la versión más reciente.")),
+                    "la plataforma (el sistema operativo, por ejemplo Windows o Linux) y el tipo de entorno (Desktop). "
+                    "Conviene consultarla cuando reportás un problema a soporte técnico o cuando querés saber si tenés "
+                    "instalada la versión más reciente.")),
                 screenshot(QStringLiteral("sistema_info_app.png")),
                 section(QStringLiteral("storage"), Color::Teal, QStringLiteral("Base de datos")),
                 paragraph(QStringLiteral(

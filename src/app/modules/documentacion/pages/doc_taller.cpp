@@ -7,17 +7,16 @@ Manual::Page ManualContent::taller()
     auto fila = [](const char *a, const char *b, const char *c, const char *d) {
         return QStringList{QString::fromUtf8(a), QString::fromUtf8(b), QString::fromUtf8(c), QString::fromUtf8(d)};
     };
-    // The presets the program really has (core/regional), with their rates.
+    // The countries the workshop settings offer (the regional presets less the United States and
+    // Canada), with their rates.
     std::vector<QStringList> paises = {
         fila("🇦🇷 Argentina", "ARS", "IVA 21%", "CUIT"),
         fila("🇧🇴 Bolivia", "BOB", "IVA 13%", "NIT"),
-        fila("🇨🇦 Canadá", "CAD", "GST/HST 13%", "GST/HST Number"),
         fila("🇨🇱 Chile", "CLP", "IVA 19%", "RUT"),
         fila("🇨🇴 Colombia", "COP", "IVA 19%", "NIT"),
         fila("🇨🇷 Costa Rica", "CRC", "IVA 13%", "Cédula Jurídica"),
         fila("🇪🇨 Ecuador", "USD", "IVA 12%", "RUC"),
         fila("🇪🇸 España", "EUR", "IVA 21%", "NIF/CIF"),
-        fila("🇺🇸 Estados Unidos", "USD", "Sales Tax 8%", "EIN"),
         fila("🇲🇽 México", "MXN", "IVA 16%", "RFC"),
         fila("🇵🇦 Panamá", "USD", "ITBMS 7%", "RUC"),
         fila("🇵🇾 Paraguay", "PYG", "IVA 10%", "RUC"),
@@ -25,9 +24,12 @@ Manual::Page ManualContent::taller()
         fila("🇺🇾 Uruguay", "UYU", "IVA 22%", "RUT"),
         fila("🇻🇪 Venezuela", "VES", "IVA 16%", "RIF"),
     };
+    // Only these countries' identifiers are kept with the workshop's data, so only they get the field.
     std::vector<QStringList> fiscales;
     for (const QStringList &p : paises)
-        fiscales.push_back({p[0].section(QLatin1Char(' '), 1), p[3]});
+        for (const char *conCampo : {"Argentina", "Colombia", "México", "Perú", "Uruguay"})
+            if (p[0].section(QLatin1Char(' '), 1) == QString::fromUtf8(conCampo))
+                fiscales.push_back({p[0].section(QLatin1Char(' '), 1), p[3]});
 
     return {ManualTopic::Taller,
             Shot::Plain400,
@@ -47,8 +49,8 @@ Manual::Page ManualContent::taller()
                 screenshot(QStringLiteral("taller_pais_selector.png")),
                 paragraph(QStringLiteral(
                     "Al seleccionar el país, el sistema configura automáticamente la moneda, el impuesto, el formato de "
-                    "fecha, el código telefónico y el identificador fiscal. Hay 15 países disponibles: los 13 de habla "
-                    "hispana de la tabla más Estados Unidos y Canadá.")),
+                    "fecha, el código telefónico y el nombre del identificador fiscal. Hay 13 países disponibles, los de la "
+                    "tabla.")),
                 table({QStringLiteral("País"), QStringLiteral("Moneda"), QStringLiteral("Impuesto"), QStringLiteral("ID Fiscal")},
                       paises, {2.5, 1.5, 1.8, 2}),
                 info(QStringLiteral("Si ya cargaste un teléfono y cambiás de país, el sistema reemplaza solo el código de "
@@ -67,8 +69,9 @@ Manual::Page ManualContent::taller()
                       {2, 1.5, 2.5}),
                 section(QStringLiteral("receipt_long"), Color::Indigo, QStringLiteral("Datos fiscales")),
                 paragraph(QStringLiteral(
-                    "El campo del identificador fiscal cambia de nombre automáticamente según el país elegido. Es "
-                    "opcional, pero se imprime en los comprobantes.")),
+                    "El campo del identificador fiscal aparece solo para los países cuyo identificador guarda el "
+                    "sistema (Argentina, Colombia, México, Perú y Uruguay) y toma el nombre del de ese país. Es "
+                    "opcional. Con cualquier otro país la sección no muestra ese campo.")),
                 table({QStringLiteral("País"), QStringLiteral("Nombre del campo")}, fiscales, {2, 1.5}),
                 section(QStringLiteral("percent"), Color::Purple, QStringLiteral("Switch de impuestos")),
                 screenshot(QStringLiteral("taller_impuesto_switch.png")),
@@ -89,9 +92,9 @@ Manual::Page ManualContent::taller()
                                    "financieros.")),
                 faq({
                     {QStringLiteral("¿Puedo cambiar de país después de tener órdenes creadas?"),
-                     QStringLiteral("Sí, con cuidado. Las órdenes existentes no cambian: las nuevas usan la moneda y el "
-                                    "impuesto nuevos y las anteriores conservan sus valores, lo que puede volver "
-                                    "inconsistentes los reportes.")},
+                     QStringLiteral("Sí, con cuidado. Los montos de las órdenes existentes no se convierten: conservan "
+                                    "sus números, pero se muestran y se reimprimen con la moneda nueva, lo que puede "
+                                    "volver inconsistentes los reportes.")},
                     {QStringLiteral("¿Por qué el impuesto viene desactivado por defecto?"),
                      QStringLiteral("Muchos talleres chicos trabajan en un régimen simplificado y no cobran impuestos. El "
                                     "switch permite activarlo solo cuando hace falta.")},
@@ -106,8 +109,9 @@ Manual::Page ManualContent::taller()
                                     "200×200 px para que se vean bien en los documentos. Los logos muy grandes pueden "
                                     "hacer más lentos los PDF.")},
                     {QStringLiteral("¿Los cambios en el taller afectan órdenes ya creadas?"),
-                     QStringLiteral("No. Las órdenes guardan una copia de los datos del taller del momento en que se "
-                                    "crearon: un teléfono o un nombre cambiado se ve solo en las órdenes nuevas.")},
+                     QStringLiteral("Sus montos no, pero lo que se imprime sí: las órdenes no guardan una copia de los "
+                                    "datos del taller. Un recibo que reimprimas muestra los datos del taller de hoy "
+                                    "(nombre, teléfono, dirección, logo), aunque la orden sea anterior al cambio.")},
                     {QStringLiteral("¿Puedo tener múltiples talleres?"),
                      QStringLiteral("No en la versión actual: el sistema maneja un taller por base de datos, y cada "
                                     "sucursal necesita su propia instalación.")},

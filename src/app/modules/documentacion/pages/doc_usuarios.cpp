@@ -49,7 +49,7 @@ Manual::Page ManualContent::usuarios()
                 paragraph(QStringLiteral("Cada integrante del taller tiene su propio acceso con un PIN numérico. Al crear "
                                          "un usuario definís su nombre, su rol y su PIN.")),
                 table({QStringLiteral("Campo"), QStringLiteral("Req."), QStringLiteral("Validación")},
-                      {{QStringLiteral("Nombre"), QStringLiteral("✅"), QStringLiteral("Único en el sistema, no puede repetirse")},
+                      {{QStringLiteral("Nombre"), QStringLiteral("✅"), QStringLiteral("Único entre los usuarios activos: no puede repetir el de otro usuario activo")},
                        {QStringLiteral("Email"), QStringLiteral("❌"), QStringLiteral("Debe contener \"@\" si se completa")},
                        {QStringLiteral("Teléfono"), QStringLiteral("❌"), QStringLiteral("Sin validación específica")},
                        {QStringLiteral("Rol"), QStringLiteral("✅"),
@@ -70,7 +70,7 @@ Manual::Page ManualContent::usuarios()
                       {{QStringLiteral("Nombre"), QStringLiteral("✅"), QStringLiteral("Podés cambiar el nombre en cualquier momento")},
                        {QStringLiteral("Email"), QStringLiteral("✅"), QStringLiteral("Opcional — podés dejarlo vacío")},
                        {QStringLiteral("Teléfono"), QStringLiteral("✅"), QStringLiteral("Opcional — podés dejarlo vacío")},
-                       {QStringLiteral("Rol"), QStringLiteral("✅"), QStringLiteral("Cambia los permisos por defecto del usuario")},
+                       {QStringLiteral("Rol"), QStringLiteral("✅"), QStringLiteral("Reemplaza los permisos del usuario por los del nuevo rol")},
                        {QStringLiteral("Estado"), QStringLiteral("✅"), QStringLiteral("Activar o suspender el acceso al sistema")},
                        {QStringLiteral("PIN"), QStringLiteral("✅ (opcional)"),
                         QStringLiteral("Solo se cambia si marcás \"Cambiar PIN\". Si no lo marcás, el PIN actual se mantiene")}}),
@@ -165,8 +165,9 @@ Manual::Page ManualContent::usuarios()
                                     "lápiz junto al usuario, marca \"Cambiar PIN\" y le asigna uno nuevo, que después el "
                                     "usuario puede cambiar desde \"Mi Perfil\".")},
                     {QStringLiteral("¿Puedo cambiar el rol de un usuario?"),
-                     QStringLiteral("Sí: lápiz, nuevo rol en la lista desplegable y guardar. El cambio actualiza los "
-                                    "permisos por defecto pero respeta los permisos granulares ya configurados.")},
+                     QStringLiteral("Sí: lápiz, nuevo rol en la lista desplegable y guardar. Al guardar, los permisos "
+                                    "del usuario pasan a ser los que el nuevo rol tiene por defecto: los permisos "
+                                    "granulares que le habías dado se reemplazan, y si hace falta los volvés a marcar.")},
                     {QStringLiteral("¿Puedo eliminar un usuario?"),
                      QStringLiteral("Sí. Un administrador lo elimina desde el lápiz → Eliminar. No podés eliminar tu "
                                     "propio usuario ni al único administrador. Si solo querés que no ingrese más, "
