@@ -266,7 +266,7 @@ private Q_SLOTS:
         QStringList nombres;
         QList<qint64> ids;
         for (const Cliente &c : SQLiteService::getClientesParaLista()) {
-            nombres << c.nombre;
+            nombres << c.nombreCompleto();
             ids << c.id.value_or(0);
         }
         QCOMPARE(textosColumna(*page->model()), nombres);

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QVERIFY(!p.error());
 
         KanbanOrdenes tablero;
-        tablero.setOrdenes(KanbanOrdenes::leerOrdenes());
+        tablero.cargar();
         QCOMPARE(tablero.totalCargadas(), int(filas.size()));
         QMap<QString, int> marcadas;
         int enTablero = 0;

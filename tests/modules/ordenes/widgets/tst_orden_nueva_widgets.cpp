@@ -114,11 +114,11 @@ void TstOrdenNuevaWidgets::clienteBuscaPorApellidoYTelefonoSinAcentos_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QStringList>("nombres");
-    QTest::newRow("nombre sin acento") << "jose" << QStringList{"José"};
-    QTest::newRow("apellido sin acento") << "nunez" << QStringList{"José"};
-    QTest::newRow("apellido en mayusculas") << "GÓMEZ" << QStringList{"Lucía"};
-    QTest::newRow("telefono") << "099 55" << QStringList{"Lucía"};
-    QTest::newRow("parte del telefono") << "444" << QStringList{"José"};
+    QTest::newRow("nombre sin acento") << "jose" << QStringList{"José Núñez"};
+    QTest::newRow("apellido sin acento") << "nunez" << QStringList{"José Núñez"};
+    QTest::newRow("apellido en mayusculas") << "GÓMEZ" << QStringList{"Lucía Gómez"};
+    QTest::newRow("telefono") << "099 55" << QStringList{"Lucía Gómez"};
+    QTest::newRow("parte del telefono") << "444" << QStringList{"José Núñez"};
 }
 
 void TstOrdenNuevaWidgets::clienteBuscaPorApellidoYTelefonoSinAcentos()
