@@ -613,6 +613,8 @@ private slots:
              "no se pueden eliminar definitivamente");
         fila("Ver alone", T::Usuarios, "Crear, Editar y Eliminar quedan como estaban", "se desmarcan Crear");
         fila("seeded defaults", T::Usuarios, "Encargado (por defecto)", "Técnico / Atención / Gerente (por defecto)");
+        fila("reception colour as on the board", T::ConfigOrdenes, "Turquesa", "🔵 Teal");
+        fila("delivered colour as on the board", T::ConfigOrdenes, "⚪ Gris", "🔵 Teal");
         fila("side bar has Manual", T::Navegacion, "Reportes → Manual → Configuración",
              "Reportes → Configuración");
         // Workshop data, countries and the fiscal field.
@@ -627,8 +629,8 @@ private slots:
         fila("methods as seeded", T::Pagos, "Pago en efectivo al momento de la entrega", "guarda número de cupón");
         fila("notes not printed", T::Pagos, "los recibos no lo imprimen", "queda disponible para los recibos");
         fila("policies not printed", T::Pagos, "los recibos no las imprimen", "puede aparecer en recibos");
-        fila("reports keep their symbol", T::Pagos, "La página de Reportes muestra sus montos con el signo $",
-             "todas las órdenes, recibos y reportes");
+        fila("reports use the workshop's symbol", T::Pagos, "de los recibos y de los reportes",
+             "sea cual sea la moneda configurada");
         fila("currency code typed in capitals", T::Pagos, "el campo no acepta minúsculas",
              "se guarda en mayúsculas automáticamente");
         // Users.

@@ -1,4 +1,5 @@
 #include "modules/documentacion/pages/doc_topic_page.h"
+#include "shared/models/estado_orden.h"
 
 using namespace Manual;
 
@@ -40,12 +41,12 @@ Manual::Page ManualContent::configOrdenes()
                 paragraph(QStringLiteral("Estos 5 estados vienen preconfigurados, no se pueden cambiar ni eliminar y son "
                                          "los pilares del tablero Kanban y de los reportes.")),
                 table({QStringLiteral("Estado 🔒"), QStringLiteral("Color"), QStringLiteral("Significado")},
-                      {{QStringLiteral("Recepción"), QStringLiteral("🔵 Azul"),
+                      {{QStringLiteral("Recepción"), QStringLiteral("Turquesa"),
                         QStringLiteral("Equipo recién ingresado, pendiente de revisar")},
                        {QStringLiteral("En Proceso"), QStringLiteral("🟠 Naranja"), QStringLiteral("Técnico trabajando activamente")},
                        {QStringLiteral("Listo"), QStringLiteral("🟢 Verde"),
                         QStringLiteral("Reparación completada, listo para entregar")},
-                       {QStringLiteral("Entregado"), QStringLiteral("🔵 Teal"), QStringLiteral("Equipo retirado por el cliente")},
+                       {QStringLiteral("Entregado"), QStringLiteral("⚪ Gris"), QStringLiteral("Equipo retirado por el cliente")},
                        {QStringLiteral("Suspendido"), QStringLiteral("🔴 Rojo"),
                         QStringLiteral("Orden pausada (falta pago, cliente no responde, etc.)")}}),
                 section(QStringLiteral("playlist_add"), Color::Purple, QStringLiteral("Estados personalizados")),
@@ -77,12 +78,12 @@ Manual::Page ManualContent::configOrdenes()
                                    "de cada tarjeta y arrastrala hacia arriba o hacia abajo: el nuevo orden se guarda "
                                    "automáticamente.")),
                 section(QStringLiteral("timeline"), Color::Teal, QStringLiteral("Ejemplo de flujo personalizado")),
-                chips({{QStringLiteral("Recepción"), Color::Blue.name(), QStringLiteral("base")},
+                chips({{QStringLiteral("Recepción"), EstadoOrden::de(EstadoOrden::recepcion).color.name(), QStringLiteral("base")},
                        {QStringLiteral("Diagnóstico\nCompleto"), Color::Cyan.name(), QString()},
                        {QStringLiteral("Esperando\nRepuesto"), Color::Amber.name(), QString()},
-                       {QStringLiteral("En Proceso"), Color::Orange.name(), QStringLiteral("base")},
-                       {QStringLiteral("Listo"), Color::Green.name(), QStringLiteral("base")},
-                       {QStringLiteral("Entregado"), Color::Teal.name(), QStringLiteral("base")}}),
+                       {QStringLiteral("En Proceso"), EstadoOrden::de(EstadoOrden::enProceso).color.name(), QStringLiteral("base")},
+                       {QStringLiteral("Listo"), EstadoOrden::de(EstadoOrden::listo).color.name(), QStringLiteral("base")},
+                       {QStringLiteral("Entregado"), EstadoOrden::de(EstadoOrden::entregado).color.name(), QStringLiteral("base")}}),
                 faq({
                     {QStringLiteral("¿Cuántos tipos de equipo puedo crear?"),
                      QStringLiteral("No hay un límite técnico, pero se recomiendan entre 5 y 15 categorías para que la "

@@ -27,8 +27,7 @@ Manual::Page ManualContent::pagos()
                 section(QStringLiteral("attach_money"), Color::Teal, QStringLiteral("Moneda predeterminada")),
                 screenshot(QStringLiteral("pagos_moneda.png")),
                 paragraph(QStringLiteral("Define el código y el símbolo de la moneda con que se muestran los montos de las "
-                                         "órdenes y de los recibos. La página de Reportes muestra sus montos con el signo "
-                                         "$, sea cual sea la moneda configurada.")),
+                                         "órdenes, de los recibos y de los reportes.")),
                 table({QStringLiteral("Campo"), QStringLiteral("Descripción"), QStringLiteral("Ejemplo")},
                       {{QStringLiteral("Nombre"),
                         QStringLiteral("Código oficial de la moneda, en mayúsculas (el campo no acepta minúsculas)"),
