@@ -14,6 +14,7 @@
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "support/documentos_prueba.h"
 #include "support/archivos_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -543,7 +544,8 @@ class TstDerechosEscritura : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    // The photo writes go below a documents folder of the test's own, never the user's.
+    void initTestCase() { documentosDePrueba(); }
 
     void cadaEscrituraExigeSuDerecho_data()
     {
