@@ -194,6 +194,8 @@ private slots:
     void exportarDesdeLaVistaPrevia();
     void laRuedaNoCambiaElEstado();
     void dialogosDeRepuestosConAccionesAccesibles();
+    void cambioDeEstadoConAccionesAccesibles_data();
+    void cambioDeEstadoConAccionesAccesibles();
     void ticketPorElDialogoDeImpresionEnSuPapel_data();
     void ticketPorElDialogoDeImpresionEnSuPapel();
     void exportarAUnaCarpetaBloqueadaDiceQueFallo();
@@ -215,9 +217,9 @@ void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
         QCOMPARE(p->botonPrimario()->text(), pasos[i]);
         Respondedor si(true);
         p->botonPrimario()->click();
-        QCOMPARE(si.respuestas, 1);
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.titulo, QString("¿Confirmar cambio de estado?"));
-        QCOMPARE(e.fila(id).value("estado").toString(), estados[i]);
+        QTRY_COMPARE(e.fila(id).value("estado").toString(), estados[i]);
     }
     QCOMPARE(p->botonPrimario()->text(), QString("Entregar Equipo"));
     const RowList h = e.historial();
@@ -242,7 +244,7 @@ void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
     const QString antes = e.fila(id).value("updated_at").toString();
     Respondedor no(false);
     p->botonPrimario()->click();
-    QCOMPARE(no.respuestas, 1);
+    QTRY_COMPARE(no.respuestas, 1);
     QCOMPARE(no.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"));
     // A blue confirming button (not the red one of destructive questions) whose white text reads.
     QCOMPARE(no.variante, QString("accent"));
@@ -278,7 +280,8 @@ void TestOrdenDetallePages::entregaOfreceCasoTecnico()
     });
     Respondedor si(true);
     p->botonPrimario()->click();
-    QCOMPARE(casoOrden, id);
+    QTRY_COMPARE(casoOrden, id);
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
     QCOMPARE(problema, std::optional<QString>("No carga"));
     QCOMPARE(solucion, std::optional<QString>("Cambio de pin"));
     QCOMPARE(equipo, std::optional<QString>("Samsung A54"));
@@ -320,6 +323,8 @@ void TestOrdenDetallePages::entregaGuardaElCasoDelDialogoReal()
     });
     manos.start(10);
     p->botonPrimario()->click();
+    QTRY_VERIFY(guardo);
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
     manos.stop();
 
     QVERIFY(guardo);
@@ -352,6 +357,7 @@ void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
     {
         Respondedor si(true);
         p->elegirEstado("suspendido");
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
     }
     QCOMPARE(p->estadoSeleccionado(), QString("suspendido"));
@@ -380,6 +386,7 @@ void TestOrdenDetallePages::edicionGuardaYDevuelveVerdadero()
     {
         Respondedor si(true);
         p->elegirEstado("listo");
+        QTRY_COMPARE(si.respuestas, 1);
     }
     QVERIFY(p->botonGuardar()->isEnabled());
     p->botonGuardar()->click();
@@ -1034,6 +1041,44 @@ void TestOrdenDetallePages::dialogosDeRepuestosConAccionesAccesibles()
     presionar(pregunta->confirmButton());
     QTRY_COMPARE(s->modelo()->rowCount(), 0);
     QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 0.0);
+}
+
+void TestOrdenDetallePages::cambioDeEstadoConAccionesAccesibles_data()
+{
+    QTest::addColumn<bool>("confirmar");
+    QTest::addColumn<QString>("estadoFinal");
+    QTest::addColumn<int>("historial");
+    QTest::newRow("Confirmar") << true << "listo" << 1;
+    QTest::newRow("Cancelar") << false << "en_proceso" << 0;
+}
+
+void TestOrdenDetallePages::cambioDeEstadoConAccionesAccesibles()
+{
+    // The state change driven only by accessibility "press" actions: the press on the primary
+    // button returns with the question shown, and the press on its answer decides what is stored.
+    QFETCH(bool, confirmar);
+    QFETCH(QString, estadoFinal);
+    QFETCH(int, historial);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // The press clicks a moment later (as a button's press animation does), then the question opens.
+    presionar(p->botonPrimario());
+    QTRY_VERIFY(p->dialogoEstado() && p->dialogoEstado()->isVisible());
+    ConfirmDialog *pregunta = p->dialogoEstado();
+    QCOMPARE(pregunta->titleLabel()->text(), QString("¿Confirmar cambio de estado?"));
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("en_proceso"));
+    presionar(confirmar ? pregunta->confirmButton() : pregunta->cancelButton());
+    QTRY_VERIFY(!p->dialogoEstado());
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), estadoFinal);
+    QCOMPARE(e.historial().size(), historial);
 }
 
 #include "tst_orden_detalle_pages.moc"
