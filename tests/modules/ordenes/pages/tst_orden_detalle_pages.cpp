@@ -196,6 +196,7 @@ private slots:
     void dialogosDeRepuestosConAccionesAccesibles();
     void cambioDeEstadoConAccionesAccesibles_data();
     void cambioDeEstadoConAccionesAccesibles();
+    void entregaConAccionesAccesibles();
     void ticketPorElDialogoDeImpresionEnSuPapel_data();
     void ticketPorElDialogoDeImpresionEnSuPapel();
     void exportarAUnaCarpetaBloqueadaDiceQueFallo();
@@ -271,12 +272,12 @@ void TestOrdenDetallePages::entregaOfreceCasoTecnico()
     qint64 casoOrden = 0;
     std::optional<QString> problema, solucion, equipo;
     p->setDialogoCasoTecnico([&](QWidget *, qint64 o, const std::optional<QString> &pr, const std::optional<QString> &so,
-                                 const std::optional<QString> &eq) {
+                                 const std::optional<QString> &eq, const std::function<void(bool)> &alCerrar) {
         casoOrden = o;
         problema = pr;
         solucion = so;
         equipo = eq;
-        return true;
+        alCerrar(true);
     });
     Respondedor si(true);
     p->botonPrimario()->click();
@@ -1079,6 +1080,39 @@ void TestOrdenDetallePages::cambioDeEstadoConAccionesAccesibles()
     QTRY_VERIFY(!p->dialogoEstado());
     QTRY_COMPARE(e.fila(id).value("estado").toString(), estadoFinal);
     QCOMPARE(e.historial().size(), historial);
+}
+
+void TestOrdenDetallePages::entregaConAccionesAccesibles()
+{
+    // Delivering through accessibility presses alone: confirming the question returns with the
+    // technical-case dialog shown, and its "Sí, guardar" stores the case before the delivery.
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    SQLiteService::database().update("ordenes", {{"solucion", "Cambio de pin"}}, "id = ?", {id});
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    presionar(p->botonPrimario());
+    QTRY_VERIFY(p->dialogoEstado() && p->dialogoEstado()->isVisible());
+    presionar(p->dialogoEstado()->confirmButton());
+    QTRY_VERIFY(p->findChild<CrearCasoTecnicoDialog *>());
+    auto *caso = p->findChild<CrearCasoTecnicoDialog *>();
+    QTRY_VERIFY(caso->isVisible());
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("listo"));
+    teclear(caso->tituloField()->lineEdit(), "Pin de carga");
+    presionar(caso->guardarButton());
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
+    const RowList casos =
+        SQLiteService::database().rawQuery("SELECT titulo_tecnico, orden_id_origen FROM casos_tecnicos");
+    QCOMPARE(casos.size(), 1);
+    QCOMPARE(casos[0].value("titulo_tecnico").toString(), QString("Pin de carga"));
+    QCOMPARE(casos[0].value("orden_id_origen").toLongLong(), id);
+    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
 }
 
 #include "tst_orden_detalle_pages.moc"

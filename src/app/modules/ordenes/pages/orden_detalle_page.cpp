@@ -133,7 +133,7 @@ void linea(QVBoxLayout *col, QWidget *parent)
 } // namespace
 
 OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
-    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&mostrarDialogCrearCasoTecnico)
+    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&abrirDialogCrearCasoTecnico)
 {
     setObjectName(QStringLiteral("ordenDetallePage"));
     _buildUi();
@@ -701,7 +701,6 @@ void OrdenDetallePage::confirmarCambioEstado(const QString &destino, std::functi
         this, QStringLiteral("¿Confirmar cambio de estado?"), OrdenEstadoService::textoConfirmacion(guardado, destino),
         QStringLiteral("Confirmar"),
         [this, destino, guardado, siConfirma = std::move(siConfirma)] {
-            QPointer<OrdenDetallePage> yo(this);
             if (!m_orden || valor(*m_orden, "estado") != guardado)
                 return;
             if (destino == EstadoOrden::entregado && m_casoTecnico) {
@@ -709,12 +708,16 @@ void OrdenDetallePage::confirmarCambioEstado(const QString &destino, std::functi
                 const auto modelo = opcional(*m_orden, "equipo_modelo");
                 const std::optional<QString> equipo =
                     marca && modelo ? std::optional<QString>(*marca + u' ' + *modelo) : std::nullopt;
-                const bool guardadoCaso = m_casoTecnico(this, m_ordenId, opcional(*m_orden, "problema_reportado"),
-                                                        opcional(*m_orden, "solucion"), equipo);
-                if (!yo)
-                    return;
-                if (guardadoCaso)
-                    MessageBar::success(this, QStringLiteral("✅ Caso técnico guardado"));
+                QPointer<OrdenDetallePage> yo(this);
+                m_casoTecnico(this, m_ordenId, opcional(*m_orden, "problema_reportado"), opcional(*m_orden, "solucion"),
+                              equipo, [yo, siConfirma](bool guardadoCaso) {
+                                  if (!yo)
+                                      return;
+                                  if (guardadoCaso)
+                                      MessageBar::success(yo, QStringLiteral("✅ Caso técnico guardado"));
+                                  siConfirma();
+                              });
+                return;
             }
             siConfirma();
         },

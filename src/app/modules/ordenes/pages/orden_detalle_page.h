@@ -85,10 +85,11 @@ public:
     // Back arrow: asks before discarding changes, then closes with the page's answer.
     void volver();
 
-    // The technical-case dialog offered on delivery (replaceable for tests).
+    // The technical-case dialog offered on delivery (replaceable for tests): opened over the page,
+    // it calls back with whether a case was stored once it closes.
     using DialogoCasoTecnico =
-        std::function<bool(QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
-                           const std::optional<QString> &)>;
+        std::function<void(QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
+                           const std::optional<QString> &, std::function<void(bool)>)>;
     void setDialogoCasoTecnico(DialogoCasoTecnico dialogo) { m_casoTecnico = std::move(dialogo); }
 
 private:
