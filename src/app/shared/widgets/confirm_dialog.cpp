@@ -37,9 +37,11 @@ bool ConfirmDialog::ask(QWidget *parent, const QString &title, const QString &me
 }
 
 ConfirmDialog *ConfirmDialog::askThen(QWidget *parent, const QString &title, const QString &message,
-                                      const QString &confirmLabel, std::function<void()> onConfirm)
+                                      const QString &confirmLabel, std::function<void()> onConfirm,
+                                      ButtonVariant confirmVariant)
 {
-    auto *dialog = new ConfirmDialog(title, message, confirmLabel, parent);
+    auto *dialog =
+        new ConfirmDialog(title, message, confirmLabel, parent, QStringLiteral("Cancelar"), confirmVariant);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     QPointer<QWidget> owner(parent);
     connect(dialog, &ConfirmDialog::answered, dialog, [owner, onConfirm = std::move(onConfirm)](bool confirmed) {

@@ -27,7 +27,8 @@ public:
     // Opens the question and returns at once; `onConfirm` runs when the user confirms (not once
     // `parent` is gone). The way to ask from a button.
     static ConfirmDialog *askThen(QWidget *parent, const QString &title, const QString &message,
-                                  const QString &confirmLabel, std::function<void()> onConfirm);
+                                  const QString &confirmLabel, std::function<void()> onConfirm,
+                                  ButtonVariant confirmVariant = ButtonVariant::Danger);
 
     // The question before leaving a form whose input would be lost: the localised "Tienes cambios
     // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". True on "Descartar".

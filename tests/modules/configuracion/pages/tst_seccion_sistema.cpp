@@ -19,9 +19,12 @@
 #include "support/ui_prueba.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +33,7 @@
 #include <QPushButton>
 #include <QSlider>
 #include <QSysInfo>
+#include <QTimeEdit>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -458,8 +462,9 @@ private Q_SLOTS:
         emit card->diaSemana()->activated(2);
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|03:00|3|1||7|2025-03-05T03:00:17.000"));
 
-        card->setSelectorHora([](const QTime &actual) -> std::optional<QTime> {
-            return actual == QTime(3, 0) ? std::optional<QTime>(QTime(22, 45)) : std::nullopt;
+        card->setSelectorHora([](const QTime &actual, const std::function<void(const QTime &)> &alElegir) {
+            if (actual == QTime(3, 0))
+                alElegir(QTime(22, 45));
         });
         QTest::mouseClick(card->campoHora(), Qt::LeftButton);
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1||7|2025-03-05T03:00:17.000"));
@@ -490,6 +495,45 @@ private Q_SLOTS:
         QVERIFY(textoGuardado()->startsWith(QStringLiteral("0|semanal|")));
         QVERIFY(!f.scheduler.isRunning());
         QVERIFY(!card->detalles()->isVisible());
+    }
+
+    void horaElegidaConAccionesAccesibles_data()
+    {
+        QTest::addColumn<bool>("aceptar");
+        QTest::addColumn<QString>("guardado");
+        QTest::newRow("Aceptar") << true << QStringLiteral("1|diario|21:30|1|1||7|");
+        QTest::newRow("Cancelar") << false << QStringLiteral("1|diario|03:00|1|1||7|");
+    }
+
+    void horaElegidaConAccionesAccesibles()
+    {
+        // The time picked through accessibility presses alone: the press on the time field returns
+        // with the picker shown, and only "Aceptar" stores the new time.
+        QFETCH(bool, aceptar);
+        QFETCH(QString, guardado);
+        Fixture f;
+        SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, "1|diario|03:00|1|1||7|"}});
+        f.mostrar();
+        ConfiguracionBackupAutomaticoWidget *card = f.seccion->backupAutomatico();
+        const auto presionar = [](QWidget *w) {
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY(iface && iface->actionInterface());
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        };
+        presionar(card->campoHora());
+        QTRY_VERIFY(card->findChild<QDialog *>(QStringLiteral("dialogoHora")));
+        auto *dialogo = card->findChild<QDialog *>(QStringLiteral("dialogoHora"));
+        QTRY_VERIFY(dialogo->isVisible());
+        QCOMPARE(dialogo->windowTitle(), QStringLiteral("Hora de ejecución"));
+        auto *hora = dialogo->findChild<QTimeEdit *>();
+        QVERIFY(hora);
+        QCOMPARE(hora->time(), QTime(3, 0));
+        hora->setTime(QTime(21, 30));
+        auto *botones = dialogo->findChild<QDialogButtonBox *>();
+        QVERIFY(botones);
+        presionar(botones->button(aceptar ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
+        QTRY_VERIFY(!card->findChild<QDialog *>(QStringLiteral("dialogoHora")));
+        QCOMPARE(textoGuardado(), guardado);
     }
 
     void tarjetaSinDerechoDeEditar()

@@ -194,6 +194,9 @@ private slots:
     void exportarDesdeLaVistaPrevia();
     void laRuedaNoCambiaElEstado();
     void dialogosDeRepuestosConAccionesAccesibles();
+    void cambioDeEstadoConAccionesAccesibles_data();
+    void cambioDeEstadoConAccionesAccesibles();
+    void entregaConAccionesAccesibles();
     void ticketPorElDialogoDeImpresionEnSuPapel_data();
     void ticketPorElDialogoDeImpresionEnSuPapel();
     void exportarAUnaCarpetaBloqueadaDiceQueFallo();
@@ -215,9 +218,9 @@ void TestOrdenDetallePages::accionPrimariaRecorreLosEstados()
         QCOMPARE(p->botonPrimario()->text(), pasos[i]);
         Respondedor si(true);
         p->botonPrimario()->click();
-        QCOMPARE(si.respuestas, 1);
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.titulo, QString("¿Confirmar cambio de estado?"));
-        QCOMPARE(e.fila(id).value("estado").toString(), estados[i]);
+        QTRY_COMPARE(e.fila(id).value("estado").toString(), estados[i]);
     }
     QCOMPARE(p->botonPrimario()->text(), QString("Entregar Equipo"));
     const RowList h = e.historial();
@@ -242,7 +245,7 @@ void TestOrdenDetallePages::cancelarLaConfirmacionNoEscribe()
     const QString antes = e.fila(id).value("updated_at").toString();
     Respondedor no(false);
     p->botonPrimario()->click();
-    QCOMPARE(no.respuestas, 1);
+    QTRY_COMPARE(no.respuestas, 1);
     QCOMPARE(no.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"En Proceso\"?"));
     // A blue confirming button (not the red one of destructive questions) whose white text reads.
     QCOMPARE(no.variante, QString("accent"));
@@ -269,16 +272,17 @@ void TestOrdenDetallePages::entregaOfreceCasoTecnico()
     qint64 casoOrden = 0;
     std::optional<QString> problema, solucion, equipo;
     p->setDialogoCasoTecnico([&](QWidget *, qint64 o, const std::optional<QString> &pr, const std::optional<QString> &so,
-                                 const std::optional<QString> &eq) {
+                                 const std::optional<QString> &eq, const std::function<void(bool)> &alCerrar) {
         casoOrden = o;
         problema = pr;
         solucion = so;
         equipo = eq;
-        return true;
+        alCerrar(true);
     });
     Respondedor si(true);
     p->botonPrimario()->click();
-    QCOMPARE(casoOrden, id);
+    QTRY_COMPARE(casoOrden, id);
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
     QCOMPARE(problema, std::optional<QString>("No carga"));
     QCOMPARE(solucion, std::optional<QString>("Cambio de pin"));
     QCOMPARE(equipo, std::optional<QString>("Samsung A54"));
@@ -320,6 +324,8 @@ void TestOrdenDetallePages::entregaGuardaElCasoDelDialogoReal()
     });
     manos.start(10);
     p->botonPrimario()->click();
+    QTRY_VERIFY(guardo);
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
     manos.stop();
 
     QVERIFY(guardo);
@@ -352,6 +358,7 @@ void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
     {
         Respondedor si(true);
         p->elegirEstado("suspendido");
+        QTRY_COMPARE(si.respuestas, 1);
         QCOMPARE(si.mensaje, QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
     }
     QCOMPARE(p->estadoSeleccionado(), QString("suspendido"));
@@ -380,6 +387,7 @@ void TestOrdenDetallePages::edicionGuardaYDevuelveVerdadero()
     {
         Respondedor si(true);
         p->elegirEstado("listo");
+        QTRY_COMPARE(si.respuestas, 1);
     }
     QVERIFY(p->botonGuardar()->isEnabled());
     p->botonGuardar()->click();
@@ -1034,6 +1042,77 @@ void TestOrdenDetallePages::dialogosDeRepuestosConAccionesAccesibles()
     presionar(pregunta->confirmButton());
     QTRY_COMPARE(s->modelo()->rowCount(), 0);
     QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 0.0);
+}
+
+void TestOrdenDetallePages::cambioDeEstadoConAccionesAccesibles_data()
+{
+    QTest::addColumn<bool>("confirmar");
+    QTest::addColumn<QString>("estadoFinal");
+    QTest::addColumn<int>("historial");
+    QTest::newRow("Confirmar") << true << "listo" << 1;
+    QTest::newRow("Cancelar") << false << "en_proceso" << 0;
+}
+
+void TestOrdenDetallePages::cambioDeEstadoConAccionesAccesibles()
+{
+    // The state change driven only by accessibility "press" actions: the press on the primary
+    // button returns with the question shown, and the press on its answer decides what is stored.
+    QFETCH(bool, confirmar);
+    QFETCH(QString, estadoFinal);
+    QFETCH(int, historial);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    // The press clicks a moment later (as a button's press animation does), then the question opens.
+    presionar(p->botonPrimario());
+    QTRY_VERIFY(p->dialogoEstado() && p->dialogoEstado()->isVisible());
+    ConfirmDialog *pregunta = p->dialogoEstado();
+    QCOMPARE(pregunta->titleLabel()->text(), QString("¿Confirmar cambio de estado?"));
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("en_proceso"));
+    presionar(confirmar ? pregunta->confirmButton() : pregunta->cancelButton());
+    QTRY_VERIFY(!p->dialogoEstado());
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), estadoFinal);
+    QCOMPARE(e.historial().size(), historial);
+}
+
+void TestOrdenDetallePages::entregaConAccionesAccesibles()
+{
+    // Delivering through accessibility presses alone: confirming the question returns with the
+    // technical-case dialog shown, and its "Sí, guardar" stores the case before the delivery.
+    Entorno e;
+    const qint64 id = e.orden("listo");
+    SQLiteService::database().update("ordenes", {{"solucion", "Cambio de pin"}}, "id = ?", {id});
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    presionar(p->botonPrimario());
+    QTRY_VERIFY(p->dialogoEstado() && p->dialogoEstado()->isVisible());
+    presionar(p->dialogoEstado()->confirmButton());
+    QTRY_VERIFY(p->findChild<CrearCasoTecnicoDialog *>());
+    auto *caso = p->findChild<CrearCasoTecnicoDialog *>();
+    QTRY_VERIFY(caso->isVisible());
+    QCOMPARE(e.fila(id).value("estado").toString(), QString("listo"));
+    teclear(caso->tituloField()->lineEdit(), "Pin de carga");
+    presionar(caso->guardarButton());
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
+    const RowList casos =
+        SQLiteService::database().rawQuery("SELECT titulo_tecnico, orden_id_origen FROM casos_tecnicos");
+    QCOMPARE(casos.size(), 1);
+    QCOMPARE(casos[0].value("titulo_tecnico").toString(), QString("Pin de carga"));
+    QCOMPARE(casos[0].value("orden_id_origen").toLongLong(), id);
+    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
 }
 
 #include "tst_orden_detalle_pages.moc"

@@ -51,24 +51,26 @@ QPushButton *campoSelector(const QString &icono, const QString &nombre, QWidget 
     return b;
 }
 
-std::optional<QTime> horaEnDialogo(QWidget *parent, const QTime &actual)
+// Opened, not run: the press on the time field returns while the picker is shown.
+void horaEnDialogo(QWidget *parent, const QTime &actual, std::function<void(const QTime &)> alElegir)
 {
-    QDialog d(parent);
-    d.setWindowTitle(QStringLiteral("Hora de ejecución"));
-    auto *col = new QVBoxLayout(&d);
-    auto *edit = new QTimeEdit(actual, &d);
+    auto *d = new QDialog(parent);
+    d->setAttribute(Qt::WA_DeleteOnClose);
+    d->setObjectName(QStringLiteral("dialogoHora"));
+    d->setWindowTitle(QStringLiteral("Hora de ejecución"));
+    auto *col = new QVBoxLayout(d);
+    auto *edit = new QTimeEdit(actual, d);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setAccessibleName(QStringLiteral("Hora de ejecución"));
     col->addWidget(edit);
-    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &d);
+    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
     botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
     botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, &d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, &d, &QDialog::reject);
+    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
+    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    QObject::connect(d, &QDialog::accepted, d, [edit, alElegir = std::move(alElegir)] { alElegir(edit->time()); });
     col->addWidget(botones);
-    if (d.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return edit->time();
+    d->open();
 }
 
 } // namespace
@@ -79,7 +81,9 @@ ConfiguracionBackupAutomaticoWidget::ConfiguracionBackupAutomaticoWidget(BackupA
 {
     setObjectName(QStringLiteral("backupAutomatico"));
     m_puedeEditar = AuthService::instance().puede(QStringLiteral("configuracion"), AccionPermiso::Editar);
-    m_selectorHora = [this](const QTime &t) { return horaEnDialogo(this, t); };
+    m_selectorHora = [this](const QTime &t, std::function<void(const QTime &)> alElegir) {
+        horaEnDialogo(this, t, std::move(alElegir));
+    };
     m_selectorCarpeta = [this]() -> std::optional<QString> {
         const QString c =
             QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar carpeta para backups automáticos"));
@@ -275,9 +279,11 @@ void ConfiguracionBackupAutomaticoWidget::_guardarConfiguracion(const BackupAuto
 void ConfiguracionBackupAutomaticoWidget::_elegirHora()
 {
     const QTime actual = QTime::fromString(m_config.hora, QStringLiteral("HH:mm"));
-    const std::optional<QTime> t = m_selectorHora(actual.isValid() ? actual : QTime(3, 0));
-    if (t)
-        _guardarConfiguracion({.hora = t->toString(QStringLiteral("HH:mm"))});
+    QPointer<ConfiguracionBackupAutomaticoWidget> yo(this);
+    m_selectorHora(actual.isValid() ? actual : QTime(3, 0), [yo](const QTime &t) {
+        if (yo)
+            yo->_guardarConfiguracion({.hora = t.toString(QStringLiteral("HH:mm"))});
+    });
 }
 
 void ConfiguracionBackupAutomaticoWidget::_elegirCarpeta()

@@ -27,8 +27,9 @@ class ConfiguracionBackupAutomaticoWidget : public SectionCard {
     Q_OBJECT
 public:
     using Reloj = std::function<QDateTime()>;
-    // Shows a time picker set to the given time; nothing when cancelled.
-    using SelectorHora = std::function<std::optional<QTime>(const QTime &actual)>;
+    // Opens a time picker set to the given time and returns at once; `alElegir` runs with the
+    // chosen time on "Aceptar", not at all when cancelled.
+    using SelectorHora = std::function<void(const QTime &actual, std::function<void(const QTime &)> alElegir)>;
     // Shows the folder dialog; nothing when cancelled.
     using SelectorCarpeta = std::function<std::optional<QString>()>;
 

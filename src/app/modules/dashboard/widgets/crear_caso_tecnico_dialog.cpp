@@ -199,3 +199,23 @@ bool mostrarDialogCrearCasoTecnico(QWidget *parent, qint64 ordenId, const std::o
     delete dialog.data();
     return guardado;
 }
+
+CrearCasoTecnicoDialog *abrirDialogCrearCasoTecnico(QWidget *parent, qint64 ordenId,
+                                                    const std::optional<QString> &problemaReportado,
+                                                    const std::optional<QString> &solucion,
+                                                    const std::optional<QString> &equipo,
+                                                    std::function<void(bool guardado)> alCerrar)
+{
+    auto *dialog = new CrearCasoTecnicoDialog(ordenId, problemaReportado, solucion, equipo, parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QPointer<QWidget> dueno(parent);
+    const bool conDueno = parent != nullptr;
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [dialog, dueno, conDueno, alCerrar = std::move(alCerrar)](int) {
+                         if ((conDueno && !dueno) || !alCerrar)
+                             return;
+                         alCerrar(dialog->guardado());
+                     });
+    dialog->open();
+    return dialog;
+}

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class BusyButton;
@@ -59,3 +60,11 @@ private:
 // whether it stored a case (false when it was closed without one).
 bool mostrarDialogCrearCasoTecnico(QWidget *parent, qint64 ordenId, const std::optional<QString> &problemaReportado,
                                    const std::optional<QString> &solucion, const std::optional<QString> &equipo);
+
+// Opens the same dialog over `parent` and returns at once, so the press that asked for it is not
+// held; `alCerrar` gets whether a case was stored, when it closes (not once `parent` is gone).
+CrearCasoTecnicoDialog *abrirDialogCrearCasoTecnico(QWidget *parent, qint64 ordenId,
+                                                    const std::optional<QString> &problemaReportado,
+                                                    const std::optional<QString> &solucion,
+                                                    const std::optional<QString> &equipo,
+                                                    std::function<void(bool guardado)> alCerrar);

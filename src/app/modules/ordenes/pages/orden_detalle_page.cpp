@@ -133,7 +133,7 @@ void linea(QVBoxLayout *col, QWidget *parent)
 } // namespace
 
 OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
-    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&mostrarDialogCrearCasoTecnico)
+    : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&abrirDialogCrearCasoTecnico)
 {
     setObjectName(QStringLiteral("ordenDetallePage"));
     _buildUi();
@@ -686,35 +686,42 @@ bool OrdenDetallePage::guardarCambios()
     return true;
 }
 
-bool OrdenDetallePage::confirmarCambioEstado(const QString &destino)
+void OrdenDetallePage::confirmarCambioEstado(const QString &destino, std::function<void()> siConfirma)
 {
     if (!m_orden)
-        return false;
+        return;
     const QString guardado = valor(*m_orden, "estado");
     if (!OrdenEstadoService::transicionPermitida(guardado, destino)) {
         MessageBar::error(this, OrdenEstadoService::kNoPermitido);
-        return false;
+        return;
     }
-    QPointer<OrdenDetallePage> yo(this);
-    if (!ConfirmDialog::ask(this, QStringLiteral("¿Confirmar cambio de estado?"),
-                            OrdenEstadoService::textoConfirmacion(guardado, destino), QStringLiteral("Confirmar"),
-                            QStringLiteral("Cancelar"), ButtonVariant::Accent))
-        return false;
-    if (!yo)
-        return false;
-    if (destino == EstadoOrden::entregado && m_casoTecnico) {
-        const auto marca = opcional(*m_orden, "equipo_marca");
-        const auto modelo = opcional(*m_orden, "equipo_modelo");
-        const std::optional<QString> equipo =
-            marca && modelo ? std::optional<QString>(*marca + u' ' + *modelo) : std::nullopt;
-        const bool guardadoCaso = m_casoTecnico(this, m_ordenId, opcional(*m_orden, "problema_reportado"),
-                                                opcional(*m_orden, "solucion"), equipo);
-        if (!yo)
-            return false;
-        if (guardadoCaso)
-            MessageBar::success(this, QStringLiteral("✅ Caso técnico guardado"));
-    }
-    return true;
+    // Opened, not run: the click or accessibility action that asked returns while the question
+    // is shown.
+    m_dialogoEstado = ConfirmDialog::askThen(
+        this, QStringLiteral("¿Confirmar cambio de estado?"), OrdenEstadoService::textoConfirmacion(guardado, destino),
+        QStringLiteral("Confirmar"),
+        [this, destino, guardado, siConfirma = std::move(siConfirma)] {
+            if (!m_orden || valor(*m_orden, "estado") != guardado)
+                return;
+            if (destino == EstadoOrden::entregado && m_casoTecnico) {
+                const auto marca = opcional(*m_orden, "equipo_marca");
+                const auto modelo = opcional(*m_orden, "equipo_modelo");
+                const std::optional<QString> equipo =
+                    marca && modelo ? std::optional<QString>(*marca + u' ' + *modelo) : std::nullopt;
+                QPointer<OrdenDetallePage> yo(this);
+                m_casoTecnico(this, m_ordenId, opcional(*m_orden, "problema_reportado"), opcional(*m_orden, "solucion"),
+                              equipo, [yo, siConfirma](bool guardadoCaso) {
+                                  if (!yo)
+                                      return;
+                                  if (guardadoCaso)
+                                      MessageBar::success(yo, QStringLiteral("✅ Caso técnico guardado"));
+                                  siConfirma();
+                              });
+                return;
+            }
+            siConfirma();
+        },
+        ButtonVariant::Accent);
 }
 
 void OrdenDetallePage::accionPrimaria()
@@ -722,20 +729,28 @@ void OrdenDetallePage::accionPrimaria()
     if (!m_orden)
         return;
     const auto a = OrdenEstadoService::accionPrimaria(valor(*m_orden, "estado"));
-    if (!a.destino || !confirmarCambioEstado(*a.destino))
+    if (!a.destino)
         return;
-    m_estadoSeleccionado = *a.destino;
-    guardarCambios();
+    const QString destino = *a.destino;
+    confirmarCambioEstado(destino, [this, destino] {
+        m_estadoSeleccionado = destino;
+        guardarCambios();
+    });
 }
 
 void OrdenDetallePage::elegirEstado(const QString &clave)
 {
     if (clave != m_estadoSeleccionado) {
-        if (confirmarCambioEstado(clave)) {
+        confirmarCambioEstado(clave, [this, clave] {
             m_estadoSeleccionado = clave;
             m_hayCambios = _difiereDeLoGuardado();
-        }
+            if (m_selectorEstado)
+                m_selectorEstado->comboBox()->setCurrentIndex(
+                    m_selectorEstado->comboBox()->findData(m_estadoSeleccionado));
+            _actualizarBarra();
+        });
     }
+    // Until the answer the selector shows the state in force.
     if (m_selectorEstado)
         m_selectorEstado->comboBox()->setCurrentIndex(m_selectorEstado->comboBox()->findData(m_estadoSeleccionado));
     _actualizarBarra();

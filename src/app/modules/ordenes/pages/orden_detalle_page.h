@@ -3,7 +3,9 @@
 #include "core/navigation/module_page.h"
 #include "modules/configuracion/models/impuesto_config.h"
 #include "modules/ordenes/orden_montos.h"
+#include "shared/widgets/confirm_dialog.h"
 
+#include <QPointer>
 #include <QVariantMap>
 #include <functional>
 #include <optional>
@@ -70,9 +72,12 @@ public:
     void alternarEdicion();
     void cancelarEdicion();
     bool guardarCambios();
-    // Checks the move against the saved state and asks for confirmation; on delivery it also
-    // offers the technical case. Answers whether the move goes ahead.
-    bool confirmarCambioEstado(const QString &destino);
+    // Checks the move against the saved state and asks for confirmation, returning at once;
+    // `siConfirma` runs on "Confirmar" (on delivery after the technical case), never once the page
+    // is gone.
+    void confirmarCambioEstado(const QString &destino, std::function<void()> siConfirma);
+    // The state-change question while it is shown.
+    ConfirmDialog *dialogoEstado() const { return m_dialogoEstado; }
     void accionPrimaria();
     void elegirEstado(const QString &clave);
     void imprimirRecibo();
@@ -80,10 +85,11 @@ public:
     // Back arrow: asks before discarding changes, then closes with the page's answer.
     void volver();
 
-    // The technical-case dialog offered on delivery (replaceable for tests).
+    // The technical-case dialog offered on delivery (replaceable for tests): opened over the page,
+    // it calls back with whether a case was stored once it closes.
     using DialogoCasoTecnico =
-        std::function<bool(QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
-                           const std::optional<QString> &)>;
+        std::function<void(QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
+                           const std::optional<QString> &, std::function<void(bool)>)>;
     void setDialogoCasoTecnico(DialogoCasoTecnico dialogo) { m_casoTecnico = std::move(dialogo); }
 
 private:
@@ -111,6 +117,7 @@ private:
     QString m_estadoSeleccionado;
     double m_costoRepuestos = 0.0;
     DialogoCasoTecnico m_casoTecnico;
+    QPointer<ConfirmDialog> m_dialogoEstado;
 
     DetailTopBar *m_barra = nullptr;
     QToolButton *m_vistaPrevia = nullptr;
