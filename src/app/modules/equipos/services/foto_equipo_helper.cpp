@@ -19,14 +19,6 @@
 
 namespace {
 
-// Windows and macOS file systems ignore letter case; a path differing only in case is the same file.
-constexpr Qt::CaseSensitivity kMayusculasEnRutas =
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    Qt::CaseInsensitive;
-#else
-    Qt::CaseSensitive;
-#endif
-
 // A reader that decides the format by the file's content, whatever its extension says, and turns
 // the picture as its metadata asks.
 void prepararLector(QImageReader &lector)

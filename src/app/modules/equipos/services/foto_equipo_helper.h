@@ -18,6 +18,13 @@ public:
     static constexpr int kAltoMaximo = 1080;
     static constexpr int kCalidadJpeg = 85;
     static inline const QString kNombreCarpeta = QStringLiteral("equipos_fotos");
+    // Windows and macOS file systems ignore letter case; a path differing only in case is the same file.
+    static constexpr Qt::CaseSensitivity kMayusculasEnRutas =
+#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
+        Qt::CaseInsensitive;
+#else
+        Qt::CaseSensitive;
+#endif
 
     // The file dialog filter of every picture format this build can read: "Imágenes (*.png *.jpg ...)".
     static QString filtroImagenes();

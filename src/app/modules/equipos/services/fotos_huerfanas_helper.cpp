@@ -18,17 +18,9 @@
 
 namespace {
 
-// Windows and macOS file systems ignore letter case.
-constexpr Qt::CaseSensitivity kMayusculasEnRutas =
-#if defined(Q_OS_WIN) || defined(Q_OS_MACOS)
-    Qt::CaseInsensitive;
-#else
-    Qt::CaseSensitive;
-#endif
-
 QString clave(const QString &nombre)
 {
-    return kMayusculasEnRutas == Qt::CaseInsensitive ? nombre.toLower() : nombre;
+    return FotoEquipoHelper::kMayusculasEnRutas == Qt::CaseInsensitive ? nombre.toLower() : nombre;
 }
 
 // The file name a stored path ends in, whichever separator it was written with: rows keep the
@@ -68,7 +60,7 @@ void agregarNombresDeArchivo(const QString &ruta, QSet<QString> &nombres)
 
 bool mismaRuta(const QString &a, const QString &b)
 {
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), kMayusculasEnRutas) == 0;
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), FotoEquipoHelper::kMayusculasEnRutas) == 0;
 }
 
 struct Registro {
