@@ -171,8 +171,15 @@ private Q_SLOTS:
         // Without rows a technician reaches none of the guarded modules; "/login" ends there too.
         for (const char *p : {"/login", "/ordenes", "/clientes", "/equipos", "/inventario", "/reportes"})
             QTest::addRow("sin permisos %s", p) << "sin permisos" << p << "/dashboard";
-        for (const char *p : {"/dashboard", "/configuracion", "/documentacion"})
+        for (const char *p : {"/dashboard", "/configuracion", "/configuracion/licencia", "/documentacion"})
             QTest::addRow("sin permisos %s", p) << "sin permisos" << p << p;
+        // The users page needs the right to see the settings.
+        QTest::newRow("sin permisos /configuracion/usuarios") << "sin permisos"
+                                                              << "/configuracion/usuarios"
+                                                              << "/dashboard";
+        QTest::newRow("admin /configuracion/usuarios") << "admin"
+                                                       << "/configuracion/usuarios"
+                                                       << "/configuracion/usuarios";
 
         // The product editor needs the right to create or to edit, not only to see.
         QTest::newRow("solo ver /inventario") << "solo ver"

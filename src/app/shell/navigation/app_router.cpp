@@ -87,6 +87,11 @@ QString AppRouter::moduleForPath(const QString &path)
         return first;
     if (first == QLatin1String("equipos"))
         return QStringLiteral("clientes");
+    // The settings page shows each user the sections they may see; its users page needs the
+    // right to see the settings.
+    if (first == QLatin1String("configuracion") &&
+        path.section(QLatin1Char('/'), 1, 1, QString::SectionSkipEmpty) == QLatin1String("usuarios"))
+        return QStringLiteral("configuracion");
     return QString();
 }
 
