@@ -6,8 +6,8 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/pin_hash.h"
 #include "features/inventario/models/producto.h"
-#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/estado_orden_config.h"
 #include "modules/configuracion/models/metodo_pago_config.h"
 #include "modules/configuracion/models/permiso.h"
@@ -395,7 +395,7 @@ void requireAdministrator(Database &db)
     bool found = false;
     db.forEachRow(QStringLiteral("SELECT * FROM tecnicos WHERE activo = 1"), {}, [&found](const ResultRow &row) {
         const Tecnico t = Tecnico::fromRow(row);
-        found = found || (t.activo && t.isAdmin() && AuthService::isUsablePinHash(t.pinHash));
+        found = found || (t.activo && t.isAdmin() && PinHash::usable(t.pinHash));
     });
     if (!found)
         throw AppError(QStringLiteral(

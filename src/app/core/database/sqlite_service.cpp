@@ -5,7 +5,6 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold_find.h"
-#include "modules/auth/services/auth_service.h"
 
 #include <sqlite3.h>
 
@@ -277,10 +276,9 @@ void SQLiteService::closeDB()
     s_initialized = false;
 }
 
-void SQLiteService::factoryReset()
+void SQLiteService::Escritura::factoryReset()
 {
     try {
-        AuthService::instance().exigirAdmin();
         if (s_db) {
             s_db->close();
             s_db.reset();

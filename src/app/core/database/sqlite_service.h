@@ -55,7 +55,9 @@ public:
     // Full path of the database file.
     static QString databasePath();
     // Closes the connection and deletes the database file; the caller ends the process. Only a
-    // signed-in administrator may; anybody else is refused before anything is closed.
+    // signed-in administrator may; anybody else is refused before anything is closed. The
+    // system settings' service defines it (the right is its business): Escritura::factoryReset
+    // is the work itself.
     static void factoryReset();
     // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
     // database after another).
@@ -205,11 +207,13 @@ public:
     static int deleteProducto(qint64 id);
 
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
-    // The writes below are the order pages' own and check the signed-in technician's rights on
-    // "ordenes": insertOrden the right to create; updateOrden, registrarCambioEstado and
-    // every change of a saved order's parts the right to edit. The new-order save adds its parts
-    // with the right to create, but only to the order insertOrden made in the same, still open
-    // transaction. A refusal is raised before anything is written.
+    // The order writes below are the operations pages and tools call, so each checks the
+    // signed-in technician's rights on "ordenes": insertOrden the right to create; updateOrden,
+    // registrarCambioEstado and every change of a saved order's parts the right to edit. The
+    // new-order save adds its parts with the right to create, but only to the order insertOrden
+    // made in the same, still open transaction. A refusal is raised before anything is written.
+    // The orders module defines them (modules/ordenes/services/escrituras_ordenes.cpp) over the
+    // unchecked writes of Escritura, which a service calls once it has checked the right itself.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
     // a typed list load. getOrdenById answers the same row as a map, with cliente_apellido too.
@@ -245,6 +249,23 @@ public:
     static RowList getRepuestosOrden(qint64 ordenId);
     // The receipt's part rows of the older table `orden_repuestos`.
     static RowList getRepuestosPorOrden(qint64 ordenId);
+
+    // The writes above that need a right, as the data layer does them: the same work, stamps,
+    // logs, failures and change notices, with no right checked. Only a service operation that
+    // has checked the right for its whole path calls these.
+    struct Escritura {
+        static qint64 insertOrden(QVariantMap &row);
+        static qint64 insertOrden(QVariantMap &&row) { return insertOrden(row); }
+        static int updateOrden(qint64 id, QVariantMap &row);
+        static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
+        static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
+                                          const std::optional<QString> &usuario);
+        static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
+        static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
+                                                double precioUnitario);
+        static std::optional<double> deleteRepuestoOrden(qint64 repuestoId);
+        static void factoryReset();
+    };
 
 private:
     // What start-up gives Database::open, and what it does once the file is open.

@@ -1,11 +1,10 @@
 // Work orders (`ordenes`), their state history and their spare parts (`repuestos_orden`).
+#include "core/database/cambios_ordenes.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
-#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/impuesto_config.h"
-#include "modules/ordenes/cambios_ordenes.h"
 #include "modules/ordenes/orden_montos.h"
 
 #include <sqlite3.h>
@@ -26,34 +25,6 @@ const QString kSelectOrden = QStringLiteral(
 // One order's row also carries the customer's surname: its pages name the customer in full.
 const QString kSelectOrdenCompleta =
     QStringLiteral("SELECT c.apellido as cliente_apellido, ") + kSelectOrden.mid(QStringLiteral("SELECT ").size());
-
-// The order pages write through these operations directly, so the rights of "ordenes" are checked
-// here: creating an order needs the right to create, every later change the right to edit.
-const QString kModulo = QStringLiteral("ordenes");
-
-void exigir(AccionPermiso accion)
-{
-    AuthService::instance().exigirPermiso(kModulo, accion);
-}
-
-// The order insertOrden made inside a transaction, and that transaction.
-struct OrdenEnAlta {
-    qint64 id = 0;
-    quint64 transaccion = 0;
-};
-OrdenEnAlta g_ordenEnAlta;
-
-// Changing the parts of a saved order needs the right to edit it. The new-order save adds its
-// parts with the right to create: only to the order it made, in the same transaction.
-void exigirCambioRepuestos(Database &db, qint64 ordenId)
-{
-    const AuthService &auth = AuthService::instance();
-    const bool enSuAlta =
-        db.inTransaction() && g_ordenEnAlta.id == ordenId && g_ordenEnAlta.transaccion == db.transactionSerial();
-    if (!enSuAlta || !auth.puede(kModulo, AccionPermiso::Crear))
-        auth.exigirPermiso(kModulo, AccionPermiso::Editar);
-}
-
 
 bool esDigito(char c)
 {
@@ -132,24 +103,20 @@ std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)
     return rows.first();
 }
 
-qint64 SQLiteService::insertOrden(QVariantMap &row)
+qint64 SQLiteService::Escritura::insertOrden(QVariantMap &row)
 {
     Database &db = database();
-    exigir(AccionPermiso::Crear);
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
     row.insert(QStringLiteral("updated_at"), now);
     const qint64 id = db.insert(QStringLiteral("ordenes"), row);
-    if (db.inTransaction())
-        g_ordenEnAlta = {id, db.transactionSerial()};
     CambiosOrdenes::instance().avisar(id);
     return id;
 }
 
-int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
+int SQLiteService::Escritura::updateOrden(qint64 id, QVariantMap &row)
 {
     Database &db = database();
-    exigir(AccionPermiso::Editar);
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     const int n = db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
     CambiosOrdenes::instance().avisar(id);
@@ -170,12 +137,11 @@ QString SQLiteService::sqlCrearHistorialCambios()
                           ")");
 }
 
-void SQLiteService::registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
-                                          const std::optional<QString> &usuario)
+void SQLiteService::Escritura::registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo,
+                                                     qint64 ordenId, const std::optional<QString> &usuario)
 {
     try {
         Database &db = database();
-        exigir(AccionPermiso::Editar);
         db.execute(sqlCrearHistorialCambios());
         const bool conUsuario = usuario && !usuario->trimmed().isEmpty();
         db.insert(QStringLiteral("historial_cambios"),
@@ -193,11 +159,11 @@ void SQLiteService::registrarCambioEstado(const QString &estadoAnterior, const Q
     }
 }
 
-qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario)
+qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad,
+                                                     double precioUnitario)
 {
     Database &db = database();
     try {
-        exigirCambioRepuestos(db, ordenId);
         OrdenMontos::exigirLinea(cantidad, precioUnitario);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
@@ -232,12 +198,11 @@ qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, i
     }
 }
 
-qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
-                                                double precioUnitario)
+qint64 SQLiteService::Escritura::insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
+                                                           double precioUnitario)
 {
     Database &db = database();
     try {
-        exigirCambioRepuestos(db, ordenId);
         OrdenMontos::exigirLinea(cantidad, precioUnitario);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
@@ -261,11 +226,10 @@ qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &n
     }
 }
 
-std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
+std::optional<double> SQLiteService::Escritura::deleteRepuestoOrden(qint64 repuestoId)
 {
     Database &db = database();
     try {
-        exigir(AccionPermiso::Editar);
         qint64 cantidad = 0;
         qint64 ordenId = 0;
         std::optional<double> descuentoRebajado;

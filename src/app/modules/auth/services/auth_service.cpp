@@ -4,6 +4,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/pin_hash.h"
 #include "core/utils/row_reader.h"
 #include "modules/configuracion/models/permiso.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -17,13 +18,12 @@
 
 namespace {
 
-const QString kPrefijoPbkdf2 = QStringLiteral("pbkdf2_sha256");
 constexpr int kSaltBytes = 16;
-constexpr int kHashBytes = 32;
 
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, pin.toUtf8(), salt, iteraciones, kHashBytes);
+    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, pin.toUtf8(), salt, iteraciones,
+                                            PinHash::kHashBytes);
 }
 
 // Compares without stopping at the first difference, so the time taken says nothing about how
@@ -47,20 +47,6 @@ bool soloDigitos(const QString &s)
             return false;
     }
     return true;
-}
-
-std::optional<QByteArray> base64Estricto(const QString &texto)
-{
-    if (texto.isEmpty())
-        return std::nullopt;
-    for (const QChar c : texto) {
-        if (c.unicode() > 0x7F)
-            return std::nullopt;
-    }
-    auto r = QByteArray::fromBase64Encoding(texto.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!r || r.decoded.isEmpty())
-        return std::nullopt;
-    return r.decoded;
 }
 
 QString textoAccion(AccionPermiso accion)
@@ -159,61 +145,26 @@ QString AuthService::hashPinSalted(const QString &pin)
     QRandomGenerator::system()->fillRange(palabras.data(), qsizetype(palabras.size()));
     const QByteArray salt(reinterpret_cast<const char *>(palabras.data()), kSaltBytes);
     const QByteArray hash = derivar(pin, salt, kPinIteraciones);
-    return kPrefijoPbkdf2 + QLatin1Char('$') + QString::number(kPinIteraciones) + QLatin1Char('$') +
+    return PinHash::kPrefijoPbkdf2 + QLatin1Char('$') + QString::number(kPinIteraciones) + QLatin1Char('$') +
            QString::fromLatin1(salt.toBase64()) + QLatin1Char('$') + QString::fromLatin1(hash.toBase64());
 }
 
 bool AuthService::isLegacyPinHash(const QString &stored)
 {
-    if (stored.size() != 64)
-        return false;
-    for (const QChar c : stored) {
-        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
-                         (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
-                         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
-        if (!hex)
-            return false;
-    }
-    return true;
+    return PinHash::esLegado(stored);
 }
-
-namespace {
-
-struct HashSalado {
-    int iteraciones = 0;
-    QByteArray salt;
-    QByteArray hash;
-};
-
-// The parts of a stored "pbkdf2_sha256$..." text; nothing when it is malformed.
-std::optional<HashSalado> leerHashSalado(const QString &stored)
-{
-    const QStringList partes = stored.split(QLatin1Char('$'));
-    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
-        return std::nullopt;
-    const int iteraciones = partes.at(1).toInt();
-    if (iteraciones < 1 || iteraciones > AuthService::kPinIteracionesMax)
-        return std::nullopt;
-    const auto salt = base64Estricto(partes.at(2));
-    const auto hash = base64Estricto(partes.at(3));
-    if (!salt || !hash || hash->size() != kHashBytes)
-        return std::nullopt;
-    return HashSalado{iteraciones, *salt, *hash};
-}
-
-} // namespace
 
 bool AuthService::verifyPin(const QString &pin, const QString &stored)
 {
     if (isLegacyPinHash(stored))
         return igualesSinAtajo(hashPin(pin).toLatin1(), stored.toLower().toLatin1());
-    const std::optional<HashSalado> h = leerHashSalado(stored);
+    const std::optional<PinHash::Salado> h = PinHash::leerSalado(stored);
     return h && igualesSinAtajo(derivar(pin, h->salt, h->iteraciones), h->hash);
 }
 
 bool AuthService::isUsablePinHash(const QString &stored)
 {
-    return isLegacyPinHash(stored) || leerHashSalado(stored).has_value();
+    return PinHash::usable(stored);
 }
 
 // --- Sign-in ---

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/pin_hash.h"
 #include "core/utils/reloj.h"
 #include "shared/models/tecnico.h"
 
@@ -47,7 +48,7 @@ public:
     // (bench/pin_hash), so a sign-in stays well under 150 ms on the UI thread.
     static constexpr int kPinIteraciones = 50000;
     // Stored hashes asking for more rounds than this are refused rather than computed.
-    static constexpr int kPinIteracionesMax = 1000000;
+    static constexpr int kPinIteracionesMax = PinHash::kIteracionesMax;
 
     // Exactly 4 or 6 ASCII digits.
     static bool isValidPinFormat(const QString &pin);

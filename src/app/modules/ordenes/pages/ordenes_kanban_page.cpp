@@ -1,5 +1,6 @@
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
 
+#include "core/database/cambios_ordenes.h"
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
@@ -8,7 +9,6 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/inventario/widgets/barcode_listener.h"
-#include "modules/ordenes/cambios_ordenes.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"

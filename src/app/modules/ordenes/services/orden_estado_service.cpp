@@ -16,6 +16,8 @@ namespace {
 
 const QString kModulo = QStringLiteral("ordenes");
 
+// Each operation below checks the right once, for its whole path; its writes are the data
+// layer's own, which check nothing.
 void exigirEditar()
 {
     AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
@@ -57,8 +59,8 @@ void moverEstado(const QString &desde, const QString &hacia, QVariantMap &column
 void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
 {
     const auto &tecnico = AuthService::instance().tecnicoActual();
-    SQLiteService::registrarCambioEstado(desde, hacia, ordenId,
-                                         tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
+    SQLiteService::Escritura::registrarCambioEstado(desde, hacia, ordenId,
+                                                    tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
 }
 
 // Labour first, with its own message; then the discount's bounds and the subtotal.
@@ -130,7 +132,7 @@ void cambiarEstado(qint64 ordenId, const QString &destino)
         const QString desde = leerOrden(db, ordenId).value(QStringLiteral("estado")).toString();
         QVariantMap columnas;
         moverEstado(desde, destino, columnas);
-        SQLiteService::updateOrden(ordenId, columnas);
+        SQLiteService::Escritura::updateOrden(ordenId, columnas);
         registrar(ordenId, desde, destino);
     });
 }
@@ -178,7 +180,7 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
             moverEstado(desde, edicion.estado, columnas);
         if (columnas.isEmpty())
             return; // nothing the user changed
-        SQLiteService::updateOrden(ordenId, columnas);
+        SQLiteService::Escritura::updateOrden(ordenId, columnas);
         if (mueve)
             registrar(ordenId, desde, edicion.estado);
     });
@@ -194,7 +196,7 @@ void guardarCostos(qint64 ordenId, double manoObra, double descuento, const Impu
         validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
-        SQLiteService::updateOrden(ordenId, columnas);
+        SQLiteService::Escritura::updateOrden(ordenId, columnas);
     });
 }
 

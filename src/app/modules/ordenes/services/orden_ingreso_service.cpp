@@ -73,6 +73,8 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
     IngresoGuardado guardado;
     QString paso = QStringLiteral("Comprobando permisos");
     try {
+        // The one check of the save: the order and its own parts are written by the data layer,
+        // which checks nothing, inside the transaction below.
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Crear);
         validarMontos(ingreso);
         if (!ingreso.equipoExistenteId && ingreso.tipo.trimmed().isEmpty())
@@ -149,7 +151,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
             orden.fechaEntrega.reset();
             orden.fechaIngreso = QDateTime::currentDateTime();
             Log::line(QStringLiteral("💾 Guardando orden en BD..."));
-            guardado.ordenId = SQLiteService::insertOrden(orden.toMap());
+            guardado.ordenId = SQLiteService::Escritura::insertOrden(orden.toMap());
             Log::line(QStringLiteral("✅ Orden guardada exitosamente con ID: %1").arg(guardado.ordenId));
             // The physical condition belongs to this intake: it is found from its order.
             if (estadoFisicoId)
@@ -161,11 +163,11 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
                 Log::line(QStringLiteral("🔧 Guardando %1 repuesto(s)...").arg(ingreso.lineas.size()));
                 for (const LineaRepuestoIngreso &l : ingreso.lineas) {
                     if (l.esManual())
-                        SQLiteService::insertRepuestoOrdenManual(guardado.ordenId, l.nombre, l.cantidad,
-                                                                 l.precioUnitario);
+                        SQLiteService::Escritura::insertRepuestoOrdenManual(guardado.ordenId, l.nombre,
+                                                                            l.cantidad, l.precioUnitario);
                     else
-                        SQLiteService::insertRepuestoOrden(guardado.ordenId, *l.productoId, l.cantidad,
-                                                           l.precioUnitario);
+                        SQLiteService::Escritura::insertRepuestoOrden(guardado.ordenId, *l.productoId,
+                                                                      l.cantidad, l.precioUnitario);
                 }
                 Log::line(QStringLiteral("✅ Repuestos guardados"));
             }

@@ -1,0 +1,70 @@
+#include "core/utils/pin_hash.h"
+
+#include <QStringList>
+
+namespace PinHash {
+
+namespace {
+
+bool soloDigitos(const QString &s)
+{
+    if (s.isEmpty())
+        return false;
+    for (const QChar c : s) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    }
+    return true;
+}
+
+std::optional<QByteArray> base64Estricto(const QString &texto)
+{
+    if (texto.isEmpty())
+        return std::nullopt;
+    for (const QChar c : texto) {
+        if (c.unicode() > 0x7F)
+            return std::nullopt;
+    }
+    auto r = QByteArray::fromBase64Encoding(texto.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!r || r.decoded.isEmpty())
+        return std::nullopt;
+    return r.decoded;
+}
+
+} // namespace
+
+bool esLegado(const QString &stored)
+{
+    if (stored.size() != 64)
+        return false;
+    for (const QChar c : stored) {
+        const bool hex = (c >= QLatin1Char('0') && c <= QLatin1Char('9')) ||
+                         (c >= QLatin1Char('a') && c <= QLatin1Char('f')) ||
+                         (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+        if (!hex)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Salado> leerSalado(const QString &stored)
+{
+    const QStringList partes = stored.split(QLatin1Char('$'));
+    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)) || partes.at(1).size() > 9)
+        return std::nullopt;
+    const int iteraciones = partes.at(1).toInt();
+    if (iteraciones < 1 || iteraciones > kIteracionesMax)
+        return std::nullopt;
+    const auto salt = base64Estricto(partes.at(2));
+    const auto hash = base64Estricto(partes.at(3));
+    if (!salt || !hash || hash->size() != kHashBytes)
+        return std::nullopt;
+    return Salado{iteraciones, *salt, *hash};
+}
+
+bool usable(const QString &stored)
+{
+    return esLegado(stored) || leerSalado(stored).has_value();
+}
+
+} // namespace PinHash

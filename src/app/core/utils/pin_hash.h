@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+// How a technician's PIN is stored: "pbkdf2_sha256$<rounds>$<salt>$<hash>" (salt and hash in
+// base64) or the old bare SHA-256 hex digest. Only the reading of a stored text lives here, so
+// that a database file can be checked without the authentication service, which hashes and
+// checks PINs.
+namespace PinHash {
+
+inline const QString kPrefijoPbkdf2 = QStringLiteral("pbkdf2_sha256");
+constexpr int kHashBytes = 32;
+// Stored hashes asking for more rounds than this are refused rather than computed.
+constexpr int kIteracionesMax = 1000000;
+
+struct Salado {
+    int iteraciones = 0;
+    QByteArray salt;
+    QByteArray hash;
+};
+
+// True for the old bare hex digest.
+bool esLegado(const QString &stored);
+// The parts of a stored salted text; nothing when it is malformed.
+std::optional<Salado> leerSalado(const QString &stored);
+// Whether some PIN could match `stored` (a well-formed stored form of either kind).
+bool usable(const QString &stored);
+
+} // namespace PinHash
