@@ -22,7 +22,7 @@
 #include "shell/navigation/page_registry.h"
 #include "core/utils/iso_date.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "modules/ordenes/cambios_ordenes.h"
+#include "shared/models/cambios_ordenes.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/kanban_column_model.h"

@@ -4,9 +4,9 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/configuracion/models/impuesto_config.h"
-#include "modules/ordenes/cambios_ordenes.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/impuesto_config.h"
+#include "shared/models/cambios_ordenes.h"
+#include "shared/models/orden_montos.h"
 
 #include <sqlite3.h>
 

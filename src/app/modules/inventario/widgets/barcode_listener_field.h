@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/inventario/widgets/barcode_listener.h"
+#include "shared/widgets/barcode_listener.h"
 #include "shared/widgets/text_field.h"
 
 class IconButton;

@@ -1,4 +1,4 @@
-#include "modules/ordenes/cambios_ordenes.h"
+#include "shared/models/cambios_ordenes.h"
 
 CambiosOrdenes &CambiosOrdenes::instance()
 {
