@@ -36,7 +36,7 @@ void TestEstadoOrdenVista::estado_data()
                            << "EN_REVISION" << QColor(0x9E9E9E);
 }
 
-void TestEstadoEstadoOrdenVista::estado()
+void TestEstadoOrdenVista::estado()
 {
     QFETCH(QString, clave);
     QFETCH(QString, texto);
