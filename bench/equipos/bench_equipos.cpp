@@ -13,7 +13,7 @@
 #include "core/utils/app_error.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include <QFile>
 #include <QImage>

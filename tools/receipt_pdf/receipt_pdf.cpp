@@ -5,7 +5,7 @@
 // success, 2 for wrong arguments, 1 when the receipt cannot be made.
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "shared/models/orden.h"
 

@@ -8,7 +8,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/configuracion/models/backup_automatico_config.h"
+#include "shared/models/backup_automatico_config.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 

@@ -6,7 +6,7 @@
 #include "core/database/sqlite_service.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"

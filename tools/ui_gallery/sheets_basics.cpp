@@ -4,7 +4,7 @@
 
 #include "gallery.h"
 
-#include "modules/configuracion/models/metodo_pago_iconos.h"
+#include "core/utils/metodo_pago_iconos.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/date_picker.h"

@@ -4,6 +4,7 @@
 
 #include "gallery.h"
 
+#include "shared/models/estado_orden.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/content_states.h"
@@ -143,14 +144,9 @@ std::unique_ptr<QWidget> buildFormSheet()
     fiscal->contentLayout()->addWidget(rut);
     auto *estados = new QHBoxLayout;
     estados->setSpacing(8);
-    const QList<std::pair<QString, QColor>> states = {{QStringLiteral("Recepción"), QColor(0x3B82F6)},
-                                                      {QStringLiteral("En Proceso"), QColor(0xF59E0B)},
-                                                      {QStringLiteral("Listo"), QColor(0x10B981)},
-                                                      {QStringLiteral("Entregado"), QColor(0x6B7280)},
-                                                      {QStringLiteral("Suspendido"), QColor(0xEF4444)}};
-    for (const auto &[text, color] : states) {
-        auto *b = new Badge(text, QStringLiteral("estado"), fiscal);
-        b->setColor(color);
+    for (const EstadoOrden &e : EstadoOrden::todos()) {
+        auto *b = new Badge(e.nombre, QStringLiteral("estado"), fiscal);
+        b->setColor(e.color);
         estados->addWidget(b);
     }
     auto *nuevo = new Badge(QStringLiteral("¡NUEVO!"), QString(), fiscal);

@@ -3,7 +3,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/producto.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
 #include "shared/models/estado_fisico.h"

@@ -2,8 +2,8 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
-#include "modules/configuracion/models/impuesto_config.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/impuesto_config.h"
+#include "shared/models/taller_config.h"
 #include "shared/models/tecnico.h"
 #include "support/test_workspace.h"
 

@@ -2,8 +2,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/avatar_config.h"
-#include "modules/configuracion/models/metodo_pago_iconos.h"
-#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "core/utils/metodo_pago_iconos.h"
+#include "core/utils/tipo_equipo_iconos.h"
 
 #include <QSet>
 #include <QTextLayout>

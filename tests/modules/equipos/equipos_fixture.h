@@ -5,7 +5,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "support/archivos_prueba.h"
 #include "support/documentos_prueba.h"
 #include "support/sesion_prueba.h"

@@ -4,7 +4,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "core/utils/foto_producto_helper.h"
 #include "support/archivos_prueba.h"
 #include "support/documentos_prueba.h"
 

@@ -1,4 +1,4 @@
-// The texts and colours of the order detail page: state badge, elapsed days, short dates.
+// The texts of the order detail page: elapsed days, short dates.
 #include "modules/ordenes/orden_vista.h"
 
 #include <QtTest>
@@ -6,46 +6,10 @@
 class TestOrdenVista : public QObject {
     Q_OBJECT
 private slots:
-    void estado_data();
-    void estado();
     void diasTranscurridos_data();
     void diasTranscurridos();
     void fechaCortaConMesesPropios();
 };
-
-void TestOrdenVista::estado_data()
-{
-    QTest::addColumn<QString>("clave");
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QColor>("color");
-    // The five states take the board's colours; keys of older versions keep their own.
-    QTest::newRow("listo") << "listo"
-                           << "LISTO" << QColor(0x10B981);
-    QTest::newRow("LISTO") << "LISTO"
-                           << "LISTO" << QColor(0x10B981);
-    QTest::newRow("recepcion") << "recepcion"
-                               << "RECEPCIÓN" << QColor(0x0D9488);
-    QTest::newRow("en_proceso") << "en_proceso"
-                                << "EN PROCESO" << QColor(0xF59E0B);
-    QTest::newRow("entregado") << "entregado"
-                               << "ENTREGADO" << QColor(0x6B7280);
-    QTest::newRow("suspendido") << "suspendido" << "SUSPENDIDO" << QColor(0xEF4444);
-    QTest::newRow("diagnostico") << "diagnostico"
-                                 << "DIAGNÓSTICO" << QColor(0x4C73E6);
-    QTest::newRow("cancelado") << "cancelado"
-                               << "CANCELADO" << QColor(0xEF4444);
-    QTest::newRow("ajena") << "en_revision"
-                           << "EN_REVISION" << QColor(0x9E9E9E);
-}
-
-void TestOrdenVista::estado()
-{
-    QFETCH(QString, clave);
-    QFETCH(QString, texto);
-    QFETCH(QColor, color);
-    QCOMPARE(OrdenVista::estado(clave).texto, texto);
-    QCOMPARE(OrdenVista::estado(clave).color, color);
-}
 
 void TestOrdenVista::diasTranscurridos_data()
 {

@@ -4,9 +4,9 @@
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/ordenes/kanban_ordenes.h"
-#include "modules/ordenes/orden_vista.h"
 #include "modules/reportes/pages/reportes_page.h"
 #include "shared/models/estado_orden.h"
+#include "shared/models/estado_orden_vista.h"
 #include "shared/models/orden.h"
 #include "shared/widgets/chip.h"
 #include "support/sesion_prueba.h"
@@ -76,8 +76,8 @@ private Q_SLOTS:
             QCOMPARE(KanbanOrdenes::columnas()[size_t(i)].estado, e.clave);
             QCOMPARE(KanbanOrdenes::columnas()[size_t(i)].titulo, e.nombre);
             QCOMPARE(KanbanOrdenes::columnas()[size_t(i)].color, e.color);
-            QCOMPARE(OrdenVista::estado(e.clave).color, e.color);
-            QCOMPARE(OrdenVista::estado(e.clave).texto, e.nombre.toUpper());
+            QCOMPARE(EstadoOrdenVista::estado(e.clave).color, e.color);
+            QCOMPARE(EstadoOrdenVista::estado(e.clave).texto, e.nombre.toUpper());
             QCOMPARE(OrdenesClienteModel::colorEstado(e.clave), e.color);
             QCOMPARE(OrdenesClienteModel::etiquetaEstado(e.clave), e.nombre);
             QCOMPARE(OrdenesEquipoListModel::estadoColor(e.clave), e.color);

@@ -11,6 +11,7 @@
 #include "shell/theme/quorv_theme.h"
 #include "modules/auth/widgets/pin_display.h"
 #include "modules/ordenes/services/orden_estado_service.h"
+#include "shared/models/estado_orden_vista.h"
 #include "shared/models/orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/message_bar_item.h"
@@ -205,7 +206,7 @@ void TstThemeContrast::everyStateButtonReads()
 {
     // The detail page's step button in each state, as the page colours it, in both themes.
     QFETCH(QString, estado);
-    const OrdenEstadoService::AccionPrimaria a = OrdenEstadoService::accionPrimaria(estado);
+    const EstadoOrdenVista::AccionPrimaria a = EstadoOrdenVista::accionPrimaria(estado);
     if (!a.destino)
         QSKIP("the button is disabled in this state");
     for (const Theme *t : {&QuorvTheme::lightTheme(), &QuorvTheme::darkTheme()}) {

@@ -2,8 +2,8 @@
 
 #include "core/database/config_map.h"
 #include "core/database/database.h"
-#include "features/inventario/models/estado_stock.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/estado_stock.h"
+#include "shared/models/producto.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"

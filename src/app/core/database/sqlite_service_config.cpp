@@ -1,6 +1,6 @@
 // Configuration keys (`configuracion`) read and written in bulk, and the tax setting.
 #include "core/database/sqlite_service.h"
-#include "modules/configuracion/models/impuesto_config.h"
+#include "shared/models/impuesto_config.h"
 
 ConfigMap SQLiteService::getMultipleConfigs(const QStringList &claves)
 {

@@ -2,7 +2,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
-#include "modules/inventario/models/producto_formulario.h"
+#include "shared/models/producto_formulario.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
-#include "modules/configuracion/models/impuesto_config.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/impuesto_config.h"
+#include "shared/models/orden_montos.h"
 
 #include <sqlite3.h>
 

@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_config.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <cmath>

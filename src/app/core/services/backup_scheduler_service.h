@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/backup_automatico_config.h"
+#include "shared/models/backup_automatico_config.h"
 #include "modules/configuracion/services/backup_service.h"
 
 #include <QDateTime>

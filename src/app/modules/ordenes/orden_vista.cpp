@@ -1,28 +1,8 @@
 #include "modules/ordenes/orden_vista.h"
 
-#include "shared/models/orden.h"
-
 #include <array>
 
 namespace OrdenVista {
-
-EstadoVisual estado(const QString &clave)
-{
-    const QString k = clave.toLower();
-    if (EstadoOrden::esValido(k)) {
-        const EstadoOrden e = EstadoOrden::de(k);
-        return {e.nombre.toUpper(), e.color};
-    }
-    // Keys of older versions that no order of this one takes.
-    const QColor naranja(0xFA5F38), rojo(0xEF4444);
-    if (k == QLatin1String("diagnostico"))
-        return {QStringLiteral("DIAGNÓSTICO"), QColor(0x4C73E6)};
-    if (k == QLatin1String("reparacion"))
-        return {QStringLiteral("REPARACIÓN"), naranja};
-    if (k == QLatin1String("cancelado"))
-        return {QStringLiteral("CANCELADO"), rojo};
-    return {clave.toUpper(), EstadoOrden::colorOtro()};
-}
 
 QString diasTranscurridos(const QDateTime &ingreso, const QDateTime &ahora)
 {

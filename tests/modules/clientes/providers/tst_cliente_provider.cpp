@@ -4,7 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/clientes/providers/cliente_provider.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"

@@ -1,14 +1,14 @@
 // Catalogue, permission, automatic-backup, country and avatar records and the icon tables.
 #include "core/utils/app_error.h"
 #include "modules/configuracion/models/avatar_config.h"
-#include "modules/configuracion/models/backup_automatico_config.h"
-#include "modules/configuracion/models/estado_orden_config.h"
-#include "modules/configuracion/models/metodo_pago_config.h"
-#include "modules/configuracion/models/metodo_pago_iconos.h"
-#include "modules/configuracion/models/pais_config.h"
-#include "modules/configuracion/models/permiso.h"
-#include "modules/configuracion/models/tipo_equipo_config.h"
-#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "shared/models/backup_automatico_config.h"
+#include "shared/models/estado_orden_config.h"
+#include "shared/models/metodo_pago_config.h"
+#include "core/utils/metodo_pago_iconos.h"
+#include "shared/models/pais_config.h"
+#include "shared/models/permiso.h"
+#include "shared/models/tipo_equipo_config.h"
+#include "core/utils/tipo_equipo_iconos.h"
 
 #include <QtTest>
 

@@ -4,7 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "shell/theme/quorv_theme.h"
-#include "modules/configuracion/models/impuesto_config.h"
+#include "shared/models/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"

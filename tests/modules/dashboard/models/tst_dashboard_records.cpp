@@ -2,8 +2,8 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "modules/dashboard/models/alerta.h"
-#include "modules/dashboard/models/caso_tecnico.h"
-#include "modules/dashboard/models/nota_dashboard.h"
+#include "shared/models/caso_tecnico.h"
+#include "shared/models/nota_dashboard.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>

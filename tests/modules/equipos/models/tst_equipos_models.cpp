@@ -2,7 +2,7 @@
 // with thumbnails decoded off the UI thread. Both run under QAbstractItemModelTester.
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/models/equipos_list_model.h"
-#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "shared/models/fotos_equipo_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "support/modelo_prueba.h"
 #include "support/test_workspace.h"

@@ -4,7 +4,7 @@
 #include "core/database/restore_files.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "core/utils/foto_producto_helper.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 

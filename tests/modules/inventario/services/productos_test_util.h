@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/sqlite_service.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/archivos_prueba.h"
 

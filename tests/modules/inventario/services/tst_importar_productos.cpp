@@ -5,7 +5,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/csv_reader.h"
 #include "core/utils/csv_writer.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"

@@ -1,4 +1,4 @@
-#include "modules/inventario/widgets/barcode_listener.h"
+#include "shared/widgets/barcode_listener.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
 
 #include <QApplication>

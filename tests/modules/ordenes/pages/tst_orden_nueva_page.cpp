@@ -5,7 +5,7 @@
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "shared/models/fotos_equipo_list_model.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/ordenes_fixture.h"

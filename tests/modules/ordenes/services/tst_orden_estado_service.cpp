@@ -6,6 +6,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/ordenes/services/orden_estado_service.h"
+#include "shared/models/estado_orden_vista.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -151,13 +152,13 @@ void TestOrdenEstadoService::tablaDeTransiciones()
 void TestOrdenEstadoService::accionPrimariaSiempreEsUnPasoPermitido()
 {
     for (const QString &e : QStringList{"recepcion", "en_proceso", "listo", "entregado", "suspendido", "otro"}) {
-        const auto a = OrdenEstadoService::accionPrimaria(e);
+        const auto a = EstadoOrdenVista::accionPrimaria(e);
         if (a.destino)
             QVERIFY2(OrdenEstadoService::transicionPermitida(e, *a.destino), qPrintable(e));
         QVERIFY(a.destino != std::optional<QString>("suspendido"));
     }
-    QCOMPARE(OrdenEstadoService::accionPrimaria("listo").texto, QString("Entregar Equipo"));
-    QVERIFY(!OrdenEstadoService::accionPrimaria("entregado").destino);
+    QCOMPARE(EstadoOrdenVista::accionPrimaria("listo").texto, QString("Entregar Equipo"));
+    QVERIFY(!EstadoOrdenVista::accionPrimaria("entregado").destino);
     QCOMPARE(OrdenEstadoService::textoConfirmacion("recepcion", "suspendido"),
              QString("¿Cambiar el estado de la orden de \"Recepción\" a \"Suspendido\"?"));
 }

@@ -1,6 +1,6 @@
 #include "core/utils/app_error.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"

@@ -1,6 +1,6 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "shared/models/orden.h"

@@ -1,5 +1,5 @@
 #include "core/database/sqlite_service.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/recibo_printer.h"

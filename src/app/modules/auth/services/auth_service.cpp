@@ -6,7 +6,7 @@
 #include "core/utils/log.h"
 #include "core/utils/pin_hash.h"
 #include "core/utils/row_reader.h"
-#include "modules/configuracion/models/permiso.h"
+#include "shared/models/permiso.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 
 #include "core/database/database_error_text.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"

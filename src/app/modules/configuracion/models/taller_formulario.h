@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modules/configuracion/models/pais_config.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/pais_config.h"
+#include "shared/models/taller_config.h"
 
 #include <QString>
 #include <optional>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "modules/configuracion/models/estado_orden_config.h"
-#include "modules/configuracion/models/metodo_pago_config.h"
-#include "modules/configuracion/models/permiso.h"
-#include "modules/configuracion/models/taller_config.h"
-#include "modules/configuracion/models/tipo_equipo_config.h"
+#include "shared/models/estado_orden_config.h"
+#include "shared/models/metodo_pago_config.h"
+#include "shared/models/permiso.h"
+#include "shared/models/taller_config.h"
+#include "shared/models/tipo_equipo_config.h"
 
 #include <QHash>
 #include <QList>

@@ -5,7 +5,7 @@
 #include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/avatar_widget.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 
 #include <QWidget>
 #include <optional>

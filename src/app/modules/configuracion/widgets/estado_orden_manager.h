@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/estado_orden_config.h"
+#include "shared/models/estado_orden_config.h"
 
 #include <QColor>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/utils/app_error.h"
-#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "core/utils/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 namespace {

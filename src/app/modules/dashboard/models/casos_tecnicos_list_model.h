@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/dashboard/models/caso_tecnico.h"
+#include "shared/models/caso_tecnico.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

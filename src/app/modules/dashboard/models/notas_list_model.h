@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/dashboard/models/nota_dashboard.h"
+#include "shared/models/nota_dashboard.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "modules/dashboard/models/caso_tecnico.h"
-#include "modules/dashboard/models/nota_dashboard.h"
+#include "shared/models/caso_tecnico.h"
+#include "shared/models/nota_dashboard.h"
 #include "core/utils/reloj.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "modules/configuracion/models/tipo_equipo_config.h"
+#include "shared/models/tipo_equipo_config.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 #include "shared/widgets/form_snapshot.h"

@@ -5,7 +5,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include <QFutureWatcher>
 #include <QPointer>

@@ -3,8 +3,8 @@
 #include "core/database/database.h"
 #include "core/database/restore_files.h"
 #include "core/utils/log.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "core/utils/foto_equipo_helper.h"
+#include "core/utils/foto_producto_helper.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "shell/theme/quorv_theme.h"
 #include "core/utils/icon_registry.h"
-#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "core/utils/tipo_equipo_iconos.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 

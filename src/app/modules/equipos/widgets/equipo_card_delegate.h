@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/tipo_equipo_config.h"
+#include "shared/models/tipo_equipo_config.h"
 
 #include <QHash>
 #include <QPixmap>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/inventario/models/producto.h"
+#include "shared/models/producto.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "core/regional/formato_moneda.h"
 
 #include "core/utils/thumbnail_cache.h"
-#include "features/inventario/models/estado_stock.h"
+#include "shared/models/estado_stock.h"
 #include "modules/inventario/providers/inventario_provider.h"
 
 namespace {

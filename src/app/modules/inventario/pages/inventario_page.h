@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "features/inventario/models/estado_stock.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/estado_stock.h"
+#include "shared/models/producto.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "features/inventario/models/producto.h"
-#include "modules/inventario/models/producto_formulario.h"
+#include "shared/models/producto.h"
+#include "shared/models/producto_formulario.h"
 #include "shared/widgets/form_snapshot.h"
 
 #include <functional>

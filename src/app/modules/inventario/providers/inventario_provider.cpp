@@ -3,7 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "core/utils/foto_producto_helper.h"
 
 namespace {
 

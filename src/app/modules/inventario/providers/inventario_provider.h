@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/inventario/models/estado_stock.h"
-#include "features/inventario/models/producto.h"
+#include "shared/models/estado_stock.h"
+#include "shared/models/producto.h"
 
 #include <QList>
 #include <QObject>

@@ -11,7 +11,7 @@
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
-#include "modules/inventario/models/producto_formulario.h"
+#include "shared/models/producto_formulario.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

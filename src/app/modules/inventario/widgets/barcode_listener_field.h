@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/inventario/widgets/barcode_listener.h"
+#include "shared/widgets/barcode_listener.h"
 #include "shared/widgets/text_field.h"
 
 // A text field that also takes the input of a USB barcode scanner working as a keyboard. Such a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/inventario/models/estado_stock.h"
+#include "shared/models/estado_stock.h"
 
 #include <QColor>
 #include <QRect>

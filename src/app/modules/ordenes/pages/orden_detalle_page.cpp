@@ -9,10 +9,10 @@
 #include "shell/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "modules/ordenes/orden_vista.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/services/orden_estado_service.h"
@@ -20,6 +20,7 @@
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/cliente.h"
+#include "shared/models/estado_orden_vista.h"
 #include "shared/models/orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -262,7 +263,7 @@ void OrdenDetallePage::_construirContenido()
         c->setObjectName(QStringLiteral("cabeceraOrden"));
         auto *fila = new QHBoxLayout;
         fila->addWidget(texto(titulo, TextRole::HeadlineSmall, c), 1);
-        const OrdenVista::EstadoVisual ev = OrdenVista::estado(valor(o, "estado"));
+        const EstadoOrdenVista::EstadoVisual ev = EstadoOrdenVista::estado(valor(o, "estado"));
         auto *badge = new Badge(ev.texto, QStringLiteral("Estado"), c);
         badge->setObjectName(QStringLiteral("badgeEstado"));
         badge->setColor(ev.color);
@@ -600,7 +601,7 @@ void OrdenDetallePage::_actualizarBarra()
     m_guardar->setEnabled(!m_guardando && m_hayCambios);
     m_barraInferior->setVisible(cargada && !m_enEdicion && editar);
     if (m_orden) {
-        const OrdenEstadoService::AccionPrimaria a = OrdenEstadoService::accionPrimaria(valor(*m_orden, "estado"));
+        const EstadoOrdenVista::AccionPrimaria a = EstadoOrdenVista::accionPrimaria(valor(*m_orden, "estado"));
         m_primario->setText(a.texto);
         m_primario->setAccessibleName(a.texto);
         m_primario->setEnabled(a.destino.has_value());
@@ -728,7 +729,7 @@ void OrdenDetallePage::accionPrimaria()
 {
     if (!m_orden)
         return;
-    const auto a = OrdenEstadoService::accionPrimaria(valor(*m_orden, "estado"));
+    const auto a = EstadoOrdenVista::accionPrimaria(valor(*m_orden, "estado"));
     if (!a.destino)
         return;
     const QString destino = *a.destino;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "modules/configuracion/models/impuesto_config.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/impuesto_config.h"
+#include "shared/models/orden_montos.h"
 
 #include <QVariantMap>
 #include <optional>

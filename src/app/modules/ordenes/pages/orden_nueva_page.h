@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 #include "shared/models/cliente.h"

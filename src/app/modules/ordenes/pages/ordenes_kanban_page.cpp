@@ -8,7 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "modules/inventario/widgets/barcode_listener.h"
+#include "shared/widgets/barcode_listener.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"

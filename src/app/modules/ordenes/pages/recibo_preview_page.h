@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 #include "shared/models/orden.h"
 
 #include <QImage>

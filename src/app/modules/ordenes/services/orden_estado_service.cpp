@@ -4,7 +4,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "shared/models/orden.h"
 
 #include <QHash>
@@ -97,25 +97,6 @@ QStringList destinosPermitidos(const QString &estadoGuardado)
 bool transicionPermitida(const QString &desde, const QString &hacia)
 {
     return destinosPermitidos(desde).contains(hacia);
-}
-
-AccionPrimaria accionPrimaria(const QString &estadoGuardado)
-{
-    if (estadoGuardado == EstadoOrden::recepcion)
-        return {QStringLiteral("Iniciar Diagnóstico"), QStringLiteral("play"), QStringLiteral("#4C73E6"),
-                EstadoOrden::enProceso};
-    if (estadoGuardado == EstadoOrden::enProceso)
-        return {QStringLiteral("Marcar como Listo"), QStringLiteral("check-circle-outline"), QStringLiteral("#0BDA57"),
-                EstadoOrden::listo};
-    if (estadoGuardado == EstadoOrden::listo)
-        return {QStringLiteral("Entregar Equipo"), QStringLiteral("check-circle"), QStringLiteral("#0BDA57"),
-                EstadoOrden::entregado};
-    if (estadoGuardado == EstadoOrden::entregado)
-        return {QStringLiteral("Finalizado"), QStringLiteral("done-all"), QStringLiteral("#E0E0E0"), std::nullopt};
-    if (estadoGuardado == EstadoOrden::suspendido)
-        return {QStringLiteral("Reactivar Orden"), QStringLiteral("restart"), QStringLiteral("#FA5F38"),
-                EstadoOrden::enProceso};
-    return {QStringLiteral("Siguiente Paso"), QStringLiteral("arrow-forward"), QStringLiteral("#E0E0E0"), std::nullopt};
 }
 
 QString textoConfirmacion(const QString &desde, const QString &hacia)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/impuesto_config.h"
+#include "shared/models/impuesto_config.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,16 +19,6 @@ inline const QString kNoPermitido = QStringLiteral("No se puede cambiar a ese es
 // the five.
 QStringList destinosPermitidos(const QString &estadoGuardado);
 bool transicionPermitida(const QString &desde, const QString &hacia);
-
-// The one-step-forward button of the detail page for a saved state. `destino` is none where the
-// button is disabled ("Finalizado", "Siguiente Paso").
-struct AccionPrimaria {
-    QString texto;
-    QString icono;   // theme icon name
-    QString color;   // "#RRGGBB"
-    std::optional<QString> destino;
-};
-AccionPrimaria accionPrimaria(const QString &estadoGuardado);
 
 // The confirmation question: ¿Cambiar el estado de la orden de "Recepción" a "Suspendido"?
 QString textoConfirmacion(const QString &desde, const QString &hacia);

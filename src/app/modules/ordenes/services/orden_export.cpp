@@ -1,7 +1,7 @@
 #include "modules/ordenes/services/orden_export.h"
 
 #include "core/utils/app_error.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
 

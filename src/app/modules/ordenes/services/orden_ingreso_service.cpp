@@ -5,7 +5,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "shared/models/equipo.h"
 
 namespace {

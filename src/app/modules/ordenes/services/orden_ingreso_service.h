@@ -1,7 +1,7 @@
 #pragma once
 
-#include "features/inventario/models/producto.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/producto.h"
+#include "shared/models/orden_montos.h"
 #include "shared/models/orden.h"
 
 #include <QByteArray>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -2,8 +2,8 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "modules/configuracion/models/taller_config.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/taller_config.h"
+#include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "shared/models/orden.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 
 #include <QAbstractListModel>
 

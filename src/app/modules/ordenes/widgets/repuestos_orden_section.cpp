@@ -6,7 +6,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "shell/theme/quorv_theme.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "shared/widgets/badge.h"

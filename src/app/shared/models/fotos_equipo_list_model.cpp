@@ -1,6 +1,6 @@
-#include "modules/equipos/models/fotos_equipo_list_model.h"
+#include "shared/models/fotos_equipo_list_model.h"
 
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

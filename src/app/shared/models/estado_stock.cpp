@@ -1,4 +1,4 @@
-#include "features/inventario/models/estado_stock.h"
+#include "shared/models/estado_stock.h"
 
 EstadoStock estadoStock(qint64 stockActual, qint64 stockMinimo)
 {

@@ -2,7 +2,7 @@
 // that nothing outside it is ever deleted.
 #include "core/utils/app_error.h"
 #include "modules/equipos/equipos_fixture.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "support/error_prueba.h"
 #include "support/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/tipo_equipo_config.h"
+#include "shared/models/tipo_equipo_config.h"
 
 #include "core/utils/row_reader.h"
 

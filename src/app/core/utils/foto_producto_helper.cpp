@@ -1,9 +1,9 @@
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "core/utils/foto_producto_helper.h"
 
 #include "core/utils/app_error.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -2,8 +2,8 @@
 // the Lucide icon that shows them (older names Lucide has since renamed, and the keys that share
 // an icon on purpose).
 #include "core/utils/icon_registry.h"
-#include "modules/configuracion/models/metodo_pago_iconos.h"
-#include "modules/configuracion/models/tipo_equipo_iconos.h"
+#include "core/utils/metodo_pago_iconos.h"
+#include "core/utils/tipo_equipo_iconos.h"
 
 namespace {
 

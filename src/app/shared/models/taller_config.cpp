@@ -1,7 +1,7 @@
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 
 #include "core/utils/iso_date.h"
-#include "modules/configuracion/models/pais_config.h"
+#include "shared/models/pais_config.h"
 
 #include <QLocale>
 #include <QtNumeric>

@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/estado_orden_config.h"
+#include "shared/models/estado_orden_config.h"
 
 #include "core/utils/row_reader.h"
 #include "shared/models/orden.h"

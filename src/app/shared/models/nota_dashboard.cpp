@@ -1,4 +1,4 @@
-#include "modules/dashboard/models/nota_dashboard.h"
+#include "shared/models/nota_dashboard.h"
 
 #include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"

@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/pais_config.h"
+#include "shared/models/pais_config.h"
 
 #include "core/regional/regional_config.h"
 

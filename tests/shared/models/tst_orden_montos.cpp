@@ -1,6 +1,6 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 

@@ -1,7 +1,7 @@
 // The stored product photos: byte copies into the photo folder, and deletions that never reach
 // a file outside it.
-#include "../inventario_fixture.h"
-#include "modules/inventario/services/foto_producto_helper.h"
+#include "modules/inventario/inventario_fixture.h"
+#include "core/utils/foto_producto_helper.h"
 #include "support/log_capture.h"
 
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "modules/dashboard/models/caso_tecnico.h"
+#include "shared/models/caso_tecnico.h"
 
 #include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/configuracion/models/impuesto_config.h"
+#include "shared/models/impuesto_config.h"
 
 #include <QDateTime>
 #include <QList>

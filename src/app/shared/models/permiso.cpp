@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/permiso.h"
+#include "shared/models/permiso.h"
 
 #include "core/utils/row_reader.h"
 

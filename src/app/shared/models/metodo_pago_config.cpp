@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/metodo_pago_config.h"
+#include "shared/models/metodo_pago_config.h"
 
 #include "core/utils/row_reader.h"
 

@@ -1,5 +1,5 @@
 // The workshop record over its 26 configuration keys.
-#include "modules/configuracion/models/taller_config.h"
+#include "shared/models/taller_config.h"
 
 #include <QtTest>
 

@@ -1,4 +1,4 @@
-#include "modules/configuracion/models/backup_automatico_config.h"
+#include "shared/models/backup_automatico_config.h"
 
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"

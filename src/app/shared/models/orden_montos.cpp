@@ -1,4 +1,4 @@
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"

@@ -1,8 +1,8 @@
-#include "modules/inventario/models/producto_formulario.h"
+#include "shared/models/producto_formulario.h"
 
 #include "core/regional/formato_moneda.h"
 #include "core/utils/app_error.h"
-#include "modules/ordenes/orden_montos.h"
+#include "shared/models/orden_montos.h"
 
 #include <QLocale>
 #include <QRegularExpression>

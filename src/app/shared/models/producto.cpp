@@ -1,4 +1,4 @@
-#include "features/inventario/models/producto.h"
+#include "shared/models/producto.h"
 
 #include "core/utils/row_reader.h"
 

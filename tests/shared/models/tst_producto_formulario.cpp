@@ -1,6 +1,6 @@
 // The product editor's rules: what the price fields keep, the field messages, the margin line
 // and the record a save writes.
-#include "modules/inventario/models/producto_formulario.h"
+#include "shared/models/producto_formulario.h"
 
 #include <QtTest>
 

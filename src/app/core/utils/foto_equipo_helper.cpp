@@ -1,4 +1,4 @@
-#include "modules/equipos/services/foto_equipo_helper.h"
+#include "core/utils/foto_equipo_helper.h"
 
 #include "core/utils/app_error.h"
 #include "core/utils/file_write_error.h"

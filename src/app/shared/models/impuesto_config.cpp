@@ -1,6 +1,6 @@
-#include "modules/configuracion/models/impuesto_config.h"
+#include "shared/models/impuesto_config.h"
 
-#include "modules/configuracion/models/pais_config.h"
+#include "shared/models/pais_config.h"
 
 #include <QtNumeric>
 

@@ -1,8 +1,8 @@
-#include "modules/equipos/widgets/foto_tile_delegate.h"
+#include "shared/widgets/foto_tile_delegate.h"
 
+#include "core/theme/app_fonts.h"
+#include "shared/models/fotos_equipo_list_model.h"
 #include "shell/theme/quorv_theme.h"
-#include "modules/equipos/models/fotos_equipo_list_model.h"
-#include "modules/equipos/widgets/equipos_ui.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -62,7 +62,7 @@ void FotoTileDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         if (estado == FotosEquipoListModel::Error) {
             const int px = qBound(20, tile.width() / 3, 48);
             p->drawPixmap(tile.left() + (tile.width() - px) / 2, tile.top() + (tile.height() - px) / 2,
-                          EquiposUi::icono(QStringLiteral("broken_image"), QColor(0x9E, 0x9E, 0x9E), px, escala));
+                          MaterialIcons::pixmap(QStringLiteral("broken_image"), QColor(0x9E, 0x9E, 0x9E), px, escala));
         }
     }
     if ((option.state & QStyle::State_HasFocus) || (option.state & QStyle::State_Selected)) {
@@ -78,7 +78,7 @@ void FotoTileDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, co
         p->drawEllipse(b);
         const int px = qRound(m_boton.diametro * 0.58);
         p->drawPixmap(b.left() + (b.width() - px) / 2, b.top() + (b.height() - px) / 2,
-                      EquiposUi::icono(m_boton.icono, Qt::white, px, escala));
+                      MaterialIcons::pixmap(m_boton.icono, Qt::white, px, escala));
     }
     p->restore();
 }
