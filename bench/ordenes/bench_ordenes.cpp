@@ -18,8 +18,8 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/page_registry.h"
 #include "core/utils/iso_date.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/ordenes/cambios_ordenes.h"

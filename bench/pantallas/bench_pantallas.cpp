@@ -1,7 +1,7 @@
 #include "bench_pantallas.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QApplication>
 #include <QImage>

@@ -3,8 +3,8 @@
 // login and the dashboard.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/navigation/quorvex_app.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/quorvex_app.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"

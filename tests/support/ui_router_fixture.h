@@ -3,8 +3,8 @@
 // A real router on a shown window with every module's real pages, over a fresh database and fresh
 // state holders; for tests that drive pages the way a user does.
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"

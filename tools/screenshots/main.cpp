@@ -15,7 +15,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/quorvex_app.h"
+#include "shell/navigation/quorvex_app.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/theme_provider.h"
 #include "modules/auth/services/auth_service.h"

@@ -15,8 +15,8 @@
 // reports the step as FAILED and writes no picture. Every step starts from the same seeded
 // database, whatever the steps before it changed.
 
-#include "core/navigation/app_router.h"
-#include "core/navigation/quorvex_app.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/quorvex_app.h"
 
 #include <QApplication>
 #include <QList>

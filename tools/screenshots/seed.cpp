@@ -4,7 +4,7 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"

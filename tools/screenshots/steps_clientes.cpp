@@ -3,7 +3,7 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"

@@ -5,7 +5,7 @@
 #include "screenshots.h"
 
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"

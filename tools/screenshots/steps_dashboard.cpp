@@ -3,7 +3,7 @@
 
 #include "screenshots.h"
 
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/dashboard/pages/dashboard_page.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "modules/dashboard/widgets/nota_dialog.h"

@@ -3,7 +3,7 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "shared/models/equipo.h"

@@ -2,9 +2,9 @@
 
 #include "screenshots.h"
 
-#include "core/navigation/app_router.h"
-#include "core/widgets/splash_screen.h"
-#include "core/widgets/update_dialog.h"
+#include "shell/navigation/app_router.h"
+#include "shell/widgets/splash_screen.h"
+#include "shell/widgets/update_dialog.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/auth/widgets/pin_keyboard.h"

@@ -5,7 +5,7 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
 #include "modules/inventario/services/import_export_productos_service.h"

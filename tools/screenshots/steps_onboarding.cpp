@@ -2,7 +2,7 @@
 
 #include "screenshots.h"
 
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/pages/welcome_page.h"

@@ -5,7 +5,7 @@
 #include "screenshots.h"
 
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"

@@ -4,7 +4,7 @@
 #include "screenshots.h"
 
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/pages/reportes_page.h"
 

@@ -4,8 +4,8 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/navigation/manual_topics.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/manual_topics.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 using namespace Shots;

@@ -1,5 +1,5 @@
 // The first-run wizard's pages by route name.
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/setup_intro_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"

@@ -2,6 +2,7 @@
 #include "core/utils/file_write_error.h"
 
 #include <QFile>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -24,6 +25,10 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QFile f(dir.filePath(QStringLiteral("x.jpg")));
+        // A machine whose mounts cannot be read (a bare chroot) gives no free space to compare.
+        const QStorageInfo disco(dir.path());
+        if (!disco.isValid() || !disco.isReady() || disco.bytesAvailable() < 0)
+            QSKIP("the free space of the temporary folder cannot be read here");
         QCOMPARE(FileWriteError::motivo(f, std::numeric_limits<qint64>::max() / 2), FileWriteError::kDiscoLleno);
     }
 

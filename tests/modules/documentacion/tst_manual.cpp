@@ -2,7 +2,7 @@
 // every topic page opened by its route, its card and the modules' help buttons, the blocks of each
 // page in order, the missing-picture boxes of each page kind, questions that open and close, and
 // the texts the pages must show (and the corrected statements they must not).
-#include "core/navigation/app_routes.h"
+#include "shell/navigation/app_routes.h"
 #include "modules/documentacion/pages/doc_topic_page.h"
 #include "modules/documentacion/pages/documentacion_index_page.h"
 #include "modules/documentacion/widgets/manual_blocks.h"

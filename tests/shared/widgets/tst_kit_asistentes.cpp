@@ -1,6 +1,6 @@
 // The kit pieces the inventory brought: filter chips, the step row and frame of a wizard, a
 // figure card, a picture tile, and the header band's extra rows.
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/figure_tile.h"

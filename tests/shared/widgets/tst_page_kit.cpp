@@ -1,7 +1,7 @@
 // The page kit's pieces as a page uses them: real widgets in a window, driven by QTest.
 
 #include "core/theme/color_contrast.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/content_states.h"

@@ -1,5 +1,5 @@
 // The pages of this module by route name.
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/auth/pages/login_page.h"
 
 void registerAuthPages(PageRegistry &pages)

@@ -1,5 +1,5 @@
 // The pages of the customer module, by route name.
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"

@@ -1,5 +1,5 @@
 // The pages of this module by route name ("dashboard").
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/dashboard/pages/dashboard_page.h"
 
 void registerDashboardPages(PageRegistry &pages)

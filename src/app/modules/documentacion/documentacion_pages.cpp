@@ -1,5 +1,5 @@
 // The manual: its index at "/documentacion" and the sixteen topic pages, each under its topic key.
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/documentacion/pages/doc_topic_page.h"
 #include "modules/documentacion/pages/documentacion_index_page.h"
 

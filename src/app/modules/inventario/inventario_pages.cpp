@@ -1,5 +1,5 @@
 // The pages of this module by route name ("inventario", "producto-nuevo", "producto-editar").
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
 

@@ -2,8 +2,8 @@
 // registered here its route shows a placeholder.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/not_found_page.h"
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/not_found_page.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/orden_editar_page.h"

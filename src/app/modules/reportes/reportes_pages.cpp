@@ -1,5 +1,5 @@
 // The pages of this module by route name ("reportes").
-#include "core/navigation/page_registry.h"
+#include "shell/navigation/page_registry.h"
 #include "modules/reportes/pages/reportes_page.h"
 
 void registerReportesPages(PageRegistry &pages)

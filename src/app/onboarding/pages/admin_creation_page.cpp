@@ -2,8 +2,8 @@
 
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/navigation/app_router.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"

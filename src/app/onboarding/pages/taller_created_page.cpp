@@ -1,6 +1,6 @@
 #include "onboarding/pages/taller_created_page.h"
 
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "l10n/app_localizations.h"
 #include "onboarding/widgets/icon_tile.h"
 #include "onboarding/widgets/info_box.h"

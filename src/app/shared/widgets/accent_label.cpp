@@ -1,7 +1,7 @@
 #include "shared/widgets/accent_label.h"
 
 #include "core/theme/color_contrast.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #include "shared/widgets/color_swatch.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

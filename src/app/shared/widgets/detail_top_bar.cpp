@@ -1,6 +1,6 @@
 #include "shared/widgets/detail_top_bar.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/icon_button.h"
 
 #include <QHBoxLayout>

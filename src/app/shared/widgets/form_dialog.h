@@ -2,7 +2,7 @@
 
 #include "shared/widgets/theme_icon.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QDialog>
 

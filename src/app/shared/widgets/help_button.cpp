@@ -1,8 +1,8 @@
 #include "shared/widgets/help_button.h"
 
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QEvent>
 

@@ -1,6 +1,6 @@
 #include "shared/widgets/panel_frame.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "shared/widgets/wizard_dialog.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"

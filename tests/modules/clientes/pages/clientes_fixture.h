@@ -5,7 +5,7 @@
 // of what the window shows.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"

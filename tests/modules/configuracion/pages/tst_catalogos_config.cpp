@@ -3,7 +3,7 @@
 // and the lists the settings holder then answers to the order pages and the equipment editor.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/configuracion/models/metodo_pago_iconos.h"
 #include "modules/configuracion/models/tipo_equipo_iconos.h"

@@ -4,7 +4,7 @@
 // automatic-backup card's saves.
 #include "core/database/sqlite_service.h"
 #include "core/services/backup_scheduler_service.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"

@@ -3,7 +3,7 @@
 // the stored record.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/configuracion/models/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/caja_aviso.h"

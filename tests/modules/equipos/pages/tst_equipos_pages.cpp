@@ -2,7 +2,7 @@
 // the list with its search, card menu, rights and deletion; the editor creating and editing a
 // device with pictures; the detail page with its three tabs, photo viewer and photo deletion.
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/equipos_fixture.h"

@@ -3,7 +3,7 @@
 // checks before saving, the part lines and amounts, photos, the country check, the right to
 // create, and the receipt prompt.
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/models/fotos_equipo_list_model.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"

@@ -4,7 +4,7 @@
 // (equal to a full read of the database, without reading every column again) and after a write
 // by another program and the refresh button.
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/utils/whatsapp_helper.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/inventario/widgets/barcode_listener.h"

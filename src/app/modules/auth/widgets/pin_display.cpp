@@ -1,6 +1,6 @@
 #include "modules/auth/widgets/pin_display.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 
 #include <QDialog>
 #include <QPointer>

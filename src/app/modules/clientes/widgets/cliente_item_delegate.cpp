@@ -1,7 +1,7 @@
 #include "modules/clientes/widgets/cliente_item_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 

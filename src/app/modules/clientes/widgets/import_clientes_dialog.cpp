@@ -2,7 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"

@@ -2,10 +2,10 @@
 
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
-#include "core/navigation/placeholder_page.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/placeholder_page.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"

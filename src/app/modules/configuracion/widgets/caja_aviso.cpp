@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/caja_aviso.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QHBoxLayout>

@@ -1,6 +1,6 @@
 #include "modules/configuracion/widgets/dialogos_reset.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "shared/widgets/theme_icon.h"
 

@@ -2,9 +2,9 @@
 
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"

@@ -1,6 +1,6 @@
 #include "modules/dashboard/widgets/alertas_section.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"

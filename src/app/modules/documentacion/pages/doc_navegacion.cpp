@@ -1,6 +1,6 @@
 #include "modules/documentacion/pages/doc_topic_page.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFrame>

@@ -1,7 +1,7 @@
 #include "modules/documentacion/pages/documentacion_index_page.h"
 
-#include "core/navigation/app_router.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/navigation/app_router.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/documentacion/widgets/manual_blocks.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/detail_top_bar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/navigation/manual_topics.h"
-#include "core/navigation/module_page.h"
+#include "shell/navigation/manual_topics.h"
+#include "shell/navigation/module_page.h"
 
 #include <QColor>
 

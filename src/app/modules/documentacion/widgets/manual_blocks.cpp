@@ -1,8 +1,8 @@
 #include "modules/documentacion/widgets/manual_blocks.h"
 
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/theme_icon.h"

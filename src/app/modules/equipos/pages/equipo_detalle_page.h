@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"

@@ -1,7 +1,7 @@
 #include "modules/equipos/widgets/equipo_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/tipo_equipo_iconos.h"
 #include "modules/equipos/models/equipos_list_model.h"

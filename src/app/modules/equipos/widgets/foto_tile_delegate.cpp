@@ -1,6 +1,6 @@
 #include "modules/equipos/widgets/foto_tile_delegate.h"
 
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/equipos/models/fotos_equipo_list_model.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 

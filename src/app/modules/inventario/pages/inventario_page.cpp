@@ -1,9 +1,9 @@
 #include "modules/inventario/pages/inventario_page.h"
 
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/inventario/models/inventario_vista.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 #include "features/inventario/models/producto.h"
 #include "modules/inventario/models/producto_formulario.h"
 #include "shared/widgets/form_snapshot.h"

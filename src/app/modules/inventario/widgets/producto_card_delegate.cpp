@@ -1,7 +1,7 @@
 #include "modules/inventario/widgets/producto_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/widgets/producto_list_delegate.h"
 #include "modules/inventario/widgets/producto_pintura.h"

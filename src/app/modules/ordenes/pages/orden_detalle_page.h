@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 #include "modules/configuracion/models/impuesto_config.h"
 #include "modules/ordenes/orden_montos.h"
 #include "shared/widgets/confirm_dialog.h"

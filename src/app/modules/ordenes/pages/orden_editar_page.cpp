@@ -3,7 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/regional/formato_moneda.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"

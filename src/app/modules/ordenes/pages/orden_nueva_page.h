@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 #include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
 #include "modules/ordenes/widgets/equipo_selector_widget.h"

@@ -2,7 +2,7 @@
 
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
-#include "core/navigation/app_router.h"
+#include "shell/navigation/app_router.h"
 #include "core/utils/whatsapp_helper.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"

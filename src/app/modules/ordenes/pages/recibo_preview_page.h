@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/navigation/module_page.h"
+#include "shell/navigation/module_page.h"
 #include "modules/configuracion/models/taller_config.h"
 #include "shared/models/orden.h"
 

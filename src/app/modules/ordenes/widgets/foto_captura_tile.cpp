@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/foto_captura_tile.h"
 
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "modules/equipos/models/fotos_equipo_list_model.h"
 #include "modules/equipos/widgets/foto_tile_delegate.h"

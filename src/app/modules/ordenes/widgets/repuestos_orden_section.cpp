@@ -5,7 +5,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
-#include "core/theme/quorv_theme.h"
+#include "shell/theme/quorv_theme.h"
 #include "modules/ordenes/orden_montos.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"

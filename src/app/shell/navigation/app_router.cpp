@@ -1,0 +1,461 @@
+#include "shell/navigation/app_router.h"
+
+#include "core/database/database_error_text.h"
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "shell/navigation/app_scaffold.h"
+#include "shell/navigation/database_error_page.h"
+#include "shell/navigation/manual_topics.h"
+#include "shell/navigation/module_page.h"
+#include "shell/navigation/not_found_page.h"
+#include "shell/navigation/placeholder_page.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
+#include "onboarding/onboarding_router.h"
+
+#include <QStackedWidget>
+#include <QTimer>
+
+namespace {
+
+QPointer<AppRouter> g_current;
+
+// More redirects than the rules can chain means a fault in them; stop rather than loop.
+constexpr int kMaxRedirects = 8;
+
+AppRouter::Redirect pass()
+{
+    return {};
+}
+
+AppRouter::Redirect to(const char *path)
+{
+    return {.kind = AppRouter::Redirect::Kind::To, .target = QString::fromUtf8(path)};
+}
+
+void discard(QStackedWidget *stack, QWidget *page)
+{
+    if (!page)
+        return;
+    if (stack)
+        stack->removeWidget(page);
+    page->hide();
+    page->deleteLater();
+}
+
+} // namespace
+
+AppRouter::AppRouter(QStackedWidget *rootStack, QObject *parent)
+    : QObject(parent), m_root(rootStack), m_previous(g_current)
+{
+    g_current = this;
+}
+
+AppRouter::~AppRouter()
+{
+    if (g_current == this)
+        g_current = m_previous;
+}
+
+AppRouter *AppRouter::current()
+{
+    return g_current.data();
+}
+
+AppRouter &AppRouter::instance()
+{
+    if (!g_current)
+        qFatal("AppRouter::instance(): no router installed");
+    return *g_current;
+}
+
+// --- Access ---
+
+bool AppRouter::canOpen(const QString &module) const
+{
+    if (module.isEmpty())
+        return true;
+    return AppProviders::current().auth().puede(module, AccionPermiso::Ver);
+}
+
+QString AppRouter::moduleForPath(const QString &path)
+{
+    const QString first = path.section(QLatin1Char('/'), 0, 0, QString::SectionSkipEmpty);
+    if (first == QLatin1String("ordenes") || first == QLatin1String("clientes") ||
+        first == QLatin1String("inventario") || first == QLatin1String("reportes"))
+        return first;
+    if (first == QLatin1String("equipos"))
+        return QStringLiteral("clientes");
+    return QString();
+}
+
+Result<bool> AppRouter::existenTecnicosActivos()
+{
+    try {
+        return Result<bool>::success(SQLiteService::existenTecnicos());
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al verificar técnicos: ") + errorText(e));
+        return Result<bool>::error(userErrorText(e));
+    }
+}
+
+AppRouter::Redirect AppRouter::redirect(const QString &path) const
+{
+    if (path == QLatin1String("/"))
+        return pass();
+    const bool onboarding = OnboardingRouter::isOnboardingRoute(path);
+    if (onboarding && !OnboardingRouter::writesData(path))
+        return pass();
+
+    const Result<bool> existen = existenTecnicosActivos();
+    if (!existen.isSuccess())
+        return {.kind = Redirect::Kind::DatabaseError, .error = existen.errorValue().value_or(QString())};
+    const bool hayTecnicos = existen.data().value_or(false);
+    const bool conSesion = AppProviders::current().auth().tecnicoActual().has_value();
+
+    if (onboarding) {
+        // Setting up the workshop or the first administrator again would overwrite real data.
+        if (!hayTecnicos)
+            return pass();
+        return conSesion ? to("/dashboard") : to("/login");
+    }
+    if (!hayTecnicos)
+        return to("/onboarding/welcome");
+    if (!conSesion)
+        return path == QLatin1String("/login") ? pass() : to("/login");
+    if (path == QLatin1String("/login"))
+        return to("/ordenes");
+    const QString module = moduleForPath(path);
+    if (!module.isEmpty() && !canOpen(module))
+        return to("/dashboard");
+    // An editor that needs more than seeing its module sends whoever lacks that right back to
+    // the module's list.
+    if (!module.isEmpty()) {
+        const std::optional<RouteMatch> m = AppRoutes::match(path);
+        if (m && m->route.accion != AccionPermiso::Ver &&
+            !AppProviders::current().auth().puede(module, m->route.accion))
+            return m->route.parent.isEmpty() ? to("/dashboard")
+                                             : Redirect{.kind = Redirect::Kind::To, .target = m->route.parent};
+    }
+    return pass();
+}
+
+// --- Navigation ---
+
+AppRouter::Resolution AppRouter::resolve(const QString &path) const
+{
+    QString location = AppRoutes::normalize(path);
+    for (int i = 0;; ++i) {
+        const Redirect r = redirect(location);
+        if (r.kind == Redirect::Kind::Pass)
+            break;
+        if (r.kind == Redirect::Kind::DatabaseError)
+            return {.kind = Resolution::Kind::DatabaseError, .location = location, .error = r.error};
+        if (i >= kMaxRedirects) {
+            Log::line(QStringLiteral("❌ Demasiadas redirecciones al abrir: ") + path);
+            return {.kind = Resolution::Kind::NotFound, .location = location};
+        }
+        location = r.target;
+    }
+    const std::optional<RouteMatch> match = AppRoutes::match(location);
+    if (!match)
+        return {.kind = Resolution::Kind::NotFound, .location = location};
+    return {.kind = Resolution::Kind::Found, .match = *match, .location = location};
+}
+
+void AppRouter::go(const QString &path)
+{
+    navigate(path, PushOptions(), false);
+}
+
+void AppRouter::push(const QString &path, const PushOptions &options)
+{
+    navigate(path, options, true);
+}
+
+void AppRouter::navigate(const QString &path, const PushOptions &options, bool push)
+{
+    if (m_building > 0) {
+        // A page asked to navigate while it was being built: do it once the stack is settled.
+        QTimer::singleShot(0, this, [this, path, options, push] { navigate(path, options, push); });
+        return;
+    }
+    const QString requested = AppRoutes::normalize(path);
+    const Resolution r = resolve(requested);
+    if (r.kind == Resolution::Kind::DatabaseError) {
+        showDatabaseError(r.error, requested);
+        return;
+    }
+    if (r.kind == Resolution::Kind::NotFound) {
+        showNotFound(r.location);
+        return;
+    }
+    RouteMatch match = r.match;
+    match.extra = options.extra;
+    const bool redirected = match.location != requested;
+
+    ++m_building;
+    if (push && !redirected && (match.route.stack == RouteStack::Root || shellInFront())) {
+        QWidget *page = createPage(match.route.name, match);
+        if (match.route.stack == RouteStack::Shell)
+            addShell(page, match.location, options);
+        else
+            addRoot(page, match.location, options);
+    } else if (match.route.stack == RouteStack::Root) {
+        clearRoot();
+        addRoot(createPage(match.route.name, match), match.location);
+    } else {
+        ensureShell();
+        clearShell();
+        if (!match.route.parent.isEmpty()) {
+            if (const std::optional<RouteMatch> parent = AppRoutes::match(match.route.parent))
+                addShell(createPage(parent->route.name, *parent), parent->location);
+        }
+        addShell(createPage(match.route.name, match), match.location);
+    }
+    --m_building;
+    settle();
+}
+
+bool AppRouter::pushPage(QWidget *page, const PushOptions &options)
+{
+    if (!page)
+        return false;
+    QString module = options.module;
+    if (module.isEmpty())
+        if (auto *modulePage = qobject_cast<ModulePage *>(page))
+            module = modulePage->moduleKey();
+    const bool toShell = shellInFront();
+    const QString name = QString::fromLatin1(page->metaObject()->className());
+    if (toShell && !AppProviders::current().auth().tecnicoActual()) {
+        Log::line(QStringLiteral("⚠️ Acceso denegado a ") + name + QStringLiteral(": no hay técnico autenticado"));
+        discard(nullptr, page);
+        return false;
+    }
+    if (!canOpen(module)) {
+        Log::line(QStringLiteral("⚠️ Acceso denegado a ") + name +
+                  QStringLiteral(": sin permiso para ver el módulo ") + module);
+        discard(nullptr, page);
+        return false;
+    }
+    if (toShell)
+        addShell(page, QString(), options);
+    else
+        addRoot(page, QString(), options);
+    settle();
+    return true;
+}
+
+bool AppRouter::pop(const QVariant &value)
+{
+    if (shellInFront()) {
+        if (m_shellEntries.size() < 2)
+            return false;
+        popFrom(m_shellEntries, shellStack(), value);
+        return true;
+    }
+    if (m_rootEntries.size() < 2)
+        return false;
+    popFrom(m_rootEntries, m_root, value);
+    return true;
+}
+
+bool AppRouter::popPage(QWidget *page, const QVariant &value)
+{
+    if (!page)
+        return false;
+    if (m_rootEntries.size() > 1 && m_rootEntries.last().page == page) {
+        popFrom(m_rootEntries, m_root, value);
+        return true;
+    }
+    if (m_shellEntries.size() > 1 && m_shellEntries.last().page == page) {
+        popFrom(m_shellEntries, shellStack(), value);
+        return true;
+    }
+    return false;
+}
+
+bool AppRouter::canPop() const
+{
+    return shellInFront() ? m_shellEntries.size() > 1 : m_rootEntries.size() > 1;
+}
+
+void AppRouter::popFrom(QList<Entry> &entries, QStackedWidget *stack, const QVariant &value)
+{
+    const Entry entry = entries.takeLast();
+    discard(stack, entry.page);
+    settle();
+    if (!entry.onResult || (entry.hasContext && !entry.context))
+        return;
+    QObject *receiver = entry.hasContext ? entry.context.data() : this;
+    auto callback = entry.onResult;
+    QTimer::singleShot(0, receiver, [callback, value] { callback(value); });
+}
+
+// --- Stacks ---
+
+bool AppRouter::shellInFront() const
+{
+    return m_shell && !m_rootEntries.isEmpty() && m_rootEntries.last().page == m_shell.data();
+}
+
+QStackedWidget *AppRouter::shellStack() const
+{
+    return m_shell ? m_shell->content() : nullptr;
+}
+
+void AppRouter::clearShell()
+{
+    QStackedWidget *stack = shellStack();
+    while (!m_shellEntries.isEmpty())
+        discard(stack, m_shellEntries.takeLast().page);
+}
+
+void AppRouter::clearRoot()
+{
+    while (!m_rootEntries.isEmpty()) {
+        const Entry entry = m_rootEntries.takeLast();
+        if (entry.page == m_shell.data()) {
+            // The shell's pages go with it.
+            m_shellEntries.clear();
+            m_shell = nullptr;
+        }
+        discard(m_root, entry.page);
+    }
+}
+
+void AppRouter::ensureShell()
+{
+    if (m_shell && !m_rootEntries.isEmpty() && m_rootEntries.first().page == m_shell.data()) {
+        while (m_rootEntries.size() > 1)
+            discard(m_root, m_rootEntries.takeLast().page);
+        return;
+    }
+    clearRoot();
+    m_shell = new AppScaffold(this);
+    addRoot(m_shell, QString());
+}
+
+void AppRouter::addRoot(QWidget *page, const QString &location, const PushOptions &options)
+{
+    m_rootEntries.append(Entry{.page = page,
+                               .location = location,
+                               .context = options.context,
+                               .hasContext = !options.context.isNull(),
+                               .onResult = options.onResult});
+    m_root->addWidget(page);
+}
+
+void AppRouter::addShell(QWidget *page, const QString &location, const PushOptions &options)
+{
+    m_shellEntries.append(Entry{.page = page,
+                                .location = location,
+                                .context = options.context,
+                                .hasContext = !options.context.isNull(),
+                                .onResult = options.onResult});
+    shellStack()->addWidget(page);
+}
+
+void AppRouter::settle()
+{
+    if (!m_rootEntries.isEmpty() && m_rootEntries.last().page)
+        m_root->setCurrentWidget(m_rootEntries.last().page);
+    if (m_shell && !m_shellEntries.isEmpty() && m_shellEntries.last().page)
+        shellStack()->setCurrentWidget(m_shellEntries.last().page);
+    emit navigated(location());
+    if (auto *page = qobject_cast<ModulePage *>(currentPage()))
+        page->activate();
+}
+
+void AppRouter::showNotFound(const QString &location)
+{
+    Log::line(QStringLiteral("⚠️ Página no encontrada: ") + location);
+    clearRoot();
+    auto *page = new NotFoundPage(location);
+    connect(page, &NotFoundPage::homeRequested, this, [this] { go(QStringLiteral("/")); });
+    addRoot(page, location);
+    settle();
+}
+
+void AppRouter::showDatabaseError(const QString &errorText, const QString &retryPath)
+{
+    clearRoot();
+    auto *page = new DatabaseErrorPage(errorText);
+    connect(page, &DatabaseErrorPage::retryRequested, this, [this, retryPath] { go(retryPath); });
+    addRoot(page, retryPath);
+    settle();
+}
+
+QWidget *AppRouter::createPage(const QString &name, const RouteMatch &match)
+{
+    QWidget *page = nullptr;
+    if (const PageFactory factory = m_pages.factory(name)) {
+        try {
+            page = factory(match);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("❌ Error al abrir la página ") + name + QStringLiteral(": ") + errorText(e));
+            page = new PlaceholderPage(QStringLiteral("No se pudo abrir la página"), RoutePresentation::Page);
+        }
+    }
+    if (!page) {
+        if (const std::optional<ManualTopic> topic = ManualTopics::fromKey(name)) {
+            page = new PlaceholderPage(ManualTopics::title(*topic), RoutePresentation::Page);
+        } else if (const RouteDef *def = AppRoutes::byName(name)) {
+            // Root pages are reached by going to them: there is nothing below to go back to.
+            const RoutePresentation presentation =
+                def->stack == RouteStack::Root ? RoutePresentation::NoTransition : def->presentation;
+            page = new PlaceholderPage(def->title, presentation, moduleForPath(def->path));
+        } else {
+            page = new PlaceholderPage(name, RoutePresentation::Page);
+        }
+    }
+    page->setProperty("routeName", name);
+    return page;
+}
+
+QString AppRouter::location() const
+{
+    auto lastLocation = [](const QList<Entry> &entries) {
+        for (qsizetype i = entries.size() - 1; i >= 0; --i)
+            if (!entries[i].location.isEmpty())
+                return entries[i].location;
+        return QString();
+    };
+    for (qsizetype i = m_rootEntries.size() - 1; i >= 0; --i) {
+        const Entry &e = m_rootEntries[i];
+        if (m_shell && e.page == m_shell.data())
+            return lastLocation(m_shellEntries);
+        if (!e.location.isEmpty())
+            return e.location;
+    }
+    return QString();
+}
+
+QWidget *AppRouter::currentPage() const
+{
+    if (shellInFront())
+        return m_shellEntries.isEmpty() ? nullptr : m_shellEntries.last().page.data();
+    return m_rootEntries.isEmpty() ? nullptr : m_rootEntries.last().page.data();
+}
+
+AppScaffold *AppRouter::shell() const
+{
+    return m_shell.data();
+}
+
+QList<QWidget *> AppRouter::rootPages() const
+{
+    QList<QWidget *> out;
+    for (const Entry &e : m_rootEntries)
+        out.append(e.page.data());
+    return out;
+}
+
+QList<QWidget *> AppRouter::shellPages() const
+{
+    QList<QWidget *> out;
+    for (const Entry &e : m_shellEntries)
+        out.append(e.page.data());
+    return out;
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "shell/navigation/app_routes.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// Builds the page of a route (or of a manual topic) for a match; the router owns what it answers.
+using PageFactory = std::function<QWidget *(const RouteMatch &)>;
+
+// Which page each route shows. Every route shows a placeholder until its module registers the
+// real page, in the module's own `<module>_pages.cpp`, one line per page:
+//
+//   void registerClientesPages(PageRegistry &pages)
+//   {
+//       pages.add("clientes", [](const RouteMatch &) { return new ClientesPage; });
+//       pages.add("cliente-detalle", [](const RouteMatch &m) { return new ClienteDetallePage(m.id()); });
+//   }
+//
+// Names are the route names of AppRoutes and the manual topic keys of ManualTopics.
+class PageRegistry {
+public:
+    // Replaces the page of `name`; refuses (false, one warning) a name that is neither a route
+    // nor a manual topic, so a typo cannot go unnoticed.
+    bool add(const QString &name, PageFactory factory);
+    bool has(const QString &name) const { return m_factories.contains(name); }
+    // Empty when nothing is registered (the router then shows the placeholder).
+    PageFactory factory(const QString &name) const { return m_factories.value(name); }
+
+    static bool isKnownName(const QString &name);
+
+private:
+    QHash<QString, PageFactory> m_factories;
+};
+
+// One function per module folder, each in that folder's `<module>_pages.cpp`; the app root calls
+// them all through registerAllPages.
+void registerAuthPages(PageRegistry &pages);          // modules/auth
+void registerOnboardingPages(PageRegistry &pages);    // onboarding
+void registerDashboardPages(PageRegistry &pages);     // modules/dashboard
+void registerOrdenesPages(PageRegistry &pages);       // modules/ordenes
+void registerClientesPages(PageRegistry &pages);      // modules/clientes
+void registerEquiposPages(PageRegistry &pages);       // modules/equipos
+void registerInventarioPages(PageRegistry &pages);    // modules/inventario
+void registerReportesPages(PageRegistry &pages);      // modules/reportes
+void registerConfiguracionPages(PageRegistry &pages); // modules/configuracion
+void registerDocumentacionPages(PageRegistry &pages); // modules/documentacion (index and manual topics)
+
+void registerAllPages(PageRegistry &pages);

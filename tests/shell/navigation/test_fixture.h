@@ -1,0 +1,83 @@
+#pragma once
+
+// What the navigation tests share: a fresh database, fresh state holders, technicians with
+// permissions, and a router on a plain stack.
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/module_page.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace nav {
+
+inline const QString kPin = QStringLiteral("1234");
+
+// An active technician whose PIN is kPin. The salted hash is computed once: it is slow on purpose.
+inline qint64 tecnico(const QString &nombre, const QString &rol = QStringLiteral("tecnico"))
+{
+    static const QString hash = AuthService::hashPinSalted(kPin);
+    QVariantMap row = Tecnico{.nombre = nombre, .pinHash = hash, .rol = rol, .activo = true}.toMap();
+    row.insert(QStringLiteral("pin_length"), kPin.size());
+    return SQLiteService::insertTecnico(row);
+}
+
+// A module row that shows the module or not; the other rights are granted.
+inline void permiso(qint64 tecnicoId, const QString &modulo, bool ver)
+{
+    SesionPrueba::permiso(tecnicoId, modulo, {.ver = ver, .crear = true, .editar = true, .eliminar = true});
+}
+
+// A module page that counts its loads and has a button to focus.
+class TestPage : public ModulePage {
+    Q_OBJECT
+public:
+    explicit TestPage(const QString &module = QString(), qint64 id = 0) : ModulePage(module), id(id)
+    {
+        auto *col = new QVBoxLayout(this);
+        button = new QPushButton(QStringLiteral("Guardar"), this);
+        button->setAccessibleName(button->text());
+        col->addWidget(button);
+        setDefaultFocusWidget(button);
+    }
+    void recargar() override { ++loads; }
+
+    qint64 id = 0;
+    int loads = 0;
+    QPushButton *button;
+};
+
+// Database, holders and a router with placeholders, torn down in the right order.
+struct Fixture {
+    Fixture() : router(&stack) { stack.resize(1000, 700); }
+    ~Fixture() { AuthService::instance().logout(); }
+
+    bool signIn(const QString &nombre)
+    {
+        if (!AuthService::instance().login(nombre, kPin))
+            return false;
+        providers.configuracion().loadAllConfig();
+        return true;
+    }
+    QString shownRoute() const
+    {
+        QWidget *page = router.currentPage();
+        return page ? page->property("routeName").toString() : QString();
+    }
+
+    TestWorkspace ws;
+    AppProviders providers;
+    QStackedWidget stack;
+    AppRouter router;
+};
+
+} // namespace nav
