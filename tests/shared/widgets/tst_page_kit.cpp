@@ -698,26 +698,26 @@ void TstPageKit::discardQuestionAsksAndAnswers_data()
     QTest::newRow("Cancelar") << false;
 }
 
-// The discard question of the editors: its text, its two buttons, and its answer.
+// The discard question of the editors: its text, its two buttons, and its answer. It returns at
+// once (a press on "Volver" never waits for it), and a second ask while it is open stacks nothing.
 void TstPageKit::discardQuestionAsksAndAnswers()
 {
     QFETCH(bool, descartar);
     QWidget ventana;
     ventana.resize(900, 650);
     ventana.show();
-    QString titulo, confirmar, cancelar;
-    QTimer::singleShot(0, &ventana, [&] {
-        auto *d = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget());
-        QVERIFY(d);
-        titulo = d->titleLabel()->text();
-        confirmar = d->confirmButton()->text();
-        cancelar = d->cancelButton()->text();
-        (descartar ? d->confirmButton() : d->cancelButton())->click();
-    });
-    QCOMPARE(ConfirmDialog::askDiscardChanges(&ventana), descartar);
-    QCOMPARE(titulo, QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
-    QCOMPARE(confirmar, QStringLiteral("Descartar"));
-    QCOMPARE(cancelar, QStringLiteral("Cancelar"));
+    int descartes = 0;
+    QPointer<ConfirmDialog> d = ConfirmDialog::askDiscardChangesThen(&ventana, [&] { ++descartes; });
+    QVERIFY(d);
+    QVERIFY(d->isVisible());
+    QCOMPARE(QApplication::activeModalWidget(), d.data());
+    QCOMPARE(ConfirmDialog::askDiscardChangesThen(&ventana, [&] { ++descartes; }), d.data());
+    QCOMPARE(d->titleLabel()->text(), QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
+    QCOMPARE(d->confirmButton()->text(), QStringLiteral("Descartar"));
+    QCOMPARE(d->cancelButton()->text(), QStringLiteral("Cancelar"));
+    (descartar ? d->confirmButton() : d->cancelButton())->click();
+    QCOMPARE(descartes, descartar ? 1 : 0);
+    QTRY_VERIFY(!d);
 }
 
 QTEST_MAIN(TstPageKit)

@@ -1,5 +1,6 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
 #include "core/database/sqlite_service.h"
+#include "core/utils/row_reader.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
@@ -22,10 +23,18 @@ void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &
 {
     Database &db = database();
     total(db.countRows(QStringLiteral("clientes")));
-    db.forEachRow(QStringLiteral(
-                      "SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes ORDER BY nombre ASC"),
-                  {}, [&fn](const ResultRow &row) {
-                      Cliente c = Cliente::fromRow(row);
+    // Only the shown fields are read, with the records' own strict readers: at fifty thousand rows
+    // the creation dates and the unshown columns were most of the time of a first open.
+    const QString id = QStringLiteral("id"), nombre = QStringLiteral("nombre"), apellido = QStringLiteral("apellido"),
+                  telefono = QStringLiteral("telefono"), email = QStringLiteral("email");
+    db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes ORDER BY nombre ASC"), {},
+                  [&](const ResultRow &row) {
+                      Cliente c = RowReader::blank<Cliente>();
+                      c.id = RowReader::optInt(row, id);
+                      c.nombre = RowReader::reqText(row, nombre);
+                      c.apellido = RowReader::optText(row, apellido);
+                      c.telefono = RowReader::optText(row, telefono);
+                      c.email = RowReader::optText(row, email);
                       fn(c);
                   });
 }

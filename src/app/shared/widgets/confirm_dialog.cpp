@@ -54,15 +54,29 @@ ConfirmDialog *ConfirmDialog::askThen(QWidget *parent, const QString &title, con
 
 ConfirmDialog *ConfirmDialog::discardChangesDialog(QWidget *parent)
 {
-    return new ConfirmDialog(AppLocalizations::of().ordenCambiosSinGuardar(), QString(), QStringLiteral("Descartar"),
-                             parent);
+    auto *dialog = new ConfirmDialog(AppLocalizations::of().ordenCambiosSinGuardar(), QString(),
+                                     QStringLiteral("Descartar"), parent);
+    dialog->setObjectName(QStringLiteral("discardChangesDialog"));
+    return dialog;
 }
 
-bool ConfirmDialog::askDiscardChanges(QWidget *parent)
+ConfirmDialog *ConfirmDialog::askDiscardChangesThen(QWidget *parent, std::function<void()> onDiscard)
 {
-    QPointer<ConfirmDialog> dialog = discardChangesDialog(parent);
-    dialog->setAttribute(Qt::WA_DeleteOnClose, false);
-    const bool ok = dialog->exec() == QDialog::Accepted;
-    delete dialog.data();
-    return ok;
+    if (parent) {
+        const auto abiertos = parent->findChildren<ConfirmDialog *>(QStringLiteral("discardChangesDialog"),
+                                                                    Qt::FindDirectChildrenOnly);
+        for (ConfirmDialog *abierto : abiertos)
+            if (abierto->isVisible())
+                return abierto;
+    }
+    ConfirmDialog *dialog = discardChangesDialog(parent);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    QPointer<QWidget> owner(parent);
+    connect(dialog, &ConfirmDialog::answered, dialog, [owner, onDiscard = std::move(onDiscard)](bool confirmed) {
+        if (confirmed && owner && onDiscard)
+            onDiscard();
+    });
+    dialog->open();
+    return dialog;
 }
+

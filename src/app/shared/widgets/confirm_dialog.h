@@ -31,8 +31,10 @@ public:
                                   ButtonVariant confirmVariant = ButtonVariant::Danger);
 
     // The question before leaving a form whose input would be lost: the localised "Tienes cambios
-    // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". True on "Descartar".
-    static bool askDiscardChanges(QWidget *parent);
+    // sin guardar. ¿Deseas descartarlos?" with "Cancelar" and "Descartar". It returns at once and
+    // runs `onDiscard` on "Descartar" (not once `parent` is gone). A second call while the question is open returns
+    // the open one, so a repeated "Volver" does not stack questions.
+    static ConfirmDialog *askDiscardChangesThen(QWidget *parent, std::function<void()> onDiscard);
     // The same question as a dialog not yet shown (for pictures of it).
     static ConfirmDialog *discardChangesDialog(QWidget *parent);
 

@@ -483,7 +483,7 @@ private Q_SLOTS:
             // The typed name would be lost: the close arrow asks first.
             RespondedorConfirmacion no(false);
             page->closeButton()->click();
-            QCOMPARE(no.preguntas, QStringList{QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?")});
+            QTRY_COMPARE(no.preguntas, QStringList{QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?")});
             QCOMPARE(f.pagina<ClienteNuevaPage>(), page);
         }
         RespondedorConfirmacion si(true);

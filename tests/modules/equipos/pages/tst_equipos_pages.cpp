@@ -646,7 +646,7 @@ private Q_SLOTS:
         {
             RespondedorConfirmacion no(false);
             QTest::mouseClick(page->botonCancelar(), Qt::LeftButton);
-            QCOMPARE(no.preguntas.size(), 1);
+            QTRY_COMPARE(no.preguntas.size(), 1);
             QVERIFY(!llamado);
         }
         RespondedorConfirmacion si(true);

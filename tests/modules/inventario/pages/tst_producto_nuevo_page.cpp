@@ -277,7 +277,7 @@ private Q_SLOTS:
         {
             RespondedorConfirmacion si(true);
             p->cancelar();
-            QCOMPARE(si.preguntas.size(), 1);
+            QTRY_COMPARE(si.preguntas.size(), 1);
         }
         ProductoNuevoPage *e = abrirEdicion(f, propio);
         QVERIFY(e);
@@ -430,7 +430,7 @@ private Q_SLOTS:
             // The photo's removal would be lost: "Cancelar" asks first.
             RespondedorConfirmacion si(true);
             QTest::mouseClick(e->botonCancelar(), Qt::LeftButton);
-            QCOMPARE(si.preguntas.size(), 1);
+            QTRY_COMPARE(si.preguntas.size(), 1);
         }
         QTRY_VERIFY(f.page<InventarioPage>());
         QVERIFY(QFileInfo::exists(segunda));

@@ -622,7 +622,7 @@ void TestOrdenDetallePages::editorDeCostos()
         // The refused 200 is still typed: leaving asks first.
         Respondedor si(true);
         p->encabezado()->backRequested();
-        QCOMPARE(si.respuestas, 1);
+        QTRY_COMPARE(si.respuestas, 1);
     }
     QTRY_VERIFY(e.respuesta.isValid());
     QVERIFY(e.respuesta.toBool());
@@ -679,7 +679,7 @@ void TestOrdenDetallePages::salirSoloPreguntaConCambios()
     {
         Respondedor no(false);
         p->botonCancelar()->click();
-        QCOMPARE(no.respuestas, 0);
+        QTRY_COMPARE(no.respuestas, 0);
     }
     QVERIFY(!p->enEdicion());
     // A part added is written at once: nothing to discard either.
@@ -692,7 +692,7 @@ void TestOrdenDetallePages::salirSoloPreguntaConCambios()
     {
         Respondedor no(false);
         p->botonCancelar()->click();
-        QCOMPARE(no.respuestas, 1);
+        QTRY_COMPARE(no.respuestas, 1);
         QCOMPARE(no.titulo, QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
     }
     QVERIFY(p->enEdicion());
@@ -702,7 +702,7 @@ void TestOrdenDetallePages::salirSoloPreguntaConCambios()
     {
         Respondedor no(false);
         p->volver();
-        QCOMPARE(no.respuestas, 0);
+        QTRY_COMPARE(no.respuestas, 0);
     }
     QTRY_VERIFY(e.respuesta.isValid());
     QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), 10.0);
@@ -717,14 +717,14 @@ void TestOrdenDetallePages::salirSoloPreguntaConCambios()
     {
         Respondedor no(false);
         ed->volver();
-        QCOMPARE(no.respuestas, 1);
+        QTRY_COMPARE(no.respuestas, 1);
     }
     QCOMPARE(e.router.currentPage(), ed);
     ed->campoManoObra()->lineEdit()->setText(QStringLiteral("100.00"));
     {
         Respondedor no(false);
         ed->volver();
-        QCOMPARE(no.respuestas, 0);
+        QTRY_COMPARE(no.respuestas, 0);
     }
     QTRY_VERIFY(e.respuesta.isValid());
 }
@@ -816,7 +816,7 @@ void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
     {
         Respondedor no(false);
         p->botonCancelar()->click();
-        QCOMPARE(no.respuestas, 0);
+        QTRY_COMPARE(no.respuestas, 0);
     }
     QVERIFY(!p->enEdicion());
 }
@@ -998,7 +998,7 @@ void TestOrdenDetallePages::laRuedaNoCambiaElEstado()
     girarRueda(estado, 1);
     QTest::qWait(50);
     QCOMPARE(estado->currentIndex(), antes);
-    QCOMPARE(no.respuestas, 0);
+    QTRY_COMPARE(no.respuestas, 0);
     QCOMPARE(e.fila(id).value("estado").toString(), QStringLiteral("en_proceso"));
     estado->setFocus();
     girarRueda(estado, -1);

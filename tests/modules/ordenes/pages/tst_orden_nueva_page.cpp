@@ -30,6 +30,7 @@
 #include "support/log_capture.h"
 #include "support/ui_router_fixture.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -181,6 +182,7 @@ private slots:
     void repuestoExternoFueraDeLimites();
     void salirConDatosPregunta_data();
     void salirConDatosPregunta();
+    void salirPorAccesibilidadNoEspera();
 };
 
 void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
@@ -699,14 +701,50 @@ void TstOrdenNuevaPage::salirConDatosPregunta()
     if (!dato.isEmpty()) {
         RespondedorConfirmacion no(false);
         salir();
-        QCOMPARE(no.preguntas, QStringList{pregunta});
+        QTRY_COMPARE(no.preguntas, QStringList{pregunta});
         QCOMPARE(f.page<OrdenNuevaPage>(), p);
         QVERIFY(p->hayDatosIngresados());
     }
     RespondedorConfirmacion si(true);
     salir();
-    QCOMPARE(si.preguntas, dato.isEmpty() ? QStringList() : QStringList{pregunta});
+    QTRY_COMPARE(si.preguntas, dato.isEmpty() ? QStringList() : QStringList{pregunta});
     QTRY_COMPARE(f.router.location(), destino);
+}
+
+// A screen reader's "press" on the close arrow returns at once with the question open, and its
+// buttons pressed the same way answer it: "Cancelar" keeps the form, "Descartar" leaves.
+void TstOrdenNuevaPage::salirPorAccesibilidadNoEspera()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    teclear(p->campoProblema()->plainTextEdit(), QStringLiteral("No enciende"));
+    const auto presionar = [](QWidget *w) {
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface && iface->actionInterface());
+        iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    };
+    QAbstractButton *volver = p->findChild<DetailTopBar *>()->backButton();
+    // The press clicks a moment later; the question it opens must leave the event loop running.
+    QPointer<ConfirmDialog> pregunta;
+    const auto preguntaAbierta = [&] {
+        pregunta = qobject_cast<ConfirmDialog *>(QApplication::activeModalWidget());
+        return pregunta && pregunta->isVisible();
+    };
+    presionar(volver);
+    QTRY_VERIFY(preguntaAbierta());
+    presionar(volver); // a second press while it is open stacks no second question
+    QTest::qWait(300);
+    QCOMPARE(p->findChildren<ConfirmDialog *>().size(), 1);
+    presionar(pregunta->cancelButton());
+    QTRY_VERIFY(!pregunta);
+    QCOMPARE(f.page<OrdenNuevaPage>(), p);
+    QVERIFY(p->hayDatosIngresados());
+
+    presionar(volver);
+    QTRY_VERIFY(preguntaAbierta());
+    presionar(pregunta->confirmButton());
+    QTRY_COMPARE(f.router.location(), QStringLiteral("/ordenes"));
 }
 
 QTEST_MAIN(TstOrdenNuevaPage)

@@ -161,9 +161,14 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    if (m_inicial.differs(this) && !ConfirmDialog::askDiscardChanges(this))
+    if (!m_inicial.differs(this)) {
+        closePage();
         return;
-    closePage();
+    }
+    ConfirmDialog::askDiscardChangesThen(this, [this] {
+        if (!m_guardando)
+            closePage();
+    });
 }
 
 QWidget *ClienteNuevaPage::_buildSeccionFiscal(QWidget *parent)

@@ -677,7 +677,12 @@ void EquipoNuevoPage::cancelar()
     if (m_guardando)
         return;
     const bool cambios = m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
-    if (cambios && !ConfirmDialog::askDiscardChanges(this))
+    if (!cambios) {
+        closePage();
         return;
-    closePage();
+    }
+    ConfirmDialog::askDiscardChangesThen(this, [this] {
+        if (!m_guardando)
+            closePage();
+    });
 }

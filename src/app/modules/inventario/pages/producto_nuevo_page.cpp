@@ -511,7 +511,12 @@ void ProductoNuevoPage::cancelar()
     if (m_guardando)
         return;
     const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
-    if (cambios && !ConfirmDialog::askDiscardChanges(this))
+    if (!cambios) {
+        closePage();
         return;
-    closePage();
+    }
+    ConfirmDialog::askDiscardChangesThen(this, [this] {
+        if (!m_guardando)
+            closePage();
+    });
 }

@@ -627,15 +627,20 @@ void OrdenDetallePage::alternarEdicion()
     _actualizarBarra();
 }
 
-bool OrdenDetallePage::_preguntarDescartar()
-{
-    return ConfirmDialog::askDiscardChanges(this);
-}
-
 void OrdenDetallePage::cancelarEdicion()
 {
-    if (m_hayCambios && !_preguntarDescartar())
+    if (m_hayCambios) {
+        ConfirmDialog::askDiscardChangesThen(this, [this] {
+            if (m_hayCambios && !m_guardando)
+                _descartarEdicion();
+        });
         return;
+    }
+    _descartarEdicion();
+}
+
+void OrdenDetallePage::_descartarEdicion()
+{
     m_enEdicion = false;
     m_hayCambios = false;
     // Parts changes are already written: read the order again so the figures match them.
@@ -791,7 +796,9 @@ void OrdenDetallePage::vistaPrevia()
 
 void OrdenDetallePage::volver()
 {
-    if (m_hayCambios && m_enEdicion && !_preguntarDescartar())
+    if (m_hayCambios && m_enEdicion) {
+        ConfirmDialog::askDiscardChangesThen(this, [this] { closePage(m_guardado); });
         return;
+    }
     closePage(m_guardado);
 }

@@ -98,7 +98,8 @@ private:
     void _llenarCamposDesdeOrden();
     void _actualizarCifras();
     void _actualizarBarra();
-    bool _preguntarDescartar();
+    // Leaves edit mode dropping what was typed.
+    void _descartarEdicion();
     MontosOrden _montosEdicion() const;
     // Whether the edit-mode fields or the chosen state differ from the loaded order.
     bool _difiereDeLoGuardado() const;

@@ -203,9 +203,11 @@ bool OrdenEditarPage::hayCambios() const
 void OrdenEditarPage::volver()
 {
     // Parts are written as they change; only typed labour or discount can be lost here.
-    if (hayCambios() && !ConfirmDialog::askDiscardChanges(this))
+    if (!hayCambios()) {
+        closePage(m_guardado);
         return;
-    closePage(m_guardado);
+    }
+    ConfirmDialog::askDiscardChangesThen(this, [this] { closePage(m_guardado); });
 }
 
 void OrdenEditarPage::_actualizarResumen()

@@ -243,7 +243,7 @@ void OrdenNuevaPage::_buildClienteForm(QVBoxLayout *col)
 {
     SectionCard *card = _buildSection(QStringLiteral("person"), AppLocalizations::of().client());
     m_cliente = new ClienteIdField(card);
-    m_cliente->setConfirmarSalida([this] { return _confirmarDescarte(); });
+    m_cliente->setConfirmarSalida([this](ClienteIdField::Continuacion salir) { _confirmarDescarte(std::move(salir)); });
     connect(m_cliente, &ClienteIdField::clienteCambiado, this, [this](const std::optional<Cliente> &c) {
         m_clienteElegido = c;
         m_selector->setCliente(c);
@@ -681,19 +681,23 @@ bool OrdenNuevaPage::hayDatosIngresados() const
            m_fechaEstimada != m_fechaEstimadaInicial;
 }
 
-bool OrdenNuevaPage::_confirmarDescarte()
+void OrdenNuevaPage::_confirmarDescarte(std::function<void()> salir)
 {
     if (m_guardando)
-        return false;
-    if (!hayDatosIngresados())
-        return true;
-    return ConfirmDialog::askDiscardChanges(this);
+        return;
+    if (!hayDatosIngresados()) {
+        salir();
+        return;
+    }
+    ConfirmDialog::askDiscardChangesThen(this, [this, salir = std::move(salir)] {
+        if (!m_guardando)
+            salir();
+    });
 }
 
 void OrdenNuevaPage::cerrar()
 {
-    if (_confirmarDescarte())
-        closePage(false);
+    _confirmarDescarte([this] { closePage(false); });
 }
 
 void OrdenNuevaPage::_abrirDialogo(FormDialog *dialogo)

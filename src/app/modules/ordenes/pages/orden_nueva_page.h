@@ -136,8 +136,9 @@ private:
     void _escribirIngreso(const QList<QByteArray> &fotosJpeg);
     IngresoOrden _ingreso() const;
     void _abrirDialogo(FormDialog *dialogo);
-    // Leaving the form: true when there is nothing to lose or the user chose "Descartar".
-    bool _confirmarDescarte();
+    // Leaving the form: runs `salir` at once when there is nothing to lose, or once the user
+    // chooses "Descartar"; never while saving.
+    void _confirmarDescarte(std::function<void()> salir);
 
     // Form state.
     std::optional<Cliente> m_clienteElegido;

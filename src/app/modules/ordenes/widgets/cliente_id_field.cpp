@@ -162,10 +162,14 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     m_irAClientes->setAccessibleName(m_irAClientes->text());
     QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
     connect(m_irAClientes, &QPushButton::clicked, this, [this] {
-        if (m_confirmarSalida && !m_confirmarSalida())
-            return;
-        if (AppRouter *r = AppRouter::current())
-            r->go(QStringLiteral("/clientes"));
+        const auto irAClientes = [] {
+            if (AppRouter *r = AppRouter::current())
+                r->go(QStringLiteral("/clientes"));
+        };
+        if (m_confirmarSalida)
+            m_confirmarSalida(irAClientes);
+        else
+            irAClientes();
     });
     ac->addWidget(m_irAClientes, 0, Qt::AlignVCenter);
     col->addWidget(m_aviso);

@@ -37,9 +37,11 @@ public:
     IconButton *botonLimpiar() const { return m_limpiar; }
     // The labelled rows of the chosen customer's card ("Nombre", "Teléfono", ...).
     QStringList filasTarjeta() const;
-    // Asked before "Ir a Clientes" leaves the form that holds the field; false stays (the form's
-    // discard question). Without it the button leaves at once.
-    void setConfirmarSalida(std::function<bool()> confirmar) { m_confirmarSalida = std::move(confirmar); }
+    // Asked before "Ir a Clientes" leaves the form that holds the field (the form's discard
+    // question): it calls the given continuation to leave, or drops it to stay. Without it the
+    // button leaves at once.
+    using Continuacion = std::function<void()>;
+    void setConfirmarSalida(std::function<void(Continuacion)> confirmar) { m_confirmarSalida = std::move(confirmar); }
 
     void _seleccionarCliente(const Cliente &cliente);
     void _limpiarBusqueda();
@@ -69,5 +71,5 @@ private:
     std::optional<Cliente> m_elegido;
     bool m_listaVisible = false;
     bool m_seleccionando = false;
-    std::function<bool()> m_confirmarSalida;
+    std::function<void(Continuacion)> m_confirmarSalida;
 };
