@@ -14,7 +14,7 @@
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/models/cliente_list_model.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "shared/models/tecnico.h"
 
 #include <QCoreApplication>
@@ -103,7 +103,7 @@ private:
 
 MapeoClientes mapeoDe(const TabularRows &filas)
 {
-    return ImportExportServiceV2::_sugerirMapeo(ImportExportServiceV2::textosEncabezado(filas.first()));
+    return ImportExportClientesService::_sugerirMapeo(ImportExportClientesService::textosEncabezado(filas.first()));
 }
 
 void comprobar(benchmark::State &state, const ResultadoImportacion &r, int nuevos, int actualizados)
@@ -122,7 +122,7 @@ ResultadoImportacion importar(const TabularRows &filas, double &pasoMaxMs)
     QElapsedTimer paso;
     paso.start();
     pasoMaxMs = 0;
-    return ImportExportServiceV2::importarFilas(mapeoDe(filas), filas, [&](int, int) {
+    return ImportExportClientesService::importarFilas(mapeoDe(filas), filas, [&](int, int) {
         pasoMaxMs = std::max(pasoMaxMs, double(paso.nsecsElapsed()) / 1e6);
         paso.restart();
     });
@@ -138,7 +138,7 @@ void BM_importarXlsx(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const TabularRows filas = ImportExportServiceV2::leerFilas(ruta);
+        const TabularRows filas = ImportExportClientesService::leerFilas(ruta);
         lecturaMs = double(t.nsecsElapsed()) / 1e6;
         double paso = 0;
         comprobar(state, importar(filas, paso), kFilasArchivo, 0);
@@ -156,7 +156,7 @@ void BM_reimportarXlsx(benchmark::State &state)
 {
     const QString ruta = xlsxClientes();
     Base base;
-    const TabularRows filas = ImportExportServiceV2::leerFilas(ruta);
+    const TabularRows filas = ImportExportClientesService::leerFilas(ruta);
     double paso = 0;
     importar(filas, paso);
     Database &db = SQLiteService::database();
@@ -180,7 +180,7 @@ void BM_reimportarXlsx(benchmark::State &state)
 void BM_importarXlsxAsync(benchmark::State &state)
 {
     const QString ruta = xlsxClientes();
-    const MapeoClientes mapeo = mapeoDe(ImportExportServiceV2::leerFilas(ruta));
+    const MapeoClientes mapeo = mapeoDe(ImportExportClientesService::leerFilas(ruta));
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<Base>();
@@ -188,7 +188,7 @@ void BM_importarXlsxAsync(benchmark::State &state)
         QFutureWatcher<ResultadoImportacion> vigia;
         QEventLoop bucle;
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(mapeo, ruta));
         bucle.exec();
         comprobar(state, vigia.result(), kFilasArchivo, 0);
         state.PauseTiming();

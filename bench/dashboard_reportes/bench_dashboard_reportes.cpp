@@ -49,7 +49,7 @@ struct Holders {
     AppProviders providers;
     Holders()
     {
-        providers.setClock(reloj);
+        providers.setReloj(reloj);
         providers.dashboardMetrics();
         providers.dashboard();
         providers.reportes();

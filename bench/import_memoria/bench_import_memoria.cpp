@@ -15,7 +15,7 @@
 #include "core/utils/csv_writer.h"
 #include "core/utils/tabular_file_reader.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/sesion_prueba.h"
 
@@ -277,12 +277,12 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
         }
     } else {
         // The window's path: decoded on a worker, written in steps on the event loop.
-        const std::optional<FileAnalysisResult> analisis = ImportExportServiceV2::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(ruta);
         QFutureWatcher<ResultadoImportacion> vigia;
         QEventLoop bucle;
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(
-            analisis ? analisis->suggestedMapping : ImportExportServiceV2::_sugerirMapeo({"Nombre"}), ruta));
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(
+            analisis ? analisis->suggestedMapping : ImportExportClientesService::_sugerirMapeo({"Nombre"}), ruta));
         if (!vigia.isFinished())
             bucle.exec();
         const ResultadoImportacion r = vigia.result();

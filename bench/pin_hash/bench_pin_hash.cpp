@@ -54,7 +54,7 @@ int main(int argc, char *argv[])
     // The attempt limit would refuse unchecked after five wrong PINs: a clock that jumps past any
     // wait keeps every try a real check.
     qint64 reloj = 0;
-    auth.setReloj([&reloj] { return reloj += AuthService::kEsperaMaximaMs; });
+    auth.setReloj([&reloj] { return QDateTime::fromMSecsSinceEpoch(reloj += AuthService::kEsperaMaximaMs); });
     report("login, wrong PIN", runs, [&] { auth.login(QStringLiteral("Ana"), QStringLiteral("000000")); });
     auth.setReloj({});
     for (int i = 0; i < AuthService::kIntentosLibres; ++i)

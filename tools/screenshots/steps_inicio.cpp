@@ -51,7 +51,7 @@ void pasos(QList<Step> &s)
         // Five wrong PINs in a row, on a clock that stands still: the page asks to wait 30 s.
         {QStringLiteral("login-pin-espera"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             AuthService::instance().setReloj([] { return qint64(0); });
+             AuthService::instance().setReloj([] { return QDateTime::fromMSecsSinceEpoch(0); });
              loginPin(QString())(app);
              auto *page = Shots::page<LoginPage>(app, QStringLiteral("the page LoginPage"));
              for (int i = 0; page && i < AuthService::kIntentosLibres; ++i) {
@@ -64,7 +64,7 @@ void pasos(QList<Step> &s)
          [] {
              // A right PIN once the wait is over clears the count for the steps that follow.
              AuthService &auth = AuthService::instance();
-             auth.setReloj([] { return qint64(24) * 3600 * 1000; });
+             auth.setReloj([] { return QDateTime::fromMSecsSinceEpoch(qint64(24) * 3600 * 1000); });
              auth.login(kAdmin, kPin);
              auth.logout();
              auth.setReloj({});

@@ -61,7 +61,7 @@ struct Fixture {
     BackupSchedulerService scheduler;
 
     explicit Fixture(int intervalMs = 0)
-        : scheduler({.clock = [this] { return clock; },
+        : scheduler({.reloj = [this] { return clock; },
                      .intervalMs = intervalMs,
                      .defaultFolder = ws.filePath(QStringLiteral("Documents/Quorvex/Backups")),
                      .tempFolder = ws.path()})

@@ -74,6 +74,18 @@ private Q_SLOTS:
                                   << "orden-detalle" << qint64(15);
         QTest::newRow("editar producto") << "/inventario/editar/40"
                                          << "producto-editar" << qint64(40);
+        QTest::newRow("nuevo equipo: literal antes que id") << "/equipos/nuevo"
+                                                            << "equipo-nuevo" << qint64(0);
+        QTest::newRow("editar equipo") << "/equipos/editar/9"
+                                       << "equipo-editar" << qint64(9);
+        QTest::newRow("equipo 9") << "/equipos/9"
+                                  << "equipo-detalle" << qint64(9);
+        QTest::newRow("recibo de la orden 15") << "/ordenes/recibo/15"
+                                               << "recibo-preview" << qint64(15);
+        QTest::newRow("usuarios") << "/configuracion/usuarios"
+                                  << "configuracion-usuarios" << qint64(0);
+        QTest::newRow("licencia") << "/configuracion/licencia"
+                                  << "licencia" << qint64(0);
         QTest::newRow("barra final") << "/clientes/"
                                      << "clientes" << qint64(0);
         QTest::newRow("con consulta") << "/reportes?desde=1"

@@ -259,6 +259,8 @@ public:
     static constexpr int kTamanoPaginaProductos = 50;
     // Every product by name, case and accents aside (typed list load).
     static QList<Producto> getProductos();
+    // The product with this id; none when there is no such row.
+    static std::optional<Producto> getProductoById(qint64 id);
     // Where a page of products ends: the next page starts after this key (the last row's).
     struct ClaveProducto {
         QString nombre;

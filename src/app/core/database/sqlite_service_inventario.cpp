@@ -32,6 +32,15 @@ QList<Producto> SQLiteService::getProductos()
     return productos;
 }
 
+std::optional<Producto> SQLiteService::getProductoById(qint64 id)
+{
+    const QList<Producto> productos =
+        database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario WHERE id = ?"), {id}, 1);
+    if (productos.isEmpty())
+        return std::nullopt;
+    return productos.first();
+}
+
 QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClaveProducto> &despuesDe,
                                                     const std::optional<QString> &busqueda, FiltroStock filtro)
 {

@@ -72,21 +72,21 @@ ClienteProvider &AppProviders::clientes()
 ReportesProvider &AppProviders::reportes()
 {
     if (!m_reportes)
-        m_reportes = new ReportesProvider(m_clock, this);
+        m_reportes = new ReportesProvider(m_reloj, this);
     return *m_reportes;
 }
 
 DashboardProvider &AppProviders::dashboard()
 {
     if (!m_dashboard)
-        m_dashboard = new DashboardProvider(m_clock, this);
+        m_dashboard = new DashboardProvider(m_reloj, this);
     return *m_dashboard;
 }
 
 DashboardMetricsProvider &AppProviders::dashboardMetrics()
 {
     if (!m_dashboardMetrics)
-        m_dashboardMetrics = new DashboardMetricsProvider(m_clock, this);
+        m_dashboardMetrics = new DashboardMetricsProvider(m_reloj, this);
     return *m_dashboardMetrics;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/reloj.h"
+
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -51,10 +53,8 @@ public:
     // The clock of the holders that depend on "now" (dashboard, its metrics, reports), handed to
     // each when it is created, and of the pages that show times relative to now. A test fixes it
     // before it asks for those holders.
-    using Clock = std::function<QDateTime()>;
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    const Clock &clock() const { return m_clock; }
-    QDateTime now() const { return m_clock(); }
+    void setReloj(Reloj reloj) { m_reloj = std::move(reloj); }
+    QDateTime now() const { return m_reloj(); }
 
     // Which holders exist so far (tests: a holder nobody asked for was never created).
     bool hasTheme() const { return m_theme != nullptr; }
@@ -75,7 +75,7 @@ private:
     }
 
     QPointer<AppProviders> m_previous;
-    Clock m_clock = &QDateTime::currentDateTime;
+    Reloj m_reloj = &QDateTime::currentDateTime;
     // Children of this object: they live exactly as long as it does.
     ThemeProvider *m_theme = nullptr;
     InventarioProvider *m_inventario = nullptr;

@@ -40,7 +40,7 @@ BackupSchedulerService::BackupSchedulerService() : BackupSchedulerService(Option
 
 BackupSchedulerService::BackupSchedulerService(Options options, QObject *parent)
     : QObject(parent), m_options(std::move(options)),
-      _backupService(BackupService::Options{.clock = m_options.clock, .tempFolder = m_options.tempFolder})
+      _backupService(BackupService::Options{.reloj = m_options.reloj, .tempFolder = m_options.tempFolder})
 {
 }
 
@@ -48,7 +48,7 @@ BackupSchedulerService::~BackupSchedulerService() = default;
 
 QDateTime BackupSchedulerService::ahora() const
 {
-    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+    return m_options.reloj ? m_options.reloj() : QDateTime::currentDateTime();
 }
 
 void BackupSchedulerService::iniciar()

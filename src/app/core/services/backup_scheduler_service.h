@@ -26,7 +26,7 @@ class BackupSchedulerService : public QObject {
     Q_OBJECT
 public:
     struct Options {
-        BackupService::Clock clock; // local time; the system clock when empty
+        Reloj reloj; // local time; the system clock when empty
         int intervalMs = 60000;     // time between two checks
         QString defaultFolder;      // empty: BackupService::defaultBackupFolder()
         QString tempFolder;         // where the backup service copies the database; the system's when empty

@@ -13,6 +13,19 @@
 #include <algorithm>
 #include <cmath>
 
+std::optional<QString> TabularData::valueAtIndex(const TabularRow &row, std::optional<int> columnIndex)
+{
+    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
+        return std::nullopt;
+    const QVariant &cell = row[*columnIndex];
+    if (!cell.isValid() || cell.isNull())
+        return std::nullopt;
+    const QString text = cellText(cell).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
+
 QString TabularData::numberText(double value)
 {
     // Whole values up to 2^53 are exact in a double and read best as plain digits ("12", not

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QVariant>
+#include <optional>
 #include <utility>
 
 // One row of a spreadsheet or CSV file: a cell is a null QVariant when empty, otherwise
@@ -79,6 +80,11 @@ public:
     // or date and time as the ISO-8601 instant in UTC with milliseconds and "Z"; a time as
     // HH:mm:ss. An empty cell gives the empty text.
     static QString cellText(const QVariant &cell);
+
+    // The cell at `columnIndex` of `row` as trimmed text (cellText); none when the index is none
+    // or not a position of the row, when the cell is empty, or when its text is blank. The cell
+    // reader of the customer and the product imports.
+    static std::optional<QString> valueAtIndex(const TabularRow &row, std::optional<int> columnIndex);
 
     // The digits of a whole real, or its shortest round-trip form.
     static QString numberText(double value);

@@ -1,9 +1,22 @@
-// The pages of this module by route name ("equipos"). The device's detail page and its editor
-// have no path: the list and the detail page push them (AppRouter::pushPage).
+// The pages of this module by route name ("equipos", "equipo-nuevo", "equipo-editar",
+// "equipo-detalle").
+#include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"
+#include "modules/equipos/pages/equipo_detalle_page.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/pages/equipos_page.h"
 
 void registerEquiposPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("equipos"), [](const RouteMatch &) { return new EquiposPage; });
+    pages.add(QStringLiteral("equipo-nuevo"), [](const RouteMatch &) { return new EquipoNuevoPage; });
+    // An id that names no device opens the detail page all the same: it shows its own error view.
+    pages.add(QStringLiteral("equipo-detalle"), [](const RouteMatch &m) { return new EquipoDetallePage(m.id()); });
+    // The editor is filled from the device the navigation carries (the list and the detail page
+    // have it at hand); it must be the device the path names.
+    pages.add(QStringLiteral("equipo-editar"), [](const RouteMatch &m) -> QWidget * {
+        if (!m.extra.canConvert<Equipo>() || m.extra.value<Equipo>().id != m.id())
+            return new NotFoundPage(m.location);
+        return new EquipoNuevoPage(m.extra.value<Equipo>());
+    });
 }

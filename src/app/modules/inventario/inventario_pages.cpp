@@ -1,4 +1,6 @@
 // The pages of this module by route name ("inventario", "producto-nuevo", "producto-editar").
+#include "core/database/sqlite_service.h"
+#include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
@@ -7,9 +9,15 @@ void registerInventarioPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("inventario"), [](const RouteMatch &) { return new InventarioPage; });
     pages.add(QStringLiteral("producto-nuevo"), [](const RouteMatch &) { return new ProductoNuevoPage; });
-    // The product to edit is the navigation's extra value; the path's id is not read.
-    pages.add(QStringLiteral("producto-editar"), [](const RouteMatch &m) {
-        return new ProductoNuevoPage(m.extra.canConvert<Producto>() ? std::optional<Producto>(m.extra.value<Producto>())
-                                                                    : std::nullopt);
+    // The editor opens the product the path names: the one the navigation carries when it is that
+    // product (the list has it at hand), otherwise the stored one; an id that names no product
+    // leads nowhere.
+    pages.add(QStringLiteral("producto-editar"), [](const RouteMatch &m) -> QWidget * {
+        if (m.extra.canConvert<Producto>() && m.extra.value<Producto>().id == m.id())
+            return new ProductoNuevoPage(m.extra.value<Producto>());
+        const std::optional<Producto> producto = m.id() > 0 ? SQLiteService::getProductoById(m.id()) : std::nullopt;
+        if (!producto)
+            return new NotFoundPage(m.location);
+        return new ProductoNuevoPage(producto);
     });
 }

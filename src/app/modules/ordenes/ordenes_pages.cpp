@@ -1,5 +1,5 @@
-// The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "orden-detalle"). Until a page is
-// registered here its route shows a placeholder.
+// The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "recibo-preview",
+// "orden-detalle"). Until a page is registered here its route shows a placeholder.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/not_found_page.h"
@@ -9,6 +9,8 @@
 #include "modules/ordenes/pages/orden_editar_page.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/recibo_service.h"
 
 namespace {
 
@@ -34,5 +36,18 @@ void registerOrdenesPages(PageRegistry &pages)
             !existeOrden(m.id()))
             return new NotFoundPage(m.location);
         return new OrdenEditarPage(m.id());
+    });
+    // The order and the workshop are those the navigation carries when the caller has read them
+    // already (it shows its own message when that fails); otherwise they are read here.
+    pages.add(QStringLiteral("recibo-preview"), [](const RouteMatch &m) -> QWidget * {
+        using Datos = std::pair<Orden, TallerConfig>;
+        if (m.extra.canConvert<Datos>() && m.extra.value<Datos>().first.id == m.id()) {
+            const Datos datos = m.extra.value<Datos>();
+            return new ReciboPreviewPage(datos.first, datos.second);
+        }
+        const std::optional<QVariantMap> fila = m.id() > 0 ? SQLiteService::getOrdenById(m.id()) : std::nullopt;
+        if (!fila)
+            return new NotFoundPage(m.location);
+        return new ReciboPreviewPage(Orden::fromMap(*fila), ReciboService::leerTallerConfig());
     });
 }

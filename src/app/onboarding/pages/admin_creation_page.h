@@ -26,7 +26,6 @@ public:
     OnboardingField *confirmarField() const { return m_confirmar; }
     OnboardingField *emailField() const { return m_email; }
     QToolButton *verPinButton() const { return m_verPin; }
-    QToolButton *verConfirmarButton() const { return m_verConfirmar; }
     BusyButton *guardarButton() const { return m_guardar; }
     bool isSaving() const { return m_saving; }
 

@@ -23,11 +23,6 @@ void AccentLabel::setColor(const QColor &color)
     applyColor();
 }
 
-QColor AccentLabel::shownColor() const
-{
-    return m_shown;
-}
-
 void AccentLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);

@@ -17,8 +17,6 @@ public:
     void setText(const QString &text);
     void setColor(const QColor &color);
     QColor color() const { return m_color; }
-    // The shade drawn in the theme in force.
-    QColor shownColor() const;
 
 protected:
     void changeEvent(QEvent *event) override;

@@ -19,7 +19,6 @@ public:
     // to the list's bottom edge (no blank band that cuts the rows short above it). A grid (icon
     // mode, set before this call) keeps the room as a margin under its view.
     void setBottomSpace(int pixels);
-    int bottomSpace() const { return m_bottomSpace; }
     // Space around the cards: at the sides and above the first one.
     void setSideSpace(int sides, int top = 12);
 

@@ -28,7 +28,6 @@ public:
     void setColor(const QColor &color);
     QColor color() const;
     void setRemovable(bool removable);
-    bool isRemovable() const { return m_removable; }
     // Where the cross is drawn (empty when the chip is not removable).
     QRect removeRect() const;
 

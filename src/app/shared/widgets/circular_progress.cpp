@@ -22,11 +22,6 @@ QSize CircularProgress::sizeHint() const
     return {m_diameter, m_diameter};
 }
 
-bool CircularProgress::isSpinning() const
-{
-    return m_spin->state() == QAbstractAnimation::Running;
-}
-
 void CircularProgress::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);

@@ -11,7 +11,6 @@ public:
     explicit CircularProgress(int diameter = 36, QWidget *parent = nullptr);
 
     QSize sizeHint() const override;
-    bool isSpinning() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -25,7 +25,6 @@ public:
         m_round = round;
         update();
     }
-    bool isRound() const { return m_round; }
     QSize sizeHint() const override;
 
 protected:

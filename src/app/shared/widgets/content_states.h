@@ -30,7 +30,6 @@ public:
     // A muted line under the loading ring ("Cargando configuración..."), for pages whose load
     // takes a noticeable moment; empty (the default) shows the ring alone.
     void setLoadingText(const QString &text);
-    QLabel *loadingLabel() const { return m_loadingText; }
     // `title` in bold; `detail` (the error's text) muted under it.
     void showError(const QString &title, const QString &detail = QString());
     // The retry button's label and icon for pages whose error view names it otherwise

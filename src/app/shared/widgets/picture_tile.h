@@ -22,7 +22,6 @@ public:
 
     // Shows the picture at `path` (empty: the placeholder).
     void setPicturePath(const QString &path);
-    QString picturePath() const { return m_path; }
     void clearPicture() { setPicturePath(QString()); }
     // Whether a picture is shown (decoded and readable).
     bool hasPicture() const { return !m_picture.isNull(); }

@@ -43,7 +43,6 @@ public:
     QString hint() const { return m_hint; }
     void setHint(const QString &hint);
     void setHelperText(const QString &text);
-    QString helperText() const { return m_helper; }
 
     // An empty text clears the error.
     void setErrorText(const QString &text);

@@ -66,11 +66,6 @@ void WheelGuard::install()
     QCoreApplication::instance()->installEventFilter(g_guard);
 }
 
-bool WheelGuard::isInstalled()
-{
-    return !g_guard.isNull();
-}
-
 bool WheelGuard::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::Polish && watched->isWidgetType()) {

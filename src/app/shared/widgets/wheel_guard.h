@@ -10,7 +10,6 @@ class WheelGuard : public QObject {
     Q_OBJECT
 public:
     static void install();
-    static bool isInstalled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

@@ -112,12 +112,6 @@ void WizardDialog::setPrimaryLabel(const QString &label)
     m_primary->setLabel(label);
 }
 
-void WizardDialog::setBackLabel(const QString &label)
-{
-    m_back->setText(label);
-    m_back->setAccessibleName(label);
-}
-
 void WizardDialog::setBackVisible(bool visible)
 {
     m_backVisible = visible;

@@ -42,8 +42,6 @@ public:
     QWidget *stepContent(int index) const;
 
     void setPrimaryLabel(const QString &label);
-    // The back button's label (an arrow goes before it); hidden with setBackVisible.
-    void setBackLabel(const QString &label);
     void setBackVisible(bool visible);
     void setBusy(bool busy);
     bool isBusy() const { return m_busy; }

@@ -59,9 +59,13 @@ const QList<RouteDef> &AppRoutes::all()
         shell("/clientes/nuevo", "cliente-nuevo", P::FullscreenDialog, "Nuevo Cliente", "/clientes"),
         shell("/clientes/:id", "cliente-detalle", P::Page, "Detalle del cliente", "/clientes"),
         shell("/equipos", "equipos", P::NoTransition, "Equipos"),
+        shell("/equipos/nuevo", "equipo-nuevo", P::FullscreenDialog, "Nuevo equipo", "/equipos"),
+        shell("/equipos/editar/:id", "equipo-editar", P::FullscreenDialog, "Editar equipo", "/equipos"),
+        shell("/equipos/:id", "equipo-detalle", P::Page, "Detalle del equipo", "/equipos"),
         shell("/ordenes", "ordenes", P::NoTransition, "Órdenes"),
         shell("/ordenes/nueva", "orden-nueva", P::FullscreenDialog, "Nueva Orden", "/ordenes"),
         shell("/ordenes/editar/:id", "orden-editar", P::FullscreenDialog, "Editar orden", "/ordenes"),
+        shell("/ordenes/recibo/:id", "recibo-preview", P::Page, "Vista previa del recibo", "/ordenes"),
         shell("/ordenes/:id", "orden-detalle", P::Page, "Detalle de la orden", "/ordenes"),
         shell("/inventario", "inventario", P::NoTransition, "Inventario"),
         shell("/inventario/nuevo", "producto-nuevo", P::FullscreenDialog, "Nuevo producto", "/inventario",
@@ -70,6 +74,8 @@ const QList<RouteDef> &AppRoutes::all()
               AccionPermiso::Editar),
         shell("/reportes", "reportes", P::NoTransition, "Reportes"),
         shell("/configuracion", "configuracion", P::NoTransition, "Configuración"),
+        shell("/configuracion/usuarios", "configuracion-usuarios", P::Page, "Usuarios", "/configuracion"),
+        shell("/configuracion/licencia", "licencia", P::Page, "Licencia", "/configuracion"),
         shell("/documentacion", "documentacion", P::NoTransition, "Manual"),
     };
     return routes;

@@ -332,9 +332,10 @@ QColor AppSidebar::badgeTextColor()
 
 bool AppSidebar::isActiveFor(const QString &entryPath, const QString &location)
 {
-    // Orders, customers and devices stay marked on their detail and editor pages.
+    // Orders, customers and devices stay marked on their detail and editor pages, the settings on
+    // the users and licence pages.
     static const QStringList prefixed = {QStringLiteral("/ordenes"), QStringLiteral("/clientes"),
-                                         QStringLiteral("/equipos")};
+                                         QStringLiteral("/equipos"), QStringLiteral("/configuracion")};
     if (prefixed.contains(entryPath))
         return location.startsWith(entryPath);
     return location == entryPath;

@@ -40,7 +40,6 @@ public:
     bool isLoaded() const { return m_loaded; }
 
     void setDefaultFocusWidget(QWidget *widget) { m_defaultFocus = widget; }
-    QWidget *defaultFocusWidget() const { return m_defaultFocus; }
 
     // A red bar (or `kind`): prefix followed by the error's text ("Exception: …").
     void mostrarError(const QString &prefijo, const std::exception &error,

@@ -33,7 +33,6 @@ public:
 
     AppRouter &router() const { return *m_router; }
     AppProviders &providers() const { return *m_providers; }
-    ThemeController &themeController() const { return *m_theme; }
     // The update dialog while it is shown.
     UpdateDialog *updateDialog() const { return m_updateDialog; }
 

@@ -267,7 +267,7 @@ private Q_SLOTS:
     {
         UiRouterFixture f;
         qint64 ahora = 0;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         tecnico("Ana", "8642", "admin");
         LoginPage *page = abrirLogin(f);
@@ -566,7 +566,7 @@ private Q_SLOTS:
     {
         UiRouterFixture f;
         qint64 ahora = 0;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         tecnico("Ana", "2468", "admin");
         for (int i = 0; i < AuthService::kIntentosLibres; ++i)

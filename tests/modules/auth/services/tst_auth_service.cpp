@@ -576,7 +576,7 @@ private Q_SLOTS:
         QFETCH(int, segundos);
         TestWorkspace ws;
         qint64 ahora = 1000;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Ana", "4821");
         LogCapture log;
@@ -594,7 +594,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         qint64 ahora = 0;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Ana", "4821");
         SesionPrueba::tecnico("Luis", "1357");
@@ -636,7 +636,7 @@ private Q_SLOTS:
     void waitSurvivesARestart()
     {
         qint64 ahora = 1'700'000'000'000;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         QTemporaryDir guardada;
         const QString copia = guardada.filePath("quorvex.db");
@@ -674,7 +674,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         qint64 ahora = 0;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Ana", "4821");
         SQLiteService::database().execute("CREATE TRIGGER sin_escritura BEFORE UPDATE OF pin_fallos ON tecnicos "
@@ -704,7 +704,7 @@ private Q_SLOTS:
     void waitNeverLongerThanTheLongest()
     {
         TestWorkspace ws;
-        auth().setReloj([] { return qint64(1'700'000'000'000); });
+        auth().setReloj([] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Ana", "4821");
         SQLiteService::database().execute(
@@ -718,7 +718,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         qint64 ahora = 0;
-        auth().setReloj([&ahora] { return ahora; });
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Jefa", "4821", "admin");
         for (int i = 0; i < AuthService::kIntentosLibres; ++i)

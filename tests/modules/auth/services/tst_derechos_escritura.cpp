@@ -6,7 +6,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/providers/cliente_provider.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/backup_automatico_service.h"
 #include "modules/configuracion/services/backup_service.h"
@@ -182,7 +182,7 @@ struct Operacion {
 MapeoClientes mapeoClientes(std::initializer_list<QString> campos)
 {
     MapeoClientes m;
-    for (const QString &c : ImportExportServiceV2::camposCliente())
+    for (const QString &c : ImportExportClientesService::camposCliente())
         m.insert(c, std::nullopt);
     for (const QString &c : campos)
         m.insert(c, c);
@@ -216,14 +216,14 @@ const QList<Operacion> &operaciones()
         {"ClienteProvider::eliminarCliente", modulo("clientes", {{A::Eliminar}}),
          [](Escena &e) { return ClienteProvider().eliminarCliente(e.cliente).isSuccess(); },
          [](Escena &) { SQLiteService::database().execute("DELETE FROM ordenes"); }},
-        {"ImportExportServiceV2::importarConMapeo (nuevos)", modulo("clientes", {{A::Crear}}),
+        {"ImportExportClientesService::importarConMapeo (nuevos)", modulo("clientes", {{A::Crear}}),
          [](Escena &e) {
-             return ImportExportServiceV2::importarConMapeo(mapeoClientes({"nombre"}), e.ruta("clientes_nuevos.csv"))
+             return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre"}), e.ruta("clientes_nuevos.csv"))
                         .nuevos == 1;
          }},
-        {"ImportExportServiceV2::importarConMapeo (actualiza)", modulo("clientes", {{A::Crear}, {A::Editar}}),
+        {"ImportExportClientesService::importarConMapeo (actualiza)", modulo("clientes", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return ImportExportServiceV2::importarConMapeo(mapeoClientes({"nombre", "telefono"}),
+             return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre", "telefono"}),
                                                             e.ruta("clientes_cambios.csv"))
                         .actualizados == 1;
          }},

@@ -36,7 +36,7 @@ QDateTime en(int y, int mo, int d, int h, int mi, int s = 0)
 struct Fixture {
     TestWorkspace ws;
     ConfiguracionProvider config;
-    BackupSchedulerService scheduler{{.clock = [] { return en(2025, 3, 5, 12, 0); },
+    BackupSchedulerService scheduler{{.reloj = [] { return en(2025, 3, 5, 12, 0); },
                                       .intervalMs = 3600000,
                                       .defaultFolder = ws.filePath(QStringLiteral("Backups")),
                                       .tempFolder = ws.path()}};

@@ -59,7 +59,7 @@ QByteArray sha(const QString &path)
 // The fixed clock, and the database copies made in the test's own folder (the working folder).
 BackupService service(int pagesPerStep = 0, int stepIntervalMs = 0)
 {
-    return BackupService({.clock = [] { return kNow; },
+    return BackupService({.reloj = [] { return kNow; },
                           .tempFolder = QDir::currentPath(),
                           .snapshotPagesPerStep = pagesPerStep,
                           .snapshotStepIntervalMs = stepIntervalMs});

@@ -56,7 +56,7 @@ void agregarCliente(const QString &nombre)
 struct Fixture {
     TestWorkspace ws;
     ConfiguracionProvider config;
-    BackupSchedulerService scheduler{{.clock = [] { return QDateTime(QDate(2025, 3, 5), QTime(12, 0)); },
+    BackupSchedulerService scheduler{{.reloj = [] { return QDateTime(QDate(2025, 3, 5), QTime(12, 0)); },
                                       .intervalMs = 3600000,
                                       .defaultFolder = ws.filePath(QStringLiteral("Backups")),
                                       .tempFolder = ws.path()}};

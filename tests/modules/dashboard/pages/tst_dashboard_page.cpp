@@ -147,7 +147,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         const QString ayer = IsoDate::format(kAhora.addDays(-1));
         guardarOrdenes({orden("en_proceso", {{"fecha_estimada", ayer}}), orden("en_proceso", {{"fecha_estimada", ayer}}),
                         orden("recepcion"),
@@ -178,7 +178,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         DashboardPage page;
         page.resize(900, 650);
         page.show();
@@ -195,7 +195,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         guardarCaso(QStringLiteral("Pantalla negra"), QStringLiteral("Cambio de flex"), kAhora.addDays(-2));
         guardarCaso(QStringLiteral("No carga"), QStringLiteral("Cambio de PANTALLA y pin"), kAhora.addDays(-1));
         guardarCaso(QStringLiteral("Éxito total"), QStringLiteral("Reinstalación"), kAhora.addSecs(-3600));
@@ -240,7 +240,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         DashboardPage page;
         page.show();
         page.recargar();
@@ -258,7 +258,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         guardarNota(QStringLiteral("Vieja"), kAhora.addDays(-8));
         DashboardPage page;
         page.resize(1280, 800);

@@ -249,7 +249,7 @@ private Q_SLOTS:
         int enTablero = 0;
         for (int c = 0; c < KanbanOrdenes::kColumnas; ++c) {
             KanbanColumnModel columna(tablero, c);
-            columna.setClock([ahora] { return ahora; });
+            columna.setReloj([ahora] { return ahora; });
             for (int i = 0; i < columna.rowCount(); ++i) {
                 if (columna.index(i).data(KanbanColumnModel::AtrasadaRole).toBool()) {
                     ++marcadas[columna.ordenEn(i).estado];

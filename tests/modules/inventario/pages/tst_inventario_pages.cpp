@@ -4,6 +4,8 @@
 #include "inventario_ui_fixture.h"
 
 #include "shell/navigation/app_sidebar.h"
+#include "shell/navigation/not_found_page.h"
+#include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"
@@ -181,7 +183,7 @@ private Q_SLOTS:
         QVERIFY(f.bars().contains("✓ Modo scanner activado - Escanea un producto"));
 
         qint64 reloj = 0;
-        page->campoScanner()->setClock([&reloj] { return reloj; });
+        page->campoScanner()->setCronometro([&reloj] { return reloj; });
         QLineEdit *campo = page->campoScanner()->lineEdit();
         const auto escanear = [&](const QString &codigo) {
             reloj += 1000;
@@ -298,6 +300,43 @@ private Q_SLOTS:
         QCOMPARE(f.router.location(), crear ? QStringLiteral("/inventario/nuevo") : QStringLiteral("/inventario"));
         f.router.go(QStringLiteral("/inventario/editar/1"));
         QCOMPARE(f.router.location(), editar ? QStringLiteral("/inventario/editar/1") : QStringLiteral("/inventario"));
+    }
+
+    // The editor's path opens the product its id names, whatever product the navigation carries;
+    // an id that names no product shows the not-found page.
+    void editarAbreElProductoDelCamino_data()
+    {
+        QTest::addColumn<QString>("codigo");
+        QTest::addColumn<QString>("llevado");
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("sin producto") << "C1" << "" << "Producto 001";
+        QTest::newRow("el mismo") << "C1" << "C1" << "Producto 001";
+        QTest::newRow("otro producto") << "C2" << "C0" << "Producto 002";
+        QTest::newRow("no existe") << "" << "C0" << "";
+    }
+    void editarAbreElProductoDelCamino()
+    {
+        QFETCH(QString, codigo);
+        QFETCH(QString, llevado);
+        QFETCH(QString, nombre);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(3);
+        QVERIFY(f.abrirInventario());
+        const qint64 id = codigo.isEmpty() ? 999 : idDeCodigo(codigo);
+        PushOptions opciones;
+        if (!llevado.isEmpty())
+            opciones.extra = QVariant::fromValue(*SQLiteService::getProductoById(idDeCodigo(llevado)));
+        const QString camino = QStringLiteral("/inventario/editar/") + QString::number(id);
+        f.router.push(camino, opciones);
+        QCOMPARE(f.router.location(), camino);
+        if (nombre.isEmpty()) {
+            QVERIFY(f.page<NotFoundPage>());
+            return;
+        }
+        auto *editor = f.page<ProductoNuevoPage>();
+        QVERIFY(editor);
+        QCOMPARE(editor->campoNombre()->text(), nombre);
     }
 
     // The list's columns at the content area of the default window and of the smallest one

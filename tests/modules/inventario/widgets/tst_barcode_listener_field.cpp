@@ -113,7 +113,7 @@ void TstBarcodeListenerField::reconoceSoloRafagasDeEscaner()
 
     qint64 reloj = 100000;
     BarcodeListenerField campo;
-    campo.setClock([&reloj] { return reloj; });
+    campo.setCronometro([&reloj] { return reloj; });
     campo.show();
     QSignalSpy spy(&campo, &BarcodeListenerField::barcodeScanned);
 
@@ -133,7 +133,7 @@ void TstBarcodeListenerField::elCodigoReemplazaLoQueHabiaEnElCampo()
 {
     qint64 reloj = 0;
     BarcodeListenerField campo;
-    campo.setClock([&reloj] { return reloj; });
+    campo.setCronometro([&reloj] { return reloj; });
     campo.show();
     QString alRecibir;
     connect(&campo, &BarcodeListenerField::barcodeScanned, &campo, [&](const QString &) { alRecibir = campo.text(); });
@@ -153,7 +153,7 @@ void TstBarcodeListenerField::elReceptorPuedeCerrarElCampo()
     auto *ventana = new QWidget;
     auto *campo = new BarcodeListenerField(ventana);
     (new QVBoxLayout(ventana))->addWidget(campo);
-    campo->setClock([&reloj] { return reloj; });
+    campo->setCronometro([&reloj] { return reloj; });
     ventana->show();
     QString recibido;
     connect(campo, &BarcodeListenerField::barcodeScanned, ventana, [&](const QString &c) {
@@ -172,7 +172,7 @@ void TstBarcodeListenerField::campoBorradoAntesDeEntregarNoLlamaANadie()
 {
     qint64 reloj = 0;
     auto *campo = new BarcodeListenerField;
-    campo->setClock([&reloj] { return reloj; });
+    campo->setCronometro([&reloj] { return reloj; });
     int llamadas = 0;
     QObject receptor;
     connect(campo, &BarcodeListenerField::barcodeScanned, &receptor, [&] { ++llamadas; });
@@ -204,7 +204,7 @@ void TstBarcodeListenerField::escuchaUnaCajaDeTextoCualquiera()
     qint64 reloj = 0;
     QLineEdit caja;
     auto *escaner = new BarcodeListener(&caja);
-    escaner->setClock([&reloj] { return reloj; });
+    escaner->setCronometro([&reloj] { return reloj; });
     caja.show();
     QSignalSpy spy(escaner, &BarcodeListener::barcodeScanned);
     tocar(&caja, reloj, "x@500 y@200 A@300 " + rafaga("1B2C3", 12) + " RET@12");

@@ -96,7 +96,7 @@ void TstOrdenesModels::tarjetaMuestraLoQueDice()
     datos.cargar();
     KanbanColumnModel m(datos, 0);
     QAbstractItemModelTester tester(&m);
-    m.setClock([] { return kAhora; });
+    m.setReloj([] { return kAhora; });
     m.setSimboloMoneda(QStringLiteral("S/"));
 
     QCOMPARE(textos(m),
@@ -138,7 +138,7 @@ void TstOrdenesModels::tarjetaDerivaDelReloj()
     KanbanOrdenes datos;
     datos.cargar();
     KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(estado).value());
-    m.setClock([] { return kAhora; });
+    m.setReloj([] { return kAhora; });
     QCOMPARE(m.rowCount(), 1);
     QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
     QCOMPARE(m.index(0).data(KanbanColumnModel::DiasRole).toString(), dias);
@@ -170,7 +170,7 @@ void TstOrdenesModels::atrasadaPorDiaCalendario()
     KanbanOrdenes datos;
     datos.cargar();
     KanbanColumnModel m(datos, KanbanOrdenes::columnaDe(QStringLiteral("en_proceso")).value());
-    m.setClock([] { return kAhora; });
+    m.setReloj([] { return kAhora; });
     QCOMPARE(m.index(0).data(KanbanColumnModel::AtrasadaRole).toBool(), atrasada);
     QCOMPARE(m.index(0).data().toString().section('\n', 0, 0).endsWith(QStringLiteral(" · Atrasada")), atrasada);
 }

@@ -451,7 +451,7 @@ void TstOrdenesKanbanPage::escaner()
     Semilla s;
     OrdenesKanbanPage *p = t.abrir();
     qint64 reloj = 0;
-    p->escaner()->setClock([&reloj] { return reloj; });
+    p->escaner()->setCronometro([&reloj] { return reloj; });
     auto resolver = [&](const QString &v) { return v.startsWith('#') ? numero(s.ids[v.mid(1).toInt() - 1]) : v; };
     const QString texto = resolver(codigo).toLower();
     escanear(p, reloj, texto, gap);
@@ -478,7 +478,7 @@ void TstOrdenesKanbanPage::escanerAbreUnaOrdenFiltrada()
     OrdenesKanbanPage *p = t.abrir();
     p->_seleccionarTecnico(QStringLiteral("Beto"));
     qint64 reloj = 0;
-    p->escaner()->setClock([&reloj] { return reloj; });
+    p->escaner()->setCronometro([&reloj] { return reloj; });
     escanear(p, reloj, numero(s.ids[0]), 5); // Carla's order, filtered out
     QTRY_COMPARE(t.router.location(), QStringLiteral("/ordenes/%1").arg(s.ids[0]));
 }

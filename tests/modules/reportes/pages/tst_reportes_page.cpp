@@ -109,7 +109,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         fixture();
         ReportesPage page;
         page.resize(1280, 800);
@@ -138,7 +138,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         SQLiteService::database().insert("ordenes", {{"equipo_id", 1},
                                                      {"cliente_id", 1},
                                                      {"estado", "entregado"},
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QString, rango);
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         fixture();
         ReportesPage page;
         page.resize(900, 650);
@@ -233,7 +233,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         fixture();
         {
             ReportesPage page;
@@ -253,7 +253,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         SQLiteService::database().execute(QStringLiteral("ALTER TABLE ordenes RENAME TO ordenes_aparte"));
         ReportesPage page;
         page.show();
@@ -274,7 +274,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         ReportesPage page;
         page.resize(1280, 800);
         page.show();
@@ -328,7 +328,7 @@ private Q_SLOTS:
         QFETCH(QString, clase);
         TestWorkspace ws;
         AppProviders providers;
-        providers.setClock(&reloj);
+        providers.setReloj(&reloj);
         fixture();
         ReportesPage page;
         page.resize(1280, 800);

@@ -1,14 +1,14 @@
 #include "core/database/migrations/migration_manager.h"
 
 #include "core/database/database.h"
-#include "core/database/migrations/migration_v1.h"
+#include "core/database/migrations/migration_v3.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
 const QList<MigrationManager::_Migration> &MigrationManager::_migrations()
 {
     static const QList<_Migration> list = {
-        {3, &MigrationV1::migrate, &MigrationV1::upgradeExisting},
+        {3, &MigrationV3::migrate, &MigrationV3::upgradeExisting},
     };
     return list;
 }
@@ -41,10 +41,10 @@ void MigrationManager::runMigrations(Database &db, int oldVersion, int newVersio
 
 void MigrationManager::ensureSchema(Database &db)
 {
-    if (MigrationV1::missingFrom(db).isEmpty())
+    if (MigrationV3::missingFrom(db).isEmpty())
         return;
-    db.transaction([&] { MigrationV1::upgradeExisting(db); });
-    const QStringList missing = MigrationV1::missingFrom(db);
+    db.transaction([&] { MigrationV3::upgradeExisting(db); });
+    const QStringList missing = MigrationV3::missingFrom(db);
     if (!missing.isEmpty())
         throw AppError(QStringLiteral("La base de datos no tiene la estructura de Quorvex Workshop (falta %1)")
                            .arg(missing.first()));

@@ -380,7 +380,7 @@ void AuthService::setReloj(Reloj reloj)
 qint64 AuthService::_ahoraMs() const
 {
     if (m_reloj)
-        return m_reloj();
+        return m_reloj().toMSecsSinceEpoch();
     return QDateTime::currentMSecsSinceEpoch();
 }
 

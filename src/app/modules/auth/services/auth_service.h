@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/utils/reloj.h"
 #include "shared/models/tecnico.h"
 
 #include <QHash>
@@ -38,8 +39,6 @@ class AuthService : public QObject {
 public:
     static AuthService &instance();
 
-    // Milliseconds since the epoch; the wait of the attempt limit follows this clock.
-    using Reloj = std::function<qint64()>;
     static constexpr int kIntentosLibres = 5;
     static constexpr qint64 kEsperaInicialMs = 30 * 1000;
     static constexpr qint64 kEsperaMaximaMs = 15 * 60 * 1000;
@@ -97,7 +96,8 @@ public:
     // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
     // checked again; 0 when one may be tried now or nobody has that name. Never raises.
     int esperaParaReintentar(const QString &nombre);
-    // The clock of the attempt limit; an empty one restores the system clock.
+    // The clock of the attempt limit (its milliseconds since the epoch); an empty one restores the
+    // system clock.
     void setReloj(Reloj reloj);
 
     // Raise their refusals and failures (after logging them).

@@ -38,7 +38,6 @@ public:
     TextField *confirmarField() const { return m_confirmar; }
     QComboBox *administradorCombo() const { return m_admin; }
     TextField *pinAdministradorField() const { return m_adminPin; }
-    QLabel *administradorError() const { return m_adminError; }
     QPushButton *crearButton() const { return m_crear; }
     QPushButton *cancelarButton() const { return m_cancelar; }
 

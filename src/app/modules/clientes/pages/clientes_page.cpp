@@ -8,7 +8,7 @@
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/models/cliente_list_model.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/clientes/widgets/cliente_item_delegate.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 #include "shared/widgets/activatable_list_view.h"
@@ -219,8 +219,8 @@ void ClientesPage::_exportarClientes()
     try {
         const Result<QString> r =
             m_carpetaExportacion.isEmpty()
-                ? ImportExportServiceV2::exportarClientesCSV()
-                : ImportExportServiceV2::exportarClientesCSV(m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
+                ? ImportExportClientesService::exportarClientesCSV()
+                : ImportExportClientesService::exportarClientesCSV(m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
         if (!r.isSuccess() || !r.data()) {
             // Says why: a folder that cannot be written is the user's to fix.
             MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al exportar clientes")),

@@ -336,7 +336,7 @@ void ImportClientesDialog::_selectFile()
         _setPaso(Mapeo);
     });
     // The file is decoded on a worker thread; a cancelled choice answers none at once.
-    vigia->setFuture(ImportExportServiceV2::analizarArchivoAsync(ruta));
+    vigia->setFuture(ImportExportClientesService::analizarArchivoAsync(ruta));
 }
 
 // --- Step "Mapeo" ---
@@ -440,7 +440,7 @@ QWidget *ImportClientesDialog::_buildMappingRow(const QString &campo, const QStr
         combo->addItem(header);
     combo->setPlaceholderText(obligatorio ? QStringLiteral("Elegí una columna (obligatorio)")
                                           : QStringLiteral("No tengo esta columna"));
-    const std::optional<int> indice = ImportExportServiceV2::indiceColumna(m_analisis->headers, m_mapeo.value(campo));
+    const std::optional<int> indice = ImportExportClientesService::indiceColumna(m_analisis->headers, m_mapeo.value(campo));
     combo->setCurrentIndex(indice ? *indice + 1 : -1);
     combo->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     combo->setMinimumContentsLength(12);
@@ -613,7 +613,7 @@ void ImportClientesDialog::_rellenarVistaPrevia()
     m_tabla->clear();
     if (!m_analisis)
         return;
-    const VistaPreviaClientes vista = ImportExportServiceV2::vistaPrevia(*m_analisis, m_mapeo);
+    const VistaPreviaClientes vista = ImportExportClientesService::vistaPrevia(*m_analisis, m_mapeo);
     m_tabla->setColumnCount(int(vista.campos.size()));
     m_tabla->setRowCount(int(vista.filas.size()));
     QStringList encabezados;
@@ -673,7 +673,7 @@ void ImportClientesDialog::_executeImport()
         m_ocupado = false;
         _setPaso(Resultado);
     });
-    vigia->setFuture(ImportExportServiceV2::importarConMapeoAsync(m_mapeo, m_analisis->filePath));
+    vigia->setFuture(ImportExportClientesService::importarConMapeoAsync(m_mapeo, m_analisis->filePath));
 }
 
 // --- Step "Resultado" ---

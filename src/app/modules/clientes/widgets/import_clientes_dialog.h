@@ -1,6 +1,6 @@
 #pragma once
 
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 
 #include <QDialog>
 #include <QHash>

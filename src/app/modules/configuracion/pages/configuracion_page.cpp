@@ -286,5 +286,5 @@ void ConfiguracionPage::_abrirUsuarios()
         if (AuthService::instance().esAdmin() != eraAdmin)
             _construirSecciones();
     };
-    router().pushPage(new ConfiguracionUsuariosPage, opciones);
+    router().push(QStringLiteral("/configuracion/usuarios"), opciones);
 }

@@ -184,7 +184,7 @@ BackupService::BackupService(Options options) : m_options(std::move(options)) {}
 
 QDateTime BackupService::now() const
 {
-    return m_options.clock ? m_options.clock() : QDateTime::currentDateTime();
+    return m_options.reloj ? m_options.reloj() : QDateTime::currentDateTime();
 }
 
 QString BackupService::manualFileName(const QDateTime &localTime)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/database/restore_files.h"
+#include "core/utils/reloj.h"
 
 #include <QDateTime>
 #include <QFuture>
@@ -25,7 +26,6 @@ class Database;
 // The `db` given must stay alive until that future has finished; the shared connection does.
 class BackupService {
 public:
-    using Clock = std::function<QDateTime()>;
     // Shows the save dialog with the suggested file name; answers the chosen path, or nothing
     // when the user cancelled.
     using SaveTargetPicker = std::function<std::optional<QString>(const QString &suggestedName)>;
@@ -33,7 +33,7 @@ public:
     using BackupFilePicker = std::function<std::optional<QString>()>;
 
     struct Options {
-        Clock clock;                    // local time; the system clock when empty
+        Reloj reloj;                    // local time; the system clock when empty
         QString tempFolder;             // where the database copy of a backup is made; the system's when empty
         int snapshotPagesPerStep = 0;   // pages copied per event-loop step; 0 = by time (a few ms)
         int snapshotStepIntervalMs = 0; // pause between two steps

@@ -38,7 +38,6 @@ public:
 
     const std::optional<Eleccion> &respuesta() const { return m_respuesta; }
 
-    QString selectedAvatarType() const { return _selectedAvatarType; }
     QString selectedColor() const { return _selectedColor; }
     const std::optional<QString> &fotoPath() const { return _fotoPath; }
 

@@ -39,7 +39,6 @@ public:
     // The "Guardar" and "Cancelar" buttons of a card (0 currency, 1 tax, 2 policies).
     BusyButton *botonGuardar(int tarjeta) const { return m_guardar[tarjeta]; }
     QPushButton *botonCancelar(int tarjeta) const { return m_cancelar[tarjeta]; }
-    QWidget *vistaError() const { return m_error; }
 
 private:
     void _cargarDatos();

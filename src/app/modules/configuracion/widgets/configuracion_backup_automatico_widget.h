@@ -5,6 +5,7 @@
 
 #include <QDateTime>
 #include "shared/widgets/section_card.h"
+#include "core/utils/reloj.h"
 #include <QTime>
 #include <functional>
 #include <optional>
@@ -26,7 +27,6 @@ class QSlider;
 class ConfiguracionBackupAutomaticoWidget : public SectionCard {
     Q_OBJECT
 public:
-    using Reloj = std::function<QDateTime()>;
     // Opens a time picker set to the given time and returns at once; `alElegir` runs with the
     // chosen time on "Aceptar", not at all when cancelled.
     using SelectorHora = std::function<void(const QTime &actual, std::function<void(const QTime &)> alElegir)>;

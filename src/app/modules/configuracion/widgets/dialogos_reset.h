@@ -14,8 +14,6 @@ class DialogoBackupConfirmacion : public QDialog {
 public:
     enum Respuesta { Cancelar = 0, HiceBackup = 10, NoHiceBackup = 11 };
     explicit DialogoBackupConfirmacion(QWidget *parent = nullptr);
-    QPushButton *botonSi() const { return m_si; }
-    QPushButton *botonNo() const { return m_no; }
     QPushButton *botonCancelar() const { return m_cancelar; }
 
     // The large warning icon, the title "Resetear datos" and the tinted box steps 1 and 2 share.
@@ -36,8 +34,6 @@ class DialogoAceptoRiesgo : public QDialog {
     Q_OBJECT
 public:
     explicit DialogoAceptoRiesgo(QWidget *parent = nullptr);
-    QPushButton *botonVolver() const { return m_volver; }
-    QPushButton *botonAcepto() const { return m_acepto; }
     QPushButton *botonCancelar() const { return m_cancelar; }
 
 protected:

@@ -57,7 +57,6 @@ public:
     const std::optional<Tecnico> &seleccionado() const { return m_seleccionado; }
     const Matriz &permisos() const { return m_permisos; }
     bool hasChanges() const { return m_hasChanges; }
-    bool matrizExpandida() const { return m_matrizExpandida; }
     UsuariosListModel *model() const { return m_model; }
     ActivatableListView *lista() const { return m_lista; }
     QCheckBox *mostrarInactivosSwitch() const { return m_switch; }

@@ -253,7 +253,7 @@ QWidget *SeccionSistemaWidget::_buildAboutCard()
     QuorvTheme::setButtonVariant(m_licencia, ButtonVariant::Text);
     connect(m_licencia, &QPushButton::clicked, this, [] {
         if (AppRouter *router = AppRouter::current())
-            router->pushPage(new LicenciaPage);
+            router->push(QStringLiteral("/configuracion/licencia"));
     });
     card->contentLayout()->addWidget(m_licencia, 0, Qt::AlignLeft);
     return card;

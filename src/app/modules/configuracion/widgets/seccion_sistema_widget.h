@@ -35,7 +35,6 @@ public:
     BusyButton *botonCrearBackup() const { return m_crear; }
     BusyButton *botonRestaurar() const { return m_restaurar; }
     QPushButton *botonResetear() const { return m_resetear; }
-    QPushButton *botonLicencia() const { return m_licencia; }
     ConfiguracionBackupAutomaticoWidget *backupAutomatico() const { return m_automatico; }
     // The database card's values: "Versión", "Tamaño", "Última modificación", "Ubicación".
     QString valorBaseDeDatos(const QString &etiqueta) const;

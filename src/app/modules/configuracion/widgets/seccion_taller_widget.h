@@ -28,7 +28,6 @@ public:
 
     explicit SeccionTallerWidget(QWidget *parent = nullptr);
 
-    void setSelectorLogo(SelectorLogo selector) { m_selectorLogo = std::move(selector); }
 
     QComboBox *selectorPais() const { return m_pais; }
     QLabel *errorPais() const { return m_errorPais; }
@@ -42,7 +41,6 @@ public:
     CajaAviso *autoConfiguracion() const { return m_auto; }
     QPushButton *botonLogo() const { return m_logo; }
     BusyButton *botonGuardar() const { return m_guardar; }
-    QPushButton *botonRecargar() const { return m_recargar; }
     TallerFormulario formulario() const;
 
 private:

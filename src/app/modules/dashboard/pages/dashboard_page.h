@@ -46,7 +46,6 @@ public:
     FitListView *listaCasos() const { return m_listaCasos; }
     CasosTecnicosListModel *casos() const { return m_casos; }
     EmptyState *vacioCasos() const { return m_vacioCasos; }
-    CircularProgress *cargandoCasos() const { return m_cargandoCasos; }
     NotasRapidasSection *notas() const { return m_notas; }
     QTimer *refrescoTimer() const { return m_refresco; }
     QTimer *busquedaTimer() const { return m_esperaBusqueda; }

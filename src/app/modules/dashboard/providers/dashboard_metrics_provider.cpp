@@ -32,8 +32,8 @@ DashboardMetricsProvider::DashboardMetricsProvider(QObject *parent)
 {
 }
 
-DashboardMetricsProvider::DashboardMetricsProvider(Clock clock, QObject *parent)
-    : QObject(parent), m_clock(std::move(clock))
+DashboardMetricsProvider::DashboardMetricsProvider(Reloj reloj, QObject *parent)
+    : QObject(parent), m_reloj(std::move(reloj))
 {
     // The first load starts at once but without holding up whoever created the holder.
     QTimer::singleShot(0, this, &DashboardMetricsProvider::cargarMetricas);
@@ -65,7 +65,7 @@ void DashboardMetricsProvider::cargarMetricas()
     m_error.reset();
     emit changed();
 
-    const QDateTime ahora = m_clock().toLocalTime();
+    const QDateTime ahora = m_reloj().toLocalTime();
     FirstFailure primerFallo;
     // Each loader replaces its own fields only when its statement succeeds.
     primerFallo.run([this] { _cargarOrdenesActivas(); });

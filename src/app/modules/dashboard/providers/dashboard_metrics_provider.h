@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/dashboard/models/alerta.h"
+#include "core/utils/reloj.h"
 
 #include <QDateTime>
 #include <QList>
@@ -16,11 +17,10 @@
 class DashboardMetricsProvider : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
 
     explicit DashboardMetricsProvider(QObject *parent = nullptr);
     // With its own clock ("now" for today's window, overdue dates and alert ages).
-    explicit DashboardMetricsProvider(Clock clock, QObject *parent = nullptr);
+    explicit DashboardMetricsProvider(Reloj reloj, QObject *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     // "Error al cargar métricas" after a failed load; none after a successful one.
@@ -32,8 +32,6 @@ public:
     double ingresosHoy() const { return m_ingresosHoy; }
     // Orders in recepcion, en_proceso or listo whose fecha_estimada has passed.
     int ordenesAtrasadas() const { return m_ordenesAtrasadas; }
-    // Mean days from intake to delivery over the delivered orders; 0 when there is none.
-    double tiempoPromedioReparacion() const { return m_tiempoPromedioReparacion; }
     // The alerts of the last successful load, most severe first.
     const QList<Alerta> &alertas() const { return m_alertas; }
     // Per tecnico_asignado text, its orders in recepcion, en_proceso or listo.
@@ -65,7 +63,7 @@ private:
     int _contarEquiposListosSinEntregar(const QDateTime &ahora);
     int _contarOrdenesSinActualizar(const QDateTime &ahora);
 
-    Clock m_clock;
+    Reloj m_reloj;
     bool m_isLoading = false;
     std::optional<QString> m_error;
     int m_ordenesActivas = 0;

@@ -11,7 +11,7 @@
 
 DashboardProvider::DashboardProvider(QObject *parent) : DashboardProvider(&QDateTime::currentDateTime, parent) {}
 
-DashboardProvider::DashboardProvider(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock)) {}
+DashboardProvider::DashboardProvider(Reloj reloj, QObject *parent) : QObject(parent), m_reloj(std::move(reloj)) {}
 
 // --- Quick notes ---
 
@@ -62,7 +62,7 @@ bool DashboardProvider::crearNota(const QString &texto)
     _setCargandoNotas(true);
     try {
         AuthService::instance().exigirSesion();
-        const NotaDashboard nota{.texto = limpio, .createdAt = m_clock(), .resuelta = false};
+        const NotaDashboard nota{.texto = limpio, .createdAt = m_reloj(), .resuelta = false};
         const qint64 id = SQLiteService::insertNotaDashboard(nota);
         Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
         cargarNotas();

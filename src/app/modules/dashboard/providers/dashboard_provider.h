@@ -2,6 +2,7 @@
 
 #include "modules/dashboard/models/caso_tecnico.h"
 #include "modules/dashboard/models/nota_dashboard.h"
+#include "core/utils/reloj.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,11 +19,10 @@
 class DashboardProvider : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
 
     explicit DashboardProvider(QObject *parent = nullptr);
     // With its own clock (the creation time of new notes).
-    explicit DashboardProvider(Clock clock, QObject *parent = nullptr);
+    explicit DashboardProvider(Reloj reloj, QObject *parent = nullptr);
 
     // --- Quick notes ---
     // Every note as last loaded, newest created_at first.
@@ -69,7 +69,7 @@ private:
     void _setError(const std::optional<QString> &error);
     void _setCargandoNotas(bool cargando);
 
-    Clock m_clock;
+    Reloj m_reloj;
     QList<NotaDashboard> m_notas;
     bool m_cargandoNotas = false;
     bool m_isLoading = false;

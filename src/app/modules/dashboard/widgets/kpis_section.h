@@ -23,8 +23,6 @@ public:
     // 0 activas, 1 completadas, 2 ingresos, 3 tiempo.
     StatCard *tarjeta(int i) const { return m_tarjetas.at(i); }
     CircularProgress *cargando() const { return m_cargando; }
-    PanelFrame *tarjetaError() const { return m_error; }
-    QWidget *cuadricula() const { return m_cuadricula; }
     // Cards per row as laid out now (4 or 2).
     int columnas() const { return m_columnas; }
 

@@ -26,7 +26,6 @@ public:
 
     bool expandida() const { return m_expandida; }
     void setExpandida(bool expandida);
-    bool mostrandoResueltas() const { return m_mostrarResueltas; }
 
     // What a note card's buttons do, by row of the pending or solved list.
     void editar(const QModelIndex &index);
@@ -37,8 +36,6 @@ public:
     QLabel *contador() const { return m_contador; }
     QPushButton *escribirButton() const { return m_escribir; }
     QPushButton *resueltasButton() const { return m_verResueltas; }
-    FitListView *pendientesView() const { return m_listaPendientes; }
-    FitListView *resueltasView() const { return m_listaResueltas; }
     NotasListModel *pendientes() const { return m_pendientes; }
     NotasListModel *resueltas() const { return m_resueltas; }
     EmptyState *vacio() const { return m_vacio; }

@@ -558,10 +558,11 @@ void EquipoDetallePage::editarEquipo()
 {
     if (!m_equipo)
         return;
-    router().pushPage(new EquipoNuevoPage(*m_equipo), {.context = this, .onResult = [this](const QVariant &r) {
-                                                           if (r.isValid())
-                                                               _cargarDatos();
-                                                       }});
+    router().push(QStringLiteral("/equipos/editar/") + QString::number(m_equipo->id.value_or(0)),
+                  {.extra = QVariant::fromValue(*m_equipo), .context = this, .onResult = [this](const QVariant &r) {
+                       if (r.isValid())
+                           _cargarDatos();
+                   }});
 }
 
 void EquipoDetallePage::abrirCliente()

@@ -96,7 +96,6 @@ private:
     void _llenarTipos();
     void _pintarIconoTipo();
     void _actualizarFotos();
-    void _actualizarIconoTipo();
     void _setGuardando(bool guardando);
     bool _validar();
     void _terminar(const Equipo &equipo, int fallidas, int total, const QString &primerError);

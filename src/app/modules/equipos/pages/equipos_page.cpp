@@ -226,24 +226,25 @@ void EquiposPage::_mostrarMenu(const QModelIndex &index, const QPoint &posicionG
 void EquiposPage::verDetalle(qint64 id)
 {
     // Whatever happened there (an edit, a deleted photo), the list is read again afterwards.
-    router().pushPage(new EquipoDetallePage(id),
-                      {.context = this, .onResult = [this](const QVariant &) { _cargar(); }});
+    router().push(QStringLiteral("/equipos/") + QString::number(id),
+                  {.context = this, .onResult = [this](const QVariant &) { _cargar(); }});
 }
 
 void EquiposPage::editarEquipo(const Equipo &equipo)
 {
-    router().pushPage(new EquipoNuevoPage(equipo), {.context = this, .onResult = [this](const QVariant &r) {
-                                                        if (r.isValid())
-                                                            _cargar();
-                                                    }});
+    router().push(QStringLiteral("/equipos/editar/") + QString::number(equipo.id.value_or(0)),
+                  {.extra = QVariant::fromValue(equipo), .context = this, .onResult = [this](const QVariant &r) {
+                       if (r.isValid())
+                           _cargar();
+                   }});
 }
 
 void EquiposPage::nuevoEquipo()
 {
-    router().pushPage(new EquipoNuevoPage(), {.context = this, .onResult = [this](const QVariant &r) {
-                                                  if (r.isValid())
-                                                      _cargar();
-                                              }});
+    router().push(QStringLiteral("/equipos/nuevo"), {.context = this, .onResult = [this](const QVariant &r) {
+                                                         if (r.isValid())
+                                                             _cargar();
+                                                     }});
 }
 
 void EquiposPage::confirmarEliminar(const Equipo &equipo)

@@ -21,8 +21,8 @@ class QPushButton;
 class TextField;
 class ThemeIcon;
 
-// The product editor ("/inventario/nuevo", "/inventario/editar/:id" with the product as the
-// route's extra value): name, code (typed or scanned; a code another product holds is refused,
+// The product editor ("/inventario/nuevo", "/inventario/editar/:id" for the product the path
+// names): name, code (typed or scanned; a code another product holds is refused,
 // looked up in the whole inventory), description, stock and minimum, prices with the margin line,
 // location and one photo. Saving writes through the inventory holder and closes the page with
 // true; "Cancelar" closes it with nothing written.
@@ -80,8 +80,6 @@ public:
     // The photo menu's entries as the tile's click would offer them now.
     QMenu *crearMenuFoto();
     bool guardando() const { return m_guardando; }
-    const std::optional<QString> &fotoSeleccionada() const { return m_fotoSeleccionada; }
-    bool fotoEliminada() const { return m_fotoEliminada; }
 
 private:
     void _buildUi();

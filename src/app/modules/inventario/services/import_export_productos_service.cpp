@@ -10,7 +10,7 @@
 #include "core/utils/tabular_file_reader.h"
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/inventario/models/producto_formulario.h"
 
 #include <QCoreApplication>
@@ -369,7 +369,7 @@ QString ImportExportProductosService::etiquetaCampo(const QString &campo)
 
 QString ImportExportProductosService::carpetaSalida()
 {
-    return ImportExportServiceV2::carpetaExportacion();
+    return ImportExportClientesService::carpetaExportacion();
 }
 
 // --- Rules ---
@@ -561,7 +561,7 @@ ImportExportProductosService::analizarFilas(const QString &filePath, const Tabul
     const int h = _detectarFilaHeaders(rows, logLines);
     FileAnalysisProductosResult a;
     a.filePath = filePath;
-    a.headers = ImportExportServiceV2::textosEncabezado(rows[h]);
+    a.headers = ImportExportClientesService::textosEncabezado(rows[h]);
     a.previewRows = rows.mid(h + 1, kFilasVistaPrevia);
     a.suggestedMapping = _sugerirMapeo(a.headers);
     return Result<FileAnalysisProductosResult>::success(std::move(a));
@@ -618,10 +618,10 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
     }
 
     // Each mapped field takes the first column whose header text equals its mapping.
-    const QStringList headers = ImportExportServiceV2::textosEncabezado(rows[h]);
+    const QStringList headers = ImportExportClientesService::textosEncabezado(rows[h]);
     QHash<QString, int> columnas;
     for (const QString &campo : campos()) {
-        if (const std::optional<int> i = ImportExportServiceV2::indiceColumna(headers, mapping.value(campo))) {
+        if (const std::optional<int> i = ImportExportClientesService::indiceColumna(headers, mapping.value(campo))) {
             columnas.insert(campo, *i);
             plan.camposMapeados << campo;
         }
@@ -645,12 +645,12 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
         const int numero = h + i + 1;
         try {
             FilaProductoImportada fila{.fila = numero};
-            const std::optional<QString> nombre = ImportExportServiceV2::_getValueAtIndex(row, columna(kNombre));
+            const std::optional<QString> nombre = TabularData::valueAtIndex(row, columna(kNombre));
             if (!nombre)
                 throw AppError(QStringLiteral("El nombre está vacío"));
             fila.valores.insert(kNombre, *nombre);
             for (const QString &c : {kDescripcion, kCodigo, kUbicacion})
-                if (const auto v = ImportExportServiceV2::_getValueAtIndex(row, columna(c)))
+                if (const auto v = TabularData::valueAtIndex(row, columna(c)))
                     fila.valores.insert(c, *v);
             for (auto it = fila.valores.cbegin(); it != fila.valores.cend(); ++it) {
                 const qsizetype largo = it.value().toString().size();

@@ -30,16 +30,16 @@ BarcodeListener::BarcodeListener(QLineEdit *editor) : QObject(editor), m_editor(
     editor->installEventFilter(this);
 }
 
-void BarcodeListener::setClock(Clock clock)
+void BarcodeListener::setCronometro(Cronometro cronometro)
 {
-    m_clock = std::move(clock);
+    m_cronometro = std::move(cronometro);
     m_ultimaTecla = -1;
     m_ultimoCaracter = -1;
 }
 
 qint64 BarcodeListener::ahora() const
 {
-    return m_clock ? m_clock() : m_reloj.elapsed();
+    return m_cronometro ? m_cronometro() : m_reloj.elapsed();
 }
 
 bool BarcodeListener::eventFilter(QObject *watched, QEvent *event)

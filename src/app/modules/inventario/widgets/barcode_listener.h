@@ -23,7 +23,7 @@ class BarcodeListener : public QObject {
     Q_OBJECT
 public:
     // Milliseconds of a monotonic clock; tests give their own to play bursts at chosen gaps.
-    using Clock = std::function<qint64()>;
+    using Cronometro = std::function<qint64()>;
 
     static constexpr qint64 kHuecoRafagaMs = 50;   // a longer gap starts a new burst
     static constexpr qint64 kVaciarBufferMs = 200; // the burst is dropped after this long without a character
@@ -32,7 +32,7 @@ public:
     explicit BarcodeListener(QLineEdit *editor);
 
     QLineEdit *editor() const { return m_editor; }
-    void setClock(Clock clock);
+    void setCronometro(Cronometro cronometro);
     // The characters of the burst being collected.
     QString buffer() const { return m_buffer; }
 
@@ -55,6 +55,6 @@ private:
     qint64 m_ultimaTecla = -1;    // previous key-down, -1 before the first
     qint64 m_ultimoCaracter = -1; // previous character added to the buffer
     QTimer *m_timer;
-    Clock m_clock;
+    Cronometro m_cronometro;
     QElapsedTimer m_reloj;
 };

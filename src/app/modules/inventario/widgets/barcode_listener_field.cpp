@@ -1,8 +1,5 @@
 #include "modules/inventario/widgets/barcode_listener_field.h"
 
-#include "shared/widgets/icon_button.h"
-
-#include <QAction>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -17,22 +14,6 @@ void BarcodeListenerField::setPrefixIcon(const QString &name)
 {
     m_prefixIcon = name;
     setLeadingIcon(name);
-}
-
-QAction *BarcodeListenerField::setSuffixAction(const QString &icon, const QString &text)
-{
-    if (!m_suffix) {
-        m_suffix = new QAction(this);
-        m_suffixButton = new IconButton(icon, text, this, QColor(), 20);
-        connect(m_suffixButton, &QToolButton::clicked, m_suffix, &QAction::trigger);
-        addTrailingWidget(m_suffixButton);
-    }
-    m_suffix->setText(text);
-    m_suffix->setToolTip(text);
-    m_suffixButton->setIconName(icon);
-    m_suffixButton->setToolTip(text);
-    m_suffixButton->setAccessibleName(text);
-    return m_suffix;
 }
 
 void BarcodeListenerField::showEvent(QShowEvent *event)

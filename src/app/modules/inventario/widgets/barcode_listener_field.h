@@ -3,9 +3,6 @@
 #include "modules/inventario/widgets/barcode_listener.h"
 #include "shared/widgets/text_field.h"
 
-class IconButton;
-class QAction;
-
 // A text field that also takes the input of a USB barcode scanner working as a keyboard. Such a
 // scanner types the code in a fast burst and ends it with Enter; the field collects the characters
 // whose key-downs follow each other within 50 ms, and when Enter closes a burst of at least four
@@ -24,7 +21,7 @@ class QAction;
 class BarcodeListenerField : public TextField {
     Q_OBJECT
 public:
-    using Clock = BarcodeListener::Clock;
+    using Cronometro = BarcodeListener::Cronometro;
 
     static constexpr qint64 kHuecoRafagaMs = BarcodeListener::kHuecoRafagaMs;
     static constexpr qint64 kVaciarBufferMs = BarcodeListener::kVaciarBufferMs;
@@ -34,16 +31,11 @@ public:
 
     // A Material icon name in front of the text; empty for none. "qr_code_scanner" by default.
     void setPrefixIcon(const QString &name);
-    QString prefixIcon() const { return m_prefixIcon; }
-    // A button inside the end of the box (icon, tooltip and accessible name); answers its action
-    // to connect to.
-    QAction *setSuffixAction(const QString &icon, const QString &text);
-    QAction *suffixAction() const { return m_suffix; }
 
     // Takes the keyboard focus the first time the field is shown.
     void setAutofocus(bool autofocus) { m_autofocus = autofocus; }
 
-    void setClock(Clock clock) { m_listener->setClock(std::move(clock)); }
+    void setCronometro(Cronometro cronometro) { m_listener->setCronometro(std::move(cronometro)); }
     // The characters of the burst being collected.
     QString buffer() const { return m_listener->buffer(); }
     BarcodeListener *listener() const { return m_listener; }
@@ -59,8 +51,6 @@ protected:
 private:
     BarcodeListener *m_listener;
     QString m_prefixIcon = QStringLiteral("qr_code_scanner");
-    IconButton *m_suffixButton = nullptr;
-    QAction *m_suffix = nullptr;
     bool m_autofocus = false;
     bool m_yaMostrado = false;
 };

@@ -20,7 +20,6 @@ public:
 
     // The cell size the grid lays out (the card plus half the spacing on each side).
     void setTamanoCelda(const QSize &celda, int espacio);
-    QSize tamanoCelda() const { return m_celda; }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

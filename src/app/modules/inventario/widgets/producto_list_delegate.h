@@ -61,8 +61,6 @@ public:
     explicit ProductoListDelegate(QObject *parent = nullptr);
 
     void setAcciones(bool editar, bool eliminar);
-    bool muestraEditar() const { return m_editar; }
-    bool muestraEliminar() const { return m_eliminar; }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/ordenes/kanban_ordenes.h"
+#include "core/utils/reloj.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>
@@ -18,7 +19,6 @@
 class KanbanColumnModel : public QAbstractListModel {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
 
     enum Role {
         IdRole = Qt::UserRole + 1, // qint64
@@ -43,8 +43,8 @@ public:
     void aplicar(const KanbanOrdenes::Paso &paso);
 
     // "Now" for the overdue mark and the days since intake.
-    void setClock(Clock clock) { m_clock = std::move(clock); }
-    QDateTime ahora() const { return m_clock ? m_clock() : QDateTime::currentDateTime(); }
+    void setReloj(Reloj reloj) { m_reloj = std::move(reloj); }
+    QDateTime ahora() const { return m_reloj ? m_reloj() : QDateTime::currentDateTime(); }
     // The workshop's currency symbol; "$" when empty.
     void setSimboloMoneda(const QString &simbolo);
     // The workshop's country, which decides which phones the chat link can use (Peru when empty).
@@ -62,7 +62,7 @@ public:
 private:
     KanbanOrdenes &m_datos;
     int m_columna;
-    Clock m_clock;
+    Reloj m_reloj;
     QString m_simbolo = QStringLiteral("$");
     QString m_pais;
 };

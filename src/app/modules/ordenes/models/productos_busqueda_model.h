@@ -33,7 +33,6 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     void setProductos(QList<Producto> productos);
-    int totalProductos() const { return int(m_productos.size()); }
     void filtrar(const QString &texto);
     const Producto &productoEn(int fila) const { return m_productos.at(m_filas.at(fila)); }
 

@@ -494,11 +494,6 @@ double OrdenDetallePage::descuentoEdicion() const
     return _montosEdicion().descuento;
 }
 
-double OrdenDetallePage::impuestoEdicion() const
-{
-    return _montosEdicion().impuesto;
-}
-
 double OrdenDetallePage::totalEdicion() const
 {
     return _montosEdicion().total;
@@ -790,7 +785,8 @@ void OrdenDetallePage::vistaPrevia()
         const auto datos = _ordenYTaller();
         if (!datos)
             return;
-        router().pushPage(new ReciboPreviewPage(datos->first, datos->second), {.context = this});
+        router().push(QStringLiteral("/ordenes/recibo/") + QString::number(datos->first.id.value_or(0)),
+                      {.extra = QVariant::fromValue(*datos), .context = this});
     });
 }
 

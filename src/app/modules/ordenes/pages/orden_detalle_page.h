@@ -65,7 +65,6 @@ public:
     // The edit-mode figures from the fields.
     double subtotalEdicion() const;
     double descuentoEdicion() const;
-    double impuestoEdicion() const;
     double totalEdicion() const;
 
     // What the controls do.

@@ -67,9 +67,9 @@ OrdenNuevaPage::SelectorImagen &selectorImagen()
     return s;
 }
 
-OrdenNuevaPage::Reloj &reloj()
+Reloj &reloj()
 {
-    static OrdenNuevaPage::Reloj r;
+    static Reloj r;
     return r;
 }
 
@@ -1194,7 +1194,8 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
                 const Orden orden = Orden::fromMap(*fila);
                 const TallerConfig taller = ReciboService::leerTallerConfig();
                 if (accion == 1) {
-                    router->pushPage(new ReciboPreviewPage(orden, taller));
+                    router->push(QStringLiteral("/ordenes/recibo/") + QString::number(ordenId),
+                                 {.extra = QVariant::fromValue(std::pair(orden, taller))});
                     return;
                 }
                 QPointer<QWidget> guarda(destino);

@@ -19,6 +19,7 @@ class BusyButton;
 class Chip;
 class ClienteIdField;
 #include "shared/widgets/form_dialog.h"
+#include "core/utils/reloj.h"
 class FotoCapturaTile;
 class QButtonGroup;
 class QCheckBox;
@@ -43,7 +44,6 @@ public:
     using SelectorImagen = std::function<QString(QWidget *parent)>;
     static void setSelectorImagen(SelectorImagen selector);
     // "Now" when the form opens (the default estimated date); the system clock unless set.
-    using Reloj = std::function<QDateTime()>;
     static void setReloj(Reloj reloj);
 
     explicit OrdenNuevaPage(QWidget *parent = nullptr);
@@ -58,8 +58,6 @@ public:
     QCheckBox *sinContrasena() const { return m_sinPin; }
     QCheckBox *olvidoContrasena() const { return m_olvido; }
     QRadioButton *opcionRespaldo(const QString &clave) const;
-    TextField *campoDatosRespaldo() const { return m_datosRespaldo; }
-    TextField *campoPresupuesto() const { return m_presupuesto; }
     QCheckBox *sinLimite() const { return m_sinLimite; }
     QCheckBox *soloDiagnostico() const { return m_soloDiagnostico; }
     QRadioButton *opcionAutorizacion(const QString &clave) const;
@@ -70,7 +68,6 @@ public:
     TextField *campoObservaciones() const { return m_observaciones; }
     FotoCapturaTile *fotosTile() const { return m_fotosTile; }
     TextField *campoTecnico() const { return m_tecnico; }
-    QLabel *avisoSinTecnicos() const { return m_sinTecnicos; }
     Chip *chipPrioridad(const QString &clave) const;
     QLabel *textoFecha() const { return m_textoFecha; }
     BusyButton *botonGuardar() const { return m_guardar; }

@@ -129,10 +129,10 @@ QWidget *OrdenesKanbanPage::_buildColumnas()
     return area;
 }
 
-void OrdenesKanbanPage::setClock(Clock clock)
+void OrdenesKanbanPage::setReloj(Reloj reloj)
 {
     for (KanbanColumnModel *m : m_modelos)
-        m->setClock(clock);
+        m->setReloj(reloj);
 }
 
 void OrdenesKanbanPage::recargar()

@@ -2,6 +2,7 @@
 
 #include "shell/navigation/module_page.h"
 #include "modules/ordenes/kanban_ordenes.h"
+#include "core/utils/reloj.h"
 
 #include <QDateTime>
 #include <QSet>
@@ -29,14 +30,13 @@ class SearchField;
 class OrdenesKanbanPage : public ModulePage {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
 
     explicit OrdenesKanbanPage(QWidget *parent = nullptr);
 
     void recargar() override;
 
     // "Now" for the overdue marks and the days since intake (tests).
-    void setClock(Clock clock);
+    void setReloj(Reloj reloj);
 
     const KanbanOrdenes &datos() const { return m_datos; }
     KanbanColumn *columna(int i) const { return m_columnas.at(i); }

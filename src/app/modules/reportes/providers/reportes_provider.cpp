@@ -58,7 +58,7 @@ QString etiquetaMes(const QDate &dia)
 
 ReportesProvider::ReportesProvider(QObject *parent) : ReportesProvider(&QDateTime::currentDateTime, parent) {}
 
-ReportesProvider::ReportesProvider(Clock clock, QObject *parent) : QObject(parent), m_clock(std::move(clock)) {}
+ReportesProvider::ReportesProvider(Reloj reloj, QObject *parent) : QObject(parent), m_reloj(std::move(reloj)) {}
 
 void ReportesProvider::setRangoDeFechas(const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin)
 {
@@ -81,7 +81,7 @@ void ReportesProvider::cargarDatos()
     m_hasError = false;
     emit changed();
 
-    const QDate hoy = m_clock().toLocalTime().date();
+    const QDate hoy = m_reloj().toLocalTime().date();
     FirstFailure primerFallo;
     // Each loader replaces its own data sets only when its statement succeeds.
     primerFallo.run([this, &hoy] { _cargarPorEstado(hoy); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "modules/reportes/models/resumen_general.h"
+#include "core/utils/reloj.h"
 
 #include <QDateTime>
 #include <QList>
@@ -17,7 +18,6 @@
 class ReportesProvider : public QObject {
     Q_OBJECT
 public:
-    using Clock = std::function<QDateTime()>;
     // State key → value, the five states in their fixed order (recepcion, en_proceso, listo,
     // entregado, suspendido), any other stored text after them; states without orders have no
     // entry.
@@ -41,7 +41,7 @@ public:
 
     explicit ReportesProvider(QObject *parent = nullptr);
     // With its own clock ("today" for the two series).
-    explicit ReportesProvider(Clock clock, QObject *parent = nullptr);
+    explicit ReportesProvider(Reloj reloj, QObject *parent = nullptr);
 
     bool isLoading() const { return m_isLoading; }
     bool hasError() const { return m_hasError; }
@@ -76,7 +76,7 @@ private:
     void _cargarEvolucionOrdenes(const QDate &hoy);
     void _cargarEvolucionMensual(const QDate &hoy);
 
-    Clock m_clock;
+    Reloj m_reloj;
     bool m_isLoading = false;
     bool m_hasError = false;
     std::optional<QDateTime> m_fechaInicio;

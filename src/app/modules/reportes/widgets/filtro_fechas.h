@@ -27,10 +27,7 @@ public:
     // "Mostrando: 01/01/2025 - 31/01/2025", "Desde: …", "Hasta: …"; empty with no date.
     static QString rangoTexto(const Fecha &inicio, const Fecha &fin);
 
-    ClickablePanel *botonDesde() const { return m_desde; }
-    ClickablePanel *botonHasta() const { return m_hasta; }
     QLabel *textoDesde() const { return m_valorDesde; }
-    QLabel *textoHasta() const { return m_valorHasta; }
     QPushButton *limpiar() const { return m_limpiar; }
     QLabel *rango() const { return m_rango; }
     QWidget *chipRango() const { return m_chip; }

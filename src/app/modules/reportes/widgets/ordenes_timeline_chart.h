@@ -22,7 +22,6 @@ public:
     // The smoothed curve, and the dots at the days' values.
     QLineSeries *linea() const { return m_linea; }
     QScatterSeries *puntos() const { return m_puntos; }
-    QCategoryAxis *ejeDias() const { return m_ejeX; }
     QValueAxis *ejeValores() const { return m_ejeY; }
     // The day labels under the points, oldest first.
     QStringList etiquetasDias() const;

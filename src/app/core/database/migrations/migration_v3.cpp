@@ -1,4 +1,4 @@
-#include "core/database/migrations/migration_v1.h"
+#include "core/database/migrations/migration_v3.h"
 
 #include "core/database/database.h"
 #include "core/utils/iso_date.h"
@@ -9,8 +9,8 @@
 
 namespace {
 
-using Table = MigrationV1::Table;
-using Index = MigrationV1::Index;
+using Table = MigrationV3::Table;
+using Index = MigrationV3::Index;
 
 const QString kPk = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
 
@@ -305,13 +305,13 @@ bool tryExecute(Database &db, const QString &sql)
 
 }  // namespace
 
-const QList<Table> &MigrationV1::tables()
+const QList<Table> &MigrationV3::tables()
 {
     static const QList<Table> t = buildTables();
     return t;
 }
 
-const Table &MigrationV1::estadoFisicoFinal()
+const Table &MigrationV3::estadoFisicoFinal()
 {
     static const Table t{QStringLiteral("estado_fisico"),
                          {{"id", kPk},
@@ -333,7 +333,7 @@ const Table &MigrationV1::estadoFisicoFinal()
     return t;
 }
 
-QString MigrationV1::createTableSql(const Table &t, bool ifNotExists)
+QString MigrationV3::createTableSql(const Table &t, bool ifNotExists)
 {
     QStringList parts;
     for (const auto &c : t.columns)
@@ -344,13 +344,13 @@ QString MigrationV1::createTableSql(const Table &t, bool ifNotExists)
            QStringLiteral(" (\n") + parts.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
 }
 
-QString MigrationV1::createIndexSql(const Index &i, bool ifNotExists)
+QString MigrationV3::createIndexSql(const Index &i, bool ifNotExists)
 {
     return QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
            (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString()) + i.name + QStringLiteral(" ON ") + i.on;
 }
 
-void MigrationV1::_insertDefaultRoles(Database &db)
+void MigrationV3::_insertDefaultRoles(Database &db)
 {
     const QString now = IsoDate::now();
     struct Rol {
@@ -374,7 +374,7 @@ void MigrationV1::_insertDefaultRoles(Database &db)
     }
 }
 
-void MigrationV1::_insertDefaultTiposEquipo(Database &db)
+void MigrationV3::_insertDefaultTiposEquipo(Database &db)
 {
     const QString now = IsoDate::now();
     struct Tipo {
@@ -400,7 +400,7 @@ void MigrationV1::_insertDefaultTiposEquipo(Database &db)
     }
 }
 
-void MigrationV1::_insertDefaultMetodosPago(Database &db)
+void MigrationV3::_insertDefaultMetodosPago(Database &db)
 {
     const QString now = IsoDate::now();
     struct Metodo {
@@ -427,7 +427,7 @@ void MigrationV1::_insertDefaultMetodosPago(Database &db)
     }
 }
 
-void MigrationV1::_insertDefaultPermisosRol(Database &db)
+void MigrationV3::_insertDefaultPermisosRol(Database &db)
 {
     const char *modulos[] = {"ordenes", "clientes", "inventario", "reportes", "configuracion"};
     struct Fila {
@@ -453,7 +453,7 @@ void MigrationV1::_insertDefaultPermisosRol(Database &db)
     }
 }
 
-void MigrationV1::_insertDefaultConfiguracion(Database &db)
+void MigrationV3::_insertDefaultConfiguracion(Database &db)
 {
     const QList<QPair<QString, QString>> claves = {
         {"nombre_taller", "Mi Taller"},
@@ -474,7 +474,7 @@ void MigrationV1::_insertDefaultConfiguracion(Database &db)
         db.insert(QStringLiteral("configuracion"), {{"clave", clave}, {"valor", valor}}, Database::Conflict::Ignore);
 }
 
-void MigrationV1::_fixEstadoFisicoSchema(Database &db)
+void MigrationV3::_fixEstadoFisicoSchema(Database &db)
 {
     if (tryExecute(db, QStringLiteral("INSERT INTO estado_fisico (equipo_id) VALUES (NULL)"))) {
         db.execute(QStringLiteral("DELETE FROM estado_fisico WHERE equipo_id IS NULL AND descripcion_estado IS NULL "
@@ -495,7 +495,7 @@ void MigrationV1::_fixEstadoFisicoSchema(Database &db)
     Log::line(QStringLiteral("✅ estado_fisico: tabla recreada correctamente"));
 }
 
-void MigrationV1::_applyAlterTables(Database &db)
+void MigrationV3::_applyAlterTables(Database &db)
 {
     _fixEstadoFisicoSchema(db);
     if (tryExecute(db, QStringLiteral("ALTER TABLE repuestos_orden ADD COLUMN nombre_manual TEXT")))
@@ -504,7 +504,7 @@ void MigrationV1::_applyAlterTables(Database &db)
         Log::line(QStringLiteral("✅ ALTER: repuestos_orden.es_manual agregada"));
 }
 
-void MigrationV1::migrate(Database &db)
+void MigrationV3::migrate(Database &db)
 {
     for (const Table &t : tables()) {
         db.execute(createTableSql(t));
@@ -519,7 +519,7 @@ void MigrationV1::migrate(Database &db)
     _applyAlterTables(db);
 }
 
-QStringList MigrationV1::missingFrom(Database &db)
+QStringList MigrationV3::missingFrom(Database &db)
 {
     QStringList missing;
     for (const auto &t : tables()) {
@@ -538,7 +538,7 @@ QStringList MigrationV1::missingFrom(Database &db)
     return missing;
 }
 
-void MigrationV1::upgradeExisting(Database &db)
+void MigrationV3::upgradeExisting(Database &db)
 {
     const auto columnsOf = [&db](const QString &table) {
         QHash<QString, bool> notNull;

@@ -1,7 +1,7 @@
 // The customer service's file and cell reading: rows of each kind of file, header texts and the
 // cell reader shared with the product import.
 #include "core/utils/app_error.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "support/archivos_prueba.h"
 
 #include <QDate>
@@ -12,7 +12,7 @@
 #include <QTimeZone>
 #include <QtTest>
 
-class TstImportExportServiceV2Celdas : public QObject {
+class TstImportExportClientesServiceCeldas : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -58,7 +58,7 @@ private Q_SLOTS:
         QFETCH(TabularRow, row);
         QFETCH(std::optional<int>, index);
         QFETCH(std::optional<QString>, expected);
-        QCOMPARE(ImportExportServiceV2::_getValueAtIndex(row, index), expected);
+        QCOMPARE(TabularData::valueAtIndex(row, index), expected);
     }
 
     void leerFilasByKindOfFile()
@@ -69,32 +69,32 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::WriteOnly));
         csv.write("nombre,telefono\nAna,007\n");
         csv.close();
-        const TabularRows rows = ImportExportServiceV2::leerFilas(csv.fileName());
+        const TabularRows rows = ImportExportClientesService::leerFilas(csv.fileName());
         QCOMPARE(rows, (TabularRows{{u"nombre"_qs, u"telefono"_qs}, {u"Ana"_qs, u"007"_qs}}));
-        QCOMPARE(ImportExportServiceV2::_getValueAtIndex(rows[1], 1), std::optional<QString>(u"007"_qs));
+        QCOMPARE(TabularData::valueAtIndex(rows[1], 1), std::optional<QString>(u"007"_qs));
 
         // Any other kind of file gives no rows, whatever it holds.
         QVERIFY(QFile::copy(csv.fileName(), dir.filePath("clientes.txt")));
-        QCOMPARE(ImportExportServiceV2::leerFilas(dir.filePath("clientes.txt")), TabularRows{});
+        QCOMPARE(ImportExportClientesService::leerFilas(dir.filePath("clientes.txt")), TabularRows{});
 
         // Legacy workbooks are read too.
-        const TabularRows xls = ImportExportServiceV2::leerFilas(datoPrueba("readers", "libreoffice_tipos.xls"));
-        QCOMPARE(ImportExportServiceV2::textosEncabezado(xls[0]).first(), u"nombre"_qs);
-        QCOMPARE(ImportExportServiceV2::_getValueAtIndex(xls[1], 2), std::optional<QString>(u"12"_qs));
+        const TabularRows xls = ImportExportClientesService::leerFilas(datoPrueba("readers", "libreoffice_tipos.xls"));
+        QCOMPARE(ImportExportClientesService::textosEncabezado(xls[0]).first(), u"nombre"_qs);
+        QCOMPARE(TabularData::valueAtIndex(xls[1], 2), std::optional<QString>(u"12"_qs));
 
-        QVERIFY_THROWS_EXCEPTION(AppError, ImportExportServiceV2::leerFilas(dir.filePath("falta.xlsx")));
+        QVERIFY_THROWS_EXCEPTION(AppError, ImportExportClientesService::leerFilas(dir.filePath("falta.xlsx")));
     }
 
     void headerTextsKeepCellsAsRead()
     {
         const TabularRow header{QVariant(u" Nombre "_qs), QVariant(), QVariant(qint64(2024)), QVariant(3.5)};
-        QCOMPARE(ImportExportServiceV2::textosEncabezado(header),
+        QCOMPARE(ImportExportClientesService::textosEncabezado(header),
                  (QStringList{u" Nombre "_qs, QString(), u"2024"_qs, u"3.5"_qs}));
-        const TabularRows rows = ImportExportServiceV2::leerFilas(datoPrueba("readers", "libreoffice_tipos.xlsx"));
-        QCOMPARE(ImportExportServiceV2::textosEncabezado(rows[0]),
+        const TabularRows rows = ImportExportClientesService::leerFilas(datoPrueba("readers", "libreoffice_tipos.xlsx"));
+        QCOMPARE(ImportExportClientesService::textosEncabezado(rows[0]),
                  (QStringList{"nombre", "telefono", "monto", "activo", "fecha", "hora", "fecha_hora", "total"}));
     }
 };
 
-QTEST_GUILESS_MAIN(TstImportExportServiceV2Celdas)
-#include "tst_import_export_service_v2_celdas.moc"
+QTEST_GUILESS_MAIN(TstImportExportClientesServiceCeldas)
+#include "tst_import_export_clientes_service_celdas.moc"

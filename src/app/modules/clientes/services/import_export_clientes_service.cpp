@@ -1,4 +1,4 @@
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
@@ -150,10 +150,10 @@ class ImportacionClientes {
 public:
     ImportacionClientes(const MapeoClientes &mapeo, TabularRows filas) : m_filas(std::move(filas))
     {
-        const QStringList headers = ImportExportServiceV2::textosEncabezado(m_filas.first());
-        const QStringList &campos = ImportExportServiceV2::camposCliente();
+        const QStringList headers = ImportExportClientesService::textosEncabezado(m_filas.first());
+        const QStringList &campos = ImportExportClientesService::camposCliente();
         for (int c = 0; c < kCampos; ++c)
-            m_columnas[c] = ImportExportServiceV2::indiceColumna(headers, mapeo.value(campos[c]));
+            m_columnas[c] = ImportExportClientesService::indiceColumna(headers, mapeo.value(campos[c]));
     }
 
     int total() const { return int(m_filas.size()) - 1; }
@@ -224,7 +224,7 @@ private:
         const TabularRow &row = m_filas[n];
         std::array<std::optional<QString>, kCampos> v;
         for (int c = 0; c < kCampos; ++c)
-            v[c] = ImportExportServiceV2::_getValueAtIndex(row, m_columnas[c]);
+            v[c] = TabularData::valueAtIndex(row, m_columnas[c]);
         if (!v[Nombre]) {
             error(n, QStringLiteral("El nombre está vacío"));
             return;
@@ -232,14 +232,14 @@ private:
         for (int c = 0; c < kCampos; ++c) {
             if (v[c] && v[c]->size() > kLargoMaximo[c]) {
                 const AppError largo(QStringLiteral("El campo %1 tiene %2 caracteres; el máximo es %3")
-                                         .arg(ImportExportServiceV2::camposCliente()[c], QString::number(v[c]->size()))
+                                         .arg(ImportExportClientesService::camposCliente()[c], QString::number(v[c]->size()))
                                          .arg(kLargoMaximo[c]));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
                 error(n, largo.message());
                 return;
             }
         }
-        if (v[Email] && !ImportExportServiceV2::_esEmailValido(*v[Email]))
+        if (v[Email] && !ImportExportClientesService::_esEmailValido(*v[Email]))
             v[Email].reset();
 
         try {
@@ -346,33 +346,20 @@ QVariantMap ResultadoImportacion::toMap() const
             {QStringLiteral("total"), total}};
 }
 
-const QStringList &ImportExportServiceV2::camposCliente()
+const QStringList &ImportExportClientesService::camposCliente()
 {
     static const QStringList campos{kNombre, kApellido, kTelefono, kEmail, kDireccion, kNotas};
     return campos;
 }
 
-TabularRows ImportExportServiceV2::leerFilas(const QString &filePath, qint64 maxFilas)
+TabularRows ImportExportClientesService::leerFilas(const QString &filePath, qint64 maxFilas)
 {
     if (TabularFileReader::formatOf(filePath) == TabularFileReader::Format::Unknown)
         return {};
     return TabularFileReader::read(filePath, 0, maxFilas);
 }
 
-std::optional<QString> ImportExportServiceV2::_getValueAtIndex(const TabularRow &row, std::optional<int> columnIndex)
-{
-    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
-        return std::nullopt;
-    const QVariant &cell = row[*columnIndex];
-    if (!cell.isValid() || cell.isNull())
-        return std::nullopt;
-    const QString text = TabularData::cellText(cell).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text;
-}
-
-QStringList ImportExportServiceV2::textosEncabezado(const TabularRow &row)
+QStringList ImportExportClientesService::textosEncabezado(const TabularRow &row)
 {
     QStringList headers;
     headers.reserve(row.size());
@@ -381,7 +368,7 @@ QStringList ImportExportServiceV2::textosEncabezado(const TabularRow &row)
     return headers;
 }
 
-std::optional<FileAnalysisResult> ImportExportServiceV2::analizarArchivo(const QString &filePath)
+std::optional<FileAnalysisResult> ImportExportClientesService::analizarArchivo(const QString &filePath)
 {
     if (filePath.isEmpty())
         return std::nullopt;
@@ -401,12 +388,12 @@ std::optional<FileAnalysisResult> ImportExportServiceV2::analizarArchivo(const Q
     }
 }
 
-QFuture<std::optional<FileAnalysisResult>> ImportExportServiceV2::analizarArchivoAsync(const QString &filePath)
+QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarArchivoAsync(const QString &filePath)
 {
     return QtConcurrent::run([filePath] { return analizarArchivo(filePath); });
 }
 
-MapeoClientes ImportExportServiceV2::_sugerirMapeo(const QStringList &headers)
+MapeoClientes ImportExportClientesService::_sugerirMapeo(const QStringList &headers)
 {
     static const QList<QStringList> sinonimos{
         {QStringLiteral("nombre"), QStringLiteral("name"), QStringLiteral("cliente"), QStringLiteral("razon"),
@@ -440,7 +427,7 @@ MapeoClientes ImportExportServiceV2::_sugerirMapeo(const QStringList &headers)
     return mapeo;
 }
 
-std::optional<int> ImportExportServiceV2::indiceColumna(const QStringList &headers,
+std::optional<int> ImportExportClientesService::indiceColumna(const QStringList &headers,
                                                         const std::optional<QString> &header)
 {
     if (!header)
@@ -451,7 +438,7 @@ std::optional<int> ImportExportServiceV2::indiceColumna(const QStringList &heade
     return int(i);
 }
 
-VistaPreviaClientes ImportExportServiceV2::vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo)
+VistaPreviaClientes ImportExportClientesService::vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo)
 {
     VistaPreviaClientes vista;
     QList<std::optional<int>> columnas;
@@ -475,12 +462,12 @@ VistaPreviaClientes ImportExportServiceV2::vistaPrevia(const FileAnalysisResult 
     return vista;
 }
 
-bool ImportExportServiceV2::_esEmailValido(const QString &email)
+bool ImportExportClientesService::_esEmailValido(const QString &email)
 {
     return FormText::isEmail(email);
 }
 
-ResultadoImportacion ImportExportServiceV2::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
+ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
                                                           const Progreso &progreso)
 {
     if (const std::optional<QString> negado = permisoNegado())
@@ -501,7 +488,7 @@ ResultadoImportacion ImportExportServiceV2::importarFilas(const MapeoClientes &m
     }
 }
 
-ResultadoImportacion ImportExportServiceV2::importarConMapeo(const MapeoClientes &mapeo, const QString &filePath)
+ResultadoImportacion ImportExportClientesService::importarConMapeo(const MapeoClientes &mapeo, const QString &filePath)
 {
     if (const std::optional<QString> negado = permisoNegado())
         return ResultadoImportacion::fallo(*negado);
@@ -514,7 +501,7 @@ ResultadoImportacion ImportExportServiceV2::importarConMapeo(const MapeoClientes
     return importarFilas(mapeo, filas);
 }
 
-QFuture<ResultadoImportacion> ImportExportServiceV2::importarConMapeoAsync(const MapeoClientes &mapeo,
+QFuture<ResultadoImportacion> ImportExportClientesService::importarConMapeoAsync(const MapeoClientes &mapeo,
                                                                            const QString &filePath, int filasPorPaso)
 {
     if (const std::optional<QString> negado = permisoNegado())
@@ -553,7 +540,7 @@ QFuture<ResultadoImportacion> ImportExportServiceV2::importarConMapeoAsync(const
     return futuro;
 }
 
-QString ImportExportServiceV2::carpetaExportacion()
+QString ImportExportClientesService::carpetaExportacion()
 {
     const QString descargas = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     if (!descargas.isEmpty())
@@ -561,12 +548,12 @@ QString ImportExportServiceV2::carpetaExportacion()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-Result<QString> ImportExportServiceV2::exportarClientesCSV()
+Result<QString> ImportExportClientesService::exportarClientesCSV()
 {
     return exportarClientesCSV(carpetaExportacion(), QDateTime::currentMSecsSinceEpoch());
 }
 
-Result<QString> ImportExportServiceV2::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
+Result<QString> ImportExportClientesService::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
     QList<QStringList> registros{camposCliente()};
     try {

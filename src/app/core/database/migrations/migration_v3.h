@@ -8,7 +8,7 @@ class Database;
 
 // The whole schema of a new file: twenty tables with their indexes, the seed rows, the
 // rebuild of `estado_fisico` and two column additions.
-class MigrationV1 {
+class MigrationV3 {
 public:
     struct Column {
         QString name;

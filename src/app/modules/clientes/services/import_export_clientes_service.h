@@ -53,13 +53,13 @@ struct ResultadoImportacion {
 
 // The customer spreadsheet service: reads CSV, XLSX and XLS files into rows of cells, suggests
 // which column feeds which customer field, imports the rows into `clientes` and exports every
-// customer to CSV. Static operations, no state. The product import reads its cells through
-// _getValueAtIndex as well.
+// customer to CSV. Static operations, no state. Cells are read through TabularData::valueAtIndex,
+// as the product import reads them.
 //
 // Threads: reading and analysing files touches no database and may run on any thread; importing
 // and exporting use the shared connection and run on the UI thread. importarConMapeoAsync does
 // both halves in the right places.
-class ImportExportServiceV2 {
+class ImportExportClientesService {
 public:
     // Data rows written per step of an import (the whole import is one transaction).
     static constexpr int kFilasPorPaso = 500;
@@ -76,10 +76,6 @@ public:
     // that many rows from the top are read. Throws AppError when the file cannot be read or
     // decoded.
     static TabularRows leerFilas(const QString &filePath, qint64 maxFilas = TabularLimits::kAllRows);
-
-    // The cell at `columnIndex` of `row` as trimmed text (TabularData::cellText); none when the
-    // index is none or not a position of the row, when the cell is empty, or when its text is blank.
-    static std::optional<QString> _getValueAtIndex(const TabularRow &row, std::optional<int> columnIndex);
 
     // The header texts of a row: each cell's text form, unchanged; an empty cell gives "".
     static QStringList textosEncabezado(const TabularRow &row);

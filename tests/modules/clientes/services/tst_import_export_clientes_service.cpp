@@ -4,7 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/xls_reader.h"
-#include "modules/clientes/services/import_export_service_v2.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
 #include "support/lectores_externos.h"
@@ -61,7 +61,7 @@ QStringList clientesGuardados()
         "SELECT nombre, apellido, telefono, email, direccion, notas FROM clientes ORDER BY id");
     for (const QVariantMap &f : filas) {
         QStringList campos;
-        for (const QString &c : ImportExportServiceV2::camposCliente())
+        for (const QString &c : ImportExportClientesService::camposCliente())
             campos << (f.value(c).isNull() ? QStringLiteral("∅") : f.value(c).toString());
         out << campos.join(u'|');
     }
@@ -74,7 +74,7 @@ void guardar(const QString &fila, const QVariantMap &extra = {})
     const QStringList campos = fila.split(u'|');
     QVariantMap m = extra;
     for (int i = 0; i < campos.size(); ++i)
-        m.insert(ImportExportServiceV2::camposCliente()[i], campos[i] == u"∅" ? QVariant() : QVariant(campos[i]));
+        m.insert(ImportExportClientesService::camposCliente()[i], campos[i] == u"∅" ? QVariant() : QVariant(campos[i]));
     SQLiteService::insertCliente(m);
 }
 
@@ -114,7 +114,7 @@ const MapeoClientes kMapeoPlanilla =
 
 } // namespace
 
-class TstImportExportServiceV2 : public QObject {
+class TstImportExportClientesService : public QObject {
     Q_OBJECT
 
     // Signs in an administrator and keeps the settings holder the access check reads.
@@ -156,9 +156,9 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, headers);
         QFETCH(MapeoClientes, esperado);
-        const MapeoClientes mapeo = ImportExportServiceV2::_sugerirMapeo(headers);
+        const MapeoClientes mapeo = ImportExportClientesService::_sugerirMapeo(headers);
         QCOMPARE(mapeo.keys(), esperado.keys());
-        for (const QString &campo : ImportExportServiceV2::camposCliente())
+        for (const QString &campo : ImportExportClientesService::camposCliente())
             QCOMPARE(mapeo.value(campo).value_or("—"), esperado.value(campo).value_or("—"));
     }
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, email);
         QFETCH(bool, valido);
-        QCOMPARE(ImportExportServiceV2::_esEmailValido(email), valido);
+        QCOMPARE(ImportExportClientesService::_esEmailValido(email), valido);
     }
 
     void analizarArchivoDeCadaFormato_data()
@@ -209,7 +209,7 @@ private Q_SLOTS:
         }
         QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportServiceV2::analizarArchivoAsync(archivo));
+        vigia.setFuture(ImportExportClientesService::analizarArchivoAsync(archivo));
         QVERIFY(listo.wait(20000));
         const std::optional<FileAnalysisResult> a = vigia.result();
         QVERIFY(a);
@@ -221,8 +221,8 @@ private Q_SLOTS:
 
         // The preview shows the cells as read: untrimmed, "-" for an empty workbook cell, numbers
         // in their text form.
-        const VistaPreviaClientes vista = ImportExportServiceV2::vistaPrevia(*a, a->suggestedMapping);
-        QCOMPARE(vista.campos, ImportExportServiceV2::camposCliente());
+        const VistaPreviaClientes vista = ImportExportClientesService::vistaPrevia(*a, a->suggestedMapping);
+        QCOMPARE(vista.campos, ImportExportClientesService::camposCliente());
         QCOMPARE(vista.filas.size(), 5);
         QCOMPARE(vista.filas[0], (QStringList{"Ana Pérez", "Pérez", "099 123 456", "ana@correo.com",
                                               "Av. Italia 1234, apto 5", "Cliente \"VIP\""}));
@@ -258,7 +258,7 @@ private Q_SLOTS:
                 escribirArchivo(ruta, contenido);
         }
         LogCapture log;
-        QVERIFY(!ImportExportServiceV2::analizarArchivo(ruta));
+        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
         QCOMPARE(log.lines().size(), registraError ? 1 : 0);
         if (registraError)
             QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: Exception: ")));
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath("encabezado.csv");
         escribirArchivo(ruta, "nombre,telefono,telefono\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
         QVERIFY(a->previewRows.isEmpty());
@@ -280,7 +280,7 @@ private Q_SLOTS:
                              .previewRows = {{u"Ana"_qs, u"1"_qs, u"2"_qs}, {u"Beto"_qs}},
                              .suggestedMapping = {}};
         const VistaPreviaClientes vista =
-            ImportExportServiceV2::vistaPrevia(b, seis("nombre", nullptr, "tel", "mail", nullptr, "notas"));
+            ImportExportClientesService::vistaPrevia(b, seis("nombre", nullptr, "tel", "mail", nullptr, "notas"));
         QCOMPARE(vista.campos, (QStringList{"nombre", "telefono", "email", "notas"}));
         QCOMPARE(vista.filas, (QList<QStringList>{{"Ana", "1", "-", "-"}, {"Beto", "-", "-", "-"}}));
     }
@@ -302,10 +302,10 @@ private Q_SLOTS:
         guardar("Pedro||099 111 222|∅|∅|∅");
         SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
 
-        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(archivo);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(archivo);
         QVERIFY(a);
         LogCapture log;
-        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(a->suggestedMapping, a->filePath);
+        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
         QCOMPARE(r.toMap(),
                  (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
@@ -408,7 +408,7 @@ private Q_SLOTS:
             guardar(g);
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, csv);
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(mapeo, ruta)), resultado);
         QCOMPARE(clientesGuardados(), despues);
     }
 
@@ -439,7 +439,7 @@ private Q_SLOTS:
         guardar("Ana|Vieja|099|ana@x.com|Calle 1|no usar el cargador");
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, "nombre,apellido,telefono,email,direccion,notas\r\n" + fila + "\r\n");
-        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(
+        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(
             seis("nombre", "apellido", "telefono", "email", "direccion", "notas"), ruta);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 0, actualizados 1, errores 0, total 1"));
         QCOMPARE(clientesGuardados(), QStringList{despues});
@@ -458,7 +458,7 @@ private Q_SLOTS:
                                   QByteArray(201, 'x') + ",4\r\n"
                                                          "   ,5\r\n");
         const ResultadoImportacion r =
-            ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+            ImportExportClientesService::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 0, errores 3, total 2"));
         QCOMPARE(r.detalleErrores, (QStringList{"Fila 3: El nombre está vacío",
                                                 "Fila 5: El campo nombre tiene 201 caracteres; el máximo es 200",
@@ -473,7 +473,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("limite");
         const QList<int> limites{200, 200, 50, 254, 500, 2000};
         for (int c = 0; c < limites.size(); ++c)
-            QTest::newRow(qPrintable(ImportExportServiceV2::camposCliente()[c])) << c << limites[c];
+            QTest::newRow(qPrintable(ImportExportClientesService::camposCliente()[c])) << c << limites[c];
     }
 
     void importarTextosDemasiadoLargos()
@@ -488,22 +488,22 @@ private Q_SLOTS:
                 return QString(largo - 11, u'a') + QStringLiteral("@correo.com");
             return QString(largo, campo == 2 ? u'9' : u'x');
         };
-        QStringList filas{ImportExportServiceV2::camposCliente().join(u',')};
+        QStringList filas{ImportExportClientesService::camposCliente().join(u',')};
         for (const int largo : {limite, limite + 1}) {
             QStringList celdas{QStringLiteral("Cliente %1").arg(largo), "", QString::number(largo), "", "", ""};
             celdas[campo] = texto(largo);
             filas << celdas.join(u',');
         }
         const QString ruta = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
-        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
         QVERIFY(a);
         LogCapture log;
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, ruta)),
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
                  QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
         QCOMPARE(log.lines(),
                  QStringList{QStringLiteral("❌ Error en fila 2: Exception: El campo %1 tiene %2 "
                                             "caracteres; el máximo es %3")
-                                 .arg(ImportExportServiceV2::camposCliente()[campo], QString::number(limite + 1))
+                                 .arg(ImportExportClientesService::camposCliente()[campo], QString::number(limite + 1))
                                  .arg(limite)});
         const QStringList guardados = clientesGuardados();
         QCOMPARE(guardados.size(), 1);
@@ -527,11 +527,11 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(ruta).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(ruta).size())));
         const qint64 antes = QFileInfo(ws.databaseFile()).size();
 
-        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
         LogCapture log;
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, ruta)),
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
                  QStringLiteral("nuevos 0, actualizados 0, errores 1000, total 0"));
         QCOMPARE(log.count(QStringLiteral("❌ Error en fila 1: Exception: El campo nombre tiene 1048576 caracteres; "
                                           "el máximo es 200")),
@@ -565,19 +565,19 @@ private Q_SLOTS:
         const QString error = QStringLiteral("Exception: ") + XlsReader::kHelperFailedMessage;
 
         LogCapture log;
-        QVERIFY(!ImportExportServiceV2::analizarArchivo(ruta));
+        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta)),
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta)),
                  QStringLiteral("fallo: Error al procesar el archivo: ") + error);
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, ruta));
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, ruta));
         QVERIFY(listo.wait(20000));
         QCOMPARE(resumen(vigia.result()), QStringLiteral("fallo: Error al procesar el archivo: ") + error);
         QVERIFY(clientesGuardados().isEmpty());
 
         XlsReader::setHelperProgram(programaXlsReal());
-        QVERIFY(ImportExportServiceV2::analizarArchivo(datoPrueba("clientes", "clientes_libreoffice.xls")));
+        QVERIFY(ImportExportClientesService::analizarArchivo(datoPrueba("clientes", "clientes_libreoffice.xls")));
     }
 
     void importarArchivoIlegible()
@@ -587,7 +587,7 @@ private Q_SLOTS:
         const QString ruta = ws.filePath("roto.xlsx");
         escribirArchivo(ruta, "no es una planilla");
         LogCapture log;
-        const ResultadoImportacion r = ImportExportServiceV2::importarConMapeo(kMapeoPlanilla, ruta);
+        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta);
         QVERIFY(!r.success);
         QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: Exception: ")),
                  qPrintable(r.message));
@@ -598,7 +598,7 @@ private Q_SLOTS:
         // The asynchronous import answers the same.
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, ruta));
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, ruta));
         QVERIFY(listo.wait(20000));
         QCOMPARE(vigia.result(), r);
         QVERIFY(clientesGuardados().isEmpty());
@@ -635,7 +635,7 @@ private Q_SLOTS:
         escribirArchivo(ruta, "nombre,telefono\nAna,1\nFalla,2\nBeto,3\nNueva,5\nAnita,1\n");
         LogCapture log;
         const ResultadoImportacion r =
-            ImportExportServiceV2::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+            ImportExportClientesService::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
         QCOMPARE(resumen(r), resultado);
         QCOMPARE(clientesGuardados(), guardados);
         QVERIFY2(log.lines().last().startsWith(accion == "ABORT" ? QStringLiteral("❌ Error en fila 2: ")
@@ -698,7 +698,7 @@ private Q_SLOTS:
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         QSignalSpy progreso(&vigia, &QFutureWatcherBase::progressValueChanged);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(
             mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"notas", "notas"}}), ruta, 10));
         QVERIFY(listo.wait(20000));
         if (otro) {
@@ -725,7 +725,7 @@ private Q_SLOTS:
         QSignalSpy progreso(&vigia, &QFutureWatcherBase::progressValueChanged);
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         vigia.setFuture(
-            ImportExportServiceV2::importarConMapeoAsync(kMapeoPlanilla, datoPrueba("clientes", "clientes_libreoffice.xlsx"), 3));
+            ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, datoPrueba("clientes", "clientes_libreoffice.xlsx"), 3));
         QVERIFY(listo.wait(20000));
         QCOMPARE(resumen(vigia.result()), QStringLiteral("nuevos 5, actualizados 1, errores 2, total 6"));
         QCOMPARE(rango.last(), (QList<QVariant>{0, 8}));
@@ -740,9 +740,9 @@ private Q_SLOTS:
 
         // The synchronous form reports each step too.
         QList<QPair<int, int>> pasos;
-        const TabularRows filas = ImportExportServiceV2::leerFilas(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
+        const TabularRows filas = ImportExportClientesService::leerFilas(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
         const ResultadoImportacion r =
-            ImportExportServiceV2::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
+            ImportExportClientesService::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
                 pasos.append({hechas, total});
             });
         // Carlos has neither a phone nor a valid e-mail: nothing finds him again.
@@ -781,11 +781,11 @@ private Q_SLOTS:
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, "nombre\nAna\n");
         const MapeoClientes mapeo = mapa({{"nombre", "nombre"}});
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(mapeo, ruta)), resultado);
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(mapeo, ruta)), resultado);
 
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+        vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(mapeo, ruta));
         QVERIFY(vigia.isFinished() || listo.wait(20000));
         // A second customer of the same name (nothing to find it by), or the same refusal.
         QCOMPARE(resumen(vigia.result()), resultado);
@@ -822,11 +822,11 @@ private Q_SLOTS:
         if (async) {
             QFutureWatcher<ResultadoImportacion> vigia;
             QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-            vigia.setFuture(ImportExportServiceV2::importarConMapeoAsync(mapeo, ruta));
+            vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(mapeo, ruta));
             QVERIFY(vigia.isFinished() || listo.wait(20000));
             r = vigia.result();
         } else {
-            r = ImportExportServiceV2::importarConMapeo(mapeo, ruta);
+            r = ImportExportClientesService::importarConMapeo(mapeo, ruta);
         }
         if (editar) {
             QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 1, errores 0, total 2"));
@@ -847,7 +847,7 @@ private Q_SLOTS:
         guardar("Ángel||∅|∅|∅|línea 1\r\nlínea 2");
         guardar("Bruno|O'Neil|+598 2 1234|∅|Rambla|a\nb");
         const QString carpeta = ws.filePath("descargas/nueva");
-        const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(carpeta, 1700000000123);
+        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(carpeta, 1700000000123);
         QVERIFY(r.isSuccess());
         QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
         // Header first, by name as the lists sort it (case and accents aside), quotes only where
@@ -862,11 +862,11 @@ private Q_SLOTS:
         // It reads back through the import: the header maps each field to itself, and the
         // customers with a phone or a valid e-mail are found again.
         QVERIFY(SesionPrueba::entrarComoAdmin());
-        const std::optional<FileAnalysisResult> a = ImportExportServiceV2::analizarArchivo(*r.data());
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(*r.data());
         QVERIFY(a);
         QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
         const QStringList antes = clientesGuardados();
-        QCOMPARE(resumen(ImportExportServiceV2::importarConMapeo(a->suggestedMapping, a->filePath)),
+        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath)),
                  QStringLiteral("nuevos 1, actualizados 2, errores 0, total 3"));
         QCOMPARE(clientesGuardados().mid(0, 3), antes);
         QCOMPARE(clientesGuardados().last(), QStringLiteral("Ángel||∅|∅|∅|línea 1\r\nlínea 2"));
@@ -893,7 +893,7 @@ private Q_SLOTS:
                                                  {"direccion", dificil[4]},
                                                  {"notas", dificil[5]}});
         SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}, {"telefono", "099 222"}});
-        const Result<QString> r = ImportExportServiceV2::exportarClientesCSV(ws.filePath("salida"), 1);
+        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(ws.filePath("salida"), 1);
         QVERIFY(r.isSuccess());
         const std::optional<QList<QStringList>> filas = lector == "python"
                                                             ? LectoresExternos::pythonCsv(*r.data(), u',')
@@ -911,14 +911,14 @@ private Q_SLOTS:
         TestWorkspace ws;
         LogCapture log;
         const QString carpeta = ws.filePath("descargas");
-        const Result<QString> vacio = ImportExportServiceV2::exportarClientesCSV(carpeta, 1);
+        const Result<QString> vacio = ImportExportClientesService::exportarClientesCSV(carpeta, 1);
         QCOMPARE(vacio.errorValue(), std::optional<QString>(QStringLiteral("No hay clientes para exportar")));
         QVERIFY(!QDir(carpeta).exists() || QDir(carpeta).isEmpty());
         QVERIFY(log.lines().isEmpty());
 
         guardar("Ana||∅|∅|∅|∅");
         escribirArchivo(ws.filePath("soy_un_archivo"), "x");
-        const Result<QString> fallo = ImportExportServiceV2::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
+        const Result<QString> fallo = ImportExportClientesService::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
         QVERIFY(fallo.errorValue());
         QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
                  qPrintable(*fallo.errorValue()));
@@ -927,13 +927,13 @@ private Q_SLOTS:
 
         TestWorkspace::closeDatabase();
         log.clear();
-        QCOMPARE(ImportExportServiceV2::exportarClientesCSV(carpeta, 1).errorValue(),
+        QCOMPARE(ImportExportClientesService::exportarClientesCSV(carpeta, 1).errorValue(),
                  std::optional<QString>(QStringLiteral("Error al exportar clientes")));
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
                                   "❌ Error al exportar: Exception: Database not initialized. Call initDB() first.")});
-        QVERIFY(!ImportExportServiceV2::carpetaExportacion().isEmpty());
+        QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());
     }
 };
 
-QTEST_GUILESS_MAIN(TstImportExportServiceV2)
-#include "tst_import_export_service_v2.moc"
+QTEST_GUILESS_MAIN(TstImportExportClientesService)
+#include "tst_import_export_clientes_service.moc"
