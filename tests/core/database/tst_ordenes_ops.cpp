@@ -460,8 +460,6 @@ private Q_SLOTS:
         QCOMPARE(rows.at(1).value("producto_foto").toString(), QStringLiteral("/fotos/cam.jpg"));
         QCOMPARE(rows.at(1).value("subtotal").toDouble(), 60.0);
         QVERIFY(SQLiteService::getRepuestosOrden(4242).isEmpty());
-        // The receipt's older part table is never written.
-        QVERIFY(SQLiteService::getRepuestosPorOrden(o).isEmpty());
     }
 
     void withoutConnection()

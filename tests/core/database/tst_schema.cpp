@@ -202,6 +202,13 @@ permisos_rol|puede_ver|INTEGER|1|0|0
 permisos_rol|puede_crear|INTEGER|1|0|0
 permisos_rol|puede_editar|INTEGER|1|0|0
 permisos_rol|puede_eliminar|INTEGER|1|0|0
+historial_cambios|id|INTEGER|0||1
+historial_cambios|orden_id|INTEGER|1||0
+historial_cambios|campo|TEXT|1||0
+historial_cambios|valor_anterior|TEXT|0||0
+historial_cambios|valor_nuevo|TEXT|0||0
+historial_cambios|usuario|TEXT|0||0
+historial_cambios|fecha|TEXT|1||0
 )";
 
 // index|table|unique|columns (a trailing " DESC" where the index is descending)
@@ -284,7 +291,7 @@ private Q_SLOTS:
             if (!tables.contains(t))
                 tables.append(t);
         }
-        QCOMPARE(tables.size(), 20);
+        QCOMPARE(tables.size(), 21);
 
         QStringList actualTables;
         for (const auto &r : db.rawQuery(QStringLiteral(
@@ -294,8 +301,10 @@ private Q_SLOTS:
         QStringList expectedOrder = tables;
         expectedOrder.removeOne(QStringLiteral("estado_fisico"));
         expectedOrder.append(QStringLiteral("estado_fisico"));
+        // The orders' state history comes last, after the rebuild.
+        expectedOrder.removeOne(QStringLiteral("historial_cambios"));
+        expectedOrder.append(QStringLiteral("historial_cambios"));
         QCOMPARE(actualTables, expectedOrder);
-        QVERIFY(!actualTables.contains(QStringLiteral("historial_cambios")));
 
         QStringList actual;
         for (const auto &t : tables) {
@@ -308,6 +317,17 @@ private Q_SLOTS:
         }
         for (int i = 0; i < qMax(actual.size(), expected.size()); ++i)
             QCOMPARE(actual.value(i), expected.value(i));
+    }
+
+    // A file made before the schema had the state history gets it at its next start.
+    void historyTableAddedAtStart()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().execute(QStringLiteral("DROP TABLE historial_cambios"));
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='historial_cambios'");
+        QCOMPARE(SQLiteService::database().rawQuery(sql).size(), 1);
     }
 
     void autoincrementKeys()

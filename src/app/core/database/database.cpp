@@ -245,6 +245,11 @@ int Database::onBusy(void *data, int)
     return 1;
 }
 
+bool Database::autocommit() const
+{
+    return sqlite3_get_autocommit(m_db) != 0;
+}
+
 bool Database::isReadOnly() const
 {
     return m_db && sqlite3_db_readonly(m_db, "main") == 1;

@@ -90,6 +90,9 @@ public:
     bool isReadOnly() const;
     const QString &path() const { return m_path; }
     sqlite3 *handle() const { return m_db; }
+    // SQLite holds no transaction open on the connection: none was begun, or SQLite gave one up
+    // after an error (what a caller's own count of transactions does not see).
+    bool autocommit() const;
 
     // Small reads: every row as a map from column name to value.
     RowList rawQuery(const QString &sql, const QVariantList &args = {});

@@ -43,7 +43,7 @@ bool isInternalTable(const QString &name)
     return name == QLatin1String("sqlite_sequence") || name.startsWith(QLatin1String("sqlite_stat"));
 }
 
-// A table the program creates the first time it needs it, so a new file lacks it.
+// A table files of earlier versions lack until their next start: a backup made of one has none.
 bool isOptionalTable(const QString &name)
 {
     return name == QLatin1String("historial_cambios");
@@ -189,7 +189,7 @@ Schema readSchema(Database &db)
 }
 
 // The schema a newly created database has, made once per process in a scratch file by the very
-// code a first start runs, plus the tables the program creates on first use.
+// code a first start runs.
 const Schema &referenceSchema()
 {
     static const Schema schema = [] {
@@ -203,7 +203,6 @@ const Schema &referenceSchema()
         options.singleInstance = false;
         const std::shared_ptr<Database> db = Database::open(path, options);
         const auto close = qScopeGuard([&db] { db->close(); });
-        db->execute(SQLiteService::sqlCrearHistorialCambios());
         return readSchema(*db);
     }();
     return schema;

@@ -54,6 +54,7 @@ void SQLiteService::initDB()
         s_db->rawQuery(QStringLiteral("PRAGMA mmap_size = 268435456"));
         _agregarColumnaPinLength(*s_db);
         _agregarColumnasIntentosPin(*s_db);
+        _asegurarHistorialCambios(*s_db);
         RestoreFiles::removeLeftovers(s_db->path());
         if (soloLectura())
             Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
@@ -106,6 +107,17 @@ void SQLiteService::_agregarColumnasIntentosPin(Database &db)
         db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_fallos INTEGER NOT NULL DEFAULT 0"));
     if (!tiene.contains(QLatin1String("pin_espera_hasta")))
         db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_espera_hasta TEXT"));
+}
+
+void SQLiteService::_asegurarHistorialCambios(Database &db)
+{
+    // Files made before the schema had it got it on their first change of state; a file that
+    // cannot be written goes without it (no change of state can be saved there anyway).
+    if (db.isReadOnly())
+        return;
+    if (db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'historial_cambios'"))
+            .isEmpty())
+        db.execute(sqlCrearHistorialCambios());
 }
 
 void SQLiteService::_vincularEstadosFisicos(Database &db)
@@ -199,6 +211,7 @@ void SQLiteService::prepararArchivo(const QString &path)
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
+    _asegurarHistorialCambios(*db);
     _vincularEstadosFisicos(*db);
     _asegurarIndiceTablero(*db);
 }
@@ -241,6 +254,11 @@ void SQLiteService::reabrir()
     initDB();
 }
 
+void SQLiteService::enTransaccion(const std::function<void()> &fn)
+{
+    database().transaction(fn);
+}
+
 Database &SQLiteService::database()
 {
     if (!s_db)
@@ -257,6 +275,7 @@ void SQLiteService::_onCreate(Database &db, int version)
 {
     Log::line(QStringLiteral("🔄 Creando base de datos (versión %1)...").arg(version));
     MigrationManager::runInitialMigration(db);
+    db.execute(sqlCrearHistorialCambios());
     Log::line(QStringLiteral("✅ Base de datos creada exitosamente"));
 }
 

@@ -8,17 +8,26 @@
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 
+#include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 
+struct FotoEquipo;
+struct CasoTecnico;
 struct ImpuestoConfig;
+struct NotaDashboard;
+struct Permiso;
+struct Tecnico;
 
 // Owns the program's one SQLite connection. Static members only; never instantiated.
-// Entity operations (technicians, configuration, customers, equipment, inventory, orders,
-// parts) are grouped by area in the sqlite_service_*.cpp files.
+// Entity operations (technicians, configuration and catalogues, customers, equipment, inventory,
+// orders and their figures, parts, dashboard notes and cases) are grouped by area in the
+// sqlite_service_*.cpp files: each table has its one owner there, and no SQL is written anywhere
+// else.
 class SQLiteService {
 public:
     SQLiteService() = delete;
@@ -85,6 +94,25 @@ public:
     static qint64 insertTecnico(const QVariantMap &row);
     static int cambiarPinTecnico(qint64 id, const QString &pinHash, int pinLength);
     static int deleteTecnico(qint64 id);
+    static std::optional<QVariantMap> getTecnicoById(qint64 id);
+    // Every technician, the active ones first, then by name.
+    static QList<Tecnico> getTodosLosTecnicos();
+    // Whether an active technician other than `excepto` has exactly this name.
+    static bool nombreTecnicoOcupado(const QString &nombre, std::optional<qint64> excepto);
+    static qint64 contarAdministradoresActivos();
+    // The user and, with a role, that role's default rights, in one transaction.
+    static qint64 insertTecnicoConRol(const QVariantMap &row, const std::optional<qint64> &rolId);
+    // Writes the columns of the map and, with a role, replaces the user's rights by that role's,
+    // in one transaction.
+    static void updateTecnico(qint64 id, const QVariantMap &fila, const std::optional<qint64> &rolACopiar);
+    // Writes the PIN digest and length only while the row still holds `anterior`; answers the
+    // rows changed.
+    static int cambiarPinLegado(qint64 id, const QString &pinHash, int pinLength, const QString &anterior);
+    // The failed PIN attempts and the wait (none: no wait).
+    static void guardarIntentosPin(qint64 id, int fallos, const std::optional<QString> &esperaHasta);
+    // Writes what a user may change of their own profile: name, e-mail, phone, picture, avatar
+    // and updated_at.
+    static void updatePerfilTecnico(const Tecnico &tecnico);
 
     // --- Roles (sqlite_service_tecnicos.cpp) ---
     // Administrator roles first, then by name.
@@ -95,9 +123,15 @@ public:
     // else: the role "Técnico", else the first other role). Nothing when no role fits.
     static std::optional<qint64> rolDeTecnico(qint64 tecnicoId);
     static std::optional<qint64> rolPorTexto(const QString &rol);
+    // Whether the role is an administrator's; none when no role has the id.
+    static std::optional<bool> rolEsAdmin(qint64 rolId);
     // Replaces the user's permisos rows by the rows of that role in permisos_rol, in one
     // transaction (a savepoint inside an open one).
     static void copiarPermisosRol(qint64 tecnicoId, qint64 rolId);
+
+    // --- Transactions ---
+    // Runs `fn` in one transaction (a savepoint inside an open one): all its writes or none.
+    static void enTransaccion(const std::function<void()> &fn);
 
     // --- Configuration keys (sqlite_service_config.cpp) ---
     // Only the keys that have a row; an empty list answers an empty map.
@@ -106,16 +140,41 @@ public:
     static void setMultipleConfigs(const ConfigMap &valores);
     // The tax setting in force for order amounts (see ImpuestoConfig).
     static ImpuestoConfig getImpuestoConfig();
+    // The stored value of one key as read (NULL stays null); none when the key has no row.
+    static std::optional<QVariant> getConfigValor(const QString &clave);
+    // Writes the value of a key that has a row (nothing otherwise), and adds the row of a new key.
+    static void updateConfigValor(const QString &clave, const QString &valor);
+    static void insertConfigValor(const QString &clave, const QString &valor);
+    // setMultipleConfigs and the current time into the existing key `claveSello`, in one
+    // transaction.
+    static void setMultipleConfigsConSello(const ConfigMap &valores, const QString &claveSello);
+
+    // --- Catalogues: equipment types, payment methods, custom order states (sqlite_service_config.cpp) ---
+    // `tabla` is one of the catalogue tables, named by the program itself.
+    // The active rows by orden, then name (case and accents aside).
+    static RowList getCatalogoActivo(const QString &tabla);
+    static qint64 insertCatalogo(const QString &tabla, const QVariantMap &fila);
+    static void updateCatalogo(const QString &tabla, const QVariant &id, const QVariantMap &fila);
+    // Writes each row's orden (by id) and stamps updated_at, in one transaction.
+    static void reordenarCatalogo(const QString &tabla, const QList<std::pair<QVariant, int>> &ordenes);
+    // Marks the row inactive (it stays for the records that name it).
+    static void desactivarCatalogo(const QString &tabla, qint64 id);
+
+    // --- Rights of each user (sqlite_service_config.cpp) ---
+    static RowList getPermisos();
+    static RowList getPermisosDe(qint64 tecnicoId);
+    // Writes each module's rights of the user (updating its row or adding one), in one transaction.
+    static void guardarPermisos(qint64 tecnicoId, const QList<Permiso> &permisos);
+    static int deletePermisosTecnico(qint64 tecnicoId);
 
     // --- Customers (sqlite_service_clientes.cpp) ---
     // Every customer by name, case and accents aside (typed list load).
     static QList<Cliente> getClientes();
-    // The same list with only what a list of customers shows (id, nombre, telefono, email); the
-    // other fields are left empty. The customer page opens on it at fifty thousand rows.
-    static QList<Cliente> getClientesParaLista();
-    // The same rows handed to `fn` one by one as they are read, after `total` has been told how
-    // many there are: a list model that keeps its own rows moves the texts straight into them.
-    // They come in the index's byte order of names; the model puts them in the lists' order.
+    // Every customer with only what a list of customers shows (id, nombre, telefono, email; the
+    // other fields are left empty), handed to `fn` one by one as they are read, after `total` has
+    // been told how many there are: a list model that keeps its own rows moves the texts straight
+    // into them. They come in the index's byte order of names; the model puts them in the lists'
+    // order. The customer page opens on it at fifty thousand rows.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
                                       const std::function<void(Cliente &)> &fn);
     // At most `limite` customers whose name, surname or phone contains the text, case and accents
@@ -123,6 +182,11 @@ public:
     // then by name and surname (the intake's lookup, one statement per keystroke). An empty text
     // finds none.
     static QList<Cliente> buscarClientes(const QString &texto, int limite);
+    // Every customer's id, name and surname (as stored, UTF-8), phone and e-mail (empty when
+    // NULL), handed to `fn` one by one as they are read, in no particular order.
+    static void leerContactosClientes(
+        const std::function<void(qint64 id, QByteArray &&nombre, QByteArray &&apellido, QString &&telefono,
+                                 QString &&email)> &fn);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -150,6 +214,8 @@ public:
     static qint64 insertEquipo(const QVariantMap &row);
     static qint64 insertFotoEquipo(const QVariantMap &row);
     static qint64 insertEstadoFisico(const QVariantMap &row);
+    // Names the order the physical-condition row belongs to.
+    static void vincularEstadoFisico(qint64 estadoFisicoId, qint64 ordenId);
 
     // --- Equipment list and deletion (sqlite_service_equipos.cpp) ---
     // A device of the equipment list with its customer's name and surname as stored (none when
@@ -165,7 +231,6 @@ public:
     // many there are: a holder that keeps its own list moves the records straight into it.
     static void leerEquiposConCliente(const std::function<void(qsizetype)> &total,
                                       const std::function<void(EquipoConCliente &)> &fn);
-    static int contarOrdenesEquipo(qint64 equipoId);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
     // those rows named that no remaining row names, for the caller to delete after the commit.
@@ -174,6 +239,23 @@ public:
     static int deleteFotoEquipo(qint64 id);
     // Whether any row of fotos_equipos names this exact path.
     static bool rutaFotoEnUso(const QString &ruta);
+    static std::optional<Equipo> getEquipoById(qint64 id);
+    static bool existeEquipo(qint64 id);
+    // The customer's devices, newest created_at first.
+    static QList<Equipo> getEquiposDeCliente(qint64 clienteId);
+    // Whether the customer (none: no customer) has a device with exactly this serial number.
+    static bool clienteTieneSerie(const QString &serie, const std::optional<qint64> &clienteId);
+    // Writes every field of the device (it has an id); answers the rows changed.
+    static int updateEquipo(const Equipo &equipo);
+    // The brands of the devices, without blanks, case and accents aside.
+    static QStringList getMarcasUsadas();
+    // The device's photos, newest fecha_captura first.
+    static QList<FotoEquipo> getFotosDeEquipo(qint64 equipoId);
+    // Every text a row of `db` holds as the path of a picture (device photos, products,
+    // technicians' avatars, the logo keys of the settings), handed to `fn` one by one; the second
+    // form reads the database file at `archivo`, opened read-only for it and closed again.
+    static void leerRutasDeImagenes(Database &db, const std::function<void(const QString &)> &fn);
+    static void leerRutasDeImagenes(const QString &archivo, const std::function<void(const QString &)> &fn);
 
     // --- Inventory (sqlite_service_inventario.cpp) ---
     static constexpr int kTamanoPaginaProductos = 50;
@@ -205,6 +287,26 @@ public:
     static int updateProducto(qint64 id, QVariantMap &row);
     static int updateProducto(qint64 id, QVariantMap &&row) { return updateProducto(id, row); }
     static int deleteProducto(qint64 id);
+    static std::optional<Producto> getProductoPorCodigo(const QString &codigo);
+    static bool existeProducto(qint64 id);
+    // In one transaction: answers how many orders take the product from stock and, when none
+    // does, deletes it, telling in `foto` the photo path it had when no other product names it.
+    static int deleteProductoSinOrdenes(qint64 id, std::optional<QString> &foto);
+    // Every product row by name (case and accents aside), handed to `fn` as it is read.
+    static void leerInventarioPorNombre(const std::function<void(const ResultRow &)> &fn);
+    // The id of every product by its internal code (those without a code left out).
+    static QHash<QString, qint64> getIdsPorCodigoInventario();
+    // A stored product's new values: column names from the program's own field list.
+    struct CambioInventario {
+        qint64 id = 0;
+        QList<std::pair<QString, QVariant>> columnas;
+    };
+    // In one transaction: a new product per entry of `altas` (the values of `columnasAlta`, no
+    // photo, created and updated at `sello`), then the changes, each stamping updated_at with
+    // `sello`. `avanzar` is called after every row written. A failure writes nothing.
+    static void importarInventario(const QStringList &columnasAlta, const QList<QVariantList> &altas,
+                                   const QList<CambioInventario> &cambios, const QString &sello,
+                                   const std::function<void()> &avanzar);
 
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
     // The order writes below are the operations pages and tools call, so each checks the
@@ -225,12 +327,13 @@ public:
     // Stamps updated_at.
     static int updateOrden(qint64 id, QVariantMap &row);
     static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
-    // Appends a row to historial_cambios (creating the table on first use). `usuario` is the
+    // Appends a row to historial_cambios. `usuario` is the
     // signed-in technician's name; "Admin" is written when none is given.
     // Logs and rethrows any failure.
     static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
                                       const std::optional<QString> &usuario);
-    // The statement that creates historial_cambios on first use (a new file has no such table).
+    // The statement that creates historial_cambios: with the rest of the schema on a new file, at
+    // start on a file made before the schema had it.
     static QString sqlCrearHistorialCambios();
 
     // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
@@ -247,8 +350,125 @@ public:
     // The order's part lines, newest first, with producto_nombre, producto_codigo,
     // stock_disponible, producto_foto and subtotal. Never throws: logs and answers [] instead.
     static RowList getRepuestosOrden(qint64 ordenId);
-    // The receipt's part rows of the older table `orden_repuestos`.
-    static RowList getRepuestosPorOrden(qint64 ordenId);
+
+    // --- Orders of one device or customer, and one order's amounts (sqlite_service_ordenes.cpp) ---
+    // The device's orders, newest created_at first.
+    static QList<Orden> getOrdenesDeEquipo(qint64 equipoId);
+    static int contarOrdenesEquipo(qint64 equipoId);
+    // The orders that name the customer or one of its devices.
+    static qint64 contarOrdenesDeCliente(qint64 clienteId);
+    // The customer's order rows, newest fecha_ingreso first.
+    static RowList getOrdenesDeCliente(qint64 clienteId);
+    // What a change of an order's state or amounts starts from; none when no order has the id.
+    struct EstadoMontosOrden {
+        QString estado;
+        double costoManoObra = 0;
+        double costoRepuestos = 0;
+        double descuento = 0;
+    };
+    static std::optional<EstadoMontosOrden> getEstadoMontosOrden(qint64 ordenId);
+
+    // --- Order figures of the reports and the dashboard (sqlite_service_ordenes.cpp) ---
+    // Days are "yyyy-MM-dd" texts, moments the stored ISO form; "desde" bounds are inclusive,
+    // "antesDe" bounds exclusive.
+    struct OrdenesDeEstado {
+        QString estado; // "" for orders without one
+        int cantidad = 0;
+        double totalIngresos = 0; // the sum of costo_total
+    };
+    // Orders per stored state (in no particular order), of the orders taken in within the bounds
+    // given.
+    static QList<OrdenesDeEstado> contarOrdenesPorEstado(const std::optional<QString> &desde,
+                                                         const std::optional<QString> &antesDe);
+    struct OrdenesDeDia {
+        QString fecha;
+        int cantidad = 0;
+    };
+    // Orders taken in per day from `desde` on, by day.
+    static QList<OrdenesDeDia> contarOrdenesPorDia(const QString &desde);
+    struct OrdenesDeMes {
+        QString mes; // "yyyy-MM"
+        int cantidad = 0;
+        double ingresos = 0; // costo_total of those ready or delivered
+    };
+    // Orders taken in per month from `desde` on, by month.
+    static QList<OrdenesDeMes> contarOrdenesPorMes(const QString &desde);
+    // Orders in an open state (recepcion, en_proceso, listo, suspendido).
+    static qint64 contarOrdenesActivas();
+    struct Entregadas {
+        int completadas = 0; // delivered within the day
+        double ingresos = 0; // their costo_total
+        std::optional<double> promedioDias; // intake to delivery, over every delivered order
+    };
+    static Entregadas entregadasDelDia(const QString &dia, const QString &diaSiguiente);
+    // Open orders whose estimated day is before `hoy`.
+    static qint64 contarOrdenesAtrasadas(const QString &hoy);
+    // Orders in recepcion, en_proceso or listo per assigned technician.
+    static QMap<QString, int> cargaPorTecnico();
+    // Ready orders, and orders in recepcion or en_proceso, last changed before the moment.
+    static qint64 contarListasSinCambiosDesde(const QString &momento);
+    static qint64 contarAbiertasSinCambiosDesde(const QString &momento);
+
+    // --- Order board (sqlite_service_ordenes.cpp) ---
+    // The orders the board shows: those of one technician (none: everybody's) whose reported
+    // problem or number contains the search text, case and accents aside.
+    struct FiltroTablero {
+        std::optional<QString> tecnico;
+        QString busqueda;
+    };
+    // A column: the orders in this state, with `conNulos` those without a state too.
+    struct ColumnaTablero {
+        QString estado;
+        bool conNulos = false;
+    };
+    // A card's place in its column: intake date as stored, then id, both descending.
+    struct ClaveTablero {
+        QString fecha;
+        qint64 id = 0;
+    };
+    // Whether the filter leaves out any order at all.
+    static bool filtraTablero(const FiltroTablero &filtro);
+    // The filter's orders per stored state (none: without one).
+    static void contarTablero(const FiltroTablero &filtro,
+                              const std::function<void(const std::optional<QString> &estado, int n)> &fn);
+    static int contarOrdenes();
+    static qint64 mayorIdOrden();
+    // At most `limite` cards of the column, the first or those after `despuesDe`; `ultimaFecha`
+    // gets the stored intake date of the last one.
+    static QList<Orden> leerPaginaTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                          const std::optional<ClaveTablero> &despuesDe, int limite,
+                                          QString &ultimaFecha);
+    // The keys of at most `limite` cards of the column, the first or those after `despuesDe`.
+    static void leerClavesTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                  const std::optional<ClaveTablero> &despuesDe, int limite,
+                                  const std::function<void(const ClaveTablero &)> &fn);
+    // How many cards of the column come before the key.
+    static int contarAntesEnTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                    const ClaveTablero &clave);
+    // The technicians named by any order (unsorted).
+    static QStringList tecnicosConOrdenes();
+    struct ClaveEstadoOrden {
+        ClaveTablero clave;
+        std::optional<QString> estado;
+    };
+    static std::optional<ClaveEstadoOrden> getClaveEstadoOrden(qint64 id);
+    // Whether the order passes the filter.
+    static bool ordenEnTablero(qint64 id, const FiltroTablero &filtro);
+
+    // --- Dashboard notes and technical cases (sqlite_service_dashboard.cpp) ---
+    // Newest first.
+    static QList<NotaDashboard> getNotasDashboard();
+    // Adds the note (a row of the same id is replaced).
+    static qint64 insertNotaDashboard(const NotaDashboard &nota);
+    static void updateTextoNotaDashboard(qint64 id, const QString &texto);
+    static void updateNotaDashboardResuelta(qint64 id, bool resuelta);
+    static void deleteNotaDashboard(qint64 id);
+    // At most `limite` cases, newest first, whose title, equipment type, fault or solution folded
+    // (fold_text) is LIKE the pattern.
+    static QList<CasoTecnico> buscarCasosTecnicos(const QString &patron, int limite);
+    static QList<CasoTecnico> getCasosTecnicosRecientes(int limite);
+    // Adds the case (a row of the same id is replaced).
+    static qint64 insertCasoTecnico(const CasoTecnico &caso);
 
     // The writes above that need a right, as the data layer does them: the same work, stamps,
     // logs, failures and change notices, with no right checked. Only a service operation that
@@ -275,6 +495,8 @@ private:
     static void _agregarColumnaPinLength(Database &db);
     // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
     static void _agregarColumnasIntentosPin(Database &db);
+    // `historial_cambios` when missing.
+    static void _asegurarHistorialCambios(Database &db);
     // Links the physical-condition rows written without their order to the one order of their
     // device, where the device has exactly one.
     static void _vincularEstadosFisicos(Database &db);

@@ -5,6 +5,10 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 
+#include <sqlite3.h>
+
+#include <memory>
+
 QList<Cliente> SQLiteService::getClientes()
 {
     // Read in the index's order, then put in the lists' order of names (case and accents aside).
@@ -33,17 +37,6 @@ void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &
                       c.email = RowReader::optText(row, email);
                       fn(c);
                   });
-}
-
-QList<Cliente> SQLiteService::getClientesParaLista()
-{
-    QList<Cliente> lista;
-    // Sized once by the count, as the order list is.
-    leerClientesParaLista(
-        [&lista](qsizetype n) { Database::reserveRows(lista, n); },
-        [&lista](Cliente &c) { lista.append(std::move(c)); });
-    TextFold::sortByName(lista, [](const Cliente &c) -> const QString & { return c.nombre; });
-    return lista;
 }
 
 QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
@@ -103,9 +96,7 @@ SQLiteService::ClienteEliminado SQLiteService::deleteClienteConEquipos(qint64 id
         if (db.rawQuery(QStringLiteral("SELECT 1 FROM clientes WHERE id = ?"), {id}).isEmpty())
             throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
         // An order of one of its devices counts too: deleting the device would orphan that order.
-        const RowList ordenes = db.rawQuery(
-            QStringLiteral("SELECT COUNT(*) AS count FROM ordenes WHERE cliente_id = ? OR ") + deSusEquipos, {id, id});
-        if (ordenes.first().value(QStringLiteral("count")).toLongLong() > 0)
+        if (contarOrdenesDeCliente(id) > 0)
             throw AppError(QStringLiteral("El cliente tiene órdenes asociadas"));
 
         ClienteEliminado eliminado;
@@ -134,4 +125,33 @@ qint64 SQLiteService::insertFotoEquipo(const QVariantMap &row)
 qint64 SQLiteService::insertEstadoFisico(const QVariantMap &row)
 {
     return database().insert(QStringLiteral("estado_fisico"), row);
+}
+
+void SQLiteService::vincularEstadoFisico(qint64 estadoFisicoId, qint64 ordenId)
+{
+    database().update(QStringLiteral("estado_fisico"), {{QStringLiteral("orden_id"), ordenId}}, QStringLiteral("id = ?"),
+                      {estadoFisicoId});
+}
+
+void SQLiteService::leerContactosClientes(
+    const std::function<void(qint64, QByteArray &&, QByteArray &&, QString &&, QString &&)> &fn)
+{
+    // Read straight from the statement: a row map per customer would cost ten times more.
+    Database &db = database();
+    if (!db.isOpen())
+        throw DatabaseException::closed(db.closedReason());
+    sqlite3_stmt *stmt = nullptr;
+    const char *sql = "SELECT id, nombre, apellido, telefono, email FROM clientes";
+    if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), sqlite3_errcode(db.handle()),
+                                QString::fromLatin1(sql));
+    const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> cierre(stmt, sqlite3_finalize);
+    auto bytes = [stmt](int col) {
+        return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)), sqlite3_column_bytes(stmt, col));
+    };
+    int rc;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        fn(sqlite3_column_int64(stmt, 0), bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4)));
+    if (rc != SQLITE_DONE)
+        throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
 }

@@ -3,6 +3,9 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/log.h"
 #include "core/utils/row_reader.h"
+#include "shared/models/foto_equipo.h"
+
+#include <QScopeGuard>
 
 void SQLiteService::leerEquiposConCliente(const std::function<void(qsizetype)> &total,
                                           const std::function<void(EquipoConCliente &)> &fn)
@@ -27,13 +30,6 @@ QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
         [&lista](qsizetype n) { Database::reserveRows(lista, n); },
         [&lista](EquipoConCliente &fila) { lista.append(std::move(fila)); });
     return lista;
-}
-
-int SQLiteService::contarOrdenesEquipo(qint64 equipoId)
-{
-    const RowList rows =
-        database().rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM ordenes WHERE equipo_id = ?"), {equipoId});
-    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toInt();
 }
 
 QStringList SQLiteService::deleteEquipo(qint64 id)
@@ -81,4 +77,93 @@ bool SQLiteService::rutaFotoEnUso(const QString &ruta)
     return !database()
                 .rawQuery(QStringLiteral("SELECT 1 FROM fotos_equipos WHERE ruta_foto = ? LIMIT 1"), {ruta})
                 .isEmpty();
+}
+
+std::optional<Equipo> SQLiteService::getEquipoById(qint64 id)
+{
+    const RowList filas = database().query(QStringLiteral("equipos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+    if (filas.isEmpty())
+        return std::nullopt;
+    return Equipo::fromMap(filas.first());
+}
+
+bool SQLiteService::existeEquipo(qint64 id)
+{
+    return !database().rawQuery(QStringLiteral("SELECT 1 FROM equipos WHERE id = ? LIMIT 1"), {id}).isEmpty();
+}
+
+QList<Equipo> SQLiteService::getEquiposDeCliente(qint64 clienteId)
+{
+    QList<Equipo> equipos;
+    for (const QVariantMap &f : database().query(QStringLiteral("equipos"), {.where = QStringLiteral("cliente_id = ?"),
+                                                                             .whereArgs = {clienteId},
+                                                                             .orderBy = "created_at DESC"}))
+        equipos.append(Equipo::fromMap(f));
+    return equipos;
+}
+
+bool SQLiteService::clienteTieneSerie(const QString &serie, const std::optional<qint64> &clienteId)
+{
+    const QVariant cliente = clienteId ? QVariant(*clienteId) : QVariant();
+    return !database()
+                .query(QStringLiteral("equipos"), {.columns = {QStringLiteral("id")},
+                                                   .where = QStringLiteral("numero_serie = ? AND cliente_id = ?"),
+                                                   .whereArgs = {serie, cliente},
+                                                   .limit = 1})
+                .isEmpty();
+}
+
+int SQLiteService::updateEquipo(const Equipo &equipo)
+{
+    return database().update(QStringLiteral("equipos"), equipo.toMap(), QStringLiteral("id = ?"), {*equipo.id});
+}
+
+QStringList SQLiteService::getMarcasUsadas()
+{
+    const RowList filas = database().rawQuery(
+        QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
+    QStringList marcas;
+    for (const QVariantMap &f : filas) {
+        const QString marca = f.value(QStringLiteral("marca")).toString();
+        if (!marca.isEmpty())
+            marcas.append(marca);
+    }
+    return marcas;
+}
+
+QList<FotoEquipo> SQLiteService::getFotosDeEquipo(qint64 equipoId)
+{
+    QList<FotoEquipo> fotos;
+    for (const QVariantMap &f :
+         database().query(QStringLiteral("fotos_equipos"), {.where = QStringLiteral("equipo_id = ?"),
+                                                           .whereArgs = {equipoId},
+                                                           .orderBy = QStringLiteral("fecha_captura DESC")}))
+        fotos.append(FotoEquipo::fromMap(f));
+    return fotos;
+}
+
+void SQLiteService::leerRutasDeImagenes(Database &db, const std::function<void(const QString &)> &fn)
+{
+    static const char *const consultas[] = {
+        "SELECT ruta_foto FROM fotos_equipos",
+        "SELECT foto_path FROM inventario WHERE foto_path IS NOT NULL",
+        "SELECT foto_path FROM productos WHERE foto_path IS NOT NULL",
+        "SELECT foto_path FROM tecnicos WHERE foto_path IS NOT NULL",
+        "SELECT valor FROM configuracion WHERE clave LIKE '%logo%'",
+    };
+    for (const char *consulta : consultas)
+        db.forEachRow(QString::fromLatin1(consulta), {}, [&fn](const ResultRow &fila) {
+            if (fila.type(0) == ResultRow::Type::Text)
+                fn(fila.toText(0));
+        });
+}
+
+void SQLiteService::leerRutasDeImagenes(const QString &archivo, const std::function<void(const QString &)> &fn)
+{
+    Database::OpenOptions opciones;
+    opciones.readOnly = true;
+    opciones.singleInstance = false;
+    const std::shared_ptr<Database> db = Database::open(archivo, opciones);
+    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    leerRutasDeImagenes(*db, fn);
 }

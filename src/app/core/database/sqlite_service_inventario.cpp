@@ -112,3 +112,101 @@ int SQLiteService::contarOrdenesConProducto(qint64 productoId)
         {productoId});
     return rows.isEmpty() ? 0 : int(rows.first().value(QStringLiteral("n")).toLongLong());
 }
+
+void SQLiteService::leerInventarioPorNombre(const std::function<void(const ResultRow &)> &fn)
+{
+    database().forEachRow(QStringLiteral("SELECT * FROM inventario ORDER BY nombre COLLATE FOLDED"), {}, fn);
+}
+
+QHash<QString, qint64> SQLiteService::getIdsPorCodigoInventario()
+{
+    QHash<QString, qint64> porCodigo;
+    const RowList guardados = database().rawQuery(QStringLiteral("SELECT id, codigo_interno FROM inventario "
+                                                                 "WHERE codigo_interno IS NOT NULL AND codigo_interno <> ''"));
+    porCodigo.reserve(guardados.size());
+    for (const QVariantMap &g : guardados)
+        porCodigo.insert(g.value(QStringLiteral("codigo_interno")).toString(), g.value(QStringLiteral("id")).toLongLong());
+    return porCodigo;
+}
+
+void SQLiteService::importarInventario(const QStringList &columnasAlta, const QList<QVariantList> &altas,
+                                       const QList<CambioInventario> &cambios, const QString &sello,
+                                       const std::function<void()> &avanzar)
+{
+    Database &db = database();
+    // New products: one statement text for every row, so the prepared statement is reused.
+    const QString sqlAlta =
+        QStringLiteral("INSERT INTO inventario (%1, foto_path, created_at, updated_at) VALUES (%2?, ?, ?)")
+            .arg(columnasAlta.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columnasAlta.size()));
+    db.transaction([&] {
+        QVariantList args;
+        args.reserve(columnasAlta.size() + 3);
+        for (const QVariantList &valores : altas) {
+            args = valores;
+            args << QVariant() << sello << sello;
+            db.rawInsert(sqlAlta, args);
+            avanzar();
+        }
+        // Rows that give the same fields share one statement text.
+        QHash<QString, QString> sqlPorCampos;
+        for (const CambioInventario &c : cambios) {
+            args.clear();
+            QStringList sets;
+            for (const auto &[columna, valor] : c.columnas) {
+                sets << columna + QStringLiteral(" = ?");
+                args << valor;
+            }
+            sets << QStringLiteral("updated_at = ?");
+            const QString clave = sets.join(QStringLiteral(", "));
+            auto sql = sqlPorCampos.constFind(clave);
+            if (sql == sqlPorCampos.cend())
+                sql = sqlPorCampos.insert(clave, QStringLiteral("UPDATE inventario SET ") + clave +
+                                                     QStringLiteral(" WHERE id = ?"));
+            args << sello << c.id;
+            db.rawUpdate(*sql, args);
+            avanzar();
+        }
+    });
+}
+
+std::optional<Producto> SQLiteService::getProductoPorCodigo(const QString &codigo)
+{
+    const RowList rows = database().query(
+        QStringLiteral("inventario"), {.where = QStringLiteral("codigo_interno = ?"), .whereArgs = {codigo}, .limit = 1});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return Producto::fromMap(rows.first());
+}
+
+bool SQLiteService::existeProducto(qint64 id)
+{
+    return !database()
+                .query(QStringLiteral("inventario"),
+                       {.columns = {QStringLiteral("id")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}})
+                .isEmpty();
+}
+
+int SQLiteService::deleteProductoSinOrdenes(qint64 id, std::optional<QString> &foto)
+{
+    Database &db = database();
+    // The count and the delete share one transaction, so no part line can come in between.
+    return db.transaction([&]() -> int {
+        const int usadas = contarOrdenesConProducto(id);
+        if (usadas > 0)
+            return usadas;
+        const RowList filas = db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("foto_path")},
+                                                                      .where = QStringLiteral("id = ?"),
+                                                                      .whereArgs = {id}});
+        if (!filas.isEmpty() && !filas.first().value(QStringLiteral("foto_path")).isNull())
+            foto = filas.first().value(QStringLiteral("foto_path")).toString();
+        deleteProducto(id);
+        // Another product may name the same file (a copied row): it keeps it.
+        if (foto && !db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("id")},
+                                                             .where = QStringLiteral("foto_path = ?"),
+                                                             .whereArgs = {*foto},
+                                                             .limit = 1})
+                         .isEmpty())
+            foto.reset();
+        return 0;
+    });
+}

@@ -4,11 +4,13 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "shared/models/impuesto_config.h"
 #include "shared/models/orden_montos.h"
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -142,7 +144,6 @@ void SQLiteService::Escritura::registrarCambioEstado(const QString &estadoAnteri
 {
     try {
         Database &db = database();
-        db.execute(sqlCrearHistorialCambios());
         const bool conUsuario = usuario && !usuario->trimmed().isEmpty();
         db.insert(QStringLiteral("historial_cambios"),
                   {{QStringLiteral("orden_id"), ordenId},
@@ -279,17 +280,6 @@ RowList SQLiteService::getRepuestosOrden(qint64 ordenId)
     }
 }
 
-RowList SQLiteService::getRepuestosPorOrden(qint64 ordenId)
-{
-    return database().rawQuery(QStringLiteral("SELECT r.id, r.producto_id, r.cantidad, r.precio_unitario, "
-                                              "i.nombre, i.stock_actual as stock_disponible, i.precio_venta "
-                                              "FROM orden_repuestos r "
-                                              "INNER JOIN inventario i ON r.producto_id = i.id "
-                                              "WHERE r.orden_id = ? "
-                                              "ORDER BY r.id DESC"),
-                               {ordenId});
-}
-
 std::optional<double> SQLiteService::_recalcularImportesOrden(Database &db, qint64 ordenId, bool ajustarDescuento)
 {
     const RowList rows = db.rawQuery(
@@ -333,4 +323,379 @@ std::optional<double> SQLiteService::_recalcularImportesOrden(Database &db, qint
         columnas.insert(QStringLiteral("descuento"), m.descuento);
     db.update(QStringLiteral("ordenes"), columnas, QStringLiteral("id = ?"), {ordenId});
     return rebajado ? std::optional<double>(m.descuento) : std::nullopt;
+}
+
+// --- Order figures of the reports and the dashboard ---
+
+// fecha_ingreso is local ISO-8601 text ("yyyy-MM-ddTHH:mm:ss.zzz"; rows of older versions hold
+// "yyyy-MM-dd HH:mm:ss"). Whole-day windows compare it against bare "yyyy-MM-dd" bounds, which
+// order correctly against both forms and let SQLite seek idx_ordenes_fecha_ingreso instead of
+// reading every order.
+
+QList<SQLiteService::OrdenesDeEstado> SQLiteService::contarOrdenesPorEstado(const std::optional<QString> &desde,
+                                                                            const std::optional<QString> &antesDe)
+{
+    QString sql = QStringLiteral(
+        "SELECT estado, COUNT(*) AS cantidad, COALESCE(SUM(costo_total), 0) AS total_ingresos FROM ordenes");
+    QVariantList args;
+    if (desde && antesDe) {
+        sql += QStringLiteral(" WHERE fecha_ingreso >= ? AND fecha_ingreso < ?");
+        args << *desde << *antesDe;
+    } else if (antesDe) {
+        sql += QStringLiteral(" WHERE fecha_ingreso < ?");
+        args << *antesDe;
+    } else if (desde) {
+        sql += QStringLiteral(" WHERE fecha_ingreso >= ?");
+        args << *desde;
+    }
+    sql += QStringLiteral(" GROUP BY estado");
+    QList<OrdenesDeEstado> lista;
+    for (const QVariantMap &fila : database().rawQuery(sql, args))
+        lista.append({.estado = fila.value(QStringLiteral("estado")).toString(),
+                      .cantidad = int(fila.value(QStringLiteral("cantidad")).toLongLong()),
+                      .totalIngresos = fila.value(QStringLiteral("total_ingresos")).toDouble()});
+    return lista;
+}
+
+QList<SQLiteService::OrdenesDeDia> SQLiteService::contarOrdenesPorDia(const QString &desde)
+{
+    const RowList rows = database().rawQuery(
+        QStringLiteral("SELECT DATE(fecha_ingreso) AS fecha, COUNT(*) AS cantidad FROM ordenes "
+                       "WHERE fecha_ingreso >= ? GROUP BY DATE(fecha_ingreso) ORDER BY fecha"),
+        {desde});
+    QList<OrdenesDeDia> lista;
+    for (const QVariantMap &fila : rows)
+        lista.append({.fecha = fila.value(QStringLiteral("fecha")).toString(),
+                      .cantidad = int(fila.value(QStringLiteral("cantidad")).toLongLong())});
+    return lista;
+}
+
+QList<SQLiteService::OrdenesDeMes> SQLiteService::contarOrdenesPorMes(const QString &desde)
+{
+    const RowList rows = database().rawQuery(
+        QStringLiteral("SELECT strftime('%Y-%m', fecha_ingreso) AS mes, COUNT(*) AS cantidad, "
+                       "COALESCE(SUM(CASE WHEN estado IN ('listo', 'entregado') THEN costo_total ELSE 0 END), 0) "
+                       "AS ingresos "
+                       "FROM ordenes WHERE fecha_ingreso >= ? GROUP BY mes ORDER BY mes"),
+        {desde});
+    QList<OrdenesDeMes> lista;
+    for (const QVariantMap &fila : rows)
+        lista.append({.mes = fila.value(QStringLiteral("mes")).toString(),
+                      .cantidad = int(fila.value(QStringLiteral("cantidad")).toLongLong()),
+                      .ingresos = fila.value(QStringLiteral("ingresos")).toDouble()});
+    return lista;
+}
+
+// Moments within a day compare through JULIANDAY, which reads both date forms. The state
+// conditions lead every statement so that SQLite walks idx_ordenes_estado: the open states are a
+// small share of a busy workshop's orders.
+namespace {
+
+qint64 contar(Database &db, const QString &sql, const QVariantList &args = {})
+{
+    const RowList rows = db.rawQuery(sql, args);
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("cantidad")).toLongLong();
+}
+
+} // namespace
+
+qint64 SQLiteService::contarOrdenesActivas()
+{
+    return contar(database(), QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                             "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido')"));
+}
+
+SQLiteService::Entregadas SQLiteService::entregadasDelDia(const QString &dia, const QString &diaSiguiente)
+{
+    const RowList rows = database().rawQuery(
+        QStringLiteral("SELECT COUNT(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN 1 END) AS completadas, "
+                       "COALESCE(SUM(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN costo_total END), 0) "
+                       "AS ingresos, "
+                       "AVG(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)) AS promedio "
+                       "FROM ordenes WHERE estado = 'entregado'"),
+        {dia, diaSiguiente});
+    const QVariantMap fila = rows.value(0);
+    const QVariant promedio = fila.value(QStringLiteral("promedio"));
+    return {.completadas = int(fila.value(QStringLiteral("completadas")).toLongLong()),
+            .ingresos = fila.value(QStringLiteral("ingresos")).toDouble(),
+            .promedioDias = promedio.isNull() ? std::nullopt : std::optional<double>(promedio.toDouble())};
+}
+
+qint64 SQLiteService::contarOrdenesAtrasadas(const QString &hoy)
+{
+    return contar(database(),
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                 "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido') "
+                                 "AND fecha_estimada IS NOT NULL "
+                                 "AND substr(fecha_estimada, 1, 10) < ?"),
+                  {hoy});
+}
+
+QMap<QString, int> SQLiteService::cargaPorTecnico()
+{
+    // The unary "+" keeps SQLite from walking idx_ordenes_tecnico over every order ever assigned.
+    const RowList rows = database().rawQuery(
+        QStringLiteral("SELECT tecnico_asignado, COUNT(*) AS cantidad FROM ordenes "
+                       "WHERE estado IN ('recepcion', 'en_proceso', 'listo') AND +tecnico_asignado IS NOT NULL "
+                       "GROUP BY +tecnico_asignado"));
+    QMap<QString, int> carga;
+    for (const QVariantMap &fila : rows)
+        carga.insert(fila.value(QStringLiteral("tecnico_asignado")).toString(),
+                     int(fila.value(QStringLiteral("cantidad")).toLongLong()));
+    return carga;
+}
+
+qint64 SQLiteService::contarListasSinCambiosDesde(const QString &momento)
+{
+    return contar(database(),
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE estado = 'listo' "
+                                 "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
+                  {momento});
+}
+
+qint64 SQLiteService::contarAbiertasSinCambiosDesde(const QString &momento)
+{
+    return contar(database(),
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                                 "WHERE estado IN ('recepcion', 'en_proceso') "
+                                 "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
+                  {momento});
+}
+
+// --- Pages that list orders ---
+
+int SQLiteService::contarOrdenesEquipo(qint64 equipoId)
+{
+    const RowList rows =
+        database().rawQuery(QStringLiteral("SELECT COUNT(*) as count FROM ordenes WHERE equipo_id = ?"), {equipoId});
+    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("count")).toInt();
+}
+
+qint64 SQLiteService::contarOrdenesDeCliente(qint64 clienteId)
+{
+    const RowList ordenes = database().rawQuery(
+        QStringLiteral("SELECT COUNT(*) AS count FROM ordenes WHERE cliente_id = ? OR "
+                       "equipo_id IN (SELECT id FROM equipos WHERE cliente_id = ?)"),
+        {clienteId, clienteId});
+    return ordenes.first().value(QStringLiteral("count")).toLongLong();
+}
+
+std::optional<SQLiteService::EstadoMontosOrden> SQLiteService::getEstadoMontosOrden(qint64 ordenId)
+{
+    const RowList filas = database().rawQuery(
+        QStringLiteral("SELECT estado, costo_mano_obra, costo_repuestos, descuento FROM ordenes WHERE id = ?"),
+        {ordenId});
+    if (filas.isEmpty())
+        return std::nullopt;
+    const QVariantMap &f = filas.first();
+    return EstadoMontosOrden{.estado = f.value(QStringLiteral("estado")).toString(),
+                             .costoManoObra = f.value(QStringLiteral("costo_mano_obra")).toDouble(),
+                             .costoRepuestos = f.value(QStringLiteral("costo_repuestos")).toDouble(),
+                             .descuento = f.value(QStringLiteral("descuento")).toDouble()};
+}
+
+QList<Orden> SQLiteService::getOrdenesDeEquipo(qint64 equipoId)
+{
+    QList<Orden> ordenes;
+    for (const QVariantMap &f : database().query(QStringLiteral("ordenes"), {.where = QStringLiteral("equipo_id = ?"),
+                                                                             .whereArgs = {equipoId},
+                                                                             .orderBy = QStringLiteral("created_at DESC")}))
+        ordenes.append(Orden::fromMap(f));
+    return ordenes;
+}
+
+RowList SQLiteService::getOrdenesDeCliente(qint64 clienteId)
+{
+    return database().query(QStringLiteral("ordenes"), {.where = QStringLiteral("cliente_id = ?"),
+                                                        .whereArgs = {clienteId},
+                                                        .orderBy = QStringLiteral("fecha_ingreso DESC")});
+}
+
+// --- Order board ---
+
+namespace {
+
+// The order row with the fields a card and the chat link read.
+const QString kSelectTablero = QStringLiteral(
+    "SELECT o.*, c.nombre as cliente_nombre, c.telefono as cliente_telefono, c.email as cliente_email, "
+    "e.marca as equipo_marca, e.modelo as equipo_modelo, e.numero_serie as equipo_serie "
+    "FROM ordenes o "
+    "LEFT JOIN clientes c ON o.cliente_id = c.id "
+    "LEFT JOIN equipos e ON o.equipo_id = e.id "
+    "WHERE 1 = 1");
+
+// Newest intake first; the id orders orders taken in at the same moment, so that every card has
+// one place and a page can continue after the last card of the one before.
+const QString kOrdenTablero = QStringLiteral(" ORDER BY o.fecha_ingreso DESC, o.id DESC");
+const QString kDespuesDe = QStringLiteral(" AND (o.fecha_ingreso < ? OR (o.fecha_ingreso = ? AND o.id < ?))");
+const QString kAntesDe = QStringLiteral(" AND (o.fecha_ingreso > ? OR (o.fecha_ingreso = ? AND o.id > ?))");
+
+// Whether a folded search text can be part of an order number at all.
+bool pareceNumero(const QString &q)
+{
+    return std::all_of(q.cbegin(), q.cend(), [](QChar ch) {
+        return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('o') || ch == QLatin1Char('r') ||
+               ch == QLatin1Char('d') || ch == QLatin1Char('-');
+    });
+}
+
+struct CondicionTablero {
+    QString sql; // " AND …" conditions over the alias o
+    QVariantList args;
+};
+
+CondicionTablero condicion(const SQLiteService::FiltroTablero &filtro)
+{
+    CondicionTablero f;
+    if (filtro.tecnico) {
+        f.sql += QStringLiteral(" AND o.tecnico_asignado = ?");
+        f.args << *filtro.tecnico;
+    }
+    if (filtro.busqueda.isEmpty())
+        return f;
+    const QString q = TextFold::fold(filtro.busqueda);
+    // Every number starts with "ORD-": such a text keeps every order.
+    if (QStringLiteral("ord-").contains(q))
+        return f;
+    // The number is worked out per row only when the text could be part of one.
+    if (pareceNumero(q))
+        f.sql += QStringLiteral(" AND fold_match(?, o.problema_reportado, numero_orden(o.id, o.fecha_ingreso)) > 0");
+    else
+        f.sql += QStringLiteral(" AND fold_match(?, o.problema_reportado) > 0");
+    f.args << q;
+    return f;
+}
+
+QString condicionColumna(const SQLiteService::ColumnaTablero &columna, QVariantList &args)
+{
+    args << columna.estado;
+    if (columna.conNulos)
+        return QStringLiteral(" AND (o.estado = ? OR o.estado IS NULL)");
+    return QStringLiteral(" AND o.estado = ?");
+}
+
+} // namespace
+
+bool SQLiteService::filtraTablero(const FiltroTablero &filtro)
+{
+    return !condicion(filtro).sql.isEmpty();
+}
+
+void SQLiteService::contarTablero(const FiltroTablero &filtro,
+                                  const std::function<void(const std::optional<QString> &, int)> &fn)
+{
+    Database &db = database();
+    const CondicionTablero f = condicion(filtro);
+    // Without a search the state index answers alone; a search reads every row anyway, in the
+    // table's own order rather than through the index one row at a time.
+    const QString tabla =
+        filtro.busqueda.isEmpty() ? QStringLiteral("ordenes o") : QStringLiteral("ordenes o NOT INDEXED");
+    db.forEachRow(QStringLiteral("SELECT o.estado, COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE 1 = 1") + f.sql +
+                      QStringLiteral(" GROUP BY o.estado"),
+                  f.args, [&fn](const ResultRow &row) {
+                      fn(row.isNull(0) ? std::nullopt : std::optional<QString>(row.toText(0)), int(row.toInt64(1)));
+                  });
+}
+
+int SQLiteService::contarOrdenes()
+{
+    return int(database().countRows(QStringLiteral("ordenes")));
+}
+
+qint64 SQLiteService::mayorIdOrden()
+{
+    qint64 mayor = 0;
+    database().forEachRow(QStringLiteral("SELECT MAX(id) FROM ordenes"), {},
+                          [&mayor](const ResultRow &row) { mayor = row.toInt64(0); });
+    return mayor;
+}
+
+QList<Orden> SQLiteService::leerPaginaTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                              const std::optional<ClaveTablero> &despuesDe, int limite,
+                                              QString &ultimaFecha)
+{
+    QVariantList args;
+    QString sql = kSelectTablero + condicionColumna(columna, args);
+    const CondicionTablero f = condicion(filtro);
+    sql += f.sql;
+    args += f.args;
+    if (despuesDe) {
+        sql += kDespuesDe;
+        args << despuesDe->fecha << despuesDe->fecha << despuesDe->id;
+    }
+    sql += kOrdenTablero + QStringLiteral(" LIMIT ?");
+    args << limite;
+
+    QList<Orden> filas;
+    filas.reserve(limite);
+    database().forEachRow(sql, args, [&](const ResultRow &row) {
+        filas.append(Orden::fromRow(row));
+        ultimaFecha = row.toText(row.indexOf(QStringLiteral("fecha_ingreso")));
+    });
+    return filas;
+}
+
+void SQLiteService::leerClavesTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                      const std::optional<ClaveTablero> &despuesDe, int limite,
+                                      const std::function<void(const ClaveTablero &)> &fn)
+{
+    QVariantList args;
+    QString sql =
+        QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args);
+    const CondicionTablero f = condicion(filtro);
+    sql += f.sql;
+    args += f.args;
+    if (despuesDe) {
+        sql += kDespuesDe;
+        args << despuesDe->fecha << despuesDe->fecha << despuesDe->id;
+    }
+    sql += kOrdenTablero + QStringLiteral(" LIMIT ?");
+    args << limite;
+    database().forEachRow(sql, args, [&fn](const ResultRow &row) { fn({row.toText(0), row.toInt64(1)}); });
+}
+
+int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
+                                        const ClaveTablero &clave)
+{
+    QVariantList args;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args);
+    const CondicionTablero f = condicion(filtro);
+    sql += f.sql + kAntesDe;
+    args += f.args;
+    args << clave.fecha << clave.fecha << clave.id;
+    int n = 0;
+    database().forEachRow(sql, args, [&n](const ResultRow &row) { n = int(row.toInt64(0)); });
+    return n;
+}
+
+QStringList SQLiteService::tecnicosConOrdenes()
+{
+    QStringList nombres;
+    database().forEachRow(QStringLiteral("SELECT DISTINCT tecnico_asignado FROM ordenes "
+                                         "WHERE tecnico_asignado IS NOT NULL AND tecnico_asignado <> ''"),
+                          {}, [&nombres](const ResultRow &row) { nombres.append(row.toText(0)); });
+    return nombres;
+}
+
+std::optional<SQLiteService::ClaveEstadoOrden> SQLiteService::getClaveEstadoOrden(qint64 id)
+{
+    std::optional<ClaveEstadoOrden> leida;
+    database().forEachRow(QStringLiteral("SELECT fecha_ingreso, estado FROM ordenes WHERE id = ?"), {id},
+                          [&](const ResultRow &row) {
+                              leida = ClaveEstadoOrden{
+                                  .clave = {row.toText(0), id},
+                                  .estado = row.isNull(1) ? std::nullopt : std::optional<QString>(row.toText(1))};
+                          });
+    return leida;
+}
+
+bool SQLiteService::ordenEnTablero(qint64 id, const FiltroTablero &filtro)
+{
+    const CondicionTablero f = condicion(filtro);
+    QVariantList args{id};
+    args += f.args;
+    bool visible = false;
+    database().forEachRow(QStringLiteral("SELECT 1 FROM ordenes o WHERE o.id = ?") + f.sql, args,
+                          [&visible](const ResultRow &) { visible = true; });
+    return visible;
 }

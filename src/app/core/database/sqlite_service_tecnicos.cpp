@@ -1,6 +1,8 @@
 // Users (`tecnicos`) and the role catalogue (`roles`).
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/row_reader.h"
+#include "shared/models/tecnico.h"
 
 bool SQLiteService::existenTecnicos()
 {
@@ -109,4 +111,98 @@ void SQLiteService::copiarPermisosRol(qint64 tecnicoId, qint64 rolId)
                                   "FROM permisos_rol WHERE rol_id = ? ORDER BY id"),
                    {tecnicoId, ahora, ahora, rolId});
     });
+}
+
+std::optional<QVariantMap> SQLiteService::getTecnicoById(qint64 id)
+{
+    const RowList rows = database().query(QStringLiteral("tecnicos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
+    if (rows.isEmpty())
+        return std::nullopt;
+    return rows.first();
+}
+
+QList<Tecnico> SQLiteService::getTodosLosTecnicos()
+{
+    const RowList filas =
+        database().query(QStringLiteral("tecnicos"), {.orderBy = QStringLiteral("activo DESC, nombre COLLATE FOLDED ASC")});
+    QList<Tecnico> lista;
+    lista.reserve(filas.size());
+    for (const QVariantMap &f : filas)
+        lista.append(Tecnico::fromMap(f));
+    return lista;
+}
+
+bool SQLiteService::nombreTecnicoOcupado(const QString &nombre, std::optional<qint64> excepto)
+{
+    const RowList rows = database().query(
+        QStringLiteral("tecnicos"), {.columns = {QStringLiteral("id")},
+                                     .where = QStringLiteral("nombre = ? AND activo = 1 AND id <> ?"),
+                                     .whereArgs = {nombre, excepto.value_or(-1)},
+                                     .limit = 1});
+    return !rows.isEmpty();
+}
+
+qint64 SQLiteService::contarAdministradoresActivos()
+{
+    const RowList n =
+        database().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM tecnicos WHERE rol = 'admin' AND activo = 1"));
+    return n.isEmpty() ? 0 : n.first().value(QStringLiteral("n")).toLongLong();
+}
+
+qint64 SQLiteService::insertTecnicoConRol(const QVariantMap &row, const std::optional<qint64> &rolId)
+{
+    return database().transaction([&] {
+        const qint64 nuevo = insertTecnico(row);
+        if (rolId)
+            copiarPermisosRol(nuevo, *rolId);
+        return nuevo;
+    });
+}
+
+void SQLiteService::updateTecnico(qint64 id, const QVariantMap &fila, const std::optional<qint64> &rolACopiar)
+{
+    Database &db = database();
+    db.transaction([&] {
+        db.update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
+        if (rolACopiar)
+            copiarPermisosRol(id, *rolACopiar);
+    });
+}
+
+int SQLiteService::cambiarPinLegado(qint64 id, const QString &pinHash, int pinLength, const QString &anterior)
+{
+    return database().update(QStringLiteral("tecnicos"),
+                             {{QStringLiteral("pin_hash"), pinHash}, {QStringLiteral("pin_length"), pinLength}},
+                             QStringLiteral("id = ? AND pin_hash = ?"), {id, anterior});
+}
+
+void SQLiteService::guardarIntentosPin(qint64 id, int fallos, const std::optional<QString> &esperaHasta)
+{
+    database().update(QStringLiteral("tecnicos"),
+                      {{QStringLiteral("pin_fallos"), fallos},
+                       {QStringLiteral("pin_espera_hasta"), esperaHasta ? QVariant(*esperaHasta) : QVariant()}},
+                      QStringLiteral("id = ?"), {id});
+}
+
+void SQLiteService::updatePerfilTecnico(const Tecnico &tecnico)
+{
+    database().update(QStringLiteral("tecnicos"),
+                      {{QStringLiteral("nombre"), tecnico.nombre},
+                       {QStringLiteral("email"), RowReader::orNull(tecnico.email)},
+                       {QStringLiteral("telefono"), RowReader::orNull(tecnico.telefono)},
+                       {QStringLiteral("foto_path"), RowReader::orNull(tecnico.fotoPath)},
+                       {QStringLiteral("avatar_type"), tecnico.avatarType},
+                       {QStringLiteral("avatar_color"), tecnico.avatarColor},
+                       {QStringLiteral("updated_at"), IsoDate::format(tecnico.updatedAt)}},
+                      QStringLiteral("id = ?"), {*tecnico.id});
+}
+
+std::optional<bool> SQLiteService::rolEsAdmin(qint64 rolId)
+{
+    const RowList r = database().query(
+        QStringLiteral("roles"),
+        {.columns = {QStringLiteral("es_admin")}, .where = QStringLiteral("id = ?"), .whereArgs = {rolId}});
+    if (r.isEmpty())
+        return std::nullopt;
+    return r.first().value(QStringLiteral("es_admin")).toLongLong() == 1;
 }

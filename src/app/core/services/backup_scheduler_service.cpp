@@ -137,15 +137,10 @@ void BackupSchedulerService::terminarVerificacion()
 std::optional<BackupAutomaticoConfig> BackupSchedulerService::_obtenerConfiguracion() const
 {
     try {
-        const RowList rows = SQLiteService::database().rawQuery(
-            QStringLiteral("SELECT valor FROM configuracion WHERE clave = ? LIMIT 1"),
-            {BackupAutomaticoConfig::kClave});
-        if (rows.isEmpty())
+        const std::optional<QVariant> valor = SQLiteService::getConfigValor(BackupAutomaticoConfig::kClave);
+        if (!valor || valor->typeId() != QMetaType::QString)
             return std::nullopt;
-        const QVariant valor = rows.first().value(QStringLiteral("valor"));
-        if (valor.typeId() != QMetaType::QString)
-            return std::nullopt;
-        return BackupAutomaticoConfig::fromConfigText(valor.toString());
+        return BackupAutomaticoConfig::fromConfigText(valor->toString());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error obteniendo configuración de backups: ") + errorText(e));
         return std::nullopt;
@@ -178,9 +173,8 @@ void BackupSchedulerService::_actualizarUltimoBackup(const QDateTime &fecha)
         if (!config)
             return;
         const BackupAutomaticoConfig actualizado = config->copyWith({.ultimoBackupAutomatico = fecha});
-        conexionAbierta().update(QStringLiteral("configuracion"),
-                                 {{QStringLiteral("valor"), actualizado.toConfigText()}}, QStringLiteral("clave = ?"),
-                                 {BackupAutomaticoConfig::kClave});
+        conexionAbierta();
+        SQLiteService::updateConfigValor(BackupAutomaticoConfig::kClave, actualizado.toConfigText());
         Log::line(QStringLiteral("📝 Fecha de último backup actualizada: ") + IsoDate::format(fecha));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error actualizando fecha de último backup: ") + errorText(e));

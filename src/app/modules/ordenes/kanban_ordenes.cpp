@@ -1,7 +1,6 @@
 #include "modules/ordenes/kanban_ordenes.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/result_row.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -10,34 +9,6 @@
 #include <QRegularExpression>
 
 #include <algorithm>
-
-namespace {
-
-// The order row with the fields a card and the chat link read.
-const QString kSelect = QStringLiteral(
-    "SELECT o.*, c.nombre as cliente_nombre, c.telefono as cliente_telefono, c.email as cliente_email, "
-    "e.marca as equipo_marca, e.modelo as equipo_modelo, e.numero_serie as equipo_serie "
-    "FROM ordenes o "
-    "LEFT JOIN clientes c ON o.cliente_id = c.id "
-    "LEFT JOIN equipos e ON o.equipo_id = e.id "
-    "WHERE 1 = 1");
-
-// Newest intake first; the id orders orders taken in at the same moment, so that every card has
-// one place and a page can continue after the last card of the one before.
-const QString kOrden = QStringLiteral(" ORDER BY o.fecha_ingreso DESC, o.id DESC");
-const QString kDespuesDe = QStringLiteral(" AND (o.fecha_ingreso < ? OR (o.fecha_ingreso = ? AND o.id < ?))");
-const QString kAntesDe = QStringLiteral(" AND (o.fecha_ingreso > ? OR (o.fecha_ingreso = ? AND o.id > ?))");
-
-// Whether a folded search text can be part of an order number at all.
-bool pareceNumero(const QString &q)
-{
-    return std::all_of(q.cbegin(), q.cend(), [](QChar ch) {
-        return (ch >= QLatin1Char('0') && ch <= QLatin1Char('9')) || ch == QLatin1Char('o') || ch == QLatin1Char('r') ||
-               ch == QLatin1Char('d') || ch == QLatin1Char('-');
-    });
-}
-
-} // namespace
 
 const std::array<ColumnaKanban, KanbanOrdenes::kColumnas> &KanbanOrdenes::columnas()
 {
@@ -62,59 +33,31 @@ std::optional<int> KanbanOrdenes::columnaDe(const QString &estado)
     return std::nullopt;
 }
 
-KanbanOrdenes::Filtro KanbanOrdenes::_filtro() const
+SQLiteService::FiltroTablero KanbanOrdenes::_filtro() const
 {
-    Filtro f;
-    if (m_tecnico) {
-        f.sql += QStringLiteral(" AND o.tecnico_asignado = ?");
-        f.args << *m_tecnico;
-    }
-    if (m_busqueda.isEmpty())
-        return f;
-    const QString q = TextFold::fold(m_busqueda);
-    // Every number starts with "ORD-": such a text keeps every order.
-    if (QStringLiteral("ord-").contains(q))
-        return f;
-    // The number is worked out per row only when the text could be part of one.
-    if (pareceNumero(q))
-        f.sql += QStringLiteral(" AND fold_match(?, o.problema_reportado, numero_orden(o.id, o.fecha_ingreso)) > 0");
-    else
-        f.sql += QStringLiteral(" AND fold_match(?, o.problema_reportado) > 0");
-    f.args << q;
-    return f;
+    return {.tecnico = m_tecnico, .busqueda = m_busqueda};
 }
 
-QString KanbanOrdenes::_condicionColumna(int columna, QVariantList &args) const
+SQLiteService::ColumnaTablero KanbanOrdenes::_columna(int columna) const
 {
-    args << columnas()[columna].estado;
-    if (columna == 0 && m_recepcionConNulos)
-        return QStringLiteral(" AND (o.estado = ? OR o.estado IS NULL)");
-    return QStringLiteral(" AND o.estado = ?");
+    return {.estado = columnas()[columna].estado, .conNulos = columna == 0 && m_recepcionConNulos};
 }
 
 KanbanOrdenes::Conteo KanbanOrdenes::_contar() const
 {
-    Database &db = SQLiteService::database();
-    const Filtro f = _filtro();
+    const SQLiteService::FiltroTablero f = _filtro();
     Conteo c;
-    // Without a search the state index answers alone; a search reads every row anyway, in the
-    // table's own order rather than through the index one row at a time.
-    const QString tabla = m_busqueda.isEmpty() ? QStringLiteral("ordenes o") : QStringLiteral("ordenes o NOT INDEXED");
-    db.forEachRow(QStringLiteral("SELECT o.estado, COUNT(*) FROM ") + tabla + QStringLiteral(" WHERE 1 = 1") + f.sql +
-                      QStringLiteral(" GROUP BY o.estado"),
-                  f.args, [&c](const ResultRow &row) {
-                      const int n = int(row.toInt64(1));
-                      c.visibles += n;
-                      if (row.isNull(0)) {
-                          c.recepcionConNulos = true;
-                          c.columnas[0] += n;
-                      } else if (const std::optional<int> col = columnaDe(row.toText(0))) {
-                          c.columnas[*col] += n;
-                      }
-                  });
-    c.cargadas = f.sql.isEmpty() ? c.visibles : int(db.countRows(QStringLiteral("ordenes")));
-    db.forEachRow(QStringLiteral("SELECT MAX(id) FROM ordenes"), {},
-                  [&c](const ResultRow &row) { c.mayorId = row.toInt64(0); });
+    SQLiteService::contarTablero(f, [&c](const std::optional<QString> &estado, int n) {
+        c.visibles += n;
+        if (!estado) {
+            c.recepcionConNulos = true;
+            c.columnas[0] += n;
+        } else if (const std::optional<int> col = columnaDe(*estado)) {
+            c.columnas[*col] += n;
+        }
+    });
+    c.cargadas = SQLiteService::filtraTablero(f) ? SQLiteService::contarOrdenes() : c.visibles;
+    c.mayorId = SQLiteService::mayorIdOrden();
     return c;
 }
 
@@ -180,29 +123,16 @@ const QList<Orden> &KanbanOrdenes::_pagina(int columna, int pagina)
     if (pagina > 0)
         _conocerUltimas(columna, pagina);
 
-    QVariantList args;
-    QString sql = kSelect + _condicionColumna(columna, args);
-    const Filtro f = _filtro();
-    sql += f.sql;
-    args += f.args;
+    std::optional<Clave> despuesDe;
     if (pagina > 0) {
         if (col.ultimas.size() < size_t(pagina))
             throw AppError(QStringLiteral("La columna cambió mientras se leía; actualizá el tablero"));
-        const Clave &despues = col.ultimas[size_t(pagina - 1)];
-        sql += kDespuesDe;
-        args << despues.fecha << despues.fecha << despues.id;
+        despuesDe = col.ultimas[size_t(pagina - 1)];
     }
     const int limite = std::min(kTamanoPagina, col.total - pagina * kTamanoPagina);
-    sql += kOrden + QStringLiteral(" LIMIT ?");
-    args << limite;
-
-    QList<Orden> filas;
-    filas.reserve(limite);
     QString ultimaFecha;
-    SQLiteService::database().forEachRow(sql, args, [&](const ResultRow &row) {
-        filas.append(Orden::fromRow(row));
-        ultimaFecha = row.toText(row.indexOf(QStringLiteral("fecha_ingreso")));
-    });
+    QList<Orden> filas =
+        SQLiteService::leerPaginaTablero(_columna(columna), _filtro(), despuesDe, limite, ultimaFecha);
     if (filas.size() == kTamanoPagina && col.ultimas.size() == size_t(pagina) && filas.last().id)
         col.ultimas.push_back({ultimaFecha, *filas.last().id});
 
@@ -219,24 +149,13 @@ void KanbanOrdenes::_conocerUltimas(int columna, int hastaPagina)
         return;
     // The keys of the pages in between, in one pass over the column's index.
     const int desde = int(col.ultimas.size());
-    QVariantList args;
-    QString sql = QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o WHERE 1 = 1") +
-                  _condicionColumna(columna, args);
-    const Filtro f = _filtro();
-    sql += f.sql;
-    args += f.args;
-    if (desde > 0) {
-        const Clave &despues = col.ultimas.back();
-        sql += kDespuesDe;
-        args << despues.fecha << despues.fecha << despues.id;
-    }
-    sql += kOrden + QStringLiteral(" LIMIT ?");
-    args << (hastaPagina - desde) * kTamanoPagina;
+    const std::optional<Clave> despuesDe = desde > 0 ? std::optional<Clave>(col.ultimas.back()) : std::nullopt;
     int n = 0;
-    SQLiteService::database().forEachRow(sql, args, [&](const ResultRow &row) {
-        if (++n % kTamanoPagina == 0)
-            col.ultimas.push_back({row.toText(0), row.toInt64(1)});
-    });
+    SQLiteService::leerClavesTablero(_columna(columna), _filtro(), despuesDe, (hastaPagina - desde) * kTamanoPagina,
+                                     [&](const Clave &clave) {
+                                         if (++n % kTamanoPagina == 0)
+                                             col.ultimas.push_back(clave);
+                                     });
 }
 
 void KanbanOrdenes::_olvidarDesde(int columna, int fila)
@@ -257,24 +176,12 @@ void KanbanOrdenes::_olvidarDesde(int columna, int fila)
 
 int KanbanOrdenes::_filasAntes(int columna, const Clave &clave) const
 {
-    QVariantList args;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ordenes o WHERE 1 = 1") + _condicionColumna(columna, args);
-    const Filtro f = _filtro();
-    sql += f.sql + kAntesDe;
-    args += f.args;
-    args << clave.fecha << clave.fecha << clave.id;
-    int n = 0;
-    SQLiteService::database().forEachRow(sql, args, [&n](const ResultRow &row) { n = int(row.toInt64(0)); });
-    return n;
+    return SQLiteService::contarAntesEnTablero(_columna(columna), _filtro(), clave);
 }
 
 QStringList KanbanOrdenes::tecnicos()
 {
-    QStringList nombres;
-    SQLiteService::database().forEachRow(
-        QStringLiteral("SELECT DISTINCT tecnico_asignado FROM ordenes "
-                       "WHERE tecnico_asignado IS NOT NULL AND tecnico_asignado <> ''"),
-        {}, [&nombres](const ResultRow &row) { nombres.append(row.toText(0)); });
+    QStringList nombres = SQLiteService::tecnicosConOrdenes();
     // Names in the lists' order, case and accents aside.
     TextFold::sortByName(nombres, [](const QString &n) -> const QString & { return n; });
     return nombres;
@@ -299,7 +206,6 @@ std::optional<Orden> KanbanOrdenes::buscarPorNumero(const QString &codigo)
 
 KanbanOrdenes::Plan KanbanOrdenes::planificar(const QSet<qint64> &ordenes)
 {
-    Database &db = SQLiteService::database();
     const Conteo nuevo = _contar();
     Plan plan;
     plan.cargadas = nuevo.cargadas;
@@ -313,27 +219,22 @@ KanbanOrdenes::Plan KanbanOrdenes::planificar(const QSet<qint64> &ordenes)
         Clave clave;
     };
     QList<Leida> leidas;
-    const Filtro f = _filtro();
+    const SQLiteService::FiltroTablero f = _filtro();
+    const bool filtra = SQLiteService::filtraTablero(f);
     for (const qint64 id : ordenes) {
         Leida l;
         l.clave.id = l.id = id;
         QString estado;
-        bool existe = false;
-        db.forEachRow(QStringLiteral("SELECT fecha_ingreso, estado FROM ordenes WHERE id = ?"), {id},
-                      [&](const ResultRow &row) {
-                          existe = true;
-                          l.clave.fecha = row.toText(0);
-                          // A missing state reads as reception, as the record reads it.
-                          estado = row.isNull(1) ? EstadoOrden::recepcion : row.toText(1);
-                      });
-        bool visible = existe;
-        if (existe && !f.sql.isEmpty()) {
-            QVariantList args{id};
-            args += f.args;
-            visible = false;
-            db.forEachRow(QStringLiteral("SELECT 1 FROM ordenes o WHERE o.id = ?") + f.sql, args,
-                          [&visible](const ResultRow &) { visible = true; });
+        const std::optional<SQLiteService::ClaveEstadoOrden> leida = SQLiteService::getClaveEstadoOrden(id);
+        const bool existe = leida.has_value();
+        if (existe) {
+            l.clave.fecha = leida->clave.fecha;
+            // A missing state reads as reception, as the record reads it.
+            estado = leida->estado.value_or(EstadoOrden::recepcion);
         }
+        bool visible = existe;
+        if (existe && filtra)
+            visible = SQLiteService::ordenEnTablero(id, f);
         if (visible)
             l.columna = columnaDe(estado).value_or(-1);
         leidas.append(l);

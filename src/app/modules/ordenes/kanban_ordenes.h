@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/database/sqlite_service.h"
 #include "shared/models/orden.h"
 
 #include <QColor>
@@ -100,20 +101,13 @@ public:
 
 private:
     // A card's place in its column: intake date as stored, then id, both descending.
-    struct Clave {
-        QString fecha;
-        qint64 id = 0;
-    };
+    using Clave = SQLiteService::ClaveTablero;
     struct Columna {
         int total = 0;
         // ultimas[k]: the key of the last card of page k, for pages 0 .. size()-1.
         std::vector<Clave> ultimas;
         QHash<int, QList<Orden>> paginas;
         QList<int> usadas; // held pages, least recently used first
-    };
-    struct Filtro {
-        QString sql; // " AND …" conditions over the alias o
-        QVariantList args;
     };
     struct Conteo {
         std::array<int, kColumnas> columnas{};
@@ -123,9 +117,9 @@ private:
         qint64 mayorId = 0;
     };
 
-    Filtro _filtro() const;
-    // The condition that keeps a column's orders, with its arguments appended to `args`.
-    QString _condicionColumna(int columna, QVariantList &args) const;
+    SQLiteService::FiltroTablero _filtro() const;
+    // The orders a column keeps.
+    SQLiteService::ColumnaTablero _columna(int columna) const;
     Conteo _contar() const;
     void _fijarConteo(const Conteo &c);
     const QList<Orden> &_pagina(int columna, int pagina);

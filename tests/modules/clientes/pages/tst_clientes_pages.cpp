@@ -11,6 +11,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "core/utils/text_fold.h"
 #include "shared/models/estado_orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
@@ -265,7 +266,10 @@ private Q_SLOTS:
 
         QStringList nombres;
         QList<qint64> ids;
-        for (const Cliente &c : SQLiteService::getClientesParaLista()) {
+        QList<Cliente> lista;
+        SQLiteService::leerClientesParaLista([](qsizetype) {}, [&lista](Cliente &c) { lista.append(std::move(c)); });
+        TextFold::sortByName(lista, [](const Cliente &c) -> const QString & { return c.nombre; });
+        for (const Cliente &c : std::as_const(lista)) {
             nombres << c.nombreCompleto();
             ids << c.id.value_or(0);
         }

@@ -189,6 +189,7 @@ void TestOrdenEstadoService::fallaDelHistorialNoDejaNada()
 {
     Escena e("recepcion");
     Database &db = SQLiteService::database();
+    db.execute("DROP TABLE historial_cambios");
     db.execute("CREATE TABLE historial_cambios (id INTEGER PRIMARY KEY, orden_id INTEGER, campo TEXT, "
                "valor_anterior TEXT, valor_nuevo TEXT, usuario TEXT, fecha TEXT)");
     db.execute("CREATE TRIGGER no_historial BEFORE INSERT ON historial_cambios "

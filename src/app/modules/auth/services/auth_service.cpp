@@ -82,21 +82,12 @@ QString nombreModulo(const QString &modulo)
 // Another active technician than `excepto` already has `nombre`.
 bool nombreOcupado(const QString &nombre, std::optional<qint64> excepto)
 {
-    const RowList rows = SQLiteService::database().query(
-        QStringLiteral("tecnicos"), {.columns = {QStringLiteral("id")},
-                                     .where = QStringLiteral("nombre = ? AND activo = 1 AND id <> ?"),
-                                     .whereArgs = {nombre, excepto.value_or(-1)},
-                                     .limit = 1});
-    return !rows.isEmpty();
+    return SQLiteService::nombreTecnicoOcupado(nombre, excepto);
 }
 
 int administradoresActivos()
 {
-    return int(SQLiteService::database()
-                   .rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM tecnicos WHERE rol = 'admin' AND activo = 1"))
-                   .first()
-                   .value(QStringLiteral("n"))
-                   .toLongLong());
+    return int(SQLiteService::contarAdministradoresActivos());
 }
 
 const QString kNombreOcupado = QStringLiteral("Ya existe un técnico con ese nombre");
@@ -225,10 +216,7 @@ std::optional<QString> AuthService::_actualizarPinLegado(qint64 id, const QStrin
     try {
         const QString nuevo = hashPinSalted(pin);
         // Only while the row still holds the digest that was checked.
-        const int filas = SQLiteService::database().update(
-            QStringLiteral("tecnicos"),
-            {{QStringLiteral("pin_hash"), nuevo}, {QStringLiteral("pin_length"), pin.size()}},
-            QStringLiteral("id = ? AND pin_hash = ?"), {id, anterior});
+        const int filas = SQLiteService::cambiarPinLegado(id, nuevo, int(pin.size()), anterior);
         if (filas == 1)
             return nuevo;
     } catch (const std::exception &e) {
@@ -279,12 +267,7 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
             row.insert(QStringLiteral("rol_id"), *rol_);
         row.insert(QStringLiteral("pin_length"), pin.size());
         // The user and the role's default rights are stored together or not at all.
-        const qint64 id = SQLiteService::database().transaction([&] {
-            const qint64 nuevo = SQLiteService::insertTecnico(row);
-            if (rol_)
-                SQLiteService::copiarPermisosRol(nuevo, *rol_);
-            return nuevo;
-        });
+        const qint64 id = SQLiteService::insertTecnicoConRol(row, rol_);
         Log::line(QStringLiteral("✅ Técnico creado: ") + nombre + QStringLiteral(" (ID: ") + QString::number(id) +
                   QLatin1Char(')'));
         return id;
@@ -404,13 +387,10 @@ void AuthService::_olvidarIntentos(qint64 id, const Intentos &intentos)
 void AuthService::_guardarIntentos(qint64 id, const Intentos &intentos)
 {
     try {
-        SQLiteService::database().update(
-            QStringLiteral("tecnicos"),
-            {{QStringLiteral("pin_fallos"), intentos.fallos},
-             {QStringLiteral("pin_espera_hasta"),
-              intentos.hastaMs > 0 ? QVariant(IsoDate::format(QDateTime::fromMSecsSinceEpoch(intentos.hastaMs)))
-                                   : QVariant()}},
-            QStringLiteral("id = ?"), {id});
+        SQLiteService::guardarIntentosPin(
+            id, intentos.fallos,
+            intentos.hastaMs > 0 ? std::optional<QString>(IsoDate::format(QDateTime::fromMSecsSinceEpoch(intentos.hastaMs)))
+                                 : std::nullopt);
         _sinGuardar().remove(id);
     } catch (const std::exception &e) {
         // The limit still holds for as long as this program runs.
@@ -468,15 +448,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
         // Sign-in finds a technician by name: a second active one of the same name would take it over.
         if (nombreOcupado(tecnico.nombre, tecnico.id))
             throw AppError(kNombreOcupado);
-        SQLiteService::database().update(QStringLiteral("tecnicos"),
-                                         {{QStringLiteral("nombre"), tecnico.nombre},
-                                          {QStringLiteral("email"), RowReader::orNull(tecnico.email)},
-                                          {QStringLiteral("telefono"), RowReader::orNull(tecnico.telefono)},
-                                          {QStringLiteral("foto_path"), RowReader::orNull(tecnico.fotoPath)},
-                                          {QStringLiteral("avatar_type"), tecnico.avatarType},
-                                          {QStringLiteral("avatar_color"), tecnico.avatarColor},
-                                          {QStringLiteral("updated_at"), IsoDate::format(tecnico.updatedAt)}},
-                                         QStringLiteral("id = ?"), {*tecnico.id});
+        SQLiteService::updatePerfilTecnico(tecnico);
         // Only what was written is taken over: the role, PIN and active flag of the signed-in
         // record stay as they were read at sign-in, whatever the caller's copy says.
         Tecnico actual = *m_tecnicoActual;
@@ -504,9 +476,8 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         exigirAdmin();
         if (datos.pinNuevo && !isValidPinFormat(*datos.pinNuevo))
             throw AppError(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
-        const RowList actual = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                               {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
-        if (actual.isEmpty())
+        const std::optional<QVariantMap> actual = SQLiteService::getTecnicoById(id);
+        if (!actual)
             throw AppError(QStringLiteral("Usuario no encontrado"));
         // A signed-in user who switched themselves off could not sign in again to undo it.
         if (m_tecnicoActual->id == id && !datos.activo)
@@ -516,20 +487,17 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         QString rol = datos.rol;
         std::optional<qint64> rolNuevo = datos.rolId;
         if (rolNuevo) {
-            const RowList r = SQLiteService::database().query(
-                QStringLiteral("roles"),
-                {.columns = {QStringLiteral("es_admin")}, .where = QStringLiteral("id = ?"), .whereArgs = {*rolNuevo}});
-            if (r.isEmpty())
+            const std::optional<bool> esAdmin = SQLiteService::rolEsAdmin(*rolNuevo);
+            if (!esAdmin)
                 throw AppError(QStringLiteral("El rol elegido no existe"));
-            rol = r.first().value(QStringLiteral("es_admin")).toLongLong() == 1 ? QStringLiteral("admin")
-                                                                                : QStringLiteral("tecnico");
+            rol = *esAdmin ? QStringLiteral("admin") : QStringLiteral("tecnico");
         } else {
             rolNuevo = SQLiteService::rolPorTexto(rol);
         }
         if (datos.activo && nombreOcupado(datos.nombre, id))
             throw AppError(kNombreOcupado);
-        const bool eraAdminActivo = actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
-                                    actual.first().value(QStringLiteral("activo")).toLongLong() == 1;
+        const bool eraAdminActivo = actual->value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
+                                    actual->value(QStringLiteral("activo")).toLongLong() == 1;
         const bool sigueAdminActivo = rol == QLatin1String("admin") && datos.activo;
         // Without an active administrator nobody could manage users or restore a backup any more.
         if (eraAdminActivo && !sigueAdminActivo && administradoresActivos() < 2)
@@ -551,12 +519,7 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
             fila.insert(QStringLiteral("pin_fallos"), 0);
             fila.insert(QStringLiteral("pin_espera_hasta"), QVariant());
         }
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
-            db.update(QStringLiteral("tecnicos"), fila, QStringLiteral("id = ?"), {id});
-            if (cambiaRol)
-                SQLiteService::copiarPermisosRol(id, *rolNuevo);
-        });
+        SQLiteService::updateTecnico(id, fila, cambiaRol ? rolNuevo : std::nullopt);
         if (datos.pinNuevo)
             _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
@@ -571,10 +534,8 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         }
         if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
-            const RowList nuevo = SQLiteService::database().query(
-                QStringLiteral("tecnicos"), {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
-            if (!nuevo.isEmpty())
-                m_tecnicoActual = Tecnico::fromMap(nuevo.first());
+            if (const std::optional<QVariantMap> nuevo = SQLiteService::getTecnicoById(id))
+                m_tecnicoActual = Tecnico::fromMap(*nuevo);
             Q_EMIT changed();
         }
     } catch (const std::exception &e) {
@@ -589,16 +550,15 @@ void AuthService::eliminarTecnico(qint64 id)
         exigirAdmin();
         if (m_tecnicoActual->id == id)
             throw AppError(QStringLiteral("No podés eliminar tu propio usuario"));
-        const RowList actual = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                               {.where = QStringLiteral("id = ?"), .whereArgs = {id}});
-        if (actual.isEmpty())
+        const std::optional<QVariantMap> actual = SQLiteService::getTecnicoById(id);
+        if (!actual)
             throw AppError(QStringLiteral("Usuario no encontrado"));
-        if (actual.first().value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
+        if (actual->value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
             administradoresActivos() < 2)
             throw AppError(QStringLiteral("No podés eliminar el único administrador"));
         SQLiteService::deleteTecnico(id);
         _sinGuardar().remove(id);
-        Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual.first().value(QStringLiteral("nombre")).toString());
+        Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual->value(QStringLiteral("nombre")).toString());
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar usuario: ") + errorText(e));
         throw;

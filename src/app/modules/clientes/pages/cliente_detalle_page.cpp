@@ -114,10 +114,7 @@ void ClienteDetallePage::_cargarDatos()
     try {
         std::optional<QVariantMap> cliente = SQLiteService::getClienteById(m_clienteId);
         // Read even when no customer has the id: the page shows the same either way.
-        RowList ordenes = SQLiteService::database().query(QStringLiteral("ordenes"),
-                                                          {.where = QStringLiteral("cliente_id = ?"),
-                                                           .whereArgs = {m_clienteId},
-                                                           .orderBy = QStringLiteral("fecha_ingreso DESC")});
+        RowList ordenes = SQLiteService::getOrdenesDeCliente(m_clienteId);
         m_cliente = std::move(cliente);
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {

@@ -20,7 +20,6 @@
 #include <QtConcurrent>
 #include <array>
 #include <memory>
-#include <sqlite3.h>
 
 namespace {
 
@@ -73,28 +72,12 @@ public:
         m_porId.clear();
         m_porTelefono.clear();
         m_porEmail.clear();
-        // Read straight from the statement: a row map per customer would cost ten times more,
-        // and this runs on the UI thread before the first row is written.
-        Database &db = SQLiteService::database();
-        if (!db.isOpen())
-            throw DatabaseException::closed(db.closedReason());
-        sqlite3_stmt *stmt = nullptr;
-        const char *sql = "SELECT id, nombre, apellido, telefono, email FROM clientes";
-        if (sqlite3_prepare_v2(db.handle(), sql, -1, &stmt, nullptr) != SQLITE_OK)
-            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), sqlite3_errcode(db.handle()),
-                                    QString::fromLatin1(sql));
-        const std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt *)> cierre(stmt, sqlite3_finalize);
-        auto bytes = [stmt](int col) {
-            return QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(stmt, col)),
-                              sqlite3_column_bytes(stmt, col));
-        };
-        int rc;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
-            poner(sqlite3_column_int64(stmt, 0),
-                  {bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4))});
-        }
-        if (rc != SQLITE_DONE)
-            throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
+        // This runs on the UI thread before the first row is written: the rows come straight
+        // from the statement, without a map per customer.
+        SQLiteService::leerContactosClientes(
+            [this](qint64 id, QByteArray &&nombre, QByteArray &&apellido, QString &&telefono, QString &&email) {
+                poner(id, {std::move(nombre), std::move(apellido), std::move(telefono), std::move(email)});
+            });
     }
 
     std::optional<qint64> buscar(const std::optional<QString> &telefono, const std::optional<QString> &email) const
@@ -291,7 +274,7 @@ private:
             }
         } catch (const std::exception &e) {
             // The storage failed, or SQLite gave up the transaction: the import stops here.
-            if (isStorageError(e) || sqlite3_get_autocommit(db.handle()))
+            if (isStorageError(e) || db.autocommit())
                 throw;
             Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
             error(n, userErrorText(e));

@@ -74,8 +74,7 @@ template <typename T> void ordenarPorOrden(QList<T> &lista)
 
 template <typename T> QList<T> leerActivos(const QString &tabla)
 {
-    const RowList rows = SQLiteService::database().query(
-        tabla, {.where = QStringLiteral("activo = 1"), .orderBy = QStringLiteral("orden ASC, nombre COLLATE FOLDED ASC")});
+    const RowList rows = SQLiteService::getCatalogoActivo(tabla);
     QList<T> out;
     out.reserve(rows.size());
     for (const QVariantMap &r : rows)
@@ -93,7 +92,7 @@ template <typename T> T crear(const Catalogo &c, QList<T> &cache, const T &regis
         fila.insert(QStringLiteral("activo"), 1);
         fila.insert(QStringLiteral("created_at"), ahoraTexto);
         fila.insert(QStringLiteral("updated_at"), ahoraTexto);
-        const qint64 id = SQLiteService::database().insert(c.tabla, fila);
+        const qint64 id = SQLiteService::insertCatalogo(c.tabla, fila);
         T copia = registro.copyWith({.createdAt = ahora, .id = id});
         copia.activo = true;
         cache.append(copia);
@@ -114,7 +113,7 @@ void actualizar(const Catalogo &c, QList<T> &cache, const T &registro, Configura
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         QVariantMap fila = columnas(registro);
         fila.insert(QStringLiteral("updated_at"), IsoDate::now());
-        SQLiteService::database().update(c.tabla, fila, QStringLiteral("id = ?"), {orNull(registro.id)});
+        SQLiteService::updateCatalogo(c.tabla, orNull(registro.id), fila);
         const auto it = std::find_if(cache.begin(), cache.end(), [&](const T &x) { return x.id == registro.id; });
         if (it != cache.end()) {
             *it = registro;
@@ -133,13 +132,11 @@ void reordenar(const Catalogo &c, QList<T> &cache, const QList<T> &registros, Co
 {
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
-            const QString ahora = IsoDate::now();
-            for (const T &r : registros)
-                db.update(c.tabla, {{QStringLiteral("orden"), r.orden}, {QStringLiteral("updated_at"), ahora}},
-                          QStringLiteral("id = ?"), {orNull(r.id)});
-        });
+        QList<std::pair<QVariant, int>> ordenes;
+        ordenes.reserve(registros.size());
+        for (const T &r : registros)
+            ordenes.append({orNull(r.id), r.orden});
+        SQLiteService::reordenarCatalogo(c.tabla, ordenes);
         for (const T &r : registros) {
             const auto it = std::find_if(cache.begin(), cache.end(), [&](const T &x) { return x.id == r.id; });
             if (it != cache.end())
@@ -159,9 +156,7 @@ template <typename T> void eliminar(const Catalogo &c, QList<T> &cache, qint64 i
 {
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
-        SQLiteService::database().update(
-            c.tabla, {{QStringLiteral("activo"), 0}, {QStringLiteral("updated_at"), IsoDate::now()}},
-            QStringLiteral("id = ?"), {id});
+        SQLiteService::desactivarCatalogo(c.tabla, id);
         cache.removeIf([id](const T &x) { return x.id == id; });
         Q_EMIT holder->changed();
         Log::line(QStringLiteral("✅ ") + c.tipo + QStringLiteral(" eliminado (soft delete): ID ") +
@@ -174,8 +169,7 @@ template <typename T> void eliminar(const Catalogo &c, QList<T> &cache, qint64 i
 
 QList<Permiso> leerPermisos(qint64 tecnicoId)
 {
-    const RowList rows = SQLiteService::database().query(
-        QStringLiteral("permisos"), {.where = QStringLiteral("tecnico_id = ?"), .whereArgs = {tecnicoId}});
+    const RowList rows = SQLiteService::getPermisosDe(tecnicoId);
     QList<Permiso> out;
     out.reserve(rows.size());
     for (const QVariantMap &r : rows)
@@ -219,7 +213,7 @@ void ConfiguracionProvider::_loadEstadosCustom()
 
 void ConfiguracionProvider::_loadPermisos()
 {
-    const RowList rows = SQLiteService::database().query(QStringLiteral("permisos"));
+    const RowList rows = SQLiteService::getPermisos();
     QHash<qint64, QList<Permiso>> porTecnico;
     for (const QVariantMap &r : rows) {
         const Permiso p = Permiso::fromMap(r);
@@ -370,33 +364,7 @@ void ConfiguracionProvider::updatePermisosTecnico(qint64 tecnicoId, const QList<
 {
     try {
         AuthService::instance().exigirAdmin();
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
-            for (const Permiso &p : permisos) {
-                const QString ahora = IsoDate::now();
-                const QVariantMap derechos{{QStringLiteral("puede_ver"), p.puedeVer ? 1 : 0},
-                                           {QStringLiteral("puede_crear"), p.puedeCrear ? 1 : 0},
-                                           {QStringLiteral("puede_editar"), p.puedeEditar ? 1 : 0},
-                                           {QStringLiteral("puede_eliminar"), p.puedeEliminar ? 1 : 0}};
-                const RowList existe =
-                    db.query(QStringLiteral("permisos"), {.columns = {QStringLiteral("id")},
-                                                          .where = QStringLiteral("tecnico_id = ? AND modulo = ?"),
-                                                          .whereArgs = {tecnicoId, p.modulo}});
-                if (!existe.isEmpty()) {
-                    QVariantMap fila = derechos;
-                    fila.insert(QStringLiteral("updated_at"), ahora);
-                    db.update(QStringLiteral("permisos"), fila, QStringLiteral("tecnico_id = ? AND modulo = ?"),
-                              {tecnicoId, p.modulo});
-                } else {
-                    QVariantMap fila = derechos;
-                    fila.insert(QStringLiteral("tecnico_id"), tecnicoId);
-                    fila.insert(QStringLiteral("modulo"), p.modulo);
-                    fila.insert(QStringLiteral("created_at"), ahora);
-                    fila.insert(QStringLiteral("updated_at"), ahora);
-                    db.insert(QStringLiteral("permisos"), fila);
-                }
-            }
-        });
+        SQLiteService::guardarPermisos(tecnicoId, permisos);
         getPermisosTecnico(tecnicoId, true); // reads them again into the cache
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos actualizados para técnico ") + QString::number(tecnicoId));
@@ -413,8 +381,7 @@ void ConfiguracionProvider::resetPermisosTecnico(qint64 tecnicoId)
         if (const std::optional<qint64> rol = SQLiteService::rolDeTecnico(tecnicoId))
             SQLiteService::copiarPermisosRol(tecnicoId, *rol);
         else
-            SQLiteService::database().remove(QStringLiteral("permisos"), QStringLiteral("tecnico_id = ?"),
-                                             {tecnicoId});
+            SQLiteService::deletePermisosTecnico(tecnicoId);
         m_permisos.remove(tecnicoId);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos reseteados para técnico ") + QString::number(tecnicoId));
@@ -452,12 +419,7 @@ void ConfiguracionProvider::updateTallerFields(const QList<QPair<QString, QStrin
         ConfigMap valores;
         for (const auto &[clave, valor] : campos)
             valores.insert(QStringLiteral("taller.") + clave, valor);
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
-            SQLiteService::setMultipleConfigs(valores);
-            db.update(QStringLiteral("configuracion"), {{QStringLiteral("valor"), IsoDate::now()}},
-                      QStringLiteral("clave = ?"), {QStringLiteral("taller.updated_at")});
-        });
+        SQLiteService::setMultipleConfigsConSello(valores, QStringLiteral("taller.updated_at"));
         getTallerConfig(true);
         QStringList claves;
         for (const auto &campo : campos)

@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kTabla = QStringLiteral("configuracion");
-
 std::optional<QTime> leerHora(const QString &hora)
 {
     static const QRegularExpression formato(QStringLiteral("^(\\d{1,2}):(\\d{1,2})$"));
@@ -24,14 +22,12 @@ std::optional<QTime> leerHora(const QString &hora)
     return t.isValid() ? std::optional<QTime>(t) : std::nullopt;
 }
 
-std::optional<QString> textoGuardado(Database &db)
+std::optional<QString> textoGuardado()
 {
-    const RowList rows = db.rawQuery(QStringLiteral("SELECT valor FROM configuracion WHERE clave = ? LIMIT 1"),
-                                     {BackupAutomaticoConfig::kClave});
-    if (rows.isEmpty())
+    const std::optional<QVariant> valor = SQLiteService::getConfigValor(BackupAutomaticoConfig::kClave);
+    if (!valor)
         return std::nullopt;
-    const QVariant valor = rows.first().value(QStringLiteral("valor"));
-    return valor.typeId() == QMetaType::QString ? std::optional<QString>(valor.toString()) : QString();
+    return valor->typeId() == QMetaType::QString ? std::optional<QString>(valor->toString()) : QString();
 }
 
 // Values the card can offer; anything else would leave a setting the scheduler cannot run.
@@ -65,7 +61,7 @@ BackupSchedulerService &BackupAutomaticoService::scheduler() const
 
 BackupAutomaticoConfig BackupAutomaticoService::cargar() const
 {
-    const std::optional<QString> texto = textoGuardado(SQLiteService::database());
+    const std::optional<QString> texto = textoGuardado();
     if (!texto)
         return {};
     return BackupAutomaticoConfig::fromConfigText(*texto).value_or(BackupAutomaticoConfig{});
@@ -79,20 +75,18 @@ BackupAutomaticoConfig BackupAutomaticoService::guardar(const BackupAutomaticoCo
     BackupAutomaticoConfig::Changes propios = cambios;
     propios.ultimoBackupAutomatico.reset();
 
-    Database &db = SQLiteService::database();
-    const BackupAutomaticoConfig guardado = db.transaction([&] {
-        const std::optional<QString> texto = textoGuardado(db);
+    BackupAutomaticoConfig guardado;
+    SQLiteService::enTransaccion([&] {
+        const std::optional<QString> texto = textoGuardado();
         const BackupAutomaticoConfig actual =
             texto ? BackupAutomaticoConfig::fromConfigText(*texto).value_or(BackupAutomaticoConfig{})
                   : BackupAutomaticoConfig{};
         const BackupAutomaticoConfig nuevo = actual.copyWith(propios);
         if (texto)
-            db.update(kTabla, {{QStringLiteral("valor"), nuevo.toConfigText()}}, QStringLiteral("clave = ?"),
-                      {BackupAutomaticoConfig::kClave});
+            SQLiteService::updateConfigValor(BackupAutomaticoConfig::kClave, nuevo.toConfigText());
         else
-            db.insert(kTabla, {{QStringLiteral("clave"), BackupAutomaticoConfig::kClave},
-                               {QStringLiteral("valor"), nuevo.toConfigText()}});
-        return nuevo;
+            SQLiteService::insertConfigValor(BackupAutomaticoConfig::kClave, nuevo.toConfigText());
+        guardado = nuevo;
     });
 
     BackupSchedulerService &s = scheduler();

@@ -172,9 +172,7 @@ bool EditarUsuarioDialog::puedeEliminarse(const Tecnico &tecnico, QWidget *conte
     if (tecnico.isAdmin()) {
         qint64 admins = 0;
         try {
-            const RowList n = SQLiteService::database().rawQuery(
-                QStringLiteral("SELECT COUNT(*) AS n FROM tecnicos WHERE rol = 'admin' AND activo = 1"));
-            admins = n.isEmpty() ? 0 : n.first().value(QStringLiteral("n")).toLongLong();
+            admins = SQLiteService::contarAdministradoresActivos();
         } catch (const std::exception &) {
         }
         if (admins < 2) {

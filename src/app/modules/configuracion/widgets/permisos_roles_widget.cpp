@@ -281,12 +281,7 @@ void PermisosRolesWidget::_cargarTecnicos()
     _mostrar();
     try {
         AuthService::instance().exigirAdmin();
-        const RowList filas = SQLiteService::database().query(QStringLiteral("tecnicos"),
-                                                              {.orderBy = QStringLiteral("activo DESC, nombre COLLATE FOLDED ASC")});
-        QList<Tecnico> lista;
-        lista.reserve(filas.size());
-        for (const QVariantMap &f : filas)
-            lista.append(Tecnico::fromMap(f));
+        const QList<Tecnico> lista = SQLiteService::getTodosLosTecnicos();
         m_model->setTecnicos(lista);
         if (m_seleccionado) {
             std::optional<Tecnico> nuevo;

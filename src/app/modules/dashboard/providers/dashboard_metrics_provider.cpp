@@ -10,22 +10,13 @@
 
 #include <QTimer>
 
-// Order dates are local ISO-8601 text ("yyyy-MM-ddTHH:mm:ss.zzz"; rows of older versions hold
-// "yyyy-MM-dd HH:mm:ss"). Whole-day windows compare the text against bare "yyyy-MM-dd" bounds,
-// which order correctly for both forms and keep an index usable; moments within a day compare
-// through JULIANDAY, which reads both forms. The state conditions lead every statement so that
-// SQLite walks idx_ordenes_estado: the open states are a small share of a busy workshop's orders.
+// Whole-day windows are bare "yyyy-MM-dd" bounds, moments within a day the stored ISO form (see
+// the order figures of SQLiteService).
 namespace {
 
 QString diaTexto(const QDate &dia)
 {
     return dia.toString(QStringLiteral("yyyy-MM-dd"));
-}
-
-qint64 contar(const QString &sql, const QVariantList &args = {})
-{
-    const RowList rows = SQLiteService::database().rawQuery(sql, args);
-    return rows.isEmpty() ? 0 : rows.first().value(QStringLiteral("cantidad")).toLongLong();
 }
 
 // The singular text for 1, else the count and the plural text.
@@ -105,27 +96,17 @@ void DashboardMetricsProvider::refrescarMetricas()
 
 void DashboardMetricsProvider::_cargarOrdenesActivas()
 {
-    m_ordenesActivas =
-        int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                  "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido')")));
+    m_ordenesActivas = int(SQLiteService::contarOrdenesActivas());
 }
 
 void DashboardMetricsProvider::_cargarEntregadas(const QDateTime &ahora)
 {
     // Today is the local calendar day of "now": from its midnight up to the next day's.
     const QDate hoy = ahora.date();
-    const RowList rows = SQLiteService::database().rawQuery(
-        QStringLiteral("SELECT COUNT(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN 1 END) AS completadas, "
-                       "COALESCE(SUM(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN costo_total END), 0) "
-                       "AS ingresos, "
-                       "AVG(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)) AS promedio "
-                       "FROM ordenes WHERE estado = 'entregado'"),
-        {diaTexto(hoy), diaTexto(hoy.addDays(1))});
-    const QVariantMap fila = rows.value(0);
-    m_ordenesCompletadasHoy = int(fila.value(QStringLiteral("completadas")).toLongLong());
-    m_ingresosHoy = fila.value(QStringLiteral("ingresos")).toDouble();
-    const QVariant promedio = fila.value(QStringLiteral("promedio"));
-    m_tiempoPromedioReparacion = promedio.isNull() ? 0.0 : promedio.toDouble();
+    const SQLiteService::Entregadas e = SQLiteService::entregadasDelDia(diaTexto(hoy), diaTexto(hoy.addDays(1)));
+    m_ordenesCompletadasHoy = e.completadas;
+    m_ingresosHoy = e.ingresos;
+    m_tiempoPromedioReparacion = e.promedioDias.value_or(0.0);
 }
 
 void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
@@ -133,40 +114,22 @@ void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
     // Late once the estimated day has passed, as the board and the order page mark it: the stored
     // local date (its first ten characters) against today's. The same orders as the board's marks:
     // every state but entregado, so a suspended order past its day counts too.
-    m_ordenesAtrasadas = int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                                   "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido') "
-                                                   "AND fecha_estimada IS NOT NULL "
-                                                   "AND substr(fecha_estimada, 1, 10) < ?"),
-                                    {diaTexto(ahora.date())}));
+    m_ordenesAtrasadas = int(SQLiteService::contarOrdenesAtrasadas(diaTexto(ahora.date())));
 }
 
 void DashboardMetricsProvider::_cargarCargaPorTecnico()
 {
-    // The unary "+" keeps SQLite from walking idx_ordenes_tecnico over every order ever assigned.
-    const RowList rows = SQLiteService::database().rawQuery(
-        QStringLiteral("SELECT tecnico_asignado, COUNT(*) AS cantidad FROM ordenes "
-                       "WHERE estado IN ('recepcion', 'en_proceso', 'listo') AND +tecnico_asignado IS NOT NULL "
-                       "GROUP BY +tecnico_asignado"));
-    QMap<QString, int> carga;
-    for (const QVariantMap &fila : rows)
-        carga.insert(fila.value(QStringLiteral("tecnico_asignado")).toString(),
-                     int(fila.value(QStringLiteral("cantidad")).toLongLong()));
-    m_cargaPorTecnico = carga;
+    m_cargaPorTecnico = SQLiteService::cargaPorTecnico();
 }
 
 int DashboardMetricsProvider::_contarEquiposListosSinEntregar(const QDateTime &ahora)
 {
-    return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE estado = 'listo' "
-                                     "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
-                      {IsoDate::format(ahora.addSecs(-86400))}));
+    return int(SQLiteService::contarListasSinCambiosDesde(IsoDate::format(ahora.addSecs(-86400))));
 }
 
 int DashboardMetricsProvider::_contarOrdenesSinActualizar(const QDateTime &ahora)
 {
-    return int(contar(QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                     "WHERE estado IN ('recepcion', 'en_proceso') "
-                                     "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
-                      {IsoDate::format(ahora.addSecs(-72 * 3600))}));
+    return int(SQLiteService::contarAbiertasSinCambiosDesde(IsoDate::format(ahora.addSecs(-72 * 3600))));
 }
 
 void DashboardMetricsProvider::_generarAlertas(const QDateTime &ahora)

@@ -9,13 +9,6 @@
 
 #include <algorithm>
 
-namespace {
-
-const QString kNotas = QStringLiteral("notas_dashboard");
-const QString kCasos = QStringLiteral("casos_tecnicos");
-
-} // namespace
-
 DashboardProvider::DashboardProvider(QObject *parent) : DashboardProvider(&QDateTime::currentDateTime, parent) {}
 
 DashboardProvider::DashboardProvider(Reloj reloj, QObject *parent) : QObject(parent), m_reloj(std::move(reloj)) {}
@@ -50,8 +43,7 @@ void DashboardProvider::cargarNotas()
 {
     _setCargandoNotas(true);
     try {
-        m_notas =
-            SQLiteService::database().queryList<NotaDashboard>(kNotas, {.orderBy = QStringLiteral("created_at DESC")});
+        m_notas = SQLiteService::getNotasDashboard();
         Log::line(QStringLiteral("✅ ") + QString::number(m_notas.size()) + QStringLiteral(" notas cargadas"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al cargar notas: ") + errorText(e));
@@ -71,7 +63,7 @@ bool DashboardProvider::crearNota(const QString &texto)
     try {
         AuthService::instance().exigirSesion();
         const NotaDashboard nota{.texto = limpio, .createdAt = m_reloj(), .resuelta = false};
-        const qint64 id = SQLiteService::database().insert(kNotas, nota.toMap(), Database::Conflict::Replace);
+        const qint64 id = SQLiteService::insertNotaDashboard(nota);
         Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
         cargarNotas();
     } catch (const std::exception &e) {
@@ -92,7 +84,7 @@ bool DashboardProvider::editarNota(qint64 id, const QString &texto)
     }
     try {
         AuthService::instance().exigirSesion();
-        SQLiteService::database().update(kNotas, {{QStringLiteral("texto"), limpio}}, QStringLiteral("id = ?"), {id});
+        SQLiteService::updateTextoNotaDashboard(id, limpio);
         Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al editar nota: ") + errorText(e));
@@ -106,7 +98,7 @@ bool DashboardProvider::eliminarNota(qint64 id)
 {
     try {
         AuthService::instance().exigirSesion();
-        SQLiteService::database().remove(kNotas, QStringLiteral("id = ?"), {id});
+        SQLiteService::deleteNotaDashboard(id);
         Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al eliminar nota: ") + errorText(e));
@@ -125,8 +117,7 @@ bool DashboardProvider::toggleNotaResuelta(qint64 id)
         if (nota == m_notas.cend())
             throw AppError(QStringLiteral("Nota no encontrada"));
         const bool resuelta = !nota->resuelta;
-        SQLiteService::database().update(kNotas, {{QStringLiteral("resuelta"), resuelta ? 1 : 0}},
-                                         QStringLiteral("id = ?"), {id});
+        SQLiteService::updateNotaDashboardResuelta(id, resuelta);
         Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" marcada como ") +
                   (resuelta ? QStringLiteral("resuelta") : QStringLiteral("pendiente")));
     } catch (const std::exception &e) {
@@ -170,12 +161,7 @@ void DashboardProvider::buscarCasos(const QString &texto)
         // LIKE wildcards, which is harmless in a search. Both sides are folded as every search
         // is (fold_text: case and accents aside), so "bateria" finds "BATERÍA".
         const QString patron = QLatin1Char('%') + TextFold::fold(texto) + QLatin1Char('%');
-        m_resultadosBusqueda = SQLiteService::database().queryList<CasoTecnico>(
-            kCasos, {.where = QStringLiteral("fold_text(titulo_tecnico) LIKE ? OR fold_text(tipo_equipo) LIKE ? "
-                                             "OR fold_text(descripcion_falla) LIKE ? OR fold_text(solucion) LIKE ?"),
-                     .whereArgs = {patron, patron, patron, patron},
-                     .orderBy = QStringLiteral("created_at DESC"),
-                     .limit = 50});
+        m_resultadosBusqueda = SQLiteService::buscarCasosTecnicos(patron, 50);
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al buscar casos: ") + userErrorText(e));
@@ -189,8 +175,7 @@ void DashboardProvider::cargarCasosRecientes()
     _setLoading(true);
     m_error.reset();
     try {
-        m_casosRecientes = SQLiteService::database().queryList<CasoTecnico>(
-            kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = 10});
+        m_casosRecientes = SQLiteService::getCasosTecnicosRecientes(10);
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al cargar casos recientes: ") + userErrorText(e));
@@ -206,7 +191,7 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
     try {
         // A case is saved while an order is delivered, which needs the right to edit orders.
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Editar);
-        const qint64 id = SQLiteService::database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
+        const qint64 id = SQLiteService::insertCasoTecnico(caso);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al crear caso técnico: ") + userErrorText(e));

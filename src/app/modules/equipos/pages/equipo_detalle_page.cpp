@@ -340,31 +340,20 @@ void EquipoDetallePage::_cargarDatos()
     m_error.reset();
     _mostrar();
     try {
-        Database &db = SQLiteService::database();
-        const RowList filas =
-            db.query(QStringLiteral("equipos"), {.where = QStringLiteral("id = ?"), .whereArgs = {m_equipoId}});
-        if (filas.isEmpty()) {
+        std::optional<Equipo> leido = SQLiteService::getEquipoById(m_equipoId);
+        if (!leido) {
             m_equipo.reset();
             m_error = QStringLiteral("Equipo no encontrado");
             m_forma = Forma::Error;
             _mostrar();
             return;
         }
-        Equipo equipo = Equipo::fromMap(filas.first());
+        Equipo equipo = std::move(*leido);
         std::optional<Cliente> cliente;
         if (const std::optional<QVariantMap> fila = SQLiteService::getClienteById(equipo.clienteId))
             cliente = Cliente::fromMap(*fila);
-        QList<Orden> ordenes;
-        for (const QVariantMap &f : db.query(QStringLiteral("ordenes"), {.where = QStringLiteral("equipo_id = ?"),
-                                                                        .whereArgs = {m_equipoId},
-                                                                        .orderBy = QStringLiteral("created_at DESC")}))
-            ordenes.append(Orden::fromMap(f));
-        QList<FotoEquipo> fotos;
-        for (const QVariantMap &f :
-             db.query(QStringLiteral("fotos_equipos"), {.where = QStringLiteral("equipo_id = ?"),
-                                                       .whereArgs = {m_equipoId},
-                                                       .orderBy = QStringLiteral("fecha_captura DESC")}))
-            fotos.append(FotoEquipo::fromMap(f));
+        QList<Orden> ordenes = SQLiteService::getOrdenesDeEquipo(m_equipoId);
+        QList<FotoEquipo> fotos = SQLiteService::getFotosDeEquipo(m_equipoId);
 
         m_equipo = std::move(equipo);
         m_cliente = std::move(cliente);

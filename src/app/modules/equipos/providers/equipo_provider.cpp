@@ -161,8 +161,7 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Editar);
         const Equipo sellado = equipo.copyWith({});
-        const int cambiadas = SQLiteService::database().update(QStringLiteral("equipos"), sellado.toMap(),
-                                                               QStringLiteral("id = ?"), {*sellado.id});
+        const int cambiadas = SQLiteService::updateEquipo(sellado);
         // Reporting success for a device that no longer exists would tell the user a lost edit was saved.
         if (cambiadas == 0)
             throw AppError(QStringLiteral("Equipo no encontrado"));
@@ -254,9 +253,7 @@ void exigirPermisoFotos(bool concedido)
 
 void exigirEquipo(qint64 equipoId)
 {
-    const RowList filas =
-        SQLiteService::database().rawQuery(QStringLiteral("SELECT 1 FROM equipos WHERE id = ? LIMIT 1"), {equipoId});
-    if (filas.isEmpty())
+    if (!SQLiteService::existeEquipo(equipoId))
         throw AppError(QStringLiteral("Equipo no encontrado"));
 }
 
@@ -404,14 +401,7 @@ QStringList EquipoProvider::obtenerMarcasUsadas()
     if (!m_marcasCache.isEmpty())
         return m_marcasCache;
     try {
-        const RowList filas = SQLiteService::database().rawQuery(
-            QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
-        QStringList marcas;
-        for (const QVariantMap &f : filas) {
-            const QString marca = f.value(QStringLiteral("marca")).toString();
-            if (!marca.isEmpty())
-                marcas.append(marca);
-        }
+        const QStringList marcas = SQLiteService::getMarcasUsadas();
         m_marcasCache = marcas;
         return marcas;
     } catch (const std::exception &e) {

@@ -1,7 +1,7 @@
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
 
-#include "core/database/database.h"
 #include "core/database/restore_files.h"
+#include "core/database/sqlite_service.h"
 #include "core/utils/log.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/foto_producto_helper.h"
@@ -12,7 +12,6 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QSet>
-#include <QScopeGuard>
 
 #include <algorithm>
 
@@ -31,31 +30,10 @@ QString nombreDe(const QString &ruta)
     return ruta.mid(corte + 1);
 }
 
-// Every photo or picture path a row of `db` holds (photos, products, avatars, the logo).
-void agregarNombres(Database &db, QSet<QString> &nombres)
+// The file names of every photo or picture path a row holds (photos, products, avatars, the logo).
+std::function<void(const QString &)> agregarA(QSet<QString> &nombres)
 {
-    static const char *const consultas[] = {
-        "SELECT ruta_foto FROM fotos_equipos",
-        "SELECT foto_path FROM inventario WHERE foto_path IS NOT NULL",
-        "SELECT foto_path FROM productos WHERE foto_path IS NOT NULL",
-        "SELECT foto_path FROM tecnicos WHERE foto_path IS NOT NULL",
-        "SELECT valor FROM configuracion WHERE clave LIKE '%logo%'",
-    };
-    for (const char *consulta : consultas)
-        db.forEachRow(QString::fromLatin1(consulta), {}, [&nombres](const ResultRow &fila) {
-            if (fila.type(0) == ResultRow::Type::Text)
-                nombres.insert(clave(nombreDe(fila.toText(0))));
-        });
-}
-
-void agregarNombresDeArchivo(const QString &ruta, QSet<QString> &nombres)
-{
-    Database::OpenOptions opciones;
-    opciones.readOnly = true;
-    opciones.singleInstance = false;
-    const std::shared_ptr<Database> db = Database::open(ruta, opciones);
-    const auto cerrar = qScopeGuard([&db] { db->close(); });
-    agregarNombres(*db, nombres);
+    return [&nombres](const QString &ruta) { nombres.insert(clave(nombreDe(ruta))); };
 }
 
 bool mismaRuta(const QString &a, const QString &b)
@@ -135,7 +113,7 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
         QSet<QString> nombres;
         QString ilegible;
         try {
-            agregarNombres(db, nombres);
+            SQLiteService::leerRutasDeImagenes(db, agregarA(nombres));
         } catch (const std::exception &e) {
             ilegible = propia + QStringLiteral(" (") + errorText(e) + QLatin1Char(')');
         }
@@ -154,7 +132,7 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
                     continue;
                 }
                 try {
-                    agregarNombresDeArchivo(archivo, nombres);
+                    SQLiteService::leerRutasDeImagenes(archivo, agregarA(nombres));
                 } catch (const std::exception &e) {
                     ilegible = archivo + QStringLiteral(" (") + errorText(e) + QLatin1Char(')');
                     break;

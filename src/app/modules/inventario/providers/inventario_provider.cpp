@@ -100,12 +100,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
     if (codigo.isEmpty())
         return std::nullopt;
     try {
-        const RowList rows = SQLiteService::database().query(
-            QStringLiteral("inventario"),
-            {.where = QStringLiteral("codigo_interno = ?"), .whereArgs = {codigo}, .limit = 1});
-        if (rows.isEmpty())
-            return std::nullopt;
-        return Producto::fromMap(rows.first());
+        return SQLiteService::getProductoPorCodigo(codigo);
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al buscar producto: ") + userErrorText(e);
         Q_EMIT changed();
@@ -150,10 +145,7 @@ bool InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columna
         columnas.remove(QStringLiteral("id"));
         if (columnas.isEmpty()) {
             // Nothing changed: only make sure the product is still there.
-            if (SQLiteService::database()
-                    .query(QStringLiteral("inventario"),
-                           {.columns = {QStringLiteral("id")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}})
-                    .isEmpty())
+            if (!SQLiteService::existeProducto(id))
                 throw AppError(QStringLiteral("El producto ya no existe"));
         } else if (SQLiteService::updateProducto(id, columnas) == 0) {
             throw AppError(QStringLiteral("El producto ya no existe"));
@@ -172,27 +164,7 @@ bool InventarioProvider::eliminarProducto(qint64 id)
     std::optional<QString> foto;
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
-        Database &db = SQLiteService::database();
-        // The count and the delete share one transaction, so no part line can come in between.
-        const int ordenes = db.transaction([&]() -> int {
-            const int usadas = SQLiteService::contarOrdenesConProducto(id);
-            if (usadas > 0)
-                return usadas;
-            const RowList filas = db.query(
-                QStringLiteral("inventario"),
-                {.columns = {QStringLiteral("foto_path")}, .where = QStringLiteral("id = ?"), .whereArgs = {id}});
-            if (!filas.isEmpty() && !filas.first().value(QStringLiteral("foto_path")).isNull())
-                foto = filas.first().value(QStringLiteral("foto_path")).toString();
-            SQLiteService::deleteProducto(id);
-            // Another product may name the same file (a copied row): it keeps it.
-            if (foto && !db.query(QStringLiteral("inventario"), {.columns = {QStringLiteral("id")},
-                                                                 .where = QStringLiteral("foto_path = ?"),
-                                                                 .whereArgs = {*foto},
-                                                                 .limit = 1})
-                             .isEmpty())
-                foto.reset();
-            return 0;
-        });
+        const int ordenes = SQLiteService::deleteProductoSinOrdenes(id, foto);
         if (ordenes > 0) {
             m_error = textoProductoEnUso(ordenes);
             Q_EMIT changed();

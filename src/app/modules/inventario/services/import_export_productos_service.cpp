@@ -302,13 +302,12 @@ QList<ValoresProducto> productosParaExportar()
     static const QString columnas[] = {kNombre,      kDescripcion,  kCodigo,      kStock,
                                        kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
     QList<ValoresProducto> productos;
-    SQLiteService::database().forEachRow(QStringLiteral("SELECT * FROM inventario ORDER BY nombre COLLATE FOLDED"), {},
-                                         [&](const ResultRow &row) {
-                                             ValoresProducto valores;
-                                             for (size_t i = 0; i < valores.size(); ++i)
-                                                 valores[i] = row.value(row.indexOf(columnas[i]));
-                                             productos.append(std::move(valores));
-                                         });
+    SQLiteService::leerInventarioPorNombre([&](const ResultRow &row) {
+        ValoresProducto valores;
+        for (size_t i = 0; i < valores.size(); ++i)
+            valores[i] = row.value(row.indexOf(columnas[i]));
+        productos.append(std::move(valores));
+    });
     return productos;
 }
 
@@ -724,14 +723,7 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
     }
 
     try {
-        Database &db = SQLiteService::database();
-        QHash<QString, qint64> porCodigo;
-        const RowList guardados =
-            db.rawQuery(QStringLiteral("SELECT id, codigo_interno FROM inventario "
-                                       "WHERE codigo_interno IS NOT NULL AND codigo_interno <> ''"));
-        porCodigo.reserve(guardados.size());
-        for (const QVariantMap &g : guardados)
-            porCodigo.insert(g.value(kCodigo).toString(), g.value(QStringLiteral("id")).toLongLong());
+        const QHash<QString, qint64> porCodigo = SQLiteService::getIdsPorCodigoInventario();
 
         QList<const FilaProductoImportada *> altas;
         QList<std::pair<qint64, const FilaProductoImportada *>> cambios;
@@ -775,48 +767,32 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
             if (progreso && (hechas % kPasoProgreso == 0 || hechas == total))
                 progreso(hechas, total);
         };
-        // New products: one statement text for every row, so the prepared statement is reused.
         const QStringList columnasAlta{kNombre,      kDescripcion,  kCodigo,      kStock,
                                        kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
-        const QString sqlAlta =
-            QStringLiteral("INSERT INTO inventario (%1, foto_path, created_at, updated_at) VALUES (%2?, ?, ?)")
-                .arg(columnasAlta.join(QStringLiteral(", ")), QStringLiteral("?, ").repeated(columnasAlta.size()));
         const QVariantMap porDefecto{{kStock, qint64(0)}, {kStockMinimo, qint64(5)}};
-        db.transaction([&] {
-            QVariantList args;
-            args.reserve(columnasAlta.size() + 3);
-            for (const FilaProductoImportada *f : altas) {
-                args.clear();
-                for (const QString &c : columnasAlta)
-                    args.append(f->valores.value(c, porDefecto.value(c)));
-                args << QVariant() << sello << sello;
-                db.rawInsert(sqlAlta, args);
-                avanzar();
+        QList<QVariantList> valoresAltas;
+        valoresAltas.reserve(altas.size());
+        for (const FilaProductoImportada *f : altas) {
+            QVariantList valores;
+            valores.reserve(columnasAlta.size() + 3);
+            for (const QString &c : columnasAlta)
+                valores.append(f->valores.value(c, porDefecto.value(c)));
+            valoresAltas.append(std::move(valores));
+        }
+        // A stored product takes only what the file gives; the code is what matched it. Column
+        // names come from the field list only, never from a file.
+        QList<SQLiteService::CambioInventario> valoresCambios;
+        valoresCambios.reserve(cambios.size());
+        for (const auto &[id, f] : cambios) {
+            SQLiteService::CambioInventario cambio{.id = id};
+            for (auto it = f->valores.cbegin(); it != f->valores.cend(); ++it) {
+                if (it.key() == kCodigo || !campos().contains(it.key()))
+                    continue;
+                cambio.columnas.append({it.key(), it.value()});
             }
-            // A stored product takes only what the file gives; the code is what matched it. Rows
-            // that give the same fields share one statement text. Column names come from the
-            // field list only, never from a file.
-            QHash<QString, QString> sqlPorCampos;
-            for (const auto &[id, f] : cambios) {
-                args.clear();
-                QStringList sets;
-                for (auto it = f->valores.cbegin(); it != f->valores.cend(); ++it) {
-                    if (it.key() == kCodigo || !campos().contains(it.key()))
-                        continue;
-                    sets << it.key() + QStringLiteral(" = ?");
-                    args << it.value();
-                }
-                sets << QStringLiteral("updated_at = ?");
-                const QString clave = sets.join(QStringLiteral(", "));
-                auto sql = sqlPorCampos.constFind(clave);
-                if (sql == sqlPorCampos.cend())
-                    sql = sqlPorCampos.insert(clave, QStringLiteral("UPDATE inventario SET ") + clave +
-                                                         QStringLiteral(" WHERE id = ?"));
-                args << sello << id;
-                db.rawUpdate(*sql, args);
-                avanzar();
-            }
-        });
+            valoresCambios.append(std::move(cambio));
+        }
+        SQLiteService::importarInventario(columnasAlta, valoresAltas, valoresCambios, sello, avanzar);
 
         r.success = true;
         r.nuevos = int(altas.size());

@@ -35,14 +35,12 @@ const QHash<QString, QStringList> &tabla()
     return t;
 }
 
-QVariantMap leerOrden(Database &db, qint64 ordenId)
+SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
 {
-    const RowList filas = db.rawQuery(
-        QStringLiteral("SELECT estado, costo_mano_obra, costo_repuestos, descuento FROM ordenes WHERE id = ?"),
-        {ordenId});
-    if (filas.isEmpty())
+    const std::optional<SQLiteService::EstadoMontosOrden> orden = SQLiteService::getEstadoMontosOrden(ordenId);
+    if (!orden)
         throw AppError(QStringLiteral("Orden no encontrada"));
-    return filas.first();
+    return *orden;
 }
 
 // The state columns of a move and its history row; the caller holds the transaction.
@@ -108,9 +106,8 @@ QString textoConfirmacion(const QString &desde, const QString &hacia)
 void cambiarEstado(qint64 ordenId, const QString &destino)
 {
     exigirEditar();
-    Database &db = SQLiteService::database();
-    db.transaction([&] {
-        const QString desde = leerOrden(db, ordenId).value(QStringLiteral("estado")).toString();
+    SQLiteService::enTransaccion([&] {
+        const QString desde = leerOrden(ordenId).estado;
         QVariantMap columnas;
         moverEstado(desde, destino, columnas);
         SQLiteService::Escritura::updateOrden(ordenId, columnas);
@@ -137,10 +134,9 @@ Edicion edicionCargada(const QVariantMap &orden)
 void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edicion, const ImpuestoConfig &impuesto)
 {
     exigirEditar();
-    Database &db = SQLiteService::database();
-    db.transaction([&] {
-        const QVariantMap actual = leerOrden(db, ordenId);
-        const QString desde = actual.value(QStringLiteral("estado")).toString();
+    SQLiteService::enTransaccion([&] {
+        const SQLiteService::EstadoMontosOrden actual = leerOrden(ordenId);
+        const QString desde = actual.estado;
         QVariantMap columnas;
         if (edicion.diagnostico != cargada.diagnostico)
             columnas.insert(QStringLiteral("diagnostico"),
@@ -150,9 +146,9 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
         const bool manoObra = !igual(edicion.manoObra, cargada.manoObra);
         const bool descuento = !igual(edicion.descuento, cargada.descuento);
         if (manoObra || descuento) {
-            const double mo = manoObra ? edicion.manoObra : actual.value(QStringLiteral("costo_mano_obra")).toDouble();
-            const double de = descuento ? edicion.descuento : actual.value(QStringLiteral("descuento")).toDouble();
-            const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
+            const double mo = manoObra ? edicion.manoObra : actual.costoManoObra;
+            const double de = descuento ? edicion.descuento : actual.descuento;
+            const double repuestos = actual.costoRepuestos;
             validarMontos(mo, de, OrdenMontos::redondear(mo + repuestos));
             ponerMontos(columnas, OrdenMontos::calcular(mo, repuestos, de, impuesto));
         }
@@ -170,10 +166,8 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
 void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto)
 {
     exigirEditar();
-    Database &db = SQLiteService::database();
-    db.transaction([&] {
-        const QVariantMap actual = leerOrden(db, ordenId);
-        const double repuestos = actual.value(QStringLiteral("costo_repuestos")).toDouble();
+    SQLiteService::enTransaccion([&] {
+        const double repuestos = leerOrden(ordenId).costoRepuestos;
         validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));

@@ -80,8 +80,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
         if (!ingreso.equipoExistenteId && ingreso.tipo.trimmed().isEmpty())
             throw AppError(QStringLiteral("Debe seleccionar o ingresar un equipo"));
 
-        Database &db = SQLiteService::database();
-        db.transaction([&] {
+        SQLiteService::enTransaccion([&] {
             paso = QStringLiteral("Creando equipo");
             Log::line(QStringLiteral("📦 Creando equipo..."));
             if (ingreso.equipoExistenteId) {
@@ -155,8 +154,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
             Log::line(QStringLiteral("✅ Orden guardada exitosamente con ID: %1").arg(guardado.ordenId));
             // The physical condition belongs to this intake: it is found from its order.
             if (estadoFisicoId)
-                db.update(QStringLiteral("estado_fisico"), {{QStringLiteral("orden_id"), guardado.ordenId}},
-                          QStringLiteral("id = ?"), {*estadoFisicoId});
+                SQLiteService::vincularEstadoFisico(*estadoFisicoId, guardado.ordenId);
 
             if (!ingreso.lineas.isEmpty()) {
                 paso = QStringLiteral("Guardando repuestos");

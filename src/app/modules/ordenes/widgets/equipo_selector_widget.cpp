@@ -149,12 +149,8 @@ void EquipoSelectorWidget::_cargarEquiposCliente()
         return;
     }
     try {
-        const RowList filas = SQLiteService::database().query(
-            QStringLiteral("equipos"),
-            {.where = QStringLiteral("cliente_id = ?"), .whereArgs = {*m_cliente->id}, .orderBy = "created_at DESC"});
-        m_equipos.clear();
-        for (const QVariantMap &f : filas)
-            m_equipos.append(Equipo::fromMap(f));
+        QList<Equipo> equipos = SQLiteService::getEquiposDeCliente(*m_cliente->id);
+        m_equipos = std::move(equipos);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error cargando equipos del cliente: ") + errorText(e));
         m_equipos.clear();
@@ -264,13 +260,7 @@ void EquipoSelectorWidget::_verificarSerieExistente()
     if (serie.isEmpty())
         return;
     try {
-        const QVariant cliente = m_cliente && m_cliente->id ? QVariant(*m_cliente->id) : QVariant();
-        const RowList filas = SQLiteService::database().query(
-            QStringLiteral("equipos"), {.columns = {QStringLiteral("id")},
-                                        .where = QStringLiteral("numero_serie = ? AND cliente_id = ?"),
-                                        .whereArgs = {serie, cliente},
-                                        .limit = 1});
-        if (!filas.isEmpty())
+        if (SQLiteService::clienteTieneSerie(serie, m_cliente ? m_cliente->id : std::nullopt))
             MessageBar::show(this, QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie"),
                              {.kind = MessageBar::Kind::Warning, .durationMs = 3000});
     } catch (const std::exception &e) {

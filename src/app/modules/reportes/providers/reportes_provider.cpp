@@ -10,10 +10,8 @@
 
 #include <algorithm>
 
-// fecha_ingreso is local ISO-8601 text ("yyyy-MM-ddTHH:mm:ss.zzz"; rows of older versions hold
-// "yyyy-MM-dd HH:mm:ss"). Every window here is made of whole days, so the bounds are bare
-// "yyyy-MM-dd" texts: they order correctly against both forms and let SQLite seek
-// idx_ordenes_fecha_ingreso instead of reading every order.
+// Every window here is made of whole days, so the bounds are bare "yyyy-MM-dd" texts (see the
+// order figures of SQLiteService).
 namespace {
 
 const QStringList kAbiertas{QStringLiteral("recepcion"), QStringLiteral("en_proceso"), QStringLiteral("suspendido")};
@@ -110,38 +108,34 @@ void ReportesProvider::cargarDatos()
 
 void ReportesProvider::_cargarPorEstado(const QDate &hoy)
 {
-    QString sql = QStringLiteral(
-        "SELECT estado, COUNT(*) AS cantidad, COALESCE(SUM(costo_total), 0) AS total_ingresos FROM ordenes");
-    QVariantList args;
+    std::optional<QString> desde;
+    std::optional<QString> antesDe;
     // Whole days from Desde through Hasta; Desde alone runs through today, Hasta alone from the
     // first order on.
     if (m_fechaInicio) {
         const QDate fin = m_fechaFin ? m_fechaFin->toLocalTime().date() : hoy;
-        sql += QStringLiteral(" WHERE fecha_ingreso >= ? AND fecha_ingreso < ?");
-        args << diaTexto(m_fechaInicio->toLocalTime().date()) << diaTexto(fin.addDays(1));
+        desde = diaTexto(m_fechaInicio->toLocalTime().date());
+        antesDe = diaTexto(fin.addDays(1));
     } else if (m_fechaFin) {
-        sql += QStringLiteral(" WHERE fecha_ingreso < ?");
-        args << diaTexto(m_fechaFin->toLocalTime().date().addDays(1));
+        antesDe = diaTexto(m_fechaFin->toLocalTime().date().addDays(1));
     }
-    sql += QStringLiteral(" GROUP BY estado");
-    RowList rows = SQLiteService::database().rawQuery(sql, args);
+    QList<SQLiteService::OrdenesDeEstado> rows = SQLiteService::contarOrdenesPorEstado(desde, antesDe);
     // The states in their fixed order (recepcion … suspendido), any other text after them by key,
     // never in whatever order the grouping happens to give.
-    std::stable_sort(rows.begin(), rows.end(), [](const QVariantMap &a, const QVariantMap &b) {
-        const QString ea = a.value(QStringLiteral("estado")).toString();
-        const QString eb = b.value(QStringLiteral("estado")).toString();
-        const int ra = rangoEstado(ea);
-        const int rb = rangoEstado(eb);
-        return ra != rb ? ra < rb : ea < eb;
-    });
+    std::stable_sort(rows.begin(), rows.end(),
+                     [](const SQLiteService::OrdenesDeEstado &a, const SQLiteService::OrdenesDeEstado &b) {
+                         const int ra = rangoEstado(a.estado);
+                         const int rb = rangoEstado(b.estado);
+                         return ra != rb ? ra < rb : a.estado < b.estado;
+                     });
 
     ResumenGeneral resumen;
     ConteoPorEstado conteo;
     MontoPorEstado montos;
-    for (const QVariantMap &fila : rows) {
-        const QString estado = fila.value(QStringLiteral("estado")).toString();
-        const int cantidad = int(fila.value(QStringLiteral("cantidad")).toLongLong());
-        const double monto = fila.value(QStringLiteral("total_ingresos")).toDouble();
+    for (const SQLiteService::OrdenesDeEstado &fila : std::as_const(rows)) {
+        const QString &estado = fila.estado;
+        const int cantidad = fila.cantidad;
+        const double monto = fila.totalIngresos;
         conteo.append({estado, cantidad});
         montos.append({estado, monto});
         // A state outside both groups counts in the total only.
@@ -161,14 +155,9 @@ void ReportesProvider::_cargarPorEstado(const QDate &hoy)
 void ReportesProvider::_cargarEvolucionOrdenes(const QDate &hoy)
 {
     const QDate primero = hoy.addDays(-6);
-    const RowList rows = SQLiteService::database().rawQuery(
-        QStringLiteral("SELECT DATE(fecha_ingreso) AS fecha, COUNT(*) AS cantidad FROM ordenes "
-                       "WHERE fecha_ingreso >= ? GROUP BY DATE(fecha_ingreso) ORDER BY fecha"),
-        {diaTexto(primero)});
     QHash<QString, int> porDia;
-    for (const QVariantMap &fila : rows)
-        porDia.insert(fila.value(QStringLiteral("fecha")).toString(),
-                      int(fila.value(QStringLiteral("cantidad")).toLongLong()));
+    for (const SQLiteService::OrdenesDeDia &fila : SQLiteService::contarOrdenesPorDia(diaTexto(primero)))
+        porDia.insert(fila.fecha, fila.cantidad);
     QList<PuntoDia> puntos;
     for (int i = 0; i < 7; ++i) {
         const QDate dia = primero.addDays(i);
@@ -180,21 +169,14 @@ void ReportesProvider::_cargarEvolucionOrdenes(const QDate &hoy)
 void ReportesProvider::_cargarEvolucionMensual(const QDate &hoy)
 {
     const QDate primero = QDate(hoy.year(), hoy.month(), 1).addMonths(-11);
-    const RowList rows = SQLiteService::database().rawQuery(
-        QStringLiteral("SELECT strftime('%Y-%m', fecha_ingreso) AS mes, COUNT(*) AS cantidad, "
-                       "COALESCE(SUM(CASE WHEN estado IN ('listo', 'entregado') THEN costo_total ELSE 0 END), 0) "
-                       "AS ingresos "
-                       "FROM ordenes WHERE fecha_ingreso >= ? GROUP BY mes ORDER BY mes"),
-        {diaTexto(primero)});
-    QHash<QString, QVariantMap> porMes;
-    for (const QVariantMap &fila : rows)
-        porMes.insert(fila.value(QStringLiteral("mes")).toString(), fila);
+    QHash<QString, SQLiteService::OrdenesDeMes> porMes;
+    for (const SQLiteService::OrdenesDeMes &fila : SQLiteService::contarOrdenesPorMes(diaTexto(primero)))
+        porMes.insert(fila.mes, fila);
     QList<PuntoMes> puntos;
     for (int i = 0; i < 12; ++i) {
         const QDate mes = primero.addMonths(i);
-        const QVariantMap fila = porMes.value(mesClave(mes));
-        puntos.append({etiquetaMes(mes), int(fila.value(QStringLiteral("cantidad")).toLongLong()),
-                       fila.value(QStringLiteral("ingresos")).toDouble()});
+        const SQLiteService::OrdenesDeMes fila = porMes.value(mesClave(mes));
+        puntos.append({etiquetaMes(mes), fila.cantidad, fila.ingresos});
     }
     m_evolucionMensual = puntos;
 }

@@ -1,0 +1,56 @@
+// The dashboard's notes (`notas_dashboard`) and the technical cases (`casos_tecnicos`).
+#include "core/database/sqlite_service.h"
+#include "shared/models/caso_tecnico.h"
+#include "shared/models/nota_dashboard.h"
+
+namespace {
+
+const QString kNotas = QStringLiteral("notas_dashboard");
+const QString kCasos = QStringLiteral("casos_tecnicos");
+
+} // namespace
+
+QList<NotaDashboard> SQLiteService::getNotasDashboard()
+{
+    return database().queryList<NotaDashboard>(kNotas, {.orderBy = QStringLiteral("created_at DESC")});
+}
+
+qint64 SQLiteService::insertNotaDashboard(const NotaDashboard &nota)
+{
+    return database().insert(kNotas, nota.toMap(), Database::Conflict::Replace);
+}
+
+void SQLiteService::updateTextoNotaDashboard(qint64 id, const QString &texto)
+{
+    database().update(kNotas, {{QStringLiteral("texto"), texto}}, QStringLiteral("id = ?"), {id});
+}
+
+void SQLiteService::updateNotaDashboardResuelta(qint64 id, bool resuelta)
+{
+    database().update(kNotas, {{QStringLiteral("resuelta"), resuelta ? 1 : 0}}, QStringLiteral("id = ?"), {id});
+}
+
+void SQLiteService::deleteNotaDashboard(qint64 id)
+{
+    database().remove(kNotas, QStringLiteral("id = ?"), {id});
+}
+
+QList<CasoTecnico> SQLiteService::buscarCasosTecnicos(const QString &patron, int limite)
+{
+    return database().queryList<CasoTecnico>(
+        kCasos, {.where = QStringLiteral("fold_text(titulo_tecnico) LIKE ? OR fold_text(tipo_equipo) LIKE ? "
+                                         "OR fold_text(descripcion_falla) LIKE ? OR fold_text(solucion) LIKE ?"),
+                 .whereArgs = {patron, patron, patron, patron},
+                 .orderBy = QStringLiteral("created_at DESC"),
+                 .limit = limite});
+}
+
+QList<CasoTecnico> SQLiteService::getCasosTecnicosRecientes(int limite)
+{
+    return database().queryList<CasoTecnico>(kCasos, {.orderBy = QStringLiteral("created_at DESC"), .limit = limite});
+}
+
+qint64 SQLiteService::insertCasoTecnico(const CasoTecnico &caso)
+{
+    return database().insert(kCasos, caso.toMap(), Database::Conflict::Replace);
+}

@@ -1,0 +1,200 @@
+// The source tree keeps its layers: each rule names the files it reads, what none of them may
+// contain, and the folders where that is allowed. A rule that fails lists every file:line.
+
+#include <QDirIterator>
+#include <QFile>
+#include <QRegularExpression>
+#include <QtTest>
+
+namespace {
+
+struct Regla {
+    QString nombre;
+    // Files the rule reads: wildcard patterns matched against the path below src/.
+    QStringList archivos;
+    // A line matching this (comments left out) breaks the rule.
+    QRegularExpression prohibido;
+    // Folders below src/ whose files may do it.
+    QStringList permitidas;
+};
+
+// An SQL statement keyword at a word boundary inside a string literal on the line.
+const char *const kSqlEnLiteral =
+    R"re("(?:[^"\\]|\\.)*\b(?:SELECT|INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE\s+\w+\s+SET|DELETE\s+FROM|)re"
+    R"re(REPLACE\s+INTO|CREATE\s+(?:TEMP\s+|UNIQUE\s+)?(?:TABLE|INDEX|TRIGGER|VIEW)|)re"
+    R"re(DROP\s+(?:TABLE|INDEX|TRIGGER|VIEW)|ALTER\s+TABLE|PRAGMA|VACUUM|ATTACH\s+DATABASE)\b)re";
+
+const QList<Regla> &reglas()
+{
+    static const QList<Regla> r{
+        {QStringLiteral("SQL text belongs to the data layer"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+         QRegularExpression(QString::fromLatin1(kSqlEnLiteral)),
+         {QStringLiteral("app/core/database")}},
+        {QStringLiteral("the SQLite and Qt SQL headers belong to the data layer"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+         QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*[<"](?:sqlite3\.h|QSql\w*|QtSql/\w*)[>"])re")),
+         {QStringLiteral("app/core/database")}},
+        {QStringLiteral("SQLite and Qt SQL calls belong to the data layer"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+         QRegularExpression(QString::fromLatin1(R"re(\b(?:QSql\w+|sqlite3_\w+)\b)re")),
+         {QStringLiteral("app/core/database")}},
+    };
+    return r;
+}
+
+// The line without its comment: a // outside a string literal, or a line inside a /* */ block.
+QString sinComentario(const QString &linea, bool &enBloque)
+{
+    QString fuera;
+    bool enTexto = false;
+    for (qsizetype i = 0; i < linea.size(); ++i) {
+        const QChar c = linea.at(i);
+        const QChar sig = i + 1 < linea.size() ? linea.at(i + 1) : QChar();
+        if (enBloque) {
+            if (c == QLatin1Char('*') && sig == QLatin1Char('/')) {
+                enBloque = false;
+                ++i;
+            }
+            continue;
+        }
+        if (enTexto) {
+            fuera += c;
+            if (c == QLatin1Char('\\') && i + 1 < linea.size())
+                fuera += linea.at(++i);
+            else if (c == QLatin1Char('"'))
+                enTexto = false;
+            continue;
+        }
+        if (c == QLatin1Char('/') && sig == QLatin1Char('/'))
+            break;
+        if (c == QLatin1Char('/') && sig == QLatin1Char('*')) {
+            enBloque = true;
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char('"') && !(i > 0 && linea.at(i - 1) == QLatin1Char('\'')))
+            enTexto = true;
+        fuera += c;
+    }
+    return fuera;
+}
+
+bool coincide(const QStringList &patrones, const QString &ruta)
+{
+    for (const QString &p : patrones) {
+        const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(
+            p, QRegularExpression::UnanchoredWildcardConversion));
+        if (re.match(ruta).hasMatch())
+            return true;
+    }
+    return false;
+}
+
+bool permitido(const QStringList &carpetas, const QString &ruta)
+{
+    for (const QString &c : carpetas) {
+        if (ruta.startsWith(c + QLatin1Char('/')))
+            return true;
+    }
+    return false;
+}
+
+// Every file:line of the tree below `raiz` that breaks the rule.
+QStringList infracciones(const QString &raiz, const Regla &regla)
+{
+    QStringList encontradas;
+    const QDir base(raiz);
+    QDirIterator it(raiz, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = base.relativeFilePath(it.next());
+        if (!coincide(regla.archivos, ruta) || permitido(regla.permitidas, ruta))
+            continue;
+        QFile archivo(it.filePath());
+        if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
+            encontradas << ruta + QStringLiteral(": unreadable");
+            continue;
+        }
+        bool enBloque = false;
+        int numero = 0;
+        while (!archivo.atEnd()) {
+            ++numero;
+            const QString linea = QString::fromUtf8(archivo.readLine());
+            if (regla.prohibido.match(sinComentario(linea, enBloque)).hasMatch())
+                encontradas << QStringLiteral("%1:%2: %3").arg(ruta).arg(numero).arg(linea.trimmed());
+        }
+    }
+    encontradas.sort();
+    return encontradas;
+}
+
+} // namespace
+
+class TstLayers : public QObject {
+    Q_OBJECT
+private slots:
+    void rulesSeeWhatTheyForbid_data();
+    void rulesSeeWhatTheyForbid();
+    void treeKeepsTheRules_data();
+    void treeKeepsTheRules();
+};
+
+// Each rule's expression catches what it is for and leaves the look-alikes alone.
+void TstLayers::rulesSeeWhatTheyForbid_data()
+{
+    QTest::addColumn<int>("regla");
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<bool>("infringe");
+    QTest::newRow("select") << 0 << R"t(q(QStringLiteral("SELECT id FROM ordenes"));)t" << true;
+    QTest::newRow("select later in the literal") << 0 << R"t(x = "o.*, a FROM t WHERE (SELECT 1)";)t" << true;
+    QTest::newRow("insert") << 0 << R"t(const char *s = "INSERT INTO clientes (nombre) VALUES (?)";)t" << true;
+    QTest::newRow("insert or replace") << 0 << R"t("INSERT OR REPLACE INTO t VALUES (1)")t" << true;
+    QTest::newRow("update") << 0 << R"t(s += QStringLiteral("UPDATE inventario SET stock = ?");)t" << true;
+    QTest::newRow("delete") << 0 << R"t("DELETE FROM permisos WHERE id = ?")t" << true;
+    QTest::newRow("create table") << 0 << R"t("CREATE TABLE IF NOT EXISTS t (id INTEGER)")t" << true;
+    QTest::newRow("pragma") << 0 << R"t(exec("PRAGMA mmap_size = 0");)t" << true;
+    QTest::newRow("keyword outside a literal") << 0 << R"t(int SELECT = 0; // SELECT)t" << false;
+    QTest::newRow("keyword in a comment") << 0 << R"t(f(); // reads "SELECT id FROM t")t" << false;
+    QTest::newRow("a word that contains one") << 0 << R"t(tr("SELECTED"); label("Deleted from the list");)t"
+                                               << false;
+    QTest::newRow("a user's text") << 0 << R"t(QStringLiteral("Seleccioná un equipo para actualizar"))t" << false;
+    QTest::newRow("sqlite header") << 1 << R"t(#include <sqlite3.h>)t" << true;
+    QTest::newRow("qt sql header") << 1 << R"t(#  include <QSqlQuery>)t" << true;
+    QTest::newRow("qt sql module header") << 1 << R"t(#include <QtSql/QSqlDatabase>)t" << true;
+    QTest::newRow("another header") << 1 << R"t(#include "core/database/sqlite_service.h")t" << false;
+    QTest::newRow("sqlite call") << 2 << R"t(sqlite3_exec(db, s, nullptr, nullptr, nullptr);)t" << true;
+    QTest::newRow("qt sql class") << 2 << R"t(QSqlQuery q(db);)t" << true;
+    QTest::newRow("sqlite call in a comment") << 2 << R"t(x(); // like sqlite3_backup_step)t" << false;
+}
+
+void TstLayers::rulesSeeWhatTheyForbid()
+{
+    QFETCH(int, regla);
+    QFETCH(QString, linea);
+    QFETCH(bool, infringe);
+    bool enBloque = false;
+    QCOMPARE(reglas().at(regla).prohibido.match(sinComentario(linea, enBloque)).hasMatch(), infringe);
+}
+
+void TstLayers::treeKeepsTheRules_data()
+{
+    QTest::addColumn<int>("regla");
+    for (int i = 0; i < reglas().size(); ++i)
+        QTest::newRow(qPrintable(reglas().at(i).nombre)) << i;
+}
+
+void TstLayers::treeKeepsTheRules()
+{
+    QFETCH(int, regla);
+    const QString raiz = QStringLiteral(QUORVEX_SOURCE_DIR);
+    QVERIFY2(QDir(raiz + QStringLiteral("/app/core/database")).exists(), qPrintable(raiz));
+    const QStringList encontradas = infracciones(raiz, reglas().at(regla));
+    for (const QString &e : encontradas)
+        qWarning().noquote() << e;
+    QVERIFY2(encontradas.isEmpty(), qPrintable(QStringLiteral("%1 file line(s) break \"%2\" (listed above)")
+                                                   .arg(encontradas.size())
+                                                   .arg(reglas().at(regla).nombre)));
+}
+
+QTEST_MAIN(TstLayers)
+#include "tst_layers.moc"
