@@ -24,6 +24,13 @@ const char *const kSqlEnLiteral =
     R"re(REPLACE\s+INTO|CREATE\s+(?:TEMP\s+|UNIQUE\s+)?(?:TABLE|INDEX|TRIGGER|VIEW)|)re"
     R"re(DROP\s+(?:TABLE|INDEX|TRIGGER|VIEW)|ALTER\s+TABLE|PRAGMA|VACUUM|ATTACH\s+DATABASE)\b)re";
 
+// Every file below a folder, as a wildcard pattern (written apart: a slash before a star would
+// open a comment for the meta-object compiler).
+QString bajo(const char *carpeta)
+{
+    return QString::fromLatin1(carpeta) + QLatin1Char('/') + QLatin1Char('*');
+}
+
 const QList<Regla> &reglas()
 {
     static const QList<Regla> r{
@@ -39,6 +46,14 @@ const QList<Regla> &reglas()
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
          QRegularExpression(QString::fromLatin1(R"re(\b(?:QSql\w+|sqlite3_\w+)\b)re")),
          {QStringLiteral("app/core/database")}},
+        // The library without widgets: the core folder, the shared records and each module's
+        // records, services and state holders.
+        {QStringLiteral("quorvex_core includes no page, widget or shell"),
+         {bajo("app/core"), bajo("app/shared/models"), bajo("app/modules/?*/models"), bajo("app/modules/?*/services"),
+          bajo("app/modules/?*/providers")},
+         QRegularExpression(QString::fromLatin1(
+             R"re(^\s*#\s*include\s*\x22(?:modules/\w+/(?:pages|widgets)/|shell/|shared/widgets/|onboarding/))re")),
+         {}},
     };
     return r;
 }
@@ -135,9 +150,16 @@ class TstLayers : public QObject {
 private slots:
     void rulesSeeWhatTheyForbid_data();
     void rulesSeeWhatTheyForbid();
+    void coreRuleReadsTheCoreFolders();
     void treeKeepsTheRules_data();
     void treeKeepsTheRules();
 };
+
+// An include line of a header by its path below src/app.
+QString incluye(const char *ruta)
+{
+    return QStringLiteral("#include \"%1\"").arg(QString::fromLatin1(ruta));
+}
 
 // Each rule's expression catches what it is for and leaves the look-alikes alone.
 void TstLayers::rulesSeeWhatTheyForbid_data()
@@ -161,10 +183,30 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("sqlite header") << 1 << R"t(#include <sqlite3.h>)t" << true;
     QTest::newRow("qt sql header") << 1 << R"t(#  include <QSqlQuery>)t" << true;
     QTest::newRow("qt sql module header") << 1 << R"t(#include <QtSql/QSqlDatabase>)t" << true;
-    QTest::newRow("another header") << 1 << R"t(#include "core/database/sqlite_service.h")t" << false;
+    QTest::newRow("another header") << 1 << incluye("core/database/sqlite_service.h") << false;
     QTest::newRow("sqlite call") << 2 << R"t(sqlite3_exec(db, s, nullptr, nullptr, nullptr);)t" << true;
     QTest::newRow("qt sql class") << 2 << R"t(QSqlQuery q(db);)t" << true;
     QTest::newRow("sqlite call in a comment") << 2 << R"t(x(); // like sqlite3_backup_step)t" << false;
+    QTest::newRow("module page") << 3 << incluye("modules/ordenes/pages/orden_detalle_page.h") << true;
+    QTest::newRow("module widget") << 3 << incluye("modules/equipos/widgets/x.h") << true;
+    QTest::newRow("shell") << 3 << incluye("shell/navigation/app_router.h") << true;
+    QTest::newRow("page kit") << 3 << incluye("shared/widgets/text_field.h") << true;
+    QTest::newRow("module service") << 3 << incluye("modules/ordenes/services/orden_estado_service.h")
+                                    << false;
+    QTest::newRow("shared record") << 3 << incluye("shared/models/orden.h") << false;
+}
+
+// The core rule reads the folders that build the library without widgets, at any depth.
+void TstLayers::coreRuleReadsTheCoreFolders()
+{
+    const QStringList archivos = reglas().at(3).archivos;
+    for (const char *ruta : {"app/core/database/sqlite_service.cpp", "app/core/utils/log.h",
+                             "app/shared/models/orden.h", "app/modules/ordenes/services/orden_estado_service.cpp",
+                             "app/modules/clientes/providers/cliente_provider.h"})
+        QVERIFY2(coincide(archivos, QString::fromLatin1(ruta)), ruta);
+    for (const char *ruta : {"app/shell/navigation/app_router.cpp", "app/modules/ordenes/pages/orden_nueva_page.cpp",
+                             "app/shared/widgets/text_field.cpp", "app/onboarding/pages/welcome_page.cpp"})
+        QVERIFY2(!coincide(archivos, QString::fromLatin1(ruta)), ruta);
 }
 
 void TstLayers::rulesSeeWhatTheyForbid()
