@@ -4,7 +4,6 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
-#include "modules/auth/services/auth_service.h"
 
 #include <QCoreApplication>
 #include <QDir>
