@@ -13,7 +13,7 @@
 // (picked photos, added rows) is the page's own to check.
 //
 //   m_inicial.capture(this);                       // after the record is in the fields
-//   if (m_inicial.differs(this)) { ConfirmDialog::askDiscardChangesThen(this, [this] { closePage(); }); return; }
+//   ConfirmDialog::leaveOrAskDiscard(this, m_inicial.differs(this), [this] { closePage(); });
 class FormSnapshot {
 public:
     void capture(const QWidget *root);

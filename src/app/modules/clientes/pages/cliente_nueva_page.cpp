@@ -161,11 +161,7 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    if (!m_inicial.differs(this)) {
-        closePage();
-        return;
-    }
-    ConfirmDialog::askDiscardChangesThen(this, [this] {
+    ConfirmDialog::leaveOrAskDiscard(this, m_inicial.differs(this), [this] {
         if (!m_guardando)
             closePage();
     });

@@ -677,11 +677,7 @@ void EquipoNuevoPage::cancelar()
     if (m_guardando)
         return;
     const bool cambios = m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
-    if (!cambios) {
-        closePage();
-        return;
-    }
-    ConfirmDialog::askDiscardChangesThen(this, [this] {
+    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
         if (!m_guardando)
             closePage();
     });

@@ -511,11 +511,7 @@ void ProductoNuevoPage::cancelar()
     if (m_guardando)
         return;
     const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
-    if (!cambios) {
-        closePage();
-        return;
-    }
-    ConfirmDialog::askDiscardChangesThen(this, [this] {
+    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
         if (!m_guardando)
             closePage();
     });

@@ -793,9 +793,5 @@ void OrdenDetallePage::vistaPrevia()
 
 void OrdenDetallePage::volver()
 {
-    if (m_hayCambios && m_enEdicion) {
-        ConfirmDialog::askDiscardChangesThen(this, [this] { closePage(m_guardado); });
-        return;
-    }
-    closePage(m_guardado);
+    ConfirmDialog::leaveOrAskDiscard(this, m_hayCambios && m_enEdicion, [this] { closePage(m_guardado); });
 }

@@ -203,11 +203,7 @@ bool OrdenEditarPage::hayCambios() const
 void OrdenEditarPage::volver()
 {
     // Parts are written as they change; only typed labour or discount can be lost here.
-    if (!hayCambios()) {
-        closePage(m_guardado);
-        return;
-    }
-    ConfirmDialog::askDiscardChangesThen(this, [this] { closePage(m_guardado); });
+    ConfirmDialog::leaveOrAskDiscard(this, hayCambios(), [this] { closePage(m_guardado); });
 }
 
 void OrdenEditarPage::_actualizarResumen()

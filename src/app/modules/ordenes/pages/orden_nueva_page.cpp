@@ -685,11 +685,7 @@ void OrdenNuevaPage::_confirmarDescarte(std::function<void()> salir)
 {
     if (m_guardando)
         return;
-    if (!hayDatosIngresados()) {
-        salir();
-        return;
-    }
-    ConfirmDialog::askDiscardChangesThen(this, [this, salir = std::move(salir)] {
+    ConfirmDialog::leaveOrAskDiscard(this, hayDatosIngresados(), [this, salir = std::move(salir)] {
         if (!m_guardando)
             salir();
     });
