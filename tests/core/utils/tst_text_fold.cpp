@@ -1,4 +1,5 @@
-// The search folding: the quick way for Latin-1 texts gives what the general way gives.
+// The search folding: the quick way for Latin-1 texts gives what the general way gives, and
+// folding into a buffer gives what folding to a new text gives.
 #include "core/utils/text_fold.h"
 
 #include <QtTest>
@@ -29,6 +30,7 @@ private Q_SLOTS:
         QTest::newRow("ñ") << "ÑANDÚ" << "nandu";
         QTest::newRow("ü ç") << "Pingüino Façade" << "pinguino facade";
         QTest::newRow("beyond Latin-1") << "Łódź" << "łodz";
+        QTest::newRow("ascii marks") << "A-Z [az] @`{" << "a-z [az] @`{";
         QTest::newRow("empty") << "" << "";
     }
     void foldsCaseAndAccents()
@@ -36,6 +38,10 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, folded);
         QCOMPARE(TextFold::fold(text), folded);
+        // Folding into a buffer that already holds text gives the same, after what was there.
+        QString buffer = QStringLiteral("Ya");
+        TextFold::appendFolded(text, buffer);
+        QCOMPARE(buffer, QStringLiteral("Ya") + folded);
     }
 };
 

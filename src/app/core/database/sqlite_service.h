@@ -170,13 +170,19 @@ public:
     // --- Customers (sqlite_service_clientes.cpp) ---
     // Every customer by name, case and accents aside (typed list load).
     static QList<Cliente> getClientes();
-    // Every customer with only what a list of customers shows (id, nombre, telefono, email; the
-    // other fields are left empty), handed to `fn` one by one as they are read, after `total` has
-    // been told how many there are: a list model that keeps its own rows moves the texts straight
-    // into them. They come in the index's byte order of names; the model puts them in the lists'
-    // order. The customer page opens on it at fifty thousand rows.
+    // One customer as the customer list shows it: the id and the texts' UTF-8 bytes as stored
+    // (empty for NULL), valid only during the call that hands them over.
+    struct ClienteListaVista {
+        qint64 id = 0;
+        QByteArrayView nombre, apellido, telefono, email;
+    };
+    // Every customer with only what a list of customers shows, handed to `fn` one by one as they
+    // are read (in no particular order), after `total` has been told how many there are: the list
+    // model copies the bytes into its own storage, with no text object per field. A NULL name or a
+    // field that is not text raises the records' error. The customer page opens on it at fifty
+    // thousand rows.
     static void leerClientesParaLista(const std::function<void(qsizetype)> &total,
-                                      const std::function<void(Cliente &)> &fn);
+                                      const std::function<void(const ClienteListaVista &)> &fn);
     // At most `limite` customers whose name, surname or phone contains the text, case and accents
     // ignored as every search ignores them: those where one of the three starts with it first,
     // then by name and surname (the intake's lookup, one statement per keystroke). An empty text

@@ -19,23 +19,43 @@ QList<Cliente> SQLiteService::getClientes()
 }
 
 void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &total,
-                                         const std::function<void(Cliente &)> &fn)
+                                         const std::function<void(const ClienteListaVista &)> &fn)
 {
     Database &db = database();
     total(db.countRows(QStringLiteral("clientes")));
-    // Only the shown fields are read, with the records' own strict readers: at fifty thousand rows
-    // the creation dates and the unshown columns were most of the time of a first open.
     const QString id = QStringLiteral("id"), nombre = QStringLiteral("nombre"), apellido = QStringLiteral("apellido"),
                   telefono = QStringLiteral("telefono"), email = QStringLiteral("email");
-    db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes ORDER BY nombre ASC"), {},
+    // The bytes as SQLite holds them: at fifty thousand rows, a text object per field was most of
+    // the time of a first open. Anything but text (or NULL where allowed) goes through the
+    // records' strict readers, which raise their error.
+    const auto texto = [](const ResultRow &row, int columna, const QString &clave, bool requerido) -> QByteArrayView {
+        switch (row.type(columna)) {
+        case ResultRow::Type::Text:
+            return row.textUtf8(columna);
+        case ResultRow::Type::Null:
+            if (!requerido)
+                return {};
+            [[fallthrough]];
+        default:
+            if (requerido)
+                RowReader::reqText(row, clave);
+            else
+                RowReader::optText(row, clave);
+            return {};
+        }
+    };
+    // Read in the table's own order: the model sorts by folded name anyway, and walking the name
+    // index would look every row up a second time.
+    db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes"), {},
                   [&](const ResultRow &row) {
-                      Cliente c = RowReader::blank<Cliente>();
-                      c.id = RowReader::optInt(row, id);
-                      c.nombre = RowReader::reqText(row, nombre);
-                      c.apellido = RowReader::optText(row, apellido);
-                      c.telefono = RowReader::optText(row, telefono);
-                      c.email = RowReader::optText(row, email);
-                      fn(c);
+                      ClienteListaVista v;
+                      v.id = row.type(0) == ResultRow::Type::Integer ? row.toInt64(0)
+                                                                     : RowReader::optInt(row, id).value_or(0);
+                      v.nombre = texto(row, 1, nombre, true);
+                      v.apellido = texto(row, 2, apellido, false);
+                      v.telefono = texto(row, 3, telefono, false);
+                      v.email = texto(row, 4, email, false);
+                      fn(v);
                   });
 }
 

@@ -37,29 +37,56 @@ const std::array<QString, 256> &latin1()
 
 } // namespace
 
+namespace {
+
+enum class Clase { Ascii, Latin1, General };
+
+Clase claseDe(QStringView text)
+{
+    Clase clase = Clase::Ascii;
+    for (const QChar c : text) {
+        if (c.unicode() >= 0x100)
+            return Clase::General;
+        if (c.unicode() >= 0x80)
+            clase = Clase::Latin1;
+    }
+    return clase;
+}
+
+} // namespace
+
 QString fold(const QString &text)
 {
-    bool ascii = true;
-    bool latin = true;
-    for (const QChar c : text) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            if (c.unicode() >= 0x100) {
-                latin = false;
-                break;
-            }
-        }
-    }
-    if (ascii)
+    switch (claseDe(text)) {
+    case Clase::Ascii:
         return text.toLower();
-    if (!latin)
+    case Clase::General:
         return foldGeneral(text);
-    const std::array<QString, 256> &table = latin1();
+    case Clase::Latin1:
+        break;
+    }
     QString out;
     out.reserve(text.size());
+    appendFolded(text, out);
+    return out;
+}
+
+void appendFolded(QStringView text, QString &out)
+{
+    switch (claseDe(text)) {
+    case Clase::Ascii:
+        for (const QChar c : text)
+            out.append(c.unicode() >= 'A' && c.unicode() <= 'Z' ? QChar(char16_t(c.unicode() + 32)) : c);
+        return;
+    case Clase::General:
+        out.append(foldGeneral(text.toString()));
+        return;
+    case Clase::Latin1:
+        break;
+    }
+    const std::array<QString, 256> &table = latin1();
     for (const QChar c : text)
         out += table[c.unicode()];
-    return out;
 }
 
 int compare(const QString &a, const QString &b)

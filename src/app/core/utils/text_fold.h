@@ -14,6 +14,8 @@
 namespace TextFold {
 
 QString fold(const QString &text);
+// Appends fold(text) to `out`: a long list folds its names into one buffer.
+void appendFolded(QStringView text, QString &out);
 
 // Orders like the FOLDED collation: negative, zero or positive.
 int compare(const QString &a, const QString &b);

@@ -232,6 +232,22 @@ private Q_SLOTS:
         QCOMPARE(textosColumna(m), (QStringList{"alba", "Ángel", "ángel", "Beto", "Ñandú", "Nora", "Zoe"}));
         m.setBusqueda("ANGEL");
         QCOMPARE(textosColumna(m), (QStringList{"Ángel", "ángel"}));
+
+        // Equal names go by surname, then in the order they were added; the whole order is the
+        // one of the typed list read.
+        for (const char *a : {"Zeta", "Alfa", "Medio", "Alfa"})
+            SQLiteService::insertCliente(QVariantMap{{"nombre", QStringLiteral("Beto")}, {"apellido", QString::fromUtf8(a)}});
+        SQLiteService::insertCliente(QVariantMap{{"nombre", QStringLiteral("BETO")}});
+        m.setBusqueda("");
+        m.cargarClientes();
+        QCOMPARE(textosColumna(m).mid(3, 6),
+                 (QStringList{"BETO", "Beto", "Beto Alfa", "Beto Alfa", "Beto Medio", "Beto Zeta"}));
+        QList<qint64> esperados, mostrados;
+        for (const Cliente &c : SQLiteService::getClientes())
+            esperados << *c.id;
+        for (int i = 0; i < m.rowCount(); ++i)
+            mostrados << *m.idEnFila(i);
+        QCOMPARE(mostrados, esperados);
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.

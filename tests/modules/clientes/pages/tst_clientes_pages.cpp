@@ -266,10 +266,8 @@ private Q_SLOTS:
 
         QStringList nombres;
         QList<qint64> ids;
-        QList<Cliente> lista;
-        SQLiteService::leerClientesParaLista([](qsizetype) {}, [&lista](Cliente &c) { lista.append(std::move(c)); });
-        TextFold::sortByName(lista, [](const Cliente &c) -> const QString & { return c.nombre; });
-        for (const Cliente &c : std::as_const(lista)) {
+        const QList<Cliente> lista = SQLiteService::getClientes();
+        for (const Cliente &c : lista) {
             nombres << c.nombreCompleto();
             ids << c.id.value_or(0);
         }

@@ -4,8 +4,12 @@
 #include "core/utils/iniciales.h"
 #include "core/utils/text_fold.h"
 
+#include <QHash>
+
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -14,6 +18,19 @@ template <typename D> struct UltimaLectura {
     std::optional<Database::ChangeStamp> sello;
     std::shared_ptr<const D> datos;
 };
+
+// Orders as SQLite's BINARY collation orders UTF-8 text: by code point, where plain UTF-16
+// comparison would put characters beyond U+FFFF before U+E000..U+FFFF.
+int compararPorPuntoDeCodigo(QStringView a, QStringView b)
+{
+    const auto clave = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return clave(a[i].unicode()) < clave(b[i].unicode()) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
 
 } // namespace
 
@@ -29,26 +46,27 @@ QVariant ClienteListModel::data(const QModelIndex &index, int role) const
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
     const Fila &fila = _todos()[m_mostrados[index.row()]];
+    const TextPool &textos = m_datos->textos;
     switch (role) {
     case Qt::DisplayRole:
     case NombreRole:
-        return Cliente::nombreCompleto(fila.nombre, fila.apellido);
+        return Cliente::nombreCompleto(textos.text(fila.nombre), textos.text(fila.apellido));
     case Qt::AccessibleTextRole: {
-        QStringList partes{Cliente::nombreCompleto(fila.nombre, fila.apellido)};
-        if (!fila.telefono.isEmpty())
-            partes << fila.telefono;
-        if (!fila.email.isEmpty())
-            partes << fila.email;
+        QStringList partes{Cliente::nombreCompleto(textos.text(fila.nombre), textos.text(fila.apellido))};
+        if (fila.telefono.largo > 0)
+            partes << textos.text(fila.telefono);
+        if (fila.email.largo > 0)
+            partes << textos.text(fila.email);
         return partes.join(QStringLiteral(", "));
     }
     case IdRole:
         return fila.id;
     case TelefonoRole:
-        return fila.telefono;
+        return textos.text(fila.telefono);
     case EmailRole:
-        return fila.email;
+        return textos.text(fila.email);
     case InicialRole:
-        return inicial(fila.nombre);
+        return inicial(textos.text(fila.nombre));
     default:
         return {};
     }
@@ -65,18 +83,6 @@ QHash<int, QByteArray> ClienteListModel::roleNames() const
     return roles;
 }
 
-ClienteListModel::Fila ClienteListModel::_filaDe(Cliente &&c)
-{
-    Fila f;
-    f.id = c.id.value_or(0);
-    // A missing value counts as empty text.
-    f.nombre = std::move(c.nombre);
-    f.apellido = std::move(c.apellido).value_or(QString());
-    f.telefono = std::move(c.telefono).value_or(QString());
-    f.email = std::move(c.email).value_or(QString());
-    return f;
-}
-
 const QList<ClienteListModel::Fila> &ClienteListModel::_todos() const
 {
     static const QList<Fila> ninguna;
@@ -88,9 +94,9 @@ const SearchIndex &ClienteListModel::Datos::indiceBusqueda() const
     if (!indice) {
         SearchIndex::Builder b(filas.size(), 48);
         for (const Fila &f : filas) {
-            b.addField(f.nombre);
-            b.addField(f.telefono);
-            b.addField(f.email);
+            b.addField(textos.view(f.nombre));
+            b.addField(textos.view(f.telefono));
+            b.addField(textos.view(f.email));
             b.endRow();
         }
         indice = std::move(b).build();
@@ -98,12 +104,113 @@ const SearchIndex &ClienteListModel::Datos::indiceBusqueda() const
     return *indice;
 }
 
+namespace {
+
+// Each row's rank among the distinct texts of one field, ordered by `antes`: texts repeat a lot
+// (first names, surnames), so each distinct one is compared, not each row.
+template <class Antes>
+std::vector<qsizetype> rangos(qsizetype filas, const std::function<QStringView(qsizetype)> &texto, Antes antes,
+                              qsizetype &distintosTotal)
+{
+    QHash<QStringView, qsizetype> numeroDe;
+    numeroDe.reserve(filas / 4 + 16);
+    std::vector<QStringView> distintos;
+    std::vector<qsizetype> numeroDeFila(static_cast<size_t>(filas));
+    for (qsizetype i = 0; i < filas; ++i) {
+        const QStringView t = texto(i);
+        qsizetype &numero = numeroDe[t];
+        if (numero == 0) {
+            distintos.push_back(t);
+            numero = qsizetype(distintos.size());
+        }
+        numeroDeFila[size_t(i)] = numero - 1;
+    }
+    std::vector<qsizetype> orden(distintos.size());
+    std::iota(orden.begin(), orden.end(), qsizetype(0));
+    antes(distintos, orden);
+    std::vector<qsizetype> rango(distintos.size());
+    for (size_t r = 0; r < orden.size(); ++r)
+        rango[size_t(orden[r])] = qsizetype(r);
+    for (qsizetype &n : numeroDeFila)
+        n = rango[size_t(n)];
+    distintosTotal = qsizetype(distintos.size());
+    return numeroDeFila;
+}
+
+// The positions `orden` reordered by the rows' ranks, keeping their order among equal ranks.
+std::vector<qsizetype> porRango(const std::vector<qsizetype> &orden, const std::vector<qsizetype> &rango,
+                                qsizetype rangos)
+{
+    std::vector<qsizetype> desde(size_t(rangos) + 1, 0);
+    for (const qsizetype r : rango)
+        ++desde[size_t(r) + 1];
+    std::partial_sum(desde.begin(), desde.end(), desde.begin());
+    std::vector<qsizetype> salida(orden.size());
+    for (const qsizetype i : orden)
+        salida[size_t(desde[size_t(rango[size_t(i)])]++)] = i;
+    return salida;
+}
+
+} // namespace
+
+void ClienteListModel::Datos::ordenarPorNombre()
+{
+    const qsizetype n = filas.size();
+    // Names by their folding, then exactly; surnames as the database orders text.
+    qsizetype nombres = 0, apellidos = 0;
+    const std::vector<qsizetype> rangoNombre = rangos(
+        n, [this](qsizetype i) { return textos.view(filas[i].nombre); },
+        [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
+            QString plegados;
+            std::vector<std::pair<qsizetype, qsizetype>> tramos;
+            tramos.reserve(distintos.size());
+            for (const QStringView nombre : distintos) {
+                const qsizetype inicio = plegados.size();
+                TextFold::appendFolded(nombre, plegados);
+                tramos.emplace_back(inicio, plegados.size() - inicio);
+            }
+            const QStringView todo(plegados);
+            std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
+                const auto [ia, la] = tramos[size_t(a)];
+                const auto [ib, lb] = tramos[size_t(b)];
+                if (const int c = todo.mid(ia, la).compare(todo.mid(ib, lb)); c != 0)
+                    return c < 0;
+                return distintos[size_t(a)].compare(distintos[size_t(b)]) < 0;
+            });
+        },
+        nombres);
+    const std::vector<qsizetype> rangoApellido = rangos(
+        n, [this](qsizetype i) { return textos.view(filas[i].apellido); },
+        [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
+            std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
+                return compararPorPuntoDeCodigo(distintos[size_t(a)], distintos[size_t(b)]) < 0;
+            });
+        },
+        apellidos);
+    // By name, then surname, then as read (by id): the order the name index gave when the rows
+    // were read through it. Two stable passes, the less significant key first.
+    std::vector<qsizetype> orden(static_cast<size_t>(n));
+    std::iota(orden.begin(), orden.end(), qsizetype(0));
+    orden = porRango(porRango(orden, rangoApellido, apellidos), rangoNombre, nombres);
+    QList<Fila> ordenadas;
+    ordenadas.reserve(n);
+    for (const qsizetype i : orden)
+        ordenadas.append(filas[i]);
+    filas = std::move(ordenadas);
+}
+
 void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 {
     auto datos = std::make_shared<Datos>();
     datos->filas.reserve(clientes.size());
-    for (Cliente c : clientes)
-        datos->filas.append(_filaDe(std::move(c)));
+    for (const Cliente &c : clientes) {
+        // A missing value counts as empty text.
+        datos->filas.append({.id = c.id.value_or(0),
+                             .nombre = datos->textos.add(c.nombre),
+                             .apellido = datos->textos.add(c.apellido.value_or(QString())),
+                             .telefono = datos->textos.add(c.telefono.value_or(QString())),
+                             .email = datos->textos.add(c.email.value_or(QString()))});
+    }
     _ponerDatos(std::move(datos));
 }
 
@@ -117,14 +224,22 @@ void ClienteListModel::cargarClientes()
             _ponerDatos(ultima.datos);
         return;
     }
-    // The rows are built as the statement steps: no second list of whole customer records.
+    // The texts go from the statement straight into one pool: no text object per field.
     auto datos = std::make_shared<Datos>();
-    QList<Fila> &todos = datos->filas;
     SQLiteService::leerClientesParaLista(
-        [&todos](qsizetype n) { Database::reserveRows(todos, n); },
-        [&todos](Cliente &c) { todos.append(_filaDe(std::move(c))); });
-    // The lists' order of names: case and accents aside, then the exact name.
-    TextFold::sortByName(todos, [](const Fila &f) -> const QString & { return f.nombre; });
+        [&datos](qsizetype n) {
+            Database::reserveRows(datos->filas, n);
+            datos->textos.reserve(std::min<qsizetype>(n, 1'000'000) * 48);
+        },
+        [&datos](const SQLiteService::ClienteListaVista &v) {
+            TextPool &t = datos->textos;
+            datos->filas.append({.id = v.id,
+                                 .nombre = t.addUtf8(v.nombre),
+                                 .apellido = t.addUtf8(v.apellido),
+                                 .telefono = t.addUtf8(v.telefono),
+                                 .email = t.addUtf8(v.email)});
+        });
+    datos->ordenarPorNombre();
     ultima = {.sello = sello, .datos = datos};
     _ponerDatos(std::move(datos));
 }

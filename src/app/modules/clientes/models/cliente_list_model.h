@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/utils/search_index.h"
+#include "core/utils/text_pool.h"
 #include "shared/models/cliente.h"
 
 #include <QAbstractListModel>
@@ -74,24 +75,25 @@ Q_SIGNALS:
     void contadorCambiado();
 
 private:
+    // A row's texts lie in its load's pool (empty when NULL).
     struct Fila {
         qint64 id = 0;
-        QString nombre;
-        QString apellido;
-        QString telefono;
-        QString email;
+        TextPool::Tramo nombre, apellido, telefono, email;
     };
     // Rows of one load, shared by every model showing them; the search index is made by the first
     // search (opening the page does not wait for it).
     struct Datos {
         QList<Fila> filas;
+        TextPool textos;
         mutable std::optional<SearchIndex> indice;
         const SearchIndex &indiceBusqueda() const;
+        // Puts the rows in the lists' order of names: case and accents aside, then the exact
+        // name, then the order they were added in.
+        void ordenarPorNombre();
     };
 
     void _aplicarFiltro(bool soloMostrados);
     void _ponerDatos(std::shared_ptr<const Datos> datos);
-    static Fila _filaDe(Cliente &&c);
     const QList<Fila> &_todos() const;
 
     std::shared_ptr<const Datos> m_datos;
