@@ -71,6 +71,18 @@ private Q_SLOTS:
                                 << IsoDate::format(QDateTime(QDate(2024, 1, 15), QTime(13, 0), Qt::UTC));
         QTest::newRow("offset without colon, after a blank")
             << "2024-01-15 10:00 +0130" << IsoDate::format(QDateTime(QDate(2024, 1, 15), QTime(8, 30), Qt::UTC));
+        QTest::newRow("program's form, leap day") << "2024-02-29T23:59:59.999"
+                                                  << "2024-02-29T23:59:59.999";
+        QTest::newRow("program's form, no leap day") << "2023-02-29T10:00:00.000"
+                                                     << "";
+        QTest::newRow("program's form, hour 24") << "2024-01-15T24:00:00.000"
+                                                 << "";
+        QTest::newRow("program's form, minute 60") << "2024-01-15T10:60:00.000"
+                                                   << "";
+        QTest::newRow("program's form, second 60") << "2024-01-15T10:00:60.000"
+                                                   << "";
+        QTest::newRow("program's length, other form") << "2024-01-15 10:00:00.000"
+                                                      << "2024-01-15T10:00:00.000";
         QTest::newRow("day order") << "15/01/2024"
                                    << "";
         QTest::newRow("no such day") << "2024-02-30"
@@ -113,6 +125,8 @@ private Q_SLOTS:
         QFETCH(QString, esperado);
         const auto dt = leer(texto);
         QCOMPARE(dt ? IsoDate::format(*dt) : QString(), esperado);
+        // The check a list runs while it loads agrees with the reading.
+        QCOMPARE(IsoDate::isValid(texto.toUtf8()), !esperado.isEmpty());
     }
 
     // Every quarter hour of the days around both changes of the clock, and a day a month, in

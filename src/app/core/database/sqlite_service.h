@@ -233,10 +233,22 @@ public:
     };
     // Every equipment, newest created_at first, with its customer's name (typed list load).
     static QList<EquipoConCliente> getEquiposConCliente();
-    // The same rows handed to `fn` one by one as they are read, after `total` has been told how
-    // many there are: a holder that keeps its own list moves the records straight into it.
-    static void leerEquiposConCliente(const std::function<void(qsizetype)> &total,
-                                      const std::function<void(EquipoConCliente &)> &fn);
+    // One device as the equipment list holds it: the ids and the texts' UTF-8 bytes as stored, a
+    // null view (QByteArrayView::isNull) for NULL; valid only during the call that hands them over.
+    // The customer's name and surname are null when the customer row is missing.
+    struct EquipoListaVista {
+        qint64 id = 0;
+        qint64 clienteId = 0;
+        QByteArrayView tipo, marca, modelo, numeroSerie, observaciones, createdAt, updatedAt;
+        QByteArrayView clienteNombre, clienteApellido;
+    };
+    // The rows of getEquiposConCliente in the table's own order (by id; sorting them costs the
+    // database more than the list), handed to `fn` one by one as they are read after `total` has
+    // been told how many there are. Every field passes the same checks as
+    // the typed read (both dates must read as dates), which raises the records' error otherwise;
+    // the list keeps the bytes and makes text and dates of the rows it shows.
+    static void leerEquiposParaLista(const std::function<void(qsizetype)> &total,
+                                     const std::function<void(const EquipoListaVista &)> &fn);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
     // those rows named that no remaining row names, for the caller to delete after the commit.

@@ -57,7 +57,29 @@ template <typename Ch> class Lector {
 public:
     Lector(const Ch *p, qsizetype n) : m_p(p), m_fin(p + n) {}
 
+    // The parts of the text by the rules, or nothing.
+    struct Partes {
+        QDate fecha;
+        QTime hora;
+        bool conZona = false;
+        int desfaseZona = 0;
+    };
+
     std::optional<QDateTime> leer()
+    {
+        const std::optional<Partes> p = leerPartes();
+        if (!p)
+            return std::nullopt;
+        if (!p->conZona)
+            return local(p->fecha, p->hora);
+        // A text with its own zone (not written by this program): the system converts it.
+        const QDateTime enLocal = QDateTime(p->fecha, p->hora, Qt::OffsetFromUTC, p->desfaseZona).toLocalTime();
+        if (!enLocal.isValid() || desfaseDelDia(enLocal.date()) == kVaria)
+            return enLocal;
+        return local(enLocal.date(), enLocal.time());
+    }
+
+    std::optional<Partes> leerPartes()
     {
         saltarBlancos();
         int signo = 1;
@@ -121,13 +143,7 @@ public:
         const QTime hora(h, mi, s, ms);
         if (!hora.isValid())
             return std::nullopt;
-        if (!conZona)
-            return local(fecha, hora);
-        // A text with its own zone (not written by this program): the system converts it.
-        const QDateTime enLocal = QDateTime(fecha, hora, Qt::OffsetFromUTC, desfaseZona).toLocalTime();
-        if (!enLocal.isValid() || desfaseDelDia(enLocal.date()) == kVaria)
-            return enLocal;
-        return local(enLocal.date(), enLocal.time());
+        return Partes{fecha, hora, conZona, desfaseZona};
     }
 
 private:
@@ -203,6 +219,31 @@ std::optional<QDateTime> parse(QByteArrayView utf8)
 {
     // Every character the rules accept is ASCII; any other byte of UTF-8 text refuses it alike.
     return Lector<char>(utf8.data(), utf8.size()).leer();
+}
+
+bool isValid(QByteArrayView utf8)
+{
+    // The form this program writes, "yyyy-MM-ddTHH:mm:ss.zzz", checked in place (a list of
+    // fifty thousand rows checks two per row); any other form takes the full rules.
+    static constexpr char kForma[] = "dddd-dd-ddTdd:dd:dd.ddd";
+    if (utf8.size() == qsizetype(sizeof(kForma) - 1)) {
+        bool forma = true;
+        for (qsizetype i = 0; i < utf8.size() && forma; ++i) {
+            const char c = utf8[i];
+            forma = kForma[i] == 'd' ? (c >= '0' && c <= '9') : c == kForma[i];
+        }
+        if (forma) {
+            const auto num = [&utf8](int desde, int cifras) {
+                int v = 0;
+                for (int i = desde; i < desde + cifras; ++i)
+                    v = v * 10 + (utf8[i] - '0');
+                return v;
+            };
+            return QDate::isValid(num(0, 4), num(5, 2), num(8, 2)) && num(11, 2) < 24 && num(14, 2) < 60 &&
+                   num(17, 2) < 60;
+        }
+    }
+    return Lector<char>(utf8.data(), utf8.size()).leerPartes().has_value();
 }
 
 }  // namespace IsoDate

@@ -23,6 +23,9 @@ QString now();
 std::optional<QDateTime> parse(QStringView text);
 // The same rules over stored UTF-8 bytes (typed row reads parse without making a QString).
 std::optional<QDateTime> parse(QByteArrayView utf8);
+// Whether parse(utf8) answers a moment, without working the moment out (a list checks every
+// stored date while it loads and converts only those it shows).
+bool isValid(QByteArrayView utf8);
 // The moment as local time: `dt` itself when its wall clock already is the local one (as parse()
 // answers), otherwise the system's conversion.
 QDateTime toLocal(const QDateTime &dt);

@@ -95,6 +95,38 @@ private Q_SLOTS:
         QCOMPARE(p.nombreCliente(ana + 99), QString());
     }
 
+    // Newest first however the rows were added; rows of the same moment in the order they were
+    // added, as the database's own sort gives them.
+    void loadOrdersByCreation_data()
+    {
+        QTest::addColumn<QStringList>("creados"); // created_at of e1, e2, ... in the order added
+        QTest::addColumn<QStringList>("esperados");
+        QTest::newRow("added as time goes by")
+            << QStringList{"2024-01-01", "2024-01-02 08:00", "2024-01-02T09:00:00.000"}
+            << QStringList{"e3", "e2", "e1"};
+        QTest::newRow("added newest first") << QStringList{"2024-05-01", "2024-04-01", "2024-04-01"}
+                                            << QStringList{"e1", "e2", "e3"};
+        QTest::newRow("mixed, with equal moments")
+            << QStringList{"2024-02-01", "2024-03-01", "2024-02-01", "2023-12-31", "2024-03-01", "2024-02-01"}
+            << QStringList{"e2", "e5", "e1", "e3", "e6", "e4"};
+    }
+    void loadOrdersByCreation()
+    {
+        QFETCH(QStringList, creados);
+        QFETCH(QStringList, esperados);
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana", "Pérez");
+        for (int i = 0; i < creados.size(); ++i)
+            equipo(ana, qPrintable(QStringLiteral("e%1").arg(i + 1)), {}, {}, {}, qPrintable(creados[i]));
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        QCOMPARE(tipos(p.equipos()), esperados);
+        QList<Equipo> leidos;
+        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente())
+            leidos.append(f.equipo);
+        QCOMPARE(tipos(leidos), esperados);
+    }
+
     // The holder reads the rows straight into its own list; what it keeps must be what the row
     // maps of the table hold, field for field and in the same order, and what the list form of
     // the load answers.

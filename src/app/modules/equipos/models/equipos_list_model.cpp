@@ -13,18 +13,16 @@ EquiposListModel::EquiposListModel(EquipoProvider *provider, QObject *parent)
 void EquiposListModel::_reconstruir()
 {
     beginResetModel();
-    m_equipos.clear();
-    m_nombres.clear();
+    m_lista.reset();
     m_indices.clear();
     m_todos = true;
     if (m_provider) {
-        m_equipos = m_provider->equipos();
-        m_nombres = m_provider->nombresClientes();
+        m_lista = m_provider->lista();
         m_todos = m_busqueda.isEmpty();
         if (!m_todos)
             m_indices = m_provider->indicesBusqueda(m_busqueda);
     }
-    m_total = int(m_equipos.size());
+    m_total = m_lista ? int(m_lista->filas.size()) : 0;
     endResetModel();
 }
 
@@ -39,49 +37,49 @@ void EquiposListModel::setBusqueda(const QString &texto)
 
 int EquiposListModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid())
+    if (parent.isValid() || !m_lista)
         return 0;
-    return m_todos ? int(m_equipos.size()) : int(m_indices.size());
+    return m_todos ? int(m_lista->filas.size()) : int(m_indices.size());
 }
 
 QVariant EquiposListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Equipo &e = _equipo(index.row());
-    const auto opcional = [](const std::optional<QString> &v) { return v ? QVariant(*v) : QVariant(); };
+    const EquiposLista &l = *m_lista;
+    const EquiposLista::Fila &f = l.filas.at(_posicion(index.row()));
+    const auto opcional = [&l](TextPool::Tramo t) { return t.esNulo() ? QVariant() : QVariant(l.textos.text(t)); };
     switch (role) {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole:
-        return e.descripcionCorta();
+        return l.descripcionCorta(f);
     case IdRole:
-        return e.id ? QVariant(*e.id) : QVariant();
+        return f.id;
     case ClienteIdRole:
-        return e.clienteId;
+        return f.clienteId;
     case ClienteNombreRole:
-        return m_nombres.value(e.clienteId);
+        return l.nombreCliente(f);
     case TipoRole:
-        return e.tipo;
+        return l.textos.text(f.tipo);
     case MarcaModeloRole: {
         QStringList partes;
-        if (e.marca)
-            partes.append(*e.marca);
-        if (e.modelo)
-            partes.append(*e.modelo);
+        for (const TextPool::Tramo t : {f.marca, f.modelo})
+            if (!t.esNulo())
+                partes.append(l.textos.text(t));
         return partes.join(QLatin1Char(' '));
     }
     case MarcaRole:
-        return opcional(e.marca);
+        return opcional(f.marca);
     case ModeloRole:
-        return opcional(e.modelo);
+        return opcional(f.modelo);
     case NumeroSerieRole:
-        return opcional(e.numeroSerie);
+        return opcional(f.numeroSerie);
     case ObservacionesRole:
-        return opcional(e.observaciones);
+        return opcional(f.observaciones);
     case CreatedAtRole:
-        return e.createdAt;
+        return l.creado(f);
     case RegistradoRole:
-        return e.createdAt.toString(QStringLiteral("dd/MM/yyyy"));
+        return l.creado(f).toString(QStringLiteral("dd/MM/yyyy"));
     default:
         return {};
     }
@@ -108,13 +106,13 @@ std::optional<Equipo> EquiposListModel::equipoEn(int fila) const
 {
     if (fila < 0 || fila >= rowCount())
         return std::nullopt;
-    return _equipo(fila);
+    return m_lista->equipo(_posicion(fila));
 }
 
 int EquiposListModel::filaDeEquipo(qint64 id) const
 {
     for (int i = 0, n = rowCount(); i < n; ++i) {
-        if (_equipo(i).id == id)
+        if (m_lista->filas.at(_posicion(i)).id == id)
             return i;
     }
     return -1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/equipos/models/equipos_lista.h"
 #include "shared/models/equipo.h"
 
 #include <QAbstractListModel>
@@ -7,15 +8,16 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <memory>
 #include <optional>
 
 class EquipoProvider;
 
 // The equipment list page's rows: the holder's devices (newest first) that match the search
 // text, by type, brand, model, serial number or customer name, ignoring letter case. Rebuilds
-// whenever the holder's list changes; keeps its own copy of the holder's list and names (shared
-// until the holder changes them, so opening the page copies no device), so it never reads a list
-// that is being changed.
+// whenever the holder's list changes; keeps the holder's rows it shows (shared: the holder makes
+// new rows for a change, so opening the page copies no device and the model never reads rows
+// that are being changed). Texts and dates are made only for the rows asked for.
 class EquiposListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -58,13 +60,12 @@ Q_SIGNALS:
 
 private:
     void _reconstruir();
-    const Equipo &_equipo(int fila) const { return m_equipos.at(m_todos ? fila : m_indices.at(fila)); }
+    qsizetype _posicion(int fila) const { return m_todos ? fila : m_indices.at(fila); }
 
     QPointer<EquipoProvider> m_provider;
     QString m_busqueda;
-    QList<Equipo> m_equipos;
-    QHash<qint64, QString> m_nombres;
-    // Positions in m_equipos of the rows shown, unless every device is shown (no search).
+    std::shared_ptr<const EquiposLista> m_lista;
+    // Positions in m_lista of the rows shown, unless every device is shown (no search).
     QList<qsizetype> m_indices;
     bool m_todos = true;
     int m_total = 0;

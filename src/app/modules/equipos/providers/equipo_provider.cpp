@@ -10,6 +10,7 @@
 #include <QFutureWatcher>
 #include <QPointer>
 #include <QtConcurrent>
+#include <algorithm>
 #include <memory>
 #include <numeric>
 
@@ -24,7 +25,7 @@ struct FotoGuardada {
 
 } // namespace
 
-EquipoProvider::EquipoProvider(QObject *parent) : QObject(parent) {}
+EquipoProvider::EquipoProvider(QObject *parent) : QObject(parent), m_lista(std::make_shared<EquiposLista>()) {}
 
 // --- List and search ---
 
@@ -40,26 +41,31 @@ Result<void> EquipoProvider::cargarEquipos()
     m_isLoading = true;
     Q_EMIT changed();
     try {
-        // Each record goes straight from the row into the list, with no list of rows in between.
-        QList<Equipo> equipos;
-        QHash<qint64, QString> nombres;
-        SQLiteService::leerEquiposConCliente(
-            [&](qsizetype total) {
-                Database::reserveRows(equipos, total);
-                nombres.reserve(total);
+        // The bytes go from the statement straight into the pool: no text or date object per field.
+        auto lista = std::make_shared<EquiposLista>();
+        SQLiteService::leerEquiposParaLista(
+            [&lista](qsizetype total) {
+                Database::reserveRows(lista->filas, total);
+                lista->textos.reserve(std::min<qsizetype>(total, 1'000'000) * 96);
             },
-            [&](SQLiteService::EquipoConCliente &fila) {
-                if (fila.clienteNombre && !nombres.contains(fila.equipo.clienteId))
-                    nombres.insert(
-                        fila.equipo.clienteId,
-                        Cliente::nombreCompleto(*fila.clienteNombre, fila.clienteApellido.value_or(QString())));
-                equipos.append(std::move(fila.equipo));
+            [&lista](const SQLiteService::EquipoListaVista &v) {
+                TextPool &t = lista->textos;
+                EquiposLista::Fila f;
+                f.id = v.id;
+                f.clienteId = v.clienteId;
+                f.tipo = t.addUtf8(v.tipo);
+                f.marca = t.addUtf8(v.marca);
+                f.modelo = t.addUtf8(v.modelo);
+                f.numeroSerie = t.addUtf8(v.numeroSerie);
+                f.observaciones = t.addUtf8(v.observaciones);
+                f.creado = t.addUtf8(v.createdAt);
+                f.actualizado = t.addUtf8(v.updatedAt);
+                f.clienteNombre = t.addUtf8(v.clienteNombre);
+                f.clienteApellido = v.clienteNombre.isNull() ? TextPool::kNulo : t.addUtf8(v.clienteApellido);
+                lista->filas.append(f);
             });
-
-        m_equipos = std::move(equipos);
-        // Built by the first search: opening the page does not wait for it.
-        m_indice.reset();
-        m_nombresClientes = std::move(nombres);
+        lista->ordenarPorCreacion();
+        m_lista = std::move(lista);
         m_sello = sello;
         m_isLoading = false;
         Q_EMIT equiposCambiados();
@@ -74,56 +80,61 @@ Result<void> EquipoProvider::cargarEquipos()
     }
 }
 
-const SearchIndex &EquipoProvider::_indiceBusqueda() const
+QList<Equipo> EquipoProvider::equipos() const
 {
-    if (!m_indice) {
-        SearchIndex::Builder b(m_equipos.size(), 64);
-        for (const Equipo &e : m_equipos) {
-            b.addField(e.tipo);
-            for (const std::optional<QString> *campo : {&e.marca, &e.modelo, &e.numeroSerie})
-                if (*campo)
-                    b.addField(**campo);
-            if (const auto nombre = m_nombresClientes.constFind(e.clienteId); nombre != m_nombresClientes.cend())
-                b.addField(*nombre);
-            b.endRow();
-        }
-        m_indice = std::move(b).build();
-    }
-    return *m_indice;
+    QList<Equipo> todos;
+    todos.reserve(m_lista->filas.size());
+    for (qsizetype i = 0; i < m_lista->filas.size(); ++i)
+        todos.append(m_lista->equipo(i));
+    return todos;
+}
+
+QString EquipoProvider::nombreCliente(qint64 clienteId) const
+{
+    for (const EquiposLista::Fila &f : m_lista->filas)
+        if (f.clienteId == clienteId && !f.clienteNombre.esNulo())
+            return m_lista->nombreCliente(f);
+    return {};
 }
 
 QList<qsizetype> EquipoProvider::indicesBusqueda(const QString &texto) const
 {
     if (texto.isEmpty()) {
-        QList<qsizetype> indices(m_equipos.size());
+        QList<qsizetype> indices(m_lista->filas.size());
         std::iota(indices.begin(), indices.end(), qsizetype(0));
         return indices;
     }
-    return _indiceBusqueda().find(SearchIndex::foldNeedle(texto));
+    return m_lista->indiceBusqueda().find(SearchIndex::foldNeedle(texto));
 }
 
 QList<Equipo> EquipoProvider::buscarEquipos(const QString &texto) const
 {
-    if (texto.isEmpty())
-        return m_equipos;
     QList<Equipo> encontrados;
     for (const qsizetype i : indicesBusqueda(texto))
-        encontrados.append(m_equipos.at(i));
+        encontrados.append(m_lista->equipo(i));
     return encontrados;
 }
 
-void EquipoProvider::_recordarNombreCliente(qint64 clienteId)
+std::shared_ptr<EquiposLista> EquipoProvider::_copiaParaCambiar() const
 {
-    if (m_nombresClientes.contains(clienteId))
-        return;
-    // Only the search uses the name; a failed lookup leaves it unknown until the next load.
+    // The list may be shared with a model showing it: a change goes to a copy.
+    auto copia = std::make_shared<EquiposLista>(*m_lista);
+    copia->olvidarIndice();
+    return copia;
+}
+
+EquiposLista::Fila EquipoProvider::_filaCon(EquiposLista &lista, const Equipo &equipo)
+{
+    // Only the list shows the name; a failed lookup leaves it unknown until the next load.
+    std::optional<QString> nombre, apellido;
     try {
-        if (const auto fila = SQLiteService::getClienteById(clienteId))
-            m_nombresClientes.insert(clienteId,
-                                     Cliente::nombreCompleto(fila->value(QStringLiteral("nombre")).toString(),
-                                                             fila->value(QStringLiteral("apellido")).toString()));
+        if (const auto fila = SQLiteService::getClienteById(equipo.clienteId)) {
+            nombre = fila->value(QStringLiteral("nombre")).toString();
+            apellido = fila->value(QStringLiteral("apellido")).toString();
+        }
     } catch (const std::exception &) {
     }
+    return lista.filaDe(equipo, nombre, apellido);
 }
 
 // --- Create, update, delete ---
@@ -138,9 +149,9 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         Equipo guardado = equipo;
         guardado.id = SQLiteService::insertEquipo(fila);
 
-        _recordarNombreCliente(guardado.clienteId);
-        m_equipos.append(guardado);
-        m_indice.reset();
+        auto lista = _copiaParaCambiar();
+        lista->filas.append(_filaCon(*lista, guardado));
+        m_lista = std::move(lista);
         m_marcasCache.clear();
         Q_EMIT equiposCambiados();
         Q_EMIT changed();
@@ -166,11 +177,11 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         if (cambiadas == 0)
             throw AppError(QStringLiteral("Equipo no encontrado"));
 
-        _recordarNombreCliente(sellado.clienteId);
-        for (qsizetype i = 0; i < m_equipos.size(); ++i) {
-            if (m_equipos.at(i).id == sellado.id) {
-                m_equipos[i] = sellado;
-                m_indice.reset();
+        for (qsizetype i = 0; i < m_lista->filas.size(); ++i) {
+            if (m_lista->filas.at(i).id == *sellado.id) {
+                auto lista = _copiaParaCambiar();
+                lista->filas[i] = _filaCon(*lista, sellado);
+                m_lista = std::move(lista);
                 break;
             }
         }
@@ -223,11 +234,10 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
 
-    for (qsizetype i = m_equipos.size() - 1; i >= 0; --i) {
-        if (m_equipos.at(i).id == id) {
-            m_equipos.removeAt(i);
-            m_indice.reset();
-        }
+    if (std::any_of(m_lista->filas.cbegin(), m_lista->filas.cend(), [id](const auto &f) { return f.id == id; })) {
+        auto lista = _copiaParaCambiar();
+        lista->filas.removeIf([id](const EquiposLista::Fila &f) { return f.id == id; });
+        m_lista = std::move(lista);
     }
     Q_EMIT equiposCambiados();
     Q_EMIT changed();

@@ -2,7 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/utils/result.h"
-#include "core/utils/search_index.h"
+#include "modules/equipos/models/equipos_lista.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
@@ -13,6 +13,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 
 // State holder of the equipment module: every device of every customer as last loaded (newest
 // first), their creation, editing and deletion, the brands in use, and the devices' photos.
@@ -32,13 +33,14 @@ public:
     explicit EquipoProvider(QObject *parent = nullptr);
 
     // Every device as last loaded, newest created_at first; creations are appended at the end.
-    const QList<Equipo> &equipos() const { return m_equipos; }
+    // The rows themselves (shared, not copied, by whoever keeps them; a change makes new ones).
+    std::shared_ptr<const EquiposLista> lista() const { return m_lista; }
+    // The same as whole records, made on each call.
+    QList<Equipo> equipos() const;
     // True while cargarEquipos runs.
     bool isLoading() const { return m_isLoading; }
     // "nombre apellido" of a device's customer as last loaded; empty when unknown.
-    QString nombreCliente(qint64 clienteId) const { return m_nombresClientes.value(clienteId); }
-    // Those names by customer id (shared, not copied, by whoever keeps a copy).
-    const QHash<qint64, QString> &nombresClientes() const { return m_nombresClientes; }
+    QString nombreCliente(qint64 clienteId) const;
 
     // Reads every device (with its customer's name); a failure keeps the previous list. When no
     // row of the database has changed since the last read (Database::changeStamp), the list kept
@@ -86,19 +88,17 @@ Q_SIGNALS:
     void progresoFotos(qint64 equipoId, int hechas, int total);
 
 private:
-    const SearchIndex &_indiceBusqueda() const;
-    void _recordarNombreCliente(qint64 clienteId);
+    std::shared_ptr<EquiposLista> _copiaParaCambiar() const;
+    // The row of a stored record, with its customer's name as the database has it now.
+    static EquiposLista::Fila _filaCon(EquiposLista &lista, const Equipo &equipo);
     // The file is already stored: checks the right, writes the row, notifies. On a failure the
     // new file is deleted again, so no file is left without its row.
     Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada);
     static bool _puedeAgregarFotos();
 
-    QList<Equipo> m_equipos;
-    // The searchable texts of m_equipos (same order), made by the first search after a change.
-    mutable std::optional<SearchIndex> m_indice;
-    // Where the database stood when m_equipos was read; none before the first load.
+    std::shared_ptr<const EquiposLista> m_lista;
+    // Where the database stood when m_lista was read; none before the first load.
     std::optional<Database::ChangeStamp> m_sello;
-    QHash<qint64, QString> m_nombresClientes;
     bool m_isLoading = false;
     QStringList m_marcasCache;
     int m_fotosPendientes = 0;
