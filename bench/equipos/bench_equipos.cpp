@@ -33,9 +33,9 @@ void BM_cargarEquipos(benchmark::State &state)
             state.SkipWithError("la carga falló");
             break;
         }
-        benchmark::DoNotOptimize(p.equipos().size());
+        benchmark::DoNotOptimize(p.lista()->filas.size());
     }
-    state.counters["equipos"] = double(p.equipos().size());
+    state.counters["equipos"] = double(p.lista()->filas.size());
 }
 
 // The rows alone, as the access layer hands them over.
@@ -53,7 +53,7 @@ void BM_buscarEquipos(benchmark::State &state, const char *texto)
     const QString t = QString::fromUtf8(texto);
     qsizetype n = 0;
     for (auto _ : state) {
-        n = p.buscarEquipos(t).size();
+        n = p.indicesBusqueda(t).size();
         benchmark::DoNotOptimize(n);
     }
     state.counters["encontrados"] = double(n);
