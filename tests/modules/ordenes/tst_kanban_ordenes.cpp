@@ -81,6 +81,8 @@ private slots:
     void paginasEnCualquierOrden_data();
     void paginasEnCualquierOrden();
     void planDeUnaEscrituraYDeOtroPrograma();
+    void posicionEnUnaColumnaLarga_data();
+    void posicionEnUnaColumnaLarga();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -342,6 +344,56 @@ void TstKanbanOrdenes::planDeUnaEscrituraYDeOtroPrograma()
     aplicar(plan);
     QCOMPARE(ids(k), (QList<QList<qint64>>{{nueva, 9, 3}, {}, {}, {8, 7, 5}, {4}}));
     QCOMPARE(k.totalCargadas(), 8);
+}
+
+void TstKanbanOrdenes::posicionEnUnaColumnaLarga_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<bool>("conNulos");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    QTest::addColumn<QString>("busqueda");
+    QTest::newRow("entregado") << "entregado" << false << std::optional<QString>() << "";
+    QTest::newRow("entregado de Beto") << "entregado" << false << std::optional<QString>("Beto") << "";
+    QTest::newRow("entregado buscando pantalla") << "entregado" << false << std::optional<QString>() << "pantalla";
+    QTest::newRow("recepción con las sin estado") << "recepcion" << true << std::optional<QString>() << "";
+}
+
+// Where a card stands in a column longer than one count takes at once: for every card, and for
+// a card that has just left the column, the count equals its place in the column as read.
+void TstKanbanOrdenes::posicionEnUnaColumnaLarga()
+{
+    QFETCH(QString, estado);
+    QFETCH(bool, conNulos);
+    QFETCH(std::optional<QString>, tecnico);
+    QFETCH(QString, busqueda);
+    TestWorkspace ws;
+    for (int i = 0; i < 400; ++i) {
+        // Three orders share each moment; a few of reception have no state at all.
+        const QVariant estadoFila = i % 2 ? QVariant(QStringLiteral("entregado"))
+                                          : (i % 10 == 0 ? QVariant() : QVariant(QStringLiteral("recepcion")));
+        orden({.clienteId = 1,
+               .equipoId = 1,
+               .estado = estadoFila,
+               .problema = i % 4 < 2 ? QStringLiteral("Pantalla") : QStringLiteral("Teclado"),
+               .tecnico = i % 3 ? QStringLiteral("Beto") : QStringLiteral("Carla"),
+               .ingreso = ingreso(i / 3)});
+    }
+    const SQLiteService::ColumnaTablero columna{.estado = estado, .conNulos = conNulos};
+    const SQLiteService::FiltroTablero filtro{.tecnico = tecnico, .busqueda = busqueda};
+    QList<SQLiteService::ClaveTablero> claves;
+    SQLiteService::leerClavesTablero(columna, filtro, std::nullopt, 1000,
+                                     [&claves](const SQLiteService::ClaveTablero &c) { claves.append(c); });
+    const int total = int(claves.size());
+    QVERIFY2(total > 64, "la columna debe ser más larga que un conteo de una vez");
+    for (int i = 0; i < total; ++i)
+        QCOMPARE(SQLiteService::contarAntesEnTablero(columna, filtro, claves[i], total), i);
+    for (const int i : {0, 63, 64, total / 2, total - 1}) {
+        const std::optional<QString> antes = SQLiteService::getClaveEstadoOrden(claves[i].id)->estado;
+        SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = 'suspendido' WHERE id = ?", {claves[i].id});
+        QCOMPARE(SQLiteService::contarAntesEnTablero(columna, filtro, claves[i], total - 1), i);
+        SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = ? WHERE id = ?",
+                                            {antes ? QVariant(*antes) : QVariant(), claves[i].id});
+    }
 }
 
 QTEST_MAIN(TstKanbanOrdenes)

@@ -460,9 +460,10 @@ public:
     static void leerClavesTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
                                   const std::optional<ClaveTablero> &despuesDe, int limite,
                                   const std::function<void(const ClaveTablero &)> &fn);
-    // How many cards of the column come before the key.
+    // How many cards of the column come before the key, given how many cards the column holds
+    // now (`total`, under the same filter).
     static int contarAntesEnTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
-                                    const ClaveTablero &clave);
+                                    const ClaveTablero &clave, int total);
     // The technicians named by any order (unsorted).
     static QStringList tecnicosConOrdenes();
     struct ClaveEstadoOrden {

@@ -655,17 +655,38 @@ void SQLiteService::leerClavesTablero(const ColumnaTablero &columna, const Filtr
 }
 
 int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
-                                        const ClaveTablero &clave)
+                                        const ClaveTablero &clave, int total)
 {
-    QVariantList args;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args);
+    Database &db = database();
     const CondicionTablero f = condicion(filtro);
-    sql += f.sql + kAntesDe;
-    args += f.args;
-    args << clave.fecha << clave.fecha << clave.id;
-    int n = 0;
-    database().forEachRow(sql, args, [&n](const ResultRow &row) { n = int(row.toInt64(0)); });
-    return n;
+    // The cards of the column under the filter, then `extra`, with their arguments.
+    const auto donde = [&](const QString &extra, QVariantList &args) {
+        const QString sql = QStringLiteral(" FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args) + f.sql + extra;
+        args += f.args;
+        return sql;
+    };
+    // An order near the top (the usual one) has few cards before it: counted, up to a few pages.
+    constexpr int kTope = 64;
+    QVariantList args;
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + donde(kAntesDe, args) + QStringLiteral(" LIMIT ?)");
+    args << clave.fecha << clave.fecha << clave.id << kTope;
+    int antes = 0;
+    db.forEachRow(sql, args, [&antes](const ResultRow &row) { antes = int(row.toInt64(0)); });
+    if (antes < kTope)
+        return antes;
+    // Deep in a long column (an old order delivered or taken out of "Entregado"): the cards from
+    // the key on are fewer, each part an index range; the rest of the column comes before it.
+    // Together the three parts are exactly the cards the condition above leaves out.
+    args.clear();
+    sql = QStringLiteral("SELECT (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso IS NULL"), args) +
+          QStringLiteral(") + (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso < ?"), args);
+    args << clave.fecha;
+    sql += QStringLiteral(") + (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso = ? AND o.id <= ?"), args) +
+           QStringLiteral(")");
+    args << clave.fecha << clave.id;
+    int desde = 0;
+    db.forEachRow(sql, args, [&desde](const ResultRow &row) { desde = int(row.toInt64(0)); });
+    return std::max(antes, total - desde);
 }
 
 QStringList SQLiteService::tecnicosConOrdenes()

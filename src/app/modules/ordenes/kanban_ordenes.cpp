@@ -174,9 +174,9 @@ void KanbanOrdenes::_olvidarDesde(int columna, int fila)
     }
 }
 
-int KanbanOrdenes::_filasAntes(int columna, const Clave &clave) const
+int KanbanOrdenes::_filasAntes(int columna, const Clave &clave, int total) const
 {
-    return SQLiteService::contarAntesEnTablero(_columna(columna), _filtro(), clave);
+    return SQLiteService::contarAntesEnTablero(_columna(columna), _filtro(), clave, total);
 }
 
 QStringList KanbanOrdenes::tecnicos()
@@ -289,7 +289,7 @@ KanbanOrdenes::Plan KanbanOrdenes::planificar(const QSet<qint64> &ordenes)
             if (c == 0 && nulosCambian) {
                 reiniciar(c);
             } else if (c == x.columna) {
-                const int fila = _filasAntes(c, x.clave);
+                const int fila = _filasAntes(c, x.clave, nuevo.columnas[c]);
                 if (delta[c] == 0 && !nueva && retenida >= 0 && retenida != fila)
                     pasos << Paso{Paso::Tipo::Quitar, retenida, 0} << Paso{Paso::Tipo::Insertar, fila, 0};
                 else if (delta[c] == 0 && !nueva)
@@ -300,7 +300,8 @@ KanbanOrdenes::Plan KanbanOrdenes::planificar(const QSet<qint64> &ordenes)
                     reiniciar(c);
             } else if (c == dejada) {
                 // It stood where the cards ahead of its key end (the key does not change).
-                pasos << Paso{Paso::Tipo::Quitar, retenida >= 0 ? retenida : _filasAntes(c, x.clave), 0};
+                pasos << Paso{Paso::Tipo::Quitar, retenida >= 0 ? retenida : _filasAntes(c, x.clave, nuevo.columnas[c]),
+                              0};
             } else if (delta[c] != 0 || retenida >= 0) {
                 // Not explained by this order alone (another program wrote too): read again.
                 reiniciar(c);

@@ -126,7 +126,8 @@ private:
     void _conocerUltimas(int columna, int hastaPagina);
     // Forgets the held cards and page keys from row `fila` on.
     void _olvidarDesde(int columna, int fila);
-    int _filasAntes(int columna, const Clave &clave) const;
+    // Cards of the column (`total` of them now) that come before the key.
+    int _filasAntes(int columna, const Clave &clave, int total) const;
 
     QString m_busqueda;
     std::optional<QString> m_tecnico;

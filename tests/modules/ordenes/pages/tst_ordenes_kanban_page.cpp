@@ -204,6 +204,7 @@ enum class Escritura {
     DiagnosticoIniciado,
     EntregaReciente,
     EntregaAntigua,
+    EntregadaAntiguaSuspendida,
     SuspensionAlEditar,
     Costos,
     RepuestoAgregado,
@@ -214,12 +215,13 @@ enum class Escritura {
 struct Taller {
     qint64 ana = 0, equipo = 0;
     qint64 recepcion1 = 0, recepcion2 = 0, enProceso = 0, listo = 0, listoAntigua = 0, suspendida = 0, repuesto = 0;
+    qint64 entregadaAntigua = 0; // the oldest delivered order, below more cards than a count takes at once
     Taller()
     {
         ana = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"telefono", "987 654 321"}});
         equipo = EquiposFixture::equipo(ana, "Laptop");
         for (int i = 0; i < 130; ++i)
-            orden({.clienteId = ana,
+            entregadaAntigua = orden({.clienteId = ana,
                    .equipoId = equipo,
                    .estado = EstadoOrden::entregado,
                    .problema = i % 3 ? "Teclado" : "Pantalla rota",
@@ -268,6 +270,8 @@ struct Taller {
             return listo;
         case Escritura::EntregaAntigua:
             return listoAntigua;
+        case Escritura::EntregadaAntiguaSuspendida:
+            return entregadaAntigua;
         case Escritura::SuspensionAlEditar:
             return enProceso;
         case Escritura::Costos:
@@ -303,6 +307,9 @@ struct Taller {
             break;
         case Escritura::EntregaAntigua:
             OrdenEstadoService::cambiarEstado(listoAntigua, EstadoOrden::entregado);
+            break;
+        case Escritura::EntregadaAntiguaSuspendida:
+            SQLiteService::updateOrden(entregadaAntigua, QVariantMap{{"estado", EstadoOrden::suspendido}});
             break;
         case Escritura::SuspensionAlEditar:
             OrdenEstadoService::guardarEdicion(enProceso,
@@ -624,6 +631,7 @@ void TstOrdenesKanbanPage::tableroIgualALecturaCompletaTrasCadaEscritura_data()
         {"diagnostico iniciado", Escritura::DiagnosticoIniciado},
         {"entrega reciente", Escritura::EntregaReciente},
         {"entrega de una orden antigua", Escritura::EntregaAntigua},
+        {"la entregada más antigua suspendida", Escritura::EntregadaAntiguaSuspendida},
         {"suspendida al editar", Escritura::SuspensionAlEditar},
         {"costos", Escritura::Costos},
         {"repuesto agregado", Escritura::RepuestoAgregado},
