@@ -26,36 +26,16 @@ void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &
     const QString id = QStringLiteral("id"), nombre = QStringLiteral("nombre"), apellido = QStringLiteral("apellido"),
                   telefono = QStringLiteral("telefono"), email = QStringLiteral("email");
     // The bytes as SQLite holds them: at fifty thousand rows, a text object per field was most of
-    // the time of a first open. Anything but text (or NULL where allowed) goes through the
-    // records' strict readers, which raise their error.
-    const auto texto = [](const ResultRow &row, int columna, const QString &clave, bool requerido) -> QByteArrayView {
-        switch (row.type(columna)) {
-        case ResultRow::Type::Text:
-            return row.textUtf8(columna);
-        case ResultRow::Type::Null:
-            if (!requerido)
-                return {};
-            [[fallthrough]];
-        default:
-            if (requerido)
-                RowReader::reqText(row, clave);
-            else
-                RowReader::optText(row, clave);
-            return {};
-        }
-    };
+    // the time of a first open.
     // Read in the table's own order: the model sorts by folded name anyway, and walking the name
     // index would look every row up a second time.
     db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes"), {},
                   [&](const ResultRow &row) {
-                      ClienteListaVista v;
-                      v.id = row.type(0) == ResultRow::Type::Integer ? row.toInt64(0)
-                                                                     : RowReader::optInt(row, id).value_or(0);
-                      v.nombre = texto(row, 1, nombre, true);
-                      v.apellido = texto(row, 2, apellido, false);
-                      v.telefono = texto(row, 3, telefono, false);
-                      v.email = texto(row, 4, email, false);
-                      fn(v);
+                      fn({.id = RowReader::reqInt(row, 0, id),
+                          .nombre = RowReader::reqTextUtf8(row, 1, nombre),
+                          .apellido = RowReader::optTextUtf8(row, 2, apellido),
+                          .telefono = RowReader::optTextUtf8(row, 3, telefono),
+                          .email = RowReader::optTextUtf8(row, 4, email)});
                   });
 }
 

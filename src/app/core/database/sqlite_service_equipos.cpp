@@ -1,7 +1,6 @@
 // Equipment list with its customers' names, and the deletion of a device with its photo and
 // physical-condition rows.
 #include "core/database/sqlite_service.h"
-#include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/log.h"
 #include "shared/models/foto_equipo.h"
@@ -33,50 +32,23 @@ void SQLiteService::leerEquiposParaLista(const std::function<void(qsizetype)> &t
                   cSerie = QStringLiteral("numero_serie"), cObs = QStringLiteral("observaciones"),
                   cCreado = QStringLiteral("created_at"), cActualizado = QStringLiteral("updated_at"),
                   cNombre = QStringLiteral("cliente_nombre"), cApellido = QStringLiteral("cliente_apellido");
-    // Anything the plain checks do not pass goes through the records' strict readers, which raise
-    // the same error the typed read raises.
-    const auto texto = [](const ResultRow &row, int col, const QString &clave, bool requerido) -> QByteArrayView {
-        const ResultRow::Type tipo = row.type(col);
-        if (tipo == ResultRow::Type::Text)
-            return row.textUtf8(col);
-        if (tipo == ResultRow::Type::Null && !requerido)
-            return {};
-        if (requerido)
-            RowReader::reqText(row, clave);
-        else
-            RowReader::optText(row, clave);
-        return {};
-    };
-    const auto entero = [](const ResultRow &row, int col, const QString &clave) {
-        return row.type(col) == ResultRow::Type::Integer ? row.toInt64(col) : RowReader::reqInt(row, clave);
-    };
-    const auto fecha = [](const ResultRow &row, int col, const QString &clave) -> QByteArrayView {
-        if (row.type(col) == ResultRow::Type::Text) {
-            const QByteArrayView v = row.textUtf8(col);
-            if (IsoDate::isValid(v))
-                return v;
-        }
-        RowReader::reqDate(row, clave);
-        return {};
-    };
     db.forEachRow(
         QStringLiteral("SELECT e.id, e.cliente_id, e.tipo, e.marca, e.modelo, e.numero_serie, e.observaciones, "
                        "e.created_at, e.updated_at, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido "
                        "FROM equipos e LEFT JOIN clientes c ON c.id = e.cliente_id"),
         {}, [&](const ResultRow &row) {
-            EquipoListaVista v;
-            v.id = entero(row, 0, cId);
-            v.clienteId = entero(row, 1, cCliente);
-            v.tipo = texto(row, 2, cTipo, true);
-            v.marca = texto(row, 3, cMarca, false);
-            v.modelo = texto(row, 4, cModelo, false);
-            v.numeroSerie = texto(row, 5, cSerie, false);
-            v.observaciones = texto(row, 6, cObs, false);
-            v.createdAt = fecha(row, 7, cCreado);
-            v.updatedAt = fecha(row, 8, cActualizado);
-            v.clienteNombre = texto(row, 9, cNombre, false);
-            v.clienteApellido = texto(row, 10, cApellido, false);
-            fn(v);
+            using namespace RowReader;
+            fn({.id = reqInt(row, 0, cId),
+                .clienteId = reqInt(row, 1, cCliente),
+                .tipo = reqTextUtf8(row, 2, cTipo),
+                .marca = optTextUtf8(row, 3, cMarca),
+                .modelo = optTextUtf8(row, 4, cModelo),
+                .numeroSerie = optTextUtf8(row, 5, cSerie),
+                .observaciones = optTextUtf8(row, 6, cObs),
+                .createdAt = reqDateUtf8(row, 7, cCreado),
+                .updatedAt = reqDateUtf8(row, 8, cActualizado),
+                .clienteNombre = optTextUtf8(row, 9, cNombre),
+                .clienteApellido = optTextUtf8(row, 10, cApellido)});
         });
 }
 

@@ -574,6 +574,26 @@ QString condicionColumna(const SQLiteService::ColumnaTablero &columna, QVariantL
     return QStringLiteral(" AND o.estado = ?");
 }
 
+// The column's cards under the filter (" AND …" over the alias o), with their arguments.
+QString condicionesTablero(const SQLiteService::ColumnaTablero &columna, const CondicionTablero &f, QVariantList &args)
+{
+    const QString sql = condicionColumna(columna, args) + f.sql;
+    args += f.args;
+    return sql;
+}
+
+// The board's order and one page of at most `limite` cards, the first or those after `despuesDe`.
+QString paginaTablero(const std::optional<SQLiteService::ClaveTablero> &despuesDe, int limite, QVariantList &args)
+{
+    QString sql;
+    if (despuesDe) {
+        sql += kDespuesDe;
+        args << despuesDe->fecha << despuesDe->fecha << despuesDe->id;
+    }
+    args << limite;
+    return sql + kOrdenTablero + QStringLiteral(" LIMIT ?");
+}
+
 } // namespace
 
 bool SQLiteService::filtraTablero(const FiltroTablero &filtro)
@@ -615,16 +635,8 @@ QList<Orden> SQLiteService::leerPaginaTablero(const ColumnaTablero &columna, con
                                               QString &ultimaFecha)
 {
     QVariantList args;
-    QString sql = kSelectTablero + condicionColumna(columna, args);
-    const CondicionTablero f = condicion(filtro);
-    sql += f.sql;
-    args += f.args;
-    if (despuesDe) {
-        sql += kDespuesDe;
-        args << despuesDe->fecha << despuesDe->fecha << despuesDe->id;
-    }
-    sql += kOrdenTablero + QStringLiteral(" LIMIT ?");
-    args << limite;
+    QString sql = kSelectTablero + condicionesTablero(columna, condicion(filtro), args);
+    sql += paginaTablero(despuesDe, limite, args);
 
     QList<Orden> filas;
     filas.reserve(limite);
@@ -640,17 +652,9 @@ void SQLiteService::leerClavesTablero(const ColumnaTablero &columna, const Filtr
                                       const std::function<void(const ClaveTablero &)> &fn)
 {
     QVariantList args;
-    QString sql =
-        QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args);
-    const CondicionTablero f = condicion(filtro);
-    sql += f.sql;
-    args += f.args;
-    if (despuesDe) {
-        sql += kDespuesDe;
-        args << despuesDe->fecha << despuesDe->fecha << despuesDe->id;
-    }
-    sql += kOrdenTablero + QStringLiteral(" LIMIT ?");
-    args << limite;
+    QString sql = QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o WHERE 1 = 1") +
+                  condicionesTablero(columna, condicion(filtro), args);
+    sql += paginaTablero(despuesDe, limite, args);
     database().forEachRow(sql, args, [&fn](const ResultRow &row) { fn({row.toText(0), row.toInt64(1)}); });
 }
 
@@ -659,16 +663,16 @@ int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const Fil
 {
     Database &db = database();
     const CondicionTablero f = condicion(filtro);
-    // The cards of the column under the filter, then `extra`, with their arguments.
+    // The cards of the column under the filter, then `extra`.
     const auto donde = [&](const QString &extra, QVariantList &args) {
-        const QString sql = QStringLiteral(" FROM ordenes o WHERE 1 = 1") + condicionColumna(columna, args) + f.sql + extra;
-        args += f.args;
-        return sql;
+        return QStringLiteral(" FROM ordenes o WHERE 1 = 1") + condicionesTablero(columna, f, args) + extra;
     };
     // An order near the top (the usual one) has few cards before it: counted, up to a few pages.
     constexpr int kTope = 64;
     QVariantList args;
-    QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1") + donde(kAntesDe, args) + QStringLiteral(" LIMIT ?)");
+    QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1");
+    sql += donde(kAntesDe, args);
+    sql += QStringLiteral(" LIMIT ?)");
     args << clave.fecha << clave.fecha << clave.id << kTope;
     int antes = 0;
     db.forEachRow(sql, args, [&antes](const ResultRow &row) { antes = int(row.toInt64(0)); });
@@ -677,13 +681,17 @@ int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const Fil
     // Deep in a long column (an old order delivered or taken out of "Entregado"): the cards from
     // the key on are fewer, each part an index range; the rest of the column comes before it.
     // Together the three parts are exactly the cards the condition above leaves out.
+    // Each part is appended in turn: its arguments follow the ones before it.
     args.clear();
-    sql = QStringLiteral("SELECT (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso IS NULL"), args) +
-          QStringLiteral(") + (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso < ?"), args);
+    sql = QStringLiteral("SELECT (SELECT COUNT(*)");
+    sql += donde(QStringLiteral(" AND o.fecha_ingreso IS NULL"), args);
+    sql += QStringLiteral(") + (SELECT COUNT(*)");
+    sql += donde(QStringLiteral(" AND o.fecha_ingreso < ?"), args);
     args << clave.fecha;
-    sql += QStringLiteral(") + (SELECT COUNT(*)") + donde(QStringLiteral(" AND o.fecha_ingreso = ? AND o.id <= ?"), args) +
-           QStringLiteral(")");
+    sql += QStringLiteral(") + (SELECT COUNT(*)");
+    sql += donde(QStringLiteral(" AND o.fecha_ingreso = ? AND o.id <= ?"), args);
     args << clave.fecha << clave.id;
+    sql += QStringLiteral(")");
     int desde = 0;
     db.forEachRow(sql, args, [&desde](const ResultRow &row) { desde = int(row.toInt64(0)); });
     return std::max(antes, total - desde);

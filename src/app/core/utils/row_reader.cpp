@@ -204,4 +204,41 @@ QVariant orNull(const std::optional<QDateTime> &v)
     return v ? QVariant(IsoDate::format(*v)) : QVariant();
 }
 
+QByteArrayView reqTextUtf8(const ResultRow &r, int column, const QString &key)
+{
+    if (r.type(column) == ResultRow::Type::Text)
+        return r.textUtf8(column);
+    reqText(r, key); // raises
+    return {};
+}
+
+QByteArrayView optTextUtf8(const ResultRow &r, int column, const QString &key)
+{
+    switch (r.type(column)) {
+    case ResultRow::Type::Text:
+        return r.textUtf8(column);
+    case ResultRow::Type::Null:
+        return {};
+    default:
+        optText(r, key); // raises
+        return {};
+    }
+}
+
+QByteArrayView reqDateUtf8(const ResultRow &r, int column, const QString &key)
+{
+    if (r.type(column) == ResultRow::Type::Text) {
+        const QByteArrayView v = r.textUtf8(column);
+        if (IsoDate::isValid(v))
+            return v;
+    }
+    reqDate(r, key); // raises
+    return {};
+}
+
+qint64 reqInt(const ResultRow &r, int column, const QString &key)
+{
+    return r.type(column) == ResultRow::Type::Integer ? r.toInt64(column) : reqInt(r, key);
+}
+
 }  // namespace RowReader

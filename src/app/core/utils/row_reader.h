@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QDateTime>
 #include <QString>
 #include <QVariantMap>
@@ -114,6 +115,16 @@ template <class Row> QDateTime reqDate(const Row &r, const QString &key)
 {
     return reqDate(Cell::of(r, key), key);
 }
+
+// The same checks over a statement's current row by column position, answering the stored
+// UTF-8 bytes instead of a QString, for a list that keeps its texts in one buffer of its own. The
+// bytes are valid until the statement moves on; NULL, where allowed, is a null view
+// (QByteArrayView::isNull). Anything else raises what the readers above raise.
+QByteArrayView reqTextUtf8(const ResultRow &r, int column, const QString &key);
+QByteArrayView optTextUtf8(const ResultRow &r, int column, const QString &key);
+// The bytes of a date, once they read as one.
+QByteArrayView reqDateUtf8(const ResultRow &r, int column, const QString &key);
+qint64 reqInt(const ResultRow &r, int column, const QString &key);
 
 // A record to fill from a row. Its date fields default to "now", which costs a clock and a
 // time-zone call each; a copy of one blank record skips that for every row (readers set every

@@ -75,6 +75,12 @@ Equipo Equipo::copyWith(const Changes &c) const
 
 QString Equipo::descripcionCorta() const
 {
+    return descripcionCorta(tipo, marca, modelo);
+}
+
+QString Equipo::descripcionCorta(const QString &tipo, const std::optional<QString> &marca,
+                                 const std::optional<QString> &modelo)
+{
     if (marca && modelo)
         return tipo + QStringLiteral(" - ") + *marca + QLatin1Char(' ') + *modelo;
     if (!marca)

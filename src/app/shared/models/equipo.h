@@ -38,6 +38,9 @@ struct Equipo {
     Equipo copyWith(const Changes &c) const;
 
     QString descripcionCorta() const;
+    // "tipo - marca modelo", leaving out what is missing (a list builds it from its own texts).
+    static QString descripcionCorta(const QString &tipo, const std::optional<QString> &marca,
+                                    const std::optional<QString> &modelo);
     bool operator==(const Equipo &o) const;
     QString toString() const;
 };

@@ -18,8 +18,7 @@ Equipo EquiposLista::equipo(qsizetype i) const
     e.modelo = textos.optText(f.modelo);
     e.numeroSerie = textos.optText(f.numeroSerie);
     e.observaciones = textos.optText(f.observaciones);
-    // Both were checked to be dates when the row was loaded or made.
-    e.createdAt = IsoDate::parse(textos.view(f.creado)).value_or(QDateTime());
+    e.createdAt = creado(f);
     e.updatedAt = IsoDate::parse(textos.view(f.actualizado)).value_or(QDateTime());
     return e;
 }
@@ -33,20 +32,12 @@ QString EquiposLista::nombreCliente(const Fila &f) const
 
 QString EquiposLista::descripcionCorta(const Fila &f) const
 {
-    QString texto = textos.text(f.tipo);
-    if (f.marca.esNulo())
-        return texto;
-    texto += QStringLiteral(" - ");
-    texto += textos.view(f.marca);
-    if (!f.modelo.esNulo()) {
-        texto += QLatin1Char(' ');
-        texto += textos.view(f.modelo);
-    }
-    return texto;
+    return Equipo::descripcionCorta(textos.text(f.tipo), textos.optText(f.marca), textos.optText(f.modelo));
 }
 
 QDateTime EquiposLista::creado(const Fila &f) const
 {
+    // Checked to be a date when the row was loaded or made.
     return IsoDate::parse(textos.view(f.creado)).value_or(QDateTime());
 }
 

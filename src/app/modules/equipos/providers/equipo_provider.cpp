@@ -4,7 +4,6 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
-#include "core/utils/text_fold.h"
 #include "core/utils/foto_equipo_helper.h"
 
 #include <QFutureWatcher>

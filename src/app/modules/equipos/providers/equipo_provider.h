@@ -7,7 +7,6 @@
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 
-#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
