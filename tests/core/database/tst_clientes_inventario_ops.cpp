@@ -229,8 +229,18 @@ private Q_SLOTS:
         QTest::newRow("código") << "bat-" << QStringList{"Batería"};
         QTest::newRow("en medio") << "10" << QStringList{"Pantalla A10"};
         QTest::newRow("mayúsculas acentuadas") << "BATERÍA" << QStringList{"Batería"};
-        QTest::newRow("comodín propio") << "p_n" << QStringList{"Pantalla A10", "pantalla G5"};
         QTest::newRow("sin coincidencias") << "zzz" << QStringList{};
+        // Every character of the search stands for itself: none is a wildcard, none ends the text.
+        QTest::newRow("guion bajo entre letras") << "p_n" << QStringList{};
+        QTest::newRow("guion bajo") << "_" << QStringList{"Cable_USB"};
+        QTest::newRow("por ciento") << "%" << QStringList{"Descuento 5%"};
+        QTest::newRow("por ciento y letra") << "5%" << QStringList{"Descuento 5%"};
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(u'\0') << QStringList{};
+        QTest::newRow("NUL solo") << QString(QChar(u'\0')) << QStringList{};
+        // A pasted page of text: more than a LIKE pattern may hold, in one and two bytes a letter.
+        QTest::newRow("60 000 caracteres") << QString(60000, u'a') << QStringList{};
+        QTest::newRow("60 000 acentuados") << QString(60000, u'á') << QStringList{};
+        QTest::newRow("largo que empieza con un nombre") << "batería" + QString(60000, u'x') << QStringList{};
     }
 
     void productSearch()
@@ -245,6 +255,8 @@ private Q_SLOTS:
         SQLiteService::insertProducto(
             QVariantMap{{"nombre", "Batería"}, {"codigo_interno", "BAT-1"}, {"precio_venta", 10}});
         SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable"}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Cable_USB"}, {"precio_venta", 10}});
+        SQLiteService::insertProducto(QVariantMap{{"nombre", "Descuento 5%"}, {"precio_venta", 10}});
         QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, busqueda)), esperados);
         QCOMPARE(SQLiteService::contarProductos(busqueda), esperados.size());
     }

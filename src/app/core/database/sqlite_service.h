@@ -483,8 +483,8 @@ public:
     static void updateNotaDashboardResuelta(qint64 id, bool resuelta);
     static void deleteNotaDashboard(qint64 id);
     // At most `limite` cases, newest first, whose title, equipment type, fault or solution folded
-    // (fold_text) is LIKE the pattern.
-    static QList<CasoTecnico> buscarCasosTecnicos(const QString &patron, int limite);
+    // (fold_text) contains `buscado` (folded by the caller) as it is: no character is a wildcard.
+    static QList<CasoTecnico> buscarCasosTecnicos(const QString &buscado, int limite);
     static QList<CasoTecnico> getCasosTecnicosRecientes(int limite);
     // Adds the case (a row of the same id is replaced).
     static qint64 insertCasoTecnico(const CasoTecnico &caso);

@@ -35,14 +35,17 @@ void SQLiteService::deleteNotaDashboard(qint64 id)
     database().remove(kNotas, QStringLiteral("id = ?"), {id});
 }
 
-QList<CasoTecnico> SQLiteService::buscarCasosTecnicos(const QString &patron, int limite)
+QList<CasoTecnico> SQLiteService::buscarCasosTecnicos(const QString &buscado, int limite)
 {
+    // instr: the text is found as it is ("%", "_" and NUL included), however long.
     return database().queryList<CasoTecnico>(
-        kCasos, {.where = QStringLiteral("fold_text(titulo_tecnico) LIKE ? OR fold_text(tipo_equipo) LIKE ? "
-                                         "OR fold_text(descripcion_falla) LIKE ? OR fold_text(solucion) LIKE ?"),
-                 .whereArgs = {patron, patron, patron, patron},
-                 .orderBy = QStringLiteral("created_at DESC"),
-                 .limit = limite});
+        kCasos,
+        {.where = QStringLiteral("instr(fold_text(titulo_tecnico), ?) > 0 OR instr(fold_text(tipo_equipo), ?) > 0 "
+                                 "OR instr(fold_text(descripcion_falla), ?) > 0 "
+                                 "OR instr(fold_text(solucion), ?) > 0"),
+         .whereArgs = {buscado, buscado, buscado, buscado},
+         .orderBy = QStringLiteral("created_at DESC"),
+         .limit = limite});
 }
 
 QList<CasoTecnico> SQLiteService::getCasosTecnicosRecientes(int limite)

@@ -7,15 +7,16 @@
 namespace {
 
 // The search and stock restrictions shared by paging and counting. Names and codes are compared
-// folded (case and accents ignored for every letter: "ámbar" finds "PANTALLA ÁMBAR"); the
-// search's "%" and "_" stay wildcards.
+// folded (case and accents ignored for every letter: "ámbar" finds "PANTALLA ÁMBAR"). The search
+// text is found as it is, "%", "_" and NUL included: instr has no wildcards and no length limit
+// (a pasted page of text finds nothing rather than failing as a LIKE pattern would).
 void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     QStringList condiciones;
     if (busqueda && !busqueda->isEmpty()) {
-        const QString pattern = QLatin1Char('%') + TextFold::fold(*busqueda) + QLatin1Char('%');
-        condiciones << QStringLiteral("(fold_text(nombre) LIKE ? OR fold_text(codigo_interno) LIKE ?)");
-        o.whereArgs = {pattern, pattern};
+        const QString buscado = TextFold::fold(*busqueda);
+        condiciones << QStringLiteral("(instr(fold_text(nombre), ?) > 0 OR instr(fold_text(codigo_interno), ?) > 0)");
+        o.whereArgs = {buscado, buscado};
     }
     if (const QString stock = condicionFiltroStock(filtro); !stock.isEmpty())
         condiciones << QLatin1Char('(') + stock + QLatin1Char(')');

@@ -171,8 +171,9 @@ private Q_SLOTS:
         QCOMPARE(titulos(p.resultadosBusqueda()), (QStringList{"No enciende", "Sin imagen"}));
         p.buscarCasos(QStringLiteral("consola"));
         QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Ruido"});
+        // "%" is no wildcard: no case holds one.
         p.buscarCasos(QStringLiteral("%"));
-        QCOMPARE(p.resultadosBusqueda().size(), 14);
+        QVERIFY(p.resultadosBusqueda().isEmpty());
         QVERIFY(!p.error());
 
         // Blank text empties the results without a load.
@@ -221,6 +222,38 @@ private Q_SLOTS:
         QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
         p.buscarCasos(QStringLiteral("úlcera"));
         QCOMPARE(titulos(p.resultadosBusqueda()), QStringList{"Otro"});
+    }
+
+    // Every character of the search stands for itself, and a pasted page of text (more than a
+    // LIKE pattern may hold) simply finds nothing.
+    void busquedaLiteral_data()
+    {
+        QTest::addColumn<QString>("buscado");
+        QTest::addColumn<QStringList>("encontrados");
+        QTest::newRow("por ciento") << "%" << QStringList{"Batería al 5%"};
+        QTest::newRow("por ciento y cifra") << "5%" << QStringList{"Batería al 5%"};
+        QTest::newRow("guion bajo") << "_" << QStringList{"Pin_de_carga"};
+        QTest::newRow("guion bajo entre letras") << "p_n" << QStringList{};
+        QTest::newRow("NUL") << QString(QChar(u'\0')) << QStringList{};
+        QTest::newRow("NUL tras letra") << QStringLiteral("a") + QChar(u'\0') << QStringList{};
+        QTest::newRow("60 000 caracteres") << QString(60000, u'a') << QStringList{};
+        QTest::newRow("60 000 acentuados") << QString(60000, u'á') << QStringList{};
+    }
+
+    void busquedaLiteral()
+    {
+        QFETCH(QString, buscado);
+        QFETCH(QStringList, encontrados);
+        TestWorkspace ws;
+        caso("Batería al 5%", kAhora);
+        caso("Pin_de_carga", kAhora.addSecs(-60));
+        caso("Pantalla", kAhora.addSecs(-120), "Celular", "Sin imagen");
+        DashboardProvider p;
+        LogCapture log;
+        p.buscarCasos(buscado);
+        QVERIFY2(!p.error(), qPrintable(p.error().value_or(QString())));
+        QCOMPARE(titulos(p.resultadosBusqueda()), encontrados);
+        QCOMPARE(log.lines(), QStringList{});
     }
 
     void busquedaHasta50()

@@ -157,11 +157,9 @@ void DashboardProvider::buscarCasos(const QString &texto)
     _setLoading(true);
     m_error.reset();
     try {
-        // The text is bound, never spliced into the statement; its own "%" and "_" still act as
-        // LIKE wildcards, which is harmless in a search. Both sides are folded as every search
-        // is (fold_text: case and accents aside), so "bateria" finds "BATERÍA".
-        const QString patron = QLatin1Char('%') + TextFold::fold(texto) + QLatin1Char('%');
-        m_resultadosBusqueda = SQLiteService::buscarCasosTecnicos(patron, 50);
+        // Both sides are folded as every search is (fold_text: case and accents aside), so
+        // "bateria" finds "BATERÍA"; "%", "_" and NUL find themselves.
+        m_resultadosBusqueda = SQLiteService::buscarCasosTecnicos(TextFold::fold(texto), 50);
         emit changed();
     } catch (const std::exception &e) {
         _setError(QStringLiteral("Error al buscar casos: ") + userErrorText(e));
