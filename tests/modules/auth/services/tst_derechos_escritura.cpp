@@ -241,7 +241,7 @@ const QList<Operacion> &operaciones()
         {"EquipoProvider::eliminarEquipo", modulo("clientes", {{A::Eliminar}}),
          [](Escena &e) { return EquipoProvider().eliminarEquipo(e.equipo).isSuccess(); },
          [](Escena &) { SQLiteService::database().execute("DELETE FROM ordenes"); }},
-        {"EquipoProvider::agregarFoto", modulo("clientes", {{A::Crear, A::Editar}}),
+        {"EquipoProvider::agregarFoto", modulo("clientes", {{A::Editar}}),
          [](Escena &e) { return EquipoProvider().agregarFoto(e.ruta("foto.png"), e.equipo).isSuccess(); }},
         {"EquipoProvider::eliminarFoto", modulo("clientes", {{A::Eliminar}}),
          [](Escena &e) { return EquipoProvider().eliminarFoto(e.foto).isSuccess(); }},

@@ -59,6 +59,25 @@ private:
         return escribirImagen(m_fuera.filePath(nombre), imagenDosMitades(ancho, alto), "png");
     }
 
+    // Two pictures for the device off the UI thread, as the editor adds them; the first answer
+    // that failed, or the last one.
+    Result<FotoEquipo> fotosEnSegundoPlano(EquipoProvider &p, qint64 id)
+    {
+        QList<Result<FotoEquipo>> resultados;
+        bool terminado = false;
+        p.agregarFotosEnSegundoPlano(id, {foto("a.png"), foto("b.png")}, nullptr,
+                                     [&](const QList<Result<FotoEquipo>> &r) {
+                                         resultados = r;
+                                         terminado = true;
+                                     });
+        if (!QTest::qWaitFor([&] { return terminado; }) || resultados.isEmpty())
+            return Result<FotoEquipo>::error(QStringLiteral("<sin respuesta>"));
+        for (const Result<FotoEquipo> &r : resultados)
+            if (!r.isSuccess())
+                return r;
+        return resultados.last();
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -665,11 +684,44 @@ private Q_SLOTS:
         QTest::newRow("eliminar sin derecho") << QList<bool>{true, true, false} << "eliminar" << false;
         QTest::newRow("eliminar con derecho") << QList<bool>{false, false, true} << "eliminar" << true;
         QTest::newRow("foto sin derecho") << QList<bool>{false, false, true} << "foto" << false;
-        QTest::newRow("foto al crear") << QList<bool>{true, false, false} << "foto" << true;
+        // A photo of an existing device edits it; the photos of a device being created are part of
+        // its creation.
+        QTest::newRow("foto de un equipo existente con solo crear")
+            << QList<bool>{true, false, false} << "foto" << false;
         QTest::newRow("foto al editar") << QList<bool>{false, true, false} << "foto" << true;
+        QTest::newRow("fotos en segundo plano con solo crear") << QList<bool>{true, false, false} << "fotos" << false;
+        QTest::newRow("fotos en segundo plano al editar") << QList<bool>{false, true, false} << "fotos" << true;
+        QTest::newRow("alta con fotos con solo crear") << QList<bool>{true, false, false} << "alta con fotos" << true;
+        QTest::newRow("alta con fotos sin crear") << QList<bool>{false, true, true} << "alta con fotos" << false;
         QTest::newRow("borrar foto sin derecho") << QList<bool>{true, true, false} << "borrar foto" << false;
         QTest::newRow("borrar foto con derecho") << QList<bool>{false, false, true} << "borrar foto" << true;
         QTest::newRow("nadie en sesión") << QList<bool>() << "crear" << false;
+    }
+
+    // The photos handed over right after a creation belong to it, for the user who created the
+    // device and once: a later batch, or another user's, adds to an existing device.
+    void photosOfANewDeviceBelongToItsCreation()
+    {
+        TestWorkspace ws;
+        ConfiguracionProvider config;
+        entrarComoTecnico(true, true, false, false);
+        const qint64 ana = cliente("Ana");
+        EquipoProvider p;
+        const Result<Equipo> alta = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"});
+        QVERIFY(alta.isSuccess());
+        const qint64 id = *alta.data()->id;
+        QCOMPARE(error(fotosEnSegundoPlano(p, id)), QStringLiteral("<éxito>"));
+        QVERIFY(error(fotosEnSegundoPlano(p, id)).contains("No tenés permiso para editar en Clientes"));
+        QVERIFY(error(p.agregarFoto(foto("c.png"), id)).contains("No tenés permiso para editar en Clientes"));
+
+        // Created by one user, photographed by another who may only create.
+        const Result<Equipo> otra = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Tablet"});
+        QVERIFY(otra.isSuccess());
+        auth().logout();
+        QVERIFY(SesionPrueba::entrarComoTecnico("Beto", "clientes", SesionPrueba::Derechos{true, true, false, false}));
+        QVERIFY(error(fotosEnSegundoPlano(p, *otra.data()->id)).contains("No tenés permiso para editar en Clientes"));
+        QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 2);
+        QCOMPARE(archivosEnCarpetaFotos().size(), 2);
     }
 
     void rightsOfTheCustomerModule()
@@ -697,7 +749,17 @@ private Q_SLOTS:
             respuesta = error(p.eliminarEquipo(id));
         else if (operacion == "foto")
             respuesta = error(p.agregarFoto(foto("a.png"), id));
-        else
+        else if (operacion == "fotos")
+            respuesta = error(fotosEnSegundoPlano(p, id));
+        else if (operacion == "alta con fotos") {
+            const Result<Equipo> alta = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"});
+            respuesta = alta.isSuccess() ? error(fotosEnSegundoPlano(p, *alta.data()->id)) : error(alta);
+            if (permitido) {
+                QCOMPARE(
+                    contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = " + QString::number(*alta.data()->id)),
+                    2);
+            }
+        } else
             respuesta = error(p.eliminarFoto(fotoId));
 
         if (permitido) {

@@ -147,6 +147,7 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         fila.remove(QStringLiteral("id"));
         Equipo guardado = equipo;
         guardado.id = SQLiteService::insertEquipo(fila);
+        m_altasSinFotos.insert(*guardado.id, AuthService::instance().tecnicoActual()->id.value_or(-1));
 
         auto lista = _copiaParaCambiar();
         lista->filas.append(_filaCon(*lista, guardado));
@@ -245,11 +246,22 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
 
 // --- Photos ---
 
-bool EquipoProvider::_puedeAgregarFotos()
+bool EquipoProvider::_puedeAgregarFotos(bool delAlta)
 {
-    // Photos are added while a device is created as well as while it is edited.
+    // A photo of an existing device edits it; the photos of a device being created belong to
+    // its creation.
     const AuthService &auth = AuthService::instance();
-    return auth.puede(kModuloPermisos, AccionPermiso::Crear) || auth.puede(kModuloPermisos, AccionPermiso::Editar);
+    return auth.puede(kModuloPermisos, AccionPermiso::Editar) ||
+           (delAlta && auth.puede(kModuloPermisos, AccionPermiso::Crear));
+}
+
+bool EquipoProvider::_tomarAlta(qint64 equipoId)
+{
+    if (!m_altasSinFotos.contains(equipoId))
+        return false;
+    const qint64 creador = m_altasSinFotos.take(equipoId);
+    const std::optional<Tecnico> &actual = AuthService::instance().tecnicoActual();
+    return actual && actual->id == creador;
 }
 
 namespace {
@@ -271,8 +283,9 @@ void exigirEquipo(qint64 equipoId)
 Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64 equipoId)
 {
     QString ruta;
+    const bool delAlta = _tomarAlta(equipoId);
     try {
-        exigirPermisoFotos(_puedeAgregarFotos());
+        exigirPermisoFotos(_puedeAgregarFotos(delAlta));
         exigirEquipo(equipoId);
         ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
     } catch (const std::exception &e) {
@@ -280,13 +293,13 @@ Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64
         Log::line(texto);
         return Result<FotoEquipo>::error(texto);
     }
-    return _registrarFoto(equipoId, ruta);
+    return _registrarFoto(equipoId, ruta, delAlta);
 }
 
-Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString &rutaGuardada)
+Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta)
 {
     try {
-        exigirPermisoFotos(_puedeAgregarFotos());
+        exigirPermisoFotos(_puedeAgregarFotos(delAlta));
         // The device may have been deleted while its pictures were being prepared.
         exigirEquipo(equipoId);
         FotoEquipo foto{.equipoId = equipoId, .rutaFoto = rutaGuardada, .fechaCaptura = QDateTime::currentDateTime()};
@@ -306,6 +319,7 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
 {
     struct Tarea {
         qint64 equipoId;
+        bool delAlta;
         QStringList rutas;
         bool conContexto;
         QPointer<QObject> contexto;
@@ -313,7 +327,7 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
         QList<Result<FotoEquipo>> resultados;
     };
     auto tarea = std::make_shared<Tarea>(
-        Tarea{equipoId, rutasImagenes, contexto != nullptr, contexto, std::move(alTerminar), {}});
+        Tarea{equipoId, _tomarAlta(equipoId), rutasImagenes, contexto != nullptr, contexto, std::move(alTerminar), {}});
     m_fotosPendientes += int(rutasImagenes.size());
 
     // One picture at a time, so the photos are stored in the order they were picked. The watchers
@@ -337,13 +351,13 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
         const std::shared_ptr<std::function<void()>> paso = pasoDebil.lock();
         const QString origen = tarea->rutas.at(hechas);
         const qint64 id = tarea->equipoId;
-        const bool permitido = _puedeAgregarFotos();
+        const bool permitido = _puedeAgregarFotos(tarea->delAlta);
         auto *vigilante = new QFutureWatcher<FotoGuardada>(this);
         connect(vigilante, &QFutureWatcher<FotoGuardada>::finished, this, [this, tarea, paso, vigilante] {
             const FotoGuardada guardada = vigilante->result();
             vigilante->deleteLater();
             if (guardada.error.isEmpty()) {
-                tarea->resultados.append(_registrarFoto(tarea->equipoId, guardada.ruta));
+                tarea->resultados.append(_registrarFoto(tarea->equipoId, guardada.ruta, tarea->delAlta));
             } else {
                 const QString texto = QStringLiteral("Error al agregar foto: ") + guardada.error;
                 Log::line(texto);

@@ -7,6 +7,7 @@
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -22,7 +23,9 @@
 // which can take a while: agregarFotosEnSegundoPlano does that file work on worker threads and
 // writes each photo's row back on the UI thread; agregarFoto is the same work in one blocking call.
 //
-// Creating, editing and deleting (photos included) need the rights of the customer module.
+// Creating, editing and deleting need the rights of the customer module. Adding a photo edits the
+// device, except for the photos handed over first after its creation by the user who created it
+// (the editor stores a new device, then its photos): those belong to the creation.
 class EquipoProvider : public QObject {
     Q_OBJECT
 public:
@@ -92,8 +95,11 @@ private:
     static EquiposLista::Fila _filaCon(EquiposLista &lista, const Equipo &equipo);
     // The file is already stored: checks the right, writes the row, notifies. On a failure the
     // new file is deleted again, so no file is left without its row.
-    Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada);
-    static bool _puedeAgregarFotos();
+    Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta);
+    static bool _puedeAgregarFotos(bool delAlta);
+    // Whether the signed-in user created the device here and has not handed over its photos yet;
+    // asking uses that up.
+    bool _tomarAlta(qint64 equipoId);
 
     std::shared_ptr<const EquiposLista> m_lista;
     // Where the database stood when m_lista was read; none before the first load.
@@ -101,4 +107,6 @@ private:
     bool m_isLoading = false;
     QStringList m_marcasCache;
     int m_fotosPendientes = 0;
+    // Devices created here whose photos have not been handed over yet, and who created them.
+    QHash<qint64, qint64> m_altasSinFotos;
 };
