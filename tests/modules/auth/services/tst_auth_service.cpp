@@ -400,13 +400,17 @@ private Q_SLOTS:
         SesionPrueba::tecnico("Ana", "4821", "tecnico");
         if (conSesion)
             QVERIFY(auth().login("Ana", "4821"));
-        const QVariantMap antes = fila("Ana");
+        QVariantMap antes = fila("Ana");
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         const QString texto = textoError([&] { auth().changePIN(actual, nuevo); });
         QCOMPARE(texto, QStringLiteral("Exception: ") + mensaje);
         QVERIFY(log.contains(QStringLiteral("❌ Error cambiando PIN: Exception: ") + mensaje));
-        QCOMPARE(fila("Ana"), antes);
+        // Nothing but the attempt count is written: a wrong current PIN is one more wrong PIN.
+        QVariantMap despues = fila("Ana");
+        QCOMPARE(despues.take("pin_fallos").toInt(),
+                 antes.take("pin_fallos").toInt() + (mensaje == "PIN actual incorrecto" ? 1 : 0));
+        QCOMPARE(despues, antes);
         QCOMPARE(cambios.count(), 0);
     }
 
@@ -710,6 +714,57 @@ private Q_SLOTS:
         SQLiteService::database().execute(
             "UPDATE tecnicos SET pin_fallos = 9, pin_espera_hasta = '2999-01-01T00:00:00.000' WHERE nombre = 'Ana'");
         QCOMPARE(auth().esperaParaReintentar("Ana"), 900);
+    }
+
+    // The current PIN asked by the PIN change is a PIN check like the sign-in pad's: 300 wrong
+    // ones in a row meet the same stored wait, during which even the right one changes nothing,
+    // and the pad and the change count together.
+    void changePinCountsTowardTheLimit()
+    {
+        TestWorkspace ws;
+        qint64 ahora = 1'700'000'000'000;
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        QVERIFY(auth().login("Ana", "4821"));
+        const QString hash = fila("Ana").value("pin_hash").toString();
+        QMap<QString, int> respuestas;
+        LogCapture log;
+        for (int i = 0; i < 300; ++i)
+            ++respuestas[textoError([] { auth().changePIN("0000", "1111"); })];
+        QCOMPARE(respuestas, (QMap<QString, int>{{"Exception: PIN actual incorrecto", AuthService::kIntentosLibres},
+                                                 {"Exception: Demasiados intentos. Prueba de nuevo en 30 s.",
+                                                  300 - AuthService::kIntentosLibres}}));
+        QCOMPARE(log.count(QStringLiteral("⏳ Demasiados intentos para técnico: Ana")),
+                 300 - AuthService::kIntentosLibres);
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), AuthService::kIntentosLibres);
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+
+        // The right PIN waits too, on the pad as well.
+        ahora += 29'000;
+        QCOMPARE(textoError([] { auth().changePIN("4821", "1111"); }),
+                 QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 1 s."));
+        QCOMPARE(fila("Ana").value("pin_hash").toString(), hash);
+        QVERIFY(!auth().login("Ana", "4821"));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana")); // still signed in
+
+        // After the wait the right PIN changes it and clears the count.
+        ahora += 1'000;
+        auth().changePIN("4821", "1111");
+        QVERIFY(AuthService::verifyPin("1111", fila("Ana").value("pin_hash").toString()));
+        QCOMPARE(fila("Ana").value("pin_fallos").toInt(), 0);
+        QVERIFY(fila("Ana").value("pin_espera_hasta").isNull());
+
+        // Wrong PINs on the pad and in the change add up to one limit.
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        for (int i = 0; i < 2; ++i)
+            QCOMPARE(textoError([] { auth().changePIN("0000", "2222"); }),
+                     QStringLiteral("Exception: PIN actual incorrecto"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+        QVERIFY(!auth().login("Ana", "1111"));
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.contains("0000") && !l.contains("4821") && !l.contains("1111"), qPrintable(l));
     }
 
     // The login page's authorisation checks an administrator's PIN: it counts against that

@@ -13,6 +13,7 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QtTest>
 
@@ -175,6 +176,46 @@ private Q_SLOTS:
         } else {
             QCOMPARE(hash, hashAntes);
         }
+    }
+
+    // Trying PIN after PIN in "Cambiar PIN" meets the sign-in pad's wait: the bar says how long,
+    // and until then even the right current PIN changes nothing.
+    void cambiarPinEsperaTrasDemasiadosIntentos()
+    {
+        qint64 ahora = 1'700'000'000'000;
+        AuthService::instance().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
+        const auto restaurar = qScopeGuard([] { AuthService::instance().setReloj({}); });
+        Perfil p;
+        const QString hashAntes = fila(p.ana).value("pin_hash").toString();
+        const auto intentar = [&p](const QString &actual) {
+            if (MessageBar *bars = MessageBar::of(&p.f.stack))
+                bars->dismissAll();
+            p.w->cambiarPinButton()->click();
+            CambiarPinDialog *d = p.w->dialogoPin();
+            QVERIFY(d);
+            d->actual()->setText(actual);
+            d->nuevo()->setText(QStringLiteral("654321"));
+            d->confirmacion()->setText(QStringLiteral("654321"));
+            d->cambiarButton()->click();
+            QTRY_VERIFY(!p.w->dialogoPin());
+            QTRY_VERIFY(!p.f.bars().isEmpty());
+        };
+        for (int i = 0; i < 300; ++i) {
+            intentar(QString::number(1000 + i));
+            const QString barra = p.f.bars().last();
+            QCOMPARE(barra, i < AuthService::kIntentosLibres
+                                ? QStringLiteral("Exception: PIN actual incorrecto")
+                                : QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 30 s."));
+        }
+        ahora += 12'000;
+        intentar(QStringLiteral("2222"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 18 s."));
+        QCOMPARE(fila(p.ana).value("pin_hash").toString(), hashAntes);
+
+        ahora += 18'000;
+        intentar(QStringLiteral("2222"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("PIN cambiado correctamente"));
+        QVERIFY(AuthService::verifyPin(QStringLiteral("654321"), fila(p.ana).value("pin_hash").toString()));
     }
 };
 

@@ -423,12 +423,23 @@ void AuthService::changePIN(const QString &pinActual, const QString &pinNuevo)
     try {
         if (!m_tecnicoActual)
             throw AppError(QStringLiteral("No hay técnico autenticado"));
-        if (!verifyPin(pinActual, m_tecnicoActual->pinHash))
+        // The current PIN is checked under the sign-in pad's attempt limit: at an unattended
+        // session it could otherwise be found by trying every PIN here.
+        const qint64 id = m_tecnicoActual->id.value_or(-1);
+        const Intentos intentos = _intentos(id, SQLiteService::getTecnicoById(id).value_or(QVariantMap()));
+        if (const qint64 ms = _esperaRestanteMs(intentos); ms > 0) {
+            Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + m_tecnicoActual->nombre);
+            throw AppError(QStringLiteral("Demasiados intentos. Prueba de nuevo en %1 s.").arg((ms + 999) / 1000));
+        }
+        if (!verifyPin(pinActual, m_tecnicoActual->pinHash)) {
+            _registrarFallo(id, intentos);
             throw AppError(QStringLiteral("PIN actual incorrecto"));
+        }
+        _olvidarIntentos(id, intentos);
         if (!isValidPinFormat(pinNuevo))
             throw AppError(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
         const QString nuevo = hashPinSalted(pinNuevo);
-        SQLiteService::cambiarPinTecnico(m_tecnicoActual->id.value_or(-1), nuevo, int(pinNuevo.size()));
+        SQLiteService::cambiarPinTecnico(id, nuevo, int(pinNuevo.size()));
         m_tecnicoActual = m_tecnicoActual->copyWith(QDateTime::currentDateTime(), {.pinHash = nuevo});
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ PIN cambiado correctamente"));

@@ -30,7 +30,8 @@ enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 // count. The count and the end of the wait are stored in the technician's row (pin_fallos,
 // pin_espera_hasta), so a restart keeps them; when the row cannot be written (a read-only or busy
 // file) this run keeps them in memory instead. The administrator's authorisation of the login
-// page counts against the administrator the same way.
+// page counts against the administrator the same way, and so does the current PIN that a PIN
+// change asks for.
 //
 // Users are written only here: creating one needs a signed-in administrator (except the first
 // administrator, and the login page's creation authorised by an administrator's PIN in the same
@@ -101,7 +102,9 @@ public:
     // system clock.
     void setReloj(Reloj reloj);
 
-    // Raise their refusals and failures (after logging them).
+    // Raise their refusals and failures (after logging them). changePIN checks the current PIN
+    // under the attempt limit: while the technician waits it is refused unchecked ("Demasiados
+    // intentos. Prueba de nuevo en N s.").
     void changePIN(const QString &pinActual, const QString &pinNuevo);
     // Writes the profile fields of the signed-in technician's own row: name, e-mail, phone, photo,
     // avatar and the given update time. PIN, role and active flag are never taken from `tecnico`.
