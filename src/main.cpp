@@ -8,6 +8,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/tabular_data.h"
 #include "shell/window/window_config.h"
 #include "l10n/app_localizations.h"
 #include "modules/configuracion/services/backup_service.h"
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
 {
     Log::installConsole();
     QApplication app(argc, argv);
+    // Quitting waits for the worker threads: a file still being read for an import gives up.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TabularStop::request(); });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));

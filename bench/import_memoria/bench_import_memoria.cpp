@@ -6,7 +6,8 @@
 // directory): realistic ones (50 000 customers as CSV and XLSX, 20 000 products as XLSX) and the
 // hostile ones that once took gigabytes (a million-row CSV of 26 MB, a 32 MB CSV, an XLSX of
 // 100 KB that unpacks into 6 million tiny shared strings, a small XLSX of 1 000 customers with
-// names of a megabyte, an XLSX of some 60 KB whose sheet nests 20 million elements in 60 MB of XML).
+// names of a megabyte, an XLSX of some 60 KB whose sheet nests 20 million elements in 60 MB of XML,
+// an XLSX of some 60 KB whose one text is 60 MB long).
 // Each import then runs in a child process of its own, into an empty database, and reports the
 // growth of its peak resident size over the size it had before reading the file, beside the file's decoded size (a
 // CSV's bytes; the unpacked sheet and shared strings of an XLSX).
@@ -51,6 +52,7 @@ const Caso kCasos[] = {
     {"xlsx_nombres_de_1mb", "nombres_de_1mb.xlsx", false},
     {"xlsx_xml_anidado", "xml_anidado.xlsx", false},
     {"xlsx_xml_anidado_prod", "xml_anidado.xlsx", true},
+    {"xlsx_un_texto_de_60mb", "un_texto_de_60mb.xlsx", false},
 };
 
 void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
@@ -203,6 +205,13 @@ void escribirArchivos(const QDir &dir)
         escribirXlsxAMano(
             dir.filePath("nombres_de_1mb.xlsx"),
             "<si><t>" + QByteArray(1024 * 1024, 'A') + "</t></si><si><t>Nombre</t></si><si><t>Celular</t></si>", filas);
+    }
+    if (falta("un_texto_de_60mb.xlsx")) {
+        // One shared string of 60 MB of letters (a package of some 60 KB) as the second row's name.
+        escribirXlsxAMano(
+            dir.filePath("un_texto_de_60mb.xlsx"),
+            "<si><t>Nombre</t></si><si><t>" + QByteArray(60'000'000, 'x') + "</t></si>",
+            R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row><row r="2"><c r="A2" t="s"><v>1</v></c></row>)");
     }
     if (falta("xml_anidado.xlsx")) {
         // "<a>" twenty million times inside a cell: 60 MB of XML that deflate to about 60 KB.

@@ -2,6 +2,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/tabular_file_reader.h"
 
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 #ifdef Q_OS_UNIX
@@ -103,6 +104,27 @@ private Q_SLOTS:
         escribirArchivo(dir.filePath("viejo.xlsx"), fixtureBytes("libreoffice_tipos.xls"));
         QCOMPARE(TabularFileReader::read(dir.filePath("nuevo.xls")).size(), 6);
         QCOMPARE(TabularFileReader::read(dir.filePath("viejo.xlsx")).size(), 6);
+    }
+
+    // Once the program quits (which waits for the workers that read files), every reader gives
+    // up instead of reading on.
+    void readsGiveUpWhenTheProgramQuits_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::newRow("xlsx") << u"libreoffice_tipos.xlsx"_qs;
+        QTest::newRow("xls") << u"libreoffice_tipos.xls"_qs;
+        QTest::newRow("csv") << u"libreoffice_tipos.csv"_qs;
+    }
+
+    void readsGiveUpWhenTheProgramQuits()
+    {
+        QFETCH(QString, file);
+        TabularStop::request();
+        const auto reanudar = qScopeGuard([] { TabularStop::clear(); });
+        QCOMPARE(errorOf([&] { TabularFileReader::read(fixture(file)); }),
+                 u"Lectura del archivo cancelada: el programa se está cerrando"_qs);
+        TabularStop::clear();
+        QCOMPARE(TabularFileReader::read(fixture(file)).size(), 6);
     }
 
     void errorsAndEmptyFiles()

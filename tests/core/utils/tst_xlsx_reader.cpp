@@ -467,6 +467,152 @@ private Q_SLOTS:
             QVERIFY2(grown < TabularBudget::limitFor(decoded), qPrintable(QString::number(grown)));
     }
 
+    // Tags whose attributes or namespace declarations the XML reader would take the square of their
+    // number to check (80 000 attributes in one cell: a 178 KB file that took 17 s), and document
+    // type declarations, are refused wherever they stand, before the rest of the part is read.
+    void refusesTagsThatWouldTakeLong_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("message");
+        const QString atributos = u"tiene en «%1» una etiqueta con más de 64 atributos"_qs;
+        const QString espacios = u"declara en «%1» más de 64 espacios de nombres XML a la vez"_qs;
+        const QString doctype =
+            u"tiene en «%1» una declaración de tipo de documento (DOCTYPE), que ningún libro lleva"_qs;
+        QTest::newRow("80 000 attributes in a cell") << "sheet"
+                                                     << "attributes" << atributos;
+        QTest::newRow("80 000 attributes in a shared string") << "strings"
+                                                              << "attributes" << atributos;
+        QTest::newRow("80 000 attributes in the workbook") << "workbook"
+                                                           << "attributes" << atributos;
+        QTest::newRow("declarations nested in a sheet") << "sheet"
+                                                        << "namespaces" << espacios;
+        QTest::newRow("document type in the shared strings") << "strings"
+                                                             << "doctype" << doctype;
+    }
+
+    void refusesTagsThatWouldTakeLong()
+    {
+        QFETCH(QString, where);
+        QFETCH(QString, what);
+        QFETCH(QString, message);
+        QByteArray hostile;
+        if (what == u"attributes") {
+            hostile = "<x";
+            for (int i = 0; i < 80000; ++i)
+                hostile += " a" + QByteArray::number(i) + "=\"1\"";
+            hostile += "/>";
+        } else if (what == u"namespaces") {
+            for (int level = 0; level < 20; ++level) {
+                hostile += "<x";
+                for (int i = 0; i < 4; ++i)
+                    hostile += " xmlns:n" + QByteArray::number(level * 10 + i) + "=\"urn:n\"";
+                hostile += ">";
+            }
+        }
+        Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+        QString part;
+        if (where == u"sheet") {
+            parts[4].second = sheetXml(R"(<row r="1"><c r="A1">)" + hostile + R"(<v>1</v></c></row>)");
+            part = u"xl/worksheets/sheet1.xml"_qs;
+        } else if (where == u"strings") {
+            parts[3].second =
+                what == u"doctype"
+                    ? QByteArray(R"(<?xml version="1.0"?><!DOCTYPE sst [<!ENTITY e "uno">]>)"
+                                 R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)"
+                                 R"(<si><t>&e;</t></si></sst>)")
+                    : R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si>)" + hostile +
+                          "<t>uno</t></si></sst>";
+            part = u"xl/sharedStrings.xml"_qs;
+        } else {
+            parts[1].second = workbookXml({"Hoja1"}).replace("<sheets>", "<sheets>" + hostile);
+            part = u"xl/workbook.xml"_qs;
+        }
+        QTemporaryDir dir;
+        const QString path = dir.filePath("x.xlsx");
+        writeZip(path, parts);
+        const QString error = errorOf([&] { XlsxReader(path).readSheet(); });
+        QCOMPARE(error,
+                 u"El libro «x.xlsx» "_qs + message.arg(part) + u". Puede ser un archivo dañado o malicioso."_qs);
+    }
+
+    // What workbooks write stays well inside the limits: a root declaring a score of namespaces,
+    // and a cell with as many attributes as may be.
+    void readsTagsWithManyAttributes()
+    {
+        QByteArray root = R"(<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main")";
+        for (int i = 0; i < 20; ++i)
+            root += " xmlns:x" + QByteArray::number(i) + "=\"urn:x" + QByteArray::number(i) + "\"";
+        QByteArray cell = R"(<c r="B1")";
+        for (int i = 0; i < 63; ++i)
+            cell += " x1:a" + QByteArray::number(i) + "=\"" + QByteArray::number(i) + "\"";
+        Parts parts = onePackage("");
+        parts[4].second = root + R"(><sheetData><row r="1"><c r="A1" t="s"><v>0</v></c>)" + cell +
+                          R"(><v>5</v></c></row></sheetData></worksheet>)";
+        QTemporaryDir dir;
+        writeZip(dir.filePath("x.xlsx"), parts);
+        QCOMPARE(describeRows(XlsxReader(dir.filePath("x.xlsx")).readSheet()), (Rows{{"s:uno", "i:5"}}));
+    }
+
+    // One text of 60 MB in a package of some 60 KB, wherever a sheet keeps texts: read whole and
+    // exact, and the reading takes less than three times the decoded size (the text itself,
+    // two bytes a character, takes twice; a copy of it once took the peak to 519 MB).
+    void readsOneHugeTextWithinItsSize_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("shared string") << u"shared"_qs;
+        QTest::newRow("shared string in CDATA") << u"cdata"_qs;
+        QTest::newRow("inline string") << u"inline"_qs;
+        QTest::newRow("value of a number cell") << u"value"_qs;
+        QTest::newRow("shared string with escapes") << u"escapes"_qs;
+    }
+
+    void readsOneHugeTextWithinItsSize()
+    {
+        QFETCH(QString, where);
+        constexpr qsizetype kSize = 60 * 1000 * 1000;
+        QString expected;
+        qint64 decoded = 0;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("texto.xlsx");
+        {
+            // Lines of plain letters (a character a byte: the text takes twice its bytes), or with an
+            // escaped carriage return.
+            const QByteArray line =
+                where == u"escapes" ? "Texto con retorno_x000D_ y fin.\n" : "Texto simple y largo.\n";
+            const QString lineRead = QString::fromLatin1(line).replace(u"_x000D_"_qs, u"\r"_qs);
+            const qsizetype lines = kSize / line.size() + 1;
+            QByteArray text = line.repeated(lines);
+            if (where == u"cdata")
+                text = "<![CDATA[" + text + "]]>";
+            expected = lineRead.repeated(lines);
+            Parts parts = onePackage(R"(<row r="1"><c r="A1" t="s"><v>0</v></c></row>)");
+            if (where == u"inline")
+                parts[4].second =
+                    sheetXml(R"(<row r="1"><c r="A1" t="inlineStr"><is><t>)" + text + "</t></is></c></row>");
+            else if (where == u"value")
+                parts[4].second = sheetXml(R"(<row r="1"><c r="A1"><v>)" + text + "</v></c></row>");
+            else
+                parts[3].second = R"(<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><si><t>)" +
+                                  text + "</t></si></sst>";
+            for (const auto &p : std::as_const(parts))
+                if (p.first.contains(u"sharedStrings") || p.first.contains(u"worksheets/"))
+                    decoded += p.second.size();
+            writeZip(path, parts);
+        }
+        QVERIFY(QFileInfo(path).size() < 1024 * 1024);
+
+        const qint64 before = resetPeakKb();
+        TabularRows rows = XlsxReader(path).readSheet();
+        const qint64 grown = (peakKb() - before) * 1024;
+        QCOMPARE(rows.size(), 1);
+        const QString read = rows[0][0].toString();
+        QCOMPARE(read.size(), expected.size());
+        QVERIFY(read == expected);
+        if (before > 0)
+            QVERIFY2(grown < 3 * decoded, qPrintable(u"%1 MB para %2 MB"_qs.arg(grown >> 20).arg(decoded >> 20)));
+    }
+
     // Real workbooks nest a few levels (rich text runs, extensions inside a cell): read as ever.
     void readsModestNesting()
     {

@@ -259,6 +259,7 @@ TabularRows CsvReader::readRows(const QString &path, qint64 maxRows)
     if (maxRows == 0)
         return {};
     for (;;) {
+        TabularStop::check();
         const qint64 got = file.read(piece.data(), piece.size());
         if (got < 0)
             throw AppError(QStringLiteral("No se pudo leer el archivo %1: %2")

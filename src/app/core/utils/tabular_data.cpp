@@ -11,6 +11,7 @@
 #include <QTime>
 #include <QTimeZone>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 std::optional<QString> TabularData::valueAtIndex(const TabularRow &row, std::optional<int> columnIndex)
@@ -189,4 +190,35 @@ TabularRows TabularGrid::take()
     m_lastRow = m_lastColumn = -1;
     m_made = 0;
     return std::exchange(m_rows, {});
+}
+
+namespace {
+
+std::atomic<bool> &stopAsked()
+{
+    static std::atomic<bool> asked{false};
+    return asked;
+}
+
+} // namespace
+
+void TabularStop::request()
+{
+    stopAsked().store(true, std::memory_order_relaxed);
+}
+
+void TabularStop::clear()
+{
+    stopAsked().store(false, std::memory_order_relaxed);
+}
+
+bool TabularStop::requested()
+{
+    return stopAsked().load(std::memory_order_relaxed);
+}
+
+void TabularStop::check()
+{
+    if (requested())
+        throw AppError(QStringLiteral("Lectura del archivo cancelada: el programa se está cerrando"));
 }

@@ -72,6 +72,18 @@ private:
     QString m_what;
 };
 
+// Long reads give up when the program quits, which waits for its worker threads: the readers ask
+// between pieces of work, and a read given up throws AppError. Once asked, every read gives up.
+class TabularStop {
+public:
+    static void request();
+    // Reads may run again (for tests).
+    static void clear();
+    static bool requested();
+    // Throws the AppError of a read given up when a stop was asked for.
+    static void check();
+};
+
 // Helpers shared by the tabular readers.
 class TabularData {
 public:

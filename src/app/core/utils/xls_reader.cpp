@@ -15,6 +15,7 @@
 #include <QScopeGuard>
 #include <QTime>
 #include <QTimeZone>
+#include <algorithm>
 #include <atomic>
 
 #ifdef Q_OS_UNIX
@@ -26,6 +27,8 @@ namespace {
 using XlsHelperProtocol::Reason;
 
 constexpr qint64 kReadPiece = 1024 * 1024;
+// How often a wait for the helper looks whether the program is quitting.
+constexpr qint64 kStopPollMs = 100;
 
 QMutex &settingsMutex()
 {
@@ -115,6 +118,7 @@ void XlsReader::setHelperTimeout(int milliseconds)
 
 XlsReader::Answer XlsReader::run(int sheetIndex, qint64 maxRows) const
 {
+    TabularStop::check();
     const QString program = helperProgram();
     if (!QFileInfo(program).isExecutable())
         throw AppError(QStringLiteral("No se pudo leer el archivo: falta el lector de archivos .xls del programa "
@@ -179,7 +183,8 @@ XlsReader::Answer XlsReader::run(int sheetIndex, qint64 maxRows) const
                 break;
             if (deadline.hasExpired())
                 throw XlsHelperAnswer::Broken{};
-            process.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime())));
+            TabularStop::check(); // the helper is stopped on the way out
+            process.waitForReadyRead(int(std::clamp<qint64>(deadline.remainingTime(), 1, kStopPollMs)));
         }
     } catch (const XlsHelperAnswer::Broken &) {
         throw AppError(kHelperFailedMessage);

@@ -2,6 +2,7 @@
 
 #include "core/utils/app_error.h"
 #include "core/utils/number_format.h"
+#include "core/utils/xml_guard.h"
 
 #include <QBuffer>
 #include <QDate>
@@ -25,6 +26,8 @@ constexpr qint64 kMaxEntries = 100000; // parts in one package
 constexpr unsigned kInflatePiece = 256 * 1024;
 // Deepest element nesting of a part; a worksheet's cells sit at about six.
 constexpr int kMaxXmlDepth = 32;
+// Longest value still read as a number (a real written out in full takes some 330 characters).
+constexpr qsizetype kLongestNumber = 1024;
 
 // minizip reads the package through these callbacks from a QIODevice: the file itself (never
 // loaded whole) or a QBuffer.
@@ -132,6 +135,8 @@ protected:
             return -1;
         if (m_ended || maxSize <= 0)
             return 0; // a read of nothing is not the end of the part
+        if (TabularStop::requested())
+            return fail(QStringLiteral("no se terminó de leer"));
         const int got = unzReadCurrentFile(m_zip, data, unsigned(std::min<qint64>(maxSize, kInflatePiece)));
         if (got < 0)
             return fail(QStringLiteral("no se pudo descomprimir"));
@@ -216,37 +221,40 @@ std::optional<char16_t> escapeAt(const QString &text, qsizetype i)
 // Control characters are stored as _xHHHH_ in OOXML strings ("_x005F_" escapes "_"); a character
 // outside the basic plane is a pair of escaped surrogates. A surrogate without its partner
 // cannot be text: it is kept as written in `invalid` (the first one), and the text is not used.
+// Decoded in place (a character never takes more room than its escape), so a long text is never
+// held twice.
 QString decodeEscapes(QString text, QString *invalid)
 {
     if (!text.contains(QStringLiteral("_x")))
         return text;
-    QString out;
-    out.reserve(text.size());
     const qsizetype n = text.size();
+    QChar *out = text.data();
+    qsizetype w = 0;
     for (qsizetype i = 0; i < n; ++i) {
         if (const std::optional<char16_t> code = escapeAt(text, i)) {
             if (QChar::isHighSurrogate(*code)) {
                 const std::optional<char16_t> low = escapeAt(text, i + 7);
                 if (low && QChar::isLowSurrogate(*low)) {
-                    out += QChar(*code);
-                    out += QChar(*low);
+                    out[w++] = QChar(*code);
+                    out[w++] = QChar(*low);
                     i += 13;
                     continue;
                 }
             }
             if (QChar::isSurrogate(*code)) {
                 if (invalid->isEmpty())
-                    *invalid = text.mid(i, 7);
-                out += QChar(QChar::ReplacementCharacter);
+                    *invalid = QStringView(text).mid(i, 7).toString(); // a copy: `text` is written to
+                out[w++] = QChar(QChar::ReplacementCharacter);
             } else {
-                out += QChar(*code);
+                out[w++] = QChar(*code);
             }
             i += 6;
             continue;
         }
-        out += text[i];
+        out[w++] = text.at(i);
     }
-    return out;
+    text.truncate(w);
+    return text;
 }
 
 // "A1" → zero-based row and column.
@@ -575,8 +583,12 @@ struct XlsxReader::Impl {
         ZipEntryDevice device(zip, entry->size);
         if (unzGoToFilePos64(zip, &pos) != UNZ_OK || !device.start())
             damaged(QStringLiteral("no se pudo abrir la parte «%1»").arg(name));
-        XmlPart xml(&device, label, name);
+        XmlGuard guard(&device);
+        XmlPart xml(&guard, label, name);
         const bool whole = parse(xml);
+        TabularStop::check();
+        if (guard.refusal())
+            refused(*guard.refusal(), name);
         if (device.failure())
             damaged(QStringLiteral("la parte «%1» %2").arg(name, *device.failure()));
         if (xml.hasError())
@@ -586,6 +598,32 @@ struct XlsxReader::Impl {
             if (device.failure())
                 damaged(QStringLiteral("la parte «%1» %2").arg(name, *device.failure()));
         }
+    }
+
+    [[noreturn]] void refused(XmlGuard::Refusal why, const QString &part) const
+    {
+        QString what;
+        switch (why) {
+        case XmlGuard::Refusal::Attributes:
+            what = QStringLiteral("tiene en «%1» una etiqueta con más de %2 atributos")
+                       .arg(part)
+                       .arg(XmlGuard::kMaxAttributes);
+            break;
+        case XmlGuard::Refusal::Namespaces:
+            what = QStringLiteral("declara en «%1» más de %2 espacios de nombres XML a la vez")
+                       .arg(part)
+                       .arg(XmlGuard::kMaxNamespaces);
+            break;
+        case XmlGuard::Refusal::DocumentType:
+            what =
+                QStringLiteral("tiene en «%1» una declaración de tipo de documento (DOCTYPE), que ningún libro lleva")
+                    .arg(part);
+            break;
+        case XmlGuard::Refusal::Encoding:
+            what = QStringLiteral("tiene la parte «%1» en una codificación que no es UTF-8 ni UTF-16").arg(part);
+            break;
+        }
+        throw AppError(QStringLiteral("El libro%1 %2. Puede ser un archivo dañado o malicioso.").arg(label, what));
     }
 
     [[noreturn]] void xmlError(const XmlPart &xml, const QString &part) const
@@ -788,6 +826,11 @@ struct XlsxReader::Impl {
             return parseIsoCell(value);
         }
         // "n", no type or an unknown one: a number, shown as a date or time when its format says so.
+        if (value.size() > kLongestNumber) {
+            // No writer spells a number out this long: text, kept as read rather than copied.
+            budget.chargeText(value.size());
+            return QVariant(value);
+        }
         const NumberFormat::Kind kind = styleKind(style);
         if (kind != NumberFormat::Kind::Number) {
             bool ok = false;

@@ -3,6 +3,7 @@
 // database with its counters and stored rows, the right it needs, and the exact bytes of the export.
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/tabular_data.h"
 #include "core/utils/xls_reader.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -19,6 +20,7 @@
 #include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QThreadPool>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -538,6 +540,30 @@ private Q_SLOTS:
                  1);
         QVERIFY(clientesGuardados().isEmpty());
         QVERIFY(QFileInfo(ws.databaseFile()).size() - antes < 1024 * 1024);
+    }
+
+    // Quitting waits for the worker threads: an analysis still reading a big workbook gives up
+    // as soon as the program quits, instead of holding the program open until it is done.
+    void analisisCedeAlCerrarElPrograma()
+    {
+        QTemporaryDir dir;
+        const QString ruta = dir.filePath("grande.xlsx");
+        {
+            QList<QByteArray> textos{"nombre", "telefono"};
+            for (int i = 0; i < 1'000'000; ++i)
+                textos << "Cliente de prueba número " + QByteArray::number(i);
+            writeZip(ruta, packageWithStrings(textos, R"(<row r="1"><c r="A1" t="s"><v>0</v></c>)"
+                                                      R"(<c r="B1" t="s"><v>1</v></c></row>)"));
+        }
+        // Read whole, it is a file like any other.
+        QVERIFY(ImportExportClientesService::analizarArchivo(ruta));
+
+        const auto reanudar = qScopeGuard([] { TabularStop::clear(); });
+        QFuture<std::optional<FileAnalysisResult>> analisis = ImportExportClientesService::analizarArchivoAsync(ruta);
+        TabularStop::request();
+        QThreadPool::globalInstance()->waitForDone();
+        QVERIFY(analisis.isFinished());
+        QVERIFY(!analisis.result());
     }
 
     // The .xls helper crashes on a crafted file (a file that makes FreeXL crash, and a helper that
