@@ -163,6 +163,15 @@ private Q_SLOTS:
         QVERIFY2(error.contains(message), qPrintable(error));
     }
 
+    // The cell limit is told with its number written as every count is (it once read "4000.000").
+    void readFileRefusesTooManyCells()
+    {
+        QTemporaryDir dir;
+        const QString path = escribirArchivo(dir.filePath("x.csv"), QByteArray(TabularLimits::kMaxCells, ','));
+        QCOMPARE(errorOf([&] { CsvReader::readFile(path); }),
+                 u"El archivo CSV es demasiado grande para leerlo (más de 4000000 celdas)"_qs);
+    }
+
     void readRowsRefusesOversizedFiles()
     {
         // Refused by its size before anything is read (a sparse file: no disk space is used).

@@ -162,7 +162,8 @@ private Q_SLOTS:
         QTest::newRow("grid too large")
             << onePackage(
                    R"(<row r="1"><c r="A1"><v>1</v></c></row><row r="1048576"><c r="XFD1048576"><v>1</v></c></row>)")
-            << u"La hoja «Hoja1» es demasiado grande para leerla: 1048576 filas × 16384 columnas"_qs;
+            << u"La hoja «Hoja1» es demasiado grande para leerla: 1048576 filas × 16384 columnas (el máximo es "
+               u"4000000 celdas)"_qs;
     }
 
     void damagedPackages()

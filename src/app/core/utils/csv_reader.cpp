@@ -3,7 +3,6 @@
 #include "core/utils/app_error.h"
 
 #include <QFile>
-#include <QLocale>
 #include <QStringDecoder>
 #include <optional>
 
@@ -14,7 +13,7 @@ constexpr char16_t kQuote = u'"';
 [[noreturn]] void tooManyCells()
 {
     throw AppError(QStringLiteral("El archivo CSV es demasiado grande para leerlo (más de %1 celdas)")
-                       .arg(QLocale(QLocale::Spanish).toString(TabularLimits::kMaxCells)));
+                       .arg(TabularLimits::kMaxCells)); // plain digits, as every count the program shows
 }
 
 [[noreturn]] void notUtf8()

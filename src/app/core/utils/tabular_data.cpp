@@ -124,7 +124,7 @@ void TabularData::checkGrid(qint64 rows, qint64 columns, const QString &what)
                            .arg(what)
                            .arg(rows)
                            .arg(columns)
-                           .arg(QLocale(QLocale::Spanish).toString(TabularLimits::kMaxCells)));
+                           .arg(TabularLimits::kMaxCells)); // plain digits, as every count the program shows
 }
 
 TabularBudget::TabularBudget(qint64 decodedBytes, QString what)
