@@ -72,6 +72,8 @@ private slots:
     void textFieldShowsInlineError();
     void textFieldLabelFloats();
     void multiLineFieldValidates();
+    void textFieldDropsHalvesOfCharacters_data();
+    void textFieldDropsHalvesOfCharacters();
 
     void pageColumnWidthFollowsWindow_data();
     void pageColumnWidthFollowsWindow();
@@ -395,6 +397,63 @@ void TstUiKit::multiLineFieldValidates()
     QVERIFY(changed.count() >= 1);
     QVERIFY(field->validate());
     QCOMPARE(field->text(), QStringLiteral("No enciende\nni carga"));
+}
+
+// A surrogate without its partner (half of a character, as a paste of damaged text brings) is no
+// character: it leaves the field as it comes in, so that what the field shows is what is stored
+// (it used to be stored as "?"). Whole characters outside the basic plane stay.
+void TstUiKit::textFieldDropsHalvesOfCharacters_data()
+{
+    QTest::addColumn<bool>("multiLine");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<int>("cursor");
+    const QString high(QChar(0xD83D));
+    const QString low(QChar(0xDE00));
+    for (const bool multi : {false, true}) {
+        const char *kind = multi ? "multi-line: " : "single line: ";
+        QTest::addRow("%shigh half first", kind) << multi << QString() << high + u"x"_qs << u"x"_qs << 1;
+        QTest::addRow("%slow half inside", kind) << multi << QString() << u"Jos"_qs + low + u"é"_qs << u"José"_qs << 4;
+        QTest::addRow("%shalf at the end, pasted into a text", kind)
+            << multi << u"Ana"_qs << u" Gil"_qs + high << u"Ana Gil"_qs << 7;
+        QTest::addRow("%shalves the wrong way round", kind) << multi << QString() << low + high << QString() << 0;
+        QTest::addRow("%swhole characters stay", kind)
+            << multi << QString() << high + low + u" y \U0001F527"_qs << high + low + u" y \U0001F527"_qs << 7;
+    }
+}
+
+void TstUiKit::textFieldDropsHalvesOfCharacters()
+{
+    QFETCH(bool, multiLine);
+    QFETCH(QString, before);
+    QFETCH(QString, pasted);
+    QFETCH(QString, shown);
+    QFETCH(int, cursor);
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Nombre"), window,
+                                multiLine ? TextField::Mode::MultiLine : TextField::Mode::SingleLine);
+    layout->addWidget(field);
+    window->show();
+    field->setText(before);
+    QSignalSpy changed(field, &TextField::textChanged);
+    // As a paste does: inserted at the cursor, at the end of what was there.
+    if (multiLine) {
+        field->plainTextEdit()->moveCursor(QTextCursor::End);
+        field->plainTextEdit()->insertPlainText(pasted);
+    } else {
+        field->lineEdit()->end(false);
+        field->lineEdit()->insert(pasted);
+    }
+    QCOMPARE(field->text(), shown);
+    QVERIFY(!changed.isEmpty());
+    for (const QList<QVariant> &announced : std::as_const(changed))
+        QCOMPARE(announced.first().toString(), shown);
+    QCOMPARE(multiLine ? field->plainTextEdit()->textCursor().position() : field->lineEdit()->cursorPosition(), cursor);
+    // Set from code, the same.
+    field->setText(pasted);
+    QCOMPARE(field->text(), shown.mid(before.size()));
 }
 
 void TstUiKit::pageColumnWidthFollowsWindow_data()

@@ -25,6 +25,55 @@ constexpr int kIconInset = 14;
 constexpr int kIconSize = 20;
 constexpr int kIconTextInset = 44;
 constexpr int kTrailingGap = 6;
+
+// Positions of the halves of characters whose other half is missing (a surrogate without its
+// partner, as a paste of damaged text can bring): no character at all, shown as nothing or a box,
+// and stored in the UTF-8 database as "?".
+QList<qsizetype> loneSurrogates(const QString &text)
+{
+    QList<qsizetype> at;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text.at(i);
+        if (c.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate())
+            ++i; // a whole character
+        else if (c.isSurrogate())
+            at.append(i);
+    }
+    return at;
+}
+
+// Takes out of an editor's text the halves of characters that lost their other half, as they
+// come in (typed, pasted or set), so that what the field shows is what a form stores. True when
+// it had to: setting the text again announces it again, without them.
+bool dropLoneSurrogates(QLineEdit *line, QPlainTextEdit *plain)
+{
+    const QString now = line ? line->text() : plain->toPlainText();
+    const QList<qsizetype> lone = loneSurrogates(now);
+    if (lone.isEmpty())
+        return false;
+    if (line) {
+        int cursor = line->cursorPosition();
+        QString clean = now;
+        for (auto it = lone.crbegin(); it != lone.crend(); ++it) {
+            clean.remove(*it, 1);
+            if (*it < cursor)
+                --cursor;
+        }
+        line->setText(clean);
+        line->setCursorPosition(cursor);
+        return true;
+    }
+    QTextCursor cursor(plain->document());
+    cursor.beginEditBlock();
+    for (auto it = lone.crbegin(); it != lone.crend(); ++it) {
+        cursor.setPosition(int(*it));
+        cursor.setPosition(int(*it) + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    cursor.endEditBlock();
+    return true;
+}
 } // namespace
 
 // The editor plus the room for the floating label; places both whenever it is resized.
@@ -62,6 +111,8 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         m_plain = new QPlainTextEdit(m_box);
         m_plain->setTabChangesFocus(true);
         connect(m_plain, &QPlainTextEdit::textChanged, this, [this] {
+            if (dropLoneSurrogates(nullptr, m_plain))
+                return; // the text without them has been announced already
             if (limitPlainText())
                 return; // the trimmed text has been announced already
             updateState();
@@ -78,6 +129,8 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     case Mode::SingleLine:
         m_line = new QLineEdit(m_box);
         connect(m_line, &QLineEdit::textChanged, this, [this](const QString &t) {
+            if (dropLoneSurrogates(m_line, nullptr))
+                return; // the text without them has been announced already
             updateState();
             emit textChanged(t);
         });

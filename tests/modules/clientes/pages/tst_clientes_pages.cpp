@@ -452,6 +452,23 @@ private Q_SLOTS:
             QVERIFY2(c.value(col).isNull(), col);
     }
 
+    // A name pasted with half of a character in it (a surrogate without its partner) is stored as
+    // the field shows it, without the half: it used to be stored as "?x".
+    void nombreConMedioCaracterSeGuardaComoSeVe()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        f.router.go(QStringLiteral("/clientes/nuevo"));
+        auto *page = f.pagina<ClienteNuevaPage>();
+        QLineEdit *line = page->nombre()->field()->lineEdit();
+        line->setFocus();
+        line->insert(QString(QChar(0xD800)) + QStringLiteral("x"));
+        QCOMPARE(page->nombre()->text(), QStringLiteral("x"));
+        page->saveButton()->click();
+        QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).first().value("nombre").toString(),
+                 QStringLiteral("x"));
+    }
+
     void nombreEnBlancoNoGuarda()
     {
         Fixture f;
