@@ -112,7 +112,7 @@ void exigirPrecios(const QVariantMap &fila)
         bool ok = false;
         const double v = it->toDouble(&ok);
         if (!ok)
-            throw AppError(*OrdenMontos::errorValorMonto(qQNaN(), campo));
+            throw InputRefusal(*OrdenMontos::errorValorMonto(qQNaN(), campo));
         OrdenMontos::exigirMonto(v, campo);
     };
     exigir("precio_compra", kCampoPrecioCompra, true);

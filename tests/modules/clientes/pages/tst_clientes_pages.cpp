@@ -768,7 +768,7 @@ private Q_SLOTS:
         QVERIFY(pregunta);
         pregunta->confirmButton()->click();
         QCOMPARE(textosBarras(page).last(),
-                 QStringLiteral("Error al eliminar: Exception: El cliente tiene órdenes asociadas"));
+                 QStringLiteral("Error al eliminar: El cliente tiene órdenes asociadas"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
         QCOMPARE(contarFilas("clientes"), 2);

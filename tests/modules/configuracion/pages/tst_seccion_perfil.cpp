@@ -66,7 +66,8 @@ private Q_SLOTS:
         QTest::newRow("leading blank in e-mail") << "Ana" << " ana@correo.com" << "Email inválido";
         QTest::newRow("no point after the at sign") << "Ana" << "ana@correo" << "Email inválido";
         QTest::newRow("last label too long") << "Ana" << "ana@correo.comercial" << "Email inválido";
-        QTest::newRow("name of another active user") << "Luis" << "" << "Error al guardar: ";
+        // A refusal: its sentence alone, as a warning.
+        QTest::newRow("name of another active user") << "Luis" << "" << "Ya existe un técnico con ese nombre";
     }
     void datosPersonales()
     {
@@ -84,8 +85,9 @@ private Q_SLOTS:
         p.w->telefono()->setText(QStringLiteral("  "));
         p.w->guardarButton()->click();
         const QVariantMap despues = fila(p.ana);
-        if (error.startsWith(QStringLiteral("Error al guardar"))) {
-            QVERIFY(p.f.bars().last().startsWith(error));
+        if (error.startsWith(QStringLiteral("Ya existe"))) {
+            QCOMPARE(p.f.bars().last(), error);
+            QCOMPARE(ultimaBarra(p.w)->kind(), QStringLiteral("warning"));
             QCOMPARE(despues.value("nombre"), antes.value("nombre"));
             QCOMPARE(p.w->nombre()->text(), nombre); // the typed text stays
             return;
@@ -135,7 +137,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("barra");
         QTest::newRow("right current PIN") << "2222" << "654321" << "654321" << "" << "PIN cambiado correctamente";
         QTest::newRow("wrong current PIN") << "22225" << "1234" << "1234" << ""
-                                           << "Exception: PIN actual incorrecto";
+                                           << "PIN actual incorrecto";
         QTest::newRow("same as current") << "2222" << "2222" << "2222" << "El nuevo PIN debe ser diferente" << "";
         QTest::newRow("mismatch") << "2222" << "1234" << "1243" << "Los PINs no coinciden" << "";
         QTest::newRow("too short current") << "22" << "1234" << "1234" << "El PIN debe tener al menos 4 dígitos"

@@ -289,7 +289,8 @@ private Q_SLOTS:
         // Another active user's name is refused; the dialog stays with its input.
         d->campos()->nombre()->setText(QStringLiteral("Bruno"));
         d->guardarButton()->click();
-        QVERIFY(p.f.bars().last().startsWith(QStringLiteral("Error al actualizar usuario: ")));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Ya existe un técnico con ese nombre"));
+        QCOMPARE(ultimaBarra(p.page)->kind(), QStringLiteral("warning"));
         QVERIFY(d->isVisible());
 
         // A new PIN, validated, stored salted; the role kept.
@@ -324,8 +325,9 @@ private Q_SLOTS:
         QCOMPARE(d->campos()->rol()->comboBox()->currentText(), QStringLiteral("Administrador"));
         d->campos()->rol()->comboBox()->setCurrentIndex(d->campos()->rol()->comboBox()->findText("Atención"));
         d->guardarButton()->click();
-        QCOMPARE(p.f.bars().last(),
-                 QStringLiteral("Error al actualizar usuario: Exception: El taller necesita al menos un administrador activo"));
+        // A refusal: its sentence alone, in orange.
+        QCOMPARE(p.f.bars().last(), QStringLiteral("El taller necesita al menos un administrador activo"));
+        QCOMPARE(ultimaBarra(p.page)->kind(), QStringLiteral("warning"));
         QCOMPARE(fila(QStringLiteral("Jefa")).value("rol").toString(), QStringLiteral("admin"));
 
         // Editing one's own row refreshes the signed-in record at once.

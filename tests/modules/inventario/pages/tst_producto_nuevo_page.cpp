@@ -372,7 +372,7 @@ private Q_SLOTS:
         sqlite3_close(otro);
         QCOMPARE(f.page<ProductoNuevoPage>(), e);
         QCOMPARE(ultimaBarra(&f.stack)->text(),
-                 QStringLiteral("Error al actualizar producto: Exception: La base de datos está ocupada; probá de "
+                 QStringLiteral("Error al actualizar producto: La base de datos está ocupada; probá de "
                                 "nuevo en unos segundos."));
         QCOMPARE(e->campoNombre()->text(), QStringLiteral("Funda silicona"));
         QCOMPARE(productoPorId(id).nombre, QStringLiteral("Funda"));

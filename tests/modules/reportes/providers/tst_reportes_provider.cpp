@@ -358,7 +358,7 @@ private Q_SLOTS:
         QVERIFY(p.ordenesPorEstado()->isEmpty() && p.ingresosPorEstado()->isEmpty());
         QVERIFY(p.evolucionOrdenes()->isEmpty() && p.evolucionMensual()->isEmpty());
         QCOMPARE(log.lines(),
-                 QStringList{"Error al cargar reportes: Exception: Database not initialized. Call initDB() first."});
+                 QStringList{"Error al cargar reportes: Database not initialized. Call initDB() first."});
     }
 };
 

@@ -544,7 +544,7 @@ void PermisosRolesWidget::_eliminarUsuario(const Tecnico &tecnico)
         try {
             AuthService::instance().eliminarTecnico(*tecnico.id);
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al eliminar usuario: "), e);
             return;
         }
         if (m_seleccionado && m_seleccionado->id == tecnico.id)

@@ -271,7 +271,7 @@ void SeccionPerfilWidget::_saveProfile()
         AuthService::instance().updateTecnicoProfile(editado);
         MessageBar::success(this, QStringLiteral("Perfil actualizado correctamente"));
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al guardar: ") + userErrorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al guardar: "), e);
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar Cambios"));
