@@ -111,6 +111,25 @@ private Q_SLOTS:
         QCOMPARE(p.w->rolLabel()->text(), QStringLiteral("🔧 Técnico"));
     }
 
+    // The role pill names the role the user has in the role table.
+    void rolConSuNombre()
+    {
+        UiRouterFixture f;
+        f.providers.configuracion();
+        const qint64 id = SesionPrueba::tecnico(QStringLiteral("Marta"), QStringLiteral("2222"));
+        SQLiteService::database().execute(
+            QStringLiteral("UPDATE tecnicos SET rol_id = (SELECT id FROM roles WHERE nombre = 'Gerente') WHERE id = ?"),
+            {id});
+        QVERIFY(AuthService::instance().login(QStringLiteral("Marta"), QStringLiteral("2222")));
+        QCOMPARE(AuthService::instance().rolActualNombre(), QStringLiteral("Gerente"));
+        auto *w = new SeccionPerfilWidget(&f.stack);
+        f.stack.addWidget(w);
+        f.stack.setCurrentWidget(w);
+        QTRY_COMPARE(w->rolLabel()->text(), QStringLiteral("🔧 Gerente"));
+        AuthService::instance().logout();
+        QCOMPARE(AuthService::instance().rolActualNombre(), QString());
+    }
+
     void temaSeAplicaYSeGuarda()
     {
         Perfil p;

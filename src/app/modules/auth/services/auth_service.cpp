@@ -201,6 +201,7 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
                 tecnico.pinHash = *nuevo;
         }
         m_tecnicoActual = tecnico;
+        m_rolActualNombre = _nombreRol(tecnico);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Login exitoso: ") + tecnico.nombre + QStringLiteral(" (") + tecnico.rol +
                   QLatin1Char(')'));
@@ -534,8 +535,10 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         }
         if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
-            if (const std::optional<QVariantMap> nuevo = SQLiteService::getTecnicoById(id))
+            if (const std::optional<QVariantMap> nuevo = SQLiteService::getTecnicoById(id)) {
                 m_tecnicoActual = Tecnico::fromMap(*nuevo);
+                m_rolActualNombre = _nombreRol(*m_tecnicoActual);
+            }
             Q_EMIT changed();
         }
     } catch (const std::exception &e) {
@@ -571,7 +574,20 @@ void AuthService::logout()
         return;
     Log::line(QStringLiteral("🚪 Logout: ") + m_tecnicoActual->nombre);
     m_tecnicoActual.reset();
+    m_rolActualNombre.clear();
     Q_EMIT changed();
+}
+
+QString AuthService::_nombreRol(const Tecnico &tecnico)
+{
+    try {
+        if (tecnico.id)
+            if (const std::optional<QString> nombre = SQLiteService::nombreRolTecnico(*tecnico.id))
+                return *nombre;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo leer el rol del técnico: ") + errorText(e));
+    }
+    return Tecnico::textoRol(tecnico.rol);
 }
 
 // --- Access rights ---
