@@ -485,8 +485,10 @@ void TestOrdenDetallePages::sinDerechoDeEditar()
     QVERIFY(!p->botonEditar()->isVisible());
     p->alternarEdicion();
     QVERIFY(!p->enEdicion());
+    // The edit page asked for by path sends back to the board, saying why.
     e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id));
-    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
+    QCOMPARE(e.router.location(), QStringLiteral("/ordenes"));
+    QCOMPARE(e.barras().last(), QStringLiteral("No tenés permiso para editar en Órdenes"));
 }
 
 void TestOrdenDetallePages::idDesconocido()

@@ -633,15 +633,20 @@ void AuthService::exigirPermiso(const QString &modulo, AccionPermiso accion) con
 {
     exigirSesion();
     if (!puede(modulo, accion))
-        throw AppError(QStringLiteral("No tenés permiso para ") + textoAccion(accion) + QStringLiteral(" en ") +
-                       nombreModulo(modulo));
+        throw AppError(textoSinPermiso(modulo, accion));
+}
+
+QString AuthService::textoSinPermiso(const QString &modulo, AccionPermiso accion)
+{
+    return QStringLiteral("No tenés permiso para ") + textoAccion(accion) + QStringLiteral(" en ") +
+           nombreModulo(modulo);
 }
 
 void AuthService::exigirAdmin() const
 {
     exigirSesion();
     if (!m_tecnicoActual->isAdmin())
-        throw AppError(QStringLiteral("Solo un administrador puede hacer esto"));
+        throw AppError(kSoloAdmin);
 }
 
 void AuthService::exigirSesion() const

@@ -150,6 +150,9 @@ public:
     // The same check for the operations themselves: raise a plain error when it fails.
     void exigirPermiso(const QString &modulo, AccionPermiso accion) const;
     void exigirAdmin() const;
+    // Their refusals: "No tenés permiso para crear en Órdenes", "Solo un administrador puede hacer esto".
+    static QString textoSinPermiso(const QString &modulo, AccionPermiso accion);
+    inline static const QString kSoloAdmin = QStringLiteral("Solo un administrador puede hacer esto");
     // Somebody is signed in (writes open to every technician, such as the dashboard's notes).
     void exigirSesion() const;
 
