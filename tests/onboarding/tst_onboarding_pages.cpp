@@ -303,7 +303,7 @@ private Q_SLOTS:
         w->_handleLogoUpload();
         QCOMPARE(w->sourceDialog()->cameraButton()->text(), QStringLiteral("Cámara"));
         QTest::mouseClick(w->sourceDialog()->cameraButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.bars(), QStringList{"Error al seleccionar imagen: Exception: No hay ninguna cámara disponible"});
+        QTRY_COMPARE(f.bars(), QStringList{"Error al seleccionar imagen: No hay ninguna cámara disponible"});
         QVERIFY(!w->logoElegido());
         // Cancelled: nothing changes.
         w->setImagePicker([](LogoSourceDialog::Source) { return std::nullopt; });
@@ -345,10 +345,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("logoPerdido");
         QTest::addColumn<QString>("mensaje");
-        QTest::newRow("logo que ya no está") << true << "Error al guardar configuración: Exception: No se pudo leer";
+        QTest::newRow("logo que ya no está") << true << "Error al guardar configuración: No se pudo leer";
         QTest::newRow("base cerrada")
             << false
-            << "Error al guardar configuración: Exception: Database not initialized. Call initDB() "
+            << "Error al guardar configuración: Database not initialized. Call initDB() "
                "first.";
     }
 
@@ -443,7 +443,7 @@ private Q_SLOTS:
             w->_handleNext();
         const auto antes = configuracion();
         w->_handleFinish();
-        QCOMPARE(f.bars(), QStringList{"Error al guardar configuración: Exception: No hay técnico autenticado"});
+        QCOMPARE(f.bars(), QStringList{"Error al guardar configuración: No hay técnico autenticado"});
         QCOMPARE(configuracion(), antes);
         QCOMPARE(f.router.currentPage(), w);
 
@@ -636,8 +636,8 @@ private Q_SLOTS:
         escribir(page->confirmarField(), "2580");
         LogCapture log;
         QTest::mouseClick(page->guardarButton(), Qt::LeftButton);
-        QCOMPARE(f.bars(), QStringList{"Error al crear administrador: Exception: No se pudo crear el administrador"});
-        QVERIFY(log.contains("❌ Error al crear administrador: Exception: No se pudo crear el administrador"));
+        QCOMPARE(f.bars(), QStringList{"Error al crear administrador: No se pudo crear el administrador"});
+        QVERIFY(log.contains("❌ Error al crear administrador: No se pudo crear el administrador"));
         QCOMPARE(contarFilas("tecnicos"), 1);
         QCOMPARE(page->nombreField()->text(), QStringLiteral("Intrusa"));
         QVERIFY(!page->isSaving());

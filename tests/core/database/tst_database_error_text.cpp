@@ -69,7 +69,7 @@ void TstDatabaseErrorText::damagedFileReadsAsSpanish()
         QFAIL("a damaged file opened");
     } catch (const std::exception &e) {
         QCOMPARE(userErrorText(e),
-                 QStringLiteral("Exception: El archivo de la base de datos está dañado; restaurá una copia de seguridad."));
+                 QStringLiteral("El archivo de la base de datos está dañado; restaurá una copia de seguridad."));
         // The technical text is in the log, not on screen.
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error de base de datos: DatabaseException(")));
@@ -92,7 +92,7 @@ void TstDatabaseErrorText::readOnlyFileReadsAsSpanish()
         QFAIL("a read-only file was written");
     } catch (const std::exception &e) {
         QCOMPARE(userErrorText(e),
-                 QStringLiteral("Exception: El archivo de la base de datos es de solo lectura; revisá los permisos "
+                 QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos "
                                 "del archivo."));
     }
 }
@@ -101,7 +101,7 @@ void TstDatabaseErrorText::otherErrorsKeepTheirText()
 {
     LogCapture log;
     QCOMPARE(userErrorText(AppError(QStringLiteral("El nombre es obligatorio"))),
-             QStringLiteral("Exception: El nombre es obligatorio"));
+             QStringLiteral("El nombre es obligatorio"));
     const DatabaseException unique(QStringLiteral("UNIQUE constraint failed: tecnicos.nombre"), SQLITE_CONSTRAINT_UNIQUE);
     QCOMPARE(userErrorText(unique), errorText(unique));
     QCOMPARE(userErrorText(std::runtime_error("sin memoria")), QStringLiteral("sin memoria"));
@@ -143,7 +143,7 @@ void TstDatabaseErrorText::busyFileReadsAsSpanish()
     sqlite3 *otro = nullptr;
     QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &otro, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    const QString ocupada = QStringLiteral("Exception: La base de datos está ocupada; probá de nuevo en unos segundos.");
+    const QString ocupada = QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos.");
     try {
         db->insert(QStringLiteral("clientes"), {{QStringLiteral("nombre"), QStringLiteral("Ana")}});
         QFAIL("a locked file was written");
@@ -178,7 +178,7 @@ void TstDatabaseErrorText::fullDiskReadsAsSpanish()
             db->insert(QStringLiteral("clientes"), {{QStringLiteral("notas"), QString(3000, QLatin1Char('x'))}});
         QFAIL("the file grew past its limit");
     } catch (const std::exception &e) {
-        QCOMPARE(userErrorText(e), QStringLiteral("Exception: No hay espacio en el disco para guardar los datos; "
+        QCOMPARE(userErrorText(e), QStringLiteral("No hay espacio en el disco para guardar los datos; "
                                                   "liberá espacio y probá de nuevo."));
         QVERIFY(isStorageError(e));
     }

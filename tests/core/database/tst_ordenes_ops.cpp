@@ -181,8 +181,8 @@ private Q_SLOTS:
         TestWorkspace ws(false);
         LogCapture log;
         QCOMPARE(textoError([] { SQLiteService::registrarCambioEstado("a", "b", 1, QStringLiteral("Ana")); }),
-                 QStringLiteral("Exception: Database not initialized. Call initDB() first."));
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al registrar cambio de estado: Exception: Database not "
+                 QStringLiteral("Database not initialized. Call initDB() first."));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al registrar cambio de estado: Database not "
                                                          "initialized. Call initDB() first.")});
     }
 
@@ -218,15 +218,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("prefijoLog");
         const QString stockLog = QStringLiteral("❌ Error al insertar repuesto en orden: ");
         const QString manualLog = QStringLiteral("❌ Error al insertar repuesto manual: ");
-        const QString cantidad = QStringLiteral("Exception: La cantidad debe ser un número entero entre 1 y 9999");
+        const QString cantidad = QStringLiteral("La cantidad debe ser un número entero entre 1 y 9999");
         const QString precio =
-            QStringLiteral("Exception: El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
+            QStringLiteral("El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
         const QString importe = QStringLiteral(
-            "Exception: El importe del repuesto (cantidad × precio unitario) no puede superar 999999999.99");
+            "El importe del repuesto (cantidad × precio unitario) no puede superar 999999999.99");
         QTest::newRow("stock 5, pide 6") << false << 6 << 10.0 << true
-                                         << "Exception: Stock insuficiente. Disponible: 5, Solicitado: 6" << stockLog;
+                                         << "Stock insuficiente. Disponible: 5, Solicitado: 6" << stockLog;
         QTest::newRow("producto inexistente") << false << 1 << 10.0 << false
-                                              << "Exception: Producto no encontrado en inventario" << stockLog;
+                                              << "Producto no encontrado en inventario" << stockLog;
         // Every amount an operation receives is checked again there, whatever a page let through.
         for (const bool manual : {false, true}) {
             const char *tipo = manual ? "externo" : "stock";
@@ -320,8 +320,8 @@ private Q_SLOTS:
 
         log.clear();
         QCOMPARE(textoError([&] { SQLiteService::deleteRepuestoOrden(externo); }),
-                 QStringLiteral("Exception: Repuesto no encontrado"));
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al eliminar repuesto: Exception: Repuesto no encontrado")});
+                 QStringLiteral("Repuesto no encontrado"));
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al eliminar repuesto: Repuesto no encontrado")});
     }
 
     // A removal that leaves the discount above the new subtotal brings it down to it in the same
@@ -467,11 +467,11 @@ private Q_SLOTS:
         TestWorkspace ws(false);
         LogCapture log;
         QVERIFY(SQLiteService::getRepuestosOrden(1).isEmpty());
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al obtener repuestos de orden: Exception: Database not "
+        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al obtener repuestos de orden: Database not "
                                                          "initialized. Call initDB() first.")});
         log.clear();
         // Raised before any transaction, without the operation's own log line.
-        const QString esperado = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+        const QString esperado = QStringLiteral("Database not initialized. Call initDB() first.");
         QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrden(1, 1, 1, 1.0); }), esperado);
         QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrdenManual(1, "x", 1, 1.0); }), esperado);
         QCOMPARE(textoError([] { SQLiteService::deleteRepuestoOrden(1); }), esperado);

@@ -140,7 +140,7 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::initDB());
         QVERIFY(!SQLiteService::isInitialized());
-        QVERIFY(log.lines().last().startsWith(QStringLiteral("❌ Error al inicializar base de datos: Exception: La base "
+        QVERIFY(log.lines().last().startsWith(QStringLiteral("❌ Error al inicializar base de datos: La base "
                                                              "de datos fue creada por una versión más reciente")));
         // The file is left as it was.
         sqlite3 *db = nullptr;
@@ -363,7 +363,7 @@ private Q_SLOTS:
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::initDB());
         QVERIFY(!SQLiteService::isInitialized());
         QCOMPARE(log.lines().last(),
-                 QStringLiteral("❌ Error al inicializar base de datos: Exception: No se puede actualizar la base de "
+                 QStringLiteral("❌ Error al inicializar base de datos: No se puede actualizar la base de "
                                 "datos: falta la columna id en la tabla clientes y no se puede agregar."));
         // Nothing of the attempt stays in the file.
         QFile f(ws.databaseFile());
@@ -425,7 +425,7 @@ private Q_SLOTS:
             SQLiteService::insertCliente({{"nombre", "Luis"}, {"apellido", "Paz"}});
             QFAIL("a read-only file was written");
         } catch (const std::exception &e) {
-            QCOMPARE(userErrorText(e), QStringLiteral("Exception: El archivo de la base de datos es de solo lectura; "
+            QCOMPARE(userErrorText(e), QStringLiteral("El archivo de la base de datos es de solo lectura; "
                                                       "revisá los permisos del archivo."));
         }
         TestWorkspace::closeDatabase();
@@ -439,7 +439,7 @@ private Q_SLOTS:
             SQLiteService::database();
             QFAIL("no error");
         } catch (const AppError &e) {
-            QCOMPARE(e.text(), QStringLiteral("Exception: Database not initialized. Call initDB() first."));
+            QCOMPARE(e.text(), QStringLiteral("Database not initialized. Call initDB() first."));
         }
     }
 

@@ -92,6 +92,65 @@ private Q_SLOTS:
         QCOMPARE(nombres, (QStringList{"Administrador", "Atención", "Encargado", "Gerente", "Técnico"}));
     }
 
+    // The role name each user shows is the name of the role in their rol_id, when that role is of
+    // the kind their rol text says; otherwise none (the screens word the rol text).
+    void roleNamesOfUsers_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("rolNombre"); // the role in rol_id; empty: NULL; "#99": no such id
+        QTest::addColumn<QString>("esperado");  // empty: none
+        QTest::newRow("Gerente") << "tecnico"
+                                 << "Gerente"
+                                 << "Gerente";
+        QTest::newRow("Atención") << "tecnico"
+                                  << "Atención"
+                                  << "Atención";
+        QTest::newRow("Técnico") << "tecnico"
+                                 << "Técnico"
+                                 << "Técnico";
+        QTest::newRow("Administrador") << "admin"
+                                       << "Administrador"
+                                       << "Administrador";
+        QTest::newRow("sin rol_id") << "tecnico"
+                                    << ""
+                                    << "";
+        QTest::newRow("rol_id de otro tipo") << "admin"
+                                             << "Gerente"
+                                             << "";
+        QTest::newRow("rol_id de un rol que no existe") << "tecnico"
+                                                        << "#99"
+                                                        << "";
+    }
+    void roleNamesOfUsers()
+    {
+        QFETCH(QString, rol);
+        QFETCH(QString, rolNombre);
+        QFETCH(QString, esperado);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        QVariant rolId;
+        if (rolNombre == "#99")
+            rolId = 99;
+        else if (!rolNombre.isEmpty())
+            rolId = db.rawQuery("SELECT id FROM roles WHERE nombre = ?", {rolNombre}).first().value("id");
+        QVariantMap row = Tecnico{.nombre = "Usuario", .pinHash = "digest", .rol = rol}.toMap();
+        row.insert("rol_id", rolId);
+        const qint64 id = SQLiteService::insertTecnico(row);
+        const qint64 otro = tecnico("Otro");
+        const std::optional<QString> uno = SQLiteService::nombreRolTecnico(id);
+        QCOMPARE(uno.value_or(QString()), esperado);
+        QCOMPARE(uno.has_value(), !esperado.isEmpty());
+        const QHash<qint64, QString> todos = SQLiteService::nombresRolTecnicos();
+        QCOMPARE(todos.value(id), esperado);
+        QCOMPARE(todos.contains(id), !esperado.isEmpty());
+        QVERIFY(!todos.contains(otro)); // no rol_id
+        QVERIFY(!SQLiteService::nombreRolTecnico(id + 100));
+        // The words the screens show without a role.
+        QCOMPARE(Tecnico::textoRol("admin"), QStringLiteral("Administrador"));
+        QCOMPARE(Tecnico::textoRol("tecnico"), QStringLiteral("Técnico"));
+        QCOMPARE(Tecnico::textoRol("supervisor"), QStringLiteral("Supervisor"));
+    }
+
     void readSeveralKeys()
     {
         TestWorkspace ws;
@@ -194,6 +253,7 @@ private Q_SLOTS:
         TestWorkspace ws(false);
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::existenTecnicos());
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::getRoles());
+        QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::nombresRolTecnicos());
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::getMultipleConfigs({"moneda"}));
         QVERIFY_THROWS_EXCEPTION(AppError, SQLiteService::setMultipleConfigs({{"moneda", "X"}}));
     }

@@ -117,7 +117,7 @@ private Q_SLOTS:
         RegionalService r;
         QCOMPARE(r.currentConfig().countryCode, QStringLiteral("PE"));
         QVERIFY(log.contains(QStringLiteral(
-            "⚠️ Error cargando país desde BD: Exception: Database not initialized. Call initDB() first.")));
+            "⚠️ Error cargando país desde BD: Database not initialized. Call initDB() first.")));
     }
 };
 

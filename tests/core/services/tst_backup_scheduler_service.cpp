@@ -283,7 +283,7 @@ private Q_SLOTS:
 
         QVERIFY(f.run(at(2025, 3, 5, 2, 58), at(2025, 3, 5, 3, 10)));
 
-        const QString error = "Exception: No se pudo crear la carpeta de backups: " + f.defaultFolder();
+        const QString error = "No se pudo crear la carpeta de backups: " + f.defaultFolder();
         QCOMPARE(f.log.lines().filter("⏰ Es momento de ejecutar backup automático: ").size(), 5);
         QCOMPARE(f.log.count("❌ Error ejecutando backup automático: " + error), 5);
         QCOMPARE(f.log.count("❌ Error en scheduler de backups: " + error), 5);
@@ -319,7 +319,7 @@ private Q_SLOTS:
         QTest::newRow("disabled") << QVariant("0|diario|03:00|1|1||7|") << QString();
         QTest::newRow("time not two numbers")
             << QVariant("1|diario|0300|1|1||7|")
-            << "❌ Error en scheduler de backups: Exception: Hora de backup inválida: 0300";
+            << "❌ Error en scheduler de backups: Hora de backup inválida: 0300";
     }
 
     void nothingDue()
@@ -363,7 +363,7 @@ private Q_SLOTS:
                                                         "SELECT valor FROM configuracion WHERE clave = ? LIMIT 1"));
         } else {
             SQLiteService::factoryReset();
-            error = "Exception: Database not initialized. Call initDB() first.";
+            error = "Database not initialized. Call initDB() first.";
         }
         QVERIFY(f.run(at(2025, 3, 5, 3, 0), at(2025, 3, 5, 3, 4)));
 

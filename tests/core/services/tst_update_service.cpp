@@ -77,25 +77,25 @@ private Q_SLOTS:
                                      << false << "ℹ️ App actualizada, no hay nuevas versiones";
         QTest::newRow("build como texto")
             << QByteArray("{\"version\":\"1.2.0\",\"build\":\"12\",\"download_url\":\"https://x\"}") << false
-            << kError + "Exception: La clave \"build\" del manifiesto no es un número entero";
+            << kError + "La clave \"build\" del manifiesto no es un número entero";
         QTest::newRow("build con decimales")
             << QByteArray("{\"version\":\"1.2.0\",\"build\":12.5,\"download_url\":\"https://x\"}") << false
-            << kError + "Exception: La clave \"build\" del manifiesto no es un número entero";
+            << kError + "La clave \"build\" del manifiesto no es un número entero";
         QTest::newRow("sin build") << QByteArray("{\"version\":\"1.2.0\",\"download_url\":\"https://x\"}") << false
-                                   << kError + "Exception: Falta la clave \"build\" en el manifiesto";
+                                   << kError + "Falta la clave \"build\" en el manifiesto";
         QTest::newRow("sin download_url") << QByteArray("{\"version\":\"1.2.0\",\"build\":12}") << false
-                                          << kError + "Exception: Falta la clave \"download_url\" en el manifiesto";
+                                          << kError + "Falta la clave \"download_url\" en el manifiesto";
         QTest::newRow("version numérica")
             << QByteArray("{\"version\":2,\"build\":12,\"download_url\":\"https://x\"}") << false
-            << kError + "Exception: La clave \"version\" del manifiesto no es un texto";
+            << kError + "La clave \"version\" del manifiesto no es un texto";
         QTest::newRow("changelog numérico")
             << QByteArray("{\"version\":\"1.2.0\",\"build\":12,\"download_url\":\"https://x\",\"changelog\":5}")
-            << false << kError + "Exception: La clave \"changelog\" del manifiesto no es un texto";
+            << false << kError + "La clave \"changelog\" del manifiesto no es un texto";
         QTest::newRow("changelog nulo")
             << QByteArray("{\"version\":\"1.2.0\",\"build\":12,\"download_url\":\"https://x\",\"changelog\":null}")
             << true << "✅ Actualización disponible: 1.2.0";
         QTest::newRow("lista en vez de objeto") << QByteArray("[{\"version\":\"1.2.0\",\"build\":12}]") << false
-                                                << kError + "Exception: El manifiesto no es un objeto JSON";
+                                                << kError + "El manifiesto no es un objeto JSON";
         QTest::newRow("no es JSON") << QByteArray("<html>hola</html>") << false << QString();
     }
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QCOMPARE(server.requests(), 1);
         QCOMPARE(log.lines().first(), QStringLiteral("📱 Versión actual: 1.0.0 (build 10)"));
         if (lastLine.isEmpty())
-            QVERIFY(log.lines().last().startsWith(kError + "Exception: El manifiesto no es JSON válido"));
+            QVERIFY(log.lines().last().startsWith(kError + "El manifiesto no es JSON válido"));
         else
             QCOMPARE(log.lines().last(), lastLine);
         if (!offered)
@@ -182,7 +182,7 @@ private Q_SLOTS:
         const Outcome out = check(c);
         QVERIFY(out.answered);
         QVERIFY(!out.info);
-        QCOMPARE(errorLines(log), QStringList{kError + QStringLiteral("Exception: Tiempo de espera agotado (0.3 s)")});
+        QCOMPARE(errorLines(log), QStringList{kError + QStringLiteral("Tiempo de espera agotado (0.3 s)")});
     }
 
     void absentServerIsOneErrorLine()
@@ -217,7 +217,7 @@ private Q_SLOTS:
         const Outcome out = check(config(QUrl(QStringLiteral("http://example.com/version.json"))));
         QVERIFY(!out.info);
         QCOMPARE(errorLines(log),
-                 QStringList{kError + QStringLiteral("Exception: La dirección del manifiesto debe usar https")});
+                 QStringList{kError + QStringLiteral("La dirección del manifiesto debe usar https")});
     }
 
     void allowedManifestAddresses_data()

@@ -133,9 +133,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("contenido");
         QTest::addColumn<QString>("error");
         QTest::newRow("texto") << "notas.png" << QByteArray("esto no es una imagen")
-                               << "Exception: No se pudo decodificar la imagen";
-        QTest::newRow("vacío") << "vacia.jpg" << QByteArray() << "Exception: No se pudo decodificar la imagen";
-        QTest::newRow("inexistente") << "" << QByteArray() << "Exception: No se encontró la imagen: ";
+                               << "No se pudo decodificar la imagen";
+        QTest::newRow("vacío") << "vacia.jpg" << QByteArray() << "No se pudo decodificar la imagen";
+        QTest::newRow("inexistente") << "" << QByteArray() << "No se encontró la imagen: ";
     }
 
     void unreadablePicturesRaiseAndLeaveNoFile()
@@ -163,7 +163,7 @@ private Q_SLOTS:
         const auto desmontar = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {carpeta}); });
         QByteArray jpeg(200 * 1024, 'x');
         const QString error = textoError([&] { FotoEquipoHelper::escribirFoto(jpeg, 9); });
-        QCOMPARE(error, QStringLiteral("Exception: No se pudo guardar la foto: No hay espacio en el disco para guardar "
+        QCOMPARE(error, QStringLiteral("No se pudo guardar la foto: No hay espacio en el disco para guardar "
                                        "el archivo; liberá espacio y probá de nuevo."));
         QVERIFY(archivosEnCarpetaFotos().isEmpty());
 #endif

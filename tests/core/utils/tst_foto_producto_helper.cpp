@@ -69,11 +69,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("no existe") << "no existe"
-                                   << "Exception: No se encontró la imagen: ";
+                                   << "No se encontró la imagen: ";
         QTest::newRow("no es imagen") << "texto"
-                                      << "Exception: El archivo no es una imagen";
+                                      << "El archivo no es una imagen";
         QTest::newRow("demasiado grande") << "grande"
-                                          << "Exception: La imagen supera los 25 MB";
+                                          << "La imagen supera los 25 MB";
     }
     void copiaRechazada()
     {

@@ -660,6 +660,16 @@ private slots:
              "Documentos/Quorvex/Backups");
         fila("status boxes as shown", T::BackupsAutomaticos, "\"Próximo backup automático\", dice cuándo toca",
              "cantidad máxima de backups, la fecha");
+        // The device page's new order, the grid cards, external parts, the grip, PIN storage, roles.
+        fila("new order from a device starts empty", T::Equipos, "abre el formulario de una orden nueva, vacío",
+             "ya seleccionado");
+        fila("grid cards as drawn", T::Inventario, "cada una con la foto, el nombre, el precio de venta y el indicador",
+             "el nombre, el código, el stock actual");
+        fila("external parts", T::Inventario, "Sí, como repuesto externo", "No directamente");
+        fila("six-dot grip", T::ConfigOrdenes, "asa de seis puntos (⠿)", "ícono ☰");
+        fila("salted PINs", T::Usuarios, "hash PBKDF2 con una sal aleatoria", "SHA-256");
+        fila("every role's name", T::MiPerfil, "Administrador, Gerente, Atención, Técnico",
+             "El rol (Administrador o Técnico)");
     }
     // Where the program differs from the first draft of a text, the page says what it does.
     void afirmacionesCorregidas()

@@ -20,8 +20,13 @@ private Q_SLOTS:
                                        << "";
         QTest::newRow("punto al final") << "12."
                                         << "12.";
+        // The comma stays where the point goes, for the rule to say what is wrong.
         QTest::newRow("coma") << "12,5"
-                              << "12";
+                              << "12,5";
+        QTest::newRow("coma y tres decimales") << "12,345"
+                                               << "12,34";
+        QTest::newRow("coma delante") << ",5"
+                                      << "";
         QTest::newRow("letras detrás") << "7abc"
                                        << "7";
         QTest::newRow("signo") << "-3"
@@ -55,9 +60,31 @@ private Q_SLOTS:
         QTest::newRow("stock 0") << "stock"
                                  << "0"
                                  << "";
+        // Each wrong stock is told what is wrong with it.
         QTest::newRow("stock enorme") << "stock"
                                       << "99999999999999999999"
-                                      << "Debe ser ≥ 0";
+                                      << "Número demasiado grande";
+        QTest::newRow("stock el mayor que cabe") << "stock"
+                                                 << "9223372036854775807"
+                                                 << "";
+        QTest::newRow("stock uno más") << "stock"
+                                       << "9223372036854775808"
+                                       << "Número demasiado grande";
+        QTest::newRow("stock letras") << "stock"
+                                      << "doce"
+                                      << "Debe ser un número entero";
+        QTest::newRow("stock letras tras cifras") << "stock"
+                                                  << "12a"
+                                                  << "Debe ser un número entero";
+        QTest::newRow("stock decimal") << "stock"
+                                       << "12.5"
+                                       << "Debe ser un número entero";
+        QTest::newRow("stock negativo") << "stock"
+                                        << "-3"
+                                        << "Debe ser ≥ 0";
+        QTest::newRow("stock negativo enorme") << "stock"
+                                               << "-99999999999999999999"
+                                               << "Debe ser ≥ 0";
         QTest::newRow("compra vacía") << "compra"
                                       << ""
                                       << "";
@@ -79,18 +106,22 @@ private Q_SLOTS:
         QTest::newRow("venta 0.01") << "venta"
                                     << "0.01"
                                     << "";
-        QTest::newRow("venta enorme") << "venta" << QString(400, QChar('9')) << "Debe ser > 0";
+        QTest::newRow("venta enorme") << "venta" << QString(400, QChar('9'))
+                                      << "El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal";
+        QTest::newRow("venta negativa") << "venta"
+                                        << "-5"
+                                        << "Debe ser > 0";
 
-        // Every price is an amount: finite and within 0 … 999999999.99. A number beyond that is
-        // refused with the message naming the field; a negative or unreadable one keeps the
-        // field's own message.
+        // Every price is an amount, read as the order forms read one: a finite number with a point
+        // within 0 … 999999999.99. A number beyond that, a comma and letters get the message
+        // naming the field and the point; a negative one the field's own message.
         const auto fuera = [](const char *campo) {
             return QString::fromUtf8(campo) + " debe ser un número entre 0 y 999999999.99, con punto decimal";
         };
         const struct {
             const char *campo;
             const char *clave;
-            const char *menorOIlegible;
+            const char *menor;
         } precios[] = {{"El precio de compra", "compra", "Debe ser ≥ 0"}, {"El precio de venta", "venta", "Debe ser > 0"}};
         for (const auto &p : precios) {
             QTest::addRow("%s inf", p.clave) << p.clave << "inf" << fuera(p.campo);
@@ -99,9 +130,10 @@ private Q_SLOTS:
             QTest::addRow("%s 1e12", p.clave) << p.clave << "1000000000000" << fuera(p.campo);
             QTest::addRow("%s apenas sobre el máximo", p.clave) << p.clave << "1000000000" << fuera(p.campo);
             QTest::addRow("%s máximo", p.clave) << p.clave << "999999999.99" << QString();
-            QTest::addRow("%s -1", p.clave) << p.clave << "-1" << QString::fromUtf8(p.menorOIlegible);
-            QTest::addRow("%s 12,5", p.clave) << p.clave << "12,5" << QString::fromUtf8(p.menorOIlegible);
-            QTest::addRow("%s miles con coma", p.clave) << p.clave << "1,234" << QString::fromUtf8(p.menorOIlegible);
+            QTest::addRow("%s -1", p.clave) << p.clave << "-1" << QString::fromUtf8(p.menor);
+            QTest::addRow("%s 12,5", p.clave) << p.clave << "12,5" << fuera(p.campo);
+            QTest::addRow("%s miles con coma", p.clave) << p.clave << "1,234" << fuera(p.campo);
+            QTest::addRow("%s letras", p.clave) << p.clave << "doce" << fuera(p.campo);
         }
     }
     void reglas()

@@ -32,7 +32,10 @@ void situacion(Fixture &f, const QString &nombre)
     permiso(tomas, QStringLiteral("inventario"), true);
     permiso(tomas, QStringLiteral("reportes"), false);
     tecnico(QStringLiteral("Sara"));
-    SesionPrueba::permiso(tecnico(QStringLiteral("Lucía")), QStringLiteral("inventario"), {.ver = true});
+    // Lucía may see every module and change nothing.
+    const qint64 lucia = tecnico(QStringLiteral("Lucía"));
+    for (const char *m : {"ordenes", "clientes", "inventario", "reportes", "configuracion"})
+        SesionPrueba::permiso(lucia, QString::fromUtf8(m), {.ver = true});
     if (nombre == QStringLiteral("admin"))
         QVERIFY(f.signIn(QStringLiteral("Ana")));
     else if (nombre == QStringLiteral("técnico"))
@@ -181,12 +184,27 @@ private Q_SLOTS:
                                                        << "/configuracion/usuarios"
                                                        << "/configuracion/usuarios";
 
-        // The product editor needs the right to create or to edit, not only to see.
-        QTest::newRow("solo ver /inventario") << "solo ver"
-                                              << "/inventario"
-                                              << "/inventario";
+        // Every editor needs the right to create or to edit, not only to see; the users page an
+        // administrator. Whoever lacks it lands on the editor's list; lists and details stay open.
+        for (const char *p : {"/inventario", "/clientes", "/clientes/12", "/equipos", "/equipos/9", "/ordenes",
+                              "/ordenes/7", "/configuracion"})
+            QTest::addRow("solo ver %s", p) << "solo ver" << p << p;
         for (const char *p : {"/inventario/nuevo", "/inventario/editar/40"})
             QTest::addRow("solo ver %s", p) << "solo ver" << p << "/inventario";
+        QTest::newRow("solo ver /clientes/nuevo") << "solo ver"
+                                                  << "/clientes/nuevo"
+                                                  << "/clientes";
+        for (const char *p : {"/equipos/nuevo", "/equipos/editar/9"})
+            QTest::addRow("solo ver %s", p) << "solo ver" << p << "/equipos";
+        for (const char *p : {"/ordenes/nueva", "/ordenes/editar/5"})
+            QTest::addRow("solo ver %s", p) << "solo ver" << p << "/ordenes";
+        QTest::newRow("solo ver /configuracion/usuarios") << "solo ver"
+                                                          << "/configuracion/usuarios"
+                                                          << "/configuracion";
+        // Every right of a module is not an administrator's: the users page stays closed.
+        QTest::newRow("técnico /configuracion/usuarios") << "técnico"
+                                                         << "/configuracion/usuarios"
+                                                         << "/dashboard";
     }
 
     void redirect()
@@ -467,6 +485,52 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), lista->button);
     }
 
+    // A refused editor says why, in an orange bar over the list it lands on.
+    void refusedEditorSaysWhy_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("nuevo cliente") << "/clientes/nuevo"
+                                       << "/clientes"
+                                       << "No tenés permiso para crear en Clientes";
+        QTest::newRow("nuevo equipo") << "/equipos/nuevo"
+                                      << "/equipos"
+                                      << "No tenés permiso para crear en Clientes";
+        QTest::newRow("editar orden") << "/ordenes/editar/5"
+                                      << "/ordenes"
+                                      << "No tenés permiso para editar en Órdenes";
+        QTest::newRow("usuarios") << "/configuracion/usuarios"
+                                  << "/configuracion"
+                                  << "Solo un administrador puede hacer esto";
+    }
+    void refusedEditorSaysWhy()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, shown);
+        QFETCH(QString, notice);
+        Fixture f;
+        situacion(f, QStringLiteral("solo ver"));
+        f.stack.show();
+        for (bool push : {false, true}) {
+            MessageBar::of(&f.stack)->dismissAll();
+            f.router.go(shown);
+            if (push)
+                f.router.push(path);
+            else
+                f.router.go(path);
+            QCOMPARE(f.router.location(), shown);
+            const QList<MessageBarItem *> bars = MessageBar::of(&f.stack)->bars();
+            QCOMPARE(bars.size(), 1);
+            QCOMPARE(bars.first()->text(), notice);
+            QCOMPARE(bars.first()->kind(), QStringLiteral("warning"));
+        }
+        // A path the user may open says nothing.
+        MessageBar::of(&f.stack)->dismissAll();
+        f.router.go(shown);
+        QVERIFY(MessageBar::of(&f.stack)->bars().isEmpty());
+    }
+
     void failingLoadShowsTheErrorBar()
     {
         Fixture f;
@@ -477,9 +541,18 @@ private Q_SLOTS:
                                [] { throw AppError(QStringLiteral("disco lleno")); }));
         const QList<MessageBarItem *> bars = MessageBar::of(&page)->bars();
         QCOMPARE(bars.size(), 1);
-        QCOMPARE(bars.first()->text(), QStringLiteral("Error al cargar clientes: Exception: disco lleno"));
+        QCOMPARE(bars.first()->text(), QStringLiteral("Error al cargar clientes: disco lleno"));
         QCOMPARE(bars.first()->kind(), QStringLiteral("error"));
         QVERIFY(page.ejecutar(QString(), [] {}));
+
+        // A refusal of what the user typed reads as its sentence alone, as a warning.
+        MessageBar::of(&page)->dismissAll();
+        QVERIFY(!page.ejecutar(QStringLiteral("Error al guardar: "),
+                               [] { throw InputRefusal(QStringLiteral("El descuento debe estar entre 0 y el subtotal")); }));
+        const QList<MessageBarItem *> rechazo = MessageBar::of(&page)->bars();
+        QCOMPARE(rechazo.size(), 1);
+        QCOMPARE(rechazo.first()->text(), QStringLiteral("El descuento debe estar entre 0 y el subtotal"));
+        QCOMPARE(rechazo.first()->kind(), QStringLiteral("warning"));
     }
 
     void databaseFailureShowsTheErrorPageNotTheWizard_data()

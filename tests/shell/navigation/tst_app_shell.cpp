@@ -216,6 +216,38 @@ private Q_SLOTS:
                      QStringLiteral("Administrador"));
     }
 
+    // The side bar labels the user with their role's own name, not with "Técnico" for every role
+    // that is not an administrator's.
+    void roleLabelIsTheRoleName_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("rolNombre");
+        QTest::newRow("Gerente") << "tecnico"
+                                 << "Gerente";
+        QTest::newRow("Atención") << "tecnico"
+                                  << "Atención";
+        QTest::newRow("Encargado") << "tecnico"
+                                   << "Encargado";
+        QTest::newRow("Técnico") << "tecnico"
+                                 << "Técnico";
+        QTest::newRow("Administrador") << "admin"
+                                       << "Administrador";
+    }
+    void roleLabelIsTheRoleName()
+    {
+        QFETCH(QString, rol);
+        QFETCH(QString, rolNombre);
+        Fixture f;
+        const qint64 id = tecnico(QStringLiteral("Marta"), rol);
+        Database &db = SQLiteService::database();
+        db.execute(QStringLiteral("UPDATE tecnicos SET rol_id = (SELECT id FROM roles WHERE nombre = ?) WHERE id = ?"),
+                   {rolNombre, id});
+        QVERIFY(f.signIn(QStringLiteral("Marta")));
+        f.router.go(QStringLiteral("/dashboard"));
+        AppSidebar *bar = sidebar(f);
+        QCOMPARE(bar->findChild<QLabel *>(QStringLiteral("sidebarUserRole"))->text(), rolNombre);
+    }
+
     void everyButtonIsNamedAfterItsLabel()
     {
         Fixture f;

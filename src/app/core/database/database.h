@@ -20,7 +20,7 @@ struct sqlite3_stmt;
 
 using RowList = QList<QVariantMap>;
 
-// An error of the database layer; its text is the layer's own, not "Exception: ...".
+// An error of the database layer; its text is the layer's own: "DatabaseException(...)".
 class DatabaseException : public AppError {
 public:
     DatabaseException(const QString &message, int code = 0, const QString &sql = {});

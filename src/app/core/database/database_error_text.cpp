@@ -34,7 +34,7 @@ QString userErrorText(const std::exception &error)
         const QString sentence = databaseErrorSentence(db->code());
         if (!sentence.isEmpty()) {
             Log::line(QStringLiteral("❌ Error de base de datos: ") + db->text());
-            return QStringLiteral("Exception: ") + sentence;
+            return sentence;
         }
         // The layer's own message (a constraint the page words no better), never the statement.
         if (!db->sql().isEmpty())

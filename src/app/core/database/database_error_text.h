@@ -5,10 +5,9 @@
 #include <exception>
 
 // What a user reads when something failed: database failures the user can do something about
-// (the file busy, the disk full, the file read-only or damaged) become a Spanish sentence, in the
-// error's usual form "Exception: " + message, while the technical text goes to the log. Any other
-// database error shows the layer's message without the statement; every other error keeps its
-// own text (errorText).
+// (the file busy, the disk full, the file read-only or damaged) become a Spanish sentence, while
+// the technical text goes to the log. Any other database error shows the layer's message without
+// the statement; every other error keeps its own text (errorText), the message alone.
 //
 //   MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
 QString userErrorText(const std::exception &error);

@@ -123,6 +123,13 @@ public:
     // else: the role "Técnico", else the first other role). Nothing when no role fits.
     static std::optional<qint64> rolDeTecnico(qint64 tecnicoId);
     static std::optional<qint64> rolPorTexto(const QString &rol);
+    // The name of a user's role as the screens show it ("Gerente", "Atención", ...): the name of
+    // the role in the user's rol_id when that role is of the kind the rol text says
+    // (administrator or not). Keyed by the user's id; users without such a role are absent (the
+    // screens then word the rol text, Tecnico::textoRol). One statement.
+    static QHash<qint64, QString> nombresRolTecnicos();
+    // The same for one user; nothing when no user has the id or their rol_id names no such role.
+    static std::optional<QString> nombreRolTecnico(qint64 tecnicoId);
     // Whether the role is an administrator's; none when no role has the id.
     static std::optional<bool> rolEsAdmin(qint64 rolId);
     // Replaces the user's permisos rows by the rows of that role in permisos_rol, in one

@@ -175,7 +175,7 @@ qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inve
                 throw AppError(QStringLiteral("Producto no encontrado en inventario"));
             const qint64 stock = producto.first().value(QStringLiteral("stock_actual")).toLongLong();
             if (stock < cantidad)
-                throw AppError(
+                throw InputRefusal(
                     QStringLiteral("Stock insuficiente. Disponible: %1, Solicitado: %2").arg(stock).arg(cantidad));
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
                                              {{QStringLiteral("orden_id"), ordenId},

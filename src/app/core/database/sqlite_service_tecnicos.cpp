@@ -82,6 +82,40 @@ std::optional<qint64> SQLiteService::rolPorTexto(const QString &rol)
     return otro;
 }
 
+namespace {
+
+// The name of the role the user row `t` names in rol_id, when that role is of the kind its rol
+// text says (administrator or not); NULL otherwise.
+const QString kNombreRol = QStringLiteral(
+    "(SELECT r.nombre FROM roles r WHERE r.id = t.rol_id "
+    "AND (IFNULL(r.es_admin, 0) = 1) = (IFNULL(t.rol, '') = 'admin'))");
+
+} // namespace
+
+QHash<qint64, QString> SQLiteService::nombresRolTecnicos()
+{
+    const RowList filas = database().rawQuery(QStringLiteral("SELECT t.id, ") + kNombreRol +
+                                              QStringLiteral(" AS rol_nombre FROM tecnicos t"));
+    QHash<qint64, QString> nombres;
+    nombres.reserve(filas.size());
+    for (const QVariantMap &f : filas) {
+        const QVariant nombre = f.value(QStringLiteral("rol_nombre"));
+        if (!nombre.isNull())
+            nombres.insert(f.value(QStringLiteral("id")).toLongLong(), nombre.toString());
+    }
+    return nombres;
+}
+
+std::optional<QString> SQLiteService::nombreRolTecnico(qint64 tecnicoId)
+{
+    const RowList filas = database().rawQuery(
+        QStringLiteral("SELECT ") + kNombreRol + QStringLiteral(" AS rol_nombre FROM tecnicos t WHERE t.id = ?"),
+        {tecnicoId});
+    if (filas.isEmpty() || filas.first().value(QStringLiteral("rol_nombre")).isNull())
+        return std::nullopt;
+    return filas.first().value(QStringLiteral("rol_nombre")).toString();
+}
+
 std::optional<qint64> SQLiteService::rolDeTecnico(qint64 tecnicoId)
 {
     const RowList rows =

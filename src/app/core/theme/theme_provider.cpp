@@ -10,9 +10,9 @@ QString statusText(QSettings::Status status)
 {
     switch (status) {
     case QSettings::AccessError:
-        return QStringLiteral("Exception: No se pudo acceder a las preferencias");
+        return QStringLiteral("No se pudo acceder a las preferencias");
     case QSettings::FormatError:
-        return QStringLiteral("Exception: Las preferencias tienen un formato inválido");
+        return QStringLiteral("Las preferencias tienen un formato inválido");
     case QSettings::NoError:
         break;
     }

@@ -144,13 +144,13 @@ std::optional<QString> errorLinea(qint64 cantidad, double precioUnitario)
 void exigirMonto(double valor, const QString &campo)
 {
     if (const auto e = errorValorMonto(valor, campo))
-        throw AppError(*e);
+        throw InputRefusal(*e);
 }
 
 void exigirLinea(qint64 cantidad, double precioUnitario)
 {
     if (const auto e = errorLinea(cantidad, precioUnitario))
-        throw AppError(*e);
+        throw InputRefusal(*e);
 }
 
 PresupuestoOrden presupuesto(const QString &textoPresupuesto, bool sinLimite, bool soloDiagnostico)

@@ -52,7 +52,9 @@ QString dosDecimales(double v)
 
 QString filtrarPrecio(const QString &texto)
 {
-    static const QRegularExpression patron(QStringLiteral("^\\d+\\.?\\d{0,2}"));
+    // A comma where the point goes stays, so that the field can say to use the point rather than
+    // turn "12,5" into 125 or 12 unseen.
+    static const QRegularExpression patron(QStringLiteral("^\\d+[.,]?\\d{0,2}"));
     const QRegularExpressionMatch m = patron.match(texto);
     return m.hasMatch() ? m.captured(0) : QString();
 }
@@ -75,32 +77,49 @@ std::optional<QString> validarNombre(const QString &texto)
 
 std::optional<QString> validarStock(const QString &texto)
 {
-    if (texto.trimmed().isEmpty())
+    const QString t = texto.trimmed();
+    if (t.isEmpty())
         return QStringLiteral("Requerido");
-    const std::optional<qint64> v = entero(texto);
-    if (!v || *v < 0)
+    static const QRegularExpression digitos(QStringLiteral("^[+-]?[0-9]+$"));
+    if (!digitos.match(t).hasMatch())
+        return kStockNoEntero;
+    const std::optional<qint64> v = entero(t);
+    if (t.startsWith(QLatin1Char('-')) && (!v || *v < 0))
         return QStringLiteral("Debe ser ≥ 0");
+    // Digits only, yet no 64-bit integer: more than the stock column holds.
+    if (!v)
+        return kStockDemasiadoGrande;
     return std::nullopt;
 }
+
+namespace {
+
+// A price as the order forms read an amount: a number with a point; a comma, letters or a figure
+// beyond the bounds get their message naming the field. Below the field's least, `menor`.
+std::optional<QString> validarPrecio(const QString &texto, const QString &campo, bool ceroValido, const char *menor)
+{
+    const std::optional<double> v = leer(texto);
+    if (!v)
+        return OrdenMontos::errorValorMonto(qQNaN(), campo);
+    if (std::isfinite(*v) && (*v < 0 || (*v == 0 && !ceroValido)))
+        return QString::fromUtf8(menor);
+    return OrdenMontos::errorValorMonto(*v, campo);
+}
+
+} // namespace
 
 std::optional<QString> validarPrecioCompra(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return std::nullopt;
-    const std::optional<double> v = leer(texto);
-    if (!v || (std::isfinite(*v) && *v < 0))
-        return QStringLiteral("Debe ser ≥ 0");
-    return OrdenMontos::errorValorMonto(*v, kCampoPrecioCompra);
+    return validarPrecio(texto, kCampoPrecioCompra, true, "Debe ser ≥ 0");
 }
 
 std::optional<QString> validarPrecioVenta(const QString &texto)
 {
     if (texto.trimmed().isEmpty())
         return QStringLiteral("Requerido");
-    const std::optional<double> v = leer(texto);
-    if (!v || (std::isfinite(*v) && *v <= 0))
-        return QStringLiteral("Debe ser > 0");
-    return OrdenMontos::errorValorMonto(*v, kCampoPrecioVenta);
+    return validarPrecio(texto, kCampoPrecioVenta, false, "Debe ser > 0");
 }
 
 void exigirPrecios(const QVariantMap &fila)
@@ -112,7 +131,7 @@ void exigirPrecios(const QVariantMap &fila)
         bool ok = false;
         const double v = it->toDouble(&ok);
         if (!ok)
-            throw AppError(*OrdenMontos::errorValorMonto(qQNaN(), campo));
+            throw InputRefusal(*OrdenMontos::errorValorMonto(qQNaN(), campo));
         OrdenMontos::exigirMonto(v, campo);
     };
     exigir("precio_compra", kCampoPrecioCompra, true);

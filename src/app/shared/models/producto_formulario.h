@@ -11,19 +11,26 @@
 namespace ProductoFormulario {
 
 // What a price field keeps of a typed text: its longest beginning made of digits, an optional
-// point and at most two more digits ("12.345" → "12.34"); empty when it does not begin with a
-// digit (".5" → "").
+// point (or a comma, which the field's rule then refuses) and at most two more digits
+// ("12.345" → "12.34", "12,5" → "12,5"); empty when it does not begin with a digit (".5" → "").
 QString filtrarPrecio(const QString &texto);
 // What a stock field keeps: the digits only.
 QString filtrarDigitos(const QString &texto);
 
 // Field rules: the message under the field, or none when the text passes.
 std::optional<QString> validarNombre(const QString &texto);       // "El nombre es obligatorio"
-std::optional<QString> validarStock(const QString &texto);        // "Requerido", "Debe ser ≥ 0"
-// A price that reads as a number must also be a finite amount within 0 … 999999999.99, as every
-// typed amount: beyond that the field shows the order forms' message naming it.
-std::optional<QString> validarPrecioCompra(const QString &texto); // may be empty; "Debe ser ≥ 0"
-std::optional<QString> validarPrecioVenta(const QString &texto);  // "Requerido", "Debe ser > 0"
+// A stock: "Requerido" when blank, kStockNoEntero for anything but a whole number (letters, a
+// decimal), "Debe ser ≥ 0" below 0, kStockDemasiadoGrande beyond what the column holds.
+std::optional<QString> validarStock(const QString &texto);
+inline const QString kStockNoEntero = QStringLiteral("Debe ser un número entero");
+inline const QString kStockDemasiadoGrande = QStringLiteral("Número demasiado grande");
+// A price is read as every typed amount of the program: a number with a point within
+// 0 … 999999999.99. Text that is no such number ("12,5", letters) and a figure beyond the bounds
+// show the order forms' message naming the field ("El precio de venta debe ser un número entre 0
+// y 999999999.99, con punto decimal"); a negative purchase price "Debe ser ≥ 0"; a sale price of
+// 0 or less "Debe ser > 0".
+std::optional<QString> validarPrecioCompra(const QString &texto); // may be empty
+std::optional<QString> validarPrecioVenta(const QString &texto);  // "Requerido" when blank
 // The names the amount refusals give the two prices.
 inline const QString kCampoPrecioCompra = QStringLiteral("El precio de compra");
 inline const QString kCampoPrecioVenta = QStringLiteral("El precio de venta");

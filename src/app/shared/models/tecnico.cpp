@@ -82,6 +82,19 @@ Tecnico Tecnico::copyWith(const QDateTime &newUpdatedAt, const Changes &c) const
     return t;
 }
 
+QString Tecnico::textoRol(const QString &rol)
+{
+    if (rol == QLatin1String("admin"))
+        return QStringLiteral("Administrador");
+    // The stored key has no accent; the word shown has.
+    if (rol == QLatin1String("tecnico"))
+        return QStringLiteral("Técnico");
+    if (rol.isEmpty())
+        return rol;
+    const qsizetype first = rol.at(0).isHighSurrogate() && rol.size() > 1 ? 2 : 1;
+    return rol.left(first).toUpper() + rol.mid(first);
+}
+
 QString Tecnico::iniciales() const
 {
     const QString letras = Iniciales::de(nombre.trimmed(), 2);

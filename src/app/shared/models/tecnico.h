@@ -41,6 +41,9 @@ struct Tecnico {
     Tecnico copyWith(const QDateTime &newUpdatedAt, const Changes &c = {}) const;
 
     bool isAdmin() const { return rol == QLatin1String("admin"); }
+    // The rol text as a role label, for a user whose rol_id names no role: "Administrador" for
+    // "admin", "Técnico" for "tecnico", any other text with its first character in upper case.
+    static QString textoRol(const QString &rol);
     // The first letters of the first two words of the name that hold a letter; "?" when none.
     QString iniciales() const;
     bool tieneFoto() const { return fotoPath && !fotoPath->isEmpty(); }

@@ -1,5 +1,7 @@
 #include "shared/widgets/message_bar.h"
 
+#include "core/database/database_error_text.h"
+#include "core/utils/app_error.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/message_bar_item.h"
 
@@ -49,6 +51,17 @@ MessageBarItem *MessageBar::warning(QWidget *context, const QString &text, int d
 MessageBarItem *MessageBar::error(QWidget *context, const QString &text, int durationMs)
 {
     return show(context, text, {.kind = Kind::Error, .durationMs = durationMs});
+}
+
+MessageBarItem *MessageBar::failure(QWidget *context, const QString &prefix, const std::exception &error,
+                                   Options options)
+{
+    if (isInputRefusal(error)) {
+        options.kind = Kind::Warning;
+        options.color = QColor();
+        return show(context, errorText(error), options);
+    }
+    return show(context, prefix + userErrorText(error), options);
 }
 
 QString MessageBar::kindName(Kind kind)

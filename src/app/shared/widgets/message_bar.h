@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <exception>
 #include <functional>
 
 class MessageBarItem;
@@ -44,6 +45,16 @@ public:
     static MessageBarItem *success(QWidget *context, const QString &text, int durationMs = kDefaultDurationMs);
     static MessageBarItem *warning(QWidget *context, const QString &text, int durationMs = kDefaultDurationMs);
     static MessageBarItem *error(QWidget *context, const QString &text, int durationMs = kDefaultDurationMs);
+    // What an action that raised shows: a refusal of the user's input (InputRefusal) as a warning
+    // holding its message alone; anything else as `prefix` followed by userErrorText, with
+    // `options` (red unless the screen asks otherwise).
+    //   catch (const std::exception &e) { MessageBar::failure(this, "Error al actualizar la orden: ", e); }
+    static MessageBarItem *failure(QWidget *context, const QString &prefix, const std::exception &error,
+                                   Options options);
+    static MessageBarItem *failure(QWidget *context, const QString &prefix, const std::exception &error)
+    {
+        return failure(context, prefix, error, Options{.kind = Kind::Error});
+    }
 
     MessageBarItem *showBar(const QString &text, const Options &options);
     // The bars on screen, oldest first.

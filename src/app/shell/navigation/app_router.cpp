@@ -9,6 +9,7 @@
 #include "shell/navigation/module_page.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/placeholder_page.h"
+#include "shared/widgets/message_bar.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -134,14 +135,21 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
     const QString module = moduleForPath(path);
     if (!module.isEmpty() && !canOpen(module))
         return to("/dashboard");
-    // An editor that needs more than seeing its module sends whoever lacks that right back to
-    // the module's list.
+    // An editor that needs more than seeing its module (its route names the right, or that only
+    // an administrator may open it) sends whoever lacks that right back to the module's list,
+    // saying why.
     if (!module.isEmpty()) {
         const std::optional<RouteMatch> m = AppRoutes::match(path);
-        if (m && m->route.accion != AccionPermiso::Ver &&
-            !AppProviders::current().auth().puede(module, m->route.accion))
-            return m->route.parent.isEmpty() ? to("/dashboard")
-                                             : Redirect{.kind = Redirect::Kind::To, .target = m->route.parent};
+        const AuthService &auth = AppProviders::current().auth();
+        QString falta;
+        if (m && m->route.soloAdmin && !auth.esAdmin())
+            falta = AuthService::kSoloAdmin;
+        else if (m && m->route.accion != AccionPermiso::Ver && !auth.puede(module, m->route.accion))
+            falta = AuthService::textoSinPermiso(module, m->route.accion);
+        if (!falta.isEmpty())
+            return {.kind = Redirect::Kind::To,
+                    .target = m->route.parent.isEmpty() ? QStringLiteral("/dashboard") : m->route.parent,
+                    .notice = falta};
     }
     return pass();
 }
@@ -151,10 +159,13 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
 AppRouter::Resolution AppRouter::resolve(const QString &path) const
 {
     QString location = AppRoutes::normalize(path);
+    QString notice;
     for (int i = 0;; ++i) {
         const Redirect r = redirect(location);
         if (r.kind == Redirect::Kind::Pass)
             break;
+        if (!r.notice.isEmpty())
+            notice = r.notice;
         if (r.kind == Redirect::Kind::DatabaseError)
             return {.kind = Resolution::Kind::DatabaseError, .location = location, .error = r.error};
         if (i >= kMaxRedirects) {
@@ -166,7 +177,7 @@ AppRouter::Resolution AppRouter::resolve(const QString &path) const
     const std::optional<RouteMatch> match = AppRoutes::match(location);
     if (!match)
         return {.kind = Resolution::Kind::NotFound, .location = location};
-    return {.kind = Resolution::Kind::Found, .match = *match, .location = location};
+    return {.kind = Resolution::Kind::Found, .match = *match, .location = location, .notice = notice};
 }
 
 void AppRouter::go(const QString &path)
@@ -221,6 +232,8 @@ void AppRouter::navigate(const QString &path, const PushOptions &options, bool p
     }
     --m_building;
     settle();
+    if (!r.notice.isEmpty())
+        MessageBar::warning(m_root, r.notice);
 }
 
 bool AppRouter::pushPage(QWidget *page, const PushOptions &options)

@@ -93,6 +93,7 @@ public:
         Kind kind = Kind::Pass;
         QString target; // Kind::To
         QString error;  // Kind::DatabaseError: the error's text
+        QString notice; // Kind::To: why, shown as a warning once the target is shown (or empty)
     };
     // One step of the global redirect for a normalised path.
     Redirect redirect(const QString &path) const;
@@ -123,6 +124,7 @@ private:
         RouteMatch match;
         QString location;
         QString error;
+        QString notice; // the last redirect's notice on the way
     };
 
     void navigate(const QString &path, const PushOptions &options, bool push);

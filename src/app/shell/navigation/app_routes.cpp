@@ -27,6 +27,12 @@ RouteDef shell(const char *path, const char *name, RoutePresentation presentatio
                     .accion = accion};
 }
 
+RouteDef soloAdmin(RouteDef route)
+{
+    route.soloAdmin = true;
+    return route;
+}
+
 QStringList segments(const QString &path)
 {
     return path.split(QLatin1Char('/'), Qt::SkipEmptyParts);
@@ -56,15 +62,20 @@ const QList<RouteDef> &AppRoutes::all()
 
         shell("/dashboard", "dashboard", P::NoTransition, "Dashboard"),
         shell("/clientes", "clientes", P::NoTransition, "Clientes"),
-        shell("/clientes/nuevo", "cliente-nuevo", P::FullscreenDialog, "Nuevo Cliente", "/clientes"),
+        // Every editor path names the right it needs beyond seeing its module (the redirect sends
+        // whoever lacks it back to the parent list).
+        shell("/clientes/nuevo", "cliente-nuevo", P::FullscreenDialog, "Nuevo Cliente", "/clientes",
+              AccionPermiso::Crear),
         shell("/clientes/:id", "cliente-detalle", P::Page, "Detalle del cliente", "/clientes"),
         shell("/equipos", "equipos", P::NoTransition, "Equipos"),
-        shell("/equipos/nuevo", "equipo-nuevo", P::FullscreenDialog, "Nuevo equipo", "/equipos"),
-        shell("/equipos/editar/:id", "equipo-editar", P::FullscreenDialog, "Editar equipo", "/equipos"),
+        shell("/equipos/nuevo", "equipo-nuevo", P::FullscreenDialog, "Nuevo equipo", "/equipos", AccionPermiso::Crear),
+        shell("/equipos/editar/:id", "equipo-editar", P::FullscreenDialog, "Editar equipo", "/equipos",
+              AccionPermiso::Editar),
         shell("/equipos/:id", "equipo-detalle", P::Page, "Detalle del equipo", "/equipos"),
         shell("/ordenes", "ordenes", P::NoTransition, "Órdenes"),
-        shell("/ordenes/nueva", "orden-nueva", P::FullscreenDialog, "Nueva Orden", "/ordenes"),
-        shell("/ordenes/editar/:id", "orden-editar", P::FullscreenDialog, "Editar orden", "/ordenes"),
+        shell("/ordenes/nueva", "orden-nueva", P::FullscreenDialog, "Nueva Orden", "/ordenes", AccionPermiso::Crear),
+        shell("/ordenes/editar/:id", "orden-editar", P::FullscreenDialog, "Editar orden", "/ordenes",
+              AccionPermiso::Editar),
         shell("/ordenes/recibo/:id", "recibo-preview", P::Page, "Vista previa del recibo", "/ordenes"),
         shell("/ordenes/:id", "orden-detalle", P::Page, "Detalle de la orden", "/ordenes"),
         shell("/inventario", "inventario", P::NoTransition, "Inventario"),
@@ -74,7 +85,7 @@ const QList<RouteDef> &AppRoutes::all()
               AccionPermiso::Editar),
         shell("/reportes", "reportes", P::NoTransition, "Reportes"),
         shell("/configuracion", "configuracion", P::NoTransition, "Configuración"),
-        shell("/configuracion/usuarios", "configuracion-usuarios", P::Page, "Usuarios", "/configuracion"),
+        soloAdmin(shell("/configuracion/usuarios", "configuracion-usuarios", P::Page, "Usuarios", "/configuracion")),
         shell("/configuracion/licencia", "licencia", P::Page, "Licencia", "/configuracion"),
         shell("/documentacion", "documentacion", P::NoTransition, "Manual"),
     };

@@ -30,6 +30,8 @@ struct RouteDef {
     // The right of the path's module the page needs beyond seeing the module (an editor that
     // creates needs Crear); value-initialised: Ver.
     AccionPermiso accion{};
+    // Only an administrator may open the page (the users page).
+    bool soloAdmin = false;
 };
 
 // A location matched against the route table, as a page factory receives it.

@@ -364,11 +364,13 @@ void AppSidebar::refreshHeader()
     m_name->setAccessibleName(m_nameText);
     m_logo->setPixmap(logoPixmap());
 
-    const std::optional<Tecnico> &tecnico = AppProviders::current().auth().tecnicoActual();
+    const AuthService &auth = AppProviders::current().auth();
+    const std::optional<Tecnico> &tecnico = auth.tecnicoActual();
     m_userBlock->setHidden(!tecnico);
     if (tecnico) {
         m_userName->setText(tecnico->nombre);
-        m_userRole->setText(tecnico->isAdmin() ? QStringLiteral("Administrador") : QStringLiteral("Técnico"));
+        // The role's own name ("Gerente", "Atención"), read at sign-in.
+        m_userRole->setText(auth.rolActualNombre());
     }
 }
 

@@ -1,6 +1,5 @@
 #include "shell/navigation/module_page.h"
 
-#include "core/database/database_error_text.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -17,7 +16,7 @@ ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(pare
 
 void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)
 {
-    MessageBar::show(this, prefijo + userErrorText(error), {.kind = kind});
+    MessageBar::failure(this, prefijo, error, {.kind = kind});
 }
 
 bool ModulePage::ejecutar(const QString &prefijo, const std::function<void()> &accion, MessageBar::Kind kind)

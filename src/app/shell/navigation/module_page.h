@@ -41,7 +41,8 @@ public:
 
     void setDefaultFocusWidget(QWidget *widget) { m_defaultFocus = widget; }
 
-    // A red bar (or `kind`): prefix followed by the error's text ("Exception: …").
+    // A red bar (or `kind`): prefix followed by the error's text; a refusal of the user's input
+    // shows alone, as a warning (MessageBar::failure).
     void mostrarError(const QString &prefijo, const std::exception &error,
                       MessageBar::Kind kind = MessageBar::Kind::Error);
     // Runs `accion`; whatever it raises becomes mostrarError(prefijo, …). True when nothing was

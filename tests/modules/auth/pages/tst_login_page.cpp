@@ -84,16 +84,20 @@ private Q_SLOTS:
         tecnico("Ana", "2222", "admin");
         tecnico("Carla", "3333", "tecnico", 0, false);
         tecnico("Dora", "4444", "supervisor");
+        // A user whose role is stored shows that role's name ("Atención", not "Técnico").
+        const qint64 eva = tecnico("Eva", "5555");
+        SQLiteService::database().execute(
+            "UPDATE tecnicos SET rol_id = (SELECT id FROM roles WHERE nombre = 'Atención') WHERE id = ?", {eva});
         LoginPage *page = abrirLogin(f);
         QVERIFY(page);
         QVERIFY(page->isLoaded());
         QAbstractItemModelTester tester(page->tecnicosModel(), QAbstractItemModelTester::FailureReportingMode::QtTest);
 
-        QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto", "Dora"}));
+        QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto", "Dora", "Eva"}));
         QStringList roles;
-        for (int i = 0; i < 3; ++i)
+        for (int i = 0; i < 4; ++i)
             roles << page->tecnicosModel()->index(i).data(TecnicosLoginModel::RolTextoRole).toString();
-        QCOMPARE(roles, (QStringList{"Administrador", "Técnico", "Supervisor"}));
+        QCOMPARE(roles, (QStringList{"Administrador", "Técnico", "Supervisor", "Atención"}));
         QVERIFY(page->tecnicosView()->isVisible());
         QVERIFY(!page->vacioLabel()->isVisible());
         QVERIFY(page->agregarButton()->isVisible());

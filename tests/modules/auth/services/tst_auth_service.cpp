@@ -227,7 +227,7 @@ private Q_SLOTS:
         QCOMPARE(auth().crearTecnico("Luis", "1234", "tecnico"), -1);
         QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::Almacenamiento);
         QVERIFY(log.contains(
-            QStringLiteral("❌ Error al crear técnico: Exception: Database not initialized. Call initDB() first.")));
+            QStringLiteral("❌ Error al crear técnico: Database not initialized. Call initDB() first.")));
     }
 
     void firstAdministrator()
@@ -253,7 +253,7 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(!auth().existenTecnicos());
         QVERIFY(log.contains(QStringLiteral(
-            "❌ Error al verificar técnicos: Exception: Database not initialized. Call initDB() first.")));
+            "❌ Error al verificar técnicos: Database not initialized. Call initDB() first.")));
     }
 
     void loginOutcomes_data()
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Formato de PIN inválido")});
         QVERIFY(!auth().login("Ana", "4821"));
         QVERIFY(log.contains(
-            QStringLiteral("❌ Error en login: Exception: Database not initialized. Call initDB() first.")));
+            QStringLiteral("❌ Error en login: Database not initialized. Call initDB() first.")));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
     }
 
@@ -404,8 +404,8 @@ private Q_SLOTS:
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         const QString texto = textoError([&] { auth().changePIN(actual, nuevo); });
-        QCOMPARE(texto, QStringLiteral("Exception: ") + mensaje);
-        QVERIFY(log.contains(QStringLiteral("❌ Error cambiando PIN: Exception: ") + mensaje));
+        QCOMPARE(texto, mensaje);
+        QVERIFY(log.contains(QStringLiteral("❌ Error cambiando PIN: ") + mensaje));
         // Nothing but the attempt count is written: a wrong current PIN is one more wrong PIN.
         QVariantMap despues = fila("Ana");
         QCOMPARE(despues.take("pin_fallos").toInt(),
@@ -449,16 +449,16 @@ private Q_SLOTS:
 
         // Nobody signed in.
         QCOMPARE(textoError([&] { auth().updateTecnicoProfile(otro); }),
-                 QStringLiteral("Exception: No hay técnico autenticado"));
+                 QStringLiteral("No hay técnico autenticado"));
 
         QVERIFY(auth().login("Ana", "4821"));
         const QVariantMap antes = fila("Luis");
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
         QCOMPARE(textoError([&] { auth().updateTecnicoProfile(otro); }),
-                 QStringLiteral("Exception: No puedes actualizar otro técnico"));
+                 QStringLiteral("No puedes actualizar otro técnico"));
         QVERIFY(
-            log.contains(QStringLiteral("❌ Error actualizando perfil: Exception: No puedes actualizar otro técnico")));
+            log.contains(QStringLiteral("❌ Error actualizando perfil: No puedes actualizar otro técnico")));
         QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE id = ?", {luis}).first(), antes);
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
         QCOMPARE(cambios.count(), 0);
@@ -520,7 +520,7 @@ private Q_SLOTS:
         editado.nombre = QStringLiteral("Otra");
         TestWorkspace::closeDatabase();
         QCOMPARE(textoError([&] { auth().updateTecnicoProfile(editado); }),
-                 QStringLiteral("Exception: Database not initialized. Call initDB() first."));
+                 QStringLiteral("Database not initialized. Call initDB() first."));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
     }
 
@@ -732,8 +732,8 @@ private Q_SLOTS:
         LogCapture log;
         for (int i = 0; i < 300; ++i)
             ++respuestas[textoError([] { auth().changePIN("0000", "1111"); })];
-        QCOMPARE(respuestas, (QMap<QString, int>{{"Exception: PIN actual incorrecto", AuthService::kIntentosLibres},
-                                                 {"Exception: Demasiados intentos. Prueba de nuevo en 30 s.",
+        QCOMPARE(respuestas, (QMap<QString, int>{{"PIN actual incorrecto", AuthService::kIntentosLibres},
+                                                 {"Demasiados intentos. Prueba de nuevo en 30 s.",
                                                   300 - AuthService::kIntentosLibres}}));
         QCOMPARE(log.count(QStringLiteral("⏳ Demasiados intentos para técnico: Ana")),
                  300 - AuthService::kIntentosLibres);
@@ -743,7 +743,7 @@ private Q_SLOTS:
         // The right PIN waits too, on the pad as well.
         ahora += 29'000;
         QCOMPARE(textoError([] { auth().changePIN("4821", "1111"); }),
-                 QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 1 s."));
+                 QStringLiteral("Demasiados intentos. Prueba de nuevo en 1 s."));
         QCOMPARE(fila("Ana").value("pin_hash").toString(), hash);
         QVERIFY(!auth().login("Ana", "4821"));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana")); // still signed in
@@ -760,7 +760,7 @@ private Q_SLOTS:
             QVERIFY(!auth().login("Ana", "0000"));
         for (int i = 0; i < 2; ++i)
             QCOMPARE(textoError([] { auth().changePIN("0000", "2222"); }),
-                     QStringLiteral("Exception: PIN actual incorrecto"));
+                     QStringLiteral("PIN actual incorrecto"));
         QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
         QVERIFY(!auth().login("Ana", "1111"));
         for (const QString &l : log.lines())
@@ -830,7 +830,7 @@ private Q_SLOTS:
         editado.updatedAt = QDateTime::currentDateTime().addSecs(5);
         const QString error = textoError([&] { auth().updateTecnicoProfile(editado); });
         if (!aceptado) {
-            QCOMPARE(error, QStringLiteral("Exception: Ya existe un técnico con ese nombre"));
+            QCOMPARE(error, QStringLiteral("Ya existe un técnico con ese nombre"));
             QCOMPARE(fila("Ana"), antes);
             QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
             // Sign-in by that name still finds the user who has it.
@@ -919,8 +919,8 @@ private Q_SLOTS:
                                               .rolId = rolId ? std::optional(rolId) : std::nullopt,
                                               .activo = activo,
                                               .pinNuevo = pin.isEmpty() ? std::nullopt : std::optional(pin)};
-        QCOMPARE(textoError([&] { auth().actualizarTecnico(id, datos); }), QStringLiteral("Exception: ") + mensaje);
-        QVERIFY(log.contains(QStringLiteral("❌ Error al actualizar usuario: Exception: ") + mensaje));
+        QCOMPARE(textoError([&] { auth().actualizarTecnico(id, datos); }), mensaje);
+        QVERIFY(log.contains(QStringLiteral("❌ Error al actualizar usuario: ") + mensaje));
         QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id"), antes);
         for (const QString &l : log.lines())
             QVERIFY2(pin.isEmpty() || !l.contains(pin), qPrintable(l));
@@ -938,9 +938,9 @@ private Q_SLOTS:
         QCOMPARE(textoError([&] {
                      auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = kAdministrador, .activo = false});
                  }),
-                 QStringLiteral("Exception: No podés desactivar tu propio usuario"));
+                 QStringLiteral("No podés desactivar tu propio usuario"));
         QCOMPARE(textoError([&] { auth().eliminarTecnico(jefa); }),
-                 QStringLiteral("Exception: No podés eliminar tu propio usuario"));
+                 QStringLiteral("No podés eliminar tu propio usuario"));
         QCOMPARE(SQLiteService::database().rawQuery("SELECT * FROM tecnicos ORDER BY id"), antes);
         QVERIFY(auth().tecnicoActual()->activo);
 
@@ -948,7 +948,7 @@ private Q_SLOTS:
         QCOMPARE(fila("Otra").value("activo").toLongLong(), 0);
         // Now the last active administrator: no longer an administrator, not even by role.
         QCOMPARE(textoError([&] { auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = 5}); }),
-                 QStringLiteral("Exception: El taller necesita al menos un administrador activo"));
+                 QStringLiteral("El taller necesita al menos un administrador activo"));
         QCOMPARE(fila("Jefa").value("rol").toString(), QStringLiteral("admin"));
     }
 
@@ -1041,7 +1041,7 @@ private Q_SLOTS:
         QCOMPARE(textoError([&] {
                      config.updateTallerFields({{"tasa_impuesto", "0.0"}});
                  }),
-                 QStringLiteral("Exception: No tenés permiso para editar en Configuración"));
+                 QStringLiteral("No tenés permiso para editar en Configuración"));
         QCOMPARE(SQLiteService::getMultipleConfigs({"taller.tasa_impuesto"}).value("taller.tasa_impuesto"),
                  QStringLiteral("15.0"));
     }
@@ -1113,7 +1113,7 @@ private Q_SLOTS:
             QVERIFY(!SQLiteService::getTecnicoByNombre(quien));
             return;
         }
-        QCOMPARE(error, QStringLiteral("Exception: ") + mensaje);
+        QCOMPARE(error, mensaje);
         QCOMPARE(contarFilas("tecnicos"), filas);
     }
 
@@ -1197,7 +1197,7 @@ private Q_SLOTS:
         QVERIFY(!auth().puede("clientes", AccionPermiso::Crear));
         QCOMPARE(cambios.count(), 1);
         QCOMPARE(textoError([] { auth().exigirPermiso("clientes", AccionPermiso::Eliminar); }),
-                 QStringLiteral("Exception: No tenés permiso para eliminar en Clientes"));
+                 QStringLiteral("No tenés permiso para eliminar en Clientes"));
 
         // An administrator grants the right: the cache is replaced, the check follows.
         QVERIFY(auth().login("Jefa", "1111"));
@@ -1220,10 +1220,10 @@ private Q_SLOTS:
         SesionPrueba::permiso(ana, "reportes", {true, true, true, true});
         QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
         QCOMPARE(textoError([] { auth().exigirAdmin(); }),
-                 QStringLiteral("Exception: Solo un administrador puede hacer esto"));
+                 QStringLiteral("Solo un administrador puede hacer esto"));
         auth().logout();
         QCOMPARE(textoError([] { auth().exigirPermiso("reportes", AccionPermiso::Ver); }),
-                 QStringLiteral("Exception: No hay técnico autenticado"));
+                 QStringLiteral("No hay técnico autenticado"));
     }
 
     void accessCheckReadFailureGrantsNothing()

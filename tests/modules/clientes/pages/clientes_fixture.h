@@ -88,6 +88,6 @@ inline QVariantMap filaCliente(qint64 id)
     return SQLiteService::getClienteById(id).value_or(QVariantMap());
 }
 
-inline const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+inline const QString kSinBd = QStringLiteral("Database not initialized. Call initDB() first.");
 
 } // namespace clientes

@@ -547,16 +547,22 @@ private Q_SLOTS:
         QCOMPARE(contarFilas("clientes"), 1);
     }
 
+    // Asked for by path, the form sends a user who may only see back to the list, saying why;
+    // built without its path (no screen does), its save still checks the right.
     void sinDerechoDeCrearNoGuarda()
     {
         Fixture f;
         QVERIFY(f.entrarComoTecnico({.ver = true}));
         f.router.go(QStringLiteral("/clientes/nuevo"));
+        QCOMPARE(f.router.location(), QStringLiteral("/clientes"));
+        QVERIFY(!f.pagina<ClienteNuevaPage>());
+        QCOMPARE(textosBarras(&f.stack).last(), QStringLiteral("No tenés permiso para crear en Clientes"));
+        QVERIFY(f.router.pushPage(new ClienteNuevaPage));
         auto *page = f.pagina<ClienteNuevaPage>();
         QVERIFY(page);
         escribir(page->nombre(), QStringLiteral("Laura"));
         page->saveButton()->click();
-        QVERIFY(textosBarras(page).last().startsWith(QStringLiteral("Error al crear cliente: Exception: ")));
+        QVERIFY(textosBarras(page).last().startsWith(QStringLiteral("Error al crear cliente: ")));
         QCOMPARE(contarFilas("clientes"), 0);
     }
 
@@ -785,7 +791,7 @@ private Q_SLOTS:
         QVERIFY(pregunta);
         pregunta->confirmButton()->click();
         QCOMPARE(textosBarras(page).last(),
-                 QStringLiteral("Error al eliminar: Exception: El cliente tiene órdenes asociadas"));
+                 QStringLiteral("Error al eliminar: El cliente tiene órdenes asociadas"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
         QCOMPARE(contarFilas("clientes"), 2);

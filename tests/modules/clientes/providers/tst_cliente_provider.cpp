@@ -87,7 +87,7 @@ QStringList nombres(const ClienteProvider &p)
     return out;
 }
 
-const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+const QString kSinBd = QStringLiteral("Database not initialized. Call initDB() first.");
 
 } // namespace
 
@@ -168,13 +168,13 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i) {
             const QString prefijo = QString::fromUtf8(prefijos[i]);
             QTest::addRow("%s, nobody signed in", ops[i])
-                << "" << std::optional<D>() << ops[i] << prefijo + "Exception: No hay técnico autenticado";
+                << "" << std::optional<D>() << ops[i] << prefijo + "No hay técnico autenticado";
             QTest::addRow("%s, no row", ops[i])
                 << "Ana" << std::optional<D>() << ops[i]
-                << prefijo + "Exception: No tenés permiso para " + acciones[i] + " en Clientes";
+                << prefijo + "No tenés permiso para " + acciones[i] + " en Clientes";
             QTest::addRow("%s, every other right", ops[i])
                 << "Ana" << todoMenos[i] << ops[i]
-                << prefijo + "Exception: No tenés permiso para " + acciones[i] + " en Clientes";
+                << prefijo + "No tenés permiso para " + acciones[i] + " en Clientes";
             D solo;
             (i == 0 ? solo.crear : i == 1 ? solo.editar : solo.eliminar) = true;
             QTest::addRow("%s, only that right", ops[i]) << "Ana" << std::optional<D>(solo) << ops[i] << "";
@@ -228,7 +228,7 @@ private Q_SLOTS:
                                  nullptr),
                  SQLITE_OK);
         QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-        const QString ocupada = QStringLiteral("Exception: La base de datos está ocupada; probá de nuevo en unos segundos.");
+        const QString ocupada = QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos.");
         QCOMPARE(p.crearCliente({{"nombre", "Ana"}}).errorValue(), std::optional<QString>("Error al crear cliente: " + ocupada));
         QCOMPARE(p.actualizarCliente(id, {{"nombre", "Ana"}}).errorValue(),
                  std::optional<QString>("Error al actualizar: " + ocupada));
@@ -277,7 +277,7 @@ private Q_SLOTS:
 
         LogCapture log;
         QCOMPARE(p.actualizarCliente(99, {{"nombre", "Nadie"}}).errorValue(),
-                 std::optional<QString>("Error al actualizar: Exception: Cliente #99 no encontrado"));
+                 std::optional<QString>("Error al actualizar: Cliente #99 no encontrado"));
         QCOMPARE(nombres(p), (QStringList{"Beto", "Carla", "Zulma"}));
     }
 
@@ -341,12 +341,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
         QTest::newRow("an order of the customer") << "orden"
-                                                  << "Exception: El cliente tiene órdenes asociadas";
+                                                  << "El cliente tiene órdenes asociadas";
         QTest::newRow("an order of its device under another customer")
             << "orden de su equipo"
-            << "Exception: El cliente tiene órdenes asociadas";
+            << "El cliente tiene órdenes asociadas";
         QTest::newRow("no such customer") << "otro id"
-                                          << "Exception: Cliente #42 no encontrado";
+                                          << "Cliente #42 no encontrado";
         QTest::newRow("the delete fails half-way") << "falla"
                                                    << "bloqueado";
     }

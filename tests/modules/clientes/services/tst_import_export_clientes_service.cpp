@@ -263,7 +263,7 @@ private Q_SLOTS:
         QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
         QCOMPARE(log.lines().size(), registraError ? 1 : 0);
         if (registraError)
-            QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: Exception: ")));
+            QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: ")));
     }
 
     void analizarArchivoSoloEncabezadoYVistaPrevia()
@@ -503,7 +503,7 @@ private Q_SLOTS:
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
                  QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
         QCOMPARE(log.lines(),
-                 QStringList{QStringLiteral("❌ Error en fila 2: Exception: El campo %1 tiene %2 "
+                 QStringList{QStringLiteral("❌ Error en fila 2: El campo %1 tiene %2 "
                                             "caracteres; el máximo es %3")
                                  .arg(ImportExportClientesService::camposCliente()[campo], QString::number(limite + 1))
                                  .arg(limite)});
@@ -535,7 +535,7 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
                  QStringLiteral("nuevos 0, actualizados 0, errores 1000, total 0"));
-        QCOMPARE(log.count(QStringLiteral("❌ Error en fila 1: Exception: El campo nombre tiene 1048576 caracteres; "
+        QCOMPARE(log.count(QStringLiteral("❌ Error en fila 1: El campo nombre tiene 1048576 caracteres; "
                                           "el máximo es 200")),
                  1);
         QVERIFY(clientesGuardados().isEmpty());
@@ -588,7 +588,7 @@ private Q_SLOTS:
             QSKIP("This FreeXL no longer crashes on the file");
         XlsReader::setHelperProgram(lectorReal ? programaXlsReal() : programaXlsDoble());
         const auto restaurar = qScopeGuard([] { XlsReader::setHelperProgram(programaXlsReal()); });
-        const QString error = QStringLiteral("Exception: ") + XlsReader::kHelperFailedMessage;
+        const QString error = XlsReader::kHelperFailedMessage;
 
         LogCapture log;
         QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
@@ -615,7 +615,7 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta);
         QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: Exception: ")),
+        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: ")),
                  qPrintable(r.message));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al importar: ") +
                                           r.message.mid(QStringLiteral("Error al procesar el archivo: ").size())});
@@ -688,9 +688,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("mensaje");
         QTest::newRow("archivo ocupado")
             << "ocupado"
-            << "Error al importar: Exception: La base de datos está ocupada; probá de nuevo en unos segundos.";
+            << "Error al importar: La base de datos está ocupada; probá de nuevo en unos segundos.";
         QTest::newRow("disco lleno") << "lleno"
-                                     << "Error al importar: Exception: No hay espacio en el disco para guardar los "
+                                     << "Error al importar: No hay espacio en el disco para guardar los "
                                         "datos; liberá espacio y probá de nuevo.";
     }
 
@@ -862,7 +862,7 @@ private Q_SLOTS:
         }
         QCOMPARE(resumen(r), QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
         QCOMPARE(clientesGuardados(), (QStringList{"Marta|Suárez|098 111|marta@correo.uy|∅|∅", "Beto||099 222|∅|∅|∅"}));
-        QVERIFY2(log.contains("❌ Error en fila 1: Exception: No tenés permiso para editar en Clientes"),
+        QVERIFY2(log.contains("❌ Error en fila 1: No tenés permiso para editar en Clientes"),
                  qPrintable(log.lines().join('\n')));
     }
 
@@ -949,14 +949,14 @@ private Q_SLOTS:
         QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
                  qPrintable(*fallo.errorValue()));
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: Exception: ")));
+        QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: ")));
 
         TestWorkspace::closeDatabase();
         log.clear();
         QCOMPARE(ImportExportClientesService::exportarClientesCSV(carpeta, 1).errorValue(),
                  std::optional<QString>(QStringLiteral("Error al exportar clientes")));
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
-                                  "❌ Error al exportar: Exception: Database not initialized. Call initDB() first.")});
+                                  "❌ Error al exportar: Database not initialized. Call initDB() first.")});
         QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());
     }
 };

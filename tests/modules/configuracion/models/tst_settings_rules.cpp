@@ -291,7 +291,15 @@ private Q_SLOTS:
 
     void subtitulos()
     {
-        QCOMPARE(Reglas::subtituloMoneda(TallerConfig{}), QStringLiteral("No configurada ()"));
+        // Before a country is set: no empty parentheses.
+        QCOMPARE(Reglas::subtituloMoneda(TallerConfig{}), QStringLiteral("No configurada"));
+        TallerConfig soloCodigo;
+        soloCodigo.moneda = QStringLiteral("UYU");
+        soloCodigo.simboloMoneda = QString();
+        QCOMPARE(Reglas::subtituloMoneda(soloCodigo), QStringLiteral("UYU"));
+        TallerConfig soloSimbolo;
+        soloSimbolo.simboloMoneda = QStringLiteral("$");
+        QCOMPARE(Reglas::subtituloMoneda(soloSimbolo), QStringLiteral("No configurada ($)"));
         QCOMPARE(Reglas::subtituloImpuestos(TallerConfig{}), QStringLiteral("IVA 0.0%"));
         const TallerConfig c = registroCompleto();
         QCOMPARE(Reglas::subtituloImpuestos(c), QStringLiteral("x 22.0%"));

@@ -67,7 +67,8 @@ private Q_SLOTS:
         QTest::newRow("leading blank in e-mail") << "Ana" << " ana@correo.com" << "Email inválido";
         QTest::newRow("no point after the at sign") << "Ana" << "ana@correo" << "Email inválido";
         QTest::newRow("last label too long") << "Ana" << "ana@correo.comercial" << "Email inválido";
-        QTest::newRow("name of another active user") << "Luis" << "" << "Error al guardar: ";
+        // A refusal: its sentence alone, as a warning.
+        QTest::newRow("name of another active user") << "Luis" << "" << "Ya existe un técnico con ese nombre";
     }
     void datosPersonales()
     {
@@ -85,8 +86,9 @@ private Q_SLOTS:
         p.w->telefono()->setText(QStringLiteral("  "));
         p.w->guardarButton()->click();
         const QVariantMap despues = fila(p.ana);
-        if (error.startsWith(QStringLiteral("Error al guardar"))) {
-            QVERIFY(p.f.bars().last().startsWith(error));
+        if (error.startsWith(QStringLiteral("Ya existe"))) {
+            QCOMPARE(p.f.bars().last(), error);
+            QCOMPARE(ultimaBarra(p.w)->kind(), QStringLiteral("warning"));
             QCOMPARE(despues.value("nombre"), antes.value("nombre"));
             QCOMPARE(p.w->nombre()->text(), nombre); // the typed text stays
             return;
@@ -108,6 +110,25 @@ private Q_SLOTS:
         QCOMPARE(AuthService::instance().tecnicoActual()->nombre, nombre.trimmed());
         QCOMPARE(p.w->nombreLabel()->text(), nombre.trimmed());
         QCOMPARE(p.w->rolLabel()->text(), QStringLiteral("🔧 Técnico"));
+    }
+
+    // The role pill names the role the user has in the role table.
+    void rolConSuNombre()
+    {
+        UiRouterFixture f;
+        f.providers.configuracion();
+        const qint64 id = SesionPrueba::tecnico(QStringLiteral("Marta"), QStringLiteral("2222"));
+        SQLiteService::database().execute(
+            QStringLiteral("UPDATE tecnicos SET rol_id = (SELECT id FROM roles WHERE nombre = 'Gerente') WHERE id = ?"),
+            {id});
+        QVERIFY(AuthService::instance().login(QStringLiteral("Marta"), QStringLiteral("2222")));
+        QCOMPARE(AuthService::instance().rolActualNombre(), QStringLiteral("Gerente"));
+        auto *w = new SeccionPerfilWidget(&f.stack);
+        f.stack.addWidget(w);
+        f.stack.setCurrentWidget(w);
+        QTRY_COMPARE(w->rolLabel()->text(), QStringLiteral("🔧 Gerente"));
+        AuthService::instance().logout();
+        QCOMPARE(AuthService::instance().rolActualNombre(), QString());
     }
 
     void temaSeAplicaYSeGuarda()
@@ -136,7 +157,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("barra");
         QTest::newRow("right current PIN") << "2222" << "654321" << "654321" << "" << "PIN cambiado correctamente";
         QTest::newRow("wrong current PIN") << "22225" << "1234" << "1234" << ""
-                                           << "Exception: PIN actual incorrecto";
+                                           << "PIN actual incorrecto";
         QTest::newRow("same as current") << "2222" << "2222" << "2222" << "El nuevo PIN debe ser diferente" << "";
         QTest::newRow("mismatch") << "2222" << "1234" << "1243" << "Los PINs no coinciden" << "";
         QTest::newRow("too short current") << "22" << "1234" << "1234" << "El PIN debe tener al menos 4 dígitos"
@@ -204,12 +225,12 @@ private Q_SLOTS:
             intentar(QString::number(1000 + i));
             const QString barra = p.f.bars().last();
             QCOMPARE(barra, i < AuthService::kIntentosLibres
-                                ? QStringLiteral("Exception: PIN actual incorrecto")
-                                : QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 30 s."));
+                                ? QStringLiteral("PIN actual incorrecto")
+                                : QStringLiteral("Demasiados intentos. Prueba de nuevo en 30 s."));
         }
         ahora += 12'000;
         intentar(QStringLiteral("2222"));
-        QCOMPARE(p.f.bars().last(), QStringLiteral("Exception: Demasiados intentos. Prueba de nuevo en 18 s."));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Demasiados intentos. Prueba de nuevo en 18 s."));
         QCOMPARE(fila(p.ana).value("pin_hash").toString(), hashAntes);
 
         ahora += 18'000;

@@ -250,7 +250,7 @@ private Q_SLOTS:
         QVERIFY(f.esperarLibre());
         QCOMPARE(textosBarras(&f.ventana),
                  QStringList{QStringLiteral(
-                     "❌ Error al restaurar backup: Exception: Checksum inválido. El archivo puede estar corrupto.")});
+                     "❌ Error al restaurar backup: Checksum inválido. El archivo puede estar corrupto.")});
         QCOMPARE(sha(f.ws.databaseFile()), antes);
         QVERIFY(SQLiteService::database().isOpen());
         QVERIFY(f.seccion->botonRestaurar()->isEnabled());
@@ -381,7 +381,7 @@ private Q_SLOTS:
         teclear(qobject_cast<DialogoBorrarBD *>(f.dialogo())->campo(), QStringLiteral("Borrar todo"));
         QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Sí, borrar todo")), Qt::LeftButton);
         QVERIFY(QTest::qWaitFor([&] { return !textosBarras(&f.ventana).isEmpty(); }, 10000));
-        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("Error al resetear: Exception: El archivo está en uso")});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("Error al resetear: El archivo está en uso")});
         QVERIFY(SQLiteService::database().isOpen());
         QCOMPARE(contarFilas(QStringLiteral("tecnicos")), 1);
         QVERIFY(f.salidas.isEmpty());
@@ -478,7 +478,7 @@ private Q_SLOTS:
         card->setSelectorCarpeta([] { return std::optional<QString>(QStringLiteral("/srv/a|b")); });
         QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
         QCOMPARE(textosBarras(&f.ventana).last(),
-                 QStringLiteral("❌ Error: Exception: ") + BackupAutomaticoService::kCarpetaConSeparador);
+                 QStringLiteral("❌ Error: ") + BackupAutomaticoService::kCarpetaConSeparador);
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
 
         // The slider saves once, when the drag ends.

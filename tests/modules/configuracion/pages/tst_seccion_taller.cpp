@@ -304,7 +304,7 @@ private Q_SLOTS:
     {
         Fixture f;
         f.mostrar();
-        QCOMPARE(f.tarjetas->tarjetaMoneda()->subtitulo(), QStringLiteral("No configurada ()"));
+        QCOMPARE(f.tarjetas->tarjetaMoneda()->subtitulo(), QStringLiteral("No configurada"));
         teclear(f.tarjetas->campoMoneda()->lineEdit(), QStringLiteral("uyu"));
         QCOMPARE(f.tarjetas->campoMoneda()->text(), QString()); // lower case is not taken
         teclear(f.tarjetas->campoMoneda()->lineEdit(), QStringLiteral("UYUX"));

@@ -289,7 +289,8 @@ private Q_SLOTS:
         // Another active user's name is refused; the dialog stays with its input.
         d->campos()->nombre()->setText(QStringLiteral("Bruno"));
         d->guardarButton()->click();
-        QVERIFY(p.f.bars().last().startsWith(QStringLiteral("Error al actualizar usuario: ")));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Ya existe un técnico con ese nombre"));
+        QCOMPARE(ultimaBarra(p.page)->kind(), QStringLiteral("warning"));
         QVERIFY(d->isVisible());
 
         // A new PIN, validated, stored salted; the role kept.
@@ -324,8 +325,9 @@ private Q_SLOTS:
         QCOMPARE(d->campos()->rol()->comboBox()->currentText(), QStringLiteral("Administrador"));
         d->campos()->rol()->comboBox()->setCurrentIndex(d->campos()->rol()->comboBox()->findText("Atención"));
         d->guardarButton()->click();
-        QCOMPARE(p.f.bars().last(),
-                 QStringLiteral("Error al actualizar usuario: Exception: El taller necesita al menos un administrador activo"));
+        // A refusal: its sentence alone, in orange.
+        QCOMPARE(p.f.bars().last(), QStringLiteral("El taller necesita al menos un administrador activo"));
+        QCOMPARE(ultimaBarra(p.page)->kind(), QStringLiteral("warning"));
         QCOMPARE(fila(QStringLiteral("Jefa")).value("rol").toString(), QStringLiteral("admin"));
 
         // Editing one's own row refreshes the signed-in record at once.
@@ -372,6 +374,47 @@ private Q_SLOTS:
                 QCOMPARE(p.w()->casilla(modulo, PermisosRolesWidget::acciones().at(a))->isChecked(),
                          derecho.section(':', 1).at(a) == QLatin1Char('1'));
         }
+    }
+
+    // The list and the permissions band name each user's role as the role table does, whatever
+    // the kind of role; the reset question too.
+    void rolesConSuNombre_data()
+    {
+        QTest::addColumn<QString>("rol");
+        QTest::addColumn<QString>("rolNombre");
+        QTest::newRow("Gerente") << "tecnico"
+                                 << "Gerente";
+        QTest::newRow("Atención") << "tecnico"
+                                  << "Atención";
+        QTest::newRow("Encargado") << "tecnico"
+                                   << "Encargado";
+        QTest::newRow("Administrador") << "admin"
+                                       << "Administrador";
+        QTest::newRow("sin rol guardado") << "tecnico"
+                                          << "";
+    }
+    void rolesConSuNombre()
+    {
+        QFETCH(QString, rol);
+        QFETCH(QString, rolNombre);
+        Pagina p;
+        const qint64 ana = SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"), rol);
+        if (!rolNombre.isEmpty())
+            SQLiteService::database().execute(QStringLiteral("UPDATE tecnicos SET rol_id = ? WHERE id = ?"),
+                                              {rolId(rolNombre), ana});
+        // Without a stored role the rol text is worded.
+        const QString esperado = rolNombre.isEmpty() ? QStringLiteral("Técnico") : rolNombre;
+        p.abrir();
+        QCOMPARE(p.w()->model()->index(p.filaDe(QStringLiteral("Ana"))).data(UsuariosListModel::RolNombreRole).toString(),
+                 esperado);
+        p.tocar(QStringLiteral("Ana"));
+        QCOMPARE(p.w()->rolMatriz()->text(), QStringLiteral("Rol: ") + esperado.toUpper());
+        p.w()->_resetearPermisos();
+        auto *pregunta = qobject_cast<ConfirmDialog *>(p.w()->dialogo());
+        QVERIFY(pregunta);
+        QVERIFY2(pregunta->messageLabel()->text().endsWith(QStringLiteral("su rol (") + esperado + QStringLiteral(").")),
+                 qPrintable(pregunta->messageLabel()->text()));
+        pregunta->reject();
     }
 
     // The signed-in administrator cannot switch themselves off, even with another administrator.
@@ -518,7 +561,7 @@ private Q_SLOTS:
         auto *pregunta = qobject_cast<ConfirmDialog *>(w->dialogo());
         QCOMPARE(pregunta->messageLabel()->text(),
                  QStringLiteral("Esto eliminará los permisos personalizados de Luis y volverá a usar los permisos "
-                                "por defecto de su rol (tecnico)."));
+                                "por defecto de su rol (Técnico)."));
         pregunta->confirmButton()->click();
         QTRY_VERIFY(!w->dialogo());
         QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos reseteados a defaults del rol"));

@@ -89,7 +89,7 @@ void permisoDirecto(qint64 tecnicoId, const QString &modulo)
                              {"updated_at", IsoDate::now()}});
 }
 
-const QString kSinBd = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+const QString kSinBd = QStringLiteral("Database not initialized. Call initDB() first.");
 
 } // namespace
 
@@ -234,7 +234,7 @@ private Q_SLOTS:
         log.clear();
         const QString error = textoError([&] { c.saveTallerConfig(formulario); });
         QCOMPARE(error,
-                 QStringLiteral("Exception: La configuración del taller no se pudo leer. Recargala antes de guardar."));
+                 QStringLiteral("La configuración del taller no se pudo leer. Recargala antes de guardar."));
         QVERIFY(log.contains(QStringLiteral("❌ Error guardando configuración del taller: ") + error));
         QCOMPARE(claves(), antes);
 
@@ -630,7 +630,7 @@ private Q_SLOTS:
             QCOMPARE(texto, QStringLiteral("<sin error>"));
             QVERIFY(foto() != antes);
         } else {
-            QCOMPARE(texto, QStringLiteral("Exception: ") + error);
+            QCOMPARE(texto, error);
             QCOMPARE(log.lines().size(), 1);
             QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error ")));
             QVERIFY(log.lines().first().endsWith(texto));

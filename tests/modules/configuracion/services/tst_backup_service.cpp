@@ -328,7 +328,7 @@ private Q_SLOTS:
         LogCapture log;
         const QString target = ws.filePath("soy_un_archivo/quorvex_auto_20250304_0905.quorvbackup");
         QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), target)), false);
-        QVERIFY(log.lines().at(1).startsWith(QStringLiteral("❌ Error al crear backup automático: Exception: ")));
+        QVERIFY(log.lines().at(1).startsWith(QStringLiteral("❌ Error al crear backup automático: ")));
         QCOMPARE(log.lines().at(2), QStringLiteral("Stack trace: BackupService::createBackupDirecto"));
         QVERIFY(noSnapshotLeft());
     }
@@ -357,7 +357,7 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(target));
         QCOMPARE(
             log.lines(),
-            (QStringList{QStringLiteral("❌ Error al crear backup: Exception: La base de datos no existe en: ") + dbPath,
+            (QStringList{QStringLiteral("❌ Error al crear backup: La base de datos no existe en: ") + dbPath,
                          QStringLiteral("Stack trace: BackupService::createBackup")}));
     }
 
@@ -501,7 +501,7 @@ private Q_SLOTS:
                  QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
         QCOMPARE(callbacks, 1);
         QCOMPARE(sha(safety), currentHash);
-        QVERIFY(log.lines().at(0).startsWith(QStringLiteral("❌ Error al restaurar backup: Exception: Ya se restauró")));
+        QVERIFY(log.lines().at(0).startsWith(QStringLiteral("❌ Error al restaurar backup: Ya se restauró")));
 
         // A manual backup still works (it reads the restored file).
         const QString after = ws.filePath("despues.quorvbackup");
@@ -594,7 +594,7 @@ private Q_SLOTS:
         QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(backup), {})));
         QCOMPARE(waitFor(automatic), false);
         QVERIFY(log.contains(QStringLiteral(
-            "❌ Error al crear backup automático: Exception: La base de datos se cerró mientras se creaba el backup")));
+            "❌ Error al crear backup automático: La base de datos se cerró mientras se creaba el backup")));
         QVERIFY(!QFile::exists(autoFile));
         QVERIFY(noSnapshotLeft());
         QCOMPARE(clientesInFile(ws.databaseFile()).size(), 200);
@@ -614,7 +614,7 @@ private Q_SLOTS:
                  QStringLiteral("No se pudo pedir el reinicio"));
         QCOMPARE(log.lines().mid(log.lines().size() - 3),
                  (QStringList{QStringLiteral("✅ Base de datos restaurada exitosamente"),
-                              QStringLiteral("❌ Error al restaurar backup: Exception: No se pudo pedir el reinicio"),
+                              QStringLiteral("❌ Error al restaurar backup: No se pudo pedir el reinicio"),
                               QStringLiteral("Stack trace: BackupService::restoreBackup")}));
     }
 
@@ -721,7 +721,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
                  message);
         QVERIFY(!called);
-        QVERIFY(log.contains(QStringLiteral("❌ Error al restaurar backup: Exception: ") + message));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al restaurar backup: ") + message));
         QCOMPARE(log.lines().last(), QStringLiteral("Stack trace: BackupService::restoreBackup"));
         // Nothing changed: the connection works, the file is the same, nothing is left beside it.
         QCOMPARE(liveClientes().size(), 3);
@@ -808,7 +808,7 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(!service().getLastBackupInfo(path));
         QCOMPARE(log.lines(),
-                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: ") +
+                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: ") +
                              message});
     }
 
@@ -1110,7 +1110,7 @@ private Q_SLOTS:
         escribirArchivo(ws.filePath("roto.quorvbackup"), "{\"metadata\":{\"timestamp\":\"ayer\",\"dbSize\":1}}");
         QVERIFY(!s.getLastBackupInfo(ws.filePath("roto.quorvbackup")));
         QCOMPARE(log.lines(),
-                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: Exception: "
+                 QStringList{QStringLiteral("⚠️ No se pudo leer información del último backup: "
                                             "\"timestamp\" no es una fecha válida")});
     }
 };

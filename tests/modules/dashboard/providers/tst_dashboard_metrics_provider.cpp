@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(p.error(), std::optional<QString>(QStringLiteral("Error al cargar métricas")));
         QVERIFY(!p.isLoading());
         QVERIFY(p.alertas().isEmpty());
-        QCOMPARE(log.lines(), QStringList{"Error al cargar métricas del dashboard: Exception: Database not "
+        QCOMPARE(log.lines(), QStringList{"Error al cargar métricas del dashboard: Database not "
                                           "initialized. Call initDB() first."});
     }
 };

@@ -128,7 +128,7 @@ private Q_SLOTS:
                               "✅ Nota " + QString::number(vieja) + " marcada como resuelta", "✅ 2 notas cargadas",
                               "✅ Nota " + QString::number(vieja) + " marcada como pendiente", "✅ 2 notas cargadas",
                               "✅ Nota eliminada: " + QString::number(nueva), "✅ 1 notas cargadas",
-                              "❌ Error al actualizar nota: Exception: Nota no encontrada"}));
+                              "❌ Error al actualizar nota: Nota no encontrada"}));
     }
 
     void notasSinBaseDeDatos()
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QCOMPARE(p.notas().size(), 1);
         TestWorkspace::closeDatabase();
         LogCapture log;
-        const QString sinBase = QStringLiteral("Exception: Database not initialized. Call initDB() first.");
+        const QString sinBase = QStringLiteral("Database not initialized. Call initDB() first.");
         p.cargarNotas();
         QVERIFY(p.notas().isEmpty());
         QVERIFY(!p.cargandoNotas());
@@ -319,14 +319,14 @@ private Q_SLOTS:
         QVERIFY(!p.isLoading());
         QCOMPARE(p.error(),
                  std::optional<QString>(QStringLiteral(
-                     "Error al crear caso técnico: Exception: Database not initialized. Call initDB() first.")));
+                     "Error al crear caso técnico: Database not initialized. Call initDB() first.")));
         const QStringList errores = log.lines().filter(QStringLiteral("❌"));
         QCOMPARE(errores.size(), 3);
         QVERIFY(errores.at(0).startsWith("❌ Error en buscarCasos: DatabaseException("));
         QVERIFY(errores.at(1).startsWith("❌ Error en cargarCasosRecientes: DatabaseException("));
         QCOMPARE(
             errores.at(2),
-            QStringLiteral("❌ Error en crearCasoTecnico: Exception: Database not initialized. Call initDB() first."));
+            QStringLiteral("❌ Error en crearCasoTecnico: Database not initialized. Call initDB() first."));
 
         // Clearing the search leaves the error alone; the next load clears it.
         p.limpiarBusqueda();

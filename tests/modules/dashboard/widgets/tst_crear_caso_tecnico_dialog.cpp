@@ -229,7 +229,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("sinPermiso");
         QTest::addColumn<QString>("inicio");
         QTest::newRow("sin permiso de editar órdenes")
-            << true << QStringLiteral("Error al guardar caso: Error al crear caso técnico: Exception: No tenés permiso");
+            << true << QStringLiteral("Error al guardar caso: Error al crear caso técnico: No tenés permiso");
         QTest::newRow("tabla dañada") << false
                                       << QStringLiteral("Error al guardar caso: Error al crear caso técnico: DatabaseException(");
     }

@@ -702,7 +702,7 @@ private Q_SLOTS:
         QVERIFY(e.router.pushPage(page));
         QTest::mouseClick(page->botonTomarFoto(), Qt::LeftButton);
         QCOMPARE(ultimaBarra(page)->text(),
-                 QStringLiteral("Error al tomar foto: Exception: No hay ninguna cámara disponible"));
+                 QStringLiteral("Error al tomar foto: No hay ninguna cámara disponible"));
         QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("warning"));
         QCOMPARE(page->fotosModelo()->rowCount(), 0);
     }

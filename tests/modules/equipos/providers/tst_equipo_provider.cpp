@@ -196,7 +196,7 @@ private Q_SLOTS:
         TestWorkspace::closeDatabase();
         LogCapture log;
         const Result<void> r = p.cargarEquipos();
-        const QString esperado = "Error al cargar equipos: Exception: Database not initialized. Call initDB() first.";
+        const QString esperado = "Error al cargar equipos: Database not initialized. Call initDB() first.";
         QCOMPARE(error(r), esperado);
         QVERIFY(log.contains(esperado));
         QCOMPARE(tipos(p.equipos()), QStringList({"Laptop"}));
@@ -355,7 +355,7 @@ private Q_SLOTS:
         // A device deleted meanwhile: the edit is not reported as saved.
         sinId.id = 4242;
         QCOMPARE(error(p.actualizarEquipo(sinId)),
-                 QStringLiteral("Error al actualizar equipo: Exception: Equipo no encontrado"));
+                 QStringLiteral("Error al actualizar equipo: Equipo no encontrado"));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 0);
     }
 
@@ -497,9 +497,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
         QTest::newRow("no es imagen") << "texto"
-                                      << "Error al agregar foto: Exception: No se pudo decodificar la imagen";
+                                      << "Error al agregar foto: No se pudo decodificar la imagen";
         QTest::newRow("equipo inexistente") << "equipo"
-                                            << "Error al agregar foto: Exception: Equipo no encontrado";
+                                            << "Error al agregar foto: Equipo no encontrado";
         QTest::newRow("la fila falla") << "fila"
                                        << "Error al agregar foto: DatabaseException(bloqueado";
     }
@@ -601,7 +601,7 @@ private Q_SLOTS:
         QCOMPARE(resultados.size(), 3);
         QVERIFY(resultados[0].isSuccess());
         QCOMPARE(error(resultados[1]),
-                 QStringLiteral("Error al agregar foto: Exception: No se pudo decodificar la imagen"));
+                 QStringLiteral("Error al agregar foto: No se pudo decodificar la imagen"));
         QVERIFY(resultados[2].isSuccess());
         const RowList filas = db().rawQuery("SELECT * FROM fotos_equipos ORDER BY id");
         QCOMPARE(filas.size(), 2);
@@ -641,7 +641,7 @@ private Q_SLOTS:
         // Deleted while its picture is still being prepared on the worker.
         QVERIFY(p.eliminarEquipo(id).isSuccess());
         QTRY_COMPARE(resultados.size(), 1);
-        QCOMPARE(error(resultados[0]), QStringLiteral("Error al agregar foto: Exception: Equipo no encontrado"));
+        QCOMPARE(error(resultados[0]), QStringLiteral("Error al agregar foto: Equipo no encontrado"));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
         QCOMPARE(archivosEnCarpetaFotos(), QStringList());
     }
@@ -666,7 +666,7 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(sinBase.obtenerMarcasUsadas(), QStringList());
         QVERIFY(
-            log.contains("Error al obtener marcas usadas: Exception: Database not initialized. Call initDB() first."));
+            log.contains("Error al obtener marcas usadas: Database not initialized. Call initDB() first."));
     }
 
     // --- Rights of the customer module ---

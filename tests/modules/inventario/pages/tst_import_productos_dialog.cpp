@@ -8,10 +8,12 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/figure_tile.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/wizard_steps.h"
 #include "support/bd_prueba.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -183,6 +185,68 @@ private Q_SLOTS:
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
         QTRY_VERIFY(!vivo || !vivo->isVisible());
         QCOMPARE(f.page<InventarioPage>()->contador()->text(), QStringLiteral("3 productos"));
+    }
+
+    // The result says by its counts first whether rows failed: an import where some rows failed
+    // is not shown as completed; one where every row failed says that none went in.
+    void resultadoCuentaLasFilas_data()
+    {
+        QTest::addColumn<int>("buenas");
+        QTest::addColumn<int>("malas");
+        QTest::addColumn<QString>("icono");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo"); // empty: none
+        QTest::newRow("todas entran") << 3 << 0 << "check_circle"
+                                      << "¡Importación completada!"
+                                      << "";
+        QTest::newRow("7 de 9 fallan") << 2 << 7 << "warning"
+                                       << "2 de 9 filas importadas"
+                                       << "Importación incompleta";
+        QTest::newRow("ninguna entra") << 0 << 3 << "error"
+                                       << "0 de 3 filas importadas"
+                                       << "No se importó ninguna fila";
+    }
+    void resultadoCuentaLasFilas()
+    {
+        QFETCH(int, buenas);
+        QFETCH(int, malas);
+        QFETCH(QString, icono);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        // A row without a name is not imported.
+        QStringList lineas{QStringLiteral("nombre,codigo_interno,stock_actual,precio_venta")};
+        for (int i = 0; i < malas; ++i)
+            lineas << QStringLiteral(",MAL-%1,5,10").arg(i);
+        for (int i = 0; i < buenas; ++i)
+            lineas << QStringLiteral("Producto %1,BUE-%1,5,10").arg(i);
+        const QString archivo = m_dir.filePath(QStringLiteral("resultado_%1_%2.csv").arg(buenas).arg(malas));
+        QFile csv(archivo);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write(lineas.join(QStringLiteral("\r\n")).toUtf8());
+        csv.close();
+
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportProductosDialog *d = abrir(f, archivo);
+        QVERIFY(d);
+        QVERIFY(leer(d));
+        importar(d);
+        QCOMPARE(contarFilas("inventario"), buenas);
+        QWidget *r = d->resultadoContenido();
+        auto *marca = r->findChild<ThemeIcon *>(QStringLiteral("iconoResultado"));
+        auto *encabezado = r->findChild<QLabel *>(QStringLiteral("tituloResultado"));
+        QVERIFY(marca && encabezado);
+        QCOMPARE(marca->name(), icono);
+        QCOMPARE(encabezado->text(), titulo);
+        auto *sub = r->findChild<QLabel *>(QStringLiteral("subtituloResultado"));
+        QCOMPARE(sub ? sub->text() : QString(), subtitulo);
+        QCOMPARE(valor(d, "Total"), QString::number(buenas));
+        QCOMPARE(valor(d, "Errores"), malas ? QString::number(malas) : QStringLiteral("<sin tarjeta>"));
+        QCOMPARE(filasConError(d).size(), malas);
+        // Nothing of the result says "completada" while rows failed.
+        if (malas)
+            for (QLabel *l : r->findChildren<QLabel *>())
+                QVERIFY2(!l->text().contains(QStringLiteral("completada")), qPrintable(l->text()));
     }
 
     // A price list saved by LibreOffice (a title row, an empty row, then the table): the header

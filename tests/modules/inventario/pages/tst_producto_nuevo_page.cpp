@@ -92,29 +92,46 @@ private Q_SLOTS:
     void initTestCase() { documentosDePrueba(); }
 
     // The field rules show their messages under the fields, all at once, and nothing is written.
+    // Each wrong text is told what is wrong with it: typed, or arriving whole (a paste or an
+    // assistive tool that skips the input filter).
     void reglasDeLosCampos_data()
     {
         QTest::addColumn<QString>("campo");
         QTest::addColumn<QString>("texto");
         QTest::addColumn<QString>("mensaje");
+        QTest::addColumn<bool>("tecleado");
         QTest::newRow("nombre en blanco") << "nombre"
                                           << "   "
-                                          << "El nombre es obligatorio";
+                                          << "El nombre es obligatorio" << true;
         QTest::newRow("venta 0") << "venta"
                                  << "0"
-                                 << "Debe ser > 0";
+                                 << "Debe ser > 0" << true;
         QTest::newRow("venta vacía") << "venta"
                                      << ""
-                                     << "Requerido";
+                                     << "Requerido" << true;
         QTest::newRow("stock vacío") << "stock"
                                      << ""
-                                     << "Requerido";
+                                     << "Requerido" << true;
+        QTest::newRow("stock de 20 cifras") << "stock"
+                                            << "99999999999999999999"
+                                            << "Número demasiado grande" << true;
+        QTest::newRow("stock con letras") << "stock"
+                                          << "doce"
+                                          << "Debe ser un número entero" << false;
+        QTest::newRow("stock decimal") << "stock"
+                                       << "2.5"
+                                       << "Debe ser un número entero" << false;
+        QTest::newRow("venta con coma tecleada")
+            << "venta"
+            << "12,5"
+            << "El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal" << true;
     }
     void reglasDeLosCampos()
     {
         QFETCH(QString, campo);
         QFETCH(QString, texto);
         QFETCH(QString, mensaje);
+        QFETCH(bool, tecleado);
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
         ProductoNuevoPage *p = abrirNuevo(f);
@@ -126,7 +143,11 @@ private Q_SLOTS:
         TextField *t = campo == "nombre"  ? p->campoNombre()
                        : campo == "venta" ? p->campoPrecioVenta()
                                           : p->campoStock();
-        llenar(t, texto);
+        if (tecleado)
+            llenar(t, texto);
+        else
+            t->lineEdit()->setText(texto);
+        QCOMPARE(t->lineEdit()->text(), texto);
         QTest::mouseClick(p->botonGuardar(), Qt::LeftButton);
         QCOMPARE(t->errorText(), mensaje);
         QCOMPARE(contarFilas("inventario"), 0);
@@ -154,7 +175,8 @@ private Q_SLOTS:
             QTest::addRow("%s 1e308", c) << c << "1e308" << false << fuera(campo);
             QTest::addRow("%s 1e12", c) << c << "1000000000000" << false << fuera(campo);
             QTest::addRow("%s -1", c) << c << "-1" << false << menor;
-            QTest::addRow("%s 12,5", c) << c << "12,5" << false << menor;
+            QTest::addRow("%s 12,5", c) << c << "12,5" << false << fuera(campo);
+            QTest::addRow("%s 12,5 tecleado", c) << c << "12,5" << true << fuera(campo);
         }
     }
     void preciosFueraDeRango()
@@ -372,7 +394,7 @@ private Q_SLOTS:
         sqlite3_close(otro);
         QCOMPARE(f.page<ProductoNuevoPage>(), e);
         QCOMPARE(ultimaBarra(&f.stack)->text(),
-                 QStringLiteral("Error al actualizar producto: Exception: La base de datos está ocupada; probá de "
+                 QStringLiteral("Error al actualizar producto: La base de datos está ocupada; probá de "
                                 "nuevo en unos segundos."));
         QCOMPARE(e->campoNombre()->text(), QStringLiteral("Funda silicona"));
         QCOMPARE(productoPorId(id).nombre, QStringLiteral("Funda"));

@@ -364,7 +364,7 @@ private Q_SLOTS:
         p.cargarProductos();
         QCOMPARE(p.total(), 60);
         TestWorkspace::closeDatabase();
-        const QString motivo = "Exception: Database not initialized. Call initDB() first.";
+        const QString motivo = "Database not initialized. Call initDB() first.";
 
         p.cargarMas(); // keeps what it had
         QCOMPARE(p.error(), std::optional<QString>("Error al cargar más productos: " + motivo));

@@ -283,9 +283,9 @@ private Q_SLOTS:
         QVERIFY(esperar(Svc::exportarProductosCSV(noCarpeta)).error);
         QVERIFY(esperar(Svc::exportarProductosXLSX(noCarpeta)).error);
         QCOMPARE(Svc::crearTemplateExcel(noCarpeta), std::nullopt);
-        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar: Exception: No se pudo")).size(), 1);
-        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar Excel: Exception: No se pudo")).size(), 1);
-        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al crear template: Exception: No se pudo")).size(), 1);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar: No se pudo")).size(), 1);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar Excel: No se pudo")).size(), 1);
+        QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al crear template: No se pudo")).size(), 1);
 
         TestWorkspace::closeDatabase();
         log.clear();
@@ -293,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(sinBase.ruta, std::nullopt);
         QVERIFY(sinBase.error);
         QCOMPARE(log.lines(),
-                 QStringList{"❌ Error al exportar: Exception: Database not initialized. Call initDB() first."});
+                 QStringList{"❌ Error al exportar: Database not initialized. Call initDB() first."});
     }
 
     void plantilla()

@@ -131,7 +131,7 @@ private Q_SLOTS:
         QCOMPARE(r.detalleErrores.size(), esperados.size());
         for (int i = 0; i < esperados.size(); ++i)
             QVERIFY2(r.detalleErrores[i].startsWith(esperados[i]), qPrintable(r.detalleErrores[i]));
-        QVERIFY(log.contains("❌ Error en fila 7: Exception: Stock actual: «12.5» no es un número entero"));
+        QVERIFY(log.contains("❌ Error en fila 7: Stock actual: «12.5» no es un número entero"));
         QCOMPARE(log.lines().filter("❌ Error en fila ").size(), 8);
 
         // The stored product takes what the file gives and keeps the rest.
@@ -357,9 +357,9 @@ private Q_SLOTS:
                  (QStringList{"Fila 2: " + sinPrecio, "Fila 4: Stock actual: «1.000» no es un número entero",
                               "Fila 5: " + sinPrecio}));
         QCOMPARE(log.lines().filter("❌ Error en fila "),
-                 (QStringList{"❌ Error en fila 2: Exception: " + sinPrecio,
-                              "❌ Error en fila 4: Exception: Stock actual: «1.000» no es un número entero",
-                              "❌ Error en fila 5: Exception: " + sinPrecio}));
+                 (QStringList{"❌ Error en fila 2: " + sinPrecio,
+                              "❌ Error en fila 4: Stock actual: «1.000» no es un número entero",
+                              "❌ Error en fila 5: " + sinPrecio}));
 
         QCOMPARE(fila(a).value("stock_actual").toLongLong(), 12);
         QCOMPARE(fila(a).value("precio_venta").toDouble(), 4.75);
@@ -553,9 +553,9 @@ private Q_SLOTS:
         const ResultadoImportacionProductos r =
             Svc::importarConMapeoSync(mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}}), path);
         QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith("Error al procesar el archivo: Exception: "), qPrintable(r.message));
+        QVERIFY2(r.message.startsWith("Error al procesar el archivo: "), qPrintable(r.message));
         QVERIFY2(r.message.contains(motivo), qPrintable(r.message));
-        QCOMPARE(log.lines().filter("❌ Error al importar: Exception: ").size(), 1);
+        QCOMPARE(log.lines().filter("❌ Error al importar: ").size(), 1);
         QVERIFY(filasInventario().isEmpty());
 
         log.clear();
@@ -563,7 +563,7 @@ private Q_SLOTS:
         QVERIFY(!analisis.isSuccess());
         QVERIFY(analisis.errorValue()->contains(motivo));
         QVERIFY(!analisis.errorValue()->startsWith("Exception"));
-        QCOMPARE(log.lines().filter("❌ Error al analizar archivo: Exception: ").size(), 1);
+        QCOMPARE(log.lines().filter("❌ Error al analizar archivo: ").size(), 1);
     }
 
     // CSV cells stay text: "007" is not the stored "7"; the match is exact.
@@ -646,7 +646,7 @@ private Q_SLOTS:
         QVERIFY(!r.success);
         QCOMPARE(
             r.message,
-            QStringLiteral("Error al procesar el archivo: Exception: Database not initialized. Call initDB() first."));
+            QStringLiteral("Error al procesar el archivo: Database not initialized. Call initDB() first."));
     }
 
     // 10 000 rows, some refused, land in one commit.

@@ -151,7 +151,7 @@ struct Entorno {
                       : RowList{};
     }
     QStringList barras() { return textosBarras(&ventana); }
-    // Whether a bar starts with `prefijo` and holds `texto` (errors read "Exception: " + message).
+    // Whether a bar starts with `prefijo` and holds `texto`.
     bool hayBarra(const QString &prefijo, const QString &texto)
     {
         for (const QString &b : barras())
@@ -178,7 +178,8 @@ private slots:
     void entregaGuardaElCasoDelDialogoReal();
     void selectorRechazaLoQueLaTablaNoPermite();
     void edicionGuardaYDevuelveVerdadero();
-    void fallaAlGuardarMuestraBarraRoja();
+    void rechazoYFallaAlGuardar_data();
+    void rechazoYFallaAlGuardar();
     void edicionNoReaplicaElEstadoCargado();
     void sinDerechoDeEditar();
     void idDesconocido();
@@ -430,21 +431,47 @@ void TestOrdenDetallePages::edicionNoReaplicaElEstadoCargado()
     QVERIFY(e.barras().contains("Orden actualizada exitosamente"));
 }
 
-void TestOrdenDetallePages::fallaAlGuardarMuestraBarraRoja()
+// A refusal of what was typed reads as the plain sentence in an orange bar; a failure keeps the
+// page's prefix in a red one. Neither carries the programming word "Exception".
+void TestOrdenDetallePages::rechazoYFallaAlGuardar_data()
 {
+    QTest::addColumn<bool>("ordenBorrada");
+    QTest::addColumn<QString>("barra");
+    QTest::addColumn<QString>("tipo");
+    QTest::newRow("descuento sobre el subtotal") << false << "El descuento debe estar entre 0 y el subtotal"
+                                                 << "warning";
+    QTest::newRow("orden borrada mientras tanto") << true << "Error al actualizar la orden: Orden no encontrada"
+                                                  << "error";
+}
+
+void TestOrdenDetallePages::rechazoYFallaAlGuardar()
+{
+    QFETCH(bool, ordenBorrada);
+    QFETCH(QString, barra);
+    QFETCH(QString, tipo);
     Entorno e;
     const qint64 id = e.orden("en_proceso");
     e.tecnico();
     OrdenDetallePage *p = e.abrirDetalle(id);
     p->botonEditar()->click();
-    // A discount above the subtotal is refused: nothing written, still editing.
-    p->campoDescuento()->lineEdit()->setText("500");
+    if (ordenBorrada) {
+        p->campoDescuento()->lineEdit()->setText("5");
+        SQLiteService::database().execute("DELETE FROM ordenes WHERE id = ?", {id});
+    } else {
+        p->campoDescuento()->lineEdit()->setText("500"); // above the subtotal
+    }
     p->botonGuardar()->click();
+    // Nothing written, still editing, everything typed kept.
     QVERIFY(p->enEdicion());
-    QVERIFY2(e.hayBarra("Error al actualizar la orden: ", "El descuento debe estar entre 0 y el subtotal"),
-             qPrintable(e.barras().join(" | ")));
-    QCOMPARE(e.fila(id).value("descuento").toDouble(), 0.0);
-    QCOMPARE(p->campoDescuento()->text(), QString("500"));
+    MessageBarItem *b = ultimaBarra(&e.ventana);
+    QVERIFY(b);
+    QCOMPARE(b->text(), barra);
+    QCOMPARE(b->kind(), tipo);
+    QVERIFY(!b->text().contains(QStringLiteral("Exception")));
+    if (!ordenBorrada) {
+        QCOMPARE(e.fila(id).value("descuento").toDouble(), 0.0);
+        QCOMPARE(p->campoDescuento()->text(), QString("500"));
+    }
 }
 
 void TestOrdenDetallePages::sinDerechoDeEditar()
@@ -458,8 +485,10 @@ void TestOrdenDetallePages::sinDerechoDeEditar()
     QVERIFY(!p->botonEditar()->isVisible());
     p->alternarEdicion();
     QVERIFY(!p->enEdicion());
+    // The edit page asked for by path sends back to the board, saying why.
     e.router.push(QStringLiteral("/ordenes/editar/%1").arg(id));
-    QVERIFY(qobject_cast<NotFoundPage *>(e.router.currentPage()));
+    QCOMPARE(e.router.location(), QStringLiteral("/ordenes"));
+    QCOMPARE(e.barras().last(), QStringLiteral("No tenés permiso para editar en Órdenes"));
 }
 
 void TestOrdenDetallePages::idDesconocido()
@@ -504,8 +533,9 @@ void TestOrdenDetallePages::repuestosDesdeLaPagina()
     RepuestosOrdenSection *s = p->repuestos();
     QAbstractItemModelTester tester(s->modelo());
     QVERIFY(!s->agregarDeStock({escasa, 3, 30.0}));
-    QVERIFY2(e.hayBarra("Error al agregar repuesto: ", "Stock insuficiente. Disponible: 2, Solicitado: 3"),
-             qPrintable(e.barras().join(" | ")));
+    // A refusal: its sentence alone, in orange.
+    QCOMPARE(e.barras().last(), QStringLiteral("Stock insuficiente. Disponible: 2, Solicitado: 3"));
+    QCOMPARE(ultimaBarra(&e.ventana)->kind(), QStringLiteral("warning"));
     QCOMPARE(s->modelo()->rowCount(), 0);
     QCOMPARE(contarFilas("repuestos_orden"), 0);
 
@@ -615,8 +645,9 @@ void TestOrdenDetallePages::editorDeCostos()
 
     p->campoDescuento()->lineEdit()->setText("200");
     p->botonGuardar()->click();
-    QVERIFY2(e.hayBarra("Error al guardar: ", "El descuento debe estar entre 0 y el subtotal"),
-             qPrintable(e.barras().join(" | ")));
+    // The refusal reads as its sentence alone, in orange.
+    QCOMPARE(e.barras().last(), QStringLiteral("El descuento debe estar entre 0 y el subtotal"));
+    QCOMPARE(ultimaBarra(&e.ventana)->kind(), QStringLiteral("warning"));
     QCOMPARE(e.fila(id).value("descuento").toDouble(), 10.0);
     {
         // The refused 200 is still typed: leaving asks first.

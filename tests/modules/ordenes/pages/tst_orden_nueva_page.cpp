@@ -289,14 +289,27 @@ void TstOrdenNuevaPage::stockBajadoNoEscribeNadaYSePuedeReintentar()
     QCOMPARE(EquiposFixture::archivosEnCarpetaFotos(), QStringList());
     MessageBarItem *barra = ultimaBarra(f.router.currentPage());
     QVERIFY(barra);
-    QCOMPARE(barra->text(), QStringLiteral("Error al guardar la orden\n\nDetalle: Exception: Stock insuficiente. "
-                                           "Disponible: 1, Solicitado: 2"));
-    QCOMPARE(barra->color(), QColor(0xF5, 0x9E, 0x0B));
+    // A refusal: its sentence alone, as a warning.
+    QCOMPARE(barra->text(), QStringLiteral("Stock insuficiente. Disponible: 1, Solicitado: 2"));
+    QCOMPARE(barra->kind(), QStringLiteral("warning"));
     // The form stays open with everything typed.
     QCOMPARE(f.page<OrdenNuevaPage>(), p);
     QCOMPARE(p->campoProblema()->text(), QStringLiteral("Pantalla rota"));
     QCOMPARE(p->lineas().size(), 1);
     QCOMPARE(p->fotos().size(), 1);
+
+    // A failure that is no refusal keeps the page's amber bar and its prefix.
+    Database &db = SQLiteService::database();
+    db.rawUpdate("UPDATE inventario SET id = id + 1000 WHERE id = ?", {f.cable}); // gone meanwhile
+    p->botonGuardar()->click();
+    QTRY_VERIFY(!p->guardando());
+    QCOMPARE(conteos(), antes);
+    barra = ultimaBarra(f.router.currentPage());
+    QVERIFY(barra);
+    QCOMPARE(barra->text(),
+             QStringLiteral("Error al guardar la orden\n\nDetalle: Producto no encontrado en inventario"));
+    QCOMPARE(barra->color(), QColor(0xF5, 0x9E, 0x0B));
+    db.rawUpdate("UPDATE inventario SET id = id - 1000 WHERE id = ?", {f.cable + 1000});
 
     // Stock back: the second "Guardar" writes one device and one order, no more.
     fijarStock(f.cable, 5);

@@ -223,13 +223,13 @@ void TstOrdenIngresoService::unaFallaNoDejaNadaEscrito()
         OrdenIngresoService::guardarIngreso(in);
         QFAIL("the intake was saved");
     } catch (const std::exception &e) {
-        QCOMPARE(errorText(e), QStringLiteral("Exception: ") + error);
+        QCOMPARE(errorText(e), error);
     }
     QCOMPARE(conteos(), antes);
     if (caso != "borrado")
         QCOMPARE(stock(cable), stockAntes);
     QCOMPARE(EquiposFixture::archivosEnCarpetaFotos(), QStringList());
-    QVERIFY(log.contains(QStringLiteral("❌ ERROR al guardar orden: Exception: ") + error));
+    QVERIFY(log.contains(QStringLiteral("❌ ERROR al guardar orden: ") + error));
 }
 
 void TstOrdenIngresoService::equipoExistenteRecibeLasFotos()

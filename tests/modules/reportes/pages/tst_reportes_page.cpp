@@ -174,9 +174,46 @@ private Q_SLOTS:
             << QDate(2025, 2, 1) << QDate() << QStringList{"2", "1", "1", "$50.00"} << "Desde: 01/02/2025";
         QTest::newRow("solo hasta: desde la primera")
             << QDate() << QDate(2025, 1, 1) << QStringList{"1", "1", "0", "$0.00"} << "Hasta: 01/01/2025";
-        QTest::newRow("desde después de hasta") << QDate(2025, 3, 1) << QDate(2025, 2, 1)
-                                                << QStringList{"0", "0", "0", "$0.00"}
-                                                << "Mostrando: 01/03/2025 - 01/02/2025";
+    }
+
+    // A "Desde" after the "Hasta", or a "Hasta" before the "Desde", is refused with an orange bar
+    // saying so; the period in force, its figures and the buttons stay as they were.
+    void rangoInvertidoSeRechaza_data()
+    {
+        QTest::addColumn<bool>("desde");
+        QTest::addColumn<QDate>("dia");
+        QTest::newRow("desde después de hasta") << true << QDate(2025, 3, 1);
+        QTest::newRow("hasta antes de desde") << false << QDate(2024, 12, 31);
+    }
+    void rangoInvertidoSeRechaza()
+    {
+        QFETCH(bool, desde);
+        QFETCH(QDate, dia);
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        fixture();
+        QWidget ventana;
+        auto *page = new ReportesPage(&ventana);
+        ventana.resize(1280, 800);
+        ventana.show();
+        page->recargar();
+        elegir(*page, true, QDate(2025, 1, 1));
+        elegir(*page, false, QDate(2025, 1, 31));
+        const QStringList enero{"4", "2", "1", "$1,234.40"};
+        QCOMPARE(valores(*page), enero);
+
+        elegir(*page, desde, dia);
+        MessageBarItem *barra = ultimaBarra(&ventana);
+        QVERIFY(barra);
+        QCOMPARE(barra->text(), QStringLiteral("La fecha \"Hasta\" no puede ser anterior a la fecha \"Desde\""));
+        QCOMPARE(barra->kind(), QStringLiteral("warning"));
+        QCOMPARE(page->estados()->state(), ContentStates::State::Content);
+        QCOMPARE(valores(*page), enero);
+        QCOMPARE(page->filtro()->rango()->text(), QStringLiteral("Mostrando: 01/01/2025 - 31/01/2025"));
+        QCOMPARE(page->filtro()->textoDesde()->text(), QStringLiteral("01/01/2025"));
+        QCOMPARE(providers.reportes().fechaInicio()->date(), QDate(2025, 1, 1));
+        QCOMPARE(providers.reportes().fechaFin()->date(), QDate(2025, 1, 31));
     }
 
     void filtroDeFechas()

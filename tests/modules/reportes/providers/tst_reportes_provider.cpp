@@ -118,9 +118,35 @@ private Q_SLOTS:
         QTest::newRow("días enteros") << "2025-01-31T20:00:00"
                                       << "2025-01-31T08:00:00" << ResumenGeneral{1, 0, 1, 100.0} << "entregado=1"
                                       << "entregado=100";
-        QTest::newRow("desde después de hasta") << "2025-02-01T00:00:00"
-                                                << "2025-01-01T00:00:00" << ResumenGeneral{} << ""
-                                                << "";
+    }
+
+    // A "Hasta" before the "Desde" is refused with its sentence: the range in force, the figures
+    // and the holder stay as they were, and nothing is loaded. One day apart is enough.
+    void rangoInvertidoSeRechaza()
+    {
+        TestWorkspace ws;
+        fixture();
+        ReportesProvider p(reloj);
+        QVERIFY(p.setRangoDeFechas(fecha("2025-01-01T00:00:00"), fecha("2025-01-31T00:00:00")));
+        const ResumenGeneral enero{4, 2, 1, 100.0};
+        QCOMPARE(*p.resumen(), enero);
+        QSignalSpy cambios(&p, &ReportesProvider::changed);
+
+        const auto desde = fecha("2025-02-01T00:00:00");
+        const auto hasta = fecha("2025-01-31T23:00:00");
+        QCOMPARE(ReportesProvider::errorRango(desde, hasta),
+                 std::optional<QString>("La fecha \"Hasta\" no puede ser anterior a la fecha \"Desde\""));
+        QVERIFY(!p.setRangoDeFechas(desde, hasta));
+        QCOMPARE(cambios.count(), 0);
+        QCOMPARE(p.fechaInicio(), fecha("2025-01-01T00:00:00"));
+        QCOMPARE(p.fechaFin(), fecha("2025-01-31T00:00:00"));
+        QCOMPARE(*p.resumen(), enero);
+        QCOMPARE(texto(*p.ordenesPorEstado()), QStringLiteral("recepcion=1,en_proceso=1,entregado=1,cancelado=1"));
+
+        // The same day, one end alone, or none: taken.
+        for (const auto &[d, h] : {std::pair{desde, desde}, std::pair{desde, std::optional<QDateTime>()},
+                                  std::pair{std::optional<QDateTime>(), hasta}})
+            QCOMPARE(ReportesProvider::errorRango(d, h), std::optional<QString>());
     }
 
     void porRango()
@@ -358,7 +384,7 @@ private Q_SLOTS:
         QVERIFY(p.ordenesPorEstado()->isEmpty() && p.ingresosPorEstado()->isEmpty());
         QVERIFY(p.evolucionOrdenes()->isEmpty() && p.evolucionMensual()->isEmpty());
         QCOMPARE(log.lines(),
-                 QStringList{"Error al cargar reportes: Exception: Database not initialized. Call initDB() first."});
+                 QStringList{"Error al cargar reportes: Database not initialized. Call initDB() first."});
     }
 };
 

@@ -2,14 +2,18 @@
 
 TecnicosLoginModel::TecnicosLoginModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void TecnicosLoginModel::setRows(const RowList &rows)
+void TecnicosLoginModel::setRows(const RowList &rows, const QHash<qint64, QString> &nombresRol)
 {
     beginResetModel();
     m_filas.clear();
     m_filas.reserve(rows.size());
-    for (const QVariantMap &row : rows)
+    for (const QVariantMap &row : rows) {
+        const QString rol = row.value(QStringLiteral("rol")).toString();
+        const QString nombreRol = nombresRol.value(row.value(QStringLiteral("id")).toLongLong());
         m_filas.append(Fila{.nombre = row.value(QStringLiteral("nombre")).toString(),
-                            .rol = row.value(QStringLiteral("rol")).toString()});
+                            .rol = rol,
+                            .rolTexto = nombreRol.isEmpty() ? textoRol(rol) : nombreRol});
+    }
     endResetModel();
 }
 
@@ -29,7 +33,7 @@ QVariant TecnicosLoginModel::data(const QModelIndex &index, int role) const
         return f.nombre;
     case Qt::AccessibleDescriptionRole:
     case RolTextoRole:
-        return textoRol(f.rol);
+        return f.rolTexto;
     case RolRole:
         return f.rol;
     case EsAdminRole:
@@ -72,13 +76,5 @@ QStringList TecnicosLoginModel::administradores() const
 
 QString TecnicosLoginModel::textoRol(const QString &rol)
 {
-    if (rol == QLatin1String("admin"))
-        return QStringLiteral("Administrador");
-    // The stored key has no accent; the word shown has, as in the side bar.
-    if (rol == QLatin1String("tecnico"))
-        return QStringLiteral("Técnico");
-    if (rol.isEmpty())
-        return rol;
-    const qsizetype first = rol.at(0).isHighSurrogate() && rol.size() > 1 ? 2 : 1;
-    return rol.left(first).toUpper() + rol.mid(first);
+    return Tecnico::textoRol(rol);
 }

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/database/database.h"
+#include "shared/models/tecnico.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -13,14 +15,15 @@ class TecnicosLoginModel : public QAbstractListModel {
 public:
     enum Role {
         RolRole = Qt::UserRole + 1, // "admin", "tecnico", ...
-        RolTextoRole,               // "Administrador", "Técnico", ...
+        RolTextoRole,               // the role's name: "Administrador", "Gerente", "Técnico", ...
         EsAdminRole,
     };
 
     explicit TecnicosLoginModel(QObject *parent = nullptr);
 
-    // Rows of `tecnicos`; only `nombre` and `rol` are read.
-    void setRows(const RowList &rows);
+    // Rows of `tecnicos`; only `id`, `nombre` and `rol` are read. `nombresRol`: each user's role
+    // name by id (SQLiteService::nombresRolTecnicos); a user without one shows textoRol of `rol`.
+    void setRows(const RowList &rows, const QHash<qint64, QString> &nombresRol = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
@@ -39,6 +42,7 @@ private:
     struct Fila {
         QString nombre;
         QString rol;
+        QString rolTexto;
     };
     QList<Fila> m_filas;
 };

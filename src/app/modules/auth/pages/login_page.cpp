@@ -258,9 +258,10 @@ void LoginPage::_cargarDatos()
         m_taller = taller;
         _mostrarTaller();
         const RowList tecnicos = SQLiteService::getTecnicos();
+        const QHash<qint64, QString> roles = SQLiteService::nombresRolTecnicos();
         if (!self)
             return;
-        m_model->setRows(tecnicos);
+        m_model->setRows(tecnicos, roles);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
     }

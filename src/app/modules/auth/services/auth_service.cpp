@@ -201,6 +201,7 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
                 tecnico.pinHash = *nuevo;
         }
         m_tecnicoActual = tecnico;
+        m_rolActualNombre = _nombreRol(tecnico);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Login exitoso: ") + tecnico.nombre + QStringLiteral(" (") + tecnico.rol +
                   QLatin1Char(')'));
@@ -458,7 +459,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
             throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
         // Sign-in finds a technician by name: a second active one of the same name would take it over.
         if (nombreOcupado(tecnico.nombre, tecnico.id))
-            throw AppError(kNombreOcupado);
+            throw InputRefusal(kNombreOcupado);
         SQLiteService::updatePerfilTecnico(tecnico);
         // Only what was written is taken over: the role, PIN and active flag of the signed-in
         // record stay as they were read at sign-in, whatever the caller's copy says.
@@ -486,13 +487,13 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
     try {
         exigirAdmin();
         if (datos.pinNuevo && !isValidPinFormat(*datos.pinNuevo))
-            throw AppError(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
+            throw InputRefusal(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
         const std::optional<QVariantMap> actual = SQLiteService::getTecnicoById(id);
         if (!actual)
             throw AppError(QStringLiteral("Usuario no encontrado"));
         // A signed-in user who switched themselves off could not sign in again to undo it.
         if (m_tecnicoActual->id == id && !datos.activo)
-            throw AppError(kNoDesactivarse);
+            throw InputRefusal(kNoDesactivarse);
         // The role decides the rol text: a caller cannot pair an administrator's text with
         // another role (or the other way round).
         QString rol = datos.rol;
@@ -506,13 +507,13 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
             rolNuevo = SQLiteService::rolPorTexto(rol);
         }
         if (datos.activo && nombreOcupado(datos.nombre, id))
-            throw AppError(kNombreOcupado);
+            throw InputRefusal(kNombreOcupado);
         const bool eraAdminActivo = actual->value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
                                     actual->value(QStringLiteral("activo")).toLongLong() == 1;
         const bool sigueAdminActivo = rol == QLatin1String("admin") && datos.activo;
         // Without an active administrator nobody could manage users or restore a backup any more.
         if (eraAdminActivo && !sigueAdminActivo && administradoresActivos() < 2)
-            throw AppError(QStringLiteral("El taller necesita al menos un administrador activo"));
+            throw InputRefusal(QStringLiteral("El taller necesita al menos un administrador activo"));
         // A new role brings its own default rights; the same role keeps the user's own rows.
         const bool cambiaRol = rolNuevo && rolNuevo != SQLiteService::rolDeTecnico(id);
 
@@ -545,8 +546,10 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
         }
         if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
-            if (const std::optional<QVariantMap> nuevo = SQLiteService::getTecnicoById(id))
+            if (const std::optional<QVariantMap> nuevo = SQLiteService::getTecnicoById(id)) {
                 m_tecnicoActual = Tecnico::fromMap(*nuevo);
+                m_rolActualNombre = _nombreRol(*m_tecnicoActual);
+            }
             Q_EMIT changed();
         }
     } catch (const std::exception &e) {
@@ -560,13 +563,13 @@ void AuthService::eliminarTecnico(qint64 id)
     try {
         exigirAdmin();
         if (m_tecnicoActual->id == id)
-            throw AppError(QStringLiteral("No podés eliminar tu propio usuario"));
+            throw InputRefusal(QStringLiteral("No podés eliminar tu propio usuario"));
         const std::optional<QVariantMap> actual = SQLiteService::getTecnicoById(id);
         if (!actual)
             throw AppError(QStringLiteral("Usuario no encontrado"));
         if (actual->value(QStringLiteral("rol")).toString() == QLatin1String("admin") &&
             administradoresActivos() < 2)
-            throw AppError(QStringLiteral("No podés eliminar el único administrador"));
+            throw InputRefusal(QStringLiteral("No podés eliminar el único administrador"));
         SQLiteService::deleteTecnico(id);
         _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario eliminado: ") + actual->value(QStringLiteral("nombre")).toString());
@@ -582,7 +585,20 @@ void AuthService::logout()
         return;
     Log::line(QStringLiteral("🚪 Logout: ") + m_tecnicoActual->nombre);
     m_tecnicoActual.reset();
+    m_rolActualNombre.clear();
     Q_EMIT changed();
+}
+
+QString AuthService::_nombreRol(const Tecnico &tecnico)
+{
+    try {
+        if (tecnico.id)
+            if (const std::optional<QString> nombre = SQLiteService::nombreRolTecnico(*tecnico.id))
+                return *nombre;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo leer el rol del técnico: ") + errorText(e));
+    }
+    return Tecnico::textoRol(tecnico.rol);
 }
 
 // --- Access rights ---
@@ -628,15 +644,20 @@ void AuthService::exigirPermiso(const QString &modulo, AccionPermiso accion) con
 {
     exigirSesion();
     if (!puede(modulo, accion))
-        throw AppError(QStringLiteral("No tenés permiso para ") + textoAccion(accion) + QStringLiteral(" en ") +
-                       nombreModulo(modulo));
+        throw AppError(textoSinPermiso(modulo, accion));
+}
+
+QString AuthService::textoSinPermiso(const QString &modulo, AccionPermiso accion)
+{
+    return QStringLiteral("No tenés permiso para ") + textoAccion(accion) + QStringLiteral(" en ") +
+           nombreModulo(modulo);
 }
 
 void AuthService::exigirAdmin() const
 {
     exigirSesion();
     if (!m_tecnicoActual->isAdmin())
-        throw AppError(QStringLiteral("Solo un administrador puede hacer esto"));
+        throw AppError(kSoloAdmin);
 }
 
 void AuthService::exigirSesion() const

@@ -68,6 +68,10 @@ public:
 
     // Signed in exactly while this is set.
     const std::optional<Tecnico> &tecnicoActual() const { return m_tecnicoActual; }
+    // The name of the signed-in user's role in `roles` ("Gerente", "Atención", ...), read at
+    // sign-in and when the user's own row is edited, so that screens show it without a read;
+    // empty while nobody is signed in.
+    const QString &rolActualNombre() const { return m_rolActualNombre; }
 
     // Never raise: false, none or -1 on any failure (the console line tells which).
     bool existenTecnicos();
@@ -149,6 +153,9 @@ public:
     // The same check for the operations themselves: raise a plain error when it fails.
     void exigirPermiso(const QString &modulo, AccionPermiso accion) const;
     void exigirAdmin() const;
+    // Their refusals: "No tenés permiso para crear en Órdenes", "Solo un administrador puede hacer esto".
+    static QString textoSinPermiso(const QString &modulo, AccionPermiso accion);
+    inline static const QString kSoloAdmin = QStringLiteral("Solo un administrador puede hacer esto");
     // Somebody is signed in (writes open to every technician, such as the dashboard's notes).
     void exigirSesion() const;
 
@@ -182,7 +189,12 @@ private:
     // other people.
     QHash<qint64, Intentos> &_sinGuardar();
 
+    // The role name of `tecnico` for rolActualNombre; never raises (Tecnico::textoRol when the
+    // role cannot be read or the user's rol_id names none).
+    static QString _nombreRol(const Tecnico &tecnico);
+
     std::optional<Tecnico> m_tecnicoActual;
+    QString m_rolActualNombre;
     QPointer<ConfiguracionProvider> m_configuracion;
     QHash<qint64, Intentos> m_sinGuardar;
     QString m_sinGuardarDe; // the database file m_sinGuardar belongs to

@@ -25,7 +25,11 @@ std::optional<double> leerDecimal(const QString &texto)
 QString ConfiguracionAdicionalReglas::subtituloMoneda(const TallerConfig &c)
 {
     const QString codigo = c.moneda && !c.moneda->isEmpty() ? *c.moneda : QStringLiteral("No configurada");
-    return codigo + QStringLiteral(" (") + c.simboloMoneda.value_or(QString()) + QStringLiteral(")");
+    const QString simbolo = c.simboloMoneda.value_or(QString());
+    // No empty parentheses before a symbol is stored.
+    if (simbolo.isEmpty())
+        return codigo;
+    return codigo + QStringLiteral(" (") + simbolo + QStringLiteral(")");
 }
 
 std::optional<QString> ConfiguracionAdicionalReglas::validarMoneda(const QString &codigo, const QString &simbolo)

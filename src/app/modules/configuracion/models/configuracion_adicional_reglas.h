@@ -15,7 +15,7 @@ public:
     using Campos = QList<QPair<QString, QString>>;
 
     // --- Currency card ---
-    // "UYU ($U)"; "No configurada ()" when nothing is stored.
+    // "UYU ($U)"; the code alone without a symbol; "No configurada" when nothing is stored.
     static QString subtituloMoneda(const TallerConfig &c);
     // "Moneda y símbolo son obligatorios" when either is empty; nothing when fine.
     static std::optional<QString> validarMoneda(const QString &codigo, const QString &simbolo);

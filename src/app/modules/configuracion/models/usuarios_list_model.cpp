@@ -24,6 +24,8 @@ QVariant UsuariosListModel::data(const QModelIndex &index, int role) const
         return t.iniciales();
     case RolRole:
         return t.rol;
+    case RolNombreRole:
+        return nombreRol(t);
     case ActivoRole:
         return t.activo;
     case SeleccionadoRole:
@@ -40,15 +42,17 @@ QHash<int, QByteArray> UsuariosListModel::roleNames() const
     r.insert(NombreRole, "nombre");
     r.insert(InicialesRole, "iniciales");
     r.insert(RolRole, "rol");
+    r.insert(RolNombreRole, "rolNombre");
     r.insert(ActivoRole, "activo");
     r.insert(SeleccionadoRole, "seleccionado");
     return r;
 }
 
-void UsuariosListModel::setTecnicos(const QList<Tecnico> &tecnicos)
+void UsuariosListModel::setTecnicos(const QList<Tecnico> &tecnicos, const QHash<qint64, QString> &nombresRol)
 {
     beginResetModel();
     m_todos = tecnicos;
+    m_nombresRol = nombresRol;
     _filtrar();
     endResetModel();
 }
@@ -68,6 +72,14 @@ void UsuariosListModel::setSeleccionado(std::optional<qint64> id)
     m_seleccionado = id;
     if (!m_filtrados.isEmpty())
         Q_EMIT dataChanged(index(0), index(int(m_filtrados.size()) - 1), {SeleccionadoRole});
+}
+
+QString UsuariosListModel::nombreRol(const Tecnico &tecnico) const
+{
+    const QString nombre = tecnico.id ? m_nombresRol.value(*tecnico.id) : QString();
+    if (!nombre.isEmpty())
+        return nombre;
+    return Tecnico::textoRol(tecnico.rol);
 }
 
 int UsuariosListModel::filaDe(qint64 id) const

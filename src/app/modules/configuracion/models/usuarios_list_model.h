@@ -3,6 +3,7 @@
 #include "shared/models/tecnico.h"
 
 #include <QAbstractListModel>
+#include <QHash>
 #include <QList>
 #include <optional>
 
@@ -15,7 +16,8 @@ public:
         IdRole = Qt::UserRole + 1,
         NombreRole,
         InicialesRole,
-        RolRole,      // "admin" or "tecnico"
+        RolRole,       // "admin" or "tecnico"
+        RolNombreRole, // the role's name in `roles`: "Gerente", "Atención", ...
         ActivoRole,
         SeleccionadoRole,
     };
@@ -26,7 +28,11 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setTecnicos(const QList<Tecnico> &tecnicos);
+    // `nombresRol`: each user's role name by id (SQLiteService::nombresRolTecnicos).
+    void setTecnicos(const QList<Tecnico> &tecnicos, const QHash<qint64, QString> &nombresRol = {});
+    // The role name the list shows for `tecnico`; Tecnico::textoRol of its rol text when the list
+    // was given none.
+    QString nombreRol(const Tecnico &tecnico) const;
     const QList<Tecnico> &tecnicos() const { return m_todos; }
     // The users the list shows.
     const QList<Tecnico> &filtrados() const { return m_filtrados; }
@@ -41,6 +47,7 @@ private:
     void _filtrar();
 
     QList<Tecnico> m_todos;
+    QHash<qint64, QString> m_nombresRol;
     QList<Tecnico> m_filtrados;
     bool m_mostrarInactivos = false;
     std::optional<qint64> m_seleccionado;

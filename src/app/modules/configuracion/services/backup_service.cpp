@@ -47,7 +47,7 @@ QString textOf(const std::exception_ptr &error)
     } catch (const std::exception &e) {
         return errorText(e);
     } catch (...) {
-        return QStringLiteral("Exception: error desconocido");
+        return QStringLiteral("error desconocido");
     }
 }
 

@@ -71,7 +71,7 @@ void CambiarPinDialog::_cambiar()
     try {
         AuthService::instance().changePIN(m_actual->text(), m_nuevo->text());
     } catch (const std::exception &e) {
-        error = userErrorText(e); // "Exception: " and the refusal, as the service words it
+        error = userErrorText(e); // the refusal, as the service words it
     }
     QPointer<QWidget> contexto = parentWidget();
     done(error.isEmpty() ? QDialog::Accepted : QDialog::Rejected);

@@ -154,7 +154,7 @@ void EditarUsuarioDialog::_guardarCambios()
         AuthService::instance().actualizarTecnico(*m_tecnico.id, datos);
     } catch (const std::exception &e) {
         _setSaving(false);
-        MessageBar::error(contexto, QStringLiteral("Error al actualizar usuario: ") + userErrorText(e));
+        MessageBar::failure(contexto, QStringLiteral("Error al actualizar usuario: "), e);
         return;
     }
     m_respuesta = Respuesta::Guardado;
@@ -208,7 +208,7 @@ void EditarUsuarioDialog::_eliminarUsuario()
             AuthService::instance().eliminarTecnico(*m_tecnico.id);
         } catch (const std::exception &e) {
             _setSaving(false);
-            MessageBar::error(contexto, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
+            MessageBar::failure(contexto, QStringLiteral("Error al eliminar usuario: "), e);
             return;
         }
         m_respuesta = Respuesta::Eliminado;

@@ -282,7 +282,7 @@ void PermisosRolesWidget::_cargarTecnicos()
     try {
         AuthService::instance().exigirAdmin();
         const QList<Tecnico> lista = SQLiteService::getTodosLosTecnicos();
-        m_model->setTecnicos(lista);
+        m_model->setTecnicos(lista, SQLiteService::nombresRolTecnicos());
         if (m_seleccionado) {
             std::optional<Tecnico> nuevo;
             for (const Tecnico &t : lista)
@@ -364,10 +364,8 @@ void PermisosRolesWidget::_mostrarMatriz()
     const bool admin = m_seleccionado->isAdmin();
     m_tituloMatriz->setText(QStringLiteral("Permisos de ") + m_seleccionado->nombre);
     m_banda->setAccessibleName(m_tituloMatriz->text());
-    // The stored key has no accent; the word shown has.
-    const QString rol = m_seleccionado->rol == QLatin1String("tecnico") ? QStringLiteral("TÉCNICO")
-                                                                        : m_seleccionado->rol.toUpper();
-    m_rolMatriz->setText(QStringLiteral("Rol: ") + rol);
+    // The role's own name, as the user list above shows it.
+    m_rolMatriz->setText(QStringLiteral("Rol: ") + m_model->nombreRol(*m_seleccionado).toUpper());
     const ThemeColors &c = QuorvTheme::current().colors;
     const bool oscuro = QuorvTheme::current().isDark();
     const QColor rojo = Badge::textOn(QColor(QStringLiteral("#EF4444")), c.cardBackground, oscuro);
@@ -489,7 +487,8 @@ void PermisosRolesWidget::_resetearPermisos()
     auto *pregunta = new ConfirmDialog(
         QStringLiteral("¿Resetear permisos?"),
         QStringLiteral("Esto eliminará los permisos personalizados de ") + t.nombre +
-            QStringLiteral(" y volverá a usar los permisos por defecto de su rol (") + t.rol + QStringLiteral(")."),
+            QStringLiteral(" y volverá a usar los permisos por defecto de su rol (") + m_model->nombreRol(t) +
+            QStringLiteral(")."),
         QStringLiteral("Resetear"), this);
     pregunta->setAttribute(Qt::WA_DeleteOnClose);
     connect(pregunta, &ConfirmDialog::answered, this, [this, t](bool si) {
@@ -544,7 +543,7 @@ void PermisosRolesWidget::_eliminarUsuario(const Tecnico &tecnico)
         try {
             AuthService::instance().eliminarTecnico(*tecnico.id);
         } catch (const std::exception &e) {
-            MessageBar::error(this, QStringLiteral("Error al eliminar usuario: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al eliminar usuario: "), e);
             return;
         }
         if (m_seleccionado && m_seleccionado->id == tecnico.id)

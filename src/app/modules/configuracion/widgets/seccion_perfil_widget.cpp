@@ -234,7 +234,9 @@ void SeccionPerfilWidget::_actualizar()
     m_vistas->setCurrentIndex(m_actualizandoAvatar ? 2 : 1);
     m_avatar->setTecnico(*t);
     m_nombreLabel->setText(t->nombre);
-    m_rolLabel->setText(t->isAdmin() ? QStringLiteral("👑 Administrador") : QStringLiteral("🔧 Técnico"));
+    // The role's own name ("Gerente", "Atención"), with the mark of its kind.
+    m_rolLabel->setText((t->isAdmin() ? QStringLiteral("👑 ") : QStringLiteral("🔧 ")) +
+                        AuthService::instance().rolActualNombre());
     // An invalid colour keeps the badge on the theme's primary, through theme changes too.
     m_rolLabel->setColor(t->isAdmin() ? QColor() : QuorvTheme::current().colors.secondary);
     if (m_nombre->text().isEmpty()) {
@@ -271,7 +273,7 @@ void SeccionPerfilWidget::_saveProfile()
         AuthService::instance().updateTecnicoProfile(editado);
         MessageBar::success(this, QStringLiteral("Perfil actualizado correctamente"));
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al guardar: ") + userErrorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al guardar: "), e);
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar Cambios"));

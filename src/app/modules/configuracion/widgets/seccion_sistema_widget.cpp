@@ -381,8 +381,7 @@ void SeccionSistemaWidget::_abrir(QDialog *dialogo)
 void SeccionSistemaWidget::_restoreBackup()
 {
     if (!AuthService::instance().esAdmin()) {
-        MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: Exception: Solo un administrador puede "
-                                               "hacer esto"));
+        MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: Solo un administrador puede hacer esto"));
         return;
     }
     auto *d = new QDialog(this);

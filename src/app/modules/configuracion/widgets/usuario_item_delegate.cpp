@@ -108,7 +108,7 @@ void UsuarioItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
     QColor rolColor = !activo ? texto : admin ? Badge::textOn(kRojo, c.cardBackground, oscuro) : c.textSecondary;
     painter->setFont(AppFonts::inter(12, QFont::Medium));
     painter->setPen(rolColor);
-    painter->drawText(QPoint(x, yNombre + 18), index.data(UsuariosListModel::RolRole).toString().toUpper());
+    painter->drawText(QPoint(x, yNombre + 18), index.data(UsuariosListModel::RolNombreRole).toString().toUpper());
     painter->restore();
 }
 

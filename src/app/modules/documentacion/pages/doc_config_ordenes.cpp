@@ -74,9 +74,9 @@ Manual::Page ManualContent::configOrdenes()
                                     "queda en minúsculas. Ejemplo: \"Esperando Repuesto\" → esperando_repuesto. No se "
                                     "pueden usar las claves reservadas recepcion, en_proceso, listo, entregado y "
                                     "suspendido.")),
-                tip(QStringLiteral("💡 Para reordenar los estados del Kanban, mantené presionado el ícono ☰ a la izquierda "
-                                   "de cada tarjeta y arrastrala hacia arriba o hacia abajo: el nuevo orden se guarda "
-                                   "automáticamente.")),
+                tip(QStringLiteral("💡 Para reordenar los estados del Kanban, tomá cada tarjeta del asa de seis puntos "
+                                   "(⠿) que tiene a la izquierda y arrastrala hacia arriba o hacia abajo: el nuevo orden "
+                                   "se guarda automáticamente.")),
                 section(QStringLiteral("timeline"), Color::Teal, QStringLiteral("Ejemplo de flujo personalizado")),
                 chips({{QStringLiteral("Recepción"), EstadoOrden::de(EstadoOrden::recepcion).color.name(), QStringLiteral("base")},
                        {QStringLiteral("Diagnóstico\nCompleto"), Color::Cyan.name(), QString()},

@@ -68,8 +68,8 @@ Manual::Page ManualContent::equipos()
                             QStringLiteral("Una galería en cuadrícula con todas las fotos del equipo, de la más nueva a "
                                            "la más vieja."),
                             Color::Green.name()}}),
-                info(QStringLiteral("El botón \"Nueva Orden\" de la página de detalle crea una orden con el equipo ya "
-                                    "seleccionado.")),
+                info(QStringLiteral("El botón \"Nueva Orden\" de la página de detalle abre el formulario de una orden "
+                                    "nueva, vacío: ahí elegís el cliente y el equipo.")),
                 section(QStringLiteral("search"), Color::Cyan, QStringLiteral("Búsqueda de equipos")),
                 paragraph(QStringLiteral("La búsqueda es instantánea y filtra por varios campos a la vez.")),
                 table({QStringLiteral("Campo buscable"), QStringLiteral("Ejemplo")},
@@ -108,7 +108,8 @@ Manual::Page ManualContent::equipos()
                                     "las entradas parejas.")},
                     {QStringLiteral("¿Cómo creo una orden para un equipo específico?"),
                      QStringLiteral("Abrí la página de detalle del equipo tocando su card y usá el botón \"+ Nueva Orden\" "
-                                    "de la esquina inferior: el equipo viene ya seleccionado en la orden.")},
+                                    "de la esquina inferior: se abre el formulario de una orden nueva, vacío, y ahí "
+                                    "elegís el cliente y el equipo.")},
                 }),
             }};
 }

@@ -12,9 +12,9 @@ Manual::Page ManualContent::inventario()
                 section(QStringLiteral("grid_view"), Color::Blue, QStringLiteral("Vista principal del inventario")),
                 paragraph(QStringLiteral("El inventario muestra todos los productos en una lista con columnas: nombre, "
                                          "código, stock, stock mínimo, precio de compra, precio de venta y ubicación. El "
-                                         "botón de grilla de arriba cambia a tarjetas, cada una con el nombre, el código, "
-                                         "el stock actual y el precio de venta. El indicador de stock es verde con stock "
-                                         "normal, naranja con stock bajo y rojo sin stock.")),
+                                         "botón de grilla de arriba cambia a tarjetas, cada una con la foto, el nombre, el "
+                                         "precio de venta y el indicador de stock. El indicador de stock es verde con "
+                                         "stock normal, naranja con stock bajo y rojo sin stock.")),
                 screenshot(QStringLiteral("inventario_vista_principal.png")),
                 section(QStringLiteral("filter_list"), Color::Orange, QStringLiteral("Filtros de stock")),
                 paragraph(QStringLiteral("Los botones de filtro de arriba muestran solo los productos que te interesan.")),
@@ -108,8 +108,9 @@ Manual::Page ManualContent::inventario()
                      QStringLiteral("El sistema avisa antes de agregar el repuesto y no acepta una cantidad mayor que el "
                                     "stock disponible.")},
                     {QStringLiteral("¿Puedo agregar un repuesto que no está en el inventario?"),
-                     QStringLiteral("No directamente. Primero creá el producto en el inventario, aunque sea con stock 0; "
-                                    "después lo podés agregar a la orden, con el aviso de que no hay stock.")},
+                     QStringLiteral("Sí, como repuesto externo. En la orden tocá \"Agregar repuesto\", elegí "
+                                    "\"Repuesto externo\" y escribí el nombre, la cantidad y el precio: queda en la "
+                                    "orden y no se descuenta del inventario.")},
                     {QStringLiteral("¿El precio de los repuestos en la orden se actualiza si cambio el precio en inventario?"),
                      QStringLiteral("No. El precio queda fijo al agregar el repuesto a la orden, para que presupuestos y "
                                     "comprobantes sean coherentes.")},

@@ -19,8 +19,9 @@ Manual::Page ManualContent::miPerfil()
                        {QStringLiteral("Nombre"), QStringLiteral("Se edita en Datos Personales"),
                         QStringLiteral("Con botón \"Guardar Cambios\"")},
                        {QStringLiteral("Rol"), QStringLiteral("No editable desde esta sección"), QStringLiteral("—")}}),
-                info(QStringLiteral("El rol (Administrador o Técnico) no se puede cambiar desde \"Mi Perfil\": solo lo cambia "
-                                    "un administrador, en la sección \"Usuarios\".")),
+                info(QStringLiteral("El rol (Administrador, Gerente, Atención, Técnico u otro del sistema) no se puede "
+                                    "cambiar desde \"Mi Perfil\": solo lo cambia un administrador, en la sección "
+                                    "\"Usuarios\".")),
                 section(QStringLiteral("badge"), Color::Blue, QStringLiteral("Datos personales")),
                 screenshot(QStringLiteral("perfil_datos_personales.png")),
                 paragraph(QStringLiteral("Es tu información de contacto; solo el nombre es obligatorio.")),

@@ -58,9 +58,9 @@ Manual::Page ManualContent::usuarios()
                        {QStringLiteral("PIN"), QStringLiteral("✅"), QStringLiteral("Exactamente 4 o 6 dígitos numéricos")},
                        {QStringLiteral("Confirmar PIN"), QStringLiteral("✅"),
                         QStringLiteral("Debe coincidir exactamente con el PIN")}}),
-                info(QStringLiteral("El PIN se guarda como un hash SHA-256, nunca como texto plano: no se puede leer desde "
-                                    "la base de datos. Si un usuario lo olvida, un administrador le asigna uno nuevo desde "
-                                    "\"Editar usuario\".")),
+                info(QStringLiteral("El PIN se guarda como un hash PBKDF2 con una sal aleatoria propia de cada PIN, nunca "
+                                    "como texto plano: no se puede leer desde la base de datos. Si un usuario lo olvida, "
+                                    "un administrador le asigna uno nuevo desde \"Editar usuario\".")),
                 section(QStringLiteral("edit"), Color::Blue, QStringLiteral("Editar un usuario")),
                 screenshot(QStringLiteral("usuarios_editar.png")),
                 paragraph(QStringLiteral("Los usuarios se editan en Configuración → Usuarios y Permisos: cada fila de la "

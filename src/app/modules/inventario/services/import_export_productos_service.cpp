@@ -105,7 +105,7 @@ const QList<Sinonimos> &tablaSinonimos()
     return tabla;
 }
 
-// The plain message of an error, for the user (no "Exception: " in front).
+// The plain message of an error, for the user (a database error's message without its layer's wrapping).
 QString mensaje(const std::exception &e)
 {
     if (auto *app = dynamic_cast<const AppError *>(&e))

@@ -54,7 +54,7 @@ struct ErrorFilaProducto {
     int fila = 0;
     // For the user: "Stock actual: «12,5» no es un número entero".
     QString mensaje;
-    // For the log: the error's text ("Exception: …").
+    // For the log: the error's text.
     QString texto;
 };
 

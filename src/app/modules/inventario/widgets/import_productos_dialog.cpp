@@ -612,11 +612,29 @@ void ImportProductosDialog::_rellenarResultado()
         return;
     m_resultadoLayout->addStretch(1);
     if (r->success) {
-        m_resultadoLayout->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 64, kVerde, m_resultado), 0,
-                                     Qt::AlignHCenter);
-        auto *titulo = etiqueta(QStringLiteral("¡Importación completada!"), TextRole::TitleLarge, m_resultado);
+        // Rows that failed make it a partial result, told by its counts first: orange while some
+        // rows went in, red when none did.
+        const bool parcial = r->errores > 0;
+        auto *icono = !parcial         ? new ThemeIcon(QStringLiteral("check_circle"), 64, kVerde, m_resultado)
+                      : r->total > 0 ? new ThemeIcon(QStringLiteral("warning"), 64, kNaranja, m_resultado)
+                                     : new ThemeIcon(QStringLiteral("error"), 64, kRojo, m_resultado);
+        icono->setObjectName(QStringLiteral("iconoResultado"));
+        m_resultadoLayout->addWidget(icono, 0, Qt::AlignHCenter);
+        const QString textoTitulo =
+            parcial ? QStringLiteral("%1 de %2 filas importadas").arg(r->total).arg(r->total + r->errores)
+                    : QStringLiteral("¡Importación completada!");
+        auto *titulo = etiqueta(textoTitulo, TextRole::TitleLarge, m_resultado);
+        titulo->setObjectName(QStringLiteral("tituloResultado"));
         titulo->setAlignment(Qt::AlignCenter);
         m_resultadoLayout->addWidget(titulo);
+        if (parcial) {
+            auto *sub = etiqueta(r->total > 0 ? QStringLiteral("Importación incompleta")
+                                              : QStringLiteral("No se importó ninguna fila"),
+                                 TextRole::BodyMedium, m_resultado, QStringLiteral("muted"));
+            sub->setObjectName(QStringLiteral("subtituloResultado"));
+            sub->setAlignment(Qt::AlignCenter);
+            m_resultadoLayout->addWidget(sub);
+        }
         auto *tarjetas = new QHBoxLayout;
         tarjetas->setSpacing(12);
         tarjetas->addStretch(1);

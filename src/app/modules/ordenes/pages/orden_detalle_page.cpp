@@ -675,7 +675,7 @@ bool OrdenDetallePage::guardarCambios()
         if (!m_enEdicion)
             m_estadoSeleccionado = valor(*m_orden, "estado");
         _actualizarBarra();
-        MessageBar::error(this, QStringLiteral("Error al actualizar la orden: ") + userErrorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al actualizar la orden: "), e);
         return false;
     }
     m_enEdicion = false;

@@ -1135,9 +1135,8 @@ void OrdenNuevaPage::_escribirIngreso(const QList<QByteArray> &fotosJpeg)
     try {
         guardado = OrdenIngresoService::guardarIngreso(in);
     } catch (const std::exception &e) {
-        MessageBar::show(this,
-                         AppLocalizations::of().errorSavingOrder() + QStringLiteral("\n\nDetalle: ") + userErrorText(e),
-                         {.color = kAmbar, .durationMs = 5000});
+        MessageBar::failure(this, AppLocalizations::of().errorSavingOrder() + QStringLiteral("\n\nDetalle: "), e,
+                            {.color = kAmbar, .durationMs = 5000});
         m_guardando = false;
         m_guardar->setBusy(false);
         return;

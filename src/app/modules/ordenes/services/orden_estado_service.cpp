@@ -67,7 +67,7 @@ void validarMontos(double manoObra, double descuento, double subtotal)
     OrdenMontos::exigirMonto(manoObra, OrdenMontos::kCampoManoObra);
     OrdenMontos::exigirMonto(descuento, OrdenMontos::kCampoDescuento);
     if (descuento > subtotal + 1e-9)
-        throw AppError(kDescuentoInvalido);
+        throw InputRefusal(kDescuentoInvalido);
 }
 
 void ponerMontos(QVariantMap &columnas, const MontosOrden &m)

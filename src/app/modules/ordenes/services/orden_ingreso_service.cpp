@@ -65,7 +65,7 @@ void OrdenIngresoService::validarMontos(const IngresoOrden &ingreso)
     const double subtotal = OrdenMontos::redondear(OrdenMontos::redondear(o.costoManoObra) +
                                                    OrdenMontos::costoRepuestos(lineas));
     if (!descuentoValido(OrdenMontos::redondear(o.descuento), subtotal))
-        throw AppError(kErrorDescuento);
+        throw InputRefusal(kErrorDescuento);
 }
 
 IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
@@ -78,7 +78,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Crear);
         validarMontos(ingreso);
         if (!ingreso.equipoExistenteId && ingreso.tipo.trimmed().isEmpty())
-            throw AppError(QStringLiteral("Debe seleccionar o ingresar un equipo"));
+            throw InputRefusal(QStringLiteral("Debe seleccionar o ingresar un equipo"));
 
         SQLiteService::enTransaccion([&] {
             paso = QStringLiteral("Creando equipo");

@@ -208,7 +208,7 @@ bool RepuestosOrdenSection::agregarDeStock(const RepuestoDeStock &e)
     try {
         SQLiteService::insertRepuestoOrden(m_ordenId, e.productoId, e.cantidad, e.precioVenta);
     } catch (const std::exception &err) {
-        MessageBar::error(this, QStringLiteral("Error al agregar repuesto: ") + userErrorText(err));
+        MessageBar::failure(this, QStringLiteral("Error al agregar repuesto: "), err);
         return false;
     }
     cargar();
@@ -221,7 +221,7 @@ bool RepuestosOrdenSection::agregarExterno(const QString &nombre, int cantidad, 
     try {
         SQLiteService::insertRepuestoOrdenManual(m_ordenId, nombre.trimmed(), cantidad, precio);
     } catch (const std::exception &err) {
-        MessageBar::error(this, QStringLiteral("Error al agregar repuesto externo: ") + userErrorText(err));
+        MessageBar::failure(this, QStringLiteral("Error al agregar repuesto externo: "), err);
         return false;
     }
     cargar();

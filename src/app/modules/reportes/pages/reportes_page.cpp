@@ -92,7 +92,9 @@ void ReportesPage::_buildUi()
     m_filtro = new FiltroFechas([] { return AppProviders::current().now().date(); }, contenido);
     connect(m_filtro, &FiltroFechas::rangoElegido, this,
             [this](const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin) {
-                m_reportes.setRangoDeFechas(inicio, fin);
+                // A refused range keeps the period shown; the bar says why.
+                if (!m_reportes.setRangoDeFechas(inicio, fin))
+                    MessageBar::warning(this, ReportesProvider::errorRango(inicio, fin).value_or(QString()));
             });
     connect(m_filtro, &FiltroFechas::limpiarPedido, this, [this] {
         m_reportes.limpiarFiltros();

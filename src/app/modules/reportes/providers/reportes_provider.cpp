@@ -60,12 +60,23 @@ ReportesProvider::ReportesProvider(QObject *parent) : ReportesProvider(&QDateTim
 
 ReportesProvider::ReportesProvider(Reloj reloj, QObject *parent) : QObject(parent), m_reloj(std::move(reloj)) {}
 
-void ReportesProvider::setRangoDeFechas(const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin)
+std::optional<QString> ReportesProvider::errorRango(const std::optional<QDateTime> &inicio,
+                                                   const std::optional<QDateTime> &fin)
 {
+    if (inicio && fin && fin->date() < inicio->date())
+        return kHastaAntesDeDesde;
+    return std::nullopt;
+}
+
+bool ReportesProvider::setRangoDeFechas(const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin)
+{
+    if (errorRango(inicio, fin))
+        return false;
     m_fechaInicio = inicio;
     m_fechaFin = fin;
     emit changed();
     cargarDatos();
+    return true;
 }
 
 void ReportesProvider::limpiarFiltros()

@@ -62,8 +62,15 @@ public:
     // One load: notifies at its start and its end. A failure sets hasError(), writes one log line
     // and gives every data set still absent an empty value; it never throws.
     void cargarDatos();
-    // Stores the range (either end may be absent), notifies, then loads.
-    void setRangoDeFechas(const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin);
+    // Why a range cannot be taken: its "Hasta" day lies before its "Desde" day. None otherwise
+    // (either end may be absent; both on one day is that day).
+    static std::optional<QString> errorRango(const std::optional<QDateTime> &inicio,
+                                             const std::optional<QDateTime> &fin);
+    inline static const QString kHastaAntesDeDesde =
+        QStringLiteral("La fecha \"Hasta\" no puede ser anterior a la fecha \"Desde\"");
+    // Stores the range, notifies, then loads; true. A range errorRango refuses changes nothing
+    // (the previous range and figures stay, nothing is loaded): false.
+    bool setRangoDeFechas(const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin);
     // Clears both dates and notifies; the page reloads right after.
     void limpiarFiltros();
 
