@@ -11,7 +11,6 @@
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
@@ -161,7 +160,7 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    ConfirmDialog::leaveOrAskDiscard(this, m_inicial.differs(this), [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });

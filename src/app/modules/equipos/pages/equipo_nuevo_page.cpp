@@ -14,7 +14,6 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/busy_button.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
@@ -676,9 +675,13 @@ void EquipoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    const bool cambios = m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
-    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });
+}
+
+bool EquipoNuevoPage::hayCambiosSinGuardar() const
+{
+    return m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
 }

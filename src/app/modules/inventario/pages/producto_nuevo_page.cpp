@@ -510,9 +510,13 @@ void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
-    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });
+}
+
+bool ProductoNuevoPage::hayCambiosSinGuardar() const
+{
+    return m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
 }
