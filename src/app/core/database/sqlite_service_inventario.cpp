@@ -83,7 +83,9 @@ int SQLiteService::contarProductos(const std::optional<QString> &busqueda, Filtr
 
 qint64 SQLiteService::insertProducto(QVariantMap &row)
 {
-    // Whatever page or file the prices came from, none beyond the amount bounds is stored.
+    // Whatever page or file the prices came from, none beyond the amount bounds is stored, and
+    // each in cents.
+    ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
     Database &db = database();
     const QString now = IsoDate::now();
@@ -94,6 +96,7 @@ qint64 SQLiteService::insertProducto(QVariantMap &row)
 
 int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
 {
+    ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
     Database &db = database();
     row.insert(QStringLiteral("updated_at"), IsoDate::now());

@@ -566,11 +566,14 @@ void TstOrdenNuevaPage::montosFueraDeLimites_data()
     const QList<QPair<QString, QString>> campos{{"manoObra", "La mano de obra"},
                                                 {"descuento", "El descuento"},
                                                 {"presupuestoMaximo", "El presupuesto máximo"}};
-    for (const auto &[campo, nombre] : campos)
+    for (const auto &[campo, nombre] : campos) {
         for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
             QTest::addRow("%s %s", qPrintable(campo), t)
                 << campo << QString::fromLatin1(t)
                 << nombre + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+        QTest::addRow("%s 12.345", qPrintable(campo))
+            << campo << QStringLiteral("12.345") << nombre + QStringLiteral(" no puede tener más de dos decimales");
+    }
 }
 
 void TstOrdenNuevaPage::montosFueraDeLimites()
@@ -619,6 +622,11 @@ void TstOrdenNuevaPage::repuestoExternoFueraDeLimites_data()
         QStringLiteral("El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
     for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
         QTest::addRow("precio %s", t) << "2" << QString::fromLatin1(t) << "precioRepuesto" << precio;
+    // Stored as 99.995 it would print "2 x $100.00" beside an amount of $199.99.
+    QTest::newRow("precio 99.995") << "2"
+                                   << "99.995"
+                                   << "precioRepuesto"
+                                   << "El precio unitario no puede tener más de dos decimales";
     QTest::newRow("importe que se pasa") << "2"
                                          << "999999999"
                                          << "precioRepuesto"

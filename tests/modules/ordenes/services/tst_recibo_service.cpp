@@ -154,6 +154,7 @@ private slots:
     void a4SinCostos();
     void totalDelClienteEnAmbosPapeles_data();
     void totalDelClienteEnAmbosPapeles();
+    void precioEnCentimosAlGuardarLaLinea();
     void etiquetaDelImpuesto_data();
     void etiquetaDelImpuesto();
     void pendientePorAutorizacion_data();
@@ -580,6 +581,34 @@ void TestReciboService::totalDelClienteEnAmbosPapeles()
     for (const QString &ausente : ausentes)
         for (const QString &l : impresas)
             QVERIFY2(!l.startsWith(ausente), qPrintable(l));
+}
+
+// A unit price that reaches the part-line write with a third decimal (an older product's price,
+// a caller's own figure) is stored in cents: the line, the order's parts cost and the ticket
+// agree to the cent.
+void TestReciboService::precioEnCentimosAlGuardarLaLinea()
+{
+    TestWorkspace ws;
+    SQLiteService::setMultipleConfigs(tallerCompleto());
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", "099", QVariant(), "Samsung", "A52", "SN1");
+    Orden base = ordenCompleta(c);
+    base.costoManoObra = 0.0;
+    base.descuento = 0.0;
+    const Orden o = guardarOrden(base);
+    SQLiteService::insertRepuestoOrdenManual(*o.id, QStringLiteral("Flex"), 2, 99.995);
+    const RowList lineas = SQLiteService::getRepuestosOrden(*o.id);
+    QCOMPARE(lineas.size(), 1);
+    QCOMPARE(lineas.first().value("precio_unitario").toDouble(), 100.0);
+    const Orden leida = Orden::fromMap(*SQLiteService::getOrdenById(*o.id));
+    QCOMPARE(leida.costoRepuestos, 200.0);
+    QCOMPARE(leida.total, 200.0);
+
+    const QString path = pdf(QStringLiteral("centimos.pdf"), ReciboService::generarReciboPdf(
+                                                                 leida, ReciboService::leerTallerConfig(), "termica"));
+    const QStringList impresas = lineasImpresas(path);
+    const QString falta = faltaEnOrden(impresas, {"Flex", "2 x $100.00 $200.00", "Repuestos $200.00", "TOTAL $200.00"});
+    QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" en:\n") + impresas.join(QLatin1Char('\n'))));
+    QVERIFY(!impresas.join(' ').contains(QStringLiteral("199.99")));
 }
 
 // The tax line names the workshop's tax and the rate the stored tax was computed with.

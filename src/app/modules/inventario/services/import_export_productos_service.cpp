@@ -8,6 +8,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
+#include "shared/models/orden_montos.h"
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
@@ -678,8 +679,10 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
             }
             for (const QString &c : {kPrecioCompra, kPrecioVenta}) {
                 try {
+                    // In cents, as a typed price: a spreadsheet's 12.345 (or 19.990000001) is
+                    // stored as the amount every order line and receipt will show.
                     if (const auto v = _getDoubleValue(row, columna(c)))
-                        fila.valores.insert(c, *v);
+                        fila.valores.insert(c, OrdenMontos::redondear(*v));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
