@@ -420,7 +420,8 @@ public:
         std::optional<double> promedioDias; // intake to delivery, over every delivered order
     };
     static Entregadas entregadasDelDia(const QString &dia, const QString &diaSiguiente);
-    // Open orders whose estimated day is before `hoy`.
+    // Orders in recepcion, en_proceso or listo whose estimated day is before `hoy` (a suspended
+    // order waits on purpose: it is not late).
     static qint64 contarOrdenesAtrasadas(const QString &hoy);
     // Orders in recepcion, en_proceso or listo per assigned technician.
     static QMap<QString, int> cargaPorTecnico();

@@ -428,7 +428,7 @@ qint64 SQLiteService::contarOrdenesAtrasadas(const QString &hoy)
 {
     return contar(database(),
                   QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                 "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido') "
+                                 "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
                                  "AND fecha_estimada IS NOT NULL "
                                  "AND substr(fecha_estimada, 1, 10) < ?"),
                   {hoy});
