@@ -3,6 +3,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/producto_formulario.h"
+#include "shared/models/largo_maximo.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ qint64 SQLiteService::insertProducto(QVariantMap &row)
     // each in cents.
     ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
+    LargoMaximo::exigir(QStringLiteral("inventario"), row);
     Database &db = database();
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
@@ -98,6 +100,7 @@ int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
 {
     ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
+    LargoMaximo::exigir(QStringLiteral("inventario"), row);
     Database &db = database();
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     return db.update(QStringLiteral("inventario"), row, QStringLiteral("id = ?"), {id});

@@ -153,6 +153,8 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     col->addStretch(1);
 
     setDefaultFocusWidget(m_nombre->field());
+    ClienteCampos::limitar(
+        {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial});
     m_inicial.capture(this);
 }
 

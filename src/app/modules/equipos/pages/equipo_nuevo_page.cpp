@@ -19,6 +19,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -288,6 +289,12 @@ void EquipoNuevoPage::_buildUi()
     m_observaciones->setHint(QStringLiteral("Notas adicionales sobre el equipo"));
     m_observaciones->setLines(4);
     col->addWidget(m_observaciones);
+    for (const auto &[campo, columna] : {std::pair<TextField *, const char *>{m_marca, "marca"},
+                                         {m_modelo, "modelo"},
+                                         {m_serie, "numero_serie"},
+                                         {m_observaciones, "observaciones"}})
+        campo->setMaxLength(LargoMaximo::maximo(QStringLiteral("equipos"), QLatin1String(columna)),
+                            TextField::Counter::NearLimit);
 
     // Photos.
     col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
