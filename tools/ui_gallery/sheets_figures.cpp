@@ -68,6 +68,12 @@ std::unique_ptr<QWidget> buildFiguresSheet()
     nota->setMaxLength(200, true);
     nota->setText(QStringLiteral("Llamar al proveedor de pantallas"));
     col->addWidget(nota);
+
+    // A bound rarely met: the count shows only near it (here a pasted name cut to fit).
+    auto *nombre = new TextField(QStringLiteral("Nombre"), page.get());
+    nombre->setMaxLength(40, TextField::Counter::NearLimit);
+    nombre->setText(QStringLiteral("María Fernanda de los Ángeles Rodríguez Pereira"));
+    col->addWidget(nombre);
     col->addStretch(1);
     return page;
 }

@@ -379,9 +379,15 @@ private Q_SLOTS:
         QCOMPARE(f.value("impuesto").toDouble(), 165.19);
         QCOMPARE(f.value("total").toDouble(), 1082.92);
         QCOMPARE(f.value("costo_total").toDouble(), 1082.92);
-        // Each line in cents before the sum: three of 0.335 are 1.01.
-        SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Tornillo"), 3, 0.335);
-        QCOMPARE(orden(o).value("costo_repuestos").toDouble(), 218.74);
+        // A unit price is stored in cents, so that the line's price, its amount and the ticket agree:
+        // three of 0.335 are three of 0.34, 1.02 (not "3 x $0.34" beside $1.01).
+        const qint64 tornillo = SQLiteService::insertRepuestoOrdenManual(o, QStringLiteral("Tornillo"), 3, 0.335);
+        QCOMPARE(orden(o).value("costo_repuestos").toDouble(), 218.75);
+        QVariantMap linea;
+        for (const QVariantMap &l : SQLiteService::getRepuestosOrden(o))
+            if (l.value("id").toLongLong() == tornillo)
+                linea = l;
+        QCOMPARE(linea.value("precio_unitario").toDouble(), 0.34);
     }
 
     void removingPartOfDeletedProduct()

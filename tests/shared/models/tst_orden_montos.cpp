@@ -46,6 +46,8 @@ private slots:
     void montosEnCentimos();
     void montoTecleado_data();
     void montoTecleado();
+    void masDeDosDecimales_data();
+    void masDeDosDecimales();
     void lineaDeRepuesto_data();
     void lineaDeRepuesto();
 };
@@ -413,6 +415,34 @@ void TestOrdenMontos::montoTecleado()
     QCOMPARE(!OrdenMontos::errorMontoRequerido(texto, campo).has_value(), aceptado && !texto.trimmed().isEmpty());
     if (aceptado && !texto.trimmed().isEmpty())
         QVERIFY(!OrdenMontos::errorValorMonto(texto.toDouble(), campo));
+}
+
+// Money is typed in cents: a third decimal that is not 0 is refused with its own message.
+void TestOrdenMontos::masDeDosDecimales_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    QTest::newRow("99.995") << "99.995" << false;
+    QTest::newRow("12.345") << "12.345" << false;
+    QTest::newRow("0.001") << "0.001" << false;
+    QTest::newRow("1e-3") << "1e-3" << false;
+    QTest::newRow("99.99") << "99.99" << true;
+    QTest::newRow("99.990 (ceros de mas)") << "99.990" << true;
+    QTest::newRow("1.5e2") << "1.5e2" << true;
+    QTest::newRow("entero") << "100" << true;
+}
+
+void TestOrdenMontos::masDeDosDecimales()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    for (const QString &campo : {OrdenMontos::kCampoPrecio, OrdenMontos::kCampoManoObra, OrdenMontos::kCampoDescuento,
+                                 OrdenMontos::kCampoPresupuesto}) {
+        const std::optional<QString> error = OrdenMontos::errorMonto(texto, campo);
+        QCOMPARE(error.value_or(QString()),
+                 aceptado ? QString() : campo + QStringLiteral(" no puede tener más de dos decimales"));
+        QCOMPARE(OrdenMontos::errorMontoRequerido(texto, campo), error);
+    }
 }
 
 void TestOrdenMontos::lineaDeRepuesto_data()

@@ -1,15 +1,22 @@
 // The shell: side bar entries by permission, the active entry per location, its header from the
-// settings holder's cache, sign-out, and the help button's manual page beside the side bar.
+// settings holder's cache, sign-out, the help button's manual page beside the side bar, and the
+// discard question before any way out of a page with unsaved typing.
+#include "modules/clientes/pages/cliente_nueva_page.h"
+#include "modules/clientes/widgets/icon_text_field.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
 #include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/quorvex_app.h"
 #include "shared/widgets/help_button.h"
+#include "shared/widgets/text_field.h"
+#include "support/confirmacion_prueba.h"
 #include "support/log_capture.h"
 #include "test_fixture.h"
 
 #include <QAbstractButton>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
 #include <QtTest>
 
@@ -37,6 +44,24 @@ public:
     }
     HelpButton *help;
 };
+
+// An editor whose one line is unsaved typing while it holds text; it has the help button too.
+class EditorConTexto : public TestPage {
+    Q_OBJECT
+public:
+    EditorConTexto() : TestPage(QStringLiteral("clientes"))
+    {
+        linea = new QLineEdit(this);
+        layout()->addWidget(linea);
+        help = new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), this);
+        layout()->addWidget(help);
+    }
+    bool hayCambiosSinGuardar() const override { return !linea->text().isEmpty(); }
+    QLineEdit *linea;
+    HelpButton *help;
+};
+
+const QString kPregunta = QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?");
 
 } // namespace
 
@@ -173,6 +198,120 @@ private Q_SLOTS:
         // Every shell path now leads back to the login.
         f.router.go(QStringLiteral("/clientes"));
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
+    // Every way out of a page with unsaved typing asks first, the same question from the same
+    // place whichever page it is; "Cancelar" keeps the page with its typing, "Descartar" goes on.
+    // Without typing nothing is asked.
+    void leavingUnsavedTypingAsksFirst_data()
+    {
+        QTest::addColumn<QString>("salida");
+        QTest::addColumn<bool>("conManual"); // the manual page pushed over the editor
+        QTest::addColumn<QString>("destino");
+        for (const bool manual : {false, true}) {
+            const char *sufijo = manual ? " bajo el manual" : "";
+            QTest::addRow("barra lateral%s", sufijo) << "barraLateral" << manual << "/inventario";
+            QTest::addRow("ruta%s", sufijo) << "ruta" << manual << "/reportes";
+            QTest::addRow("cerrar sesion%s", sufijo) << "cerrarSesion" << manual << "/login";
+        }
+        QTest::addRow("su propia flecha") << "volver" << false << "/clientes";
+    }
+
+    void leavingUnsavedTypingAsksFirst()
+    {
+        QFETCH(QString, salida);
+        QFETCH(bool, conManual);
+        QFETCH(QString, destino);
+        Fixture f;
+        tecnico(QStringLiteral("Ana"), QStringLiteral("admin"));
+        QVERIFY(f.signIn(QStringLiteral("Ana")));
+        f.router.pages().add(QStringLiteral("cliente-nuevo"), [](const RouteMatch &) { return new EditorConTexto; });
+        f.router.pages().add(ManualTopics::key(ManualTopic::ImportarClientes),
+                             [](const RouteMatch &) { return new TestPage(); });
+        f.stack.show();
+        f.router.go(QStringLiteral("/clientes"));
+        f.router.push(QStringLiteral("/clientes/nuevo"));
+        auto *editor = qobject_cast<EditorConTexto *>(f.router.currentPage());
+        QVERIFY(editor);
+        QTest::keyClicks(editor->linea, QStringLiteral("Ana Perez"));
+        if (conManual)
+            QTest::mouseClick(editor->help, Qt::LeftButton);
+        QWidget *enFrente = f.router.currentPage();
+        QCOMPARE(f.router.pageWithUnsavedChanges(), editor);
+        const auto salir = [&] {
+            if (salida == "barraLateral")
+                QTest::mouseClick(sidebar(f)->item(QStringLiteral("Inventario")), Qt::LeftButton);
+            else if (salida == "ruta")
+                f.router.go(QStringLiteral("/reportes"));
+            else if (salida == "cerrarSesion")
+                QTest::mouseClick(sidebar(f)->signOutButton(), Qt::LeftButton);
+            else
+                editor->salirConfirmando([editor] { editor->closePage(); });
+        };
+        {
+            RespondedorConfirmacion no(false);
+            salir();
+            QTRY_COMPARE(no.preguntas, QStringList{kPregunta});
+        }
+        QCOMPARE(f.router.currentPage(), enFrente);
+        QCOMPARE(editor->linea->text(), QStringLiteral("Ana Perez"));
+        QCOMPARE(f.router.location(), QStringLiteral("/clientes/nuevo"));
+        QVERIFY(AuthService::instance().tecnicoActual());
+        {
+            RespondedorConfirmacion si(true);
+            salir();
+            QTRY_COMPARE(si.preguntas, QStringList{kPregunta});
+        }
+        QTRY_COMPARE(f.router.location(), destino);
+        QCOMPARE(AuthService::instance().tecnicoActual().has_value(), salida != "cerrarSesion");
+
+        // A page without typing is left at once.
+        if (salida != "cerrarSesion") {
+            f.router.push(QStringLiteral("/clientes/nuevo"));
+            QVERIFY(qobject_cast<EditorConTexto *>(f.router.currentPage()));
+            RespondedorConfirmacion si(true);
+            f.router.go(QStringLiteral("/dashboard"));
+            QCOMPARE(f.router.location(), QStringLiteral("/dashboard"));
+            QTest::qWait(50);
+            QVERIFY(si.preguntas.isEmpty());
+        }
+    }
+
+    // Closing the window is a way out too: with a name typed in "Nuevo Cliente" the program asks,
+    // stays open on "Cancelar" with the name kept, and closes on "Descartar".
+    void closingTheWindowAsksFirst()
+    {
+        TestWorkspace ws;
+        tecnico(QStringLiteral("Ana"), QStringLiteral("admin"));
+        QuorvexAppOptions options;
+        options.splashDelayMs = 10;
+        options.updateDelayMs = 0;
+        options.update.manifestUrl = QUrl();
+        QuorvexApp app(options);
+        app.resize(1280, 800);
+        app.show();
+        QTRY_COMPARE(app.router().location(), QStringLiteral("/login"));
+        QVERIFY(AuthService::instance().login(QStringLiteral("Ana"), kPin));
+        app.providers().configuracion().loadAllConfig();
+        app.router().go(QStringLiteral("/clientes/nuevo"));
+        auto *pagina = qobject_cast<ClienteNuevaPage *>(app.router().currentPage());
+        QVERIFY(pagina);
+        QTest::keyClicks(pagina->nombre()->field()->lineEdit(), QStringLiteral("Ana"));
+
+        {
+            RespondedorConfirmacion no(false);
+            app.close();
+            QTRY_COMPARE(no.preguntas, QStringList{kPregunta});
+        }
+        QVERIFY(app.isVisible());
+        QCOMPARE(app.router().currentPage(), pagina);
+        QCOMPARE(pagina->nombre()->text(), QStringLiteral("Ana"));
+        {
+            RespondedorConfirmacion si(true);
+            app.close();
+            QTRY_COMPARE(si.preguntas, QStringList{kPregunta});
+        }
+        QTRY_VERIFY(!app.isVisible());
     }
 
     void headerShowsTheWorkshopAndTheUser()

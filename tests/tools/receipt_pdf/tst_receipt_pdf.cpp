@@ -50,6 +50,8 @@ private slots:
     void cleanupTestCase();
     void escribeElRecibo_data();
     void escribeElRecibo();
+    void totalesDeLaOrden_data();
+    void totalesDeLaOrden();
     void errores_data();
     void errores();
 
@@ -88,6 +90,18 @@ void TestReceiptPdf::initTestCase()
                                     {"pin_equipo", "clave-9911"},
                                     {"tipo_autorizacion", "reparacion_directa"}});
         SQLiteService::insertRepuestoOrdenManual(7, QStringLiteral("Cargador"), 1, 0.0);
+        // Order 8 owes labour 800 and a part of 217.73, less 50, plus IVA at 15 %: 1 112.89.
+        SQLiteService::setMultipleConfigs({{"taller.pais_codigo", "UY"},
+                                           {"taller.impuesto_habilitado", "true"},
+                                           {"taller.tasa_impuesto", "15.0"}});
+        SQLiteService::insertOrden({{"id", 8},
+                                    {"cliente_id", cliente},
+                                    {"equipo_id", equipo},
+                                    {"estado", "recepcion"},
+                                    {"fecha_ingreso", "2024-01-15T10:30:00.000"},
+                                    {"costo_mano_obra", 800.0},
+                                    {"descuento", 50.0}});
+        SQLiteService::insertRepuestoOrdenManual(8, QStringLiteral("Pantalla"), 1, 217.73);
         TestWorkspace::closeDatabase();
         QVERIFY(QDir().mkpath(m_dir.filePath("taller")));
         m_db = m_dir.filePath("taller/copia del taller.db");
@@ -135,6 +149,30 @@ void TestReceiptPdf::escribeElRecibo()
     QVERIFY(!texto.contains("Suárez"));
     QVERIFY(!texto.contains("9911"));
     QVERIFY(!(r.salida + r.errores).contains("9911"));
+}
+
+// The receipt's TOTAL is what the order owes: its discount and tax on both papers.
+void TestReceiptPdf::totalesDeLaOrden_data()
+{
+    QTest::addColumn<QString>("papel");
+    QTest::newRow("a4") << "a4";
+    QTest::newRow("termica") << "termica";
+}
+
+void TestReceiptPdf::totalesDeLaOrden()
+{
+    QFETCH(QString, papel);
+    const QString salida = m_dir.filePath("totales " + papel + ".pdf");
+    const Resultado r = ejecutar({"--db", m_db, "--orden", "8", "--paper", papel, "--out", salida}, m_trabajo);
+    QVERIFY2(r.codigo == 0, qPrintable(r.errores));
+    QStringList lineas;
+    for (const QString &l : PdfProbe::text(salida, true).split(QLatin1Char('\n')))
+        if (const QString t = l.simplified(); !t.isEmpty())
+            lineas << t;
+    for (const char *esperada : {"Mano de Obra $800.00", "Repuestos $217.73", "Subtotal $1,017.73",
+                                 "Descuento -$50.00", "IVA (15%) $145.16", "TOTAL $1,112.89"})
+        QVERIFY2(lineas.contains(QString::fromUtf8(esperada)), qPrintable(QString::fromUtf8(esperada) + " en:\n" +
+                                                                          lineas.join('\n')));
 }
 
 void TestReceiptPdf::errores_data()

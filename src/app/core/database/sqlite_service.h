@@ -366,8 +366,9 @@ public:
     // recomputes the order's costo_repuestos, subtotal, impuesto, total and costo_total (= total),
     // in cents. A removal that leaves the discount above the new subtotal brings it down to it in
     // the same transaction, so a stored total is never negative. A failure rolls everything back, is logged and rethrown.
-    // The insertions refuse a quantity outside 1 … 9999, a unit price outside 0 … 999999999.99
-    // and a line (quantity × price) above that (OrdenMontos::errorLinea), writing nothing.
+    // The insertions store the unit price in cents (99.995 → 100.00) and refuse a quantity outside
+    // 1 … 9999, a unit price outside 0 … 999999999.99 and a line (quantity × price) above that
+    // (OrdenMontos::errorLinea), writing nothing.
     static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
     static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
     // Answers the order's new discount when removing the line had to lower it, else none.
@@ -426,7 +427,8 @@ public:
         std::optional<double> promedioDias; // intake to delivery, over every delivered order
     };
     static Entregadas entregadasDelDia(const QString &dia, const QString &diaSiguiente);
-    // Open orders whose estimated day is before `hoy`.
+    // Orders in recepcion, en_proceso or listo whose estimated day is before `hoy` (a suspended
+    // order waits on purpose: it is not late).
     static qint64 contarOrdenesAtrasadas(const QString &hoy);
     // Orders in recepcion, en_proceso or listo per assigned technician.
     static QMap<QString, int> cargaPorTecnico();

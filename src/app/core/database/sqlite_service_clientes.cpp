@@ -4,6 +4,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
+#include "shared/models/largo_maximo.h"
 
 #include <sqlite3.h>
 
@@ -66,6 +67,9 @@ std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
 
 qint64 SQLiteService::insertCliente(QVariantMap &row)
 {
+    // The bounds the forms and the import have: whatever way a customer comes in, it goes out
+    // and back in again.
+    LargoMaximo::exigir(QStringLiteral("clientes"), row);
     Database &db = database();
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("fecha_creacion"), now);
@@ -78,6 +82,7 @@ qint64 SQLiteService::insertCliente(QVariantMap &row)
 
 int SQLiteService::updateCliente(qint64 id, QVariantMap &row)
 {
+    LargoMaximo::exigir(QStringLiteral("clientes"), row);
     Database &db = database();
     row.insert(QStringLiteral("ultima_modificacion"), IsoDate::now());
     return db.update(QStringLiteral("clientes"), row, QStringLiteral("id = ?"), {id});
@@ -114,6 +119,7 @@ SQLiteService::ClienteEliminado SQLiteService::deleteClienteConEquipos(qint64 id
 
 qint64 SQLiteService::insertEquipo(const QVariantMap &row)
 {
+    LargoMaximo::exigir(QStringLiteral("equipos"), row);
     return database().insert(QStringLiteral("equipos"), row);
 }
 

@@ -4,6 +4,7 @@
 #include "core/utils/row_reader.h"
 #include "core/utils/log.h"
 #include "shared/models/foto_equipo.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QScopeGuard>
 
@@ -135,7 +136,9 @@ bool SQLiteService::clienteTieneSerie(const QString &serie, const std::optional<
 
 int SQLiteService::updateEquipo(const Equipo &equipo)
 {
-    return database().update(QStringLiteral("equipos"), equipo.toMap(), QStringLiteral("id = ?"), {*equipo.id});
+    const QVariantMap fila = equipo.toMap();
+    LargoMaximo::exigir(QStringLiteral("equipos"), fila);
+    return database().update(QStringLiteral("equipos"), fila, QStringLiteral("id = ?"), {*equipo.id});
 }
 
 QStringList SQLiteService::getMarcasUsadas()

@@ -3,6 +3,7 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/producto_formulario.h"
+#include "shared/models/largo_maximo.h"
 
 namespace {
 
@@ -84,8 +85,11 @@ int SQLiteService::contarProductos(const std::optional<QString> &busqueda, Filtr
 
 qint64 SQLiteService::insertProducto(QVariantMap &row)
 {
-    // Whatever page or file the prices came from, none beyond the amount bounds is stored.
+    // Whatever page or file the prices came from, none beyond the amount bounds is stored, and
+    // each in cents.
+    ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
+    LargoMaximo::exigir(QStringLiteral("inventario"), row);
     Database &db = database();
     const QString now = IsoDate::now();
     row.insert(QStringLiteral("created_at"), now);
@@ -95,7 +99,9 @@ qint64 SQLiteService::insertProducto(QVariantMap &row)
 
 int SQLiteService::updateProducto(qint64 id, QVariantMap &row)
 {
+    ProductoFormulario::precioEnCentimos(row);
     ProductoFormulario::exigirPrecios(row);
+    LargoMaximo::exigir(QStringLiteral("inventario"), row);
     Database &db = database();
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     return db.update(QStringLiteral("inventario"), row, QStringLiteral("id = ?"), {id});

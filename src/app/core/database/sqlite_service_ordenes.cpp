@@ -161,10 +161,12 @@ void SQLiteService::Escritura::registrarCambioEstado(const QString &estadoAnteri
 }
 
 qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad,
-                                                     double precioUnitario)
+                                                     double precio)
 {
     Database &db = database();
     try {
+        // In cents, so that the line's price, its amount and every printed figure agree.
+        const double precioUnitario = OrdenMontos::redondear(precio);
         OrdenMontos::exigirLinea(cantidad, precioUnitario);
         qint64 nuevoStock = 0;
         const qint64 id = db.transaction([&] {
@@ -200,10 +202,11 @@ qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inve
 }
 
 qint64 SQLiteService::Escritura::insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
-                                                           double precioUnitario)
+                                                           double precio)
 {
     Database &db = database();
     try {
+        const double precioUnitario = OrdenMontos::redondear(precio);
         OrdenMontos::exigirLinea(cantidad, precioUnitario);
         const qint64 id = db.transaction([&] {
             const qint64 nuevoId = db.insert(QStringLiteral("repuestos_orden"),
@@ -425,7 +428,7 @@ qint64 SQLiteService::contarOrdenesAtrasadas(const QString &hoy)
 {
     return contar(database(),
                   QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
-                                 "WHERE estado IN ('recepcion', 'en_proceso', 'listo', 'suspendido') "
+                                 "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
                                  "AND fecha_estimada IS NOT NULL "
                                  "AND substr(fecha_estimada, 1, 10) < ?"),
                   {hoy});

@@ -85,6 +85,21 @@ QString textoFueraDeRango(const QString &campo)
 
 const QString kErrorCantidad = QStringLiteral("La cantidad debe ser un número entero entre 1 y 9999");
 
+// Whether a typed number holds more than whole cents: "99.995" does, "99.990" does not. A text
+// with an exponent is judged by its value.
+bool masDeDosDecimales(const QString &texto, double valor)
+{
+    if (texto.contains(QLatin1Char('e'), Qt::CaseInsensitive))
+        return std::fabs(valor * 100.0 - std::round(valor * 100.0)) > 1e-6;
+    const qsizetype punto = texto.indexOf(QLatin1Char('.'));
+    if (punto < 0)
+        return false;
+    QString decimales = texto.mid(punto + 1);
+    while (decimales.endsWith(QLatin1Char('0')))
+        decimales.chop(1);
+    return decimales.size() > 2;
+}
+
 } // namespace
 
 std::optional<QString> errorValorMonto(double valor, const QString &campo)
@@ -104,7 +119,12 @@ std::optional<QString> errorMonto(const QString &texto, const QString &campo)
     const double v = t.toDouble(&ok);
     if (!ok)
         return textoFueraDeRango(campo);
-    return errorValorMonto(v, campo);
+    if (const auto e = errorValorMonto(v, campo))
+        return e;
+    // Money is kept in cents: a third decimal would be stored but printed rounded.
+    if (masDeDosDecimales(t, v))
+        return campo + QStringLiteral(" no puede tener más de dos decimales");
+    return std::nullopt;
 }
 
 std::optional<QString> errorMontoRequerido(const QString &texto, const QString &campo)

@@ -117,7 +117,8 @@ double leerMonto(const QString &texto);
 
 // Why a typed amount cannot be taken, naming the field (`campo`, e.g. kCampoManoObra), or none when
 // it can: an empty field is taken (as 0, or as no budget); otherwise the text must be a finite
-// decimal number with a point within 0 … kMontoMaximo ("12,5", "inf", "-1" and 1e12 are refused).
+// decimal number with a point within 0 … kMontoMaximo ("12,5", "inf", "-1" and 1e12 are refused)
+// and at most two decimals ("99.995" is refused with its own message; "99.990" is taken).
 std::optional<QString> errorMonto(const QString &texto, const QString &campo);
 // The same for a field that must be filled in (a part's price): an empty one is refused too.
 std::optional<QString> errorMontoRequerido(const QString &texto, const QString &campo);

@@ -138,6 +138,19 @@ void exigirPrecios(const QVariantMap &fila)
     exigir("precio_venta", kCampoPrecioVenta, false);
 }
 
+void precioEnCentimos(QVariantMap &fila)
+{
+    for (const char *columna : {"precio_compra", "precio_venta"}) {
+        const auto it = fila.find(QLatin1String(columna));
+        if (it == fila.end() || it->isNull())
+            continue;
+        bool ok = false;
+        const double v = it->toDouble(&ok);
+        if (ok)
+            *it = OrdenMontos::redondear(v);
+    }
+}
+
 QString textoCodigoDuplicado(const QString &nombreProducto)
 {
     return QStringLiteral("Este código ya existe en: ") + nombreProducto;

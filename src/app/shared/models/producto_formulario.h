@@ -38,6 +38,9 @@ inline const QString kCampoPrecioVenta = QStringLiteral("El precio de venta");
 // null) and precio_venta (when present) must be finite amounts within the same bounds. Raises
 // AppError with the field's message otherwise.
 void exigirPrecios(const QVariantMap &fila);
+// Puts the row's prices (those present and numbers) in cents, so that a stock line's unit price
+// is what the product shows.
+void precioEnCentimos(QVariantMap &fila);
 // "Este código ya existe en: " + the name of the product that holds the code.
 QString textoCodigoDuplicado(const QString &nombreProducto);
 

@@ -52,8 +52,9 @@ bool BarcodeListener::eventFilter(QObject *watched, QEvent *event)
 
 void BarcodeListener::_handleKeyEvent(const QKeyEvent *event)
 {
-    if (event->isAutoRepeat())
-        return;
+    // A key flagged as auto-repeat is taken like any other: X11 flags the second of two equal
+    // characters that a scanner types in one fast burst ("7790001112223"), and dropping it loses
+    // a digit of the code. A key held down on a real keyboard is not worth that.
     const qint64 t = ahora();
     const qint64 hueco = m_ultimaTecla < 0 ? kSinTeclaPrevia : t - m_ultimaTecla;
     if (hueco > kHuecoRafagaMs)

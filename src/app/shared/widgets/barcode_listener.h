@@ -14,7 +14,8 @@ class QTimer;
 // USB barcode scanner working as a keyboard. Characters whose key-downs follow each other within
 // 50 ms form a burst; 200 ms without a character drop it; the main Enter closes it, and a burst of
 // at least four characters (blanks at both ends trimmed) becomes the editor's text and is emitted
-// as barcodeScanned(). It never swallows a key: the editor types as usual.
+// as barcodeScanned(). Every key-down counts, also one flagged as auto-repeat (a scanner's burst
+// of equal characters arrives so). It never swallows a key: the editor types as usual.
 //
 //   auto *buscar = header->addSearch(QStringLiteral("Buscar órdenes..."));
 //   auto *escaner = new BarcodeListener(buscar);   // owned by the editor

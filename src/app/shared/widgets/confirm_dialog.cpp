@@ -60,14 +60,6 @@ ConfirmDialog *ConfirmDialog::discardChangesDialog(QWidget *parent)
     return dialog;
 }
 
-void ConfirmDialog::leaveOrAskDiscard(QWidget *parent, bool changed, std::function<void()> leave)
-{
-    if (changed)
-        askDiscardChangesThen(parent, std::move(leave));
-    else if (leave)
-        leave();
-}
-
 ConfirmDialog *ConfirmDialog::askDiscardChangesThen(QWidget *parent, std::function<void()> onDiscard)
 {
     if (parent) {

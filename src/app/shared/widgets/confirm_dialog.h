@@ -35,8 +35,6 @@ public:
     // runs `onDiscard` on "Descartar" (not once `parent` is gone). A second call while the question is open returns
     // the open one, so a repeated "Volver" does not stack questions.
     static ConfirmDialog *askDiscardChangesThen(QWidget *parent, std::function<void()> onDiscard);
-    // Leaving an editor: `leave` runs at once when nothing `changed`, else on "Descartar".
-    static void leaveOrAskDiscard(QWidget *parent, bool changed, std::function<void()> leave);
     // The same question as a dialog not yet shown (for pictures of it).
     static ConfirmDialog *discardChangesDialog(QWidget *parent);
 

@@ -6,14 +6,15 @@
 #include <QWidget>
 
 // What the inputs below a widget hold at one moment, to tell later whether the user changed any
-// of them: an editor's back asks its discard question (ConfirmDialog::askDiscardChanges) only
-// when something differs, and leaves at once otherwise. Reads line edits, text boxes, check boxes
+// of them: an editor page answers ModulePage::hayCambiosSinGuardar with it, so that leaving asks
+// the discard question only when something differs. Reads line edits, text boxes, check boxes
 // and radio buttons, drop-downs and spin boxes. Take it when the form shows what it loaded (or its
 // empty start); inputs created afterwards are not compared, so state kept outside the inputs
 // (picked photos, added rows) is the page's own to check.
 //
 //   m_inicial.capture(this);                       // after the record is in the fields
-//   ConfirmDialog::leaveOrAskDiscard(this, m_inicial.differs(this), [this] { closePage(); });
+//   bool hayCambiosSinGuardar() const override { return m_inicial.differs(this); }
+//   salirConfirmando([this] { closePage(); });     // the page's own back
 class FormSnapshot {
 public:
     void capture(const QWidget *root);

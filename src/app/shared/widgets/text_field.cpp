@@ -296,12 +296,18 @@ void TextField::addTrailingWidget(QWidget *widget)
 
 void TextField::setMaxLength(int max, bool counter)
 {
+    setMaxLength(max, counter ? Counter::Always : Counter::Hidden);
+}
+
+void TextField::setMaxLength(int max, Counter counter)
+{
     m_maxLength = max;
+    m_counterMode = m_combo || max < 0 ? Counter::Hidden : counter;
     if (m_line)
         m_line->setMaxLength(max < 0 ? 32767 : max);
     else if (m_plain)
         limitPlainText();
-    m_counter->setVisible(counter && max >= 0 && !m_combo);
+    m_counter->setVisible(m_counterMode == Counter::Always);
     updateCounter();
 }
 
@@ -333,7 +339,10 @@ void TextField::updateCounter()
 {
     if (!m_counter || m_maxLength < 0)
         return;
-    const QString shown = QStringLiteral("%1/%2").arg(text().size()).arg(m_maxLength);
+    const qsizetype size = text().size();
+    if (m_counterMode == Counter::NearLimit)
+        m_counter->setVisible(size >= m_maxLength - m_maxLength / 10);
+    const QString shown = QStringLiteral("%1/%2").arg(size).arg(m_maxLength);
     if (m_counter->text() != shown) {
         m_counter->setText(shown);
         m_counter->setAccessibleName(shown);

@@ -60,6 +60,11 @@ public:
     // At most `max` characters, for every mode that takes text: typing stops there, and a paste
     // keeps what fits. With `counter`, "n/max" stands under the end of the box (a note's 200).
     void setMaxLength(int max, bool counter = false);
+    // When "n/max" shows: never, always, or once the text reaches the last tenth of the limit, so
+    // that a field whose bound is rarely met (a customer's name) tells it only when it matters,
+    // a paste cut to fit included.
+    enum class Counter { Hidden, Always, NearLimit };
+    void setMaxLength(int max, Counter counter);
     int maxLength() const { return m_maxLength; }
     QLabel *counterLabel() const { return m_counter; }
 
@@ -110,6 +115,7 @@ private:
     QLabel *m_message = nullptr;
     QLabel *m_counter = nullptr;
     int m_maxLength = -1;
+    Counter m_counterMode = Counter::Hidden;
     QString m_previousText;
     QString m_hint;
     QString m_helper;

@@ -14,6 +14,7 @@
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "onboarding/onboarding_router.h"
+#include "shared/widgets/confirm_dialog.h"
 
 #include <QStackedWidget>
 #include <QTimer>
@@ -210,9 +211,15 @@ void AppRouter::navigate(const QString &path, const PushOptions &options, bool p
     RouteMatch match = r.match;
     match.extra = options.extra;
     const bool redirected = match.location != requested;
+    const bool stacksOver = push && !redirected && (match.route.stack == RouteStack::Root || shellInFront());
+    if (!stacksOver && pageWithUnsavedChanges()) {
+        // Going there removes the pages shown: typing in one of them is not dropped unasked.
+        leaveThen([this, path, options, push] { navigate(path, options, push); });
+        return;
+    }
 
     ++m_building;
-    if (push && !redirected && (match.route.stack == RouteStack::Root || shellInFront())) {
+    if (stacksOver) {
         QWidget *page = createPage(match.route.name, match);
         if (match.route.stack == RouteStack::Shell)
             addShell(page, match.location, options);
@@ -297,6 +304,58 @@ bool AppRouter::popPage(QWidget *page, const QVariant &value)
 bool AppRouter::canPop() const
 {
     return shellInFront() ? m_shellEntries.size() > 1 : m_rootEntries.size() > 1;
+}
+
+ModulePage *AppRouter::pageWithUnsavedChanges() const
+{
+    const auto unsaved = [](QWidget *page) {
+        auto *modulePage = qobject_cast<ModulePage *>(page);
+        return modulePage && modulePage->preguntaAntesDeSalir() ? modulePage : nullptr;
+    };
+    for (qsizetype i = m_rootEntries.size() - 1; i >= 0; --i) {
+        QWidget *page = m_rootEntries[i].page;
+        if (m_shell && page == m_shell.data()) {
+            for (qsizetype j = m_shellEntries.size() - 1; j >= 0; --j)
+                if (ModulePage *p = unsaved(m_shellEntries[j].page))
+                    return p;
+        } else if (ModulePage *p = unsaved(page)) {
+            return p;
+        }
+    }
+    return nullptr;
+}
+
+void AppRouter::leaveThen(std::function<void()> leave)
+{
+    ModulePage *unsaved = pageWithUnsavedChanges();
+    if (!unsaved) {
+        if (leave)
+            leave();
+        return;
+    }
+    // Asked over the page in front, which may be one pushed over the unsaved one (a manual page).
+    QWidget *front = currentPage();
+    QWidget *over = front && front->isVisible() ? front : unsaved;
+    QPointer<AppRouter> self(this);
+    ConfirmDialog::askDiscardChangesThen(over, [self, leave = std::move(leave)] {
+        if (self)
+            self->leaveDiscarding(leave);
+    });
+}
+
+void AppRouter::leaveDiscarding(const std::function<void()> &leave)
+{
+    QList<QPointer<ModulePage>> discarded;
+    while (ModulePage *page = pageWithUnsavedChanges()) {
+        page->m_cambiosDescartados = true;
+        discarded.append(page);
+    }
+    if (leave)
+        leave();
+    // A page that is still shown afterwards (the way out was refused) asks again next time.
+    for (const QPointer<ModulePage> &page : std::as_const(discarded))
+        if (page)
+            page->m_cambiosDescartados = false;
 }
 
 void AppRouter::popFrom(QList<Entry> &entries, QStackedWidget *stack, const QVariant &value)

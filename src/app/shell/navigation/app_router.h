@@ -13,6 +13,7 @@
 #include <functional>
 
 class AppScaffold;
+class ModulePage;
 class QStackedWidget;
 class QWidget;
 
@@ -66,6 +67,15 @@ public:
     // Like pop, but only when `page` is the top page of its stack.
     bool popPage(QWidget *page, const QVariant &value = QVariant());
     bool canPop() const;
+
+    // --- Leaving unsaved typing ---
+    // The page nearest the front that holds unsaved changes (ModulePage::hayCambiosSinGuardar)
+    // the user has not agreed to discard; none when leaving would lose nothing.
+    ModulePage *pageWithUnsavedChanges() const;
+    // Runs `leave` at once when no page holds unsaved changes; otherwise asks the discard question
+    // and runs it on "Descartar" ("Cancelar" keeps every page and its input). Returns at once.
+    // go(), a push that would replace the pages, signing out and closing the window pass here.
+    void leaveThen(std::function<void()> leave);
 
     // --- State ---
     // The path of the page in front, or of the nearest page below it that has one (pages pushed
@@ -128,6 +138,7 @@ private:
     };
 
     void navigate(const QString &path, const PushOptions &options, bool push);
+    void leaveDiscarding(const std::function<void()> &leave);
     Resolution resolve(const QString &path) const;
     bool shellInFront() const;
     void clearRoot();

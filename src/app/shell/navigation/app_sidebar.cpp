@@ -221,9 +221,16 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     signOut->setObjectName(QStringLiteral("cerrarSesion"));
     signOut->setColors(signOutColor(), signOutColor());
     connect(signOut, &QPushButton::clicked, this, [this] {
-        AppProviders::current().auth().logout();
+        const auto salir = [router = m_router] {
+            AppProviders::current().auth().logout();
+            if (router)
+                router->go(QStringLiteral("/login"));
+        };
+        // Typing not yet saved is asked about before the session ends, not after.
         if (m_router)
-            m_router->go(QStringLiteral("/login"));
+            m_router->leaveThen(salir);
+        else
+            salir();
     });
     bottom->addWidget(signOut);
     m_signOut = signOut;

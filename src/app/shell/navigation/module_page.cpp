@@ -3,6 +3,7 @@
 #include "shell/navigation/app_router.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/wheel_guard.h"
 
@@ -39,6 +40,30 @@ bool ModulePage::closePage(const QVariant &resultado)
 AppRouter &ModulePage::router() const
 {
     return AppRouter::instance();
+}
+
+void ModulePage::salirConfirmando(std::function<void()> salir)
+{
+    if (!preguntaAntesDeSalir()) {
+        if (salir)
+            salir();
+        return;
+    }
+    QPointer<ModulePage> self(this);
+    ConfirmDialog::askDiscardChangesThen(this, [self, salir = std::move(salir)] {
+        if (self)
+            self->_salirDescartando(salir);
+    });
+}
+
+void ModulePage::_salirDescartando(const std::function<void()> &salir)
+{
+    QPointer<ModulePage> self(this);
+    m_cambiosDescartados = true;
+    if (salir)
+        salir();
+    if (self)
+        self->m_cambiosDescartados = false;
 }
 
 void ModulePage::activate()

@@ -28,6 +28,9 @@ class AppRouter;
 //   ...); empty for pages every signed-in user may open. Pushed without a path, the page passes
 //   the same check as its path would.
 // - closePage(value) closes the page when it was pushed and hands `value` to whoever pushed it.
+// - A page that holds typing the user may lose answers hayCambiosSinGuardar(); every way out then
+//   asks the discard question first: its own back or close (salirConfirmando), and the side bar,
+//   a path, signing out and closing the window (AppRouter::leaveThen). The page asks nothing itself.
 class ModulePage : public QWidget {
     Q_OBJECT
 public:
@@ -55,6 +58,16 @@ public:
     bool closePage(const QVariant &resultado = QVariant());
     AppRouter &router() const;
 
+    // Whether leaving now would drop what the user typed or picked and has not saved (a form's
+    // input against its start, an edit mode's changes). False by default.
+    virtual bool hayCambiosSinGuardar() const { return false; }
+    // True while unsaved changes stand that the user has not agreed to discard.
+    bool preguntaAntesDeSalir() const { return !m_cambiosDescartados && hayCambiosSinGuardar(); }
+    // The page's own way out (its back or close arrow, a link away): `salir` runs at once when
+    // nothing would be lost, else on "Descartar" of the discard question; "Cancelar" keeps the
+    // page as it is. Returns at once; a second call while the question is open asks nothing more.
+    void salirConfirmando(std::function<void()> salir);
+
     // Called by the router each time the page comes on top of the visible stack: loads it the
     // first time, then gives the focus to the default widget.
     void activate();
@@ -64,7 +77,13 @@ Q_SIGNALS:
     void activated();
 
 private:
+    friend class AppRouter;
+    // Runs `salir` with the page's changes counted as discarded, so that what it does (close the
+    // page, go elsewhere) asks nothing more; the mark goes again if the page outlives it.
+    void _salirDescartando(const std::function<void()> &salir);
+
     QString m_moduleKey;
+    bool m_cambiosDescartados = false;
     QPointer<QWidget> m_defaultFocus;
     bool m_loaded = false;
 };

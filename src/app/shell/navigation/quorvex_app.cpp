@@ -8,6 +8,7 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/wheel_guard.h"
 
+#include <QCloseEvent>
 #include <QStackedWidget>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -39,6 +40,20 @@ QuorvexApp::~QuorvexApp()
     // Pages go before the router and the holders they use.
     delete m_stack;
     m_stack = nullptr;
+}
+
+void QuorvexApp::closeEvent(QCloseEvent *event)
+{
+    if (m_closeConfirmed || !m_router->pageWithUnsavedChanges()) {
+        QWidget::closeEvent(event);
+        return;
+    }
+    event->ignore();
+    m_router->leaveThen([this] {
+        m_closeConfirmed = true;
+        close();
+        m_closeConfirmed = false;
+    });
 }
 
 void QuorvexApp::scheduleUpdateCheck()

@@ -40,6 +40,10 @@ Q_SIGNALS:
     // The update check has answered (shown: a dialog was opened).
     void updateCheckFinished(bool shown);
 
+protected:
+    // Closing the window with unsaved typing on a page asks the discard question first.
+    void closeEvent(QCloseEvent *event) override;
+
 private:
     void scheduleUpdateCheck();
 
@@ -50,4 +54,5 @@ private:
     AppRouter *m_router;
     UpdateService *m_updates;
     QPointer<UpdateDialog> m_updateDialog;
+    bool m_closeConfirmed = false;
 };

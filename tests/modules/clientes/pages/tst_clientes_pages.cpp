@@ -9,8 +9,10 @@
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/providers/cliente_provider.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "core/utils/app_error.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/estado_orden.h"
 #include "shared/widgets/badge.h"
@@ -433,6 +435,58 @@ private Q_SLOTS:
         QCOMPARE(c.value("razon_social"), QVariant(QStringLiteral("Gómez SRL")));
         QVERIFY(c.value("giro_comercial").isNull());
         QCOMPARE(c.value("fecha_creacion"), c.value("ultima_modificacion"));
+    }
+
+    // A name pasted far longer than a name can be is cut at the field to the one bound the
+    // import has too, and the field says so; what "Nuevo Cliente" saved exports and imports back
+    // without an error.
+    void nombreAlLimiteVuelveAEntrarPorLaImportacion()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ClientesPage *lista = abrirLista(f);
+        lista->newButton()->click();
+        auto *page = f.pagina<ClienteNuevaPage>();
+        QVERIFY(page);
+        QString pegado;
+        while (pegado.size() < 5000)
+            pegado += QStringLiteral("Ñandú Pérez ");
+        TextField *nombre = page->nombre()->field();
+        nombre->lineEdit()->setFocus();
+        nombre->lineEdit()->insert(pegado); // as a paste does
+        QCOMPARE(nombre->text(), pegado.left(200));
+        QVERIFY(nombre->counterLabel()->isVisible());
+        QCOMPARE(nombre->counterLabel()->text(), QStringLiteral("200/200"));
+        // A short text shows no count.
+        QVERIFY(!page->telefono()->field()->counterLabel()->isVisible());
+        page->telefono()->field()->lineEdit()->insert(QString(80, QLatin1Char('9')));
+        QCOMPARE(page->telefono()->text().size(), 50);
+        QCOMPARE(page->telefono()->field()->counterLabel()->text(), QStringLiteral("50/50"));
+        page->saveButton()->click();
+        QTRY_COMPARE(f.pagina<ClientesPage>(), lista);
+        const QString guardado = db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).value(0).value("nombre").toString();
+        QCOMPARE(guardado, pegado.left(200).trimmed());
+
+        const Result<QString> exportado = ImportExportClientesService::exportarClientesCSV(f.ws.filePath("salida"), 1);
+        QVERIFY(exportado.isSuccess());
+        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(*exportado.data());
+        QVERIFY(analisis);
+        const ResultadoImportacion r =
+            ImportExportClientesService::importarConMapeo(analisis->suggestedMapping, *exportado.data());
+        QVERIFY2(r.success && r.errores == 0, qPrintable(r.detalleErrores.join('\n') + r.message));
+        QCOMPARE(r.actualizados, 1);
+        QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).value(0).value("nombre").toString(), guardado);
+
+        // Any other way in is held to the same bound, with the import's sentence.
+        QVariantMap largo{{"nombre", QString(201, QLatin1Char('a'))}};
+        bool rechazado = false;
+        try {
+            SQLiteService::insertCliente(largo);
+        } catch (const AppError &e) {
+            rechazado = e.message() == QStringLiteral("El campo nombre tiene 201 caracteres; el máximo es 200");
+        }
+        QVERIFY(rechazado);
+        QCOMPARE(db().rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM clientes")).value(0).value("n").toInt(), 1);
     }
 
     void soloNombreDejaLoDemasVacioONulo()

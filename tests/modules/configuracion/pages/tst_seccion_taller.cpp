@@ -3,6 +3,11 @@
 // the stored record.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
+#include "core/regional/regional_service.h"
+#include "l10n/app_localizations.h"
+#include "modules/ordenes/widgets/cliente_id_field.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/panel_frame.h"
 #include "shell/theme/quorv_theme.h"
 #include "shared/models/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -163,6 +168,27 @@ private Q_SLOTS:
         QCOMPARE(f.tarjetas->campoMoneda()->text(), QStringLiteral("PEN"));
         QCOMPARE(f.tarjetas->campoTasa()->text(), QStringLiteral("18.0"));
         QCOMPARE(f.tarjetas->tarjetaImpuestos()->subtitulo(), QStringLiteral("IGV 18.0%"));
+    }
+
+    // A new country is in force as soon as the section saves it: the texts' regional variant
+    // (Uruguay's "Registralo", the others' "Regístralo") and the dates, without a restart.
+    void cambioDePaisRigeAlGuardar()
+    {
+        Fixture f;
+        SQLiteService::setMultipleConfigs({{"taller.nombre_comercial", "Taller Sur"}, {"taller.pais_codigo", "UY"}});
+        RegionalService::instance().refreshFromDatabase(); // as the program starts
+        QCOMPARE(AppLocalizations::of().registerClientFirst(), QStringLiteral("Registralo primero en el módulo Clientes"));
+        f.mostrar();
+        elegirPais(f.taller->selectorPais(), QStringLiteral("PE"));
+        QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
+        QCOMPARE(f.barras(), QStringList{QStringLiteral("✅ Configuración guardada exitosamente")});
+
+        QCOMPARE(RegionalService::instance().currentConfig().countryCode, QStringLiteral("PE"));
+        QCOMPARE(AppLocalizations::of().locale().countryCode, QStringLiteral("PE"));
+        // The intake form's customer field, built now, reads the new variant.
+        ClienteIdField campo;
+        QCOMPARE(campo.avisoNuevo()->findChild<IconHeading *>()->subtitleLabel()->text(),
+                 QStringLiteral("Regístralo primero en el módulo Clientes"));
     }
 
     // Saving the workshop with its country unchanged keeps the tax and currency the cards set;

@@ -113,13 +113,13 @@ private Q_SLOTS:
                                                                       {"fecha_entrega", "2025-03-03T11:02:24.000"}})}
                                          << 0 << 0 << 0.0 << 0 << "2.5 días" << QStringList{};
 
-        // As on the board: a suspended order past its day is late too; a delivered one never.
-        QTest::newRow("vencida ayer: listo y suspendido sí, entregado no")
+        // A suspended order is active but never overdue here (the board still marks it); a
+        // delivered one never counts.
+        QTest::newRow("vencida ayer: listo sí, suspendido y entregado no")
             << QList<QVariantMap>{orden("listo", {{"fecha_estimada", ayer}}),
                                   orden("suspendido", {{"fecha_estimada", ayer}}),
                                   orden("entregado", {{"fecha_estimada", ayer}})}
-            << 2 << 0 << 0.0 << 2 << "0 días"
-            << QStringList{"TipoAlerta.critica|Órdenes atrasadas|2 órdenes exceden su fecha estimada|2"};
+            << 2 << 0 << 0.0 << 1 << "0 días" << QStringList{critica1};
 
         // Late once the estimated day has passed, as the board and the order page mark it: any hour
         // of today is not late yet (the old form with a blank included); yesterday's last minute is.
@@ -210,9 +210,9 @@ private Q_SLOTS:
         QCOMPARE(p.totalAlertas(), total);
     }
 
-    // The dashboard counts exactly the orders the board marks "Atrasada": every state × an
-    // estimated day of yesterday, today (early and late hours) and tomorrow, read from the same
-    // rows at the same moment.
+    // The dashboard counts the orders the board marks "Atrasada" but the suspended ones: every
+    // state × an estimated day of yesterday, today (early and late hours) and tomorrow, read from
+    // the same rows at the same moment.
     void atrasadasComoEnElTablero_data()
     {
         QTest::addColumn<QDateTime>("ahora");
@@ -257,9 +257,10 @@ private Q_SLOTS:
                 }
             }
         }
-        // Two of the five dates are of yesterday: late in each state but delivered.
+        // Two of the five dates are of yesterday: late on the board in each state but delivered;
+        // on the dashboard, suspended ones aside.
         QCOMPARE(marcadas, (QMap<QString, int>{{"recepcion", 2}, {"en_proceso", 2}, {"listo", 2}, {"suspendido", 2}}));
-        QCOMPARE(p.ordenesAtrasadas(), enTablero);
+        QCOMPARE(p.ordenesAtrasadas(), enTablero - marcadas.value("suspendido"));
     }
 
     void cargaPorTecnicoIncluyeTextoVacio()

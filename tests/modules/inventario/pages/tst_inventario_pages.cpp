@@ -215,6 +215,44 @@ private Q_SLOTS:
         QCOMPARE(f.router.location(), QStringLiteral("/inventario/nuevo"));
     }
 
+    // A scanner types its code as one fast burst; X11 flags each key that repeats the one before
+    // it as auto-repeat. Every digit belongs to the code all the same.
+    void escanerRafagaConRepeticionesMarcadas()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        SQLiteService::insertProducto(QVariantMap{
+            {"nombre", "Cargador USB-C"}, {"codigo_interno", "7790001112223"}, {"precio_venta", 12.5}});
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        page->setRetrasoLimpiezaScanner(0);
+        QTest::mouseClick(page->botonScanner(), Qt::LeftButton);
+        QVERIFY(page->modoScanner());
+        qint64 reloj = 5000;
+        page->campoScanner()->setCronometro([&reloj] { return reloj; });
+        QLineEdit *campo = page->campoScanner()->lineEdit();
+
+        QChar anterior;
+        for (const QChar c : QStringLiteral("7790001112223")) {
+            reloj += 4;
+            QKeyEvent tecla(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c), c == anterior);
+            QCoreApplication::sendEvent(campo, &tecla);
+            QKeyEvent suelta(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c), c == anterior);
+            QCoreApplication::sendEvent(campo, &suelta);
+            anterior = c;
+        }
+        reloj += 4;
+        QTest::keyClick(campo, Qt::Key_Return);
+
+        QTRY_VERIFY(page->dialogoAbierto());
+        auto *detalle = qobject_cast<FormDialog *>(page->dialogoAbierto());
+        QVERIFY(detalle);
+        QCOMPARE(detalle->titleLabel()->text(), QStringLiteral("Cargador USB-C"));
+        QVERIFY(f.bars().contains("✓ Producto encontrado: Cargador USB-C"));
+        QVERIFY(!f.bars().join('\n').contains(QStringLiteral("Código no encontrado")));
+        detalle->reject();
+    }
+
     void escanerSinDerechoDeCrearNoOfreceCrear()
     {
         Fixture f;

@@ -138,8 +138,9 @@ private Q_SLOTS:
                               << "Descripción";
     }
 
-    // The import reads our own export back to the same products, prices with one, two and three
-    // decimals included: every column maps itself, nothing is mapped by hand.
+    // The import reads our own export back to the same products, prices with one and two decimals
+    // included (one given with three is stored in cents, 1.125 as 1.13): every column maps itself,
+    // nothing is mapped by hand.
     void idaYVuelta()
     {
         QFETCH(QString, formato);
@@ -186,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.errores, 0);
         QCOMPARE(describirInventario(), antes);
-        QVERIFY(antes.contains("Delta | NULL | D-4 | 1000 | 5 | 1.125 | 12.375 | NULL"));
+        QVERIFY(antes.contains("Delta | NULL | D-4 | 1000 | 5 | 1.13 | 12.38 | NULL"));
     }
 
     void sinProductosNoHayArchivo()

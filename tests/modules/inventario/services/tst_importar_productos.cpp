@@ -254,6 +254,28 @@ private Q_SLOTS:
         QCOMPARE(Svc::_getDoubleValue(row, 5), std::nullopt);
     }
 
+    // A price with more than two decimals in the file is stored in cents, for a new product and
+    // for one the import updates: what every order line and receipt will show.
+    void preciosEnCentimos()
+    {
+        TestWorkspace ws;
+        const qint64 a = guardarCompleto("A-1", "Alfa");
+        const QString path = escribirArchivo(ws.filePath("precios.csv"), CsvWriter::encode({
+                                                                             {"Producto", "SKU", "Compra", "Precio"},
+                                                                             {"Alfa", "A-1", "1.125", "99.995"},
+                                                                             {"Gama", "G-3", "", "19.990000001"},
+                                                                         }));
+        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
+                                                                                 {"codigo_interno", "SKU"},
+                                                                                 {"precio_compra", "Compra"},
+                                                                                 {"precio_venta", "Precio"}}),
+                                                                          path);
+        QVERIFY2(r.success && r.errores == 0, qPrintable(r.message));
+        QCOMPARE(fila(a).value("precio_compra").toDouble(), 1.13);
+        QCOMPARE(fila(a).value("precio_venta").toDouble(), 100.0);
+        QCOMPARE(productoConCodigo("G-3")->precioVenta, 19.99);
+    }
+
     // A stored product keeps every field the file has no column for, and every field whose
     // cell is empty; a new product takes the defaults.
     void soloLasColumnasMapeadas()

@@ -92,8 +92,14 @@ void TstBarcodeListenerField::reconoceSoloRafagasDeEscaner_data()
     QTest::newRow("200 ms sin caracter vacian el buffer")
         << rafaga("1234", 10) + " SHIFT@40 SHIFT@40 SHIFT@40 SHIFT@40 SHIFT@40 RET@10" << QStringList{} << "1234"
         << "";
-    QTest::newRow("repeticiones no cuentan") << "1@10 2@10 REP:2@10 3@10 4@10 RET@10" << QStringList{"1234"} << "1234"
-                                             << "";
+    // X11 flags the second of two equal keys of a fast burst as auto-repeat: it is a digit of
+    // the code all the same.
+    QTest::newRow("repeticiones cuentan") << "1@10 2@10 REP:2@10 3@10 4@10 RET@10" << QStringList{"12234"} << "12234"
+                                          << "";
+    QTest::newRow("codigo con digitos repetidos")
+        << "7@5 REP:7@5 9@5 0@5 REP:0@5 REP:0@5 1@5 REP:1@5 REP:1@5 2@5 REP:2@5 REP:2@5 3@5 RET@5"
+        << QStringList{"7790001112223"} << "7790001112223"
+        << "";
     QTest::newRow("enter del teclado numerico no cierra") << rafaga("1234", 10) + " PAD@10" << QStringList{} << "1234"
                                                           << "1234";
     QTest::newRow("dos rafagas seguidas")

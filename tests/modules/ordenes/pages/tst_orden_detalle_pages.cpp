@@ -4,6 +4,8 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
+#include "shell/navigation/app_scaffold.h"
+#include "shell/navigation/app_sidebar.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"
 #include "core/theme/color_contrast.h"
@@ -188,6 +190,7 @@ private slots:
     void editorDeCostos();
     void nombreYMontosComoLosEscribeElTaller();
     void salirSoloPreguntaConCambios();
+    void salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta();
     void montosFueraDeLimites_data();
     void montosFueraDeLimites();
     void quitarRepuestoBajaElDescuento();
@@ -758,6 +761,47 @@ void TestOrdenDetallePages::salirSoloPreguntaConCambios()
         QTRY_COMPARE(no.respuestas, 0);
     }
     QTRY_VERIFY(e.respuesta.isValid());
+}
+
+// Typing in edit mode is not dropped by a side-bar entry or a path: the discard question comes
+// first, "Cancelar" keeps the page in edit mode with the typing, "Descartar" leaves and writes
+// nothing.
+void TestOrdenDetallePages::salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta()
+{
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico({.ver = true, .crear = true, .editar = true});
+    SesionPrueba::permiso(AuthService::instance().tecnicoActual()->id.value_or(0), "clientes",
+                          {.ver = true, .crear = true, .editar = true});
+    e.providers.configuracion().loadAllConfig();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->botonEditar()->click();
+    teclear(p->campoDiagnostico()->plainTextEdit(), QStringLiteral("Pin de carga flojo"));
+    teclear(p->campoManoObra()->lineEdit(), QStringLiteral("5"));
+    QVERIFY(p->hayCambios());
+    AppSidebar *barra = e.router.shell()->sidebar();
+    const QList<std::function<void()>> salidas = {
+        [&] { QTest::mouseClick(barra->item(QStringLiteral("Clientes")), Qt::LeftButton); },
+        [&] { e.router.go(QStringLiteral("/dashboard")); },
+    };
+    for (const auto &salir : salidas) {
+        Respondedor no(false);
+        salir();
+        QTRY_COMPARE(no.respuestas, 1);
+        QCOMPARE(no.titulo, QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?"));
+        QCOMPARE(e.router.currentPage(), p);
+        QVERIFY(p->enEdicion());
+        QCOMPARE(p->campoDiagnostico()->text(), QStringLiteral("Pin de carga flojo"));
+    }
+    {
+        Respondedor si(true);
+        QTest::mouseClick(barra->item(QStringLiteral("Clientes")), Qt::LeftButton);
+        QTRY_COMPARE(si.respuestas, 1);
+    }
+    QTRY_COMPARE(e.router.location(), QStringLiteral("/clientes"));
+    QVERIFY(e.fila(id).value("diagnostico").isNull());
+    QCOMPARE(e.fila(id).value("costo_mano_obra").toDouble(), 100.0);
 }
 
 // Labour and discount on the detail page and the costs editor: refused at the field with a

@@ -4,6 +4,8 @@
 // create, and the receipt prompt.
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
+#include "shell/navigation/app_scaffold.h"
+#include "shell/navigation/app_sidebar.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/models/fotos_equipo_list_model.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
@@ -577,11 +579,14 @@ void TstOrdenNuevaPage::montosFueraDeLimites_data()
     const QList<QPair<QString, QString>> campos{{"manoObra", "La mano de obra"},
                                                 {"descuento", "El descuento"},
                                                 {"presupuestoMaximo", "El presupuesto máximo"}};
-    for (const auto &[campo, nombre] : campos)
+    for (const auto &[campo, nombre] : campos) {
         for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
             QTest::addRow("%s %s", qPrintable(campo), t)
                 << campo << QString::fromLatin1(t)
                 << nombre + QStringLiteral(" debe ser un número entre 0 y 999999999.99, con punto decimal");
+        QTest::addRow("%s 12.345", qPrintable(campo))
+            << campo << QStringLiteral("12.345") << nombre + QStringLiteral(" no puede tener más de dos decimales");
+    }
 }
 
 void TstOrdenNuevaPage::montosFueraDeLimites()
@@ -630,6 +635,11 @@ void TstOrdenNuevaPage::repuestoExternoFueraDeLimites_data()
         QStringLiteral("El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal");
     for (const char *t : {"inf", "nan", "1e308", "-1", "1e12", "12,5"})
         QTest::addRow("precio %s", t) << "2" << QString::fromLatin1(t) << "precioRepuesto" << precio;
+    // Stored as 99.995 it would print "2 x $100.00" beside an amount of $199.99.
+    QTest::newRow("precio 99.995") << "2"
+                                   << "99.995"
+                                   << "precioRepuesto"
+                                   << "El precio unitario no puede tener más de dos decimales";
     QTest::newRow("importe que se pasa") << "2"
                                          << "999999999"
                                          << "precioRepuesto"
@@ -665,25 +675,30 @@ void TstOrdenNuevaPage::repuestoExternoFueraDeLimites()
     d->reject();
 }
 
-// "Ir a Clientes" and the close arrow leave an untouched form at once; with anything typed or
-// picked they ask the discard question, and "Cancelar" keeps the form with its input.
+// Every way out leaves an untouched form at once: "Ir a Clientes", the close arrow, a side-bar
+// entry, a path, "Cerrar sesión". With anything typed or picked each asks the discard question
+// first, and "Cancelar" keeps the form with its input.
 void TstOrdenNuevaPage::salirConDatosPregunta_data()
 {
-    QTest::addColumn<bool>("irAClientes"); // else the close arrow
-    QTest::addColumn<QString>("dato");     // what is put in the form; empty: nothing
+    QTest::addColumn<QString>("salida");
+    QTest::addColumn<QString>("dato"); // what is put in the form; empty: nothing
     QTest::addColumn<QString>("destino");
-    for (const bool ir : {true, false}) {
-        const QString destino = ir ? QStringLiteral("/clientes") : QStringLiteral("/ordenes");
-        const char *como = ir ? "Ir a Clientes" : "cerrar";
-        QTest::addRow("%s sin datos", como) << ir << QString() << destino;
+    const QList<std::pair<const char *, const char *>> salidas = {{"irAClientes", "/clientes"},
+                                                                  {"cerrar", "/ordenes"},
+                                                                  {"barraLateral", "/inventario"},
+                                                                  {"ruta", "/reportes"},
+                                                                  {"cerrarSesion", "/login"}};
+    for (const auto &[salida, destino] : salidas) {
+        QTest::addRow("%s sin datos", salida) << QString::fromLatin1(salida) << QString() << QString::fromLatin1(destino);
         for (const char *dato : {"problema", "manoObra", "linea", "tecnico", "fecha", "prioridad", "autorizacion"})
-            QTest::addRow("%s con %s", como, dato) << ir << QString::fromLatin1(dato) << destino;
+            QTest::addRow("%s con %s", salida, dato)
+                << QString::fromLatin1(salida) << QString::fromLatin1(dato) << QString::fromLatin1(destino);
     }
 }
 
 void TstOrdenNuevaPage::salirConDatosPregunta()
 {
-    QFETCH(bool, irAClientes);
+    QFETCH(QString, salida);
     QFETCH(QString, dato);
     QFETCH(QString, destino);
     Formulario f;
@@ -705,10 +720,16 @@ void TstOrdenNuevaPage::salirConDatosPregunta()
         p->opcionAutorizacion(QStringLiteral("reparacion_directa"))->click();
     QCOMPARE(p->hayDatosIngresados(), !dato.isEmpty());
     const auto salir = [&] {
-        if (irAClientes)
+        if (salida == "irAClientes")
             p->campoCliente()->botonIrAClientes()->click();
-        else
+        else if (salida == "cerrar")
             p->findChild<DetailTopBar *>()->backButton()->click();
+        else if (salida == "barraLateral")
+            QTest::mouseClick(f.router.shell()->sidebar()->item(QStringLiteral("Inventario")), Qt::LeftButton);
+        else if (salida == "ruta")
+            f.router.go(QStringLiteral("/reportes"));
+        else
+            QTest::mouseClick(f.router.shell()->sidebar()->signOutButton(), Qt::LeftButton);
     };
     const QString pregunta = QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?");
     if (!dato.isEmpty()) {
@@ -716,12 +737,18 @@ void TstOrdenNuevaPage::salirConDatosPregunta()
         salir();
         QTRY_COMPARE(no.preguntas, QStringList{pregunta});
         QCOMPARE(f.page<OrdenNuevaPage>(), p);
+        QCOMPARE(f.router.location(), QStringLiteral("/ordenes/nueva"));
         QVERIFY(p->hayDatosIngresados());
+        if (dato == "problema")
+            QCOMPARE(p->campoProblema()->text(), QStringLiteral("No enciende"));
+        // Still signed in: the session ends only after "Descartar".
+        QVERIFY(AuthService::instance().tecnicoActual());
     }
     RespondedorConfirmacion si(true);
     salir();
     QTRY_COMPARE(si.preguntas, dato.isEmpty() ? QStringList() : QStringList{pregunta});
     QTRY_COMPARE(f.router.location(), destino);
+    QCOMPARE(AuthService::instance().tecnicoActual().has_value(), salida != "cerrarSesion");
 }
 
 // A screen reader's "press" on the close arrow returns at once with the question open, and its

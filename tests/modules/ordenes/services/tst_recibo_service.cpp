@@ -152,6 +152,11 @@ private slots:
 
     void a4OrdenCompleta();
     void a4SinCostos();
+    void totalDelClienteEnAmbosPapeles_data();
+    void totalDelClienteEnAmbosPapeles();
+    void precioEnCentimosAlGuardarLaLinea();
+    void etiquetaDelImpuesto_data();
+    void etiquetaDelImpuesto();
     void pendientePorAutorizacion_data();
     void pendientePorAutorizacion();
     void termicaOrdenCompleta();
@@ -400,8 +405,12 @@ void TestReciboService::a4OrdenCompleta()
                                  "$1,184.50",
                                  "Repuestos",
                                  "$60.00",
-                                 "TOTAL",
+                                 "Subtotal",
                                  "$1,244.50",
+                                 "Descuento",
+                                 "-$10.00",
+                                 "TOTAL",
+                                 "$1,234.50",
                                  "Consulta el Estado de tu Orden",
                                  "Código de consulta:",
                                  "1150077",
@@ -412,10 +421,12 @@ void TestReciboService::a4OrdenCompleta()
     const QString compacto = sinBlancos(texto);
     for (const char *esperado : {"NOVALIDOCOMOFACTURA", "COMPROBANTEDEINGRESO", "N°DEORDEN", "AUTORIZACIÓNDELCLIENTE"})
         QVERIFY2(compacto.contains(QString::fromUtf8(esperado)), esperado);
-    // An intake estimate: none of the order's discount, tax or total, no fiscal id, no PIN, no
-    // estimated date, and no pending block.
-    for (const char *ausente :
-         {"SECRETO", "4321", "$154.00", "$14.00", "211234560019", "18/01/2024", "COSTO A DETERMINAR", "Sin límite"})
+    // The TOTAL is what the order owes as stored (its discount taken off; the tax is off, so no
+    // tax line), not the figures it was first saved with; no fiscal id, no PIN, no estimated date,
+    // and no pending block.
+    QVERIFY2(lineasImpresas(path).contains(QStringLiteral("TOTAL $1,234.50")), qPrintable(lineasImpresas(path).join('\n')));
+    for (const char *ausente : {"SECRETO", "4321", "$154.00", "$14.00", "IVA", "211234560019", "18/01/2024",
+                                "COSTO A DETERMINAR", "Sin límite"})
         QVERIFY2(!texto.contains(QString::fromUtf8(ausente)), ausente);
     for (const QString &l : log.lines())
         QVERIFY2(!l.contains(QStringLiteral("SECRETO")), qPrintable(l));
@@ -519,6 +530,123 @@ void TestReciboService::pendientePorAutorizacion()
     QVERIFY(lineasTermica.contains(QStringLiteral("COSTO A DETERMINAR")));
 }
 
+// What the customer owes, on both papers: labour, parts, the subtotal, the discount when there
+// is one, the tax line with its name and rate while the tax is on, and the order's stored total.
+void TestReciboService::totalDelClienteEnAmbosPapeles_data()
+{
+    QTest::addColumn<QString>("papel");
+    QTest::addColumn<bool>("conDescuentoEImpuesto");
+    QTest::addColumn<QStringList>("lineas");
+    QTest::addColumn<QStringList>("ausentes");
+    const QStringList completo = {"Mano de Obra $800.00", "Repuestos $217.73", "Subtotal $1,017.73",
+                                  "Descuento -$50.00",    "IVA (15%) $145.16", "TOTAL $1,112.89"};
+    const QStringList simple = {"Mano de Obra $800.00", "Repuestos $217.73", "Subtotal $1,017.73",
+                                "TOTAL $1,017.73"};
+    for (const char *papel : {"a4", "termica"}) {
+        QTest::addRow("%s con descuento e IVA", papel)
+            << QString::fromLatin1(papel) << true << completo << QStringList{"TOTAL $1,017.73"};
+        QTest::addRow("%s sin descuento ni impuesto", papel)
+            << QString::fromLatin1(papel) << false << simple << QStringList{"Descuento", "IVA"};
+    }
+}
+
+void TestReciboService::totalDelClienteEnAmbosPapeles()
+{
+    QFETCH(QString, papel);
+    QFETCH(bool, conDescuentoEImpuesto);
+    QFETCH(QStringList, lineas);
+    QFETCH(QStringList, ausentes);
+    TestWorkspace ws;
+    ConfigMap taller = tallerCompleto();
+    taller.insert("taller.impuesto_habilitado", conDescuentoEImpuesto ? "true" : "false");
+    taller.insert("taller.tasa_impuesto", "15.0");
+    SQLiteService::setMultipleConfigs(taller);
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", "099", QVariant(), "Samsung", "A52", "SN1");
+    Orden base = ordenCompleta(c);
+    base.costoManoObra = 800.0;
+    base.descuento = conDescuentoEImpuesto ? 50.0 : 0.0;
+    base.impuesto = 0.0;
+    base.total = 0.0;
+    const Orden o = guardarOrden(base);
+    // The part's write computes the order's amounts as the order pages do.
+    SQLiteService::insertRepuestoOrdenManual(*o.id, QStringLiteral("Pantalla"), 1, 217.73);
+    const Orden leida = Orden::fromMap(*SQLiteService::getOrdenById(*o.id));
+    QCOMPARE(leida.total, conDescuentoEImpuesto ? 1112.89 : 1017.73);
+
+    const QString path = pdf(QStringLiteral("totales_%1_%2.pdf").arg(papel, conDescuentoEImpuesto ? "iva" : "simple"),
+                             ReciboService::generarReciboPdf(leida, ReciboService::leerTallerConfig(), papel));
+    const QStringList impresas = lineasImpresas(path);
+    const QString falta = faltaEnOrden(impresas, lineas);
+    QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" en:\n") + impresas.join(QLatin1Char('\n'))));
+    for (const QString &ausente : ausentes)
+        for (const QString &l : impresas)
+            QVERIFY2(!l.startsWith(ausente), qPrintable(l));
+}
+
+// A unit price that reaches the part-line write with a third decimal (an older product's price,
+// a caller's own figure) is stored in cents: the line, the order's parts cost and the ticket
+// agree to the cent.
+void TestReciboService::precioEnCentimosAlGuardarLaLinea()
+{
+    TestWorkspace ws;
+    SQLiteService::setMultipleConfigs(tallerCompleto());
+    const ClienteConEquipo c = crearClienteYEquipo("Ana", "099", QVariant(), "Samsung", "A52", "SN1");
+    Orden base = ordenCompleta(c);
+    base.costoManoObra = 0.0;
+    base.descuento = 0.0;
+    const Orden o = guardarOrden(base);
+    SQLiteService::insertRepuestoOrdenManual(*o.id, QStringLiteral("Flex"), 2, 99.995);
+    const RowList lineas = SQLiteService::getRepuestosOrden(*o.id);
+    QCOMPARE(lineas.size(), 1);
+    QCOMPARE(lineas.first().value("precio_unitario").toDouble(), 100.0);
+    const Orden leida = Orden::fromMap(*SQLiteService::getOrdenById(*o.id));
+    QCOMPARE(leida.costoRepuestos, 200.0);
+    QCOMPARE(leida.total, 200.0);
+
+    const QString path = pdf(QStringLiteral("centimos.pdf"), ReciboService::generarReciboPdf(
+                                                                 leida, ReciboService::leerTallerConfig(), "termica"));
+    const QStringList impresas = lineasImpresas(path);
+    const QString falta = faltaEnOrden(impresas, {"Flex", "2 x $100.00 $200.00", "Repuestos $200.00", "TOTAL $200.00"});
+    QVERIFY2(falta.isEmpty(), qPrintable(falta + QStringLiteral(" en:\n") + impresas.join(QLatin1Char('\n'))));
+    QVERIFY(!impresas.join(' ').contains(QStringLiteral("199.99")));
+}
+
+// The tax line names the workshop's tax and the rate the stored tax was computed with.
+void TestReciboService::etiquetaDelImpuesto_data()
+{
+    QTest::addColumn<bool>("habilitado");
+    QTest::addColumn<double>("tasa");
+    QTest::addColumn<double>("impuesto"); // stored on an order of subtotal 200, discount 0
+    QTest::addColumn<QString>("etiqueta"); // empty: no tax line
+    QTest::newRow("apagado y sin impuesto") << false << 22.0 << 0.0 << QString();
+    QTest::newRow("encendido") << true << 22.0 << 44.0 << "IVA (22%)";
+    QTest::newRow("tasa con decimales") << true << 16.5 << 33.0 << "IVA (16.5%)";
+    // The rate changed after the order was saved: the order's own figures tell its rate.
+    QTest::newRow("tasa cambiada despues") << true << 22.0 << 20.0 << "IVA (10%)";
+    // Switched off later, the order still carries its tax.
+    QTest::newRow("apagado con impuesto guardado") << false << 22.0 << 44.0 << "IVA (22%)";
+}
+
+void TestReciboService::etiquetaDelImpuesto()
+{
+    QFETCH(bool, habilitado);
+    QFETCH(double, tasa);
+    QFETCH(double, impuesto);
+    QFETCH(QString, etiqueta);
+    ReciboOrdenDatos o;
+    o.costoManoObra = 200.0;
+    o.subtotal = 200.0;
+    o.impuesto = impuesto;
+    o.total = 200.0 + impuesto;
+    TallerConfig config;
+    config.paisCodigo = QStringLiteral("UY");
+    config.impuestoHabilitado = habilitado;
+    config.tasaImpuesto = tasa;
+    const ReciboService::Importes m = ReciboService::_importes(o, ReciboService::_convertirTallerConfigAMap(config));
+    QCOMPARE(m.etiquetaImpuesto.value_or(QString()), etiqueta);
+    QCOMPARE(m.total, 200.0 + impuesto);
+}
+
 void TestReciboService::termicaOrdenCompleta()
 {
     TestWorkspace ws;
@@ -611,7 +739,8 @@ void TestReciboService::termicaOrdenCompleta()
                                                 QStringLiteral("Mano de Obra $40.00"),
                                                 QStringLiteral("Repuestos $60.00"),
                                                 QStringLiteral("Subtotal $100.00"),
-                                                QStringLiteral("TOTAL $100.00"),
+                                                QStringLiteral("Descuento -$10.00"),
+                                                QStringLiteral("TOTAL $90.00"),
                                                 QStringLiteral("CONSULTAS"),
                                                 QStringLiteral("Tel: 099 123 456"),
                                                 QStringLiteral("taller@example.com"),

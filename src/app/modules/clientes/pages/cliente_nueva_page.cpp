@@ -11,7 +11,6 @@
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"
@@ -154,6 +153,8 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     col->addStretch(1);
 
     setDefaultFocusWidget(m_nombre->field());
+    ClienteCampos::limitar(
+        {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial});
     m_inicial.capture(this);
 }
 
@@ -161,7 +162,7 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    ConfirmDialog::leaveOrAskDiscard(this, m_inicial.differs(this), [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });

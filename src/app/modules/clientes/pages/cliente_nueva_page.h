@@ -33,6 +33,7 @@ public:
     QToolButton *closeButton() const { return m_cerrar; }
     // The close control: with typed input it asks the discard question first.
     void cerrar();
+    bool hayCambiosSinGuardar() const override { return m_inicial.differs(this); }
     BusyButton *saveButton() const { return m_guardar; }
     IconTextField *nombre() const { return m_nombre; }
     IconTextField *telefono() const { return m_telefono; }

@@ -9,6 +9,7 @@
 #include "core/utils/tabular_file_reader.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/cliente.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -34,9 +35,6 @@ enum Campo { Nombre, Apellido, Telefono, Email, Direccion, Notas, kCampos };
 
 const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene datos");
 
-// The longest text each field takes: far more than a real customer needs, far less than a
-// hostile file could put in a cell.
-constexpr std::array<qsizetype, kCampos> kLargoMaximo{200, 200, 50, 254, 500, 2000};
 
 // The refusal text when the signed-in technician may not `accion` customers.
 std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear)
@@ -230,10 +228,11 @@ private:
             return;
         }
         for (int c = 0; c < kCampos; ++c) {
-            if (v[c] && v[c]->size() > kLargoMaximo[c]) {
-                const AppError largo(QStringLiteral("El campo %1 tiene %2 caracteres; el máximo es %3")
-                                         .arg(ImportExportClientesService::camposCliente()[c], QString::number(v[c]->size()))
-                                         .arg(kLargoMaximo[c]));
+            // The bound the customer forms' fields have too, so that what they saved comes back.
+            const QString &campo = ImportExportClientesService::camposCliente()[c];
+            const int maximo = LargoMaximo::maximo(QStringLiteral("clientes"), campo);
+            if (v[c] && maximo >= 0 && v[c]->size() > maximo) {
+                const AppError largo(LargoMaximo::texto(campo, v[c]->size(), maximo));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
                 error(n, largo.message());
                 return;

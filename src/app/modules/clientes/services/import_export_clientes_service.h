@@ -110,9 +110,9 @@ public:
 
     // Imports the rows of a file already read (the first row holds the headers). Needs the
     // signed-in technician's right to create customers. A row with a text longer than its field
-    // can sensibly hold (name and surname 200 characters, phone 50, e-mail 254, address 500,
-    // notes 2 000) counts as an error and writes nothing. Each data row with a name updates the
-    // customer found by its phone or its valid e-mail (among the customers as stored before the
+    // takes (LargoMaximo, the bounds of the customer forms too: name and surname 200 characters,
+    // phone 50, e-mail 254, address 500, notes 2 000) counts as an error and writes nothing. Each
+    // data row with a name updates the customer found by its phone or its valid e-mail (among the customers as stored before the
     // row, earlier rows included) or inserts a new one; rows without a name, rows that would update
     // a customer while the technician may not edit customers, and rows whose write fails, count as
     // errores. The customers are read once; rows are written in steps of kFilasPorPaso, the

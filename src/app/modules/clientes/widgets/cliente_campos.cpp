@@ -1,6 +1,7 @@
 #include "modules/clientes/widgets/cliente_campos.h"
 
 #include "core/utils/form_text.h"
+#include "shared/models/largo_maximo.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 
 namespace ClienteCampos {
@@ -26,6 +27,17 @@ QVariantMap fila(const Campos &c, const QVariant &tipoContribuyente)
         {QStringLiteral("razon_social"), FormText::orNull(c.razonSocial->text())},
         {QStringLiteral("giro_comercial"), FormText::orNull(c.giroComercial->text())},
     };
+}
+
+void limitar(const Campos &c)
+{
+    const std::pair<IconTextField *, const char *> campos[] = {
+        {c.nombre, "nombre"},       {c.telefono, "telefono"}, {c.email, "email"},
+        {c.direccion, "direccion"}, {c.notas, "notas"},       {c.rutRuc, "rut_ruc"},
+        {c.razonSocial, "razon_social"}, {c.giroComercial, "giro_comercial"}};
+    for (const auto &[campo, columna] : campos)
+        campo->field()->setMaxLength(LargoMaximo::maximo(QStringLiteral("clientes"), QLatin1String(columna)),
+                                     TextField::Counter::NearLimit);
 }
 
 } // namespace ClienteCampos

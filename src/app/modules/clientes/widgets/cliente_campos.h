@@ -25,4 +25,8 @@ struct Campos {
 // The row to store: contact texts trimmed (blank → empty text), fiscal texts trimmed or NULL.
 QVariantMap fila(const Campos &c, const QVariant &tipoContribuyente);
 
+// Each field takes at most its column's bound (LargoMaximo, the import's too) and shows its count
+// once the text nears it.
+void limitar(const Campos &c);
+
 } // namespace ClienteCampos

@@ -114,6 +114,8 @@ void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
     m_rutRuc->setText(texto(cliente, "rut_ruc"));
     m_razonSocial->setText(texto(cliente, "razon_social"));
     m_giroComercial->setText(texto(cliente, "giro_comercial"));
+    ClienteCampos::limitar(
+        {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial});
     ClienteCampos::exigirNombre(m_nombre);
 
     m_guardar = addButtons(QStringLiteral("Guardar"));

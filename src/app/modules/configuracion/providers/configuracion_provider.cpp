@@ -1,6 +1,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/regional/regional_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
 #include "core/utils/iso_date.h"
@@ -403,7 +404,12 @@ void ConfiguracionProvider::saveTallerConfig(const TallerConfig &config)
         const TallerConfig copia =
             config.copyWith({.configuredAt = config.configuredAt.value_or(ahora), .updatedAt = ahora});
         SQLiteService::setMultipleConfigs(copia.toConfigMap());
+        const bool otroPais = m_tallerConfig->paisCodigo != copia.paisCodigo;
         m_tallerConfig = copia;
+        // A new country brings its dates and its texts' regional variant at once ("Registralo"
+        // in Uruguay, "Regístralo" elsewhere), not at the next start.
+        if (otroPais)
+            RegionalService::instance().refreshFromDatabase();
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Configuración del taller guardada"));
     } catch (const std::exception &e) {

@@ -79,7 +79,8 @@ public:
 
     // --- Workshop record ---
     // Writes all 26 keys in one transaction. Refused while the holder has no record read from the
-    // database: a record built without one would blank the keys the caller never saw.
+    // database: a record built without one would blank the keys the caller never saw. A changed
+    // country is put in force at once (RegionalService: dates and the texts' regional variant).
     void saveTallerConfig(const TallerConfig &config);
     // Writes "taller." + key for each entry, in the given order, and stamps taller.updated_at when
     // that row exists; then reads the record again.

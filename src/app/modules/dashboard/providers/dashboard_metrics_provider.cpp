@@ -112,8 +112,8 @@ void DashboardMetricsProvider::_cargarEntregadas(const QDateTime &ahora)
 void DashboardMetricsProvider::_cargarOrdenesAtrasadas(const QDateTime &ahora)
 {
     // Late once the estimated day has passed, as the board and the order page mark it: the stored
-    // local date (its first ten characters) against today's. The same orders as the board's marks:
-    // every state but entregado, so a suspended order past its day counts too.
+    // local date (its first ten characters) against today's. Unlike the board's mark, a suspended
+    // order is never counted: it waits on purpose.
     m_ordenesAtrasadas = int(SQLiteService::contarOrdenesAtrasadas(diaTexto(ahora.date())));
 }
 

@@ -14,12 +14,12 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/busy_button.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QAbstractListModel>
 #include <QComboBox>
@@ -289,6 +289,12 @@ void EquipoNuevoPage::_buildUi()
     m_observaciones->setHint(QStringLiteral("Notas adicionales sobre el equipo"));
     m_observaciones->setLines(4);
     col->addWidget(m_observaciones);
+    for (const auto &[campo, columna] : {std::pair<TextField *, const char *>{m_marca, "marca"},
+                                         {m_modelo, "modelo"},
+                                         {m_serie, "numero_serie"},
+                                         {m_observaciones, "observaciones"}})
+        campo->setMaxLength(LargoMaximo::maximo(QStringLiteral("equipos"), QLatin1String(columna)),
+                            TextField::Counter::NearLimit);
 
     // Photos.
     col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
@@ -676,9 +682,13 @@ void EquipoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    const bool cambios = m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
-    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });
+}
+
+bool EquipoNuevoPage::hayCambiosSinGuardar() const
+{
+    return m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
 }

@@ -85,6 +85,7 @@ public:
     void guardarEquipo();
     // Back arrow: with typed input or picked pictures it asks the discard question first.
     void cancelar();
+    bool hayCambiosSinGuardar() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

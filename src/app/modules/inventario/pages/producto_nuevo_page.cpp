@@ -22,6 +22,7 @@
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -267,6 +268,13 @@ void ProductoNuevoPage::_buildUi()
     m_ubicacion->setObjectName(QStringLiteral("campoUbicacion"));
     m_ubicacion->setLeadingIcon(QStringLiteral("place"));
     m_ubicacion->setHint(QStringLiteral("Ej: Estante A-3"));
+    // Each text takes at most its column's bound, the product import's too.
+    for (const auto &[campo, columna] : {std::pair<TextField *, const char *>{m_nombre, "nombre"},
+                                         {m_codigo, "codigo_interno"},
+                                         {m_descripcion, "descripcion"},
+                                         {m_ubicacion, "ubicacion"}})
+        campo->setMaxLength(LargoMaximo::maximo(QStringLiteral("inventario"), QLatin1String(columna)),
+                            TextField::Counter::NearLimit);
     m_ubicacion->lineEdit()->setInputMethodHints(Qt::ImhUppercaseOnly);
     info(m_ubicacion, QStringLiteral("Facilita encontrar el producto físicamente"));
     organizacion->contentLayout()->addWidget(m_ubicacion);
@@ -510,9 +518,13 @@ void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    const bool cambios = m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
-    ConfirmDialog::leaveOrAskDiscard(this, cambios, [this] {
+    salirConfirmando([this] {
         if (!m_guardando)
             closePage();
     });
+}
+
+bool ProductoNuevoPage::hayCambiosSinGuardar() const
+{
+    return m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
 }

@@ -58,6 +58,7 @@ public:
     // "Cancelar" and the close arrow: with typed input or a changed photo it asks the discard
     // question first.
     void cancelar();
+    bool hayCambiosSinGuardar() const override;
     // Runs every field rule; true when all pass (messages show under the fields).
     bool validar();
 

@@ -8,6 +8,8 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
+#include "shared/models/largo_maximo.h"
+#include "shared/models/orden_montos.h"
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
@@ -111,17 +113,6 @@ QString mensaje(const std::exception &e)
     if (auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     return QString::fromUtf8(e.what());
-}
-
-// The longest text a text field takes: far more than a real product needs, far less than a
-// hostile file could put in a cell.
-qsizetype largoMaximo(const QString &campo)
-{
-    if (campo == kDescripcion)
-        return 2000;
-    if (campo == kCodigo)
-        return 100;
-    return 200; // name, location
 }
 
 bool celdaConTexto(const QVariant &cell)
@@ -654,11 +645,13 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
                     fila.valores.insert(c, *v);
             for (auto it = fila.valores.cbegin(); it != fila.valores.cend(); ++it) {
                 const qsizetype largo = it.value().toString().size();
-                if (largo > largoMaximo(it.key()))
+                // The bound the product editor's field has too.
+                const int maximo = LargoMaximo::maximo(QStringLiteral("inventario"), it.key());
+                if (maximo >= 0 && largo > maximo)
                     throw AppError(etiquetaCampo(it.key()) +
                                    QStringLiteral(": el texto tiene %1 caracteres; el máximo es %2")
                                        .arg(largo)
-                                       .arg(largoMaximo(it.key())));
+                                       .arg(maximo));
             }
             for (const QString &c : {kStock, kStockMinimo}) {
                 std::optional<qint64> v;
@@ -678,8 +671,10 @@ PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows
             }
             for (const QString &c : {kPrecioCompra, kPrecioVenta}) {
                 try {
+                    // In cents, as a typed price: a spreadsheet's 12.345 (or 19.990000001) is
+                    // stored as the amount every order line and receipt will show.
                     if (const auto v = _getDoubleValue(row, columna(c)))
-                        fila.valores.insert(c, *v);
+                        fila.valores.insert(c, OrdenMontos::redondear(*v));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }

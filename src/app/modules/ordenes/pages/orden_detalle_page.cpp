@@ -793,5 +793,5 @@ void OrdenDetallePage::vistaPrevia()
 
 void OrdenDetallePage::volver()
 {
-    ConfirmDialog::leaveOrAskDiscard(this, m_hayCambios && m_enEdicion, [this] { closePage(m_guardado); });
+    salirConfirmando([this] { closePage(m_guardado); });
 }

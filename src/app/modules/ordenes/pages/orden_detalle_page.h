@@ -39,6 +39,8 @@ public:
     const std::optional<QVariantMap> &orden() const { return m_orden; }
     bool enEdicion() const { return m_enEdicion; }
     bool hayCambios() const { return m_hayCambios; }
+    // Changes typed in edit mode and not saved.
+    bool hayCambiosSinGuardar() const override { return m_hayCambios && m_enEdicion; }
     bool guardado() const { return m_guardado; }
     QString estadoSeleccionado() const { return m_estadoSeleccionado; }
     bool puedeEditar() const;

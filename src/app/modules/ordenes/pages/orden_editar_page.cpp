@@ -8,7 +8,6 @@
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/orden.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/message_bar.h"
@@ -203,7 +202,7 @@ bool OrdenEditarPage::hayCambios() const
 void OrdenEditarPage::volver()
 {
     // Parts are written as they change; only typed labour or discount can be lost here.
-    ConfirmDialog::leaveOrAskDiscard(this, hayCambios(), [this] { closePage(m_guardado); });
+    salirConfirmando([this] { closePage(m_guardado); });
 }
 
 void OrdenEditarPage::_actualizarResumen()

@@ -42,6 +42,7 @@ public:
     bool guardarCambios();
     // Whether labour or discount differ from what was loaded or last saved.
     bool hayCambios() const;
+    bool hayCambiosSinGuardar() const override { return hayCambios(); }
     // Back arrow: asks before discarding typed labour or discount, then closes.
     void volver();
 

@@ -23,7 +23,6 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
@@ -243,7 +242,6 @@ void OrdenNuevaPage::_buildClienteForm(QVBoxLayout *col)
 {
     SectionCard *card = _buildSection(QStringLiteral("person"), AppLocalizations::of().client());
     m_cliente = new ClienteIdField(card);
-    m_cliente->setConfirmarSalida([this](ClienteIdField::Continuacion salir) { _confirmarDescarte(std::move(salir)); });
     connect(m_cliente, &ClienteIdField::clienteCambiado, this, [this](const std::optional<Cliente> &c) {
         m_clienteElegido = c;
         m_selector->setCliente(c);
@@ -681,19 +679,14 @@ bool OrdenNuevaPage::hayDatosIngresados() const
            m_fechaEstimada != m_fechaEstimadaInicial;
 }
 
-void OrdenNuevaPage::_confirmarDescarte(std::function<void()> salir)
+void OrdenNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    ConfirmDialog::leaveOrAskDiscard(this, hayDatosIngresados(), [this, salir = std::move(salir)] {
+    salirConfirmando([this] {
         if (!m_guardando)
-            salir();
+            closePage(false);
     });
-}
-
-void OrdenNuevaPage::cerrar()
-{
-    _confirmarDescarte([this] { closePage(false); });
 }
 
 void OrdenNuevaPage::_abrirDialogo(FormDialog *dialogo)

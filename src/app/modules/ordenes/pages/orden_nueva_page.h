@@ -101,6 +101,7 @@ public:
     void _guardarOrden();
     // Whether anything was typed, picked or chosen since the form opened.
     bool hayDatosIngresados() const;
+    bool hayCambiosSinGuardar() const override { return hayDatosIngresados(); }
     // The close control: with input in the form it asks the discard question first.
     void cerrar();
 
@@ -135,7 +136,6 @@ private:
     void _abrirDialogo(FormDialog *dialogo);
     // Leaving the form: runs `salir` at once when there is nothing to lose, or once the user
     // chooses "Descartar"; never while saving.
-    void _confirmarDescarte(std::function<void()> salir);
 
     // Form state.
     std::optional<Cliente> m_clienteElegido;

@@ -27,7 +27,7 @@ struct RepuestoRecibo {
 };
 
 // What the receipt prints of an order. Nothing else of the order reaches the document: its
-// discount, tax and totals, state, technician, backup request and the device PIN stay out.
+// state, technician, backup request and the device PIN stay out.
 struct ReciboOrdenDatos {
     std::optional<qint64> id;
     QString numeroOrden;
@@ -43,6 +43,11 @@ struct ReciboOrdenDatos {
     std::optional<QDateTime> fechaEstimada;
     double costoManoObra = 0.0;
     double costoRepuestos = 0.0; // the parts cost stored on the order
+    // The order's stored amounts: what the customer owes is its total, discount and tax included.
+    double subtotal = 0.0;
+    double descuento = 0.0;
+    double impuesto = 0.0;
+    double total = 0.0;
     QList<RepuestoRecibo> repuestos;
     std::optional<QString> tipoAutorizacion;
     std::optional<double> presupuestoMaximo;
@@ -50,7 +55,8 @@ struct ReciboOrdenDatos {
 };
 
 // What the receipt prints of the workshop. An empty stored text is a value; only a missing key
-// is none (and "TALLER" for the name). No fiscal identifier, country, currency or tax setting.
+// is none (and "TALLER" for the name). No fiscal identifier, country or currency; of the tax only
+// what names the order's tax line.
 struct ReciboTallerDatos {
     QString nombreTaller = QStringLiteral("TALLER");
     std::optional<QString> telefono;
@@ -58,6 +64,11 @@ struct ReciboTallerDatos {
     std::optional<QString> direccion;
     std::optional<QString> logoPath;
     std::optional<QString> tipoImpresora = QStringLiteral("a4");
+    // The tax the order pages apply: its name ("IVA", the country's when none is stored), rate
+    // in percent and switch.
+    QString nombreImpuesto = QStringLiteral("Impuesto");
+    double tasaImpuesto = 0.0;
+    bool impuestoHabilitado = false;
 };
 
 // Everything one receipt is drawn from. The same document paints the PDF and the printed page.

@@ -277,16 +277,24 @@ BlockPtr _filaCosto(const QString &etiqueta, double monto, const TextStyle &esti
     return b;
 }
 
-BlockPtr _buildBloquesCostosA4(const ReciboOrdenDatos &o)
+BlockPtr _buildBloquesCostosA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
 {
+    const ReciboService::Importes m = ReciboService::_importes(o, t);
     auto col = std::make_unique<Column>(Align::Stretch);
     col->add(_filaCosto(QStringLiteral("Mano de Obra"), o.costoManoObra, {.size = 10}));
     col->add(_filaCosto(QStringLiteral("Repuestos"), o.costoRepuestos, {.size = 10}));
     col->gap(4);
     col->add(barra(1, kGrisBorde));
     col->gap(4);
-    col->add(_filaCosto(QStringLiteral("TOTAL"), OrdenMontos::redondear(o.costoManoObra + o.costoRepuestos),
-                        {.size = 13, .bold = true, .color = kIndigo}));
+    col->add(_filaCosto(QStringLiteral("Subtotal"), m.subtotal, {.size = 10}));
+    if (m.descuento > 0)
+        col->add(_filaCosto(QStringLiteral("Descuento"), -m.descuento, {.size = 10}));
+    if (m.etiquetaImpuesto)
+        col->add(_filaCosto(*m.etiquetaImpuesto, m.impuesto, {.size = 10}));
+    col->gap(4);
+    col->add(barra(1, kGrisBorde));
+    col->gap(4);
+    col->add(_filaCosto(QStringLiteral("TOTAL"), m.total, {.size = 13, .bold = true, .color = kIndigo}));
     auto b = caja(std::move(col));
     b->padding(16).fill(Qt::white).border(1.5, kGrisBorde).radius(10);
 
@@ -326,12 +334,12 @@ BlockPtr _buildBloquePendienteA4(const ReciboOrdenDatos &o)
     return b;
 }
 
-BlockPtr _buildResumenFinancieroA4(const ReciboOrdenDatos &o)
+BlockPtr _buildResumenFinancieroA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
 {
     auto col = std::make_unique<Column>(Align::Stretch);
     col->add(_buildBloqueAutorizacionA4(o));
     col->gap(12);
-    col->add(ReciboService::_tieneCostos(o) ? _buildBloquesCostosA4(o) : _buildBloquePendienteA4(o));
+    col->add(ReciboService::_tieneCostos(o) ? _buildBloquesCostosA4(o, t) : _buildBloquePendienteA4(o));
     return col;
 }
 
@@ -397,7 +405,7 @@ std::unique_ptr<Column> construirA4(const ReciboDocumento &d, const QImage &logo
         col->add(_buildTablaRepuestosA4(o.repuestos), Align::Stretch);
         col->gap(20);
     }
-    col->add(_buildResumenFinancieroA4(o), Align::Stretch);
+    col->add(_buildResumenFinancieroA4(o, d.taller), Align::Stretch);
     col->flexGap();
     col->add(_buildSeccionConsultaA4(d), Align::Stretch);
     col->gap(15);
@@ -576,13 +584,17 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     col.gap(8);
 
     if (ReciboService::_tieneCostos(o)) {
-        const double suma = OrdenMontos::redondear(o.costoManoObra + o.costoRepuestos);
+        const ReciboService::Importes m = ReciboService::_importes(o, t);
         _buildFilaCostoTermico(col, QStringLiteral("Mano de Obra"), o.costoManoObra, {.size = 10});
         _buildFilaCostoTermico(col, QStringLiteral("Repuestos"), o.costoRepuestos, {.size = 10});
         _buildLineaDivisora(col);
-        _buildFilaCostoTermico(col, QStringLiteral("Subtotal"), suma, {.size = 10});
+        _buildFilaCostoTermico(col, QStringLiteral("Subtotal"), m.subtotal, {.size = 10});
+        if (m.descuento > 0)
+            _buildFilaCostoTermico(col, QStringLiteral("Descuento"), -m.descuento, {.size = 10});
+        if (m.etiquetaImpuesto)
+            _buildFilaCostoTermico(col, *m.etiquetaImpuesto, m.impuesto, {.size = 10});
         _buildLineaDivisora(col, 2);
-        _buildFilaCostoTermico(col, QStringLiteral("TOTAL"), suma, {.size = 12, .bold = true});
+        _buildFilaCostoTermico(col, QStringLiteral("TOTAL"), m.total, {.size = 12, .bold = true});
     } else {
         auto pendiente = std::make_unique<Column>(Align::Start);
         pendiente->add(texto(QStringLiteral("COSTO A DETERMINAR"), {.size = 8, .bold = true}));

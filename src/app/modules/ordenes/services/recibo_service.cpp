@@ -31,6 +31,9 @@ const QStringList &ReciboService::clavesTaller()
         QStringLiteral("taller.ruc"),
         QStringLiteral("taller.nit"),
         QStringLiteral("taller.rfc"),
+        QStringLiteral("taller.tipo_impuesto"),
+        QStringLiteral("taller.tasa_impuesto"),
+        QStringLiteral("taller.impuesto_habilitado"),
     };
     return claves;
 }
@@ -111,6 +114,10 @@ ReciboOrdenDatos ReciboService::_convertirOrdenAMap(const Orden &orden, const Ro
     d.fechaEstimada = orden.fechaEstimada;
     d.costoManoObra = orden.costoManoObra;
     d.costoRepuestos = orden.costoRepuestos;
+    d.subtotal = orden.subtotal;
+    d.descuento = orden.descuento;
+    d.impuesto = orden.impuesto;
+    d.total = orden.total;
     d.tipoAutorizacion = orden.tipoAutorizacion;
     d.presupuestoMaximo = orden.presupuestoMaximo;
     d.sinLimitePresupuesto = orden.sinLimitePresupuesto;
@@ -138,6 +145,12 @@ ReciboTallerDatos ReciboService::_convertirTallerConfigAMap(const TallerConfig &
     d.direccion = taller.direccion;
     d.logoPath = taller.logoPath;
     d.tipoImpresora = QStringLiteral("a4");
+    // An unset tax name or rate is the country's, as the settings show and the order pages use.
+    const TallerConfig conPais = taller.conValoresDelPais();
+    if (conPais.tipoImpuesto && !conPais.tipoImpuesto->trimmed().isEmpty())
+        d.nombreImpuesto = conPais.tipoImpuesto->trimmed();
+    d.tasaImpuesto = conPais.tasaImpuesto.value_or(0.0);
+    d.impuestoHabilitado = taller.impuestoHabilitado.value_or(false);
     return d;
 }
 
@@ -160,6 +173,36 @@ std::optional<QByteArray> ReciboService::_cargarLogo(const std::optional<QString
 bool ReciboService::_tieneCostos(const ReciboOrdenDatos &orden)
 {
     return orden.costoManoObra > 0 || orden.costoRepuestos > 0 || !orden.repuestos.isEmpty();
+}
+
+ReciboService::Importes ReciboService::_importes(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
+{
+    using OrdenMontos::redondear;
+    Importes m;
+    m.descuento = redondear(o.descuento);
+    m.impuesto = redondear(o.impuesto);
+    // Rows that never had their amounts written (only labour and parts) owe labour plus parts.
+    m.subtotal = redondear(o.subtotal);
+    if (m.subtotal == 0.0)
+        m.subtotal = redondear(redondear(o.costoManoObra) + redondear(o.costoRepuestos));
+    m.total = redondear(o.total);
+    if (m.total == 0.0 && m.descuento == 0.0 && m.impuesto == 0.0)
+        m.total = m.subtotal;
+    if (!t.impuestoHabilitado && m.impuesto == 0.0)
+        return m;
+    // The rate printed is the one the stored tax was computed with: the workshop's, unless it
+    // changed since; then the one the order's own figures give.
+    const double base = redondear(m.subtotal - m.descuento);
+    double tasa = t.tasaImpuesto;
+    if (base != 0.0 && std::fabs(redondear(base * tasa / 100.0) - m.impuesto) > 0.005)
+        tasa = std::round(m.impuesto / base * 10000.0) / 100.0;
+    QString cifra = QString::number(tasa, 'f', 2);
+    while (cifra.endsWith(QLatin1Char('0')))
+        cifra.chop(1);
+    if (cifra.endsWith(QLatin1Char('.')))
+        cifra.chop(1);
+    m.etiquetaImpuesto = t.nombreImpuesto + QStringLiteral(" (") + cifra + QStringLiteral("%)");
+    return m;
 }
 
 QString ReciboService::_generarCodigoConsulta(const QString &numeroOrden, std::optional<qint64> id)

@@ -18,7 +18,8 @@ class ReciboService {
 public:
     ReciboService() = delete;
 
-    // The 14 configuration keys the callers read the workshop record from.
+    // The configuration keys the callers read the workshop record from: the workshop's data and
+    // its tax.
     static const QStringList &clavesTaller();
     // The workshop record over those keys, as stored in the database.
     static TallerConfig leerTallerConfig();
@@ -48,6 +49,17 @@ public:
     static std::optional<QByteArray> _cargarLogo(const std::optional<QString> &logoPath);
     // Whether the costs block is printed: labour or stored parts cost above 0, or any part line.
     static bool _tieneCostos(const ReciboOrdenDatos &orden);
+    // The figures under the labour and parts lines: the order's subtotal, discount, tax and total
+    // as stored (what the customer owes), and the tax line's label, "IVA (15%)", while the
+    // workshop's tax is on or the order carries a tax (none otherwise).
+    struct Importes {
+        double subtotal = 0.0;
+        double descuento = 0.0;
+        double impuesto = 0.0;
+        double total = 0.0;
+        std::optional<QString> etiquetaImpuesto;
+    };
+    static Importes _importes(const ReciboOrdenDatos &orden, const ReciboTallerDatos &taller);
     // The enquiry code: the order number without "-", upper case, its last 6 characters,
     // followed by the last 3 digits of the id (ORD-20240115-007, 7 → 1150077).
     static QString _generarCodigoConsulta(const QString &numeroOrden, std::optional<qint64> id);

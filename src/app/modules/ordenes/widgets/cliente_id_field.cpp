@@ -161,15 +161,10 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
     m_irAClientes->setAccessibleName(m_irAClientes->text());
     QuorvTheme::setButtonVariant(m_irAClientes, ButtonVariant::Text);
-    connect(m_irAClientes, &QPushButton::clicked, this, [this] {
-        const auto irAClientes = [] {
-            if (AppRouter *r = AppRouter::current())
-                r->go(QStringLiteral("/clientes"));
-        };
-        if (m_confirmarSalida)
-            m_confirmarSalida(irAClientes);
-        else
-            irAClientes();
+    // The router asks the form's discard question first when the form holds input.
+    connect(m_irAClientes, &QPushButton::clicked, this, [] {
+        if (AppRouter *r = AppRouter::current())
+            r->go(QStringLiteral("/clientes"));
     });
     ac->addWidget(m_irAClientes, 0, Qt::AlignVCenter);
     col->addWidget(m_aviso);

@@ -37,11 +37,6 @@ public:
     IconButton *botonLimpiar() const { return m_limpiar; }
     // The labelled rows of the chosen customer's card ("Nombre", "Teléfono", ...).
     QStringList filasTarjeta() const;
-    // Asked before "Ir a Clientes" leaves the form that holds the field (the form's discard
-    // question): it calls the given continuation to leave, or drops it to stay. Without it the
-    // button leaves at once.
-    using Continuacion = std::function<void()>;
-    void setConfirmarSalida(std::function<void(Continuacion)> confirmar) { m_confirmarSalida = std::move(confirmar); }
 
     void _seleccionarCliente(const Cliente &cliente);
     void _limpiarBusqueda();
@@ -71,5 +66,4 @@ private:
     std::optional<Cliente> m_elegido;
     bool m_listaVisible = false;
     bool m_seleccionando = false;
-    std::function<void(Continuacion)> m_confirmarSalida;
 };

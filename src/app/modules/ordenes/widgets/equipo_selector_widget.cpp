@@ -10,6 +10,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/models/largo_maximo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -120,6 +121,13 @@ EquipoSelectorWidget::EquipoSelectorWidget(QWidget *parent) : QWidget(parent)
     cc->addWidget(m_tipo);
     for (TextField *f : {m_marca, m_modelo, m_serie})
         cc->addWidget(f);
+    // The bounds of the device editor's fields: a device taken in here is one it can edit.
+    for (const auto &[campo, columna] : {std::pair<TextField *, const char *>{m_tipo, "tipo"},
+                                         {m_marca, "marca"},
+                                         {m_modelo, "modelo"},
+                                         {m_serie, "numero_serie"}})
+        campo->setMaxLength(LargoMaximo::maximo(QStringLiteral("equipos"), QLatin1String(columna)),
+                            TextField::Counter::NearLimit);
     col->addWidget(m_campos);
     for (TextField *f : {m_tipo, m_marca, m_modelo, m_serie})
         connect(f, &TextField::textChanged, this, &EquipoSelectorWidget::_notificarCambios);
