@@ -87,7 +87,7 @@ void pasos(QList<Step> &s)
         {QStringLiteral("not-found"), kAdmin, go(QStringLiteral("/clientes/abc"))},
         {QStringLiteral("database-error"), QString(),
          [](QuorvexApp &app) -> QWidget * {
-             app.router().showDatabaseError(QStringLiteral("Exception: database is locked"), QStringLiteral("/login"));
+             app.router().showDatabaseError(QStringLiteral("database is locked"), QStringLiteral("/login"));
              return nullptr;
          }},
         {QStringLiteral("update-dialog"), QString(),

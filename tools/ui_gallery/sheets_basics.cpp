@@ -125,7 +125,7 @@ std::unique_ptr<QWidget> buildKitSheet()
 
     MessageBar::success(page.get(), QStringLiteral("✅ Cliente creado exitosamente"));
     MessageBar::warning(page.get(), QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie"));
-    MessageBar::show(page.get(), QStringLiteral("Error al crear cliente: Exception: disco lleno"),
+    MessageBar::show(page.get(), QStringLiteral("Error al crear cliente: disco lleno"),
                      {.kind = MessageBar::Kind::Error, .persistent = true});
     return page;
 }
@@ -143,9 +143,9 @@ std::unique_ptr<QWidget> buildBarSheet()
     settle();
     MessageBar::show(page.get(), QStringLiteral("Clientes exportados: C:/Users/taller/Documents/clientes.csv"),
                      {.persistent = true, .actionLabel = QStringLiteral("Abrir carpeta"), .action = [] {}});
-    MessageBar::show(page.get(), QStringLiteral("Error al guardar la orden\n\nDetalle: Exception: sin stock"),
+    MessageBar::show(page.get(), QStringLiteral("Error al guardar la orden\n\nDetalle: sin stock"),
                      {.color = QColor(0xF59E0B), .durationMs = 5000});
-    MessageBar::show(page.get(), QStringLiteral("Error al cargar clientes: Exception: base cerrada"));
+    MessageBar::show(page.get(), QStringLiteral("Error al cargar clientes: base cerrada"));
     return page;
 }
 
@@ -318,7 +318,7 @@ std::unique_ptr<QWidget> buildControlsSheet()
     settle();
     MessageBar::success(page.get(), QStringLiteral("✅ Orden guardada"));
     MessageBar::warning(page.get(), QStringLiteral("⚠️ Código no encontrado: 7791234567890"));
-    MessageBar::error(page.get(), QStringLiteral("Error al guardar: Exception: disco lleno"));
+    MessageBar::error(page.get(), QStringLiteral("Error al guardar: disco lleno"));
     return page;
 }
 
