@@ -1,5 +1,6 @@
 #include "core/database/sqlite_service.h"
 
+#include "core/database/database_lock.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
@@ -40,6 +41,7 @@ void SQLiteService::initDB()
         // with before the file is opened (see RestoreFiles).
         s_avisoInicio = RestoreFiles::recover(databasePath());
         s_db = Database::open(kFileName, _opcionesApertura());
+        _unSoloArchivo(*s_db);
         // A file that says it has the current version but lacks tables or columns (written by
         // hand or by another program) would open and then fail on every list.
         MigrationManager::ensureSchema(*s_db);
@@ -56,6 +58,7 @@ void SQLiteService::initDB()
         _agregarColumnasIntentosPin(*s_db);
         _asegurarHistorialCambios(*s_db);
         RestoreFiles::removeLeftovers(s_db->path());
+        DatabaseLock::removeStaleJournal(s_db->path());
         if (soloLectura())
             Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
         _vincularEstadosFisicos(*s_db);
@@ -204,16 +207,42 @@ void SQLiteService::_asegurarIndiceTablero(Database &db)
 
 void SQLiteService::prepararArchivo(const QString &path)
 {
+    const std::shared_ptr<Database> db = abrirPreparado(path);
+    db->close();
+}
+
+std::shared_ptr<Database> SQLiteService::abrirPreparado(const QString &path)
+{
     Database::OpenOptions options = _opcionesApertura();
     options.singleInstance = false;
     const std::shared_ptr<Database> db = Database::open(path, options);
-    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    auto cerrar = qScopeGuard([&db] { db->close(); });
+    _unSoloArchivo(*db);
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
     _asegurarHistorialCambios(*db);
     _vincularEstadosFisicos(*db);
     _asegurarIndiceTablero(*db);
+    cerrar.dismiss();
+    return db;
+}
+
+void SQLiteService::_unSoloArchivo(Database &db)
+{
+    // Backups, restores, the safety copy and the factory reset work on the one file: a file that
+    // another tool switched to write-ahead logging (its changes then wait in "-wal" beside it) is
+    // brought back to the rollback journal. Only the open's own business when it cannot be now.
+    if (db.isReadOnly() || db.path() == QLatin1String(Database::kInMemory))
+        return;
+    try {
+        const RowList modo = db.rawQuery(QStringLiteral("PRAGMA journal_mode"));
+        if (!modo.isEmpty() &&
+            modo.first().value(QStringLiteral("journal_mode")).toString().toLower() != QLatin1String("delete"))
+            db.rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo volver al diario de reversión: ") + errorText(e));
+    }
 }
 
 void SQLiteService::openReadOnly(const QString &path)
