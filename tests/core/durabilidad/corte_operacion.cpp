@@ -25,7 +25,7 @@
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
 #include "shared/models/estado_orden.h"
-#include "shared/models/tecnico.h"
+#include "support/sesion_prueba.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -120,13 +120,7 @@ void preparar(const QString &raiz)
     QDir::setCurrent(carpeta(raiz, "trabajo"));
     SQLiteService::initDB();
     Database &db = SQLiteService::database();
-    QVariantMap jefa = Tecnico{.nombre = QStringLiteral("Jefa"),
-                               .pinHash = AuthService::hashPinSalted(QStringLiteral("1111")),
-                               .rol = QStringLiteral("admin"),
-                               .activo = true}
-                           .toMap();
-    jefa.insert(QStringLiteral("pin_length"), 4);
-    SQLiteService::insertTecnico(jefa);
+    SesionPrueba::tecnico(QStringLiteral("Jefa"), QStringLiteral("1111"), QStringLiteral("admin"));
     entrar();
     // What the backup holds: one customer "RESPALDO".
     const qint64 respaldo = SQLiteService::insertCliente(

@@ -45,7 +45,7 @@ public:
                        "abierta; si no la ves, cerrá el programa desde el administrador de tareas y abrilo de nuevo.");
 
     // A second start answers within a second: a held lock is tried again only for this long.
-    static constexpr int kEsperaMs = 600;
+    static constexpr int kEsperaMs = 400;
 
 private:
     QString m_lockPath;

@@ -4,6 +4,7 @@
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold_find.h"
 
@@ -343,6 +344,9 @@ void SQLiteService::Escritura::factoryReset()
         QFile::remove(path + QStringLiteral("-journal"));
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
+        // Gone for good before the program ends and the user takes it as done.
+        if (QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            DurableFile::syncFolderOf(path);
         s_initialized = false;
         Log::line(QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica."));
     } catch (const std::exception &e) {
