@@ -27,6 +27,10 @@ public:
     // Lower entries on a short window.
     void setCompact(bool compact);
 
+protected:
+    // Enter opens the entry as Space and a click do, as a link's Enter does.
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     void applyLook();
     void paintIcon();

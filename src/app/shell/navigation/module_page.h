@@ -28,6 +28,8 @@ class AppRouter;
 //   ...); empty for pages every signed-in user may open. Pushed without a path, the page passes
 //   the same check as its path would.
 // - closePage(value) closes the page when it was pushed and hands `value` to whoever pushed it.
+// - Tab goes through the page as the screen shows it (KitAccessibility::followScreen), also
+//   through content the page builds later (loaded cards above a part built earlier).
 class ModulePage : public QWidget {
     Q_OBJECT
 public:
@@ -62,8 +64,13 @@ Q_SIGNALS:
     // After each activation (the page is on top again, e.g. a page pushed over it closed).
     void activated();
 
+protected:
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     QString m_moduleKey;
     QPointer<QWidget> m_defaultFocus;
     bool m_loaded = false;
+    bool m_tabOrderQueued = false;
 };

@@ -43,7 +43,7 @@ public:
     using Continuacion = std::function<void()>;
     void setConfirmarSalida(std::function<void(Continuacion)> confirmar) { m_confirmarSalida = std::move(confirmar); }
 
-    void _seleccionarCliente(const Cliente &cliente);
+    void _seleccionarCliente(const Cliente &cliente, bool porTeclado = false);
     void _limpiarBusqueda();
 
 Q_SIGNALS:
