@@ -190,6 +190,17 @@ private Q_SLOTS:
             auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
             QVERIFY(menu);
             QCOMPARE(menu->accessibleName(), QStringLiteral("Acciones: Beto"));
+            // Its entries are on the bus as the menu's items, the active one focused.
+            QAccessibleInterface *m = QAccessible::queryAccessibleInterface(menu);
+            QCOMPARE(m->role(), QAccessible::PopupMenu);
+            QCOMPARE(m->text(QAccessible::Name), QStringLiteral("Acciones: Beto"));
+            QStringList entradas;
+            for (int i = 0; i < m->childCount(); ++i) {
+                QCOMPARE(m->child(i)->role(), QAccessible::MenuItem);
+                entradas << m->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(entradas, (QStringList{"Llamar", "Borrar"}));
+            QVERIFY(m->child(0)->state().focused);
             while (menu->activeAction()->data().toString() != clave)
                 QTest::keyClick(menu, Qt::Key_Down);
             QTest::keyClick(menu, Qt::Key_Return);
