@@ -30,6 +30,9 @@ public:
 protected:
     // Enter opens the entry as Space and a click do, as a link's Enter does.
     void keyPressEvent(QKeyEvent *event) override;
+    // The ring shows for focus the keyboard brought (Tab, Shift+Tab, a shortcut), not for focus
+    // that fell on the first entry when the page that held it went away, nor for a click.
+    void focusInEvent(QFocusEvent *event) override;
 
 private:
     void applyLook();
