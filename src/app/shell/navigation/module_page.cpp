@@ -5,6 +5,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
 ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(parent), m_moduleKey(moduleKey)
@@ -13,6 +14,7 @@ ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(pare
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install();
     KitAccessibility::install();
+    TextShade::install();
 }
 
 void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)
