@@ -249,6 +249,9 @@ bool AppLocalizations::installToolkitTranslations(const AppLocale &locale)
     // "qt_es.qm" is the catalogue of the toolkit's modules (base, help, ...); the regional file
     // ("qt_es_UY.qm") is taken when one exists.
     const QLocale qtLocale(locale.name());
+    // The toolkit's texts that come from the locale rather than a catalogue (the file types of its
+    // file dialog, its calendars) in the program's language too.
+    QLocale::setDefault(qtLocale);
     const QStringList folders = {QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("translations")),
                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
     for (const QString &folder : folders) {

@@ -18,6 +18,7 @@
 #include "shell/navigation/quorvex_app.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/theme_provider.h"
+#include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 
@@ -363,6 +364,9 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
+    // The toolkit's own dialogs (files) in Spanish, as the program sets them.
+    AppLocalizations::setCurrentLocale(AppLocalizations::resolveSystem());
+    AppLocalizations::installToolkitTranslations(AppLocalizations::of().locale());
     QStringList args;
     QList<QSize> sizes = {kDefaultSize};
     bool assets = false;

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
@@ -178,6 +179,17 @@ void pasos(QList<Step> &s)
          }},
         {QStringLiteral("importar-1-archivo"), kAdmin,
          [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::Archivo); }},
+        // The file dialog "Seleccionar archivo" opens on the work folder: Spanish types and dates.
+        {QStringLiteral("importar-1-dialogo-archivo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             go(QStringLiteral("/clientes"))(app);
+             auto *page = Shots::page<ClientesPage>(app, QStringLiteral("the page ClientesPage"));
+             page->importAction()->trigger();
+             ImportClientesDialog *dialog = need(page->importDialog(), QStringLiteral("the import dialog"));
+             QTimer::singleShot(0, dialog->selectFileButton(), &QPushButton::click);
+             deferred([] { return Shots::dialog<QFileDialog>(QStringLiteral("the file dialog")); });
+             return nullptr;
+         }},
         {QStringLiteral("importar-2-mapeo"), kAdmin,
          [](QuorvexApp &app) -> QWidget * { return importAt(app, ImportClientesDialog::Mapeo); }},
         {QStringLiteral("importar-2-ayuda"), kAdmin,

@@ -3,12 +3,16 @@
 
 #include "screenshots.h"
 
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"
+#include "modules/dashboard/widgets/alertas_section.h"
 #include "modules/dashboard/pages/dashboard_page.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
 
+#include <QDateTime>
 #include <QScrollArea>
 #include <QScrollBar>
 
@@ -25,6 +29,25 @@ DashboardPage *abrirDashboard(QuorvexApp &app)
 void pasos(QList<Step> &s)
 {
     s.append({QStringLiteral("dashboard"), kAdmin, go(QStringLiteral("/dashboard"))});
+    // Every level of alert: orders past their day, one ready for days, one untouched for days.
+    s.append({QStringLiteral("dashboard-alertas"), kAdmin, [](QuorvexApp &app) -> QWidget * {
+                  const QDateTime ahora = QDateTime::currentDateTime();
+                  Database &db = SQLiteService::database();
+                  db.update(QStringLiteral("ordenes"),
+                            {{QStringLiteral("estado"), QStringLiteral("en_proceso")},
+                             {QStringLiteral("fecha_estimada"), IsoDate::format(ahora.addDays(-2))}},
+                            QStringLiteral("id IN (1, 2)"));
+                  db.update(QStringLiteral("ordenes"),
+                            {{QStringLiteral("estado"), QStringLiteral("listo")},
+                             {QStringLiteral("updated_at"), IsoDate::format(ahora.addDays(-2))}},
+                            QStringLiteral("id = 3"));
+                  db.update(QStringLiteral("ordenes"),
+                            {{QStringLiteral("estado"), QStringLiteral("recepcion")},
+                             {QStringLiteral("updated_at"), IsoDate::format(ahora.addDays(-4))}},
+                            QStringLiteral("id = 4"));
+                  DashboardPage *page = abrirDashboard(app);
+                  return need(page ? page->alertas() : nullptr, QStringLiteral("the alert card"));
+              }});
     s.append({QStringLiteral("dashboard-notas"), kAdmin, [](QuorvexApp &app) -> QWidget * {
                   if (DashboardPage *page = abrirDashboard(app)) {
                       page->notas()->setExpandida(true);

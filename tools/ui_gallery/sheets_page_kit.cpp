@@ -21,6 +21,7 @@
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/figure_tile.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/wizard_dialog.h"
 #include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
@@ -231,30 +232,16 @@ std::unique_ptr<QWidget> buildWizardSheet()
     auto page = sheet({720, 560});
     auto *col = static_cast<QVBoxLayout *>(page->layout());
     col->addWidget(styled(QStringLiteral("WizardSteps"), TextRole::TitleMedium, page.get()));
-    const QStringList pasos{QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
-                            QStringLiteral("Resultado")};
     for (int i = 0; i < 4; ++i) {
-        auto *w = new WizardSteps(pasos, QColor(0xFF, 0x98, 0x00), page.get());
+        auto *w = new WizardSteps(WizardDialog::importSteps(), QuorvTheme::current().colors.primary, page.get());
         w->setStep(i);
         if (i == 3)
             w->setFailed(true);
         col->addWidget(w);
     }
     col->addWidget(styled(QStringLiteral("FigureTile"), TextRole::TitleMedium, page.get()));
-    auto *cards = new QHBoxLayout;
-    const QList<std::pair<QString, QColor>> datos{{QStringLiteral("Total"), QColor(0xFF, 0x98, 0x00)},
-                                                  {QStringLiteral("Nuevos"), QColor(0x10, 0xB9, 0x81)},
-                                                  {QStringLiteral("Actualizados"), QColor(0x4C, 0x73, 0xE6)},
-                                                  {QStringLiteral("Errores"), QColor(0xEF, 0x44, 0x44)}};
-    int n = 12;
-    for (const auto &[caption, color] : datos) {
-        auto *c = new FigureTile(caption, color, page.get());
-        c->setValue(QString::number(n));
-        n = n / 2 + 1;
-        cards->addWidget(c);
-    }
-    cards->addStretch(1);
-    col->addLayout(cards);
+    // The tiles every import's result shows.
+    col->addWidget(WizardDialog::importTiles(12, 7, 4, 1, page.get()));
     col->addWidget(styled(QStringLiteral("PictureTile"), TextRole::TitleMedium, page.get()));
     auto *tiles = new QHBoxLayout;
     tiles->addWidget(new PictureTile(120, QStringLiteral("add_a_photo"), QStringLiteral("Agregar foto"), page.get()));

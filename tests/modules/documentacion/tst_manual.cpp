@@ -7,6 +7,7 @@
 #include "modules/documentacion/pages/documentacion_index_page.h"
 #include "modules/documentacion/widgets/manual_blocks.h"
 #include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/page_header.h"
 #include "shared/widgets/help_button.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
@@ -125,7 +126,7 @@ private slots:
         f.router.go(QStringLiteral("/documentacion"));
         auto *index = f.page<DocumentacionIndexPage>();
         QVERIFY(index);
-        QCOMPARE(index->topBar()->title(), QStringLiteral("Manual de Usuario"));
+        QCOMPARE(index->header()->title(), QStringLiteral("Manual de Usuario"));
         const QStringList categorias = {QStringLiteral("⚙️ Configuración Inicial"), QStringLiteral("🛡️ Sistema y Seguridad"),
                                         QStringLiteral("💼 Operaciones Diarias"), QStringLiteral("📊 Análisis y Reportes"),
                                         QStringLiteral("🖨️ Hardware y Periféricos"),
@@ -227,16 +228,20 @@ private slots:
         QTRY_VERIFY(index->grids().first()->columns() < 4);
     }
 
-    // Reached through the side bar, the index's back button goes to the dashboard.
-    void atrasDelIndiceVaAlDashboard()
+    // The index is a page of the side bar: its header is the side-bar pages' band, of their one
+    // height, without a back arrow.
+    void indiceSinFlechaAtras()
     {
         UiRouterFixture f;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         f.router.go(QStringLiteral("/documentacion"));
         auto *index = f.page<DocumentacionIndexPage>();
         QVERIFY(index);
-        QTest::mouseClick(index->topBar()->backButton(), Qt::LeftButton);
-        QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
+        QCOMPARE(index->header()->title(), QStringLiteral("Manual de Usuario"));
+        QCOMPARE(index->header()->band()->height(), PageHeader::kHeight);
+        QVERIFY(index->findChildren<DetailTopBar *>().isEmpty());
+        for (const QToolButton *b : index->findChildren<QToolButton *>())
+            QVERIFY2(b->accessibleName() != QStringLiteral("Volver"), "the index has no back arrow");
     }
 
     // Every help button of every page reachable by a path opens the manual page of its topic over

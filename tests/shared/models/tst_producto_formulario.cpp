@@ -186,6 +186,8 @@ private Q_SLOTS:
         if (m) {
             QCOMPARE(int(m->tipo), tipo);
             QCOMPARE(m->texto, texto);
+            // The words alone, for a screen that draws an icon in the mark's place.
+            QCOMPARE(m->palabras(), texto.mid(2));
         }
     }
 

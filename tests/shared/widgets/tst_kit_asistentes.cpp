@@ -1,9 +1,11 @@
 // The kit pieces the inventory brought: filter chips, the step row and frame of a wizard, a
-// figure card, a picture tile, and the header band's extra rows.
+// figure card, a picture tile, the header band's extra rows, and the file dialog.
+#include "l10n/app_localizations.h"
 #include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/figure_tile.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/page_header.h"
@@ -12,7 +14,13 @@
 #include "shared/widgets/wizard_dialog.h"
 #include "shared/widgets/wizard_steps.h"
 
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QImage>
+#include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -61,11 +69,61 @@ private Q_SLOTS:
         QCOMPARE(pasos.accessibleName(), QStringLiteral("Paso 2 de 3: Mapeo"));
     }
 
+    // The file dialog is Spanish throughout: its buttons and headings by the toolkit's
+    // translations, the type of a folder, a file's type and its date in the program's locale
+    // (the toolkit would show "Folder" and "15 Dec 2026").
+    void dialogoDeArchivosEnEspanol()
+    {
+        QVERIFY(AppLocalizations::installToolkitTranslations(AppLocale::fromTag(QStringLiteral("es-UY"))));
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("Fotos")));
+        QFile f(dir.filePath(QStringLiteral("clientes.csv")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("Nombre\r\nAna\r\n");
+        f.close();
+        const QDateTime cuando(QDate(2026, 12, 15), QTime(10, 30));
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(cuando, QFileDevice::FileModificationTime));
+        f.close();
+
+        std::unique_ptr<QFileDialog> d(FileDialogs::create(nullptr, QStringLiteral("Seleccionar archivo"), dir.path()));
+        d->setOption(QFileDialog::DontUseNativeDialog);
+        d->resize(760, 480);
+        d->show();
+        QVERIFY(QTest::qWaitForWindowExposed(d.get()));
+        auto *vista = d->findChild<QTreeView *>(QStringLiteral("treeView"));
+        QVERIFY(vista);
+        QAbstractItemModel *m = vista->model();
+        QModelIndex raiz = vista->rootIndex();
+        QTRY_COMPARE(m->rowCount(raiz), 2);
+        QHash<QString, QStringList> filas;
+        for (int r = 0; r < m->rowCount(raiz); ++r) {
+            QStringList columnas;
+            for (int c = 0; c < 4; ++c)
+                columnas << m->index(r, c, raiz).data().toString();
+            filas.insert(columnas.first(), columnas);
+        }
+        QCOMPARE(filas.value(QStringLiteral("Fotos")).value(2), QStringLiteral("Carpeta"));
+        QCOMPARE(filas.value(QStringLiteral("clientes.csv")).value(2), QStringLiteral("documento CSV"));
+        QCOMPARE(filas.value(QStringLiteral("clientes.csv")).value(3), QStringLiteral("15/12/26 10:30"));
+        QStringList encabezados;
+        for (int c = 0; c < 4; ++c)
+            encabezados << m->headerData(c, Qt::Horizontal).toString();
+        QCOMPARE(encabezados, (QStringList{"Nombre", "Tamaño", "Tipo", "Última modificación"}));
+        QStringList botones;
+        for (QPushButton *b : d->findChild<QDialogButtonBox *>()->findChildren<QPushButton *>())
+            botones << b->text();
+        botones.sort();
+        QCOMPARE(botones, (QStringList{"&Abrir", "Cancelar"}));
+        if (const QString salida = qEnvironmentVariable("QUORVEX_TEST_OUTPUT"); !salida.isEmpty())
+            d->grab().save(QDir(salida).filePath(QStringLiteral("dialogo_archivos.png")));
+    }
+
     // While busy, or when closing is switched off, neither × nor Escape closes the wizard.
     void asistenteOcupadoNoSeCierra()
     {
         WizardDialog w(QStringLiteral("Importar"), QStringLiteral("Desde Excel"), QStringLiteral("file_upload"),
-                       Qt::red, {QStringLiteral("Uno"), QStringLiteral("Dos")});
+                       {QStringLiteral("Uno"), QStringLiteral("Dos")});
         w.addStep(new QLabel(QStringLiteral("uno")));
         w.addStep(new QLabel(QStringLiteral("dos")));
         w.setStep(1);
@@ -124,8 +182,8 @@ private Q_SLOTS:
         QCOMPARE(t.accessibleName(), QStringLiteral("Agregar foto"));
     }
 
-    // Rows under the band stay inside it, after the search row; a tool widget stands between
-    // the search field and the buttons.
+    // Rows added under the band stand under it, left-aligned with the search, and leave the band
+    // its one height; a tool widget stands between the search field and the buttons.
     void filasExtraDeLaCabecera()
     {
         PageHeader h(QStringLiteral("Inventario"));
@@ -135,14 +193,39 @@ private Q_SLOTS:
         h.addButton(new IconButton(QStringLiteral("grid_view"), QStringLiteral("Vista grid")));
         auto *debajo = new QLabel(QStringLiteral("debajo"));
         h.addBelow(debajo);
-        h.resize(800, 200);
+        h.resize(800, 240);
         h.show();
         QVERIFY(QTest::qWaitForWindowExposed(&h));
-        QCOMPARE(modo->parentWidget(), &h);
-        QVERIFY(modo->geometry().left() > buscar->geometry().right());
-        QVERIFY(modo->geometry().right() < h.buttons().first()->geometry().left());
-        QVERIFY(debajo->geometry().top() > buscar->geometry().bottom());
-        QVERIFY(debajo->geometry().bottom() < h.height());
+        QVERIFY(h.isAncestorOf(modo));
+        const auto enCabecera = [&h](const QWidget *w) { return QRect(w->mapTo(&h, QPoint()), w->size()); };
+        QVERIFY(enCabecera(modo).left() > enCabecera(buscar).right());
+        QVERIFY(enCabecera(modo).right() < enCabecera(h.buttons().first()).left());
+        QCOMPARE(h.band()->height(), PageHeader::kHeight);
+        QVERIFY(enCabecera(debajo).top() >= h.band()->height());
+        QCOMPARE(enCabecera(debajo).left(), enCabecera(buscar).left());
+        QVERIFY(enCabecera(debajo).bottom() < h.height());
+    }
+
+    // One height for the band of every page of the side bar, whatever it holds.
+    void unaAlturaDeCabecera()
+    {
+        PageHeader conBusqueda(QStringLiteral("Clientes"));
+        conBusqueda.addCountBadge(QStringLiteral("Clientes mostrados"));
+        conBusqueda.addSearch(QStringLiteral("Buscar clientes..."));
+        conBusqueda.addRefresh();
+        PageHeader sinBusqueda(QStringLiteral("Dashboard"));
+        sinBusqueda.addRefresh();
+        PageHeader conSubtitulo(QStringLiteral("Reportes"));
+        conSubtitulo.setSubtitle(QStringLiteral("Estado general de tu negocio"));
+        PageHeader soloTitulo(QStringLiteral("Manual de Usuario"));
+        for (PageHeader *h : {&conBusqueda, &sinBusqueda, &conSubtitulo, &soloTitulo}) {
+            h->resize(640, h->sizeHint().height());
+            h->show();
+            QVERIFY(QTest::qWaitForWindowExposed(h));
+            QCOMPARE(h->band()->height(), PageHeader::kHeight);
+            // The title stands at one place in every band.
+            QCOMPARE(h->titleLabel()->mapTo(h, QPoint()).y(), conBusqueda.titleLabel()->mapTo(&conBusqueda, QPoint()).y());
+        }
     }
 
     // A filter in force under the search: hidden it takes no room; shown it keeps its own width
@@ -165,10 +248,11 @@ private Q_SLOTS:
 
         chip->show();
         h.resize(800, h.sizeHint().height());
-        QTRY_COMPARE(chip->geometry().left(), buscar->geometry().left());
+        QTRY_COMPARE(chip->mapTo(&h, QPoint()).x(), buscar->mapTo(&h, QPoint()).x());
         QCOMPARE(chip->width(), chip->sizeHint().width());
-        QVERIFY(chip->geometry().top() > buscar->geometry().bottom());
+        QVERIFY(chip->mapTo(&h, QPoint()).y() > buscar->mapTo(&h, QPoint()).y() + buscar->height());
         QVERIFY(h.sizeHint().height() > sinFiltro);
+        QCOMPARE(h.band()->height(), PageHeader::kHeight);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
@@ -16,6 +17,9 @@
 #include "shared/widgets/layout_utils.h"
 #include "shared/widgets/list_page_frame.h"
 #include "shared/widgets/page_header.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/section_card.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/text_field.h"
@@ -64,6 +68,7 @@ private slots:
     void headerButtonsKeepOneOrder();
     void statesSwitchAndRetry();
     void fabStaysInTheCorner();
+    void fabLeavesRoomUnderTheContent();
     void listRoomForTheFabScrollsWithTheRows();
     void searchFieldClearsAndDrawsItsIcon();
 
@@ -71,6 +76,8 @@ private slots:
     void dialogContentScrollsInsteadOfBeingCut();
     void dialogFollowsASmallerWindow();
     void dangerDialogDefaultsToCancel();
+    void dialogButtonsFollowOneGrammar_data();
+    void dialogButtonsFollowOneGrammar();
     void dialogGrowsWithItsContent();
     void dialogTitleIconAndCloseButton();
 
@@ -85,6 +92,9 @@ private slots:
     void detailBarHasOneHeightAndElides();
     void badgeTextReadsOnItsTint_data();
     void badgeTextReadsOnItsTint();
+    void textTakesTheShadeOfItsTint_data();
+    void textTakesTheShadeOfItsTint();
+    void textWithAColourOfItsOwnKeepsIt();
     void clearedLayoutLeavesNothingBehind();
     void formSnapshotTellsTypedInput();
     void discardQuestionAsksAndAnswers_data();
@@ -237,6 +247,28 @@ void TstPageKit::fabStaysInTheCorner()
     }
 }
 
+// The list ends above the floating button: the button never covers a row or a card's bottom,
+// whether the list scrolls or not; without the button the list reaches the bottom again.
+void TstPageKit::fabLeavesRoomUnderTheContent()
+{
+    QWidget page;
+    page.resize(900, 650);
+    auto *frame = new ListPageFrame(QStringLiteral("Clientes"), &page);
+    auto *list = new ActivatableListView(frame);
+    frame->states()->setContent(list);
+    frame->states()->showContent();
+    FloatingActionButton *fab = frame->addFab(QStringLiteral("Nuevo Cliente"), QStringLiteral("person_add"));
+    page.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    const auto contentBottom = [&] { return frame->states()->mapTo(frame, QPoint(0, frame->states()->height())).y(); };
+    QTRY_VERIFY2(contentBottom() <= fab->geometry().top(),
+                 qPrintable(QStringLiteral("content ends at %1, button starts at %2").arg(contentBottom()).arg(fab->y())));
+    fab->hide();
+    QTRY_COMPARE(contentBottom(), frame->height());
+    fab->show();
+    QTRY_VERIFY(contentBottom() <= fab->geometry().top());
+}
+
 void TstPageKit::listRoomForTheFabScrollsWithTheRows()
 {
     // 40-pixel rows in a 300-pixel list with 88 pixels of room for the button.
@@ -350,6 +382,52 @@ void TstPageKit::dialogContentScrollsInsteadOfBeingCut()
         QVERIFY(dialog.scrollArea()->viewport()->rect().contains(
             QRect(last->mapTo(dialog.scrollArea()->viewport(), QPoint(0, 0)), last->size())));
     }
+}
+
+void TstPageKit::dialogButtonsFollowOneGrammar_data()
+{
+    QTest::addColumn<QString>("order"); // c: cancel, s: second choice, k: confirming, in the page's order
+    QTest::addColumn<int>("variant");
+    QTest::newRow("cancel, second, confirm") << QStringLiteral("csk") << int(ButtonVariant::Filled);
+    QTest::newRow("confirm first") << QStringLiteral("kcs") << int(ButtonVariant::Filled);
+    QTest::newRow("second last") << QStringLiteral("cks") << int(ButtonVariant::Danger);
+    QTest::newRow("no second choice") << QStringLiteral("kc") << int(ButtonVariant::Danger);
+}
+
+// Whatever order a page adds them in: "Cancelar" a text button at the left, the second choice
+// beside the one filled (or red) confirming button at the right.
+void TstPageKit::dialogButtonsFollowOneGrammar()
+{
+    QFETCH(QString, order);
+    QFETCH(int, variant);
+    FormDialog dialog(QStringLiteral("Resetear datos"));
+    dialog.setLeastWidth(480);
+    QPushButton *cancel = nullptr, *second = nullptr, *confirm = nullptr;
+    for (const QChar c : order) {
+        if (c == QLatin1Char('c'))
+            cancel = dialog.addCancelButton();
+        else if (c == QLatin1Char('s'))
+            second = dialog.addSecondaryButton(QStringLiteral("No hice backup"));
+        else
+            confirm = dialog.addConfirmButton(QStringLiteral("Sí, ya hice backup"), ButtonVariant(variant));
+    }
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QCOMPARE(cancel->property("variant").toString(), QStringLiteral("text"));
+    QCOMPARE(confirm->property("variant").toString(), QuorvTheme::variantName(ButtonVariant(variant)));
+    QVERIFY(cancel->x() < confirm->x());
+    // One row: a text button is lower than a filled one, their middles meet.
+    QVERIFY(qAbs(cancel->geometry().center().y() - confirm->geometry().center().y()) <= 1);
+    // The row's ends: "Cancelar" against the left margin, the confirming button against the right.
+    QVERIFY(cancel->x() < dialog.width() / 3);
+    QVERIFY(confirm->geometry().right() > dialog.width() * 2 / 3);
+    if (second) {
+        QCOMPARE(second->property("variant").toString(), QStringLiteral("outlined"));
+        QVERIFY(second->x() > cancel->x() && second->x() < confirm->x());
+        QVERIFY(qAbs(second->geometry().center().y() - confirm->geometry().center().y()) <= 1);
+    }
+    // Enter never confirms a destructive action.
+    QCOMPARE(confirm->isDefault(), variant != int(ButtonVariant::Danger));
 }
 
 void TstPageKit::dialogFollowsASmallerWindow()
@@ -650,6 +728,113 @@ void TstPageKit::badgeTextReadsOnItsTint()
                                        .arg(badge.textColor().name(), badge.fillColor().name())
                                        .arg(r, 0, 'f', 2)));
     QuorvTheme::apply(QuorvTheme::lightTheme());
+}
+
+namespace {
+
+// The colour a label or a button paints its text in, from its palette as the style sheets left it.
+QColor paintedText(QWidget *w)
+{
+    if (auto *b = qobject_cast<Badge *>(w))
+        return b->textColor();
+    return w->palette().color(QPalette::Active, w->foregroundRole());
+}
+
+} // namespace
+
+void TstPageKit::textTakesTheShadeOfItsTint_data()
+{
+    QTest::addColumn<QColor>("tint");
+    QTest::addColumn<QString>("kind");
+    const QList<std::pair<const char *, QColor>> tints = {{"red", QColor(0xEF4444)},    {"amber", QColor(0xF59E0B)},
+                                                          {"purple", QColor(0x8B5CF6)}, {"teal", QColor(0x0D9488)},
+                                                          {"blue", QColor(0x2196F3)}};
+    for (const auto &[name, color] : tints)
+        for (const char *kind : {"muted label", "error label", "text button", "accent label", "badge"})
+            QTest::addRow("%s tint, %s", name, kind) << color << QString::fromLatin1(kind);
+}
+
+// Text on a tinted box takes the nearest shade of its colour that reads on the tint, not on the
+// page, in both themes, again after the theme changes and after the box changes its colour.
+void TstPageKit::textTakesTheShadeOfItsTint()
+{
+    QFETCH(QColor, tint);
+    QFETCH(QString, kind);
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+    TextShade::install();
+    QWidget window;
+    window.setProperty("themeRole", QStringLiteral("page"));
+    auto *col = new QVBoxLayout(&window);
+    auto *card = new SectionCard(QString(), &window);
+    col->addWidget(card);
+    auto *box = new PanelFrame(PanelFrame::Look::Tint, tint, card);
+    card->contentLayout()->addWidget(box);
+    auto *boxLayout = new QVBoxLayout(box);
+    QWidget *text = nullptr;
+    if (kind == QLatin1String("muted label") || kind == QLatin1String("error label")) {
+        auto *l = new QLabel(QStringLiteral("1 orden sin cambios en 3+ días"), box);
+        QuorvTheme::setTextStyle(l, TextRole::BodyMedium);
+        QuorvTheme::setTone(l, kind == QLatin1String("muted label") ? QStringLiteral("muted") : QStringLiteral("error"));
+        text = l;
+    } else if (kind == QLatin1String("text button")) {
+        auto *b = new QPushButton(QStringLiteral("Ir a Clientes"), box);
+        QuorvTheme::setButtonVariant(b, ButtonVariant::Text);
+        text = b;
+    } else if (kind == QLatin1String("accent label")) {
+        text = new AccentLabel(QStringLiteral("Órdenes atrasadas"), tint, box);
+        QuorvTheme::setTextStyle(text, TextRole::TitleSmall);
+    } else {
+        auto *b = new Badge(QStringLiteral("3"), QString(), box);
+        b->setColor(tint);
+        text = b;
+    }
+    boxLayout->addWidget(text);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto reads = [&](const char *when) {
+        QCoreApplication::processEvents();
+        // A badge reads on its own pill, which stands on the box.
+        const QColor under = qobject_cast<Badge *>(text) ? static_cast<Badge *>(text)->fillColor() : box->surfaceColor();
+        const double r = ColorContrast::ratio(paintedText(text), under);
+        QVERIFY2(r >= ColorContrast::kNormalText, qPrintable(QStringLiteral("%1: %2 on %3, %4 : 1")
+                                                                 .arg(QString::fromLatin1(when), paintedText(text).name(),
+                                                                      under.name())
+                                                                 .arg(r, 0, 'f', 2)));
+    };
+    reads("light");
+    QuorvTheme::apply(QuorvTheme::darkTheme());
+    reads("dark");
+    box->setColor(QColor(0x10B981));
+    if (auto *a = qobject_cast<AccentLabel *>(text))
+        a->setColor(QColor(0x10B981));
+    if (auto *b = qobject_cast<Badge *>(text))
+        b->setColor(QColor(0x10B981));
+    reads("dark, green box");
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+    reads("light, green box");
+}
+
+// A label that chose its colour itself keeps it; on a plain card the theme's colour stays.
+void TstPageKit::textWithAColourOfItsOwnKeepsIt()
+{
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+    TextShade::install();
+    QWidget window;
+    auto *col = new QVBoxLayout(&window);
+    auto *box = new PanelFrame(PanelFrame::Look::Tint, QColor(0xEF4444), &window);
+    col->addWidget(box);
+    auto *own = new QLabel(QStringLiteral("Propio"), box);
+    own->setStyleSheet(QStringLiteral("QLabel { color: #123456; }"));
+    auto *card = new SectionCard(QString(), &window);
+    col->addWidget(card);
+    auto *muted = new QLabel(QStringLiteral("Gris"), card);
+    QuorvTheme::setTone(muted, QStringLiteral("muted"));
+    card->contentLayout()->addWidget(muted);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(paintedText(own), QColor(0x123456));
+    QCOMPARE(paintedText(muted), QuorvTheme::lightTheme().colors.textSecondary);
+    QCOMPARE(TextShade::surfaceBehind(muted), QuorvTheme::lightTheme().colors.cardBackground);
 }
 
 void TstPageKit::clearedLayoutLeavesNothingBehind()

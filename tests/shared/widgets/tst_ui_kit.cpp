@@ -325,7 +325,10 @@ void TstUiKit::textFieldShowsInlineError()
     QCOMPARE(field->lineEdit()->accessibleName(), QStringLiteral("Nombre"));
     QCOMPARE(field->messageLabel()->text(), QStringLiteral("Tu nombre completo o el que prefieras"));
     const QColor idleBorder = pixel(field->lineEdit(), {0, field->lineEdit()->height() / 2});
-    QVERIFY2(near(idleBorder, QColor(0xE2E8F0)), qPrintable(describe(idleBorder)));
+    // The idle border alone tells where the field is: the Part's slate in a shade that stands out
+    // at 3 : 1 on the field's fill.
+    QVERIFY2(near(idleBorder, QuorvTheme::current().colors.fieldBorder), qPrintable(describe(idleBorder)));
+    QVERIFY(ColorContrast::ratio(idleBorder, QuorvTheme::current().colors.fieldFill) >= ColorContrast::kLargeText - 0.05);
 
     QVERIFY(!field->validate());
     QVERIFY(field->hasError());

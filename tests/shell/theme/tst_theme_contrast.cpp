@@ -91,6 +91,8 @@ QList<Pair> pairs(const Theme &t)
         out << Pair{QStringLiteral("unchecked box or radio outline on ") + name, c.controlOutline, surface, Need::Large};
         out << Pair{QStringLiteral("checked box or radio on ") + name, c.controlChecked, surface, Need::Large};
         out << Pair{QStringLiteral("focused field border on ") + name, c.primary, surface, Need::Large};
+        // A field's fill is its surface's: the border alone tells where it is.
+        out << Pair{QStringLiteral("idle field border on ") + name, c.fieldBorder, surface, Need::Large};
     }
     // The PIN circles stand on the page.
     out << Pair{"PIN circle typed", c.controlChecked, c.pageBackground, Need::Large};

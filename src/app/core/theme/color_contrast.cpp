@@ -14,7 +14,8 @@ double channel(double c)
 
 QColor ColorContrast::over(const QColor &color, const QColor &background)
 {
-    const double a = color.alphaF();
+    // The opacity as an 8-bit painter lays it down.
+    const double a = std::lround(color.alphaF() * 255.0) / 255.0;
     if (a >= 1.0)
         return color;
     const auto mix = [a](double f, double b) { return int(std::lround((f * a + b * (1.0 - a)) * 255.0)); };

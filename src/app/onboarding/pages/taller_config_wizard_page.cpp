@@ -15,6 +15,7 @@
 #include "onboarding/widgets/onboarding_header.h"
 #include "onboarding/widgets/slide_pager.h"
 #include "onboarding/widgets/step_indicator.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/message_bar.h"
@@ -26,7 +27,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -468,7 +468,7 @@ std::optional<QString> TallerConfigWizardPage::_pickerDeEscritorio(QWidget *pare
     if (source == LogoSourceDialog::Source::Camera)
         throw AppError(QStringLiteral("No hay ninguna cámara disponible"));
     const QString carpeta = QStandardPaths::writableLocation(QStandardPaths::PicturesLocation);
-    const QString path = QFileDialog::getOpenFileName(
+    const QString path = FileDialogs::openFile(
         parent, QStringLiteral("Seleccionar logo"), carpeta,
         QStringLiteral("Imágenes (*.png *.jpg *.jpeg *.gif *.bmp *.webp);;Todos los archivos (*)"));
     if (path.isEmpty())

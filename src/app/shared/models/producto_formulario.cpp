@@ -156,6 +156,13 @@ QString textoCodigoDuplicado(const QString &nombreProducto)
     return QStringLiteral("Este código ya existe en: ") + nombreProducto;
 }
 
+QString Margen::palabras() const
+{
+    // The mark is one symbol and a blank.
+    const qsizetype blank = texto.indexOf(u' ');
+    return blank > 0 && blank <= 2 && !texto.at(0).isLetterOrNumber() ? texto.mid(blank + 1) : texto;
+}
+
 std::optional<Margen> margen(const QString &precioCompra, const QString &precioVenta)
 {
     const std::optional<double> compra = numero(precioCompra);

@@ -50,6 +50,9 @@ struct Margen {
     enum class Tipo { Ganancia, SinGanancia, Perdida };
     Tipo tipo;
     QString texto;
+    // The text without its leading mark ("Pérdida: $20.00 (20.0%)"): a screen draws an icon in
+    // the mark's place.
+    QString palabras() const;
 };
 std::optional<Margen> margen(const QString &precioCompra, const QString &precioVenta);
 

@@ -1,7 +1,6 @@
 #include "shared/widgets/accent_label.h"
 
-#include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/text_shade.h"
 
 #include <QEvent>
 
@@ -26,13 +25,20 @@ void AccentLabel::setColor(const QColor &color)
 void AccentLabel::changeEvent(QEvent *event)
 {
     QLabel::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::FontChange)
         applyColor();
+}
+
+void AccentLabel::showEvent(QShowEvent *event)
+{
+    // Only now is the surface it stands on known for sure.
+    applyColor();
+    QLabel::showEvent(event);
 }
 
 void AccentLabel::applyColor()
 {
-    const QColor shade = ColorContrast::readableOn(m_color, QuorvTheme::current().colors.cardBackground);
+    const QColor shade = TextShade::on(m_color, this, TextShade::minimumFor(font()));
     if (shade == m_shown)
         return;
     m_shown = shade;

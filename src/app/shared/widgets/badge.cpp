@@ -2,6 +2,7 @@
 
 #include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
+#include "shared/widgets/text_shade.h"
 
 #include <QPainter>
 
@@ -46,10 +47,17 @@ void Badge::setLook(Look look)
     update();
 }
 
+void Badge::setRound(int diameter)
+{
+    m_diameter = diameter;
+    setFixedSize(diameter, diameter);
+    updateGeometry();
+}
+
 QColor Badge::surface() const
 {
-    // Badges sit on bands, cards and dialogs, all of the surface colour or close to it.
-    return QuorvTheme::current().colors.surface;
+    // A band, a card, a dialog or a tinted box: whatever is painted behind the pill.
+    return TextShade::surfaceBehind(this);
 }
 
 QColor Badge::tintOf(const QColor &color, bool dark)
@@ -83,6 +91,8 @@ QColor Badge::textColor() const
 
 QSize Badge::sizeHint() const
 {
+    if (m_diameter > 0)
+        return {m_diameter, m_diameter};
     const QFontMetrics fm(font());
     return {fm.horizontalAdvance(text()) + 2 * kPadX, fm.height() + 2 * kPadY};
 }

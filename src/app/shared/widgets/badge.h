@@ -25,6 +25,8 @@ public:
     void setColor(const QColor &color);
     QColor color() const;
     void setLook(Look look);
+    // A round mark of `diameter` pixels for one or two digits (a step's number) instead of a pill.
+    void setRound(int diameter);
 
     // The colours the badge paints with, over the background it sits on.
     QColor fillColor() const;
@@ -44,4 +46,5 @@ private:
 
     QColor m_color;
     Look m_look = Look::Tint;
+    int m_diameter = 0; // 0: a pill as wide as its text
 };

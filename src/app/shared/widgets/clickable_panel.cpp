@@ -12,6 +12,11 @@ ClickablePanel::ClickablePanel(PanelFrame::Look look, const QColor &color, const
     setCursor(Qt::PointingHandCursor);
 }
 
+QColor ClickablePanel::surfaceColor() const
+{
+    return PanelFrame::fillOver(m_look, m_color, TextShade::surfaceBehind(this));
+}
+
 void ClickablePanel::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -1,11 +1,14 @@
 #include "shared/widgets/detail_top_bar.h"
 
 #include "shell/theme/quorv_theme.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/editor_actions.h"
 #include "shared/widgets/icon_button.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPushButton>
 
 DetailTopBar::DetailTopBar(const QString &title, QWidget *parent, Back back) : QWidget(parent)
 {
@@ -63,6 +66,20 @@ void DetailTopBar::addButton(QWidget *button)
 {
     button->setParent(this);
     m_buttons->addWidget(button);
+}
+
+QPushButton *DetailTopBar::addCancelButton(const QString &label)
+{
+    QPushButton *cancel = EditorActions::cancelButton(label, this);
+    addButton(cancel);
+    return cancel;
+}
+
+BusyButton *DetailTopBar::addSaveButton(const QString &label)
+{
+    BusyButton *save = EditorActions::saveButton(label, this);
+    addButton(save);
+    return save;
 }
 
 void DetailTopBar::resizeEvent(QResizeEvent *event)

@@ -53,12 +53,14 @@ void FigureTile::changeEvent(QEvent *event)
     PanelFrame::changeEvent(event);
 }
 
+void FigureTile::showEvent(QShowEvent *event)
+{
+    restyle();
+    PanelFrame::showEvent(event);
+}
+
 void FigureTile::restyle()
 {
-    const Theme &t = QuorvTheme::current();
-    QColor tint = color();
-    tint.setAlphaF(t.isDark() ? 0.16f : 0.10f);
-    const QColor fill = ColorContrast::over(tint, t.colors.dialogBackground);
     m_value->setStyleSheet(QStringLiteral("font-size: 28px; font-weight: 700; color: %1;")
-                               .arg(QuorvTheme::rgba(ColorContrast::readableOn(color(), fill))));
+                               .arg(QuorvTheme::rgba(TextShade::shadeFor(color(), surfaceColor(), ColorContrast::kLargeText))));
 }

@@ -5,8 +5,9 @@
 class QLabel;
 
 // A figure over its caption on a tint of a colour: an import's result ("Nuevos" 12, "Errores" 3),
-// a dashboard's count. The number is large and bold in the shade of the colour that reads on the
-// tint; the caption is small and muted. Its accessible name is "caption: value".
+// a dashboard's count. The number is large and bold in the nearest shade of the colour that reads
+// on the tint (3 : 1, large text); the caption is small and muted, shaded for the tint too. Its
+// accessible name is "caption: value".
 //
 //   auto *nuevos = new FigureTile(QStringLiteral("Nuevos"), QColor(0x10B981), this);
 //   nuevos->setValue(QString::number(r.nuevos));
@@ -22,6 +23,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     void restyle();

@@ -46,6 +46,29 @@ bool FloatingActionButton::eventFilter(QObject *watched, QEvent *event)
     return QPushButton::eventFilter(watched, event);
 }
 
+void FloatingActionButton::reserveRoomIn(QLayout *layout)
+{
+    m_room = layout;
+    updateRoom();
+}
+
+void FloatingActionButton::updateRoom()
+{
+    if (!m_room)
+        return;
+    const QMargins m = m_room->contentsMargins();
+    m_room->setContentsMargins(m.left(), m.top(), m.right(), isVisibleTo(parentWidget()) ? kListBottomSpace : 0);
+}
+
+bool FloatingActionButton::event(QEvent *event)
+{
+    const bool done = QPushButton::event(event);
+    // Shown or hidden by the page (not with the window): the strip follows.
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        updateRoom();
+    return done;
+}
+
 void FloatingActionButton::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange)

@@ -1,9 +1,11 @@
 #include "shared/widgets/form_dialog.h"
 
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QEvent>
@@ -23,6 +25,7 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     setMinimumWidth(360);
     WheelGuard::install();
     KitAccessibility::install();
+    TextShade::install();
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 24, 0, 16);
     col->setSpacing(16);
@@ -64,6 +67,7 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     m_buttons = new QHBoxLayout;
     m_buttons->setContentsMargins(24, 0, 24, 0);
     m_buttons->setSpacing(8);
+    // "Cancelar" goes before the stretch, the choices after it.
     m_buttons->addStretch(1);
     col->addLayout(m_buttons);
 }
@@ -102,30 +106,68 @@ IconButton *FormDialog::addCloseButton(const QString &tooltip)
     return m_close;
 }
 
-QPushButton *FormDialog::addButtons(const QString &confirmLabel, ButtonVariant variant, const QString &cancelLabel)
+QPushButton *FormDialog::addCancelButton(const QString &label)
 {
-    if (!cancelLabel.isEmpty()) {
-        m_cancel = new QPushButton(cancelLabel, this);
-        m_cancel->setObjectName(QStringLiteral("cancelButton"));
-        m_cancel->setAccessibleName(cancelLabel);
-        QuorvTheme::setButtonVariant(m_cancel, ButtonVariant::Text);
-        connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-        m_buttons->addWidget(m_cancel);
-    }
-    m_confirm = new QPushButton(confirmLabel, this);
-    m_confirm->setObjectName(QStringLiteral("confirmButton"));
-    m_confirm->setAccessibleName(confirmLabel);
-    QuorvTheme::setButtonVariant(m_confirm, variant);
-    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
-    m_buttons->addWidget(m_confirm);
-    if (variant == ButtonVariant::Danger && m_cancel) {
+    m_cancel = new QPushButton(label, this);
+    m_cancel->setObjectName(QStringLiteral("cancelButton"));
+    m_cancel->setAccessibleName(label);
+    m_cancel->setAutoDefault(false);
+    QuorvTheme::setButtonVariant(m_cancel, ButtonVariant::Text);
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Left of the stretch.
+    m_buttons->insertWidget(0, m_cancel);
+    updateDefaults();
+    return m_cancel;
+}
+
+void FormDialog::updateDefaults()
+{
+    if (!m_confirm)
+        return;
+    const bool destructive = m_confirm->property("variant").toString() == QuorvTheme::variantName(ButtonVariant::Danger);
+    if (destructive && m_cancel) {
         // Enter must never confirm a destructive action by accident.
         m_confirm->setAutoDefault(false);
+        m_confirm->setDefault(false);
         m_cancel->setDefault(true);
     } else {
         m_confirm->setDefault(true);
     }
+}
+
+QPushButton *FormDialog::addSecondaryButton(const QString &label, ButtonVariant variant)
+{
+    auto *b = new QPushButton(label, this);
+    b->setAccessibleName(label);
+    b->setAutoDefault(false);
+    // A destructive second choice reads red on the dialog, without the fill of a confirming one.
+    if (variant == ButtonVariant::Danger) {
+        QuorvTheme::setButtonVariant(b, ButtonVariant::Text);
+        QuorvTheme::setTone(b, QStringLiteral("error"));
+    } else {
+        QuorvTheme::setButtonVariant(b, variant);
+    }
+    // Before the confirming button, when there is one already.
+    const int at = m_confirm ? m_buttons->indexOf(m_confirm) : m_buttons->count();
+    m_buttons->insertWidget(at, b);
+    return b;
+}
+
+BusyButton *FormDialog::addConfirmButton(const QString &label, ButtonVariant variant)
+{
+    m_confirm = new BusyButton(label, variant, this);
+    m_confirm->setObjectName(QStringLiteral("confirmButton"));
+    connect(m_confirm, &QPushButton::clicked, this, &QDialog::accept);
+    m_buttons->addWidget(m_confirm);
+    updateDefaults();
     return m_confirm;
+}
+
+BusyButton *FormDialog::addButtons(const QString &confirmLabel, ButtonVariant variant, const QString &cancelLabel)
+{
+    if (!cancelLabel.isEmpty())
+        addCancelButton(cancelLabel);
+    return addConfirmButton(confirmLabel, variant);
 }
 
 void FormDialog::setLeastWidth(int pixels)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/theme_icon.h"
 
 #include "shell/theme/quorv_theme.h"
@@ -16,8 +17,10 @@ class QVBoxLayout;
 class ThemeIcon;
 
 // The frame of every dialog with more than a question: the title at the top, the content in a
-// scroll area and the button row at the bottom ("Cancelar" and one confirming button, filled, or
-// red for a destructive action). The dialog grows with its content up to the window it opens over
+// scroll area and the button row at the bottom, in one grammar for every dialog: "Cancelar" as a
+// text button at the left, the one confirming button at the right (filled, or red only for a
+// destructive action), an outlined second choice beside it when there is one; labels in sentence
+// case. The dialog grows with its content up to the window it opens over
 // (less 48 pixels), also when the content grows while it is shown, and then the content scrolls:
 // nothing is ever cut, the title and the buttons always show. Confirm and cancel call accept() and
 // reject() unless the page connects its own.
@@ -48,14 +51,22 @@ public:
     // Where the dialog's content goes (inside the scroll area).
     QVBoxLayout *contentLayout() const { return m_content; }
     PlainScrollArea *scrollArea() const { return m_scroll; }
-    // The row at the bottom, right-aligned; addButtons fills it, or the page puts its own there.
+    // The row at the bottom: the buttons below fill it in their places.
     QHBoxLayout *buttonRow() const { return m_buttons; }
 
     // "Cancelar" (a text button, the default for Enter when the action is destructive) and the
     // confirming button; answers the confirming one. An empty cancel label leaves "Cancelar" out.
-    QPushButton *addButtons(const QString &confirmLabel, ButtonVariant variant = ButtonVariant::Filled,
-                            const QString &cancelLabel = QStringLiteral("Cancelar"));
-    QPushButton *confirmButton() const { return m_confirm; }
+    BusyButton *addButtons(const QString &confirmLabel, ButtonVariant variant = ButtonVariant::Filled,
+                           const QString &cancelLabel = QStringLiteral("Cancelar"));
+    // The text button at the left that answers as "Cancelar" (reject()).
+    QPushButton *addCancelButton(const QString &label = QStringLiteral("Cancelar"));
+    // A second choice at the right, before the confirming button: outlined, or red text for a
+    // destructive one (ButtonVariant::Danger). The page connects what it does.
+    QPushButton *addSecondaryButton(const QString &label, ButtonVariant variant = ButtonVariant::Outlined);
+    // The one confirming button, the last at the right (accept() unless the page connects its own);
+    // it shows a spinner while the page sets it busy.
+    BusyButton *addConfirmButton(const QString &label, ButtonVariant variant = ButtonVariant::Filled);
+    BusyButton *confirmButton() const { return m_confirm; }
     QPushButton *cancelButton() const { return m_cancel; }
 
     // The largest height the dialog may take: the window it opens over, less the margin.
@@ -78,6 +89,7 @@ protected:
 
 private:
     void fitToWindow();
+    void updateDefaults();
 
     QLabel *m_title;
     QHBoxLayout *m_titleRow;
@@ -86,7 +98,7 @@ private:
     PlainScrollArea *m_scroll;
     QVBoxLayout *m_content;
     QHBoxLayout *m_buttons;
-    QPushButton *m_confirm = nullptr;
+    BusyButton *m_confirm = nullptr;
     QPushButton *m_cancel = nullptr;
     int m_widthLimit = QWIDGETSIZE_MAX;
     int m_leastWidth = 0; // 0: as the page set it

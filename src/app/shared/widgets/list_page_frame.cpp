@@ -25,7 +25,10 @@ ListPageFrame::ListPageFrame(const QString &title, QWidget *page) : QWidget(page
 
 FloatingActionButton *ListPageFrame::addFab(const QString &text, const QString &icon)
 {
-    if (!m_fab)
+    if (!m_fab) {
         m_fab = new FloatingActionButton(text, icon, this);
+        // The header and the list end above the strip the button stands in.
+        m_fab->reserveRoomIn(layout());
+    }
     return m_fab;
 }

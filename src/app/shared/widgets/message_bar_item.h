@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/text_shade.h"
+
 #include <QColor>
 #include <QFrame>
 
@@ -13,7 +15,7 @@ class QToolButton;
 // One transient bar of the MessageBar overlay: its text, an optional action and, when it
 // stays until dismissed, a close button. Its colour comes from the theme by `kind`
 // ("default", "success", "warning", "error") or from an explicit colour ("custom").
-class MessageBarItem : public QFrame {
+class MessageBarItem : public QFrame, public PaintedSurface {
     Q_OBJECT
 public:
     MessageBarItem(const QString &text, const QString &kind, const QColor &customColor, const QString &actionLabel,
@@ -26,6 +28,7 @@ public:
     // What the bar is painted in: `color()`, or its nearest shade on which the white text reads
     // (the default bar: the theme's message-bar background).
     QColor fill() const;
+    QColor surfaceColor() const override { return fill(); }
     QPushButton *actionButton() const { return m_actionButton; }
     QToolButton *closeButton() const { return m_closeButton; }
     bool isDismissed() const { return m_dismissed; }

@@ -14,12 +14,15 @@ class QMenu;
 class QVBoxLayout;
 class SearchField;
 
-// The header band of a list page: the title (and optionally a count badge beside it, a muted
-// subtitle under it) on the first row; the search field and the page's buttons on the second. A
-// page without search (dashboard, reports) has one row: its buttons stand at the end of the title
-// row. The buttons always stand in one order, whatever order the page adds them in: the page's
-// own buttons (addButton), then refresh, help and the options menu. A divider closes the band at
-// the bottom.
+// The header band of a page reached from the side bar: one height for every such page (kHeight,
+// divider included), two rows. The title (and optionally a count badge beside it) on the first
+// row; on the second, the search field and the page's buttons at its end. A page without search
+// (dashboard, reports) has its buttons at the end of the title row and a muted subtitle, if any,
+// on the second. The buttons always stand in one order, whatever
+// order the page adds them in: the page's own buttons (addButton), then refresh, help and the
+// options menu. Rows added under the band (filter chips, a filter in force, a counter) stand in a
+// strip of their own under the divider, left-aligned, so that the band keeps its height; a
+// side-bar page never has a back arrow.
 //
 //   auto *header = new PageHeader(QStringLiteral("Clientes"), this);
 //   m_contador = header->addCountBadge(QStringLiteral("Clientes mostrados"));
@@ -30,12 +33,16 @@ class SearchField;
 class PageHeader : public QWidget {
     Q_OBJECT
 public:
+    // The band's height, the same on every page reached from the side bar.
+    static constexpr int kHeight = 132;
+
     explicit PageHeader(const QString &title, QWidget *parent = nullptr);
 
     QString title() const;
     void setTitle(const QString &title);
     QLabel *titleLabel() const { return m_title; }
-    // A muted line under the title ("Estado general de tu negocio"); empty hides it.
+    // A muted line on the second row ("Estado general de tu negocio"), for a page without search;
+    // empty hides it.
     void setSubtitle(const QString &subtitle);
     QLabel *subtitleLabel() const { return m_subtitle; }
 
@@ -51,9 +58,11 @@ public:
     // takes the search's place while the page is in a mode (a scanner field; the page shows one
     // and hides the other). Add the search field first.
     void addToolWidget(QWidget *widget, int stretch = 1);
-    // A row under the search row, still inside the band, left-aligned: FilterChips, a filter in
-    // force (an input Chip), a result counter. A hidden row takes no room.
+    // A row under the band, left-aligned with the search: FilterChips, a filter in force (an input
+    // Chip), a result counter. A hidden row takes no room.
     void addBelow(QWidget *widget);
+    // The band itself (title, search, buttons), without the rows under it.
+    QWidget *band() const { return m_band; }
 
     Badge *countBadge() const { return m_badge; }
     SearchField *searchField() const { return m_search; }
@@ -64,18 +73,21 @@ public:
     QList<QWidget *> buttons() const;
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void placeButtons();
+    void updateBelow();
 
     QLabel *m_title;
     QLabel *m_subtitle;
+    QWidget *m_band;
+    QWidget *m_below;
     QHBoxLayout *m_titleRow;
     QHBoxLayout *m_titleButtons;
     QHBoxLayout *m_toolRow;
     QHBoxLayout *m_buttonRow;
-    QVBoxLayout *m_column;
+    QVBoxLayout *m_belowColumn;
     Badge *m_badge = nullptr;
     SearchField *m_search = nullptr;
     QList<QPointer<QWidget>> m_own;

@@ -56,6 +56,11 @@ void SectionCard::setIcon(const QString &icon)
     column->insertWidget(at + 1, divider);
 }
 
+QColor SectionCard::surfaceColor() const
+{
+    return QuorvTheme::current().colors.cardBackground;
+}
+
 QHBoxLayout *SectionCard::addRow(const QList<QWidget *> &widgets)
 {
     auto *row = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/text_shade.h"
+
 #include <QFrame>
 
 class QHBoxLayout;
@@ -14,7 +16,7 @@ class ThemeIcon;
 //   auto *card = new SectionCard(QStringLiteral("Contacto"), this);
 //   card->contentLayout()->addWidget(m_nombre);
 //   card->addRow({m_telefono, m_email});    // two fields sharing the width
-class SectionCard : public QFrame {
+class SectionCard : public QFrame, public PaintedSurface {
     Q_OBJECT
 public:
     explicit SectionCard(const QString &title = QString(), QWidget *parent = nullptr);
@@ -29,6 +31,8 @@ public:
     // An icon before the title; the title row then takes the accent colour and a divider closes
     // it (the sections of a long form, such as the intake's ten cards).
     void setIcon(const QString &icon);
+
+    QColor surfaceColor() const override;
 
 private:
     QLabel *m_title;

@@ -2,6 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/figure_tile.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
@@ -17,10 +18,46 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-WizardDialog::WizardDialog(const QString &title, const QString &subtitle, const QString &icon, const QColor &accent,
-                           const QStringList &steps, QWidget *parent)
-    : QDialog(parent), m_accent(accent)
+const QStringList &WizardDialog::importSteps()
 {
+    static const QStringList pasos{QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
+                                   QStringLiteral("Resultado")};
+    return pasos;
+}
+
+QWidget *WizardDialog::importTiles(int total, int nuevos, int actualizados, int errores, QWidget *parent)
+{
+    auto *fila = new QWidget(parent);
+    fila->setObjectName(QStringLiteral("cifrasImportacion"));
+    auto *row = new QHBoxLayout(fila);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(12);
+    row->addStretch(1);
+    const auto tile = [&](const QString &caption, int value, const QColor &color) {
+        auto *t = new FigureTile(caption, color, fila);
+        t->setObjectName(caption.toLower());
+        t->setValue(QString::number(value));
+        row->addWidget(t);
+    };
+    tile(QStringLiteral("Total"), total, QuorvTheme::current().colors.primary);
+    tile(QStringLiteral("Nuevos"), nuevos, QColor(0x10, 0xB9, 0x81));
+    tile(QStringLiteral("Actualizados"), actualizados, QColor(0x3B, 0x82, 0xF6));
+    if (errores > 0)
+        tile(QStringLiteral("Errores"), errores, QColor(0xEF, 0x44, 0x44));
+    row->addStretch(1);
+    return fila;
+}
+
+QColor WizardDialog::accent() const
+{
+    return QuorvTheme::current().colors.primary;
+}
+
+WizardDialog::WizardDialog(const QString &title, const QString &subtitle, const QString &icon, const QStringList &steps,
+                           QWidget *parent)
+    : QDialog(parent)
+{
+    const QColor accent = this->accent();
     setWindowTitle(title);
     setModal(true);
     setMaximumSize(kMaxWidth, kMaxHeight);

@@ -15,14 +15,14 @@ class WizardSteps;
 // The frame of a dialog that walks through steps (an import: file, mapping, preview, result): a
 // header with an icon on a tinted square, a title over a subtitle and a close button (×); the step
 // row (WizardSteps); the current step's content, scrolling when it is taller than the room; and
-// the button row, a back button at the left and the primary button at the right. At most 800 × 650
-// and never larger than the window it opens over. While busy (a file is read, an import runs) the
-// close button, the back button and the primary button are disabled and the primary button shows
-// a spinner; Escape and × do nothing then, nor while closing is switched off.
+// the button row, "Volver" at the left and the primary button at the right. One look for every
+// wizard: the theme's primary colour for the icon, the steps and the primary button. At most
+// 800 × 650 and never larger than the window it opens over. While busy (a file is read, an import
+// runs) the close button, the back button and the primary button are disabled and the primary
+// button shows a spinner; Escape and × do nothing then, nor while closing is switched off.
 //
 //   auto *w = new WizardDialog(QStringLiteral("Importar productos"), QStringLiteral("Desde Excel o CSV"),
-//                              QStringLiteral("file_upload"), QColor(0xFF9800),
-//                              {"Archivo", "Mapeo", "Vista previa", "Resultado"}, this);
+//                              QStringLiteral("file_upload"), WizardDialog::importSteps(), this);
 //   w->addStep(paginaArchivo); ...
 //   connect(w, &WizardDialog::primaryClicked, this, &X::_siguiente);
 class WizardDialog : public QDialog {
@@ -31,8 +31,15 @@ public:
     static constexpr int kMaxWidth = 800;
     static constexpr int kMaxHeight = 650;
 
-    WizardDialog(const QString &title, const QString &subtitle, const QString &icon, const QColor &accent,
-                 const QStringList &steps, QWidget *parent = nullptr);
+    WizardDialog(const QString &title, const QString &subtitle, const QString &icon, const QStringList &steps,
+                 QWidget *parent = nullptr);
+
+    // The steps of every import: "Archivo", "Mapeo", "Vista previa", "Resultado".
+    static const QStringList &importSteps();
+    // The counts of an import, in the same tiles for every import: "Total" in the wizard's colour,
+    // "Nuevos" green, "Actualizados" blue and, when some rows failed, "Errores" red; each tile is
+    // named by its caption in lower case ("nuevos").
+    static QWidget *importTiles(int total, int nuevos, int actualizados, int errores, QWidget *parent);
 
     // Adds the content of the next step (the dialog wraps it in a scroll area).
     void addStep(QWidget *content);
@@ -48,7 +55,8 @@ public:
     // Whether × and Escape may close the dialog (a wizard may end only through its last step).
     void setClosable(bool closable);
 
-    QColor accent() const { return m_accent; }
+    // The wizard's colour: the theme's primary.
+    QColor accent() const;
     WizardSteps *steps() const { return m_steps; }
     IconButton *closeButton() const { return m_close; }
     QPushButton *backButton() const { return m_back; }
@@ -69,7 +77,6 @@ protected:
 private:
     void updateButtons();
 
-    QColor m_accent;
     WizardSteps *m_steps;
     QStackedWidget *m_pages;
     QList<PlainScrollArea *> m_scrolls;

@@ -184,9 +184,6 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     setObjectName(QStringLiteral("appSidebar"));
     setAttribute(Qt::WA_StyledBackground);
     setFixedWidth(kWidth);
-    const QColor primary = QuorvTheme::current().colors.primary;
-    QColor activeFill = primary;
-    activeFill.setAlphaF(0.3f);
     setStyleSheet(
         QStringLiteral("AppSidebar { background-color: %1; }"
                        "AppSidebar QLabel { background: transparent; color: #FFFFFF; }"
@@ -201,7 +198,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
                        "QLabel#sidebarBadge { color: %3; background-color: %4;"
                        "  border: 1px solid #FF9800; border-radius: 4px; font-size: 9pt; font-weight: bold;"
                        "  padding: 1px 5px; }")
-            .arg(kBackground.name(), QuorvTheme::rgba(activeFill), badgeTextColor().name(),
+            .arg(kBackground.name(), QuorvTheme::rgba(activeFill()), badgeTextColor().name(),
                  QuorvTheme::rgba(badgeFill())));
 
     auto *col = new QVBoxLayout(this);
@@ -356,9 +353,20 @@ QColor AppSidebar::badgeFill()
     return QColor(255, 152, 0, 51);
 }
 
+QColor AppSidebar::activeFill()
+{
+    QColor fill = QuorvTheme::current().colors.primary;
+    fill.setAlphaF(0.3f);
+    return fill;
+}
+
 QColor AppSidebar::badgeTextColor()
 {
-    return ColorContrast::readableOn(QColor(0xC2, 0x41, 0x0C), ColorContrast::over(badgeFill(), kBackground));
+    // The badge stands on the side bar, on a hovered entry and on the active one ("Manual" open).
+    QList<QColor> under;
+    for (const QColor &tile : {QColor(Qt::transparent), QColor(255, 255, 255, 36), activeFill()})
+        under << ColorContrast::over(badgeFill(), ColorContrast::over(tile, kBackground));
+    return ColorContrast::nearestShade(QColor(0xC2, 0x41, 0x0C), under, ColorContrast::kNormalText);
 }
 
 bool AppSidebar::isActiveFor(const QString &entryPath, const QString &location)

@@ -85,6 +85,8 @@ public:
     static QColor background();
     static QColor signOutColor();
     static QColor badgeFill();
+    // The active entry's tile: the primary colour at 30 %.
+    static QColor activeFill();
     static QColor badgeTextColor();
 
 public Q_SLOTS:

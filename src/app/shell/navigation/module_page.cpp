@@ -5,6 +5,7 @@
 #include "core/utils/log.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QEvent>
@@ -16,6 +17,7 @@ ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(pare
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install();
     KitAccessibility::install();
+    TextShade::install();
 }
 
 bool ModulePage::event(QEvent *event)

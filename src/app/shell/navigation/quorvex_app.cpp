@@ -6,6 +6,7 @@
 #include "shell/theme/theme_controller.h"
 #include "shell/widgets/update_dialog.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
 #include <QCloseEvent>
@@ -21,6 +22,7 @@ QuorvexApp::QuorvexApp(const QuorvexAppOptions &options, QWidget *parent)
     setObjectName(QStringLiteral("quorvexApp"));
     WheelGuard::install();
     KitAccessibility::install();
+    TextShade::install();
     m_theme->setWindow(this);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -38,6 +38,9 @@ QString css(const QColor &c)
 
 const QColor kDarkSecondaryText = QColor::fromRgba(0xFFA1A1AA);
 
+// The primary colour laid over a surface under a hovered or focused text button.
+constexpr double kPrimaryHoverOverlay = 0.08;
+
 ThemeColors lightColors()
 {
     ThemeColors c;
@@ -152,9 +155,17 @@ void deriveReadableShades(ThemeColors &c)
     const QList<QColor> surfaces = c.surfaces();
     const auto fill = [&c](const QColor &hue) { return ColorContrast::nearestShade(hue, {c.onPrimary}); };
     c.primaryFill = fill(c.primary);
-    c.primaryText = ColorContrast::nearestShade(c.primary, surfaces);
+    // Also under the tint a focused text button or a hovered tab lays over its surface.
+    QList<QColor> underOverlays = surfaces;
+    for (const QColor &surface : surfaces)
+        underOverlays << ColorContrast::over(withAlpha(c.primary, kPrimaryHoverOverlay), surface)
+                      << ColorContrast::over(c.hover, surface);
+    c.primaryText = ColorContrast::nearestShade(c.primary, underOverlays);
     c.errorText = ColorContrast::nearestShade(c.error, surfaces);
     c.controlOutline = ColorContrast::nearestShade(c.textSecondary, surfaces, ColorContrast::kLargeText);
+    // A field's fill is its surface's: its idle border alone tells where it is, so it stands out
+    // at 3 : 1 like any control's outline.
+    c.fieldBorder = ColorContrast::nearestShade(c.fieldBorder, surfaces, ColorContrast::kLargeText);
     c.controlChecked = ColorContrast::nearestShade(c.primary, surfaces, ColorContrast::kLargeText);
     c.successMark = ColorContrast::nearestShade(kStateGreen, surfaces, ColorContrast::kLargeText);
     c.stateBlueFill = fill(kStateBlue);
@@ -266,9 +277,10 @@ QPushButton[variant="text"]:disabled { color: {{disabledText}}; }
 QToolButton { outline: none; border: none; border-radius: 8px; padding: 4px; background-color: transparent; color: {{icon}}; }
 QToolButton:hover { background-color: {{hover}}; }
 QToolButton:pressed { background-color: {{pressed}}; }
+QToolButton[toolButtonStyle="2"], QToolButton[toolButtonStyle="ToolButtonTextBesideIcon"] { color: {{textSecondary}}; }
 
 QLineEdit, QPlainTextEdit, QTextEdit, QComboBox, QAbstractSpinBox {
-  background-color: {{fieldFill}}; color: {{textPrimary}}; border: 1px solid {{fieldBorder}};
+  background-color: {{fieldFill}}; border: 1px solid {{fieldBorder}};
   border-radius: 8px; padding: 13px 15px; font-size: 14px;
   selection-background-color: {{primaryFill}}; selection-color: {{onPrimary}}; }
 QPlainTextEdit, QTextEdit { padding: 9px 11px; }
@@ -394,7 +406,7 @@ QString buildStyleSheet(const ThemeColors &c, const TextTheme &t, bool dark)
         {QStringLiteral("barWarningFill"), css(c.barWarningFill)},
         {QStringLiteral("barErrorFill"), css(c.barErrorFill)},
         {QStringLiteral("primaryPressed"), css(primaryPressed)},
-        {QStringLiteral("primaryHoverOverlay"), css(withAlpha(c.primary, 0.08))},
+        {QStringLiteral("primaryHoverOverlay"), css(withAlpha(c.primary, kPrimaryHoverOverlay))},
         {QStringLiteral("primaryPressedOverlay"), css(withAlpha(c.primary, 0.16))},
         {QStringLiteral("focusRing"), css(dark ? rgb(0xFF5EEAD4) : rgb(0xFF134E4A))},
         {QStringLiteral("error"), css(c.error)},

@@ -57,6 +57,8 @@ struct ThemeColors {
     QColor pageBackground;
     QColor appBarBackground, appBarForeground;
     QColor cardBackground, cardBorder;
+    // The field border is the Part's colour in its nearest shade that stands out at 3 : 1
+    // (deriveReadableShades).
     QColor fieldFill, fieldLabel, fieldBorder;
     QColor outlinedText, outlinedBorder;
     QColor icon, divider;

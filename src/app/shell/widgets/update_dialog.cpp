@@ -69,13 +69,14 @@ UpdateDialog::UpdateDialog(const UpdateInfo &info, QWidget *parent) : QDialog(pa
     }
     col->addWidget(content);
 
+    // The dialogs' grammar: the answer that declines at the left, the one filled button at the right.
     auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
     m_later = new QPushButton(QStringLiteral("Después"), this);
     m_later->setAccessibleName(m_later->text());
     QuorvTheme::setButtonVariant(m_later, ButtonVariant::Text);
     connect(m_later, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_later);
+    buttons->addStretch(1);
     m_download = new QPushButton(QStringLiteral("Descargar"), this);
     m_download->setAccessibleName(m_download->text());
     m_download->setIcon(MaterialIcons::icon(QStringLiteral("download"), Qt::white, 18));

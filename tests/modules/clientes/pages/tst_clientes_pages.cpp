@@ -773,7 +773,6 @@ private Q_SLOTS:
         page->deleteButton()->click();
         QDialog *dialogo = page->openDialog();
         QVERIFY(dialogo);
-        QVERIFY(!qobject_cast<ConfirmDialog *>(dialogo));
         QCOMPARE(dialogo->windowTitle(), QStringLiteral("No se puede eliminar"));
         const QStringList textos = [&] {
             QStringList out;
@@ -783,8 +782,10 @@ private Q_SLOTS:
         }();
         QVERIFY(textos.contains(QStringLiteral("El cliente tiene órdenes asociadas")));
         const QList<QPushButton *> botones = dialogo->findChildren<QPushButton *>();
+        // One answer, in the dialogs' grammar: a filled button in sentence case, no "Cancelar".
         QCOMPARE(botones.size(), 1);
-        QCOMPARE(botones.first()->text(), QStringLiteral("ACEPTAR"));
+        QCOMPARE(botones.first()->text(), QStringLiteral("Aceptar"));
+        QCOMPARE(botones.first()->property("variant").toString(), QStringLiteral("filled"));
         botones.first()->click();
         QTRY_VERIFY(!page->openDialog());
         QCOMPARE(contarFilas("clientes"), 1);

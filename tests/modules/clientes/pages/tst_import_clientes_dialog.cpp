@@ -5,6 +5,9 @@
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
+#include "modules/inventario/widgets/import_productos_dialog.h"
+#include "shared/widgets/figure_tile.h"
+#include "shared/widgets/wizard_steps.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
@@ -103,11 +106,12 @@ private Q_SLOTS:
         QVERIFY(elegirArchivo(*d, datoPrueba("clientes", "importar_clientes.csv")));
         QCOMPARE(d->stepIndicator()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
         {
-            // The dialog's own indicator paints: the first step's circle is the done green (another
-            // widget of the same name once took its place).
+            // The dialog's own indicator paints: the first step's circle is done, in the wizards'
+            // colour (another widget of the same name once took its place).
             const QImage img = d->stepIndicator()->grab().toImage();
             const QPoint dentroDelPrimerCirculo(d->stepIndicator()->width() / 8, 5);
-            QCOMPARE(img.pixelColor(dentroDelPrimerCirculo * img.devicePixelRatio()).name(), QStringLiteral("#10b981"));
+            const QColor hecho = img.pixelColor(dentroDelPrimerCirculo * img.devicePixelRatio());
+            QVERIFY2(std::abs(hecho.hslHue() - d->accent().hslHue()) <= 3, qPrintable(hecho.name()));
         }
         QCOMPARE(d->primaryButton()->text(), QStringLiteral("Continuar"));
         const QList<QPair<QString, QString>> sugerido{{"nombre", "Nombre Completo"}, {"apellido", "Apellido"},
@@ -172,7 +176,9 @@ private Q_SLOTS:
         QCOMPARE(valorResultado(*d, "nuevos"), QStringLiteral("3"));
         QCOMPARE(valorResultado(*d, "actualizados"), QStringLiteral("1"));
         QCOMPARE(valorResultado(*d, "errores"), QStringLiteral("1"));
-        QCOMPARE(textoResultado(*d, "total"), QStringLiteral("Total procesado: 4 clientes"));
+        QCOMPARE(valorResultado(*d, "total"), QStringLiteral("4"));
+        QCOMPARE(d->currentStepWidget()->findChild<QWidget *>(QStringLiteral("total"))->accessibleDescription(),
+                 QStringLiteral("Total procesado: 4 clientes"));
         // Which row was not imported, by its row in the sheet, and why.
         QStringList filasError;
         for (const QLabel *l : d->findChildren<QLabel *>(QStringLiteral("filaError")))
@@ -302,9 +308,29 @@ private Q_SLOTS:
         QCOMPARE(filaTabla(d.previewTable(), 1), (QStringList{"Beto", "-"}));
         d.primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
-        QCOMPARE(textoResultado(d, "total"), QStringLiteral("Total procesado: 2 clientes"));
+        QCOMPARE(valorResultado(d, "total"), QStringLiteral("2"));
         QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes ORDER BY nombre")).size(), 2);
         QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes WHERE nombre = 'Otra'")).size(), 0);
+    }
+
+    // Both imports run on the kit's wizard: the same steps, colour, buttons and result tiles.
+    void mismoAsistenteQueLosProductos()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportClientesDialog clientes([] {});
+        ImportProductosDialog productos([] {});
+        for (WizardDialog *w : {static_cast<WizardDialog *>(&clientes), static_cast<WizardDialog *>(&productos)}) {
+            QCOMPARE(w->steps()->accessibleName(), QStringLiteral("Paso 1 de 4: Archivo"));
+            QCOMPARE(w->accent(), clientes.accent());
+            QCOMPARE(w->backButton()->text(), QStringLiteral("Volver"));
+            QCOMPARE(w->primaryButton()->text(), QStringLiteral("Siguiente"));
+        }
+        const std::unique_ptr<QWidget> cifras(WizardDialog::importTiles(4, 3, 1, 0, nullptr));
+        QStringList nombres;
+        for (const FigureTile *t : cifras->findChildren<FigureTile *>())
+            nombres << t->accessibleName();
+        QCOMPARE(nombres, (QStringList{"Total: 4", "Nuevos: 3", "Actualizados: 1"}));
     }
 
     void textoDelTotal_data()

@@ -10,6 +10,7 @@
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_prueba.h"
@@ -18,13 +19,14 @@
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
+#include <algorithm>
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
 #include <QDialog>
-#include <QDialogButtonBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,6 +60,39 @@ QPushButton *boton(QWidget *dialogo, const QString &nombre)
         if (b->accessibleName() == nombre)
             return b;
     return nullptr;
+}
+
+// The dialogs' grammar: every button on one row, "Cancelar" a text button at the left, one
+// filled (or, for what destroys, red) button and it at the right, no label in capitals.
+QString gramatica(QWidget *dialogo)
+{
+    QList<QPushButton *> botones;
+    for (QPushButton *b : dialogo->findChildren<QPushButton *>())
+        if (b->isVisible())
+            botones << b;
+    std::sort(botones.begin(), botones.end(), [dialogo](QPushButton *a, QPushButton *b) {
+        return a->mapTo(dialogo, QPoint()).x() < b->mapTo(dialogo, QPoint()).x();
+    });
+    if (botones.isEmpty())
+        return QStringLiteral("no buttons");
+    int llenos = 0;
+    for (QPushButton *b : botones) {
+        // One row: the middles meet (a text button is lower than a filled one).
+        const auto medio = [dialogo](QPushButton *x) { return x->mapTo(dialogo, QPoint(0, x->height() / 2)).y(); };
+        if (qAbs(medio(b) - medio(botones.first())) > 1)
+            return QStringLiteral("\"%1\" stands on another row").arg(b->text());
+        if (b->text() == b->text().toUpper())
+            return QStringLiteral("\"%1\" in capitals").arg(b->text());
+        const QString v = b->property("variant").toString();
+        llenos += v == QLatin1String("filled") || v == QLatin1String("danger");
+    }
+    if (botones.first()->text() != QLatin1String("Cancelar") ||
+        botones.first()->property("variant").toString() != QLatin1String("text"))
+        return QStringLiteral("\"%1\" stands first").arg(botones.first()->text());
+    const QString ultimo = botones.last()->property("variant").toString();
+    if (llenos != 1 || (ultimo != QLatin1String("filled") && ultimo != QLatin1String("danger")))
+        return QStringLiteral("%1 filled buttons, \"%2\" last").arg(llenos).arg(botones.last()->text());
+    return QString();
 }
 
 // A real database, a scheduler of the test's own, and the system section in a shown window with
@@ -195,13 +230,21 @@ private Q_SLOTS:
         QTest::mouseClick(f.seccion->botonRestaurar(), Qt::LeftButton);
         QDialog *pregunta = f.dialogo();
         QVERIFY(pregunta);
-        QCOMPARE(pregunta->windowTitle(), QStringLiteral("⚠️ Restaurar Backup"));
+        // The title's mark is an icon beside it; the confirming button is the red of destruction,
+        // "Cancelar" a text button at the left.
+        QCOMPARE(pregunta->windowTitle(), QStringLiteral("Restaurar Backup"));
+        auto *formato = qobject_cast<FormDialog *>(pregunta);
+        QVERIFY(formato && formato->titleIcon());
+        QCOMPARE(formato->titleIcon()->name(), QStringLiteral("warning_amber"));
+        QCOMPARE(boton(pregunta, QStringLiteral("Sí, restaurar"))->property("variant").toString(), QStringLiteral("danger"));
+        QCOMPARE(gramatica(pregunta), QString());
         guardarCaptura(pregunta, QStringLiteral("sistema_restaurar_pregunta"));
         QTest::mouseClick(boton(pregunta, QStringLiteral("Sí, restaurar")), Qt::LeftButton);
         QVERIFY(f.esperarLibre());
         QDialog *completa = f.dialogo();
         QVERIFY(completa && completa != pregunta);
-        QCOMPARE(completa->windowTitle(), QStringLiteral("✅ Restauración Completa"));
+        QCOMPARE(completa->windowTitle(), QStringLiteral("Restauración Completa"));
+        QCOMPARE(qobject_cast<FormDialog *>(completa)->titleIcon()->name(), QStringLiteral("check_circle"));
         guardarCaptura(completa, QStringLiteral("sistema_restauracion_completa"));
         // Not dismissed by Escape; "Entendido" restarts the program.
         QTest::keyClick(completa, Qt::Key_Escape);
@@ -308,6 +351,8 @@ private Q_SLOTS:
         for (const QString &paso : pasos) {
             QDialog *d = f.dialogo();
             QVERIFY2(d && d->isVisible(), qPrintable(paso));
+            const QString faltas = gramatica(d);
+            QVERIFY2(faltas.isEmpty(), qPrintable(faltas));
             QTest::keyClick(d, Qt::Key_Escape); // never closes these dialogs
             QVERIFY(d->isVisible());
             if (QString::fromLatin1(QTest::currentDataTag()) == QLatin1String("no backup, accepts the risk"))
@@ -529,9 +574,7 @@ private Q_SLOTS:
         QVERIFY(hora);
         QCOMPARE(hora->time(), QTime(3, 0));
         hora->setTime(QTime(21, 30));
-        auto *botones = dialogo->findChild<QDialogButtonBox *>();
-        QVERIFY(botones);
-        presionar(botones->button(aceptar ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel));
+        presionar(boton(dialogo, aceptar ? QStringLiteral("Aceptar") : QStringLiteral("Cancelar")));
         QTRY_VERIFY(!card->findChild<QDialog *>(QStringLiteral("dialogoHora")));
         QCOMPARE(textoGuardado(), guardado);
     }

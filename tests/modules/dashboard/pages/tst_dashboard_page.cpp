@@ -12,6 +12,7 @@
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
@@ -170,6 +171,12 @@ private Q_SLOTS:
         auto *cantidad = a->items().first()->findChild<Badge *>(QStringLiteral("alertaCantidad"));
         QVERIFY(cantidad && cantidad->isVisibleTo(a->items().first()));
         QCOMPARE(cantidad->text(), QStringLiteral("2"));
+        // The level's mark is an icon, never an emoji beside the title.
+        auto *marca = a->items().first()->findChild<ThemeIcon *>(QStringLiteral("alertaMarca"));
+        QVERIFY(marca);
+        QCOMPARE(marca->name(), QStringLiteral("error"));
+        for (const QLabel *l : a->findChildren<QLabel *>())
+            QVERIFY2(!l->text().contains(QChar(0xD83D)), qPrintable(l->text()));
         // At 1280 the four cards stand in one row.
         QTRY_COMPARE(k->columnas(), 4);
     }

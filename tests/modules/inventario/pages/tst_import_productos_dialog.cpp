@@ -44,7 +44,7 @@ void elegirColumna(QComboBox *combo, const QString &texto)
 
 QString valor(ImportProductosDialog *d, const QString &tarjeta)
 {
-    auto *c = d->resultadoContenido()->findChild<FigureTile *>(QStringLiteral("tarjeta") + tarjeta);
+    auto *c = d->resultadoContenido()->findChild<FigureTile *>(tarjeta.toLower());
     return c ? c->value() : QStringLiteral("<sin tarjeta>");
 }
 

@@ -6,6 +6,7 @@
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
+#include "shared/widgets/accent_label.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -249,16 +250,17 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("compra");
         QTest::addColumn<QString>("venta");
+        // The box's trend icon stands in the place of the text's mark ("✓ ", "⚠ ").
         QTest::addColumn<QString>("texto"); // empty: hidden
         QTest::newRow("ganancia") << "100"
                                   << "150"
-                                  << "✓ Ganancia: $50.00 (50.0%)";
+                                  << "Ganancia: $50.00 (50.0%)";
         QTest::newRow("sin ganancia") << "100"
                                       << "100"
-                                      << "⚠ Sin ganancia";
+                                      << "Sin ganancia";
         QTest::newRow("pérdida") << "100"
                                  << "80"
-                                 << "⚠ Pérdida: $20.00 (20.0%)";
+                                 << "Pérdida: $20.00 (20.0%)";
         QTest::newRow("sin compra") << ""
                                     << "80"
                                     << "";

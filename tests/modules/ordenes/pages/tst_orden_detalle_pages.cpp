@@ -882,7 +882,8 @@ void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
     QCOMPARE(f.value("descuento").toDouble(), 0.0);
     QCOMPARE(f.value("total").toDouble(), 0.0);
     QCOMPARE(f.value("costo_total").toDouble(), 0.0);
-    QVERIFY2(e.barras().contains(QStringLiteral("✅ Repuesto eliminado. El descuento bajó a $0.00, el nuevo subtotal, "
+    // An orange bar: its mark is the warning's.
+    QVERIFY2(e.barras().contains(QStringLiteral("⚠️ Repuesto eliminado. El descuento bajó a $0.00, el nuevo subtotal, "
                                                 "para que el total no quede negativo")),
              qPrintable(e.barras().join(" | ")));
     QCOMPARE(p->campoDescuento()->text(), QStringLiteral("0.00"));

@@ -775,8 +775,15 @@ void TstOrdenesKanbanPage::columnaLargaHastaSuUltimaTarjeta()
     const int ultima = v->model()->rowCount() - 1;
     QCOMPARE(ultima, 130 - 1);
     const QRect r = KanbanCardDelegate::rectTarjeta(v->visualRect(v->model()->index(ultima, 0)));
-    QVERIFY2(r.top() >= 0 && r.bottom() + FloatingActionButton::kListBottomSpace <= v->viewport()->height(),
-             qPrintable(QStringLiteral("tarjeta de %1 a %2 en %3").arg(r.top()).arg(r.bottom()).arg(v->viewport()->height())));
+    auto *boton = p->findChild<FloatingActionButton *>();
+    QVERIFY(boton && boton->isVisible());
+    const QRect bajoBoton(v->viewport()->mapFromGlobal(boton->mapToGlobal(QPoint())), boton->size());
+    QVERIFY2(r.top() >= 0 && r.bottom() <= v->viewport()->height() && !r.intersects(bajoBoton),
+             qPrintable(QStringLiteral("tarjeta de %1 a %2 en %3, botón desde %4")
+                            .arg(r.top())
+                            .arg(r.bottom())
+                            .arg(v->viewport()->height())
+                            .arg(bajoBoton.top())));
     QList<Orden> entregadas;
     for (const Orden &o : SQLiteService::getOrdenes())
         if (o.estado == EstadoOrden::entregado)

@@ -88,9 +88,9 @@ AgregarTecnicoDialog::AgregarTecnicoDialog(const QStringList &administradores, Q
     m_adminPin = pinField(kAdminPinLabel);
     col->addWidget(m_adminPin);
 
+    // The dialogs' grammar: "Cancelar" at the left, the one filled button at the right.
     auto *buttons = new QHBoxLayout;
     buttons->setSpacing(8);
-    buttons->addStretch(1);
     m_cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
     m_cancelar->setAccessibleName(m_cancelar->text());
     QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Text);
@@ -99,6 +99,7 @@ AgregarTecnicoDialog::AgregarTecnicoDialog(const QStringList &administradores, Q
     QuorvTheme::setButtonVariant(m_crear, ButtonVariant::Filled);
     m_crear->setDefault(true);
     buttons->addWidget(m_cancelar);
+    buttons->addStretch(1);
     buttons->addWidget(m_crear);
     col->addSpacing(4);
     col->addLayout(buttons);

@@ -340,28 +340,10 @@ void ClienteDetallePage::_eliminarCliente()
     if (!m_cliente || m_dialogo)
         return;
     if (!m_ordenes.isEmpty()) {
-        auto *d = new QDialog(this);
+        // A notice with one answer, in the kit's grammar: the filled "Aceptar" at the right.
+        auto *d = new ConfirmDialog(QStringLiteral("No se puede eliminar"), QStringLiteral("El cliente tiene órdenes asociadas"),
+                                    QStringLiteral("Aceptar"), this, QString(), ButtonVariant::Filled);
         d->setAttribute(Qt::WA_DeleteOnClose);
-        d->setWindowTitle(QStringLiteral("No se puede eliminar"));
-        d->setMinimumWidth(360);
-        auto *col = new QVBoxLayout(d);
-        col->setContentsMargins(24, 24, 24, 16);
-        col->setSpacing(16);
-        auto *titulo = new QLabel(d->windowTitle(), d);
-        titulo->setProperty("dialogPart", QStringLiteral("title"));
-        col->addWidget(titulo);
-        auto *mensaje = new QLabel(QStringLiteral("El cliente tiene órdenes asociadas"), d);
-        mensaje->setProperty("dialogPart", QStringLiteral("content"));
-        mensaje->setWordWrap(true);
-        col->addWidget(mensaje);
-        auto *botones = new QHBoxLayout;
-        botones->addStretch(1);
-        auto *aceptar = new QPushButton(QStringLiteral("ACEPTAR"), d);
-        aceptar->setAccessibleName(aceptar->text());
-        QuorvTheme::setButtonVariant(aceptar, ButtonVariant::Text);
-        connect(aceptar, &QPushButton::clicked, d, &QDialog::accept);
-        botones->addWidget(aceptar);
-        col->addLayout(botones);
         m_dialogo = d;
         d->open();
         return;

@@ -72,10 +72,8 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     m_cerrar = barra->backButton();
     connect(barra, &DetailTopBar::backRequested, this, &ClienteNuevaPage::cerrar);
     barra->addButton(new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), barra));
-    m_guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, barra);
-    m_guardar->setMinimumWidth(120);
+    m_guardar = barra->addSaveButton();
     connect(m_guardar, &QPushButton::clicked, this, &ClienteNuevaPage::_guardar);
-    barra->addButton(m_guardar);
 
     auto *scroll = new PlainScrollArea(this);
     auto *lienzo = new QWidget(scroll);

@@ -91,8 +91,6 @@ void ClientesPage::_buildHeader()
 QWidget *ClientesPage::_buildListaClientes()
 {
     auto *lista = new ActivatableListView(m_frame);
-    // Room under the last card for the floating button.
-    lista->setBottomSpace(FloatingActionButton::kListBottomSpace);
     lista->setSideSpace(kMargen);
     m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaClientes"));

@@ -1,7 +1,9 @@
 #include "modules/clientes/widgets/avatar_letter.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
+#include "shared/widgets/text_shade.h"
 
 #include <QPainter>
 
@@ -20,14 +22,16 @@ void AvatarLetter::setLetter(const QString &letter)
 void AvatarLetter::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    pintar(p, rect(), m_letter);
+    pintar(p, rect(), m_letter, TextShade::surfaceBehind(this));
 }
 
-void AvatarLetter::pintar(QPainter &painter, const QRect &rect, const QString &letter)
+void AvatarLetter::pintar(QPainter &painter, const QRect &rect, const QString &letter, const QColor &behind)
 {
-    const QColor primary = QuorvTheme::current().colors.primary;
+    const ThemeColors &c = QuorvTheme::current().colors;
+    const QColor primary = c.primary;
     QColor tint = primary;
     tint.setAlphaF(QuorvTheme::current().isDark() ? 0.22f : 0.12f);
+    const QColor fill = ColorContrast::over(tint, behind.isValid() ? behind : c.cardBackground);
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -38,7 +42,7 @@ void AvatarLetter::pintar(QPainter &painter, const QRect &rect, const QString &l
     f.setPixelSize(qMax(10, rect.height() * 2 / 5));
     f.setWeight(QFont::Bold);
     painter.setFont(f);
-    painter.setPen(primary);
+    painter.setPen(TextShade::shadeFor(primary, fill, TextShade::minimumFor(f)));
     painter.drawText(rect, Qt::AlignCenter, letter);
     painter.restore();
 }

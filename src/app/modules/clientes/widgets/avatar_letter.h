@@ -15,7 +15,8 @@ public:
     void setLetter(const QString &letter);
     QString letter() const { return m_letter; }
 
-    static void pintar(QPainter &painter, const QRect &rect, const QString &letter);
+    // `behind`: the surface the square stands on (the card's when invalid).
+    static void pintar(QPainter &painter, const QRect &rect, const QString &letter, const QColor &behind = QColor());
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -2,6 +2,8 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
+#include "shared/widgets/file_dialogs.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
@@ -18,32 +20,19 @@
 #include "shell/theme/quorv_theme.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace {
 
-const QColor kVerde(0x10, 0xB9, 0x81);
 const QColor kAzul(0x3B, 0x82, 0xF6);
-const QColor kRojo(0xEF, 0x44, 0x44);
 const QColor kAmbar(0xF5, 0x9E, 0x0B);
-// Secondary text: the theme's, which reads on the dialog in either theme.
-QColor gris()
-{
-    return QuorvTheme::current().colors.textSecondary;
-}
-
-const QStringList kEtiquetasPasos{QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
-                                  QStringLiteral("Resultado")};
 
 // The six mapping rows: field key, label, required.
 struct CampoMapeo {
@@ -68,82 +57,63 @@ const QString kSinColumna = QStringLiteral("— No tengo esta columna —");
 // Rows listed by name in the result; the rest are counted.
 constexpr qsizetype kErroresListados = 50;
 
-// A label with an explicit size, weight and colour (an invalid colour keeps the theme's text).
-QLabel *texto(const QString &t, int px, int peso, QWidget *parent, const QColor &color = QColor())
+// A text in one of the theme's styles, wrapped, with an optional tone ("muted", "error").
+QLabel *etiqueta(const QString &texto, TextRole rol, QWidget *parent, const QString &tono = QString())
 {
-    auto *l = new QLabel(t, parent);
-    QString css = QStringLiteral("font-size: %1px; font-weight: %2;").arg(px).arg(peso);
-    if (color.isValid())
-        css += QStringLiteral(" color: %1;").arg(color.name());
-    l->setStyleSheet(css);
+    auto *l = new QLabel(texto, parent);
+    l->setAccessibleName(texto);
+    l->setWordWrap(true);
+    QuorvTheme::setTextStyle(l, rol);
+    if (!tono.isEmpty())
+        QuorvTheme::setTone(l, tono);
     return l;
 }
 
-QColor muted()
+// A tinted box of `color` with its icon at the left and a text.
+PanelFrame *caja(const QString &icono, const QColor &color, const QString &texto, QWidget *parent)
 {
-    return QuorvTheme::current().colors.textSecondary;
-}
-
-// Green that reads on the light-green boxes of either theme.
-QColor verdeOscuro()
-{
-    return QuorvTheme::current().isDark() ? QColor(0x6E, 0xE7, 0xB7) : QColor(0x06, 0x5F, 0x46);
+    auto *c = new PanelFrame(PanelFrame::Look::Tint, color, parent);
+    c->setRadius(8);
+    auto *row = new QHBoxLayout(c);
+    row->setContentsMargins(12, 10, 12, 10);
+    row->setSpacing(10);
+    row->addWidget(new ThemeIcon(icono, 20, color, c), 0, Qt::AlignTop);
+    row->addWidget(etiqueta(texto, TextRole::BodySmall, c), 1);
+    return c;
 }
 
 } // namespace
 
 ImportClientesDialog::ImportClientesDialog(std::function<void()> onImportComplete, QWidget *parent)
-    : QDialog(parent), m_onImportComplete(std::move(onImportComplete))
+    : WizardDialog(QStringLiteral("Importar clientes"), QStringLiteral("Desde Excel o CSV"),
+                   QStringLiteral("file_upload"), WizardDialog::importSteps(), parent),
+      m_onImportComplete(std::move(onImportComplete))
 {
-    setWindowTitle(QStringLiteral("Importar clientes"));
-    setModal(true);
-    setMaximumSize(800, 650);
-    resize(800, 650);
+    setObjectName(QStringLiteral("importClientesDialog"));
+    steps()->setAccessibleDescription(QStringLiteral("pasos de la importación"));
     m_selector = [](QWidget *padre) {
-        return QFileDialog::getOpenFileName(padre, QStringLiteral("Seleccionar archivo"), QString(),
+        return FileDialogs::openFile(padre, QStringLiteral("Seleccionar archivo"), QString(),
                                             QStringLiteral("Hojas de cálculo (*.xlsx *.xls *.csv)"));
     };
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 20, 24, 16);
-    column->setSpacing(16);
-    column->addWidget(_buildHeader());
-    m_indicador = new WizardSteps(kEtiquetasPasos, kVerde, this);
-    m_indicador->setAccessibleDescription(QStringLiteral("pasos de la importación"));
-    column->addWidget(m_indicador);
-
-    m_pasos = new QStackedWidget(this);
-    m_pasos->addWidget(_buildStepSelectFile());
-    m_pasos->addWidget(_buildStepMapping());
-    m_pasos->addWidget(_buildStepPreview());
-    m_pasos->addWidget(_buildStepResult());
-    column->addWidget(m_pasos, 1);
-    column->addWidget(_buildActions());
+    addStep(_buildStepSelectFile());
+    addStep(_buildStepMapping());
+    addStep(_buildStepPreview());
+    addStep(_buildStepResult());
+    connect(this, &WizardDialog::primaryClicked, this, &ImportClientesDialog::_handlePrimaryAction);
+    connect(this, &WizardDialog::backClicked, this, &ImportClientesDialog::_goBack);
     _setPaso(Archivo);
 }
 
 ImportClientesDialog::~ImportClientesDialog() = default;
 
-void ImportClientesDialog::showEvent(QShowEvent *event)
-{
-    // Never taller or wider than the window it opens over: the steps scroll inside instead.
-    if (const QWidget *ventana = parentWidget() ? parentWidget()->window() : nullptr; ventana && ventana->isVisible()) {
-        setMaximumSize(qMin(800, ventana->width() - FormDialog::kWindowMargin),
-                       qMin(650, ventana->height() - FormDialog::kWindowMargin));
-        resize(maximumSize());
-        move(ventana->geometry().center() - QPoint(width() / 2, height() / 2));
-    }
-    QDialog::showEvent(event);
-}
-
 QWidget *ImportClientesDialog::stepIndicator() const
 {
-    return m_indicador;
+    return steps();
 }
 
 QWidget *ImportClientesDialog::currentStepWidget() const
 {
-    return m_pasos->currentWidget();
+    return stepContent(step());
 }
 
 QString ImportClientesDialog::textoTotal(int total)
@@ -151,61 +121,11 @@ QString ImportClientesDialog::textoTotal(int total)
     return QStringLiteral("Total procesado: %1 cliente%2").arg(total).arg(total == 1 ? QString() : QStringLiteral("s"));
 }
 
-// --- Header, steps and actions ---
-
-QWidget *ImportClientesDialog::_buildHeader()
-{
-    auto *header = new QWidget(this);
-    auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
-
-    auto *cuadro = new PanelFrame(PanelFrame::Look::Tint, kVerde, header);
-    cuadro->setRadius(10);
-    cuadro->setFixedSize(44, 44);
-    auto *cuadroLayout = new QVBoxLayout(cuadro);
-    cuadroLayout->setContentsMargins(10, 10, 10, 10);
-    cuadroLayout->addWidget(new ThemeIcon(QStringLiteral("file_upload"), 24, kVerde, cuadro));
-    row->addWidget(cuadro);
-
-    auto *titulos = new QVBoxLayout;
-    titulos->setSpacing(2);
-    titulos->addWidget(texto(QStringLiteral("Importar clientes"), 18, 700, header));
-    titulos->addWidget(texto(QStringLiteral("Desde Excel o CSV"), 13, 400, header, muted()));
-    row->addLayout(titulos, 1);
-
-    m_cerrar = new IconButton(QStringLiteral("close"), QStringLiteral("Cerrar"), header);
-    connect(m_cerrar, &QToolButton::clicked, this, &ImportClientesDialog::reject);
-    row->addWidget(m_cerrar, 0, Qt::AlignTop);
-    return header;
-}
-
-QWidget *ImportClientesDialog::_buildActions()
-{
-    auto *acciones = new QWidget(this);
-    auto *row = new QHBoxLayout(acciones);
-    row->setContentsMargins(0, 0, 0, 0);
-    m_atras = new QPushButton(QStringLiteral("Atrás"), acciones);
-    m_atras->setAccessibleName(m_atras->text());
-    m_atras->setAutoDefault(false);
-    QuorvTheme::setButtonVariant(m_atras, ButtonVariant::Text);
-    QSizePolicy sp = m_atras->sizePolicy();
-    sp.setRetainSizeWhenHidden(true);
-    m_atras->setSizePolicy(sp);
-    connect(m_atras, &QPushButton::clicked, this, &ImportClientesDialog::_goBack);
-    row->addWidget(m_atras);
-    row->addStretch(1);
-    m_primario = new BusyButton(QString(), ButtonVariant::Filled, acciones);
-    m_primario->setAutoDefault(false);
-    m_primario->setMinimumWidth(140);
-    connect(m_primario, &QPushButton::clicked, this, &ImportClientesDialog::_handlePrimaryAction);
-    row->addWidget(m_primario);
-    return acciones;
-}
+// --- Steps and actions ---
 
 QString ImportClientesDialog::_getPrimaryButtonText() const
 {
-    switch (m_paso) {
+    switch (step()) {
     case Archivo:
         return QStringLiteral("Siguiente");
     case Mapeo:
@@ -219,51 +139,33 @@ QString ImportClientesDialog::_getPrimaryButtonText() const
 
 void ImportClientesDialog::_setPaso(int paso)
 {
-    m_paso = paso;
     if (paso == Mapeo)
         _rellenarMapeo();
     else if (paso == VistaPrevia)
         _rellenarVistaPrevia();
     else if (paso == Resultado)
         _rellenarResultado();
-    m_pasos->setCurrentIndex(paso);
-    m_indicador->setStep(paso);
-    m_indicador->setFailed(paso == Resultado && m_resultado && !m_resultado->success);
-    _actualizarAcciones();
-    // Each step's content is made after the header and the buttons: Tab goes as they show.
-    KitAccessibility::followScreen(this);
+    setStep(paso);
+    steps()->setFailed(paso == Resultado && m_resultado && !m_resultado->success);
+    setPrimaryLabel(_getPrimaryButtonText());
+    setBackVisible(paso == Mapeo || paso == VistaPrevia);
+    // After an import the dialog is left only through "Cerrar".
+    setClosable(paso != Resultado);
+    m_progreso->setVisible(isBusy() && paso == VistaPrevia);
 }
 
 void ImportClientesDialog::_setOcupado(bool ocupado)
 {
-    m_ocupado = ocupado;
-    _actualizarAcciones();
-}
-
-void ImportClientesDialog::_actualizarAcciones()
-{
-    m_atras->setVisible(m_paso == Mapeo || m_paso == VistaPrevia);
-    m_atras->setEnabled(!m_ocupado);
-    m_primario->setLabel(_getPrimaryButtonText());
-    m_primario->setBusy(m_ocupado);
-    m_cerrar->setEnabled(!m_ocupado && m_paso != Resultado);
-    m_seleccionar->setEnabled(!m_ocupado);
-    m_progreso->setVisible(m_ocupado && m_paso == VistaPrevia);
-}
-
-void ImportClientesDialog::reject()
-{
-    // Leaving is refused while a file is read or imported, and after an import ("Cerrar" only).
-    if (!m_cerrar->isEnabled())
-        return;
-    QDialog::reject();
+    setBusy(ocupado);
+    m_seleccionar->setEnabled(!ocupado);
+    m_progreso->setVisible(ocupado && step() == VistaPrevia);
 }
 
 void ImportClientesDialog::_handlePrimaryAction()
 {
-    if (m_ocupado)
+    if (isBusy())
         return;
-    switch (m_paso) {
+    switch (step()) {
     case Archivo:
         return; // left by choosing a file
     case Mapeo:
@@ -286,31 +188,34 @@ void ImportClientesDialog::_handlePrimaryAction()
 
 void ImportClientesDialog::_goBack()
 {
-    if (m_ocupado || m_paso == Archivo || m_paso == Resultado)
+    if (isBusy() || step() == Archivo || step() == Resultado)
         return;
-    _setPaso(m_paso - 1);
+    _setPaso(step() - 1);
 }
 
 // --- Step "Archivo" ---
 
 QWidget *ImportClientesDialog::_buildStepSelectFile()
 {
-    auto *page = new QWidget(this);
+    auto *page = new QWidget;
     auto *col = new QVBoxLayout(page);
+    col->setContentsMargins(0, 16, 0, 16);
     col->setSpacing(12);
     col->addStretch(1);
-    auto *icono = new ThemeIcon(QStringLiteral("table_chart"), 64, QColor(0x34, 0xD3, 0x99), page);
-    col->addWidget(icono, 0, Qt::AlignHCenter);
-    col->addSpacing(4);
-    auto *titulo = texto(QStringLiteral("Seleccioná tu archivo Excel o CSV"), 16, 600, page);
-    col->addWidget(titulo, 0, Qt::AlignHCenter);
-    col->addWidget(texto(QStringLiteral("Formatos compatibles: .xlsx, .xls, .csv"), 13, 400, page, gris()), 0,
-                   Qt::AlignHCenter);
-    col->addSpacing(12);
+    col->addWidget(new ThemeIcon(QStringLiteral("table_chart"), 64, accent(), page), 0, Qt::AlignHCenter);
+    auto *titulo = etiqueta(QStringLiteral("Seleccioná tu archivo Excel o CSV"), TextRole::TitleMedium, page);
+    titulo->setAlignment(Qt::AlignCenter);
+    col->addWidget(titulo);
+    auto *formatos = etiqueta(QStringLiteral("Formatos compatibles: .xlsx, .xls, .csv"), TextRole::BodySmall, page,
+                              QStringLiteral("muted"));
+    formatos->setAlignment(Qt::AlignCenter);
+    col->addWidget(formatos);
     m_seleccionar = new QPushButton(QStringLiteral("Seleccionar archivo"), page);
+    m_seleccionar->setObjectName(QStringLiteral("botonSeleccionarArchivo"));
     m_seleccionar->setAccessibleName(m_seleccionar->text());
-    m_seleccionar->setIcon(MaterialIcons::icon(QStringLiteral("folder_open"), Qt::white, 20));
-    m_seleccionar->setIconSize(QSize(20, 20));
+    m_seleccionar->setAutoDefault(false);
+    m_seleccionar->setIcon(
+        MaterialIcons::icon(QStringLiteral("folder_open"), QuorvTheme::current().colors.onPrimary, 20));
     QuorvTheme::setButtonVariant(m_seleccionar, ButtonVariant::Filled);
     connect(m_seleccionar, &QPushButton::clicked, this, &ImportClientesDialog::_selectFile);
     col->addWidget(m_seleccionar, 0, Qt::AlignHCenter);
@@ -320,7 +225,7 @@ QWidget *ImportClientesDialog::_buildStepSelectFile()
 
 void ImportClientesDialog::_selectFile()
 {
-    if (m_ocupado)
+    if (isBusy())
         return;
     _setOcupado(true);
     const QString ruta = m_selector ? m_selector(this) : QString();
@@ -328,14 +233,13 @@ void ImportClientesDialog::_selectFile()
     connect(vigia, &QFutureWatcherBase::finished, this, [this, vigia] {
         vigia->deleteLater();
         std::optional<FileAnalysisResult> analisis = vigia->result();
+        _setOcupado(false);
         if (!analisis) {
-            _setOcupado(false);
             MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
             return;
         }
         m_analisis = std::move(analisis);
         m_mapeo = m_analisis->suggestedMapping;
-        m_ocupado = false;
         _setPaso(Mapeo);
     });
     // The file is decoded on a worker thread; a cancelled choice answers none at once.
@@ -346,9 +250,10 @@ void ImportClientesDialog::_selectFile()
 
 QWidget *ImportClientesDialog::_buildStepMapping()
 {
-    auto *page = new QWidget(this);
+    auto *page = new QWidget;
     m_mapeoLayout = new QVBoxLayout(page);
-    m_mapeoLayout->setContentsMargins(0, 0, 0, 0);
+    m_mapeoLayout->setContentsMargins(0, 0, 8, 0);
+    m_mapeoLayout->setSpacing(10);
     return page;
 }
 
@@ -357,68 +262,49 @@ void ImportClientesDialog::_rellenarMapeo()
     clearLayout(m_mapeoLayout);
     m_combos.clear();
     m_cajaAyuda = nullptr;
-    auto *contenido = new QWidget;
-    m_mapeoLayout->addWidget(contenido);
-    auto *col = new QVBoxLayout(contenido);
-    col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(10);
+    QWidget *page = stepContent(Mapeo);
     if (!m_analisis) {
-        col->addStretch(1);
-        col->addWidget(texto(QStringLiteral("No hay datos de archivo"), 14, 400, contenido, muted()), 0,
-                       Qt::AlignHCenter);
-        col->addStretch(1);
+        auto *nada =
+            etiqueta(QStringLiteral("No hay datos de archivo"), TextRole::BodyLarge, page, QStringLiteral("muted"));
+        nada->setAlignment(Qt::AlignCenter);
+        m_mapeoLayout->addWidget(nada, 1);
         return;
     }
-    col->addWidget(texto(QStringLiteral("¿Qué columna de tu Excel va a cada campo?"), 15, 600, contenido));
-    auto *explica = texto(QStringLiteral("El sistema detectó automáticamente las coincidencias. "
-                                         "Verificá que sean correctas."),
-                          13, 400, contenido, gris());
-    explica->setWordWrap(true);
-    col->addWidget(explica);
-
-    auto *ejemplo = new PanelFrame(PanelFrame::Look::Tint, kAzul, contenido);
-    ejemplo->setRadius(8);
-    auto *ejemploRow = new QHBoxLayout(ejemplo);
-    ejemploRow->setContentsMargins(12, 10, 12, 10);
-    ejemploRow->setSpacing(10);
-    ejemploRow->addWidget(new ThemeIcon(QStringLiteral("lightbulb"), 20, kAzul, ejemplo), 0, Qt::AlignTop);
-    auto *ejemploTexto = texto(QStringLiteral("Ejemplo: Si tu Excel tiene \"E-MAIL\" y Quorvex necesita \"Email\", "
-                                              "seleccioná \"E-MAIL\" en el menú de Email."),
-                               12, 400, ejemplo);
-    ejemploTexto->setWordWrap(true);
-    ejemploRow->addWidget(ejemploTexto, 1);
-    col->addWidget(ejemplo);
-
-    auto *scroll = new PlainScrollArea(contenido);
-    auto *filas = new QWidget(scroll);
+    m_mapeoLayout->addWidget(
+        etiqueta(QStringLiteral("¿Qué columna de tu Excel va a cada campo?"), TextRole::TitleMedium, page));
+    m_mapeoLayout->addWidget(etiqueta(QStringLiteral("El sistema detectó automáticamente las coincidencias. "
+                                                     "Verificá que sean correctas."),
+                                      TextRole::BodyMedium, page, QStringLiteral("muted")));
+    m_mapeoLayout->addWidget(caja(QStringLiteral("lightbulb"), kAzul,
+                                  QStringLiteral("Ejemplo: Si tu Excel tiene \"E-MAIL\" y Quorvex necesita \"Email\", "
+                                                 "seleccioná \"E-MAIL\" en el menú de Email."),
+                                  page));
+    auto *filas = new QWidget(page);
     filas->setObjectName(QStringLiteral("filasMapeo"));
     auto *filasCol = new QVBoxLayout(filas);
-    filasCol->setContentsMargins(0, 4, 8, 4);
-    // Compact rows: the six fields show whole within the dialog's 650 pixels.
+    filasCol->setContentsMargins(0, 4, 0, 4);
     filasCol->setSpacing(6);
     for (const CampoMapeo &c : camposMapeo())
         filasCol->addWidget(_buildMappingRow(c.campo, c.etiqueta, c.obligatorio, filas));
-    filasCol->addStretch(1);
-    scroll->setContent(filas);
-    col->addWidget(scroll, 1);
+    m_mapeoLayout->addWidget(filas);
 
     const QString ayuda = QStringLiteral("¿No entendés qué hacer? Click acá para ver el manual con ejemplos.");
-    m_cajaAyuda = new ClickablePanel(PanelFrame::Look::Tint, kAmbar, ayuda, contenido);
+    m_cajaAyuda = new ClickablePanel(PanelFrame::Look::Tint, kAmbar, ayuda, page);
     m_cajaAyuda->setRadius(8);
     auto *ayudaRow = new QHBoxLayout(m_cajaAyuda);
     ayudaRow->setContentsMargins(12, 10, 12, 10);
     ayudaRow->setSpacing(10);
     ayudaRow->addWidget(new ThemeIcon(QStringLiteral("help_outline"), 20, kAmbar, m_cajaAyuda));
-    auto *ayudaTexto = texto(ayuda, 12, 500, m_cajaAyuda);
-    ayudaTexto->setWordWrap(true);
+    auto *ayudaTexto = etiqueta(ayuda, TextRole::LabelLarge, m_cajaAyuda);
     ayudaTexto->setAttribute(Qt::WA_TransparentForMouseEvents);
     ayudaRow->addWidget(ayudaTexto, 1);
     ayudaRow->addWidget(new ThemeIcon(QStringLiteral("arrow_forward"), 18, kAmbar, m_cajaAyuda));
     connect(m_cajaAyuda, &QAbstractButton::clicked, this, &ImportClientesDialog::_mostrarAyuda);
-    col->addWidget(m_cajaAyuda);
+    m_mapeoLayout->addWidget(m_cajaAyuda);
+    m_mapeoLayout->addStretch(1);
 }
 
-QWidget *ImportClientesDialog::_buildMappingRow(const QString &campo, const QString &etiqueta, bool obligatorio,
+QWidget *ImportClientesDialog::_buildMappingRow(const QString &campo, const QString &etiquetaCampo, bool obligatorio,
                                                 QWidget *parent)
 {
     auto *fila = new QWidget(parent);
@@ -427,16 +313,18 @@ QWidget *ImportClientesDialog::_buildMappingRow(const QString &campo, const QStr
     row->setSpacing(10);
     auto *nombre = new QLabel(fila);
     nombre->setTextFormat(Qt::RichText);
-    nombre->setText(etiqueta.toHtmlEscaped() +
-                    (obligatorio ? QStringLiteral("<span style=\"color:%1\"> *</span>").arg(kRojo.name()) : QString()));
-    nombre->setStyleSheet(QStringLiteral("font-size: 13px; font-weight: 500;"));
+    nombre->setText(etiquetaCampo.toHtmlEscaped() +
+                    (obligatorio ? QStringLiteral("<b style=\"color:%1\"> *</b>")
+                                       .arg(QuorvTheme::current().colors.errorText.name())
+                                 : QString()));
+    QuorvTheme::setTextStyle(nombre, TextRole::LabelLarge);
     nombre->setFixedWidth(100);
     row->addWidget(nombre);
     row->addWidget(new ThemeIcon(QStringLiteral("arrow_forward"), 18, QColor(), fila));
 
     auto *combo = new QComboBox(fila);
     combo->setProperty("density", QStringLiteral("compact"));
-    combo->setAccessibleName(etiqueta);
+    combo->setAccessibleName(etiquetaCampo);
     nombre->setBuddy(combo);
     combo->addItem(kSinColumna);
     for (const QString &header : std::as_const(m_analisis->headers))
@@ -465,28 +353,15 @@ void ImportClientesDialog::_mostrarAyuda()
 {
     if (m_dialogoAyuda)
         return;
-    auto *d = new QDialog(this);
+    // The same help as the product import's: numbered steps, an example and one answer.
+    auto *d = new FormDialog(QStringLiteral("¿Cómo funciona?"), this);
+    d->setObjectName(QStringLiteral("ayudaMapeo"));
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(QStringLiteral("¿Cómo funciona?"));
+    d->setTitleIcon(QStringLiteral("help"));
+    d->setWidthLimit(560);
     m_dialogoAyuda = d;
-    auto *col = new QVBoxLayout(d);
-    col->setContentsMargins(24, 20, 24, 16);
-    col->setSpacing(12);
-    auto *tituloRow = new QHBoxLayout;
-    tituloRow->addWidget(new ThemeIcon(QStringLiteral("help"), 24, kAzul, d));
-    auto *titulo = new QLabel(d->windowTitle(), d);
-    titulo->setProperty("dialogPart", QStringLiteral("title"));
-    tituloRow->addWidget(titulo, 1);
-    col->addLayout(tituloRow);
-
-    auto *scroll = new PlainScrollArea(d);
-    auto *contenido = new QWidget(scroll);
-    contenido->setFixedWidth(500);
-    auto *c = new QVBoxLayout(contenido);
-    c->setContentsMargins(0, 0, 0, 0);
-    c->setSpacing(12);
-    c->addWidget(texto(QStringLiteral("Paso a paso:"), 15, 700, contenido));
-
+    QVBoxLayout *col = d->contentLayout();
+    col->addWidget(etiqueta(QStringLiteral("Paso a paso:"), TextRole::TitleSmall, d));
     const QList<QPair<QString, QString>> pasos{
         {QStringLiteral("Mirá la columna de la IZQUIERDA"),
          QStringLiteral("Son los campos que necesita Quorvex:\nNombre, Apellido, Teléfono, Email, etc.")},
@@ -499,71 +374,43 @@ void ImportClientesDialog::_mostrarAyuda()
                         "(*).")},
     };
     for (int i = 0; i < pasos.size(); ++i) {
-        auto *row = new QHBoxLayout;
-        row->setSpacing(12);
-        auto *numero = new PanelFrame(PanelFrame::Look::Tint, kAzul, contenido);
+        auto *fila = new QHBoxLayout;
+        fila->setSpacing(12);
+        auto *numero = new Badge(QString::number(i + 1), QStringLiteral("paso"), d);
+        numero->setColor(accent());
         numero->setFixedSize(28, 28);
-        numero->setRadius(14);
-        auto *numeroLayout = new QVBoxLayout(numero);
-        numeroLayout->setContentsMargins(0, 0, 0, 0);
-        numeroLayout->addWidget(texto(QString::number(i + 1), 13, 700, numero, kAzul), 0, Qt::AlignCenter);
-        row->addWidget(numero, 0, Qt::AlignTop);
+        fila->addWidget(numero, 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        textos->addWidget(texto(pasos[i].first, 13, 600, contenido));
-        auto *detalle = texto(pasos[i].second, 12, 400, contenido);
-        detalle->setWordWrap(true);
-        textos->addWidget(detalle);
-        row->addLayout(textos, 1);
-        c->addLayout(row);
+        textos->addWidget(etiqueta(pasos[i].first, TextRole::TitleSmall, d));
+        textos->addWidget(etiqueta(pasos[i].second, TextRole::BodyMedium, d, QStringLiteral("muted")));
+        fila->addLayout(textos, 1);
+        col->addLayout(fila);
     }
-
-    auto *practico = new PanelFrame(PanelFrame::Look::Tint, kVerde, contenido);
+    auto *practico = new PanelFrame(PanelFrame::Look::Tint, accent(), d);
     practico->setRadius(8);
     auto *practicoRow = new QHBoxLayout(practico);
     practicoRow->setContentsMargins(12, 10, 12, 10);
     practicoRow->setSpacing(10);
-    practicoRow->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 20, kVerde, practico), 0, Qt::AlignTop);
+    practicoRow->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 20, accent(), practico), 0, Qt::AlignTop);
     auto *practicoTextos = new QVBoxLayout;
-    practicoTextos->addWidget(texto(QStringLiteral("Ejemplo práctico:"), 13, 700, practico));
-    practicoTextos->addWidget(texto(QStringLiteral("Tu Excel tiene: NOMBRE, E-MAIL, CELULAR\n"
-                                                   "Quorvex necesita: Nombre, Email, Teléfono\n"
-                                                   "\n"
-                                                   "Hacés esto:\n"
-                                                   "• Nombre → NOMBRE ✓\n"
-                                                   "• Email → E-MAIL ✓\n"
-                                                   "• Teléfono → CELULAR ✓\n"
-                                                   "• Resto → Sin mapear ✓"),
-                                    12, 400, practico));
+    practicoTextos->addWidget(etiqueta(QStringLiteral("Ejemplo práctico:"), TextRole::TitleSmall, practico));
+    practicoTextos->addWidget(etiqueta(QStringLiteral("Tu Excel tiene: NOMBRE, E-MAIL, CELULAR\n"
+                                                      "Quorvex necesita: Nombre, Email, Teléfono\n"
+                                                      "\n"
+                                                      "Hacés esto:\n"
+                                                      "• Nombre → NOMBRE ✓\n"
+                                                      "• Email → E-MAIL ✓\n"
+                                                      "• Teléfono → CELULAR ✓\n"
+                                                      "• Resto → Sin mapear ✓"),
+                                       TextRole::BodyMedium, practico));
     practicoRow->addLayout(practicoTextos, 1);
-    c->addWidget(practico);
-
-    auto *info = new PanelFrame(PanelFrame::Look::Tint, kAzul, contenido);
-    info->setRadius(8);
-    auto *infoRow = new QHBoxLayout(info);
-    infoRow->setContentsMargins(12, 10, 12, 10);
-    infoRow->setSpacing(10);
-    infoRow->addWidget(new ThemeIcon(QStringLiteral("info"), 20, kAzul, info), 0, Qt::AlignTop);
-    auto *infoTexto = texto(QStringLiteral("Si seguís sin entender, consultá el Manual de Usuario en Configuración → "
-                                           "Documentación → Importar Clientes."),
-                            12, 400, info);
-    infoTexto->setWordWrap(true);
-    infoRow->addWidget(infoTexto, 1);
-    c->addWidget(info);
-    c->addStretch(1);
-    scroll->setContent(contenido);
-    scroll->setMinimumWidth(500 + 16);
-    col->addWidget(scroll, 1);
-
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto *entendido = new QPushButton(QStringLiteral("Entendido"), d);
-    entendido->setAccessibleName(entendido->text());
-    QuorvTheme::setButtonVariant(entendido, ButtonVariant::Text);
-    connect(entendido, &QPushButton::clicked, d, &QDialog::accept);
-    botones->addWidget(entendido);
-    col->addLayout(botones);
-    d->resize(560, 600);
+    col->addWidget(practico);
+    col->addWidget(caja(QStringLiteral("info"), kAzul,
+                        QStringLiteral("Si seguís sin entender, consultá el Manual de Usuario en Configuración → "
+                                       "Documentación → Importar Clientes."),
+                        d));
+    d->addButtons(QStringLiteral("Entendido"), ButtonVariant::Filled, QString());
     d->open();
 }
 
@@ -571,17 +418,18 @@ void ImportClientesDialog::_mostrarAyuda()
 
 QWidget *ImportClientesDialog::_buildStepPreview()
 {
-    auto *page = new QWidget(this);
+    auto *page = new QWidget;
     auto *col = new QVBoxLayout(page);
-    col->setContentsMargins(0, 0, 0, 0);
+    col->setContentsMargins(0, 0, 8, 0);
     col->setSpacing(10);
     m_vistaContenido = new QWidget(page);
     auto *vista = new QVBoxLayout(m_vistaContenido);
     vista->setContentsMargins(0, 0, 0, 0);
     vista->setSpacing(10);
-    vista->addWidget(texto(QStringLiteral("Vista previa de los primeros registros"), 15, 600, m_vistaContenido));
-    vista->addWidget(texto(QStringLiteral("Verificá que los datos se vean correctos antes de importar"), 13, 400,
-                           m_vistaContenido, gris()));
+    vista->addWidget(
+        etiqueta(QStringLiteral("Vista previa de los primeros registros"), TextRole::TitleMedium, m_vistaContenido));
+    vista->addWidget(etiqueta(QStringLiteral("Verificá que los datos se vean correctos antes de importar"),
+                              TextRole::BodyMedium, m_vistaContenido, QStringLiteral("muted")));
     m_tabla = new QTableWidget(m_vistaContenido);
     // Tab leaves the preview (the arrows move through its cells): a long file must not hold it.
     m_tabla->setTabKeyNavigation(false);
@@ -599,6 +447,7 @@ QWidget *ImportClientesDialog::_buildStepPreview()
     m_tabla->verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
     m_tabla->verticalHeader()->setMinimumSectionSize(36);
     m_tabla->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_tabla->setMinimumHeight(240);
     vista->addWidget(m_tabla, 1);
     col->addWidget(m_vistaContenido, 1);
 
@@ -624,11 +473,11 @@ void ImportClientesDialog::_rellenarVistaPrevia()
     QStringList encabezados;
     for (const QString &campo : vista.campos) {
         // The field's label, accents and all ("TELÉFONO"), as the mapping step names it.
-        QString etiqueta = campo;
+        QString etiquetaCampo = campo;
         for (const CampoMapeo &c : camposMapeo())
             if (c.campo == campo)
-                etiqueta = c.etiqueta;
-        encabezados << etiqueta.toUpper();
+                etiquetaCampo = c.etiqueta;
+        encabezados << etiquetaCampo.toUpper();
     }
     m_tabla->setHorizontalHeaderLabels(encabezados);
     QFont celda = m_tabla->font();
@@ -662,7 +511,7 @@ void ImportClientesDialog::_rellenarVistaPrevia()
 
 void ImportClientesDialog::_executeImport()
 {
-    if (!m_analisis || m_ocupado)
+    if (!m_analisis || isBusy())
         return;
     _setOcupado(true);
     m_progreso->setRange(0, 0);
@@ -675,7 +524,8 @@ void ImportClientesDialog::_executeImport()
         m_resultado = vigia->future().resultCount() > 0
                           ? vigia->result()
                           : ResultadoImportacion::fallo(QStringLiteral("Error desconocido"));
-        m_ocupado = false;
+        setBusy(false);
+        m_seleccionar->setEnabled(true);
         _setPaso(Resultado);
     });
     vigia->setFuture(ImportExportClientesService::importarConMapeoAsync(m_mapeo, m_analisis->filePath));
@@ -685,117 +535,71 @@ void ImportClientesDialog::_executeImport()
 
 QWidget *ImportClientesDialog::_buildStepResult()
 {
-    m_resultadoContenido = new QWidget(this);
-    new QVBoxLayout(m_resultadoContenido);
+    m_resultadoContenido = new QWidget;
+    m_resultadoContenido->setObjectName(QStringLiteral("resultadoImportacion"));
+    auto *col = new QVBoxLayout(m_resultadoContenido);
+    col->setContentsMargins(0, 8, 8, 8);
+    col->setSpacing(14);
     return m_resultadoContenido;
-}
-
-QWidget *ImportClientesDialog::_buildResultStat(const QString &icono, const QString &etiqueta, int valor,
-                                                const QColor &color, QWidget *parent)
-{
-    auto *linea = new QWidget(parent);
-    auto *row = new QHBoxLayout(linea);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
-    row->addStretch(1);
-    row->addWidget(new ThemeIcon(icono, 20, color, linea));
-    row->addWidget(texto(etiqueta + QStringLiteral(":"), 14, 400, linea));
-    // The number in the shade of its colour that reads on the dialog (green is too light as is).
-    auto *numero = texto(QString::number(valor), 14, 700, linea,
-                         ColorContrast::readableOn(color, QuorvTheme::current().colors.dialogBackground));
-    numero->setObjectName(QStringLiteral("valor"));
-    numero->setAccessibleDescription(etiqueta);
-    row->addWidget(numero);
-    row->addStretch(1);
-    return linea;
 }
 
 QWidget *ImportClientesDialog::_buildDetalleErrores(const QStringList &detalle, QWidget *parent)
 {
-    // Which rows were not imported, and why, so the file can be mended; a long list scrolls.
-    auto *caja = new PanelFrame(PanelFrame::Look::Tint, kAmbar, parent);
-    caja->setObjectName(QStringLiteral("cajaErrores"));
-    caja->setRadius(8);
-    auto *col = new QVBoxLayout(caja);
+    // Which rows were not imported, and why, so the file can be mended.
+    auto *cajaErrores = new PanelFrame(PanelFrame::Look::Tint, kAmbar, parent);
+    cajaErrores->setObjectName(QStringLiteral("cajaErrores"));
+    cajaErrores->setRadius(8);
+    auto *col = new QVBoxLayout(cajaErrores);
     col->setContentsMargins(12, 10, 12, 10);
     col->setSpacing(6);
     auto *cabecera = new QHBoxLayout;
-    cabecera->addWidget(new ThemeIcon(QStringLiteral("warning"), 20,
-                                      ColorContrast::readableOn(kAmbar, QuorvTheme::current().colors.dialogBackground),
-                                      caja),
-                        0, Qt::AlignTop);
-    auto *titulo = texto(QStringLiteral("Filas que no se importaron:"), 13, 600, caja);
-    cabecera->addWidget(titulo, 1);
+    cabecera->addWidget(new ThemeIcon(QStringLiteral("warning"), 20, kAmbar, cajaErrores), 0, Qt::AlignTop);
+    cabecera->addWidget(etiqueta(QStringLiteral("Filas que no se importaron:"), TextRole::TitleSmall, cajaErrores), 1);
     col->addLayout(cabecera);
-    auto *scroll = new PlainScrollArea(caja);
-    auto *lista = new QWidget(scroll);
-    auto *filas = new QVBoxLayout(lista);
-    filas->setContentsMargins(0, 0, 0, 0);
-    filas->setSpacing(2);
     for (qsizetype i = 0; i < detalle.size() && i < kErroresListados; ++i) {
-        auto *l = texto(QStringLiteral("• ") + detalle[i], 12, 400, lista);
+        auto *l = etiqueta(QStringLiteral("• ") + detalle[i], TextRole::BodySmall, cajaErrores);
         l->setObjectName(QStringLiteral("filaError"));
-        l->setWordWrap(true);
-        filas->addWidget(l);
+        col->addWidget(l);
     }
     if (detalle.size() > kErroresListados)
-        filas->addWidget(texto(QStringLiteral("… y %1 más").arg(detalle.size() - kErroresListados), 12, 400, lista,
-                               gris()));
-    scroll->setContent(lista);
-    scroll->setMaximumHeight(140);
-    col->addWidget(scroll);
-    return caja;
+        col->addWidget(etiqueta(QStringLiteral("… y %1 más").arg(detalle.size() - kErroresListados),
+                                TextRole::BodySmall, cajaErrores, QStringLiteral("muted")));
+    return cajaErrores;
 }
 
 void ImportClientesDialog::_rellenarResultado()
 {
-    QLayout *col = m_resultadoContenido->layout();
-    clearLayout(col);
-    auto *v = static_cast<QVBoxLayout *>(col);
-    v->setSpacing(12);
+    auto *v = static_cast<QVBoxLayout *>(m_resultadoContenido->layout());
+    clearLayout(v);
     v->addStretch(1);
     if (!m_resultado) {
         v->addWidget(new CircularProgress(36, m_resultadoContenido), 0, Qt::AlignHCenter);
     } else if (m_resultado->success) {
-        v->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 64, kVerde, m_resultadoContenido), 0,
+        v->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 64, ThemeColor::Success, m_resultadoContenido), 0,
                      Qt::AlignHCenter);
-        auto *titulo = texto(QStringLiteral("¡Importación completada!"), 16, 600, m_resultadoContenido);
+        auto *titulo = etiqueta(QStringLiteral("¡Importación completada!"), TextRole::TitleLarge, m_resultadoContenido);
         titulo->setObjectName(QStringLiteral("tituloResultado"));
-        v->addWidget(titulo, 0, Qt::AlignHCenter);
-        v->addSpacing(8);
-        auto *nuevos = _buildResultStat(QStringLiteral("person_add"), QStringLiteral("Nuevos clientes"),
-                                        m_resultado->nuevos, kVerde, m_resultadoContenido);
-        auto *actualizados = _buildResultStat(QStringLiteral("refresh"), QStringLiteral("Actualizados"),
-                                              m_resultado->actualizados, kAzul, m_resultadoContenido);
-        auto *errores = _buildResultStat(QStringLiteral("error"), QStringLiteral("Errores"), m_resultado->errores,
-                                         kRojo, m_resultadoContenido);
-        nuevos->setObjectName(QStringLiteral("nuevos"));
-        actualizados->setObjectName(QStringLiteral("actualizados"));
-        errores->setObjectName(QStringLiteral("errores"));
-        v->addWidget(nuevos);
-        v->addWidget(actualizados);
-        v->addWidget(errores);
-        v->addSpacing(8);
-        auto *caja = new PanelFrame(PanelFrame::Look::Tint, kVerde, m_resultadoContenido);
-        caja->setRadius(8);
-        auto *cajaLayout = new QHBoxLayout(caja);
-        cajaLayout->setContentsMargins(20, 12, 20, 12);
-        auto *total = texto(textoTotal(m_resultado->total), 14, 600, caja, verdeOscuro());
-        total->setObjectName(QStringLiteral("total"));
-        cajaLayout->addWidget(total);
-        v->addWidget(caja, 0, Qt::AlignHCenter);
+        titulo->setAlignment(Qt::AlignCenter);
+        v->addWidget(titulo);
+        // The same tiles as every import; the total also says what it counts.
+        QWidget *cifras = WizardDialog::importTiles(m_resultado->total, m_resultado->nuevos, m_resultado->actualizados,
+                                                    m_resultado->errores, m_resultadoContenido);
+        if (QWidget *total = cifras->findChild<QWidget *>(QStringLiteral("total")))
+            total->setAccessibleDescription(textoTotal(m_resultado->total));
+        v->addWidget(cifras);
         if (!m_resultado->detalleErrores.isEmpty())
             v->addWidget(_buildDetalleErrores(m_resultado->detalleErrores, m_resultadoContenido));
     } else {
-        v->addWidget(new ThemeIcon(QStringLiteral("cancel"), 64, kRojo, m_resultadoContenido), 0, Qt::AlignHCenter);
-        auto *titulo = texto(QStringLiteral("Error al importar"), 16, 600, m_resultadoContenido);
+        v->addWidget(new ThemeIcon(QStringLiteral("error"), 64, ThemeColor::Error, m_resultadoContenido), 0,
+                     Qt::AlignHCenter);
+        auto *titulo = etiqueta(QStringLiteral("Error al importar"), TextRole::TitleLarge, m_resultadoContenido);
         titulo->setObjectName(QStringLiteral("tituloResultado"));
-        v->addWidget(titulo, 0, Qt::AlignHCenter);
-        auto *mensaje = texto(m_resultado->message.isEmpty() ? QStringLiteral("Error desconocido") : m_resultado->message,
-                              13, 400, m_resultadoContenido, gris());
+        titulo->setAlignment(Qt::AlignCenter);
+        v->addWidget(titulo);
+        auto *mensaje = etiqueta(m_resultado->message.isEmpty() ? QStringLiteral("Error desconocido") : m_resultado->message,
+                                 TextRole::BodyMedium, m_resultadoContenido, QStringLiteral("muted"));
         mensaje->setObjectName(QStringLiteral("mensaje"));
-        mensaje->setWordWrap(true);
-        mensaje->setAlignment(Qt::AlignHCenter);
+        mensaje->setAlignment(Qt::AlignCenter);
         v->addWidget(mensaje);
     }
     v->addStretch(1);

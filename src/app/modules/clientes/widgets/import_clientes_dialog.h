@@ -1,34 +1,31 @@
 #pragma once
 
 #include "modules/clientes/services/import_export_clientes_service.h"
+#include "shared/widgets/wizard_dialog.h"
 
-#include <QDialog>
 #include <QHash>
 #include <QPointer>
 
 #include <functional>
 #include <optional>
 
-class BusyButton;
 class ClickablePanel;
-class IconButton;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStackedWidget;
 class QTableWidget;
 class QVBoxLayout;
-class WizardSteps;
 
-// The wizard that imports customers from a spreadsheet in four steps: "Archivo" (choose the
-// file, read off the UI thread), "Mapeo" (which column feeds which customer field, starting from
-// the suggested mapping), "Vista previa" (the first rows as they will be read) and "Resultado"
-// (the counters). Nothing is written before "Importar"; the import decodes the file off the UI
-// thread and writes in steps, showing its progress. "Cerrar" on the result step calls
-// `onImportComplete` (also after a failed import); the close button (×), or Escape, leaves from the
-// first three steps without calling it and is refused while a file is read or imported.
-class ImportClientesDialog : public QDialog {
+// The wizard that imports customers from a spreadsheet in four steps, on the kit's wizard (the
+// same frame, steps, buttons and result tiles as the product import): "Archivo" (choose the file,
+// read off the UI thread), "Mapeo" (which column feeds which customer field, starting from the
+// suggested mapping), "Vista previa" (the first rows as they will be read) and "Resultado" (the
+// counts). Nothing is written before "Importar"; the import decodes the file off the UI thread and
+// writes in steps, showing its progress. "Cerrar" on the result step calls `onImportComplete`
+// (also after a failed import); the close button (×), or Escape, leaves from the first three steps
+// without calling it and is refused while a file is read or imported.
+class ImportClientesDialog : public WizardDialog {
     Q_OBJECT
 public:
     enum Paso { Archivo = 0, Mapeo = 1, VistaPrevia = 2, Resultado = 3 };
@@ -42,8 +39,7 @@ public:
     // Replaces the platform's open-file dialog (tests, or a caller that already knows the file).
     void setSelectorArchivo(SelectorArchivo selector) { m_selector = std::move(selector); }
 
-    int pasoActual() const { return m_paso; }
-    bool isBusy() const { return m_ocupado; }
+    int pasoActual() const { return step(); }
     const std::optional<FileAnalysisResult> &analisis() const { return m_analisis; }
     const MapeoClientes &mapeo() const { return m_mapeo; }
     const std::optional<ResultadoImportacion> &resultado() const { return m_resultado; }
@@ -52,10 +48,7 @@ public:
     static QString textoTotal(int total);
 
     // The parts a user (or a test) reaches.
-    IconButton *closeButton() const { return m_cerrar; }
     QPushButton *selectFileButton() const { return m_seleccionar; }
-    BusyButton *primaryButton() const { return m_primario; }
-    QPushButton *backButton() const { return m_atras; }
     QComboBox *mappingCombo(const QString &campo) const { return m_combos.value(campo); }
     ClickablePanel *helpBox() const { return m_cajaAyuda; }
     QTableWidget *previewTable() const { return m_tabla; }
@@ -66,12 +59,6 @@ public:
     // The help dialog while it is open.
     QDialog *helpDialog() const { return m_dialogoAyuda; }
 
-public Q_SLOTS:
-    void reject() override;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
 private:
     void _selectFile();
     void _handlePrimaryAction();
@@ -81,11 +68,8 @@ private:
 
     void _setPaso(int paso);
     void _setOcupado(bool ocupado);
-    void _actualizarAcciones();
     QString _getPrimaryButtonText() const;
 
-    QWidget *_buildHeader();
-    QWidget *_buildActions();
     QWidget *_buildStepSelectFile();
     QWidget *_buildStepMapping();
     QWidget *_buildStepPreview();
@@ -95,24 +79,14 @@ private:
     void _rellenarResultado();
     QWidget *_buildMappingRow(const QString &campo, const QString &etiqueta, bool obligatorio, QWidget *parent);
     QWidget *_buildDetalleErrores(const QStringList &detalle, QWidget *parent);
-    QWidget *_buildResultStat(const QString &icono, const QString &etiqueta, int valor, const QColor &color,
-                              QWidget *parent);
 
     std::function<void()> m_onImportComplete;
     SelectorArchivo m_selector;
-    int m_paso = Archivo;
-    bool m_ocupado = false;
     std::optional<FileAnalysisResult> m_analisis;
     MapeoClientes m_mapeo;
     std::optional<ResultadoImportacion> m_resultado;
 
-    WizardSteps *m_indicador = nullptr;
-    QStackedWidget *m_pasos = nullptr;
-    IconButton *m_cerrar = nullptr;
     QPushButton *m_seleccionar = nullptr;
-    QPushButton *m_atras = nullptr;
-    BusyButton *m_primario = nullptr;
-    QWidget *m_mapeoContenido = nullptr;
     QVBoxLayout *m_mapeoLayout = nullptr;
     QHash<QString, QComboBox *> m_combos;
     ClickablePanel *m_cajaAyuda = nullptr;

@@ -82,7 +82,7 @@ void OrdenClienteDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     painter->drawText(chip, Qt::AlignCenter, fmChip.elidedText(estado, Qt::ElideRight, anchoChip - 12));
 
     painter->setFont(numeroFont);
-    painter->setPen(c.primary);
+    painter->setPen(c.primaryText);
     const int anchoNumero = int(chip.left()) - 8 - izquierda;
     painter->drawText(QRect(izquierda, y, anchoNumero, altoPrimera), Qt::AlignLeft | Qt::AlignVCenter,
                       fmNumero.elidedText(index.data(OrdenesClienteModel::NumeroRole).toString(), Qt::ElideRight,

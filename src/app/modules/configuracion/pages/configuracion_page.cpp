@@ -18,6 +18,8 @@
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
 #include "modules/configuracion/widgets/metodos_pago_manager.h"
 #include "modules/configuracion/widgets/tipo_equipo_manager.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/page_header.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -51,9 +53,6 @@ ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), pa
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
     columna->addWidget(_buildAppBar());
-    auto *borde = new QFrame(this);
-    borde->setFrameShape(QFrame::HLine);
-    columna->addWidget(borde);
 
     m_cuerpo = new ContentStates(this);
     m_cuerpo->setLoadingText(QStringLiteral("Cargando configuración..."));
@@ -68,19 +67,11 @@ ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), pa
 
 QWidget *ConfiguracionPage::_buildAppBar()
 {
-    auto *barra = new QWidget(this);
-    barra->setProperty("themeRole", QStringLiteral("topBar"));
-    barra->setAttribute(Qt::WA_StyledBackground);
-    auto *fila = new QHBoxLayout(barra);
-    fila->setContentsMargins(kMargen, 14, 16, 14);
-    auto *titulo = new QLabel(QStringLiteral("Configuración"), barra);
-    titulo->setProperty("themeRole", QStringLiteral("topBarTitle"));
-    fila->addWidget(titulo);
-    fila->addStretch(1);
-    m_recargar = new IconButton(QStringLiteral("refresh"), QStringLiteral("Recargar configuración"), barra);
+    // The band of every page reached from the side bar.
+    auto *barra = new PageHeader(QStringLiteral("Configuración"), this);
+    m_recargar = barra->addRefresh(QStringLiteral("Recargar configuración"));
     m_recargar->setObjectName(QStringLiteral("recargarConfiguracion"));
     connect(m_recargar, &QToolButton::clicked, this, &ConfiguracionPage::_cargarConfiguracion);
-    fila->addWidget(m_recargar);
     return barra;
 }
 
@@ -137,21 +128,14 @@ void ConfiguracionPage::_terminarCarga()
     m_cuerpo->showContent();
 }
 
-QWidget *ConfiguracionPage::_encabezado(const QString &titulo, const QString &nota, QWidget *parent)
+QWidget *ConfiguracionPage::_encabezado(const QString &icono, const QString &titulo, const QString &nota,
+                                       QWidget *parent)
 {
-    auto *bloque = new QWidget(parent);
-    auto *col = new QVBoxLayout(bloque);
-    col->setContentsMargins(0, 0, 0, 4);
-    col->setSpacing(2);
-    auto *t = new QLabel(titulo, bloque);
-    QuorvTheme::setTextStyle(t, TextRole::TitleSmall);
-    auto *n = new QLabel(nota, bloque);
-    n->setWordWrap(true);
-    QuorvTheme::setTextStyle(n, TextRole::BodySmall);
-    QuorvTheme::setTone(n, QStringLiteral("muted"));
-    col->addWidget(t);
-    col->addWidget(n);
-    return bloque;
+    // The icon in the place of the heading's mark, the note under the title.
+    auto *h = new IconHeading(icono, ThemeColor::Primary, titulo, parent, 22);
+    h->setSubtitle(nota);
+    h->setContentsMargins(0, 0, 0, 4);
+    return h;
 }
 
 QWidget *ConfiguracionPage::_columnaOrdenes()
@@ -160,13 +144,13 @@ QWidget *ConfiguracionPage::_columnaOrdenes()
     auto *col = new QVBoxLayout(columna);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    col->addWidget(_encabezado(QStringLiteral("📱 Tipos de Equipo"),
+    col->addWidget(_encabezado(QStringLiteral("devices"), QStringLiteral("Tipos de Equipo"),
                                QStringLiteral("Configura las categorías de equipos que reparás"), columna));
     col->addWidget(_crearGestorTiposEquipo());
     auto *divisor = new QFrame(columna);
     divisor->setFrameShape(QFrame::HLine);
     col->addWidget(divisor);
-    col->addWidget(_encabezado(QStringLiteral("📊 Estados de Órdenes"),
+    col->addWidget(_encabezado(QStringLiteral("bar_chart"), QStringLiteral("Estados de Órdenes"),
                                QStringLiteral("Gestioná los estados del flujo de trabajo"), columna));
     col->addWidget(_crearGestorEstados());
     return columna;
@@ -178,7 +162,7 @@ QWidget *ConfiguracionPage::_columnaPagos()
     auto *col = new QVBoxLayout(columna);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
-    col->addWidget(_encabezado(QStringLiteral("💳 Métodos de Pago"),
+    col->addWidget(_encabezado(QStringLiteral("credit_card"), QStringLiteral("Métodos de Pago"),
                                QStringLiteral("Configura las formas de pago que aceptás"), columna));
     col->addWidget(_crearGestorMetodosPago());
     auto *divisor = new QFrame(columna);

@@ -51,7 +51,7 @@ private:
     QWidget *_buildAppBar();
     QWidget *_columnaOrdenes();
     QWidget *_columnaPagos();
-    QWidget *_encabezado(const QString &titulo, const QString &nota, QWidget *parent);
+    QWidget *_encabezado(const QString &icono, const QString &titulo, const QString &nota, QWidget *parent);
 
     // --- Slots of the users and profile work: each answers a placeholder until then ---
     QWidget *_crearSeccionPerfil();

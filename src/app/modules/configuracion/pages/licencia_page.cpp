@@ -4,6 +4,7 @@
 #include "shell/theme/quorv_theme.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
@@ -199,37 +200,23 @@ QString LicenciaPage::textoLicencia()
 
 void LicenciaPage::_showFullLicenseDialog()
 {
-    auto *d = new QDialog(this);
+    auto *d = new FormDialog(QStringLiteral("Mozilla Public License 2.0"), this);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowTitle(QStringLiteral("Mozilla Public License 2.0"));
-    d->setModal(true);
-    d->resize(720, 600);
-    auto *col = new QVBoxLayout(d);
-    col->setContentsMargins(24, 24, 24, 16);
-    auto *t = new QLabel(QStringLiteral("Mozilla Public License 2.0"), d);
-    t->setProperty("dialogPart", QStringLiteral("title"));
-    col->addWidget(t);
+    d->setLeastWidth(720);
     auto *texto = new QPlainTextEdit(textoLicencia(), d);
     texto->setObjectName(QStringLiteral("textoLicencia"));
     texto->setReadOnly(true);
     texto->setAccessibleName(QStringLiteral("Mozilla Public License 2.0"));
+    texto->setMinimumHeight(420);
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     mono.setPixelSize(12);
     texto->setFont(mono);
-    col->addWidget(texto, 1);
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto *cerrar = new QPushButton(QStringLiteral("Cerrar"), d);
-    cerrar->setAccessibleName(cerrar->text());
-    QuorvTheme::setButtonVariant(cerrar, ButtonVariant::Text);
-    auto *web = new QPushButton(QStringLiteral("Ver en web"), d);
-    web->setAccessibleName(web->text());
-    web->setIcon(MaterialIcons::icon(QStringLiteral("open_in_new"), QuorvTheme::current().colors.primary, 18));
-    QuorvTheme::setButtonVariant(web, ButtonVariant::Text);
-    botones->addWidget(cerrar);
-    botones->addWidget(web);
-    col->addLayout(botones);
-    connect(cerrar, &QPushButton::clicked, d, &QDialog::accept);
+    d->contentLayout()->addWidget(texto, 1);
+    // "Cerrar" at the left; "Ver en web" opens the page and leaves the text open.
+    d->addCancelButton(QStringLiteral("Cerrar"));
+    QPushButton *web = d->addConfirmButton(QStringLiteral("Ver en web"));
+    web->setIcon(MaterialIcons::icon(QStringLiteral("open_in_new"), QuorvTheme::current().colors.onPrimary, 18));
+    disconnect(web, &QPushButton::clicked, d, &QDialog::accept);
     connect(web, &QPushButton::clicked, this, [this] { _launchURL(kUrlIngles); });
     m_dialogo = d;
     d->open();

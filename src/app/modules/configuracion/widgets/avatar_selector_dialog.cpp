@@ -6,13 +6,13 @@
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/avatar_widget.h"
 #include "core/utils/foto_equipo_helper.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/flow_layout.h"
 #include "shared/widgets/icon_picker.h"
 #include "shared/widgets/message_bar.h"
 
 #include <QButtonGroup>
-#include <QFileDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -37,7 +37,7 @@ AvatarSelectorDialog::SelectorFoto &selectorFoto()
 
 QString elegirFoto(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Subir Foto"),
+    return FileDialogs::openFile(parent, QStringLiteral("Subir Foto"),
                                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                         FotoEquipoHelper::filtroImagenes());
 }

@@ -132,18 +132,11 @@ CatalogoDialog::CatalogoDialog(const CatalogoTextos &textos, const std::optional
     // A stored key the list lacks marks no tile and is stored again unless a tile is tapped.
     m_selector->setCurrent(elemento && !elemento->icono.isEmpty() ? elemento->icono : textos.clavePorDefecto);
 
-    m_guardar =
-        new BusyButton(elemento ? QStringLiteral("Guardar") : QStringLiteral("Crear"), ButtonVariant::Filled, this);
-    QPushButton *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    QuorvTheme::setButtonVariant(cancelar, ButtonVariant::Text);
-    cancelar->setAccessibleName(cancelar->text());
-    m_guardar->setAccessibleName(m_guardar->text());
-    buttonRow()->addWidget(cancelar);
-    buttonRow()->addWidget(m_guardar);
-    m_guardar->setDefault(true);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
+    m_cancelar = addCancelButton();
+    m_guardar = addConfirmButton(elemento ? QStringLiteral("Guardar") : QStringLiteral("Crear"));
+    // The dialog checks the name before it closes.
+    disconnect(m_guardar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_guardar, &QPushButton::clicked, this, &CatalogoDialog::_guardar);
-    m_cancelar = cancelar;
     QTimer::singleShot(0, m_nombre->lineEdit(), qOverload<>(&QWidget::setFocus));
 }
 

@@ -7,6 +7,8 @@
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
+#include "shared/widgets/file_dialogs.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -14,8 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
@@ -54,22 +54,15 @@ QPushButton *campoSelector(const QString &icono, const QString &nombre, QWidget 
 // Opened, not run: the press on the time field returns while the picker is shown.
 void horaEnDialogo(QWidget *parent, const QTime &actual, std::function<void(const QTime &)> alElegir)
 {
-    auto *d = new QDialog(parent);
+    auto *d = new FormDialog(QStringLiteral("Hora de ejecución"), parent);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setObjectName(QStringLiteral("dialogoHora"));
-    d->setWindowTitle(QStringLiteral("Hora de ejecución"));
-    auto *col = new QVBoxLayout(d);
     auto *edit = new QTimeEdit(actual, d);
     edit->setDisplayFormat(QStringLiteral("HH:mm"));
     edit->setAccessibleName(QStringLiteral("Hora de ejecución"));
-    col->addWidget(edit);
-    auto *botones = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, d);
-    botones->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Aceptar"));
-    botones->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancelar"));
-    QObject::connect(botones, &QDialogButtonBox::accepted, d, &QDialog::accept);
-    QObject::connect(botones, &QDialogButtonBox::rejected, d, &QDialog::reject);
+    d->contentLayout()->addWidget(edit);
+    d->addButtons(QStringLiteral("Aceptar"));
     QObject::connect(d, &QDialog::accepted, d, [edit, alElegir = std::move(alElegir)] { alElegir(edit->time()); });
-    col->addWidget(botones);
     d->open();
 }
 
@@ -86,7 +79,7 @@ ConfiguracionBackupAutomaticoWidget::ConfiguracionBackupAutomaticoWidget(BackupA
     };
     m_selectorCarpeta = [this]() -> std::optional<QString> {
         const QString c =
-            QFileDialog::getExistingDirectory(this, QStringLiteral("Seleccionar carpeta para backups automáticos"));
+            FileDialogs::existingDirectory(this, QStringLiteral("Seleccionar carpeta para backups automáticos"));
         return c.isEmpty() ? std::nullopt : std::optional<QString>(c);
     };
 

@@ -1,23 +1,25 @@
 #pragma once
 
-#include <QDialog>
+#include "shared/widgets/form_dialog.h"
 
 class QLineEdit;
 class QPushButton;
 
-// The factory reset's chain of dialogs; none closes on a click outside it or on Escape.
+// The factory reset's chain of dialogs, in the kit's dialog grammar ("Cancelar" at the left, the
+// choices at the right, red only for what destroys); none closes on a click outside it or on
+// Escape.
 //
 // Step 1: "¿Ya hiciste un backup de los datos?" — "Sí, ya hice backup" (to step 3), "No hice
 // backup" (to step 2), "Cancelar". The dialog's result() tells which: one of Respuesta.
-class DialogoBackupConfirmacion : public QDialog {
+class DialogoBackupConfirmacion : public FormDialog {
     Q_OBJECT
 public:
     enum Respuesta { Cancelar = 0, HiceBackup = 10, NoHiceBackup = 11 };
     explicit DialogoBackupConfirmacion(QWidget *parent = nullptr);
     QPushButton *botonCancelar() const { return m_cancelar; }
 
-    // The large warning icon, the title "Resetear datos" and the tinted box steps 1 and 2 share.
-    static QWidget *cabeceraAdvertencia(QWidget *parent);
+    // The tinted box under the title "Resetear datos" that steps 1 and 2 share.
+    static QWidget *advertencia(QWidget *parent);
 
 protected:
     void reject() override;
@@ -30,7 +32,7 @@ private:
 
 // Step 2, for users who made no backup: "Volver" and "Cancelar" end the chain, "Acepto el
 // riesgo" goes on to step 3 (result() Accepted).
-class DialogoAceptoRiesgo : public QDialog {
+class DialogoAceptoRiesgo : public FormDialog {
     Q_OBJECT
 public:
     explicit DialogoAceptoRiesgo(QWidget *parent = nullptr);
@@ -47,7 +49,7 @@ private:
 
 // Step 3: the user types "Borrar todo" (blanks around it allowed, letter case exact) to enable
 // "Sí, borrar todo" (result() Accepted).
-class DialogoBorrarBD : public QDialog {
+class DialogoBorrarBD : public FormDialog {
     Q_OBJECT
 public:
     static inline const QString kFrase = QStringLiteral("Borrar todo");

@@ -70,14 +70,10 @@ EditarUsuarioDialog::EditarUsuarioDialog(const Tecnico &tecnico, QWidget *parent
         m_confirmacion->setVisible(on);
     });
 
-    m_eliminar = new QPushButton(QIcon(MaterialIcons::pixmap(QStringLiteral("delete"), QColor(QStringLiteral("#DC2626")), 18)),
-                                 QStringLiteral("Eliminar"), this);
-    m_eliminar->setAccessibleName(QStringLiteral("Eliminar"));
-    QuorvTheme::setButtonVariant(m_eliminar, ButtonVariant::Text);
-    QuorvTheme::setTone(m_eliminar, QStringLiteral("error"));
-    buttonRow()->insertWidget(0, m_eliminar);
-    buttonRow()->insertStretch(1, 1);
     m_guardar = UsuarioCampos::botones(this, QStringLiteral("Guardar cambios"), &m_cancelar);
+    // A destructive second choice: red text beside the save.
+    m_eliminar = addSecondaryButton(QStringLiteral("Eliminar"), ButtonVariant::Danger);
+    m_eliminar->setIcon(QIcon(MaterialIcons::pixmap(QStringLiteral("delete"), QuorvTheme::current().colors.errorText, 18)));
     connect(m_guardar, &QPushButton::clicked, this, &EditarUsuarioDialog::_guardarCambios);
     connect(m_eliminar, &QPushButton::clicked, this, &EditarUsuarioDialog::_eliminarUsuario);
 

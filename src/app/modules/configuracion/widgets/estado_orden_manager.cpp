@@ -9,6 +9,7 @@
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/models/estado_orden.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/color_swatch.h"
@@ -237,7 +238,10 @@ void EstadoOrdenManager::_construir()
 
     // The custom states.
     auto *fila = new QHBoxLayout;
-    fila->addWidget(titulo(QStringLiteral("✨ Estados Personalizados"), TextRole::TitleSmall, m_contenido), 1);
+    // The icon in the place of the heading's mark.
+    fila->addWidget(new IconHeading(QStringLiteral("auto_awesome"), ThemeColor::Primary,
+                                    QStringLiteral("Estados Personalizados"), m_contenido, 20),
+                    1);
     m_agregar = new QPushButton(QStringLiteral("Agregar"), m_contenido);
     m_agregar->setObjectName(QStringLiteral("agregarEstado"));
     // Beside the other managers' "Agregar", named with what it adds.
@@ -443,7 +447,8 @@ QWidget *EstadoOrdenManager::_selectorColor(const QString &elegido, QButtonGroup
 
 FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
 {
-    auto *d = new FormDialog(QStringLiteral("✨ Nuevo Estado"), this);
+    auto *d = new FormDialog(QStringLiteral("Nuevo Estado"), this);
+    d->setTitleIcon(QStringLiteral("auto_awesome"), ThemeColor::Primary);
     d->setObjectName(QStringLiteral("dialogoNuevoEstado"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(560);
@@ -501,7 +506,8 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
 
 FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenConfig &estado)
 {
-    auto *d = new FormDialog(QStringLiteral("✏️ Editar Estado"), this);
+    auto *d = new FormDialog(QStringLiteral("Editar Estado"), this);
+    d->setTitleIcon(QStringLiteral("edit"), ThemeColor::Primary);
     d->setObjectName(QStringLiteral("dialogoEditarEstado"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(560);
@@ -553,7 +559,8 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
 
 FormDialog *EstadoOrdenManager::_confirmarEliminarEstado(const EstadoOrdenConfig &estado)
 {
-    auto *d = new FormDialog(QStringLiteral("⚠️ Eliminar Estado"), this);
+    auto *d = new FormDialog(QStringLiteral("Eliminar Estado"), this);
+    d->setTitleIcon(QStringLiteral("warning"), ThemeColor::Error);
     d->setObjectName(QStringLiteral("dialogoEliminarEstado"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(480);

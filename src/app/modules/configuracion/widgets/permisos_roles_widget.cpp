@@ -12,6 +12,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 #include "modules/configuracion/widgets/usuario_item_delegate.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
@@ -244,8 +245,10 @@ QWidget *PermisosRolesWidget::_construirMatriz()
     tc->addLayout(grid);
     auto *fila = new QHBoxLayout;
     fila->addStretch(1);
-    m_sinGuardar = new QLabel(QStringLiteral("⚠ Cambios sin guardar"), m_tabla);
-    QuorvTheme::setTextStyle(m_sinGuardar, TextRole::LabelMedium);
+    // The warning's mark is an icon beside the words.
+    m_sinGuardar = new IconHeading(QStringLiteral("warning_amber"), ThemeColor::Icon,
+                                   QStringLiteral("Cambios sin guardar"), m_tabla, 16, TextRole::LabelMedium);
+    m_sinGuardar->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Preferred);
     fila->addWidget(m_sinGuardar);
     m_guardar = new BusyButton(QStringLiteral("Guardar cambios"), ButtonVariant::Filled, m_tabla);
     connect(m_guardar, &QPushButton::clicked, this, &PermisosRolesWidget::_guardarCambios);
@@ -255,6 +258,11 @@ QWidget *PermisosRolesWidget::_construirMatriz()
     col->addWidget(m_matriz);
     _mostrarMatriz();
     return area;
+}
+
+QWidget *PermisosRolesWidget::sinGuardarTag() const
+{
+    return m_sinGuardar;
 }
 
 bool PermisosRolesWidget::eventFilter(QObject *watched, QEvent *event)
@@ -390,8 +398,9 @@ void PermisosRolesWidget::_mostrarMatriz()
     const bool oscuro = QuorvTheme::current().isDark();
     const QColor rojo = Badge::textOn(QColor(QStringLiteral("#EF4444")), c.cardBackground, oscuro);
     m_rolMatriz->setStyleSheet(QStringLiteral("color: %1;").arg((admin ? rojo : c.primary).name()));
-    m_sinGuardar->setStyleSheet(
-        QStringLiteral("color: %1;").arg(Badge::textOn(QColor(QStringLiteral("#F59E0B")), c.cardBackground, oscuro).name()));
+    const QColor naranja = Badge::textOn(QColor(QStringLiteral("#F59E0B")), c.cardBackground, oscuro);
+    m_sinGuardar->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(naranja.name()));
+    m_sinGuardar->icon()->setFixedColor(naranja);
     m_flecha->setPixmap(MaterialIcons::pixmap(m_matrizExpandida ? QStringLiteral("keyboard_arrow_up")
                                                                  : QStringLiteral("keyboard_arrow_down"),
                                               c.primary, 24, devicePixelRatioF()));

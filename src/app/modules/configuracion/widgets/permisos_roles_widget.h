@@ -16,6 +16,7 @@ class EmptyState;
 class IconButton;
 class QCheckBox;
 class QDialog;
+class IconHeading;
 class QLabel;
 class QStackedWidget;
 class UsuariosListModel;
@@ -63,7 +64,7 @@ public:
     QLabel *contador() const { return m_contador; }
     QCheckBox *casilla(const QString &modulo, const QString &accion) const;
     BusyButton *guardarButton() const { return m_guardar; }
-    QLabel *sinGuardarTag() const { return m_sinGuardar; }
+    QWidget *sinGuardarTag() const;
     QLabel *tituloMatriz() const { return m_tituloMatriz; }
     QLabel *rolMatriz() const { return m_rolMatriz; }
     ClickablePanel *bandaMatriz() const { return m_banda; }
@@ -110,7 +111,7 @@ private:
     QWidget *m_botonesBanda = nullptr;
     QLabel *m_expandir = nullptr;
     QWidget *m_tabla = nullptr;
-    QLabel *m_sinGuardar = nullptr;
+    IconHeading *m_sinGuardar = nullptr;
     BusyButton *m_guardar = nullptr;
     QHash<QString, QCheckBox *> m_casillas; // "modulo/accion"
     QPointer<QDialog> m_dialogo;

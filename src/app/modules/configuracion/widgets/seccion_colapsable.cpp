@@ -45,7 +45,7 @@ QPainterPath esquinasSuperiores(const QRectF &r, qreal radio)
 // The header row: painted background, icon box and arrow; title and subtitle are labels so the
 // theme's text styles and word wrap apply. A checkable button, so the keyboard (Space) and
 // screen readers reach it like any other button.
-class SeccionColapsable::Cabecera : public QAbstractButton {
+class SeccionColapsable::Cabecera : public QAbstractButton, public PaintedSurface {
 public:
     explicit Cabecera(SeccionColapsable *seccion) : QAbstractButton(seccion), m_seccion(seccion)
     {
@@ -84,6 +84,12 @@ public:
     }
 
     QSize sizeHint() const override { return layout()->sizeHint().expandedTo(QSize(0, kCaja + 28)); }
+
+    // Open, the header stands on the raised tone; closed, on the card.
+    QColor surfaceColor() const override
+    {
+        return m_seccion->isExpandida() ? QuorvTheme::current().colors.surfaceContainerHighest : QColor();
+    }
     QSize minimumSizeHint() const override { return layout()->minimumSize(); }
 
 protected:
@@ -179,6 +185,11 @@ SeccionColapsable::SeccionColapsable(const QString &titulo, const QString &subti
             [this](const QVariant &v) { aplicarProgreso(v.toDouble()); });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { aplicarProgreso(m_expandida ? 1.0 : 0.0); });
     aplicarProgreso(m_progreso);
+}
+
+QColor SeccionColapsable::surfaceColor() const
+{
+    return QuorvTheme::current().colors.cardBackground;
 }
 
 void SeccionColapsable::setSubtitulo(const QString &subtitulo)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shared/widgets/text_shade.h"
+
 #include <QAbstractButton>
 #include <QColor>
 #include <QFrame>
@@ -23,7 +25,7 @@ class QVariantAnimation;
 // The content is built once and kept while the section is closed (its typed text, loaded data
 // and running loads survive closing and reopening). A closed body is hidden, so contents must
 // start their own loading when they are created, not when first shown.
-class SeccionColapsable : public QFrame {
+class SeccionColapsable : public QFrame, public PaintedSurface {
     Q_OBJECT
 public:
     static constexpr int kDuracionMs = 300;
@@ -51,6 +53,9 @@ public:
     bool isAnimando() const;
 
     void comoTarjetaDeNavegacion();
+
+    // A card: its content stands on the card surface.
+    QColor surfaceColor() const override;
     bool esNavegacion() const { return m_navegacion; }
 
 Q_SIGNALS:

@@ -11,6 +11,7 @@
 #include "modules/configuracion/widgets/avatar_widget.h"
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/editor_actions.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/message_bar.h"
@@ -115,12 +116,11 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     col->addLayout(m_temas);
     _construirTemas();
 
-    auto *pie = new QHBoxLayout;
-    pie->addStretch(1);
-    m_guardar = new BusyButton(QStringLiteral("Guardar Cambios"), ButtonVariant::Filled, form);
+    // The save at the top of the form, in sight as soon as the section opens.
+    auto *acciones = new EditorActions(form);
+    m_guardar = acciones->addSaveButton(QStringLiteral("Guardar Cambios"));
     connect(m_guardar, &QPushButton::clicked, this, &SeccionPerfilWidget::_saveProfile);
-    pie->addWidget(m_guardar);
-    col->addLayout(pie);
+    col->insertWidget(0, acciones);
     m_vistas->addWidget(form);
     // While an avatar is stored.
     auto *espera = new QWidget(m_vistas);

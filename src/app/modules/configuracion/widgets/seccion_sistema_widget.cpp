@@ -13,13 +13,14 @@
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
 
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -64,45 +65,40 @@ template <typename T, typename F> void alTerminar(QObject *contexto, const QFutu
     watcher->setFuture(future);
 }
 
+// A notice with one answer, in the kit's grammar: the title (after `icono` in `color`, when
+// given), the texts and one filled button at the right. A dialog that may not be closed otherwise
+// (`cerrable` false) ignores Escape.
 QDialog *dialogoSimple(QWidget *parent, const QString &titulo, const QStringList &textos, const QString &boton,
-                       bool cerrable)
+                       bool cerrable, const QString &icono = QString(), const QColor &color = QColor())
 {
-    class Dialogo : public QDialog {
+    class Dialogo : public FormDialog {
     public:
-        using QDialog::QDialog;
+        using FormDialog::FormDialog;
         bool cerrable = true;
 
     protected:
         void reject() override
         {
             if (cerrable)
-                QDialog::reject();
+                FormDialog::reject();
         }
     };
-    auto *d = new Dialogo(parent);
+    auto *d = new Dialogo(titulo, parent);
     d->cerrable = cerrable;
-    d->setWindowTitle(titulo);
-    d->setModal(true);
-    d->setMinimumWidth(380);
-    d->setMaximumWidth(560);
-    auto *col = new QVBoxLayout(d);
-    col->setContentsMargins(24, 24, 24, 16);
-    col->setSpacing(12);
-    auto *t = new QLabel(titulo, d);
-    t->setProperty("dialogPart", QStringLiteral("title"));
-    col->addWidget(t);
+    d->setLeastWidth(380);
+    d->setWidthLimit(560);
+    if (!icono.isEmpty()) {
+        d->setTitleIcon(icono);
+        d->titleIcon()->setFixedColor(color);
+    }
     for (const QString &texto : textos) {
         auto *l = new QLabel(texto, d);
         l->setWordWrap(true);
         l->setTextInteractionFlags(Qt::TextSelectableByMouse);
         l->setProperty("dialogPart", QStringLiteral("content"));
-        col->addWidget(l);
+        d->contentLayout()->addWidget(l);
     }
-    auto *b = new QPushButton(boton, d);
-    b->setAccessibleName(boton);
-    QuorvTheme::setButtonVariant(b, cerrable ? ButtonVariant::Text : ButtonVariant::Filled);
-    QObject::connect(b, &QPushButton::clicked, d, &QDialog::accept);
-    col->addWidget(b, 0, Qt::AlignRight);
+    d->addConfirmButton(boton);
     return d;
 }
 
@@ -113,12 +109,12 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
 {
     setObjectName(QStringLiteral("seccionSistema"));
     m_selectorDestino = [this](const QString &sugerido) -> std::optional<QString> {
-        const QString ruta = QFileDialog::getSaveFileName(this, QStringLiteral("Guardar Backup"), sugerido,
+        const QString ruta = FileDialogs::saveFile(this, QStringLiteral("Guardar Backup"), sugerido,
                                                           QStringLiteral("Backup de Quorvex (*.quorvbackup)"));
         return ruta.isEmpty() ? std::nullopt : std::optional<QString>(ruta);
     };
     m_selectorBackup = [this]() -> std::optional<QString> {
-        const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Seleccionar Backup"), QString(),
+        const QString ruta = FileDialogs::openFile(this, QStringLiteral("Seleccionar Backup"), QString(),
                                                           QStringLiteral("Backup de Quorvex (*.quorvbackup)"));
         return ruta.isEmpty() ? std::nullopt : std::optional<QString>(ruta);
     };
@@ -133,14 +129,14 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     col->addWidget(intro);
 
     QLabel *version = nullptr, *plataforma = nullptr, *entorno = nullptr;
-    col->addWidget(_buildInfoCard(QStringLiteral("📱 Información de la Aplicación"),
+    col->addWidget(_buildInfoCard(QStringLiteral("smartphone"), QStringLiteral("Información de la Aplicación"),
                                   {{QStringLiteral("Versión"), &version},
                                    {QStringLiteral("Plataforma"), &plataforma},
                                    {QStringLiteral("Entorno"), &entorno}}));
     version->setText(QStringLiteral("Quorvex 1.0.0"));
     plataforma->setText(SistemaService::plataforma());
     entorno->setText(QStringLiteral("Desktop"));
-    col->addWidget(_buildInfoCard(QStringLiteral("💾 Base de Datos"),
+    col->addWidget(_buildInfoCard(QStringLiteral("storage"), QStringLiteral("Base de Datos"),
                                   {{QStringLiteral("Versión"), &m_dbVersion},
                                    {QStringLiteral("Tamaño"), &m_dbTamano},
                                    {QStringLiteral("Última modificación"), &m_dbModificado},
@@ -156,9 +152,11 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     _loadSystemInfo();
 }
 
-QWidget *SeccionSistemaWidget::_buildInfoCard(const QString &titulo, const QList<QPair<QString, QLabel **>> &filas)
+QWidget *SeccionSistemaWidget::_buildInfoCard(const QString &icono, const QString &titulo,
+                                              const QList<QPair<QString, QLabel **>> &filas)
 {
     auto *card = new SectionCard(titulo, this);
+    card->setIcon(icono);
     auto *grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
     grid->setVerticalSpacing(8);
@@ -178,7 +176,8 @@ QWidget *SeccionSistemaWidget::_buildInfoCard(const QString &titulo, const QList
 
 QWidget *SeccionSistemaWidget::_buildBackupCard()
 {
-    auto *card = new SectionCard(QStringLiteral("💾 Copias de Seguridad"), this);
+    auto *card = new SectionCard(QStringLiteral("Copias de Seguridad"), this);
+    card->setIcon(QStringLiteral("backup"));
     QVBoxLayout *col = card->contentLayout();
     auto *linea = new QLabel(QStringLiteral("Protege tus datos creando backups periódicos"), card);
     linea->setWordWrap(true);
@@ -219,7 +218,8 @@ QWidget *SeccionSistemaWidget::_buildBackupCard()
 
 QWidget *SeccionSistemaWidget::_buildAboutCard()
 {
-    auto *card = new SectionCard(QStringLiteral("ℹ️ Acerca de Quorvex"), this);
+    auto *card = new SectionCard(QStringLiteral("Acerca de Quorvex"), this);
+    card->setIcon(QStringLiteral("info"));
     auto *fila = new QHBoxLayout;
     fila->setSpacing(16);
     // The program's own mark; the broken-image icon when the picture cannot be loaded.
@@ -384,16 +384,12 @@ void SeccionSistemaWidget::_restoreBackup()
         MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: Solo un administrador puede hacer esto"));
         return;
     }
-    auto *d = new QDialog(this);
-    d->setWindowTitle(QStringLiteral("⚠️ Restaurar Backup"));
-    d->setModal(true);
-    d->setMaximumWidth(520);
-    auto *col = new QVBoxLayout(d);
-    col->setContentsMargins(24, 24, 24, 16);
-    col->setSpacing(12);
-    auto *t = new QLabel(QStringLiteral("⚠️ Restaurar Backup"), d);
-    t->setProperty("dialogPart", QStringLiteral("title"));
-    col->addWidget(t);
+    // The question before a destructive action, in the kit's grammar: the warning icon in place of
+    // the title's mark, "Cancelar" at the left, the red "Sí, restaurar" at the right.
+    auto *d = new FormDialog(QStringLiteral("Restaurar Backup"), this);
+    d->setWidthLimit(520);
+    d->setTitleIcon(QStringLiteral("warning_amber"));
+    d->titleIcon()->setFixedColor(kNaranja);
     const QList<QPair<QString, TextRole>> textos = {
         {QStringLiteral("Esta acción sobrescribirá todos los datos actuales con los datos del backup."),
          TextRole::TitleSmall},
@@ -404,22 +400,9 @@ void SeccionSistemaWidget::_restoreBackup()
         auto *l = new QLabel(texto, d);
         l->setWordWrap(true);
         QuorvTheme::setTextStyle(l, rol);
-        col->addWidget(l);
+        d->contentLayout()->addWidget(l);
     }
-    auto *botones = new QHBoxLayout;
-    botones->addStretch(1);
-    auto *no = new QPushButton(QStringLiteral("Cancelar"), d);
-    no->setAccessibleName(no->text());
-    QuorvTheme::setButtonVariant(no, ButtonVariant::Text);
-    auto *si = new QPushButton(QStringLiteral("Sí, restaurar"), d);
-    si->setAccessibleName(si->text());
-    si->setAutoDefault(false);
-    QuorvTheme::setButtonFill(si, kNaranja);
-    botones->addWidget(no);
-    botones->addWidget(si);
-    col->addLayout(botones);
-    connect(no, &QPushButton::clicked, d, &QDialog::reject);
-    connect(si, &QPushButton::clicked, d, &QDialog::accept);
+    d->addButtons(QStringLiteral("Sí, restaurar"), ButtonVariant::Danger);
     connect(d, &QDialog::accepted, this, &SeccionSistemaWidget::_restaurarConfirmado);
     _abrir(d);
 }
@@ -447,10 +430,10 @@ void SeccionSistemaWidget::_restaurarConfirmado()
 
 void SeccionSistemaWidget::_restauracionCompleta()
 {
-    QDialog *d = dialogoSimple(this, QStringLiteral("✅ Restauración Completa"),
+    QDialog *d = dialogoSimple(this, QStringLiteral("Restauración Completa"),
                                {QStringLiteral("El backup ha sido restaurado exitosamente."),
                                 QStringLiteral("La aplicación se reiniciará para aplicar los cambios.")},
-                               QStringLiteral("Entendido"), false);
+                               QStringLiteral("Entendido"), false, QStringLiteral("check_circle"), kVerde);
     connect(d, &QDialog::accepted, this, [this] {
         if (m_service.reiniciarPrograma())
             return;

@@ -59,7 +59,7 @@ private:
     void _mostrarUbicacion(const QString &ruta);
     void _actualizarBotones();
     void _abrir(QDialog *dialogo);
-    QWidget *_buildInfoCard(const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
+    QWidget *_buildInfoCard(const QString &icono, const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
     QWidget *_buildBackupCard();
     QWidget *_buildAboutCard();
     QWidget *_buildResetSection();

@@ -10,13 +10,14 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/bandera_pais.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/editor_actions.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -60,7 +61,7 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
         QStringList formatos;
         for (const QByteArray &f : QImageReader::supportedImageFormats())
             formatos << QStringLiteral("*.") + QString::fromLatin1(f);
-        const QString ruta = QFileDialog::getOpenFileName(this, QStringLiteral("Logo (opcional)"), QString(),
+        const QString ruta = FileDialogs::openFile(this, QStringLiteral("Logo (opcional)"), QString(),
                                                           QStringLiteral("Imágenes (%1)").arg(formatos.join(' ')));
         return ruta.isEmpty() ? std::nullopt : std::optional<QString>(ruta);
     };
@@ -158,19 +159,12 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
     filaLogo->addStretch(1);
     col->addLayout(filaLogo);
 
-    // --- Actions ---
-    auto *acciones = new QHBoxLayout;
-    acciones->setSpacing(12);
-    m_guardar = new BusyButton(QStringLiteral("Guardar configuración"), ButtonVariant::Filled, this);
-    m_guardar->setIcon(MaterialIcons::icon(QStringLiteral("save"), Qt::white, 20));
+    // --- Actions, at the top of the form: in sight as soon as the section opens ---
+    auto *acciones = new EditorActions(this);
+    m_recargar = acciones->addSecondaryButton(QStringLiteral("Recargar"), QStringLiteral("refresh"));
+    m_guardar = acciones->addSaveButton(QStringLiteral("Guardar configuración"));
     m_guardar->setEnabled(m_puedeEditar);
-    m_recargar = new QPushButton(QStringLiteral("Recargar"), this);
-    m_recargar->setAccessibleName(m_recargar->text());
-    m_recargar->setIcon(MaterialIcons::icon(QStringLiteral("refresh"), QuorvTheme::current().colors.primary, 20));
-    QuorvTheme::setButtonVariant(m_recargar, ButtonVariant::Outlined);
-    acciones->addWidget(m_guardar, 2);
-    acciones->addWidget(m_recargar, 1);
-    col->addLayout(acciones);
+    col->insertWidget(0, acciones);
 
     connect(m_pais, &QComboBox::currentIndexChanged, this, &SeccionTallerWidget::_onPaisChanged);
     connect(m_impuestos, &QCheckBox::toggled, this, [this] { _actualizarPais(); });

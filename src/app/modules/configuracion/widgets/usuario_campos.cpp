@@ -77,15 +77,10 @@ TextField *UsuarioCampos::campoPin(const QString &label, const QString &icono, Q
 
 BusyButton *UsuarioCampos::botones(FormDialog *dialogo, const QString &confirmar, QPushButton **cancelar)
 {
-    auto *c = new QPushButton(QStringLiteral("Cancelar"), dialogo);
-    c->setAccessibleName(c->text());
-    QuorvTheme::setButtonVariant(c, ButtonVariant::Text);
-    QObject::connect(c, &QPushButton::clicked, dialogo, &QDialog::reject);
-    dialogo->buttonRow()->addWidget(c);
-    auto *b = new BusyButton(confirmar, ButtonVariant::Filled, dialogo);
-    b->setDefault(true);
-    dialogo->buttonRow()->addWidget(b);
-    *cancelar = c;
+    *cancelar = dialogo->addCancelButton();
+    BusyButton *b = dialogo->addConfirmButton(confirmar);
+    // The dialog checks the fields before it closes.
+    QObject::disconnect(b, &QPushButton::clicked, dialogo, &QDialog::accept);
     return b;
 }
 

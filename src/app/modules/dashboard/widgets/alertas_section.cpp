@@ -1,11 +1,14 @@
 #include "modules/dashboard/widgets/alertas_section.h"
 
+#include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -17,19 +20,20 @@ const QColor kVerde(0x0B, 0xDA, 0x57);
 
 struct Nivel {
     QColor color;
-    QString marca;
+    QString icono;
 };
 
-// Colour and mark by the level's position: critical, urgent, important.
+// Colour and mark by the level's position: critical, urgent, important. The mark is an icon of the
+// level's colour.
 Nivel nivel(TipoAlerta tipo)
 {
     switch (tipo) {
     case TipoAlerta::critica:
-        return {QColor(0xEF, 0x44, 0x44), QStringLiteral("🔴")};
+        return {QColor(0xEF, 0x44, 0x44), QStringLiteral("error")};
     case TipoAlerta::urgente:
-        return {QColor(0xF5, 0x9E, 0x0B), QStringLiteral("🟡")};
+        return {QColor(0xF5, 0x9E, 0x0B), QStringLiteral("warning")};
     default:
-        return {QColor(0x8B, 0x5C, 0xF6), QStringLiteral("🟣")};
+        return {QColor(0x8B, 0x5C, 0xF6), QStringLiteral("info")};
     }
 }
 
@@ -103,6 +107,14 @@ AlertasSection::AlertasSection(DashboardMetricsProvider &metricas, QWidget *pare
     actualizar();
 }
 
+void AlertasSection::changeEvent(QEvent *event)
+{
+    PanelFrame::changeEvent(event);
+    // The marks' shades follow the theme.
+    if (event->type() == QEvent::PaletteChange)
+        actualizar();
+}
+
 void AlertasSection::actualizar()
 {
     const QList<Alerta> &alertas = m_metricas.alertas();
@@ -123,11 +135,12 @@ void AlertasSection::actualizar()
         auto *fila = new QHBoxLayout(item);
         fila->setContentsMargins(12, 12, 12, 12);
         fila->setSpacing(12);
-        auto *marca = new QLabel(n.marca);
-        marca->setAccessibleName(a.titulo);
-        QFont f = marca->font();
-        f.setPixelSize(20);
-        marca->setFont(f);
+        // A mark stands out from its square at 3 : 1: the level's colour, darkened where it is light.
+        const QColor cardFill = QuorvTheme::current().colors.cardBackground;
+        const QColor itemFill = PanelFrame::fillOver(PanelFrame::Look::Tint, n.color, cardFill);
+        const QColor squareFill = PanelFrame::fillOver(PanelFrame::Look::Tint, n.color, itemFill);
+        auto *marca = new ThemeIcon(n.icono, 20, TextShade::shadeFor(n.color, squareFill, ColorContrast::kLargeText));
+        marca->setObjectName(QStringLiteral("alertaMarca"));
         fila->addWidget(cuadro(n.color, marca, item), 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(4);

@@ -117,20 +117,15 @@ void CrearCasoTecnicoDialog::_buildUi(const std::optional<QString> &solucion)
         m_solucion->setText(*solucion);
     form->addWidget(m_solucion);
 
-    m_omitir = new QPushButton(QStringLiteral("No, omitir"), this);
+    m_omitir = addCancelButton(QStringLiteral("No, omitir"));
     m_omitir->setObjectName(QStringLiteral("omitirButton"));
-    m_omitir->setAccessibleName(m_omitir->text());
-    m_omitir->setAutoDefault(false);
-    QuorvTheme::setButtonVariant(m_omitir, ButtonVariant::Text);
-    connect(m_omitir, &QPushButton::clicked, this, &QDialog::reject);
-    m_guardar = new BusyButton(QStringLiteral("Sí, guardar"), ButtonVariant::Filled, this);
+    m_guardar = addConfirmButton(QStringLiteral("Sí, guardar"));
     m_guardar->setObjectName(QStringLiteral("guardarCasoButton"));
     m_guardar->setBusyLabel(QStringLiteral("Guardando..."));
     m_guardar->setIcon(MaterialIcons::icon(QStringLiteral("save"), QuorvTheme::current().colors.onPrimary, 18));
-    m_guardar->setDefault(true);
+    // The case is checked and stored before the dialog closes.
+    disconnect(m_guardar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_guardar, &QPushButton::clicked, this, &CrearCasoTecnicoDialog::_guardarCaso);
-    buttonRow()->addWidget(m_omitir);
-    buttonRow()->addWidget(m_guardar);
 
     m_titulo->setFocus(Qt::OtherFocusReason);
 }

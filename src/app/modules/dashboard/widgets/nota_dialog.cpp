@@ -39,19 +39,15 @@ NotaDialog::NotaDialog(std::optional<qint64> notaId, const QString &textoInicial
     m_nota->plainTextEdit()->moveCursor(QTextCursor::End);
     contentLayout()->addWidget(m_nota);
 
-    QPushButton *cancelar = new QPushButton(QStringLiteral("Cancelar"), this);
-    cancelar->setObjectName(QStringLiteral("cancelButton"));
-    cancelar->setAccessibleName(cancelar->text());
-    cancelar->setAutoDefault(false);
-    QuorvTheme::setButtonVariant(cancelar, ButtonVariant::Text);
-    connect(cancelar, &QPushButton::clicked, this, &QDialog::reject);
-    m_guardar = new BusyButton(QStringLiteral("Guardar nota"), ButtonVariant::Filled, this);
+    addCancelButton();
+    m_guardar = addConfirmButton(QStringLiteral("Guardar nota"));
     m_guardar->setObjectName(QStringLiteral("guardarNotaButton"));
     m_guardar->setIcon(MaterialIcons::icon(QStringLiteral("save"), QuorvTheme::current().colors.onPrimary, 18));
+    // Enter makes a new line in the note; the note is stored before the dialog closes.
     m_guardar->setAutoDefault(false);
+    m_guardar->setDefault(false);
+    disconnect(m_guardar, &QPushButton::clicked, this, &QDialog::accept);
     connect(m_guardar, &QPushButton::clicked, this, &NotaDialog::_guardarNota);
-    buttonRow()->addWidget(cancelar);
-    buttonRow()->addWidget(m_guardar);
 
     m_nota->setFocus(Qt::OtherFocusReason);
 }

@@ -1,6 +1,8 @@
 #include "modules/documentacion/pages/doc_topic_page.h"
 
+#include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFrame>
@@ -75,7 +77,10 @@ QWidget *vistaPreviaSidebar(QWidget *parent)
         r->setContentsMargins(10, 5, 10, 5);
         r->setSpacing(8);
         r->addWidget(new ThemeIcon(icono, 16, activa ? Color::Teal : c.textSecondary, row));
-        r->addWidget(texto(nombre, activa ? QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(Color::Teal.name())
+        // The active entry's teal in the shade that reads on its tint.
+        const QColor activo =
+            TextShade::shadeFor(Color::Teal, ColorContrast::over(tint, c.surface), ColorContrast::kNormalText);
+        r->addWidget(texto(nombre, activa ? QStringLiteral("font-size: 12px; font-weight: 700; color: %1;").arg(activo.name())
                                           : QStringLiteral("font-size: 12px;")),
                      1);
         col->addWidget(row);
@@ -88,7 +93,7 @@ QWidget *vistaPreviaSidebar(QWidget *parent)
     salir->setContentsMargins(10, 5, 10, 0);
     salir->setSpacing(8);
     salir->addWidget(new ThemeIcon(QStringLiteral("logout"), 16, c.error, box));
-    salir->addWidget(texto(QStringLiteral("Cerrar sesión"), QStringLiteral("font-size: 12px; color: %1;").arg(c.error.name())), 1);
+    salir->addWidget(texto(QStringLiteral("Cerrar sesión"), QStringLiteral("font-size: 12px; color: %1;").arg(c.errorText.name())), 1);
     col->addLayout(salir);
     return holder;
 }

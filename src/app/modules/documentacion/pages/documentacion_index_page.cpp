@@ -3,8 +3,9 @@
 #include "shell/navigation/app_router.h"
 #include "shell/theme/quorv_theme.h"
 #include "modules/documentacion/widgets/manual_blocks.h"
+#include "shared/widgets/accent_label.h"
 #include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/page_header.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -50,12 +51,12 @@ QWidget *tarjeta(const DocumentacionIndexPage::Card &c, QWidget *parent)
     auto *col = new QVBoxLayout;
     col->setSpacing(2);
     col->addStretch();
-    auto *title = lineaEntera(c.title, card);
+    // The accent colour in the shade that reads on the card's tint.
+    auto *title = new AccentLabel(c.title, c.color, card);
+    title->setTextFormat(Qt::PlainText);
+    title->setWordWrap(true);
     title->setObjectName(QStringLiteral("manualCardTitle"));
     QuorvTheme::setTextStyle(title, TextRole::TitleSmall);
-    // The accent colour, darkened on light pages and lightened on dark ones so it stays readable.
-    const QColor tone = QuorvTheme::current().isDark() ? c.color.lighter(150) : c.color.darker(135);
-    title->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; color: %1; }").arg(tone.name()));
     auto *desc = lineaEntera(c.description, card);
     QuorvTheme::setTextStyle(desc, TextRole::BodySmall);
     col->addWidget(title);
@@ -211,12 +212,9 @@ DocumentacionIndexPage::DocumentacionIndexPage(QWidget *parent) : ModulePage(QSt
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    m_bar = new DetailTopBar(QStringLiteral("Manual de Usuario"), this);
-    connect(m_bar, &DetailTopBar::backRequested, this, [this] {
-        if (!closePage())
-            router().go(QStringLiteral("/dashboard"));
-    });
-    layout->addWidget(m_bar);
+    // A page of the side bar: its header band, without a back arrow.
+    m_header = new PageHeader(QStringLiteral("Manual de Usuario"), this);
+    layout->addWidget(m_header);
 
     auto *scroll = new PlainScrollArea(this);
     auto *content = new QWidget(scroll);

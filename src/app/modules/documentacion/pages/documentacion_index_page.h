@@ -6,7 +6,7 @@
 #include <QColor>
 
 class ClickablePanel;
-class DetailTopBar;
+class PageHeader;
 
 // The cards of one category, in rows of 4, 3 or 2 by the width it has (more than 900 px, more
 // than 600 px, less), 12 px apart, each 2.2 times as wide as high, or taller when a card's wrapped
@@ -58,10 +58,10 @@ public:
     static const QList<Category> &categories();
 
     QList<ManualCardGrid *> grids() const { return m_grids; }
-    DetailTopBar *topBar() const { return m_bar; }
+    PageHeader *header() const { return m_header; }
     void recargar() override {}
 
 private:
-    DetailTopBar *m_bar;
+    PageHeader *m_header;
     QList<ManualCardGrid *> m_grids;
 };

@@ -4,7 +4,9 @@
 #include "core/theme/app_fonts.h"
 #include "shell/theme/quorv_theme.h"
 #include "shared/widgets/horizontal_scroll_area.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/panel_frame.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFrame>
@@ -64,23 +66,21 @@ QString bold()
     return QStringLiteral("font-weight: 700;");
 }
 
-// A rounded box: a light tint of `color` outlined with a stronger one, or `fill` without outline.
-QFrame *tintedFrame(const QColor &color, QWidget *parent, double fill = 0.09, double border = 0.3)
+// A rounded box: a light tint of `color` outlined with a stronger one (the kit's tinted box).
+PanelFrame *tintedFrame(const QColor &color, QWidget *parent)
 {
-    auto *f = new QFrame(parent);
+    auto *f = new PanelFrame(PanelFrame::Look::Tint, color, parent);
     f->setObjectName(QStringLiteral("manualBox"));
-    f->setStyleSheet(QStringLiteral("QFrame#manualBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(css(alpha(color, fill)), border > 0 ? css(alpha(color, border)) : QStringLiteral("transparent")));
+    f->setRadius(10);
     return f;
 }
 
-QFrame *shadedFrame(QWidget *parent, double opacity = 0.5, bool outline = false)
+// A shaded box: the highest surface tone, half transparent, without outline.
+PanelFrame *shadedFrame(QWidget *parent)
 {
-    auto *f = new QFrame(parent);
+    auto *f = new PanelFrame(PanelFrame::Look::Shade, QColor(), parent);
     f->setObjectName(QStringLiteral("manualBox"));
-    f->setStyleSheet(QStringLiteral("QFrame#manualBox { background: %1; border: 1px solid %2; border-radius: 10px; }")
-                         .arg(css(alpha(tc().surfaceContainerHighest, opacity)),
-                              outline ? css(tc().divider) : QStringLiteral("transparent")));
+    f->setRadius(10);
     return f;
 }
 
@@ -106,7 +106,7 @@ QWidget *tagged(QWidget *w, Kind kind)
 
 QWidget *buildHeader(const Block &b, QWidget *parent)
 {
-    QFrame *band = b.flag ? tintedFrame(b.color, parent, 0.1, 0.35) : shadedFrame(parent);
+    QFrame *band = b.flag ? tintedFrame(b.color, parent) : shadedFrame(parent);
     auto *row = new QHBoxLayout(band);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(14);
@@ -224,7 +224,7 @@ QWidget *buildSteps(const Block &b, QWidget *parent)
 {
     const bool boxed = b.color.isValid();
     const QColor accent = boxed ? b.color : tc().primary;
-    QFrame *w = boxed ? tintedFrame(accent, parent, 0.07, 0.3) : new QFrame(parent);
+    QFrame *w = boxed ? tintedFrame(accent, parent) : new QFrame(parent);
     auto *col = new QVBoxLayout(w);
     col->setContentsMargins(boxed ? 14 : 0, boxed ? 14 : 0, boxed ? 14 : 0, boxed ? 14 : 0);
     col->setSpacing(8);
@@ -243,13 +243,11 @@ QWidget *buildSteps(const Block &b, QWidget *parent)
     for (int i = 0; i < b.items.size(); ++i) {
         auto *row = new QHBoxLayout;
         row->setSpacing(10);
-        auto *badge = new QLabel(QString::number(i + 1), w);
+        // The kit's pill as a round badge: its number in the shade of the accent that reads on it.
+        auto *badge = new Badge(QString::number(i + 1), QStringLiteral("paso"), w);
         badge->setObjectName(QStringLiteral("manualBadge"));
-        badge->setAlignment(Qt::AlignCenter);
-        badge->setFixedSize(22, 22);
-        badge->setStyleSheet(QStringLiteral("QLabel#manualBadge { background: %1; color: %2; border-radius: 11px;"
-                                            " font-weight: 700; font-size: 11px; }")
-                                 .arg(css(alpha(accent, 0.18)), css(accent)));
+        badge->setColor(accent);
+        badge->setRound(22);
         row->addWidget(badge, 0, Qt::AlignTop);
         row->addWidget(label(b.items[i], TextRole::BodySmall, w), 1);
         col->addLayout(row);
@@ -264,7 +262,7 @@ QWidget *buildProblems(const Block &b, QWidget *parent)
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(8);
     for (const QStringList &p : b.rows) {
-        QFrame *card = shadedFrame(w, 0.35);
+        QFrame *card = shadedFrame(w);
         auto *c = new QVBoxLayout(card);
         c->setContentsMargins(12, 10, 12, 10);
         c->setSpacing(4);
@@ -287,7 +285,7 @@ QWidget *buildIconCards(const Block &b, QWidget *parent)
     col->setSpacing(8);
     for (const QStringList &c : b.rows) {
         const QColor color = c.size() > 3 ? QColor(c[3]) : b.color;
-        QFrame *card = tintedFrame(color, w, 0.06, 0.25);
+        QFrame *card = tintedFrame(color, w);
         auto *row = new QHBoxLayout(card);
         row->setContentsMargins(12, 12, 12, 12);
         row->setSpacing(12);
@@ -330,7 +328,7 @@ QWidget *buildLinkCard(const Block &b, QWidget *parent)
 
 QWidget *buildChips(const Block &b, QWidget *parent)
 {
-    QFrame *outer = shadedFrame(parent, 0.3);
+    QFrame *outer = shadedFrame(parent);
     auto *outerLayout = new QVBoxLayout(outer);
     outerLayout->setContentsMargins(4, 4, 4, 4);
     // The one strip that scrolls sideways on purpose: on a narrow window the chips keep their row.
@@ -345,7 +343,7 @@ QWidget *buildChips(const Block &b, QWidget *parent)
     for (size_t i = 0; i < b.rows.size(); ++i) {
         const QStringList &s = b.rows[i];
         const QColor color(s.value(1));
-        QFrame *chip = tintedFrame(color, strip, 0.15, 1.0);
+        QFrame *chip = tintedFrame(color, strip);
         chip->setMinimumWidth(96);
         auto *c = new QVBoxLayout(chip);
         c->setContentsMargins(10, 8, 10, 8);
@@ -450,7 +448,7 @@ QWidget *build(const Block &b, Shot shot, QWidget *parent)
         w->setAccessibleName(b.title);
         break;
     case Kind::Box: {
-        QFrame *f = tintedFrame(b.color, parent, 0.07, 0.3);
+        QFrame *f = tintedFrame(b.color, parent);
         auto *col = new QVBoxLayout(f);
         col->setContentsMargins(14, 14, 14, 14);
         col->setSpacing(8);

@@ -14,6 +14,9 @@
 #include "modules/equipos/widgets/orden_card_delegate.h"
 #include "shared/models/fotos_equipo_list_model.h"
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/accent_label.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -183,6 +186,8 @@ void EquipoDetallePage::_buildUi()
 
     m_nuevaOrden = new FloatingActionButton(QStringLiteral("Nueva Orden"), QStringLiteral("add"), this);
     m_nuevaOrden->setObjectName(QStringLiteral("botonNuevaOrden"));
+    // The tabs end above the strip the button stands in.
+    m_nuevaOrden->reserveRoomIn(layout());
     connect(m_nuevaOrden, &QPushButton::clicked, this, &EquipoDetallePage::crearNuevaOrden);
 }
 
@@ -458,8 +463,8 @@ void EquipoDetallePage::_llenarDetalles()
         auto *fila = new QHBoxLayout;
         fila->setSpacing(8);
         fila->addWidget(new ThemeIcon(icono, 22, EquiposUi::colorSeccion(), card));
-        QLabel *t = texto(titulo, TextRole::TitleMedium, card);
-        t->setStyleSheet(QStringLiteral("color: %1;").arg(EquiposUi::colorSeccion().name()));
+        auto *t = new AccentLabel(titulo, EquiposUi::colorSeccion(), card);
+        QuorvTheme::setTextStyle(t, TextRole::TitleMedium);
         fila->addWidget(t, 1);
         card->contentLayout()->addLayout(fila);
     };
@@ -515,22 +520,15 @@ void EquipoDetallePage::_llenarDetalles()
     tiles->setSpacing(12);
     const auto tile = [&](const QString &clave, const QString &titulo, int valor, const QColor &color,
                           const QString &icono) {
-        auto *w = new QFrame(estadisticas);
-        QColor fondo = color;
-        fondo.setAlphaF(0.10f);
-        QColor borde = color;
-        borde.setAlphaF(0.30f);
+        auto *w = new PanelFrame(PanelFrame::Look::Tint, color, estadisticas);
         w->setObjectName(QStringLiteral("tile_") + clave);
-        w->setStyleSheet(
-            QStringLiteral("QFrame#%1 { background-color: %2; border: 1px solid %3; border-radius: 12px; }")
-                .arg(w->objectName(), QuorvTheme::rgba(fondo), QuorvTheme::rgba(borde)));
         auto *cw = new QVBoxLayout(w);
         cw->setContentsMargins(16, 16, 16, 16);
         cw->setSpacing(6);
         cw->addWidget(new ThemeIcon(icono, 28, color, w), 0, Qt::AlignHCenter);
-        QLabel *numero = texto(QString::number(valor), TextRole::HeadlineMedium, w);
+        auto *numero = new AccentLabel(QString::number(valor), color, w);
+        QuorvTheme::setTextStyle(numero, TextRole::HeadlineMedium);
         numero->setAlignment(Qt::AlignCenter);
-        numero->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(color.name()));
         numero->setAccessibleDescription(titulo);
         cw->addWidget(numero);
         QLabel *t = texto(titulo, TextRole::LabelLarge, w);

@@ -12,6 +12,7 @@
 #include "core/utils/foto_equipo_helper.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipos_ui.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -24,7 +25,6 @@
 #include <QAbstractListModel>
 #include <QComboBox>
 #include <QCompleter>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -52,7 +52,7 @@ EquipoNuevoPage::SelectorFotos &selectorFotos()
 
 QStringList selectorPorDefecto(QWidget *parent)
 {
-    return QFileDialog::getOpenFileNames(parent, QStringLiteral("Seleccionar fotos"),
+    return FileDialogs::openFiles(parent, QStringLiteral("Seleccionar fotos"),
                                          QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                          FotoEquipoHelper::filtroImagenes());
 }
@@ -376,30 +376,21 @@ void EquipoNuevoPage::_buildUi()
     aviso->addWidget(textoAviso, 1);
     col->addLayout(aviso);
 
-    // Buttons.
-    auto *acciones = new QHBoxLayout;
-    acciones->setSpacing(12);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), columnaWidget);
-    m_cancelar->setObjectName(QStringLiteral("botonCancelar"));
-    m_cancelar->setAccessibleName(m_cancelar->text());
-    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Outlined);
-    connect(m_cancelar, &QPushButton::clicked, this, &EquipoNuevoPage::cancelar);
-    m_guardar = new BusyButton(esEdicion() ? QStringLiteral("Guardar Cambios") : QStringLiteral("Guardar Equipo"),
-                               ButtonVariant::Filled, columnaWidget);
-    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
-    connect(m_guardar, &QPushButton::clicked, this, &EquipoNuevoPage::guardarEquipo);
-    acciones->addWidget(m_cancelar, 1);
-    acciones->addWidget(m_guardar, 2);
-    col->addLayout(acciones);
+    col->addStretch(1);
 
-    m_progreso = new QLabel(columnaWidget);
+    // The photos' progress, "Cancelar" and the save button in the bar: in sight whatever the
+    // window's height.
+    m_progreso = new QLabel(m_header);
     m_progreso->setObjectName(QStringLiteral("progresoFotos"));
     m_progreso->setAccessibleDescription(QStringLiteral("progresoFotos"));
-    m_progreso->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(m_progreso, TextRole::BodySmall);
     m_progreso->hide();
-    col->addWidget(m_progreso);
-    col->addStretch(1);
+    m_header->addButton(m_progreso);
+    m_cancelar = m_header->addCancelButton();
+    connect(m_cancelar, &QPushButton::clicked, this, &EquipoNuevoPage::cancelar);
+    m_guardar =
+        m_header->addSaveButton(esEdicion() ? QStringLiteral("Guardar Cambios") : QStringLiteral("Guardar Equipo"));
+    connect(m_guardar, &QPushButton::clicked, this, &EquipoNuevoPage::guardarEquipo);
 
     connect(&AppProviders::current().equipos(), &EquipoProvider::progresoFotos, this,
             [this](qint64, int hechas, int total) {

@@ -66,7 +66,6 @@ void EquiposPage::_buildUi()
     m_modelo = new EquiposListModel(&_provider(), this);
     m_delegado = new EquipoCardDelegate(this);
     auto *lista = new ActivatableListView(frame);
-    lista->setBottomSpace(FloatingActionButton::kListBottomSpace);
     m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaEquipos"));
     m_lista->setAccessibleName(QStringLiteral("Equipos"));

@@ -81,7 +81,8 @@ void InventarioPage::_buildUi()
     m_buscar->setObjectName(QStringLiteral("buscarProductos"));
     connect(m_buscar, &QLineEdit::textChanged, this, [this] { _consultar(); });
     m_bannerScanner = _buildBannerScanner();
-    header->addToolWidget(m_bannerScanner);
+    // Under the band while the mode is on (the search row keeps its height; the search hides).
+    header->addBelow(m_bannerScanner);
     m_bannerScanner->hide();
 
     m_botonVista = new IconButton(QStringLiteral("grid_view"), QStringLiteral("Vista grid"));
@@ -148,9 +149,11 @@ QWidget *InventarioPage::_buildBannerScanner()
 {
     auto *caja = new QWidget;
     caja->setObjectName(QStringLiteral("bannerScanner"));
-    auto *col = new QVBoxLayout(caja);
+    // The banner beside the field, in one row: the strip under the header stays low enough for
+    // the list to keep its rows at 900 x 650.
+    auto *col = new QHBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
-    col->setSpacing(8);
+    col->setSpacing(12);
 
     auto *banner = new PanelFrame(PanelFrame::Look::Tint, ProductoPintura::azul(), caja);
     auto *fila = new QHBoxLayout(banner);
@@ -167,7 +170,7 @@ QWidget *InventarioPage::_buildBannerScanner()
     cerrar->setObjectName(QStringLiteral("cerrarScanner"));
     connect(cerrar, &QToolButton::clicked, this, &InventarioPage::alternarModoScanner);
     fila->addWidget(cerrar);
-    col->addWidget(banner);
+    col->addWidget(banner, 1, Qt::AlignBottom);
 
     m_scanner = new BarcodeListenerField(caja);
     m_scanner->setObjectName(QStringLiteral("campoScanner"));
@@ -180,7 +183,7 @@ QWidget *InventarioPage::_buildBannerScanner()
             _consultar();
     });
     connect(m_scanner, &BarcodeListenerField::barcodeScanned, this, &InventarioPage::buscarPorCodigoEscaneado);
-    col->addWidget(m_scanner);
+    col->addWidget(m_scanner, 1);
     return caja;
 }
 
@@ -199,7 +202,6 @@ void InventarioPage::_buildVistas()
     cabecera->setFilas(m_lista);
     m_lista->setObjectName(QStringLiteral("listaProductos"));
     m_lista->setAccessibleName(QStringLiteral("Productos"));
-    m_lista->setBottomSpace(FloatingActionButton::kListBottomSpace);
     m_lista->setUniformItemSizes(true);
     m_delegadoLista = new ProductoListDelegate(m_lista);
     m_lista->setItemDelegate(m_delegadoLista);
@@ -216,7 +218,6 @@ void InventarioPage::_buildVistas()
     m_grid->setMovement(QListView::Static);
     m_grid->setUniformItemSizes(true);
     m_grid->setSideSpace(kEspacioGrid, kEspacioGrid / 2);
-    m_grid->setBottomSpace(FloatingActionButton::kListBottomSpace);
     m_delegadoGrid = new ProductoCardDelegate(m_grid);
     m_grid->setItemDelegate(m_delegadoGrid);
 
@@ -644,17 +645,10 @@ void InventarioPage::exportar()
     d->contentLayout()->addLayout(fila);
     d->setWidthLimit(460);
 
-    auto *cancelar = new QPushButton(QStringLiteral("Cancelar"), d);
-    auto *csv = new QPushButton(QStringLiteral("CSV"), d);
-    auto *excel = new QPushButton(QStringLiteral("Excel"), d);
-    QuorvTheme::setButtonVariant(cancelar, ButtonVariant::Text);
-    QuorvTheme::setButtonVariant(csv, ButtonVariant::Outlined);
-    QuorvTheme::setButtonVariant(excel, ButtonVariant::Filled);
-    for (QPushButton *b : {cancelar, csv, excel}) {
-        b->setAccessibleName(b->text());
-        d->buttonRow()->addWidget(b);
-    }
-    connect(cancelar, &QPushButton::clicked, d, &QDialog::reject);
+    d->addCancelButton();
+    QPushButton *csv = d->addSecondaryButton(QStringLiteral("CSV"));
+    QPushButton *excel = d->addConfirmButton(QStringLiteral("Excel"));
+    disconnect(excel, &QPushButton::clicked, d, &QDialog::accept);
     QPointer<InventarioPage> self(this);
     connect(csv, &QPushButton::clicked, d, [d, self] {
         d->accept();

@@ -11,6 +11,8 @@
 #include "modules/inventario/providers/inventario_provider.h"
 #include "core/utils/foto_producto_helper.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
+#include "shared/widgets/file_dialogs.h"
+#include "shared/widgets/accent_label.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -21,10 +23,10 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/models/largo_maximo.h"
 
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QImageReader>
 #include <QLabel>
@@ -54,7 +56,7 @@ QString selectorPorDefecto(QWidget *parent)
     QStringList patrones;
     for (const QByteArray &formato : QImageReader::supportedImageFormats())
         patrones.append(QStringLiteral("*.") + QString::fromLatin1(formato));
-    return QFileDialog::getOpenFileName(
+    return FileDialogs::openFile(
         parent, QStringLiteral("Elegir de galería"), QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
         QStringLiteral("Imágenes (") + patrones.join(QLatin1Char(' ')) + QLatin1Char(')'));
 }
@@ -162,6 +164,11 @@ void ProductoNuevoPage::_buildUi()
         connect(m_eliminar, &QToolButton::clicked, this, &ProductoNuevoPage::confirmarEliminacion);
         m_barra->addButton(m_eliminar);
     }
+    // "Cancelar" and the save button in the bar: in sight whatever the window's height.
+    m_cancelar = m_barra->addCancelButton();
+    connect(m_cancelar, &QPushButton::clicked, this, &ProductoNuevoPage::cancelar);
+    m_guardar = m_barra->addSaveButton(esEdicion() ? QStringLiteral("Actualizar") : QStringLiteral("Guardar"));
+    connect(m_guardar, &QPushButton::clicked, this, &ProductoNuevoPage::guardarProducto);
     raiz->addWidget(m_barra);
 
     auto *scroll = new PlainScrollArea(this);
@@ -255,7 +262,7 @@ void ProductoNuevoPage::_buildUi()
     fila->setSpacing(8);
     m_margenIcono = new ThemeIcon(QStringLiteral("trending_up"), 20, kVerde, m_margen);
     fila->addWidget(m_margenIcono);
-    m_margenTexto = new QLabel(m_margen);
+    m_margenTexto = new AccentLabel(QString(), kVerde, m_margen);
     m_margenTexto->setObjectName(QStringLiteral("textoMargen"));
     m_margenTexto->setAccessibleDescription(QStringLiteral("margen"));
     QuorvTheme::setTextStyle(m_margenTexto, TextRole::LabelLarge);
@@ -280,21 +287,6 @@ void ProductoNuevoPage::_buildUi()
     organizacion->contentLayout()->addWidget(m_ubicacion);
     col->addWidget(organizacion);
 
-    auto *botones = new QHBoxLayout;
-    botones->setSpacing(12);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), columnaWidget);
-    m_cancelar->setObjectName(QStringLiteral("botonCancelar"));
-    m_cancelar->setAccessibleName(m_cancelar->text());
-    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Outlined);
-    connect(m_cancelar, &QPushButton::clicked, this, &ProductoNuevoPage::cancelar);
-    botones->addWidget(m_cancelar, 1);
-    m_guardar = new BusyButton(esEdicion() ? QStringLiteral("Actualizar") : QStringLiteral("Guardar"),
-                               ButtonVariant::Filled, columnaWidget);
-    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
-    m_guardar->setIcon(MaterialIcons::icon(QStringLiteral("save"), QuorvTheme::current().colors.onPrimary, 20));
-    connect(m_guardar, &QPushButton::clicked, this, &ProductoNuevoPage::guardarProducto);
-    botones->addWidget(m_guardar, 2);
-    col->addLayout(botones);
     col->addStretch(1);
 
     scroll->setContent(contenido);
@@ -340,11 +332,10 @@ void ProductoNuevoPage::_actualizarMargen()
     const QColor color = perdida ? kRojo : kVerde;
     m_margen->setColor(color);
     m_margenIcono->setName(perdida ? QStringLiteral("trending_down") : QStringLiteral("trending_up"));
-    const QColor legible = ColorContrast::readableOn(color, QuorvTheme::current().colors.cardBackground);
-    m_margenIcono->setFixedColor(legible);
-    m_margenTexto->setText(m->texto);
-    m_margenTexto->setAccessibleName(m->texto);
-    m_margenTexto->setStyleSheet(QStringLiteral("color: %1;").arg(QuorvTheme::rgba(legible)));
+    m_margenIcono->setFixedColor(TextShade::on(color, m_margenIcono, ColorContrast::kLargeText));
+    // The icon stands in the place of the text's mark.
+    m_margenTexto->setText(m->palabras());
+    m_margenTexto->setColor(color);
 }
 
 // --- Photo ---

@@ -9,6 +9,7 @@
 #include <optional>
 
 class BarcodeListenerField;
+class AccentLabel;
 class BusyButton;
 class DetailTopBar;
 class IconButton;
@@ -72,7 +73,7 @@ public:
     TextField *campoPrecioVenta() const { return m_venta; }
     TextField *campoUbicacion() const { return m_ubicacion; }
     PanelFrame *cajaMargen() const { return m_margen; }
-    QLabel *textoMargen() const { return m_margenTexto; }
+    AccentLabel *textoMargen() const { return m_margenTexto; }
     PictureTile *fotoTile() const { return m_foto; }
     BusyButton *botonGuardar() const { return m_guardar; }
     QPushButton *botonCancelar() const { return m_cancelar; }
@@ -115,7 +116,7 @@ private:
     TextField *m_ubicacion = nullptr;
     PanelFrame *m_margen = nullptr;
     ThemeIcon *m_margenIcono = nullptr;
-    QLabel *m_margenTexto = nullptr;
+    AccentLabel *m_margenTexto = nullptr;
     QPushButton *m_cancelar = nullptr;
     BusyButton *m_guardar = nullptr;
     IconButton *m_eliminar = nullptr;

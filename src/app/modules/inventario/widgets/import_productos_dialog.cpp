@@ -6,6 +6,8 @@
 #include "shell/theme/quorv_theme.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "shared/widgets/file_dialogs.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/figure_tile.h"
@@ -18,7 +20,6 @@
 #include "shared/widgets/wizard_steps.h"
 
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -36,7 +37,6 @@ using Asistente = AsistenteImportacionProductos;
 
 const QColor kNaranja(0xFF, 0x98, 0x00);
 const QColor kVerde(0x10, 0xB9, 0x81);
-const QColor kAzul(0x4C, 0x73, 0xE6);
 const QColor kRojo(0xEF, 0x44, 0x44);
 const QString kSinMapear = QStringLiteral("Sin mapear");
 // Failed rows listed on the result step; the rest are counted.
@@ -63,15 +63,12 @@ QColor legible(const QColor &color)
 
 ImportProductosDialog::ImportProductosDialog(std::function<void()> onImportComplete, QWidget *parent)
     : WizardDialog(QStringLiteral("Importar productos"), QStringLiteral("Desde Excel o CSV"),
-                   QStringLiteral("file_upload"), kNaranja,
-                   {QStringLiteral("Archivo"), QStringLiteral("Mapeo"), QStringLiteral("Vista previa"),
-                    QStringLiteral("Resultado")},
-                   parent),
+                   QStringLiteral("file_upload"), WizardDialog::importSteps(), parent),
       m_onImportComplete(std::move(onImportComplete))
 {
     setObjectName(QStringLiteral("importProductosDialog"));
     m_selector = [](QWidget *padre) {
-        return QFileDialog::getOpenFileName(padre, QStringLiteral("Seleccionar archivo"),
+        return FileDialogs::openFile(padre, QStringLiteral("Seleccionar archivo"),
                                             QStandardPaths::writableLocation(QStandardPaths::DownloadLocation),
                                             QStringLiteral("Hojas de cálculo (*.xlsx *.xls *.csv)"));
     };
@@ -158,7 +155,7 @@ QWidget *ImportProductosDialog::_buildStepSelectFile()
     col->setContentsMargins(0, 16, 0, 16);
     col->setSpacing(12);
     col->addStretch(1);
-    col->addWidget(new ThemeIcon(QStringLiteral("inventory_2"), 64, kNaranja, page), 0, Qt::AlignHCenter);
+    col->addWidget(new ThemeIcon(QStringLiteral("inventory_2"), 64, accent(), page), 0, Qt::AlignHCenter);
     auto *titulo = etiqueta(QStringLiteral("Seleccioná tu archivo Excel o CSV"), TextRole::TitleMedium, page);
     titulo->setAlignment(Qt::AlignCenter);
     col->addWidget(titulo);
@@ -181,7 +178,7 @@ QWidget *ImportProductosDialog::_buildStepSelectFile()
     m_template->setObjectName(QStringLiteral("botonTemplate"));
     m_template->setAccessibleName(m_template->text());
     m_template->setAutoDefault(false);
-    m_template->setIcon(MaterialIcons::icon(QStringLiteral("download"), legible(kNaranja), 18));
+    m_template->setIcon(MaterialIcons::icon(QStringLiteral("download"), QuorvTheme::current().colors.primaryText, 18));
     QuorvTheme::setButtonVariant(m_template, ButtonVariant::Text);
     connect(m_template, &QPushButton::clicked, this, &ImportProductosDialog::descargarTemplate);
     col->addWidget(m_template, 0, Qt::AlignHCenter);
@@ -408,6 +405,7 @@ void ImportProductosDialog::mostrarAyuda()
 {
     auto *d = new FormDialog(QStringLiteral("¿Cómo funciona?"), this);
     d->setObjectName(QStringLiteral("ayudaMapeo"));
+    d->setTitleIcon(QStringLiteral("help"));
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWidthLimit(560);
     QVBoxLayout *col = d->contentLayout();
@@ -427,14 +425,9 @@ void ImportProductosDialog::mostrarAyuda()
     for (int i = 0; i < pasos.size(); ++i) {
         auto *fila = new QHBoxLayout;
         fila->setSpacing(12);
-        auto *numero = new PanelFrame(PanelFrame::Look::Tint, kNaranja, d);
-        numero->setRadius(14);
+        auto *numero = new Badge(QString::number(i + 1), QStringLiteral("paso"), d);
+        numero->setColor(accent());
         numero->setFixedSize(28, 28);
-        auto *nl = new QVBoxLayout(numero);
-        nl->setContentsMargins(0, 0, 0, 0);
-        auto *n = etiqueta(QString::number(i + 1), TextRole::LabelLarge, numero);
-        n->setAlignment(Qt::AlignCenter);
-        nl->addWidget(n);
         fila->addWidget(numero, 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
@@ -443,7 +436,7 @@ void ImportProductosDialog::mostrarAyuda()
         fila->addLayout(textos, 1);
         col->addLayout(fila);
     }
-    auto *ejemplo = new PanelFrame(PanelFrame::Look::Tint, kNaranja, d);
+    auto *ejemplo = new PanelFrame(PanelFrame::Look::Tint, accent(), d);
     ejemplo->setRadius(8);
     auto *el = new QVBoxLayout(ejemplo);
     el->setContentsMargins(12, 10, 12, 10);
@@ -473,7 +466,7 @@ QWidget *ImportProductosDialog::_buildStepPreview()
     col->setSpacing(10);
     auto *titulo = new QHBoxLayout;
     titulo->setSpacing(8);
-    titulo->addWidget(new ThemeIcon(QStringLiteral("preview"), 22, kNaranja, page));
+    titulo->addWidget(new ThemeIcon(QStringLiteral("preview"), 22, accent(), page));
     titulo->addWidget(etiqueta(QStringLiteral("Vista previa de los datos a importar"), TextRole::TitleMedium, page), 1);
     col->addLayout(titulo);
     col->addWidget(etiqueta(QStringLiteral("Mostrando las primeras filas. Verificá que los datos sean correctos antes "
@@ -592,14 +585,6 @@ QWidget *ImportProductosDialog::_buildStepResult()
     return m_resultado;
 }
 
-QWidget *ImportProductosDialog::_buildStatCard(const QString &titulo, int valor, const QColor &color, QWidget *parent)
-{
-    auto *card = new FigureTile(titulo, color, parent);
-    card->setObjectName(QStringLiteral("tarjeta") + titulo);
-    card->setValue(QString::number(valor));
-    return card;
-}
-
 void ImportProductosDialog::_rellenarResultado()
 {
     while (QLayoutItem *item = m_resultadoLayout->takeAt(0)) {
@@ -637,16 +622,7 @@ void ImportProductosDialog::_rellenarResultado()
             sub->setAlignment(Qt::AlignCenter);
             m_resultadoLayout->addWidget(sub);
         }
-        auto *tarjetas = new QHBoxLayout;
-        tarjetas->setSpacing(12);
-        tarjetas->addStretch(1);
-        tarjetas->addWidget(_buildStatCard(QStringLiteral("Total"), r->total, kNaranja, m_resultado));
-        tarjetas->addWidget(_buildStatCard(QStringLiteral("Nuevos"), r->nuevos, kVerde, m_resultado));
-        tarjetas->addWidget(_buildStatCard(QStringLiteral("Actualizados"), r->actualizados, kAzul, m_resultado));
-        if (r->errores > 0)
-            tarjetas->addWidget(_buildStatCard(QStringLiteral("Errores"), r->errores, kRojo, m_resultado));
-        tarjetas->addStretch(1);
-        m_resultadoLayout->addLayout(tarjetas);
+        m_resultadoLayout->addWidget(WizardDialog::importTiles(r->total, r->nuevos, r->actualizados, r->errores, m_resultado));
         if (r->errores > 0) {
             auto *caja = new PanelFrame(PanelFrame::Look::Tint, kNaranja, m_resultado);
             caja->setObjectName(QStringLiteral("cajaErrores"));

@@ -76,7 +76,6 @@ private:
     void _actualizarEstadoMapeo();
     void _rellenarVistaPrevia();
     void _rellenarResultado();
-    QWidget *_buildStatCard(const QString &etiqueta, int valor, const QColor &color, QWidget *parent);
 
     std::function<void()> m_onImportComplete;
     SelectorArchivo m_selector;

@@ -1,11 +1,13 @@
 #include "modules/inventario/widgets/producto_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/widgets/producto_list_delegate.h"
 #include "modules/inventario/widgets/producto_pintura.h"
 #include "modules/inventario/widgets/stock_badge.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QPainter>
@@ -74,8 +76,11 @@ void ProductoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     QPainterPath forma;
     forma.addRoundedRect(QRectF(tarjeta).adjusted(0.5, 0.5, -0.5, -0.5), kRadio, kRadio);
     p->fillPath(forma, c.cardBackground);
-    if (option.state & QStyle::State_MouseOver)
+    QColor fondo = c.cardBackground;
+    if (option.state & QStyle::State_MouseOver) {
         p->fillPath(forma, c.hover);
+        fondo = ColorContrast::over(c.hover, fondo);
+    }
 
     // The photo area: a square as wide as the card, clipped to its rounded top.
     const QRect foto(tarjeta.left(), tarjeta.top(), tarjeta.width(), tarjeta.width());
@@ -109,7 +114,7 @@ void ProductoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     const QString textoPrecio = index.data(R::PrecioVentaRole).toString();
     const QSize insignia = StockBadge::tamano(stock);
     const QPoint origenInsignia(cuerpo.right() - insignia.width() + 1, cuerpo.bottom() - insignia.height() + 1);
-    StockBadge::paint(p, origenInsignia, stock, index.data(R::StockMinimoRole).toLongLong());
+    StockBadge::paint(p, origenInsignia, stock, index.data(R::StockMinimoRole).toLongLong(), fondo);
     QRect precio(cuerpo.left(), origenInsignia.y(), origenInsignia.x() - cuerpo.left() - 6, insignia.height());
     QRect nombre = cuerpo;
     if (!precioCabeJunto(textoPrecio, stock, tarjeta.width())) {
@@ -119,7 +124,8 @@ void ProductoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     const QFont fNombre = AppFonts::inter(14, QFont::DemiBold);
     p->setPen(c.textPrimary);
     ProductoPintura::textoDosLineas(p, nombre, index.data(R::NombreRole).toString(), fNombre, false);
-    p->setPen(ProductoPintura::azul());
+    // The price's blue in the shade that reads on the card.
+    p->setPen(TextShade::shadeFor(ProductoPintura::azul(), fondo, ColorContrast::kNormalText));
     ProductoPintura::textoEntero(p, precio, textoPrecio, fuentePrecio(), Qt::AlignLeft, ProductoPintura::Encaje::Monto);
     p->restore();
 }

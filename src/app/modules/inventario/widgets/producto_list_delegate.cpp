@@ -2,9 +2,11 @@
 
 #include "core/theme/app_fonts.h"
 #include "modules/inventario/models/inventario_vista.h"
+#include "core/theme/color_contrast.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/widgets/producto_pintura.h"
 #include "modules/inventario/widgets/stock_badge.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/theme/quorv_theme.h"
 
@@ -106,12 +108,14 @@ void ProductoListHeader::paintEvent(QPaintEvent *)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     QPainter p(this);
-    p.fillRect(rect(), ThemeIcon::withOpacity(c.primary, QuorvTheme::current().isDark() ? 0.12 : 0.06));
+    const QColor tinte = ThemeIcon::withOpacity(c.primary, QuorvTheme::current().isDark() ? 0.12 : 0.06);
+    p.fillRect(rect(), tinte);
     p.fillRect(QRect(0, height() - 1, width(), 1), c.divider);
     QFont f = AppFonts::inter(11, QFont::Bold);
     f.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     p.setFont(f);
-    p.setPen(c.textSecondary);
+    p.setPen(TextShade::shadeFor(c.textSecondary, ColorContrast::over(tinte, TextShade::surfaceBehind(this)),
+                                 ColorContrast::kNormalText));
     const ProductoColumnas col = ProductoColumnas::para(
         m_filas ? QRect(m_filas->viewport()->mapTo(window(), QPoint()).x() - mapTo(window(), QPoint()).x(), 0,
                         m_filas->viewport()->width(), height())
@@ -173,18 +177,24 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     }
 
     p->save();
-    if (index.row() % 2 == 0)
-        p->fillRect(fila, tema.isDark() ? QColor(0x2A, 0x2D, 0x31) : QColor(0xF7, 0xF8, 0xFA));
-    if (option.state & QStyle::State_MouseOver)
+    // The row on the page, striped, hovered: its texts take the shades that read on it.
+    QColor fondo = c.pageBackground;
+    if (index.row() % 2 == 0) {
+        fondo = tema.isDark() ? QColor(0x2A, 0x2D, 0x31) : QColor(0xF7, 0xF8, 0xFA);
+        p->fillRect(fila, fondo);
+    }
+    if (option.state & QStyle::State_MouseOver) {
         p->fillRect(fila, c.hover);
+        fondo = ColorContrast::over(c.hover, fondo);
+    }
     if (option.state & QStyle::State_HasFocus) {
         p->setPen(QPen(c.primary, 1));
         p->drawRect(fila.adjusted(0, 0, -1, -1));
     }
 
     const ProductoColumnas col = ProductoColumnas::para(fila);
-    const QColor gris = c.textSecondary;
-    const QColor azul = ProductoPintura::azul();
+    const QColor gris = TextShade::shadeFor(c.textSecondary, fondo, ColorContrast::kNormalText);
+    const QColor azul = TextShade::shadeFor(ProductoPintura::azul(), fondo, ColorContrast::kNormalText);
 
     // Name: two lines at most.
     const QFont fNombre = AppFonts::inter(14, QFont::Medium);
@@ -209,7 +219,7 @@ void ProductoListDelegate::paint(QPainter *p, const QStyleOptionViewItem &option
     const QSize insignia = StockBadge::tamano(stock);
     StockBadge::paint(
         p, QPoint(col.stock.center().x() - insignia.width() / 2, col.stock.center().y() - insignia.height() / 2), stock,
-        index.data(R::StockMinimoRole).toLongLong());
+        index.data(R::StockMinimoRole).toLongLong(), fondo);
 
     p->setFont(fDato);
     p->setPen(gris);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "shell/theme/quorv_theme.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFontMetrics>
@@ -85,7 +86,7 @@ QSize StockBadge::tamano(qint64 stock)
     return QSize(kRelleno + kIcono + kEspacio + texto + kRelleno, kAlto);
 }
 
-void StockBadge::paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 minimo)
+void StockBadge::paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 minimo, const QColor &fondo)
 {
     const EstadoStock e = estadoStock(stock, minimo);
     const QColor c = color(e);
@@ -97,8 +98,8 @@ void StockBadge::paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 m
     p->setBrush(relleno);
     p->drawRoundedRect(caja, 6, 6);
     // The number in the shade of the state colour that reads on the tint (orange on white would not).
-    const QColor texto =
-        ColorContrast::readableOn(c, ColorContrast::over(relleno, QuorvTheme::current().colors.surface));
+    const QColor bajo = fondo.isValid() ? fondo : QuorvTheme::current().colors.cardBackground;
+    const QColor texto = TextShade::shadeFor(c, ColorContrast::over(relleno, bajo), ColorContrast::kNormalText);
     const qreal dpr = p->device() ? p->device()->devicePixelRatioF() : 1.0;
     const int y = origen.y() + (kAlto - kIcono) / 2;
     p->drawPixmap(QRect(origen.x() + kRelleno, y, kIcono, kIcono), MaterialIcons::pixmap(icono(e), c, kIcono, dpr));
@@ -117,5 +118,5 @@ QSize StockBadge::sizeHint() const
 void StockBadge::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paint(&p, QPoint(0, 0), m_stock, m_minimo);
+    paint(&p, QPoint(0, 0), m_stock, m_minimo, TextShade::surfaceBehind(this));
 }

@@ -29,7 +29,8 @@ public:
     // The box's size for this stock number.
     static QSize tamano(qint64 stock);
     // Paints the box with its top-left corner at `origen`.
-    static void paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 minimo);
+    // `fondo`: the surface the badge stands on (a row's stripe; the card's when invalid).
+    static void paint(QPainter *p, const QPoint &origen, qint64 stock, qint64 minimo, const QColor &fondo = QColor());
 
     QSize sizeHint() const override;
 

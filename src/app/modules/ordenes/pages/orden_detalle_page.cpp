@@ -22,9 +22,11 @@
 #include "shared/models/cliente.h"
 #include "shared/models/estado_orden_vista.h"
 #include "shared/models/orden.h"
+#include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/layout_utils.h"
@@ -158,18 +160,12 @@ void OrdenDetallePage::_buildUi()
     m_imprimir = new IconButton(QStringLiteral("print"), QStringLiteral("Imprimir recibo"), m_barra);
     m_imprimir->setObjectName(QStringLiteral("botonImprimir"));
     connect(m_imprimir, &QToolButton::clicked, this, &OrdenDetallePage::imprimirRecibo);
-    m_cancelar = new QPushButton(QStringLiteral("Cancelar"), m_barra);
-    m_cancelar->setAccessibleName(m_cancelar->text());
-    QuorvTheme::setButtonVariant(m_cancelar, ButtonVariant::Text);
-    connect(m_cancelar, &QPushButton::clicked, this, &OrdenDetallePage::cancelarEdicion);
-    m_guardar = new QPushButton(QStringLiteral("Guardar"), m_barra);
-    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
-    m_guardar->setAccessibleName(m_guardar->text());
-    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
-    connect(m_guardar, &QPushButton::clicked, this, [this] { guardarCambios(); });
-    for (QWidget *b : {static_cast<QWidget *>(m_vistaPrevia), static_cast<QWidget *>(m_imprimir),
-                       static_cast<QWidget *>(m_cancelar), static_cast<QWidget *>(m_guardar)})
+    for (QWidget *b : {static_cast<QWidget *>(m_vistaPrevia), static_cast<QWidget *>(m_imprimir)})
         m_barra->addButton(b);
+    m_cancelar = m_barra->addCancelButton();
+    connect(m_cancelar, &QPushButton::clicked, this, &OrdenDetallePage::cancelarEdicion);
+    m_guardar = m_barra->addSaveButton();
+    connect(m_guardar, &QPushButton::clicked, this, [this] { guardarCambios(); });
     col->addWidget(m_barra);
 
     m_estados = new ContentStates(this);
@@ -278,9 +274,9 @@ void OrdenDetallePage::_construirContenido()
         if (orden.estaAtrasada()) {
             indicadores->addSpacing(16);
             indicadores->addWidget(new ThemeIcon(QStringLiteral("warning_amber"), 16, kNaranja, c));
-            m_atrasada = texto(QStringLiteral("ATRASADA"), TextRole::LabelMedium, c);
+            m_atrasada = new AccentLabel(QStringLiteral("ATRASADA"), kNaranja, c);
             m_atrasada->setObjectName(QStringLiteral("atrasada"));
-            m_atrasada->setStyleSheet(QStringLiteral("color: #FA5F38;"));
+            QuorvTheme::setTextStyle(m_atrasada, TextRole::LabelMedium);
             indicadores->addWidget(m_atrasada);
         }
         indicadores->addStretch(1);

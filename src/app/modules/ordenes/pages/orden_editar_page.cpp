@@ -9,6 +9,7 @@
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/orden.h"
 #include "shared/widgets/content_states.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
@@ -49,12 +50,8 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     m_barra = new DetailTopBar(QStringLiteral("Editar Orden"), this);
     m_barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
     connect(m_barra, &DetailTopBar::backRequested, this, &OrdenEditarPage::volver);
-    m_guardar = new QPushButton(QStringLiteral("Guardar"), m_barra);
-    m_guardar->setObjectName(QStringLiteral("botonGuardar"));
-    m_guardar->setAccessibleName(m_guardar->text());
-    QuorvTheme::setButtonVariant(m_guardar, ButtonVariant::Filled);
+    m_guardar = m_barra->addSaveButton();
     connect(m_guardar, &QPushButton::clicked, this, [this] { guardarCambios(); });
-    m_barra->addButton(m_guardar);
     col->addWidget(m_barra);
 
     m_estados = new ContentStates(this);

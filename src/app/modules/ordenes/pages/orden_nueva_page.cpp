@@ -19,6 +19,7 @@
 #include "modules/ordenes/widgets/cliente_id_field.h"
 #include "modules/ordenes/widgets/foto_captura_tile.h"
 #include "modules/ordenes/widgets/recibo_printer.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
@@ -39,7 +40,6 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFutureWatcher>
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -74,7 +74,7 @@ Reloj &reloj()
 
 QString elegirImagen(QWidget *parent)
 {
-    return QFileDialog::getOpenFileName(parent, QStringLiteral("Seleccionar de galería"),
+    return FileDialogs::openFile(parent, QStringLiteral("Seleccionar de galería"),
                                         QStandardPaths::writableLocation(QStandardPaths::PicturesLocation),
                                         FotoEquipoHelper::filtroImagenes());
 }
@@ -196,11 +196,9 @@ void OrdenNuevaPage::_buildUi()
     barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cerrar"));
     connect(barra, &DetailTopBar::backRequested, this, &OrdenNuevaPage::cerrar);
     barra->addButton(new HelpButton(ManualTopic::ConfigOrdenes, QStringLiteral("Ayuda sobre Órdenes"), barra));
-    m_guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, barra);
+    m_guardar = barra->addSaveButton();
     m_guardar->setObjectName(QStringLiteral("guardarOrden"));
-    m_guardar->setIcon(MaterialIcons::icon(QStringLiteral("save"), Qt::white, 18));
     connect(m_guardar, &QPushButton::clicked, this, &OrdenNuevaPage::_guardarOrden);
-    barra->addButton(m_guardar);
     col->addWidget(barra);
 
     auto *scroll = new PlainScrollArea(this);
@@ -1148,22 +1146,16 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
                                 "que el cliente deberá presentar para retirar su equipo una "
                                 "vez reparado."),
                  TextRole::BodyMedium, d));
-    auto *ahoraNo = new QPushButton(QStringLiteral("Ahora no"), d);
+    // "Ahora no" answers as the dialog's cancel (its rejection below); the two others as choices.
+    QPushButton *ahoraNo = d->addCancelButton(QStringLiteral("Ahora no"));
     ahoraNo->setObjectName(QStringLiteral("ahoraNo"));
-    QuorvTheme::setButtonVariant(ahoraNo, ButtonVariant::Text);
-    auto *vista = new QPushButton(QStringLiteral("Vista previa"), d);
+    QPushButton *vista = d->addSecondaryButton(QStringLiteral("Vista previa"));
     vista->setObjectName(QStringLiteral("vistaPrevia"));
-    vista->setIcon(MaterialIcons::icon(QStringLiteral("visibility"), kTeal, 18));
-    QuorvTheme::setButtonVariant(vista, ButtonVariant::Outlined);
-    auto *imprimir = new QPushButton(QStringLiteral("Imprimir recibo"), d);
+    vista->setIcon(MaterialIcons::icon(QStringLiteral("visibility"), QuorvTheme::current().colors.primaryText, 18));
+    QPushButton *imprimir = d->addConfirmButton(QStringLiteral("Imprimir recibo"));
     imprimir->setObjectName(QStringLiteral("imprimir"));
     imprimir->setIcon(MaterialIcons::icon(QStringLiteral("print"), Qt::white, 18));
-    QuorvTheme::setButtonVariant(imprimir, ButtonVariant::Filled);
-    imprimir->setDefault(true);
-    for (QPushButton *b : {ahoraNo, vista, imprimir}) {
-        b->setAccessibleName(b->text());
-        d->buttonRow()->addWidget(b);
-    }
+    disconnect(imprimir, &QPushButton::clicked, d, &QDialog::accept);
     // Every choice closes the prompt, then the form; the chosen action runs on over the screen the
     // form returns to, where its errors can still be shown.
     auto elegir = [this, d, ordenId](int accion) {
@@ -1198,9 +1190,8 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
             }
         });
     };
-    connect(ahoraNo, &QPushButton::clicked, this, [elegir] { elegir(0); });
     connect(vista, &QPushButton::clicked, this, [elegir] { elegir(1); });
     connect(imprimir, &QPushButton::clicked, this, [elegir] { elegir(2); });
-    connect(d, &QDialog::rejected, this, [elegir] { elegir(0); }); // Escape: "Ahora no"
+    connect(d, &QDialog::rejected, this, [elegir] { elegir(0); }); // "Ahora no" and Escape
     _abrirDialogo(d);
 }

@@ -117,8 +117,6 @@ QWidget *OrdenesKanbanPage::_buildColumnas()
         const ColumnaKanban &c = KanbanOrdenes::columnas()[i];
         auto *columna = new KanbanColumn(c.titulo, c.color, m_modelos[i], fila);
         columna->setObjectName(QStringLiteral("columna_") + c.estado);
-        // Room under the last card of each column for the floating button.
-        columna->lista()->setBottomSpace(FloatingActionButton::kListBottomSpace);
         connect(columna, &KanbanColumn::ordenTocada, this, &OrdenesKanbanPage::_onOrdenTap);
         connect(columna, &KanbanColumn::chatTocado, this, &OrdenesKanbanPage::_abrirWhatsApp);
         lay->addWidget(columna);

@@ -242,7 +242,8 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
         emit descuentoAjustado(*descuento);
     cargar();
     if (descuento)
-        MessageBar::warning(this, QStringLiteral("✅ Repuesto eliminado. El descuento bajó a %1, el nuevo subtotal, "
+        // An orange bar carries the warning's mark, not the success tick.
+        MessageBar::warning(this, QStringLiteral("⚠️ Repuesto eliminado. El descuento bajó a %1, el nuevo subtotal, "
                                                  "para que el total no quede negativo")
                                       .arg(textoMoneda(*descuento)));
     else
