@@ -21,6 +21,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
 
 #include <sqlite3.h>
@@ -47,31 +51,53 @@ void resetPeak()
         f.write("5");
 }
 
-// Waits for the future while the event loop runs, measuring the longest gap between two ticks
-// of a 1 ms timer: how long the window would have been unresponsive.
-// The highest RssAnon (the process's own memory, without the mapped database file) seen by the
-// ticks of the last runMeasuringStalls, in KiB.
+// The highest RssAnon (the process's own memory, without the mapped database file) seen during
+// the last runMeasuringStalls, in KiB; sampled every millisecond by a thread of its own, so that
+// reading /proc does not disturb the event loop being measured.
 qint64 g_anonPeak = 0;
 
-template <typename T> qint64 runMeasuringStalls(QFuture<T> future)
+// Runs the event loop until `start` calls the quit it is given, measuring the longest gap between
+// two ticks of a 1 ms timer: how long the window would have been unresponsive.
+qint64 runLoopMeasuringStalls(const std::function<void(std::function<void()> quit)> &start)
 {
-    g_anonPeak = procStatus("RssAnon:");
-    QFutureWatcher<T> watcher;
+    std::atomic<bool> sampling{true};
+    std::atomic<qint64> anonPeak{procStatus("RssAnon:")};
+    std::thread sampler([&] {
+        while (sampling) {
+            anonPeak = qMax(anonPeak.load(), procStatus("RssAnon:"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
     QElapsedTimer since;
     since.start();
     qint64 worst = 0;
     QTimer tick;
-    QObject::connect(&tick, &QTimer::timeout, [&] {
-        worst = qMax(worst, since.restart());
-        g_anonPeak = qMax(g_anonPeak, procStatus("RssAnon:"));
-    });
+    QObject::connect(&tick, &QTimer::timeout, [&] { worst = qMax(worst, since.restart()); });
     tick.start(1);
-    watcher.setFuture(future);
-    if (!future.isFinished())
+    start([&] {
+        ended = true;
+        loop.quit();
+    });
+    if (!ended)
         loop.exec();
     worst = qMax(worst, since.elapsed());
+    sampling = false;
+    sampler.join();
+    g_anonPeak = anonPeak;
+    return worst;
+}
+
+template <typename T> qint64 runMeasuringStalls(QFuture<T> future)
+{
+    QFutureWatcher<T> watcher;
+    const qint64 worst = runLoopMeasuringStalls([&](std::function<void()> quit) {
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, quit);
+        watcher.setFuture(future);
+        if (future.isFinished())
+            quit();
+    });
     future.result();
     return worst;
 }
@@ -96,23 +122,46 @@ qint64 median(QList<qint64> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-// `sqlite3 .backup` of the database and `base64` of the copy into a file; -1 when a tool is missing.
-qint64 shellBackup(const QString &dbPath, const QString &folder)
+// `sqlite3 .backup` of the database and `base64` of the copy into a file, run while the event
+// loop turns (its longest stall then is the machine's own, the reference for the backup's);
+// -1 ms when a tool is missing.
+struct ShellRun {
+    qint64 ms = -1;
+    qint64 stall = 0;
+};
+
+ShellRun shellBackup(const QString &dbPath, const QString &folder)
 {
     const QString copy = QDir(folder).filePath(QStringLiteral("shell.db"));
     const QString encoded = QDir(folder).filePath(QStringLiteral("shell.b64"));
     QElapsedTimer t;
     t.start();
-    qint64 ms = -1;
-    const int backupRc = QProcess::execute(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".backup ") + copy});
+    bool ok = false;
+    QProcess sqlite;
     QProcess base64;
-    base64.setStandardOutputFile(encoded);
-    base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), copy});
-    if (backupRc == 0 && base64.waitForFinished(-1) && base64.exitCode() == 0)
-        ms = t.elapsed();
+    ShellRun run;
+    run.stall = runLoopMeasuringStalls([&](std::function<void()> quit) {
+        QObject::connect(&sqlite, &QProcess::finished, [&, quit](int code) {
+            if (code != 0) {
+                quit();
+                return;
+            }
+            base64.setStandardOutputFile(encoded);
+            base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), copy});
+        });
+        QObject::connect(&sqlite, &QProcess::errorOccurred, quit);
+        QObject::connect(&base64, &QProcess::finished, [&, quit](int code) {
+            ok = code == 0;
+            quit();
+        });
+        QObject::connect(&base64, &QProcess::errorOccurred, quit);
+        sqlite.start(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".backup ") + copy});
+    });
+    if (ok)
+        run.ms = t.elapsed();
     QFile::remove(copy);
     QFile::remove(encoded);
-    return ms;
+    return run;
 }
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &msg)
@@ -187,6 +236,7 @@ int main(int argc, char *argv[])
     QList<qint64> backupTimes;
     qint64 firstStall = 0;
     qint64 worstStall = 0;
+    qint64 shellStall = 0;
     qint64 residentBefore = 0;
     qint64 peakAdded = 0;
     qint64 residentKept = 0;
@@ -196,7 +246,9 @@ int main(int argc, char *argv[])
     qint64 anonKept = 0;
     qint64 cacheAfter = 0;
     for (int round = 0; round < rounds; ++round) {
-        shellTimes << shellBackup(db.path(), work.path());
+        const ShellRun shell = shellBackup(db.path(), work.path());
+        shellTimes << shell.ms;
+        shellStall = qMax(shellStall, shell.stall);
         if (round == 0) {
             residentBefore = procStatus("VmRSS:");
             anonBefore = procStatus("RssAnon:");
@@ -227,7 +279,8 @@ int main(int argc, char *argv[])
                 peakAdded / 1024.0, residentKept / 1024.0, cacheBefore / 1048576.0, cacheAfter / 1048576.0);
     std::printf("first backup, own memory (RssAnon, sampled each ms): peak added %.1f MiB, kept %.1f MiB\n",
                 anonPeakAdded / 1024.0, anonKept / 1024.0);
-    std::printf("longest event-loop stall: first backup %lld ms, any round %lld ms\n", firstStall, worstStall);
+    std::printf("longest event-loop stall: first backup %lld ms, any round %lld ms (while the shell ran: %lld ms)\n",
+                firstStall, worstStall, shellStall);
 
     const qint64 before = countClientes();
     db.remove("clientes", "id % 2 = 0");

@@ -4,12 +4,9 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QList>
 #include <QObject>
-#include <QPointer>
-#include <QThread>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <chrono>
