@@ -1,6 +1,11 @@
-// Backs up and restores a generated database of about 100 MB (or the size in MB given as the
-// first argument) and reports wall time, peak memory and the longest stall of the event loop.
-//   build/bench/backup/bench_backup [MB]
+// Backs up and restores a database and reports, for the program's backup beside the same work by
+// the shell tools (`sqlite3 .backup` and `base64` of the same file, in the same run): the wall
+// times and their ratio, the peak memory the backup added, what it left resident and in the shared
+// connection's page cache afterwards, and the longest stall of the event loop; then the restore.
+//   build/bench/backup/bench_backup [MB]                 a database of customers of about MB (100)
+//   build/bench/backup/bench_backup --db=FILE [--rounds=N]
+// --db copies FILE (a bench/generate_db database) into a temporary folder and uses the copy;
+// --rounds alternates the shell and the program N times (3) and reports the medians.
 #include "core/database/sqlite_service.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_service.h"
@@ -15,7 +20,14 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 #include <cstdio>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -39,23 +51,53 @@ void resetPeak()
         f.write("5");
 }
 
-// Waits for the future while the event loop runs, measuring the longest gap between two ticks
-// of a 1 ms timer: how long the window would have been unresponsive.
-template <typename T> qint64 runMeasuringStalls(QFuture<T> future)
+// The highest RssAnon (the process's own memory, without the mapped database file) seen during
+// the last runMeasuringStalls, in KiB; sampled every millisecond by a thread of its own, so that
+// reading /proc does not disturb the event loop being measured.
+qint64 g_anonPeak = 0;
+
+// Runs the event loop until `start` calls the quit it is given, measuring the longest gap between
+// two ticks of a 1 ms timer: how long the window would have been unresponsive.
+qint64 runLoopMeasuringStalls(const std::function<void(std::function<void()> quit)> &start)
 {
-    QFutureWatcher<T> watcher;
+    std::atomic<bool> sampling{true};
+    std::atomic<qint64> anonPeak{procStatus("RssAnon:")};
+    std::thread sampler([&] {
+        while (sampling) {
+            anonPeak = qMax(anonPeak.load(), procStatus("RssAnon:"));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
     QEventLoop loop;
-    QObject::connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
     QElapsedTimer since;
     since.start();
     qint64 worst = 0;
     QTimer tick;
     QObject::connect(&tick, &QTimer::timeout, [&] { worst = qMax(worst, since.restart()); });
     tick.start(1);
-    watcher.setFuture(future);
-    if (!future.isFinished())
+    start([&] {
+        ended = true;
+        loop.quit();
+    });
+    if (!ended)
         loop.exec();
     worst = qMax(worst, since.elapsed());
+    sampling = false;
+    sampler.join();
+    g_anonPeak = anonPeak;
+    return worst;
+}
+
+template <typename T> qint64 runMeasuringStalls(QFuture<T> future)
+{
+    QFutureWatcher<T> watcher;
+    const qint64 worst = runLoopMeasuringStalls([&](std::function<void()> quit) {
+        QObject::connect(&watcher, &QFutureWatcherBase::finished, quit);
+        watcher.setFuture(future);
+        if (future.isFinished())
+            quit();
+    });
     future.result();
     return worst;
 }
@@ -63,6 +105,63 @@ template <typename T> qint64 runMeasuringStalls(QFuture<T> future)
 qint64 countClientes()
 {
     return SQLiteService::database().rawQuery("SELECT COUNT(*) AS n FROM clientes").first().value("n").toLongLong();
+}
+
+// Bytes of page cache the connection holds.
+qint64 cacheUsed(sqlite3 *db)
+{
+    int current = 0;
+    int highwater = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_USED, &current, &highwater, 0);
+    return current;
+}
+
+qint64 median(QList<qint64> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.isEmpty() ? -1 : values.at(values.size() / 2);
+}
+
+// `sqlite3 .backup` of the database and `base64` of the copy into a file, run while the event
+// loop turns (its longest stall then is the machine's own, the reference for the backup's);
+// -1 ms when a tool is missing.
+struct ShellRun {
+    qint64 ms = -1;
+    qint64 stall = 0;
+};
+
+ShellRun shellBackup(const QString &dbPath, const QString &folder)
+{
+    const QString copy = QDir(folder).filePath(QStringLiteral("shell.db"));
+    const QString encoded = QDir(folder).filePath(QStringLiteral("shell.b64"));
+    QElapsedTimer t;
+    t.start();
+    bool ok = false;
+    QProcess sqlite;
+    QProcess base64;
+    ShellRun run;
+    run.stall = runLoopMeasuringStalls([&](std::function<void()> quit) {
+        QObject::connect(&sqlite, &QProcess::finished, [&, quit](int code) {
+            if (code != 0) {
+                quit();
+                return;
+            }
+            base64.setStandardOutputFile(encoded);
+            base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), copy});
+        });
+        QObject::connect(&sqlite, &QProcess::errorOccurred, quit);
+        QObject::connect(&base64, &QProcess::finished, [&, quit](int code) {
+            ok = code == 0;
+            quit();
+        });
+        QObject::connect(&base64, &QProcess::errorOccurred, quit);
+        sqlite.start(QStringLiteral("sqlite3"), {dbPath, QStringLiteral(".backup ") + copy});
+    });
+    if (ok)
+        run.ms = t.elapsed();
+    QFile::remove(copy);
+    QFile::remove(encoded);
+    return run;
 }
 
 void quiet(QtMsgType type, const QMessageLogContext &, const QString &msg)
@@ -77,25 +176,42 @@ int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
     qInstallMessageHandler(quiet);
-    const qint64 targetMb = argc > 1 ? QByteArray(argv[1]).toLongLong() : 100;
+    qint64 targetMb = 100;
+    QString source;
+    int rounds = 3;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray arg(argv[i]);
+        if (arg.startsWith("--db="))
+            source = QFileInfo(QString::fromLocal8Bit(arg.mid(5))).absoluteFilePath();
+        else if (arg.startsWith("--rounds="))
+            rounds = qMax(1, arg.mid(9).toInt());
+        else
+            targetMb = arg.toLongLong();
+    }
     QTemporaryDir work;
     QDir::setCurrent(work.path());
+    QElapsedTimer t;
+    t.start();
+    if (!source.isEmpty()) {
+        QDir().mkpath(QStringLiteral("databases"));
+        if (!QFile::copy(source, QStringLiteral("databases/quorvex.db")))
+            qFatal("no se pudo copiar %s", qPrintable(source));
+        QFile(QStringLiteral("databases/quorvex.db")).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
+    }
     SQLiteService::initDB();
     Database &db = SQLiteService::database();
     // Restoring is an administrator's operation.
-    SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa"),
+    SQLiteService::insertTecnico(Tecnico{.nombre = QStringLiteral("Jefa Bench"),
                                          .pinHash = AuthService::hashPinSalted(QStringLiteral("1111")),
                                          .rol = QStringLiteral("admin")}
                                      .toMap());
-    if (!AuthService::instance().login(QStringLiteral("Jefa"), QStringLiteral("1111")))
+    if (!AuthService::instance().login(QStringLiteral("Jefa Bench"), QStringLiteral("1111")))
         qFatal("no se pudo entrar");
 
-    QElapsedTimer t;
-    t.start();
+    qint64 rows = 0;
     QRandomGenerator rng(42);
     const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz áéíóúñ0123456789");
-    qint64 rows = 0;
-    while (QFileInfo(db.path()).size() < targetMb * 1024 * 1024) {
+    while (source.isEmpty() && QFileInfo(db.path()).size() < targetMb * 1024 * 1024) {
         db.transaction([&] {
             for (int i = 0; i < 5000; ++i, ++rows) {
                 QString notas(900, QChar());
@@ -108,38 +224,63 @@ int main(int argc, char *argv[])
         });
     }
     const qint64 dbBytes = QFileInfo(db.path()).size();
-    std::printf("database: %.1f MB, %lld rows, generated in %.1f s\n", dbBytes / 1048576.0, rows, t.elapsed() / 1000.0);
-    std::printf("resident before backup: %lld MB\n", procStatus("VmRSS:") / 1024);
-
-    // The same work by the shell tools, on the same file, for the ratio: a copy through SQLite's
-    // backup, then its Base64 (when both tools are installed).
-    qint64 shellMs = -1;
-    {
-        const QString copy = QDir(work.path()).filePath(QStringLiteral("shell.db"));
-        const QString encoded = QDir(work.path()).filePath(QStringLiteral("shell.b64"));
-        t.restart();
-        const int backupRc = QProcess::execute(QStringLiteral("sqlite3"), {db.path(), QStringLiteral(".backup ") + copy});
-        QProcess base64;
-        base64.setStandardOutputFile(encoded);
-        base64.start(QStringLiteral("base64"), {QStringLiteral("-w0"), copy});
-        if (backupRc == 0 && base64.waitForFinished(-1) && base64.exitCode() == 0)
-            shellMs = t.elapsed();
-        QFile::remove(copy);
-        QFile::remove(encoded);
-    }
+    std::printf("database: %.1f MB, %lld customers, %s in %.1f s\n", dbBytes / 1048576.0, countClientes(),
+                source.isEmpty() ? "generated" : "copied", t.elapsed() / 1000.0);
+    // What a working session has read: the customers page's rows are in the page cache.
+    countClientes();
+    db.rawQuery("SELECT COUNT(*) AS n, MAX(nombre) AS m FROM clientes");
 
     const BackupService service;
     const QString backupFile = QDir(work.path()).filePath(QStringLiteral("bench.quorvbackup"));
-    resetPeak();
-    t.restart();
-    const qint64 backupStall = runMeasuringStalls(service.createBackupDirecto(db, backupFile));
-    const qint64 backupMs = t.elapsed();
-    const qint64 backupPeak = procStatus("VmHWM:");
-    std::printf("backup:  %.2f s, file %.1f MB, peak resident %lld MB, longest event-loop stall %lld ms\n",
-                backupMs / 1000.0, QFileInfo(backupFile).size() / 1048576.0, backupPeak / 1024, backupStall);
-    if (shellMs > 0)
-        std::printf("shell (sqlite3 .backup + base64): %.2f s; backup / shell = %.2f\n", shellMs / 1000.0,
-                    double(backupMs) / double(shellMs));
+    QList<qint64> shellTimes;
+    QList<qint64> backupTimes;
+    qint64 firstStall = 0;
+    qint64 worstStall = 0;
+    qint64 shellStall = 0;
+    qint64 residentBefore = 0;
+    qint64 peakAdded = 0;
+    qint64 residentKept = 0;
+    qint64 cacheBefore = 0;
+    qint64 anonBefore = 0;
+    qint64 anonPeakAdded = 0;
+    qint64 anonKept = 0;
+    qint64 cacheAfter = 0;
+    for (int round = 0; round < rounds; ++round) {
+        const ShellRun shell = shellBackup(db.path(), work.path());
+        shellTimes << shell.ms;
+        shellStall = qMax(shellStall, shell.stall);
+        if (round == 0) {
+            residentBefore = procStatus("VmRSS:");
+            anonBefore = procStatus("RssAnon:");
+            cacheBefore = cacheUsed(db.handle());
+            resetPeak();
+        }
+        t.restart();
+        const qint64 stall = runMeasuringStalls(service.createBackupDirecto(db, backupFile));
+        backupTimes << t.elapsed();
+        worstStall = qMax(worstStall, stall);
+        if (round == 0) {
+            firstStall = stall;
+            peakAdded = procStatus("VmHWM:") - residentBefore;
+            residentKept = procStatus("VmRSS:") - residentBefore;
+            cacheAfter = cacheUsed(db.handle());
+            anonPeakAdded = g_anonPeak - anonBefore;
+            anonKept = procStatus("RssAnon:") - anonBefore;
+        }
+    }
+    const qint64 shellMs = median(shellTimes);
+    const qint64 backupMs = median(backupTimes);
+    std::printf("backup file: %.1f MB\n", QFileInfo(backupFile).size() / 1048576.0);
+    std::printf("%-40s %10s %10s %8s\n", "", "shell ms", "backup ms", "ratio");
+    std::printf("%-40s %10lld %10lld %8.2f\n", qPrintable(QStringLiteral("median of %1 alternated rounds").arg(rounds)),
+                shellMs, backupMs, shellMs > 0 ? double(backupMs) / double(shellMs) : 0.0);
+    std::printf("first backup: peak resident added %.1f MiB, resident kept %.1f MiB, shared connection's page "
+                "cache %.1f -> %.1f MiB\n",
+                peakAdded / 1024.0, residentKept / 1024.0, cacheBefore / 1048576.0, cacheAfter / 1048576.0);
+    std::printf("first backup, own memory (RssAnon, sampled each ms): peak added %.1f MiB, kept %.1f MiB\n",
+                anonPeakAdded / 1024.0, anonKept / 1024.0);
+    std::printf("longest event-loop stall: first backup %lld ms, any round %lld ms (while the shell ran: %lld ms)\n",
+                firstStall, worstStall, shellStall);
 
     const qint64 before = countClientes();
     db.remove("clientes", "id % 2 = 0");

@@ -4,11 +4,15 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QList>
 #include <QObject>
-#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 
 #include <sqlite3.h>
 
@@ -23,69 +27,156 @@ AppError failure(const QString &what, int rc)
     return AppError(sentence.isEmpty() ? what + QLatin1Char('.') : sentence);
 }
 
+// Pages copied per step when the caller leaves it to the copy: a step holds the file's read lock,
+// so it is kept to a few milliseconds, short enough for a save made meanwhile not to notice.
+constexpr int kDefaultPagesPerStep = 512;
+// Each connection's page cache during the copy (KiB): the pages pass through it once.
+constexpr int kCacheKiB = 512;
+// A save by another connection starts the copy over; after this many the copy takes the rest in
+// one step (saves then wait for it, up to their own busy budget), so it always ends.
+constexpr int kMaxRestarts = 4;
+constexpr int kBusyRetryMs = 20;
+
+// What the UI thread and the copying thread share.
+struct Control {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool aborted = false;
+
+    // Waits `ms` milliseconds or until the copy is ended; answers false when it was.
+    bool pause(int ms)
+    {
+        std::unique_lock lock(mutex);
+        return !wake.wait_for(lock, std::chrono::milliseconds(ms), [this] { return aborted; });
+    }
+
+    bool isAborted()
+    {
+        std::lock_guard lock(mutex);
+        return aborted;
+    }
+
+    void abort()
+    {
+        {
+            std::lock_guard lock(mutex);
+            aborted = true;
+        }
+        wake.notify_all();
+    }
+};
+
+AppError closedError()
+{
+    return AppError(QStringLiteral("La base de datos se cerró mientras se creaba el backup"));
+}
+
+// The copy itself, on a worker thread, through connections of its own: nothing it reads goes
+// through (or stays in) the shared connection's page cache or memory map, and the UI thread
+// never waits for it. Answers the failure, if any; the partial copy is removed then.
+std::exception_ptr copyDatabase(const QString &dbPath, const QString &target, int pagesPerStep, int intervalMs,
+                                int busyMs, const std::shared_ptr<Control> &control)
+{
+    sqlite3 *src = nullptr;
+    sqlite3 *dst = nullptr;
+    sqlite3_backup *backup = nullptr;
+    std::exception_ptr error;
+    try {
+        int rc = sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &src, SQLITE_OPEN_READONLY, nullptr);
+        if (rc != SQLITE_OK)
+            throw failure(QStringLiteral("No se pudo abrir la base de datos para el backup"), rc);
+        const QByteArray cache = "PRAGMA cache_size = -" + QByteArray::number(kCacheKiB);
+        sqlite3_exec(src, (cache + "; PRAGMA mmap_size = 0").constData(), nullptr, nullptr, nullptr);
+        rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &dst, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
+                             nullptr);
+        if (rc != SQLITE_OK)
+            throw failure(QStringLiteral("No se pudo crear la copia temporal de la base de datos"), rc);
+        // A throwaway copy: no journal, no waiting for the disk (the backup file made from it is
+        // what gets synced).
+        sqlite3_exec(dst,
+                     (cache + "; PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA locking_mode = EXCLUSIVE")
+                         .constData(),
+                     nullptr, nullptr, nullptr);
+        backup = sqlite3_backup_init(dst, "main", src, "main");
+        if (!backup)
+            throw failure(QStringLiteral("No se pudo leer la base de datos para el backup"), sqlite3_errcode(dst));
+        const int step = pagesPerStep > 0 ? pagesPerStep : kDefaultPagesPerStep;
+        int restarts = 0;
+        int copied = 0;
+        std::chrono::steady_clock::time_point busySince{};
+        bool busy = false;
+        for (;;) {
+            if (control->isAborted())
+                throw closedError();
+            rc = sqlite3_backup_step(backup, restarts >= kMaxRestarts ? -1 : step);
+            if (rc == SQLITE_DONE)
+                break;
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+                // Another program (or this one) is saving; try again shortly, for as long as the
+                // caller waits.
+                const auto now = std::chrono::steady_clock::now();
+                if (!busy) {
+                    busy = true;
+                    busySince = now;
+                }
+                if (now - busySince > std::chrono::milliseconds(busyMs))
+                    throw failure(QStringLiteral("La base de datos está ocupada"), SQLITE_BUSY);
+                if (!control->pause(kBusyRetryMs))
+                    throw closedError();
+                continue;
+            }
+            if (rc != SQLITE_OK)
+                throw failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc);
+            busy = false;
+            const int now = sqlite3_backup_pagecount(backup) - sqlite3_backup_remaining(backup);
+            if (now < copied)
+                ++restarts;
+            copied = now;
+            if (intervalMs > 0 && !control->pause(intervalMs))
+                throw closedError();
+        }
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (backup) {
+        const int rc = sqlite3_backup_finish(backup);
+        if (rc != SQLITE_OK && !error)
+            error = std::make_exception_ptr(failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc));
+    }
+    // Closing gives back both page caches.
+    sqlite3_close_v2(dst);
+    sqlite3_close_v2(src);
+    if (error)
+        QFile::remove(target);
+    return error;
+}
+
+// The copy as seen from the UI thread: the list restore uses to end the copies of a connection it
+// closes, and the answer delivered there.
 class SnapshotJob : public QObject {
 public:
     using Done = DatabaseSnapshot::Done;
 
-    // Copies the database behind `live` (or, when the shared connection is closed, the file at
-    // `dbPath` through a private read-only connection) into the empty file `target`.
     static void start(sqlite3 *live, const QString &dbPath, const QString &target, int pagesPerStep, int intervalMs,
                       int busyMs, Done done)
     {
         auto *job = new SnapshotJob;
+        job->m_live = live;
         job->m_target = target;
-        job->m_busyMs = busyMs;
-        job->m_pagesPerStep = pagesPerStep;
-        job->m_intervalMs = intervalMs;
         job->m_done = std::move(done);
-        try {
-            if (live) {
-                job->m_src = live;
-                // Pages the copy reads through the file mapping would stay resident, as much memory
-                // as the database is large: the copy reads through the small page cache instead,
-                // and the mapping comes back when it ends.
-                sqlite3_stmt *stmt = nullptr;
-                if (sqlite3_prepare_v2(live, "PRAGMA mmap_size", -1, &stmt, nullptr) == SQLITE_OK &&
-                    sqlite3_step(stmt) == SQLITE_ROW)
-                    job->m_liveMmap = sqlite3_column_int64(stmt, 0);
-                sqlite3_finalize(stmt);
-                if (job->m_liveMmap > 0)
-                    sqlite3_exec(live, "PRAGMA mmap_size = 0", nullptr, nullptr, nullptr);
-            } else {
-                const int rc =
-                    sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src, SQLITE_OPEN_READONLY, nullptr);
-                job->m_ownsSrc = true;
-                if (rc != SQLITE_OK)
-                    throw failure(QStringLiteral("No se pudo abrir la base de datos para el backup"), rc);
-            }
-            const int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &job->m_dst,
-                                           SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-            if (rc != SQLITE_OK)
-                throw failure(QStringLiteral("No se pudo crear la copia temporal de la base de datos"), rc);
-            // A throwaway copy: no journal, no waiting for the disk.
-            sqlite3_exec(job->m_dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-            job->m_backup = sqlite3_backup_init(job->m_dst, "main", job->m_src, "main");
-            if (!job->m_backup)
-                throw failure(QStringLiteral("No se pudo leer la base de datos para el backup"),
-                              sqlite3_errcode(job->m_dst));
-        } catch (...) {
-            job->finish(std::current_exception());
-            return;
-        }
         active().append(job);
-        job->m_timer.setSingleShot(false);
-        QObject::connect(&job->m_timer, &QTimer::timeout, job, [job] { job->step(); });
-        job->m_timer.start(intervalMs);
+        const std::shared_ptr<Control> control = job->m_control;
+        QtConcurrent::run(copyDatabase, dbPath, target, pagesPerStep, intervalMs, busyMs, control)
+            .then(job, [job](std::exception_ptr error) { job->finish(error); });
     }
 
-    // Ends every copy that reads from `handle` (the connection is about to be closed).
     static void abortAll(sqlite3 *handle)
     {
-        const auto jobs = active();
-        for (SnapshotJob *job : jobs)
-            if (job->m_src == handle)
-                job->finish(std::make_exception_ptr(
-                    AppError(QStringLiteral("La base de datos se cerró mientras se creaba el backup"))));
+        for (SnapshotJob *job : active())
+            if (job->m_live == handle) {
+                job->m_closed = true;
+                job->m_control->abort();
+            }
     }
 
 private:
@@ -95,82 +186,25 @@ private:
         return jobs;
     }
 
-    void step()
-    {
-        QElapsedTimer elapsed;
-        elapsed.start();
-        do {
-            // The shared connection inside a transaction kept open between events (an import in
-            // progress) would hand over rows that are not committed yet: wait for its end.
-            const int rc = !m_ownsSrc && !sqlite3_get_autocommit(m_src)
-                               ? SQLITE_BUSY
-                               : sqlite3_backup_step(m_backup, m_pagesPerStep > 0 ? m_pagesPerStep : 256);
-            if (rc == SQLITE_DONE) {
-                finish(nullptr);
-                return;
-            }
-            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
-                // Another program holds the file, or this one's own transaction is still open;
-                // try again shortly, for as long as the caller waits.
-                if (!m_busy.isValid())
-                    m_busy.start();
-                if (m_busy.elapsed() > m_busyMs) {
-                    finish(
-                        std::make_exception_ptr(failure(QStringLiteral("La base de datos está ocupada"), SQLITE_BUSY)));
-                    return;
-                }
-                m_timer.setInterval(50);
-                return;
-            }
-            if (rc != SQLITE_OK) {
-                finish(std::make_exception_ptr(
-                    failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc)));
-                return;
-            }
-            m_busy.invalidate();
-            m_timer.setInterval(m_intervalMs);
-        } while (m_pagesPerStep == 0 && elapsed.elapsed() < 8);
-    }
-
     void finish(std::exception_ptr error)
     {
         active().removeOne(this);
-        m_timer.stop();
-        if (m_backup) {
-            const int rc = sqlite3_backup_finish(m_backup);
-            m_backup = nullptr;
-            if (rc != SQLITE_OK && !error)
-                error = std::make_exception_ptr(
-                    failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc));
-        }
-        if (m_dst)
-            sqlite3_close_v2(m_dst);
-        m_dst = nullptr;
-        if (m_ownsSrc && m_src)
-            sqlite3_close_v2(m_src);
-        else if (m_src && m_liveMmap > 0)
-            sqlite3_exec(m_src, QByteArray("PRAGMA mmap_size = " + QByteArray::number(m_liveMmap)).constData(),
-                         nullptr, nullptr, nullptr);
-        m_src = nullptr;
-        if (error)
+        // Ended by a restore: whatever the copy reached, it is not a backup of the database the
+        // program now has.
+        if (m_closed && !error) {
+            error = std::make_exception_ptr(closedError());
             QFile::remove(m_target);
+        }
         Done done = std::move(m_done);
         deleteLater();
         done(error);
     }
 
-    sqlite3 *m_src = nullptr;
-    bool m_ownsSrc = false;
-    qint64 m_liveMmap = 0; // the live connection's mapping size, given back at the end
-    sqlite3 *m_dst = nullptr;
-    sqlite3_backup *m_backup = nullptr;
+    sqlite3 *m_live = nullptr;
     QString m_target;
-    int m_pagesPerStep = 0;
-    int m_intervalMs = 0;
-    int m_busyMs = 0;
+    bool m_closed = false;
+    std::shared_ptr<Control> m_control = std::make_shared<Control>();
     Done m_done;
-    QTimer m_timer;
-    QElapsedTimer m_busy;
 };
 
 } // namespace

@@ -7,8 +7,9 @@
 
 struct sqlite3;
 
-// Reads a database through SQLite's backup API into a new file, a few pages per step on the
-// calling thread's event loop, so that a large file is copied without freezing the window.
+// Reads a database through SQLite's backup API into a new file, on a worker thread and through
+// connections of its own with small page caches, so that a large file is copied without freezing
+// the window or leaving its pages in the shared connection's memory.
 class DatabaseSnapshot {
 public:
     DatabaseSnapshot() = delete;
@@ -17,14 +18,17 @@ public:
     // partial copy is removed then).
     using Done = std::function<void(std::exception_ptr)>;
 
-    // Copies the database behind `live` (or, when the shared connection is closed, the file at
-    // `dbPath` through a private read-only connection) into the empty file `target`: `pagesPerStep`
-    // pages every `intervalMs` milliseconds (0 pages: as many as fit in a few milliseconds). While
-    // the file is busy (another program's lock, or the connection's own transaction left open
-    // between events) it tries again for up to `busyMs`, then fails with the busy sentence. Every
-    // failure is one Spanish sentence (databaseErrorSentence: the disk full, the file busy ...).
+    // Copies the database file at `dbPath` into the empty file `target`: `pagesPerStep` pages per
+    // step (0: a few milliseconds' worth), `intervalMs` milliseconds apart. Only committed data is
+    // copied; a save by another connection meanwhile (the shared one included) starts the copy
+    // over, so the copy is the database as it was at one moment. While the file is busy (another
+    // program's or the shared connection's write lock) it tries again for up to `busyMs`, then
+    // fails with the busy sentence. Every failure is one Spanish sentence (databaseErrorSentence:
+    // the disk full, the file busy ...). `live` is the shared connection the copy belongs to (or
+    // null), for abortAll. `done` is called on the calling thread, whose event loop must run.
     static void start(sqlite3 *live, const QString &dbPath, const QString &target, int pagesPerStep, int intervalMs,
                       int busyMs, Done done);
-    // Ends every copy that reads from `handle` (the connection is about to be closed).
+    // Ends every copy started for `handle` (the connection is about to be closed): each fails with
+    // "La base de datos se cerró mientras se creaba el backup".
     static void abortAll(sqlite3 *handle);
 };

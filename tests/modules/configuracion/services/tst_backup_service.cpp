@@ -17,6 +17,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
@@ -242,6 +243,15 @@ bool soloBaseYCopiaDeSeguridad(const QString &folder)
     return true;
 }
 
+// Bytes of page cache the connection holds.
+qint64 cacheUsed(sqlite3 *h)
+{
+    int current = 0;
+    int highwater = 0;
+    sqlite3_db_status(h, SQLITE_DBSTATUS_CACHE_USED, &current, &highwater, 0);
+    return current;
+}
+
 } // namespace
 
 class TstBackupService : public QObject {
@@ -315,6 +325,96 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("✅ Backup creado exitosamente: ") + target,
                                            QStringLiteral("📊 Tamaño: %1 KB").arg(payload.size() / 1024.0, 0, 'f', 2)}));
         // No temporary copy is left behind.
+        QVERIFY(noSnapshotLeft());
+    }
+
+    // The file is written in one pass (the checksum goes in ahead of the data once it is known):
+    // whatever the size, around the chunks it is read in, the text is exactly the metadata, the
+    // standard Base64 of the file and the plain sum of its bytes, and reading it back gives the
+    // same bytes.
+    void writeEncodesAnyFileExactly_data()
+    {
+        QTest::addColumn<int>("size");
+        constexpr int chunk = 3 * 256 * 1024;
+        for (const int size : {0, 1, 2, 3, 4, 5, chunk - 1, chunk, chunk + 1, chunk + 2, 2 * chunk + 1, 3 * chunk - 2})
+            QTest::addRow("%d bytes", size) << size;
+    }
+
+    void writeEncodesAnyFileExactly()
+    {
+        QFETCH(int, size);
+        QTemporaryDir dir;
+        QByteArray bytes(size, Qt::Uninitialized);
+        QRandomGenerator rng(size);
+        for (char &c : bytes)
+            c = char(rng.bounded(256));
+        if (size > 100)
+            bytes.replace(0, 100, QByteArray(100, char(255))); // long runs of the largest byte
+        const QString source = dir.filePath("fuente.db");
+        escribirArchivo(source, bytes);
+        const QString target = dir.filePath("b.quorvbackup");
+        const BackupFile::Metadata meta =
+            BackupFile::write(source, target, "fuente.db", "2025-03-04T09:05:07.123", size % 2 == 1);
+
+        quint32 sum = 0;
+        for (const char c : bytes)
+            sum += uchar(c);
+        const QByteArray checksum = QStringLiteral("%1").arg(sum, 8, 16, QLatin1Char('0')).toLatin1();
+        QCOMPARE(meta.checksum, QString::fromLatin1(checksum));
+        QCOMPARE(meta.dbSize, qint64(size));
+        const QByteArray expected =
+            "{\"metadata\":{\"version\":\"1.0\",\"timestamp\":\"2025-03-04T09:05:07.123\",\"dbSize\":" +
+            QByteArray::number(size) + ",\"dbName\":\"fuente.db\",\"appVersion\":\"1.0.0\",\"platform\":\"" +
+            BackupFile::plataforma().toUtf8() + "\",\"checksumMD5\":\"" + checksum + "\"" +
+            (size % 2 == 1 ? ",\"tipo\":\"automatico\"" : "") + "},\"database\":\"" + bytes.toBase64() + "\"}";
+        QCOMPARE(leerArchivo(target), expected);
+
+        const BackupFile::Scan scan = BackupFile::read(target, dir.filePath("leido.db"));
+        QVERIFY(scan.payloadWritten);
+        QCOMPARE(scan.payloadSize, qint64(size));
+        QCOMPARE(BackupFile::checksumText(scan.payloadSum), QString::fromLatin1(checksum));
+        QCOMPARE(leerArchivo(dir.filePath("leido.db")), bytes);
+    }
+
+    // The copy is read through connections of its own on a worker thread: it goes on while the
+    // UI thread handles no events at all, and the shared connection's page cache and memory map
+    // are as they were before.
+    void backupLeavesTheUiThreadAndTheSharedConnectionAlone()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        db.transaction([&] {
+            for (int i = 0; i < 3000; ++i)
+                db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i)},
+                                       {"apellido", "Pérez"},
+                                       {"notas", QString(1000, QChar(u'a' + i % 26))}});
+        });
+        const qint64 dbSize = QFileInfo(db.path()).size();
+        QVERIFY(dbSize > 3 * 1024 * 1024);
+        const qint64 cacheBefore = cacheUsed(db.handle());
+        const QVariant mmapBefore = db.rawQuery("PRAGMA mmap_size").first().first();
+
+        const QString target = ws.filePath("b.quorvbackup");
+        auto future = service().createBackup(db, saveTo(target));
+        // No event is handled here until the copy is whole.
+        QElapsedTimer waited;
+        waited.start();
+        auto copyWhole = [&] {
+            const QStringList copies = QDir::current().entryList({"quorvex_snapshot_*.db"}, QDir::Files);
+            return copies.size() == 1 && QFileInfo(copies.first()).size() == dbSize;
+        };
+        while (!copyWhole() && waited.elapsed() < 20000)
+            QThread::msleep(5);
+        QVERIFY2(copyWhole(), "the copy did not go on while the UI thread was busy");
+        QCOMPARE(waitFor(future), std::optional<QString>(target));
+
+        QVERIFY2(cacheUsed(db.handle()) - cacheBefore < 64 * 1024,
+                 qPrintable(QStringLiteral("%1 -> %2 bytes").arg(cacheBefore).arg(cacheUsed(db.handle()))));
+        QCOMPARE(db.rawQuery("PRAGMA mmap_size").first().first(), mmapBefore);
+        const auto meta = QJsonDocument::fromJson(leerArchivo(target)).object();
+        escribirArchivo(ws.filePath("decoded.db"),
+                        QByteArray::fromBase64(meta.value("database").toString().toLatin1()));
+        QCOMPARE(clientesInFile(ws.filePath("decoded.db")), liveClientes());
         QVERIFY(noSnapshotLeft());
     }
 
@@ -459,7 +559,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         addClientes(1, 2000);
-        const BackupService slow = service(1);
+        const BackupService slow = service(1, 20);
         const QString target = ws.filePath("b.quorvbackup");
         auto future = slow.createBackup(SQLiteService::database(), saveTo(target));
         for (int i = 0; i < 3; ++i)

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <array>
+#include <cstring>
 
 namespace {
 
@@ -442,6 +443,36 @@ QJsonValue parseCaptured(const QByteArray &text)
     return doc.array().at(0);
 }
 
+// Standard Base64 of `size` bytes into `out` (4 characters for every 3 bytes, "=" padding at the
+// end), through a table of the two characters for every 12 bits: about twice as fast as a
+// character at a time. Answers the characters written.
+qsizetype encodeBase64(const uchar *in, qsizetype size, char *out)
+{
+    static const char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const auto kPairs = [] {
+        std::array<std::array<char, 2>, 4096> pairs{};
+        for (int i = 0; i < 4096; ++i)
+            pairs[i] = {kAlphabet[i >> 6], kAlphabet[i & 63]};
+        return pairs;
+    }();
+    char *start = out;
+    qsizetype i = 0;
+    for (; i + 3 <= size; i += 3, out += 4) {
+        const quint32 v = (quint32(in[i]) << 16) | (quint32(in[i + 1]) << 8) | in[i + 2];
+        std::memcpy(out, kPairs[v >> 12].data(), 2);
+        std::memcpy(out + 2, kPairs[v & 0xFFF].data(), 2);
+    }
+    if (const qsizetype rest = size - i; rest > 0) {
+        const quint32 v = (quint32(in[i]) << 16) | (rest > 1 ? quint32(in[i + 1]) << 8 : 0);
+        out[0] = kAlphabet[v >> 18];
+        out[1] = kAlphabet[(v >> 12) & 63];
+        out[2] = rest > 1 ? kAlphabet[(v >> 6) & 63] : '=';
+        out[3] = '=';
+        out += 4;
+    }
+    return out - start;
+}
+
 AppError syntaxError(const JsonSyntaxError &e)
 {
     return AppError(
@@ -517,9 +548,23 @@ void BackupFile::openForReading(QFile &f)
 
 quint32 BackupFile::addToChecksum(quint32 sum, const char *data, qsizetype size)
 {
+    // Eight bytes at a time: the bytes of a word are added in four 16-bit lanes, which hold the
+    // sums of 128 words before they could overflow.
     const auto *p = reinterpret_cast<const uchar *>(data);
-    for (qsizetype i = 0; i < size; ++i)
-        sum += p[i];
+    constexpr quint64 kLanes = 0x00FF00FF00FF00FFULL;
+    while (size >= 8) {
+        const qsizetype words = qMin<qsizetype>(size / 8, 128);
+        quint64 lanes = 0;
+        for (qsizetype i = 0; i < words; ++i, p += 8) {
+            quint64 w;
+            std::memcpy(&w, p, 8);
+            lanes += (w & kLanes) + ((w >> 8) & kLanes);
+        }
+        sum += quint32((lanes & 0xFFFF) + ((lanes >> 16) & 0xFFFF) + ((lanes >> 32) & 0xFFFF) + (lanes >> 48));
+        size -= words * 8;
+    }
+    for (; size > 0; --size)
+        sum += *p++;
     return sum;
 }
 
@@ -566,21 +611,10 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
 
-    // First pass: size and checksum, which the metadata carries ahead of the data.
-    Metadata meta{.timestamp = timestamp, .dbName = dbName, .automatico = automatico};
-    quint32 sum = 0;
-    QByteArray chunk(kEncodeChunk, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(chunk.data(), chunk.size());
-        if (n < 0)
-            throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
-        if (n == 0)
-            break;
-        sum = addToChecksum(sum, chunk.constData(), qsizetype(n));
-        meta.dbSize += n;
-    }
-    meta.checksum = checksumText(sum);
-
+    // One pass over the database: the metadata ahead of the data carries its size (known from the
+    // file) and a checksum of fixed width, written as zeros first and filled in once the data has
+    // been read.
+    Metadata meta{.timestamp = timestamp, .dbSize = in.size(), .dbName = dbName, .automatico = automatico};
     QSaveFile out(target);
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(PrivateFiles::kFile))
         throw AppError(writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
@@ -588,21 +622,23 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
                       ",\"timestamp\":" + jsonString(meta.timestamp) +
                       ",\"dbSize\":" + QByteArray::number(meta.dbSize) + ",\"dbName\":" + jsonString(meta.dbName) +
                       ",\"appVersion\":" + jsonString(kAppVersion) + ",\"platform\":" + jsonString(plataforma()) +
-                      ",\"checksumMD5\":" + jsonString(meta.checksum);
+                      ",\"checksumMD5\":\"";
+    const qint64 checksumAt = head.size();
+    head += checksumText(0).toLatin1() + '"';
     if (automatico)
         head += ",\"tipo\":" + jsonString(kTipoAutomatico);
     head += "},\"database\":\"";
-    auto put = [&](const QByteArray &bytes) {
-        if (out.write(bytes) != bytes.size())
+    auto put = [&](const char *data, qint64 size) {
+        if (out.write(data, size) != size)
             throw AppError(
-                writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out, bytes.size()));
+                writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out, size));
     };
-    put(head);
+    put(head.constData(), head.size());
 
-    // Second pass: the Base64 text, one chunk at a time.
-    if (!in.seek(0))
-        throw AppError(fileError(QStringLiteral("No se pudo leer la base de datos: "), databaseFile, in));
+    quint32 sum = 0;
     qint64 encoded = 0;
+    QByteArray chunk(kEncodeChunk, Qt::Uninitialized);
+    QByteArray text(kEncodeChunk / 3 * 4, Qt::Uninitialized);
     for (;;) {
         qsizetype filled = 0;
         while (filled < chunk.size()) {
@@ -615,14 +651,21 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
         }
         if (filled == 0)
             break;
-        put(QByteArray::fromRawData(chunk.constData(), filled).toBase64());
+        sum = addToChecksum(sum, chunk.constData(), filled);
+        put(text.constData(),
+            encodeBase64(reinterpret_cast<const uchar *>(chunk.constData()), filled, text.data()));
         encoded += filled;
         if (filled < chunk.size())
             break;
     }
     if (encoded != meta.dbSize)
         throw AppError(QStringLiteral("La base de datos cambió mientras se leía: ") + databaseFile);
-    put("\"}");
+    put("\"}", 2);
+    meta.checksum = checksumText(sum);
+    const QByteArray checksum = meta.checksum.toLatin1();
+    if (!out.seek(checksumAt))
+        throw AppError(writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    put(checksum.constData(), checksum.size());
     // On the disk, under its name, before anybody is told it was written.
     if (!DurableFile::commit(out))
         throw AppError(writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));

@@ -17,9 +17,10 @@ class Database;
 // make their own.
 //
 // The long work never blocks the UI thread. A backup copies the database through SQLite's
-// online backup API from the shared connection, in short steps on the event loop (so writes made
-// meanwhile are part of the copy and nothing reads a half-written file), into a temporary file;
-// a worker then encodes that file into the backup. A restore decodes and checks the backup on a
+// online backup API on a worker, through connections of its own with small page caches (the
+// shared connection's cache and memory map are left as they were), into a temporary file: only
+// committed data, and a save made meanwhile starts the copy over, so nothing reads a
+// half-written file. A worker then encodes that file into the backup in one streamed pass. A restore decodes and checks the backup on a
 // worker and only then, back on the UI thread, closes the connection and swaps the files.
 // Every operation answers a QFuture that finishes on the UI thread (the event loop must run)
 // with the operation's value, or with the error it raises (QFuture::result() rethrows it).
@@ -35,7 +36,7 @@ public:
     struct Options {
         Reloj reloj;                    // local time; the system clock when empty
         QString tempFolder;             // where the database copy of a backup is made; the system's when empty
-        int snapshotPagesPerStep = 0;   // pages copied per event-loop step; 0 = by time (a few ms)
+        int snapshotPagesPerStep = 0;   // pages copied per step of the copy; 0 = a few milliseconds' worth
         int snapshotStepIntervalMs = 0; // pause between two steps
         // Called just before each step that puts a restored database in place (tests make a
         // step fail, or end the process there, to see what a kill at that moment leaves).
