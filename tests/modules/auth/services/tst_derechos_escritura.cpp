@@ -97,7 +97,6 @@ struct Escena {
 
     Escena()
     {
-        AuthService::instance().setConfiguracionProvider(config.get());
         Database &db = SQLiteService::database();
         const QString ahora = IsoDate::now();
         cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"apellido", "Suárez"}, {"telefono", "098"}});
@@ -136,7 +135,6 @@ struct Escena {
     ~Escena()
     {
         AuthService::instance().logout();
-        AuthService::instance().setConfiguracionProvider(nullptr);
     }
 
     QString ruta(const QString &nombre) const { return ws.filePath(nombre); }

@@ -26,7 +26,6 @@ struct Escena {
     explicit Escena(const QString &estado = QStringLiteral("recepcion"),
                     SesionPrueba::Derechos derechos = {.ver = true, .crear = true, .editar = true})
     {
-        AuthService::instance().setConfiguracionProvider(config.get());
         const QString ahora = IsoDate::now();
         const qint64 cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"telefono", "098"}});
         const qint64 equipo = SQLiteService::insertEquipo(
@@ -47,7 +46,6 @@ struct Escena {
     ~Escena()
     {
         AuthService::instance().logout();
-        AuthService::instance().setConfiguracionProvider(nullptr);
     }
 
     QVariantMap fila() const { return *SQLiteService::getOrdenById(orden); }

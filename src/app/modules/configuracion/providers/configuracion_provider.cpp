@@ -182,9 +182,13 @@ QList<Permiso> leerPermisos(qint64 tecnicoId)
 
 ConfiguracionProvider::ConfiguracionProvider(QObject *parent) : QObject(parent)
 {
-    AuthService &auth = AuthService::instance();
-    if (!auth.configuracionProvider())
-        auth.setConfiguracionProvider(this);
+    connect(&AuthService::instance(), &AuthService::permisosCambiados, this, [this](qint64 tecnicoId) {
+        try {
+            getPermisosTecnico(tecnicoId, true);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+        }
+    });
 }
 
 std::optional<QList<Permiso>> ConfiguracionProvider::permisosEnCache(qint64 tecnicoId) const
@@ -366,6 +370,7 @@ void ConfiguracionProvider::updatePermisosTecnico(qint64 tecnicoId, const QList<
     try {
         AuthService::instance().exigirAdmin();
         SQLiteService::guardarPermisos(tecnicoId, permisos);
+        AuthService::instance().refrescarPermisos(tecnicoId);
         getPermisosTecnico(tecnicoId, true); // reads them again into the cache
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos actualizados para técnico ") + QString::number(tecnicoId));
@@ -383,6 +388,7 @@ void ConfiguracionProvider::resetPermisosTecnico(qint64 tecnicoId)
             SQLiteService::copiarPermisosRol(tecnicoId, *rol);
         else
             SQLiteService::deletePermisosTecnico(tecnicoId);
+        AuthService::instance().refrescarPermisos(tecnicoId);
         m_permisos.remove(tecnicoId);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos reseteados para técnico ") + QString::number(tecnicoId));
