@@ -8,7 +8,6 @@
 #include "shared/models/orden_montos.h"
 #include "shared/models/orden.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace OrdenEstadoService {
@@ -24,18 +23,6 @@ void exigirEditar()
     AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
 }
 
-const QHash<QString, QStringList> &tabla()
-{
-    static const QHash<QString, QStringList> t{
-        {EstadoOrden::recepcion, {EstadoOrden::enProceso, EstadoOrden::suspendido}},
-        {EstadoOrden::enProceso, {EstadoOrden::listo, EstadoOrden::suspendido}},
-        {EstadoOrden::listo, {EstadoOrden::entregado}},
-        {EstadoOrden::entregado, {}},
-        {EstadoOrden::suspendido, {EstadoOrden::recepcion, EstadoOrden::enProceso}},
-    };
-    return t;
-}
-
 SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
 {
     const std::optional<SQLiteService::EstadoMontosOrden> orden = SQLiteService::getEstadoMontosOrden(ordenId);
@@ -47,7 +34,7 @@ SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
 // The columns a move writes beside the state; the caller holds the transaction.
 void moverEstado(const QString &desde, const QString &hacia, QVariantMap &columnas)
 {
-    if (!transicionPermitida(desde, hacia))
+    if (!EstadoOrden::de(desde).permitePasarA(hacia))
         throw AppError(kNoPermitido);
     // The dashboard's delivered-today figures and the timeline read the delivery date.
     if (hacia == EstadoOrden::entregado)
@@ -100,16 +87,6 @@ bool igual(double a, double b)
 }
 
 } // namespace
-
-QStringList destinosPermitidos(const QString &estadoGuardado)
-{
-    return tabla().value(estadoGuardado);
-}
-
-bool transicionPermitida(const QString &desde, const QString &hacia)
-{
-    return destinosPermitidos(desde).contains(hacia);
-}
 
 QString textoConfirmacion(const QString &desde, const QString &hacia)
 {

@@ -7,18 +7,13 @@
 #include <QVariantMap>
 #include <optional>
 
-// What a technician does with a saved order: moving it along the fixed state table, saving the
+// What a technician does with a saved order: moving it along the states' table (EstadoOrden), saving the
 // work recorded on it, the costs of the edit page and its parts. Every operation checks the signed-in
 // technician's right to edit orders itself and writes in one transaction, so a failure leaves the
 // order and its history as they were.
 namespace OrdenEstadoService {
 
 inline const QString kNoPermitido = QStringLiteral("No se puede cambiar a ese estado");
-
-// The states an order may move to from `estadoGuardado`; none from "entregado" or a key outside
-// the five.
-QStringList destinosPermitidos(const QString &estadoGuardado);
-bool transicionPermitida(const QString &desde, const QString &hacia);
 
 // The confirmation question: ¿Cambiar el estado de la orden de "Recepción" a "Suspendido"?
 QString textoConfirmacion(const QString &desde, const QString &hacia);
