@@ -57,7 +57,7 @@ const QList<Regla> &reglas()
         // A definition starts at the line's start with its return type; calls are indented.
         {QStringLiteral("the data layer's operations are defined in the data layer"),
          {QStringLiteral("*.cpp")},
-         QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::\w+\s*\()re")),
+         QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::[\w:]+\s*\()re")),
          {QStringLiteral("app/core/database")}},
     };
     return r;
