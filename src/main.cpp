@@ -1,18 +1,17 @@
-#include "core/database/database_error_text.h"
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
-#include "shell/navigation/quorvex_app.h"
 #include "core/regional/regional_service.h"
+#include "core/services/arranque.h"
 #include "core/services/backup_scheduler_service.h"
 #include "core/services/build_info.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "core/utils/tabular_data.h"
-#include "shell/window/window_config.h"
 #include "l10n/app_localizations.h"
-#include "modules/configuracion/services/backup_service.h"
-#include "modules/equipos/services/fotos_huerfanas_helper.h"
+#include "shell/navigation/quorvex_app.h"
+#include "shell/window/window_config.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -21,6 +20,8 @@
 
 int main(int argc, char *argv[])
 {
+    // Files are the owner's: set before anything (the toolkit included) creates one.
+    PrivateFiles::restrictProcess();
     Log::installConsole();
     QApplication app(argc, argv);
     // Quitting waits for the worker threads: a file still being read for an import gives up.
@@ -36,29 +37,21 @@ int main(int argc, char *argv[])
     const bool conVentanas = QGuiApplication::platformName() != QLatin1String("offscreen") &&
                              QGuiApplication::platformName() != QLatin1String("minimal");
 
-    // A second program on the same file would save over what the first one changed.
-    InstanceLock bloqueo(SQLiteService::databasePath());
-    switch (bloqueo.acquire()) {
-    case InstanceLock::Result::Acquired:
+    // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
+    // of interrupted work; the lock is held until the process ends.
+    Arranque arranque;
+    switch (arranque.abrir()) {
+    case Arranque::Resultado::Listo:
         break;
-    case InstanceLock::Result::HeldByAnother:
-        Log::line(QStringLiteral("⚠️ ") + InstanceLock::kYaAbierto);
+    case Arranque::Resultado::YaAbierto:
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
-    case InstanceLock::Result::Unavailable:
-        // A folder that cannot be written: the database cannot be written either (said below).
-        Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
-        break;
-    }
-
-    try {
-        SQLiteService::initDB();
-    } catch (const std::exception &e) {
-        // initDB has logged the failure; never leave the program running without a window.
+    case Arranque::Resultado::ErrorBase:
+        // Never leave the program running without a window.
         if (conVentanas)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
-                                  QStringLiteral("No se pudo abrir la base de datos:\n") + userErrorText(e));
+                                  QStringLiteral("No se pudo abrir la base de datos:\n") + arranque.error());
         return 1;
     }
     if (SQLiteService::soloLectura() && conVentanas)
@@ -66,11 +59,6 @@ int main(int argc, char *argv[])
 
     // The stored country decides dates and the texts' regional variant before any page is built.
     RegionalService::instance();
-
-    // A backup interrupted by a crash or a kill left its database copy in the temporary folder.
-    BackupService::removeOrphanSnapshots();
-    // An intake or an editor interrupted the same way left photo files no row names.
-    FotosHuerfanasHelper::limpiar(SQLiteService::database());
     BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;

@@ -565,11 +565,13 @@ private Q_SLOTS:
         QTest::keyClicks(pin, "12a34 5678");
         QCOMPARE(pin->text(), QStringLiteral("123456"));
         QCOMPARE(pin->echoMode(), QLineEdit::Password);
-        // The eye shows and hides the digits.
-        QCOMPARE(page->verPinButton()->accessibleName(), QStringLiteral("Mostrar PIN"));
+        // The eye shows and hides the digits; each of the two eyes is named with its field.
+        QCOMPARE(page->verPinButton()->toolTip(), QStringLiteral("Mostrar PIN"));
+        QCOMPARE(page->verPinButton()->accessibleName(), QStringLiteral("Mostrar PIN: ") + page->pinField()->label());
         QTest::mouseClick(page->verPinButton(), Qt::LeftButton);
         QCOMPARE(pin->echoMode(), QLineEdit::Normal);
-        QCOMPARE(page->verPinButton()->accessibleName(), QStringLiteral("Ocultar PIN"));
+        QCOMPARE(page->verPinButton()->toolTip(), QStringLiteral("Ocultar PIN"));
+        QCOMPARE(page->verPinButton()->accessibleName(), QStringLiteral("Ocultar PIN: ") + page->pinField()->label());
         QCOMPARE(page->confirmarField()->lineEdit()->echoMode(), QLineEdit::Password);
 
         // The confirmation's message follows the PIN while it is typed.

@@ -190,6 +190,12 @@ void pasos(QList<Step> &s)
         {QStringLiteral("inventario-lista"), kAdmin, lista(), borrarProductos},
         {QStringLiteral("inventario-grid"), kAdmin, lista([](InventarioPage *p) { p->alternarVista(); }),
          borrarProductos},
+        // The keyboard on the second row: the line at the list's foot tells its keys.
+        {QStringLiteral("inventario-lista-teclado"), kAdmin, lista([](InventarioPage *p) {
+             p->lista()->setFocus(Qt::TabFocusReason);
+             p->lista()->setCurrentIndex(p->lista()->model()->index(1, 0));
+         }),
+         borrarProductos},
         {QStringLiteral("inventario-vacio"), kAdmin, go(QStringLiteral("/inventario"))},
         {QStringLiteral("inventario-busqueda"), kAdmin,
          lista([](InventarioPage *p) { p->campoBusqueda()->setText(QStringLiteral("pantalla")); }), borrarProductos},

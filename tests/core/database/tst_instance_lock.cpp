@@ -2,8 +2,10 @@
 // started twice on one working folder.
 #include "core/database/instance_lock.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QProcess>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -60,6 +62,38 @@ private Q_SLOTS:
         primero.reset();
         QVERIFY(!QFile::exists(InstanceLock::lockPathFor(db)));
         QCOMPARE(segundo.acquire(), InstanceLock::Result::Acquired);
+    }
+
+    // A lock file that no running program holds is taken over at once, whatever it holds: one a
+    // start stopped between creating and writing it (empty), one with anything in it, one naming
+    // a process that is running (an older program's form: the process number decides nothing).
+    void lockFilesNobodyHoldsAreTakenOver_data()
+    {
+        QTest::addColumn<QByteArray>("contenido");
+        QTest::newRow("vacío") << QByteArray();
+        QTest::newRow("basura") << QByteArray("\x00\xff\xfe basura \n\n\n", 16);
+        QTest::newRow("nombra un proceso que corre")
+            << (QByteArray::number(QCoreApplication::applicationPid()) + "\nQuorvex Workshop\n" +
+                QSysInfo::machineHostName().toUtf8() + "\n");
+    }
+
+    void lockFilesNobodyHoldsAreTakenOver()
+    {
+        QFETCH(QByteArray, contenido);
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("databases/quorvex.db"));
+        QVERIFY(QDir().mkpath(QFileInfo(db).absolutePath()));
+        QFile archivo(InstanceLock::lockPathFor(db));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write(contenido);
+        archivo.close();
+
+        InstanceLock bloqueo(db);
+        QCOMPARE(bloqueo.acquire(0), InstanceLock::Result::Acquired);
+        QVERIFY(bloqueo.isHeld());
+        // Held now: another lock on it waits in vain.
+        InstanceLock otro(db);
+        QCOMPARE(otro.acquire(0), InstanceLock::Result::HeldByAnother);
     }
 
     // The program started twice on one database: the second start says that the program is

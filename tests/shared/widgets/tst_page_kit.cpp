@@ -1,15 +1,14 @@
 // The page kit's pieces as a page uses them: real widgets in a window, driven by QTest.
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/floating_action_button.h"
-#include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/form_snapshot.h"
 #include "shared/widgets/help_button.h"
@@ -21,6 +20,8 @@
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/module_page.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +44,15 @@
 #include <QtTest>
 
 #include <memory>
+
+namespace {
+class PaginaDePrueba : public ModulePage {
+public:
+    using ModulePage::ModulePage;
+    explicit PaginaDePrueba(QWidget *parent) : ModulePage(QString(), parent) {}
+    void recargar() override {}
+};
+} // namespace
 
 class TstPageKit : public QObject {
     Q_OBJECT
@@ -114,17 +124,32 @@ void TstPageKit::headerButtonsKeepOneOrder_data()
     QTest::newRow("help first") << QStringLiteral("hmor");
     QTest::newRow("no menu") << QStringLiteral("hro");
     QTest::newRow("refresh only") << QStringLiteral("r");
+    // Without a search field the buttons stand on the title row (the dashboard, the reports).
+    QTest::newRow("no search, help first") << QStringLiteral("-hr");
+    QTest::newRow("no search, every button") << QStringLiteral("-mhro");
 }
 
 void TstPageKit::headerButtonsKeepOneOrder()
 {
     QFETCH(QString, order);
-    QWidget page;
-    page.resize(900, 300);
-    PageHeader *header = new PageHeader(QStringLiteral("Equipos"), &page);
-    header->addSearch(QStringLiteral("Buscar..."));
+    // A page beside a side bar's entry, its header built with the page, the page's content (a
+    // list's button) made before the header got its search field, as list pages are.
+    QWidget ventana;
+    ventana.resize(1100, 300);
+    auto *fila = new QHBoxLayout(&ventana);
+    fila->addWidget(new QPushButton(QStringLiteral("Dashboard"), &ventana));
+    auto *pagina = new PaginaDePrueba(&ventana);
+    fila->addWidget(pagina, 1);
+    QWidget &page = *pagina;
+    auto *header = new PageHeader(QStringLiteral("Equipos"), &page);
+    auto *contenido = new QPushButton(QStringLiteral("Nuevo Equipo"), &page);
+    const bool conBusqueda = !order.startsWith(QLatin1Char('-'));
+    if (conBusqueda)
+        header->addSearch(QStringLiteral("Buscar..."));
     QWidget *own = nullptr;
     for (const QChar c : order) {
+        if (c == QLatin1Char('-'))
+            continue;
         if (c == QLatin1Char('o'))
             header->addButton(own = new IconButton(QStringLiteral("filter_list"), QStringLiteral("Filtrar")));
         else if (c == QLatin1Char('r'))
@@ -136,9 +161,11 @@ void TstPageKit::headerButtonsKeepOneOrder()
     }
     auto *col = new QVBoxLayout(&page);
     col->addWidget(header);
+    col->addWidget(contenido);
     col->addStretch(1);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    QCoreApplication::processEvents();
 
     QList<QWidget *> expected;
     for (QWidget *w : {own, static_cast<QWidget *>(header->refreshButton()), static_cast<QWidget *>(header->helpButton()),
@@ -147,12 +174,23 @@ void TstPageKit::headerButtonsKeepOneOrder()
             expected << w;
     QCOMPARE(header->buttons(), expected);
     // As laid out on screen, left to right, after the search field.
-    int x = header->searchField()->geometry().right();
+    int x = conBusqueda ? header->searchField()->geometry().right() : 0;
     for (QWidget *w : expected) {
         QVERIFY2(w->isVisible(), qPrintable(w->accessibleName()));
         QVERIFY2(w->geometry().left() > x, qPrintable(w->accessibleName()));
         x = w->geometry().left();
     }
+    // Tab goes the same way: from the side bar to the search field, along the row, whatever the
+    // order of adding, and then to the page's content.
+    QList<QWidget *> paradas;
+    for (QWidget *w = ventana.nextInFocusChain(); w != &ventana; w = w->nextInFocusChain())
+        if ((w->focusPolicy() & Qt::TabFocus) && !w->isHidden())
+            paradas << w;
+    if (conBusqueda)
+        expected.prepend(header->searchField());
+    expected.prepend(fila->itemAt(0)->widget());
+    expected.append(contenido);
+    QCOMPARE(paradas, expected);
 }
 
 void TstPageKit::statesSwitchAndRetry()

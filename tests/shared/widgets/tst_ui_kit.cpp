@@ -570,8 +570,8 @@ void TstUiKit::fieldsAreNamedByTheirLabel_data()
 
 void TstUiKit::fieldsAreNamedByTheirLabel()
 {
-    // What a screen reader announces for each kind of field is its label, not its value (a
-    // drop-down showing "Atención" is still "Rol"); the value is told apart.
+    // What a screen reader announces for each kind of field is its label, not its value; a
+    // drop-down tells its label and its entry apart.
     QFETCH(QString, kind);
     QFETCH(QString, label);
     QWidget *window = makeWindow();
@@ -600,10 +600,33 @@ void TstUiKit::fieldsAreNamedByTheirLabel()
     }
     QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(editor);
     QVERIFY(iface);
-    QCOMPARE(iface->text(QAccessible::Name), label);
-    if (kind == QLatin1String("dropdown")) {
+    if (kind != QLatin1String("dropdown")) {
+        QCOMPARE(iface->text(QAccessible::Name), label);
+    } else {
+        // Both the label and the entry reach the bus, for the entry chosen before anybody looked
+        // and after a change: the entry is the value and its list marks it; on Linux, whose bridge
+        // reads a drop-down's entry from its name, the name is the entry and the label comes as the
+        // labelled-by relation.
         QCOMPARE(iface->role(), QAccessible::ComboBox);
-        QCOMPARE(iface->text(QAccessible::Value), QStringLiteral("Atención"));
+        QStringList etiquetas;
+        for (const auto &[rel, tipo] : iface->relations(QAccessible::Label))
+            etiquetas << rel->text(QAccessible::Name);
+        QCOMPARE(etiquetas, QStringList{label});
+        auto *combo = static_cast<QComboBox *>(editor);
+        for (int entrada : {0, 1}) {
+            combo->setCurrentIndex(entrada);
+            const QString valor = combo->itemText(entrada);
+            QCOMPARE(iface->text(QAccessible::Value), valor);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+            QCOMPARE(iface->text(QAccessible::Name), valor);
+#else
+            QCOMPARE(iface->text(QAccessible::Name), label);
+#endif
+            QAccessibleTableInterface *lista = iface->child(0)->tableInterface();
+            QVERIFY(lista);
+            QCOMPARE(lista->selectedCellCount(), 1);
+            QCOMPARE(lista->selectedCells().constFirst()->text(QAccessible::Name), valor);
+        }
     }
     if (kind == QLatin1String("pin"))
         QVERIFY(!iface->text(QAccessible::Value).contains(QStringLiteral("1234")));

@@ -4,6 +4,9 @@
 #include "shared/widgets/activatable_list_view.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QScrollBar>
 #include <QStringListModel>
 #include <QtTest>
@@ -126,6 +129,101 @@ private Q_SLOTS:
         QCOMPARE(acciones->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
         acciones->doAction(QAccessibleActionInterface::pressAction());
         QCOMPARE(abiertas, QList<int>{1});
+    }
+
+    // What a row offers besides opening reaches everybody from one list of actions: a screen
+    // reader finds each as an action of the row named with the row (and the row's menu), the
+    // current row runs it by its key, and the menu the Menu key or Shift+F10 opens holds it; each
+    // acts on its own row, after the caller has returned.
+    void accionesDeLaFila_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("screen reader") << "lector";
+        QTest::newRow("key") << "tecla";
+        QTest::newRow("Shift+F10") << "mayusF10";
+        QTest::newRow("Menu key") << "menu";
+        QTest::newRow("right click") << "raton";
+    }
+
+    void accionesDeLaFila()
+    {
+        QFETCH(QString, como);
+        QStringListModel modelo(QStringList{QStringLiteral("Ana"), QStringLiteral("Beto"), QStringLiteral("Ciro")});
+        ActivatableListView vista;
+        QStringList hechas;
+        vista.setRowActions([&hechas](const QModelIndex &i) {
+            const QString fila = i.data().toString();
+            if (fila == QLatin1String("Ciro"))
+                return QList<RowAction>{};
+            return QList<RowAction>{{.text = QStringLiteral("Llamar"),
+                                     .accessibleName = QStringLiteral("Llamar a ") + fila,
+                                     .key = QStringLiteral("llamar"),
+                                     .trigger = [&hechas, fila] { hechas << QStringLiteral("llamar ") + fila; }},
+                                    {.text = QStringLiteral("Borrar"),
+                                     .accessibleName = QStringLiteral("Borrar ") + fila,
+                                     .key = QStringLiteral("borrar"),
+                                     .shortcut = QKeySequence(Qt::Key_Delete),
+                                     .destructive = true,
+                                     .trigger = [&hechas, fila] { hechas << QStringLiteral("borrar ") + fila; }}};
+        });
+        vista.setModel(&modelo);
+        vista.resize(300, 200);
+        vista.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&vista));
+        QAccessibleInterface *lista = QAccessible::queryAccessibleInterface(&vista);
+        QAccessibleActionInterface *beto = lista->child(1)->actionInterface();
+        QCOMPARE(beto->actionNames(),
+                 (QStringList{QAccessibleActionInterface::pressAction(), QStringLiteral("Llamar a Beto"),
+                              QStringLiteral("Borrar Beto"), QAccessibleActionInterface::showMenuAction()}));
+        QCOMPARE(beto->localizedActionName(QAccessibleActionInterface::showMenuAction()),
+                 QStringLiteral("Más acciones"));
+        QCOMPARE(beto->keyBindingsForAction(QStringLiteral("Borrar Beto")), QStringList{QStringLiteral("Del")});
+        // A row without actions offers only its opening.
+        QCOMPARE(lista->child(2)->actionInterface()->actionNames(),
+                 QStringList{QAccessibleActionInterface::pressAction()});
+
+        vista.setFocus(Qt::TabFocusReason);
+        vista.setCurrentIndex(modelo.index(1, 0));
+        QVERIFY2(vista.keyHint().contains(QStringLiteral("Supr: Borrar")), qPrintable(vista.keyHint()));
+        QVERIFY(vista.keyHint().contains(QStringLiteral("Mayús+F10")));
+        const auto elegirEnMenu = [](const QString &clave) {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->accessibleName(), QStringLiteral("Acciones: Beto"));
+            // Its entries are on the bus as the menu's items, the active one focused.
+            QAccessibleInterface *m = QAccessible::queryAccessibleInterface(menu);
+            QCOMPARE(m->role(), QAccessible::PopupMenu);
+            QCOMPARE(m->text(QAccessible::Name), QStringLiteral("Acciones: Beto"));
+            QStringList entradas;
+            for (int i = 0; i < m->childCount(); ++i) {
+                QCOMPARE(m->child(i)->role(), QAccessible::MenuItem);
+                entradas << m->child(i)->text(QAccessible::Name);
+            }
+            QCOMPARE(entradas, (QStringList{"Llamar", "Borrar"}));
+            QVERIFY(m->child(0)->state().focused);
+            while (menu->activeAction()->data().toString() != clave)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        };
+        if (como == QLatin1String("lector")) {
+            beto->doAction(QStringLiteral("Borrar Beto"));
+            QVERIFY(hechas.isEmpty()); // after the caller returns
+        } else if (como == QLatin1String("tecla")) {
+            QTest::keyClick(&vista, Qt::Key_Delete);
+        } else if (como == QLatin1String("mayusF10")) {
+            QTest::keyClick(&vista, Qt::Key_F10, Qt::ShiftModifier);
+            elegirEnMenu(QStringLiteral("borrar"));
+        } else {
+            const QRect r = vista.visualRect(modelo.index(1, 0));
+            const bool teclado = como == QLatin1String("menu");
+            QContextMenuEvent evento(teclado ? QContextMenuEvent::Keyboard : QContextMenuEvent::Mouse,
+                                     teclado ? QPoint() : r.center(), vista.viewport()->mapToGlobal(r.center()));
+            if (teclado)
+                vista.setCurrentIndex(modelo.index(1, 0));
+            QCoreApplication::sendEvent(vista.viewport(), &evento);
+            elegirEnMenu(QStringLiteral("borrar"));
+        }
+        QTRY_COMPARE(hechas, QStringList{QStringLiteral("borrar Beto")});
     }
 };
 

@@ -410,6 +410,41 @@ private Q_SLOTS:
         }
     }
 
+    // The side bar's ring marks the entry the keyboard is on: not the first entry the focus fell
+    // on when the page that held it went away, nor an entry clicked with the mouse.
+    void focusRingMarksOnlyTheKeyboardsEntry()
+    {
+        Fixture f;
+        tecnico(QStringLiteral("Ana"), QStringLiteral("admin"));
+        QVERIFY(f.signIn(QStringLiteral("Ana")));
+        f.router.go(QStringLiteral("/dashboard"));
+        f.stack.show();
+        f.stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        const QList<NavItem *> items = sidebar(f)->items();
+        const auto anillo = [](NavItem *item) {
+            QCoreApplication::processEvents();
+            const QImage img = item->grab().toImage();
+            int n = 0;
+            for (int y = 0; y < img.height(); ++y)
+                for (int x = 0; x < img.width(); ++x)
+                    n += img.pixelColor(x, y).rgb() == QColor(0x5E, 0xEA, 0xD4).rgb() ? 1 : 0;
+            return n;
+        };
+        items[0]->setFocus(Qt::OtherFocusReason);
+        QVERIFY(items[0]->hasFocus());
+        QCOMPARE(anillo(items[0]), 0);
+        QTest::keyClick(items[0], Qt::Key_Tab);
+        QVERIFY(items[1]->hasFocus());
+        QVERIFY(anillo(items[1]) > 20);
+        QTest::keyClick(items[1], Qt::Key_Backtab, Qt::ShiftModifier);
+        QVERIFY(items[0]->hasFocus());
+        QVERIFY(anillo(items[0]) > 20);
+        QTest::mouseClick(items[2], Qt::LeftButton);
+        QVERIFY(items[2]->hasFocus());
+        QCOMPARE(anillo(items[2]), 0);
+    }
+
     void helpButtonOpensTheManualBesideTheSideBar()
     {
         Fixture f;

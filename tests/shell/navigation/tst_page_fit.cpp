@@ -2,7 +2,10 @@
 // 900 × 650, in the real shell, over a real database in a temporary folder, nothing it shows may
 // be cut by the window or by its container, squeezed below the height it needs, or need a
 // horizontal scroll bar; the side bar shows every entry without scrolling, and every button and
-// field it shows has an accessible name (a drop-down its label, not its value).
+// field it shows has an accessible name (a drop-down its label, not its value). At the default
+// size each page is also walked as a keyboard and a screen reader meet it (RecorridoAccesible):
+// named Tab stops, row context in repeated names, drop-downs that tell label and entry, painted
+// row actions offered to assistive technology, and a Tab order that follows the screen.
 //
 // How a page joins this test:
 // - a page reached by a path joins by itself, as soon as its module registers it (every route of
@@ -13,40 +16,36 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
-#include "shell/navigation/app_routes.h"
-#include "shell/navigation/app_sidebar.h"
-#include "shell/navigation/manual_topics.h"
-#include "shell/navigation/page_registry.h"
-#include "shell/navigation/quorvex_app.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
-#include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
-#include "modules/configuracion/widgets/seccion_perfil_widget.h"
-#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
-#include "modules/configuracion/widgets/editar_usuario_dialog.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
-#include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/estado_orden_manager.h"
+#include "modules/configuracion/widgets/metodos_pago_manager.h"
+#include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
+#include "modules/configuracion/widgets/seccion_perfil_widget.h"
+#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
-#include "modules/reportes/pages/reportes_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
-#include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/inventario/widgets/import_productos_dialog.h"
+#include "modules/ordenes/pages/orden_detalle_page.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/reportes/pages/reportes_page.h"
 #include "onboarding/pages/admin_creation_page.h"
 #include "onboarding/pages/taller_config_wizard_page.h"
 #include "onboarding/widgets/onboarding_field.h"
@@ -59,10 +58,15 @@
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/app_routes.h"
+#include "shell/navigation/app_sidebar.h"
+#include "shell/navigation/manual_topics.h"
+#include "shell/navigation/page_registry.h"
+#include "shell/navigation/quorvex_app.h"
+#include "support/recorrido_accesible.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
-#include "modules/ordenes/pages/orden_detalle_page.h"
-#include "modules/ordenes/pages/recibo_preview_page.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -217,6 +221,9 @@ QStringList unnamed(QWidget *root)
             out << describe(w) + QStringLiteral(" has no accessible name");
         else if (auto *combo = qobject_cast<QComboBox *>(w); combo && combo->accessibleName().isEmpty())
             out << describe(w) + QStringLiteral(" is named by its value");
+        // A chip that only shows something reads as text, with nothing to press.
+        if (button && iface && iface->role() == QAccessible::StaticText)
+            continue;
         if (button && w->isEnabled() && (!iface || !iface->actionInterface() ||
                                          iface->actionInterface()->actionNames().isEmpty()))
             out << describe(w) + QStringLiteral(" has no accessibility action");
@@ -651,6 +658,10 @@ void TstPageFit::pageFits()
     if (size == kDefault) {
         const QStringList nameless = unnamed(root);
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("\n    "))));
+        // What a keyboard and a screen reader meet: names, row context, drop-downs, painted row
+        // actions and the Tab order (tests/support/recorrido_accesible.h).
+        const QStringList walk = RecorridoAccesible::faltas(root);
+        QVERIFY2(walk.isEmpty(), qPrintable(walk.join(QStringLiteral("\n    "))));
     }
     if ((r.wholeAtDefault && size == kDefault) || (r.wholeAtMinimum && size == kMinimum)) {
         for (CenteredPageColumn *column : root->findChildren<CenteredPageColumn *>())

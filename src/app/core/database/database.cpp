@@ -1,6 +1,7 @@
 #include "core/database/database.h"
 #include "core/utils/text_fold.h"
 
+#include "core/utils/durable_file.h"
 #include "core/utils/iso_date.h"
 
 #include <QDateTime>
@@ -101,18 +102,28 @@ Database::~Database()
 
 std::shared_ptr<Database> Database::open(const QString &pathIn, const OpenOptions &options)
 {
-    const QString path = QFileInfo(pathIn).isAbsolute()
-                             ? QDir::cleanPath(pathIn)
+    const bool memory = pathIn == QLatin1String(kInMemory);
+    const QString path = memory || QFileInfo(pathIn).isAbsolute()
+                             ? (memory ? pathIn : QDir::cleanPath(pathIn))
                              : QDir(defaultDatabasesPath()).absoluteFilePath(pathIn);
-    if (options.singleInstance) {
+    if (options.singleInstance && !memory) {
         QMutexLocker lock(&registryMutex());
         if (auto existing = registry().value(path).lock(); existing && existing->isOpen())
             return existing;
     }
-    if (!options.readOnly) {
+    if (!options.readOnly && !memory) {
         const QFileInfo fi(path);
-        if (!fi.exists() && !QDir().mkpath(fi.absolutePath()))
-            throw DatabaseException(QStringLiteral("No se pudo crear la carpeta ") + fi.absolutePath());
+        if (!fi.exists()) {
+            if (!PrivateFiles::makeFolder(fi.absolutePath()))
+                throw DatabaseException(QStringLiteral("No se pudo crear la carpeta ") + fi.absolutePath());
+            // The owner's alone from the start (SQLite would make it readable by everybody, and
+            // gives its journal the file's own rights); SQLite takes an empty file as a new one.
+            QString why;
+            if (!PrivateFiles::createNew(path, &why) && !QFileInfo::exists(path))
+                throw DatabaseException(QStringLiteral("No se pudo crear el archivo ") + path + QStringLiteral(": ") +
+                                            why,
+                                        SQLITE_CANTOPEN);
+        }
     }
 
     std::shared_ptr<Database> db(new Database(path));
@@ -136,7 +147,7 @@ std::shared_ptr<Database> Database::open(const QString &pathIn, const OpenOption
             db->setUserVersion(options.version);
         });
     }
-    if (options.singleInstance) {
+    if (options.singleInstance && !memory) {
         QMutexLocker lock(&registryMutex());
         registry().insert(path, db);
     }
@@ -225,6 +236,11 @@ void Database::openHandle(bool readOnly)
     // Opening does not read the file; make a damaged or foreign file fail here, not later.
     try {
         rawQuery(QStringLiteral("PRAGMA schema_version"));
+        // A commit is reported only once it would survive a power cut: with the rollback journal
+        // the commit point is the journal's removal, which SQLite's default leaves in the
+        // system's cache; EXTRA syncs the folder after it.
+        if (!readOnly)
+            execute(QStringLiteral("PRAGMA synchronous = EXTRA"));
     } catch (...) {
         close();
         throw;

@@ -72,8 +72,11 @@ public:
     // The layer's default databases folder: "databases" below the working directory.
     static QString defaultDatabasesPath();
 
-    // Opens (creating folder and file when missing); the version check and the callbacks run
-    // inside one transaction, so a failing callback leaves no half-made schema.
+    // The path that opens a database held in memory only (gone when it is closed).
+    static constexpr const char *kInMemory = ":memory:";
+
+    // Opens (creating folder and file when missing, owner-only); the version check and the
+    // callbacks run inside one transaction, so a failing callback leaves no half-made schema.
     static std::shared_ptr<Database> open(const QString &path, const OpenOptions &options);
 
     Database(const Database &) = delete;

@@ -48,3 +48,32 @@ bool isStorageError(const std::exception &error)
     auto *db = dynamic_cast<const DatabaseException *>(&error);
     return db && !db->isClosedError() && !databaseErrorSentence(db->code()).isEmpty();
 }
+
+QString storageSentence(int sqliteCode)
+{
+    switch (sqliteCode & 0xFF) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CANTOPEN:
+        return databaseErrorSentence(sqliteCode);
+    default:
+        return QString();
+    }
+}
+
+void rethrowIfStorage(const std::exception &error)
+{
+    if (auto *storage = dynamic_cast<const StorageError *>(&error))
+        throw *storage;
+    auto *db = dynamic_cast<const DatabaseException *>(&error);
+    if (!db || db->isClosedError())
+        return;
+    const QString sentence = storageSentence(db->code());
+    if (sentence.isEmpty())
+        return;
+    Log::line(QStringLiteral("❌ Error de base de datos: ") + db->text());
+    throw StorageError(sentence);
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/app_error.h"
+
 #include <QString>
 
 #include <exception>
@@ -19,3 +21,20 @@ QString databaseErrorSentence(int sqliteCode);
 // A failure of the storage itself (busy, disk full, read-only, damaged, unreadable file) rather
 // than of the data written: work that writes many rows stops at the first one.
 bool isStorageError(const std::exception &error);
+
+// A failure of the storage under a file being worked on (the disk full, the file busy, read-only
+// or unreadable), as opposed to a fault of the file itself: its message is the Spanish sentence
+// alone. Code that words errors about a file it checks ("the backup cannot be used: ...") lets
+// it pass unchanged: the disk is not the file's fault.
+class StorageError : public AppError {
+public:
+    using AppError::AppError;
+};
+
+// The sentence for the codes that speak of the storage rather than of a file's contents (busy,
+// locked, full, read-only, input/output, cannot open); empty for any other code, a damaged file
+// included.
+QString storageSentence(int sqliteCode);
+// Raises StorageError with its sentence when `error` is such a failure of the database layer,
+// or a StorageError already; does nothing otherwise.
+void rethrowIfStorage(const std::exception &error);

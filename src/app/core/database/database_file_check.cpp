@@ -1,6 +1,7 @@
 #include "core/database/database_file_check.h"
 
 #include "core/database/database.h"
+#include "core/database/database_error_text.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
@@ -8,24 +9,26 @@
 #include "core/utils/log.h"
 #include "core/utils/pin_hash.h"
 #include "shared/models/caso_tecnico.h"
-#include "shared/models/estado_orden_config.h"
-#include "shared/models/metodo_pago_config.h"
-#include "shared/models/nota_dashboard.h"
-#include "shared/models/permiso.h"
-#include "shared/models/producto.h"
-#include "shared/models/tipo_equipo_config.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
+#include "shared/models/estado_orden_config.h"
 #include "shared/models/foto_equipo.h"
+#include "shared/models/metodo_pago_config.h"
+#include "shared/models/nota_dashboard.h"
 #include "shared/models/orden.h"
+#include "shared/models/permiso.h"
+#include "shared/models/producto.h"
 #include "shared/models/tecnico.h"
+#include "shared/models/tipo_equipo_config.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
-#include <QPair>
+#include <QFileInfo>
 #include <QMap>
+#include <QPair>
 #include <QScopeGuard>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QUuid>
 #include <sqlite3.h>
 
@@ -192,16 +195,10 @@ Schema readSchema(Database &db)
 // code a first start runs.
 const Schema &referenceSchema()
 {
+    // In memory: a check cut short by a kill or a power cut leaves no file behind.
     static const Schema schema = [] {
         Log::Quiet quiet;
-        QTemporaryDir dir;
-        if (!dir.isValid())
-            throw AppError(QStringLiteral("No se pudo crear una carpeta temporal para verificar la base de datos"));
-        const QString path = dir.filePath(QStringLiteral("referencia.db"));
-        SQLiteService::prepararArchivo(path);
-        Database::OpenOptions options;
-        options.singleInstance = false;
-        const std::shared_ptr<Database> db = Database::open(path, options);
+        const std::shared_ptr<Database> db = SQLiteService::abrirPreparado(QLatin1String(Database::kInMemory));
         const auto close = qScopeGuard([&db] { db->close(); });
         return readSchema(*db);
     }();
@@ -326,9 +323,10 @@ void trialWrite(Database &db, const Schema &file, const Schema &reference)
     } catch (const RolledBack &) {
         return;
     } catch (const std::exception &e) {
-        const auto *dbError = dynamic_cast<const DatabaseException *>(&e);
-        throw AppError(QStringLiteral("No se puede escribir en ella (tabla ") + shown(current) + QStringLiteral("): ") +
-                       limited(dbError ? dbError->message() : errorText(e)));
+        rethrowIfStorage(e);
+        Log::line(QStringLiteral("⚠️ Escritura de prueba rechazada en la tabla ") + shown(current) +
+                  QStringLiteral(": ") + limited(errorText(e)));
+        throw AppError(QStringLiteral("No se puede escribir en ella (tabla ") + shown(current) + QStringLiteral(")"));
     }
 }
 
@@ -381,10 +379,17 @@ void readEveryList(Database &db, const Schema &file, const Schema &reference)
         try {
             read(db, table);
         } catch (const std::exception &e) {
+            rethrowIfStorage(e);
             const auto *dbError = dynamic_cast<const DatabaseException *>(&e);
             const auto *appError = dynamic_cast<const AppError *>(&e);
+            // The records' own sentences say what is wrong; the database layer's text is not for the user.
+            if (dbError || !appError) {
+                Log::line(QStringLiteral("⚠️ Datos dañados en la tabla ") + shown(table) + QStringLiteral(": ") +
+                          limited(errorText(e)));
+                throw AppError(QStringLiteral("Tiene datos dañados en la tabla ") + shown(table));
+            }
             throw AppError(QStringLiteral("Tiene datos dañados en la tabla ") + shown(table) + QStringLiteral(": ") +
-                           limited(dbError ? dbError->message() : appError ? appError->message() : errorText(e)));
+                           limited(appError->message()));
         }
     }
 }
@@ -408,8 +413,11 @@ void DatabaseFileCheck::checkFile(const QString &path)
     sqlite3 *h = nullptr;
     const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
-    if (openRc != SQLITE_OK)
+    if (openRc != SQLITE_OK) {
+        if (const QString sentence = storageSentence(openRc); !sentence.isEmpty())
+            throw StorageError(sentence);
         throw AppError(kNotSqlite);
+    }
     auto rowsOf = [&](const char *sql) {
         QStringList rows;
         sqlite3_stmt *st = nullptr;
@@ -429,7 +437,12 @@ void DatabaseFileCheck::checkFile(const QString &path)
         case SQLITE_CORRUPT:
             throw AppError(kDamaged);
         default:
-            throw AppError(QStringLiteral("No se pudo verificar la base de datos del backup: ") + message);
+            if (const QString sentence = storageSentence(rc); !sentence.isEmpty()) {
+                Log::line(QStringLiteral("❌ Error de base de datos: ") + message);
+                throw StorageError(sentence);
+            }
+            Log::line(QStringLiteral("⚠️ No se pudo verificar la base de datos del backup: ") + message);
+            throw AppError(kNotOurs);
         }
     };
     if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
@@ -481,10 +494,39 @@ void DatabaseFileCheck::verify(const QString &path)
     try {
         file = readSchema(*db);
     } catch (const DatabaseException &e) {
-        throw AppError(QStringLiteral("No se pudo leer su estructura: ") + limited(e.message()));
+        rethrowIfStorage(e);
+        Log::line(QStringLiteral("⚠️ No se pudo leer la estructura de la base de datos: ") + limited(e.message()));
+        throw AppError(QStringLiteral("No se pudo leer su estructura"));
     }
     compareSchemas(file, reference);
     trialWrite(*db, file, reference);
     readEveryList(*db, file, reference);
     requireAdministrator(*db);
+}
+
+int DatabaseFileCheck::removeLeftovers(const QString &tempFolder)
+{
+    const QDir temp(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
+    const QString name =
+        QCoreApplication::applicationName().isEmpty() ? QStringLiteral("qt_temp") : QCoreApplication::applicationName();
+    int removed = 0;
+    for (const QString &folder : temp.entryList({name + QStringLiteral("-??????")}, QDir::Dirs | QDir::Hidden)) {
+        QDir dir(temp.filePath(folder));
+        const QStringList entries =
+            dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        const bool onlyReference =
+            !entries.isEmpty() && std::all_of(entries.cbegin(), entries.cend(), [](const QString &entry) {
+                return entry == QLatin1String("referencia.db") || entry == QLatin1String("referencia.db-journal");
+            });
+        if (!onlyReference || QFileInfo(dir.path()).isSymLink())
+            continue;
+        for (const QString &entry : entries)
+            dir.remove(entry);
+        if (temp.rmdir(folder)) {
+            ++removed;
+            Log::line(QStringLiteral("🧹 Copia de referencia de una verificación interrumpida eliminada: ") +
+                      dir.path());
+        }
+    }
+    return removed;
 }

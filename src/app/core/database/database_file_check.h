@@ -21,4 +21,10 @@ public:
     // row of every table the program lists read through the program's own records; and at least
     // one active administrator whose PIN can be checked.
     static void verify(const QString &path);
+
+    // The scratch folders in which earlier versions made their reference database
+    // ("<temporary folder>/<program name>-XXXXXX/referencia.db"), left by a check that a kill or
+    // a power cut ended; the reference is made in memory now. Only folders that hold nothing else
+    // are removed. Answers how many.
+    static int removeLeftovers(const QString &tempFolder = {});
 };

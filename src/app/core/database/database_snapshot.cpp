@@ -1,6 +1,8 @@
 #include "core/database/database_snapshot.h"
 
+#include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"
+#include "core/utils/log.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -12,6 +14,15 @@
 
 namespace {
 
+// The user's sentence for an SQLite failure of the copy (a full disk, a busy file ...), else
+// `what`; the technical text goes to the log only.
+AppError failure(const QString &what, int rc)
+{
+    Log::line(QStringLiteral("❌ ") + what + QStringLiteral(": ") + QString::fromUtf8(sqlite3_errstr(rc)));
+    const QString sentence = databaseErrorSentence(rc);
+    return AppError(sentence.isEmpty() ? what + QLatin1Char('.') : sentence);
+}
+
 class SnapshotJob : public QObject {
 public:
     using Done = DatabaseSnapshot::Done;
@@ -19,10 +30,11 @@ public:
     // Copies the database behind `live` (or, when the shared connection is closed, the file at
     // `dbPath` through a private read-only connection) into the empty file `target`.
     static void start(sqlite3 *live, const QString &dbPath, const QString &target, int pagesPerStep, int intervalMs,
-                      Done done)
+                      int busyMs, Done done)
     {
         auto *job = new SnapshotJob;
         job->m_target = target;
+        job->m_busyMs = busyMs;
         job->m_pagesPerStep = pagesPerStep;
         job->m_intervalMs = intervalMs;
         job->m_done = std::move(done);
@@ -44,20 +56,18 @@ public:
                     sqlite3_open_v2(QFile::encodeName(dbPath).constData(), &job->m_src, SQLITE_OPEN_READONLY, nullptr);
                 job->m_ownsSrc = true;
                 if (rc != SQLITE_OK)
-                    throw AppError(QStringLiteral("No se pudo abrir la base de datos para el backup: ") +
-                                   QString::fromUtf8(sqlite3_errstr(rc)));
+                    throw failure(QStringLiteral("No se pudo abrir la base de datos para el backup"), rc);
             }
             const int rc = sqlite3_open_v2(QFile::encodeName(target).constData(), &job->m_dst,
                                            SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
             if (rc != SQLITE_OK)
-                throw AppError(QStringLiteral("No se pudo crear la copia temporal de la base de datos: ") +
-                               QString::fromUtf8(sqlite3_errstr(rc)));
+                throw failure(QStringLiteral("No se pudo crear la copia temporal de la base de datos"), rc);
             // A throwaway copy: no journal, no waiting for the disk.
             sqlite3_exec(job->m_dst, "PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
             job->m_backup = sqlite3_backup_init(job->m_dst, "main", job->m_src, "main");
             if (!job->m_backup)
-                throw AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
-                               QString::fromUtf8(sqlite3_errmsg(job->m_dst)));
+                throw failure(QStringLiteral("No se pudo leer la base de datos para el backup"),
+                              sqlite3_errcode(job->m_dst));
         } catch (...) {
             job->finish(std::current_exception());
             return;
@@ -99,13 +109,14 @@ private:
                 finish(nullptr);
                 return;
             }
-            if (rc == SQLITE_BUSY || rc == SQLITE_LOCKED) {
-                // Another program holds the file; try again shortly, up to the usual busy time.
+            if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED) {
+                // Another program holds the file, or this one's own transaction is still open;
+                // try again shortly, for as long as the caller waits.
                 if (!m_busy.isValid())
                     m_busy.start();
-                if (m_busy.elapsed() > 30000) {
-                    finish(std::make_exception_ptr(
-                        AppError(QStringLiteral("La base de datos está ocupada; no se pudo leer para el backup"))));
+                if (m_busy.elapsed() > m_busyMs) {
+                    finish(
+                        std::make_exception_ptr(failure(QStringLiteral("La base de datos está ocupada"), SQLITE_BUSY)));
                     return;
                 }
                 m_timer.setInterval(50);
@@ -113,8 +124,7 @@ private:
             }
             if (rc != SQLITE_OK) {
                 finish(std::make_exception_ptr(
-                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
-                             QString::fromUtf8(sqlite3_errstr(rc)))));
+                    failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc)));
                 return;
             }
             m_busy.invalidate();
@@ -131,8 +141,7 @@ private:
             m_backup = nullptr;
             if (rc != SQLITE_OK && !error)
                 error = std::make_exception_ptr(
-                    AppError(QStringLiteral("No se pudo leer la base de datos para el backup: ") +
-                             QString::fromUtf8(sqlite3_errstr(rc))));
+                    failure(QStringLiteral("No se pudo leer la base de datos para el backup"), rc));
         }
         if (m_dst)
             sqlite3_close_v2(m_dst);
@@ -158,6 +167,7 @@ private:
     QString m_target;
     int m_pagesPerStep = 0;
     int m_intervalMs = 0;
+    int m_busyMs = 0;
     Done m_done;
     QTimer m_timer;
     QElapsedTimer m_busy;
@@ -166,9 +176,9 @@ private:
 } // namespace
 
 void DatabaseSnapshot::start(sqlite3 *live, const QString &dbPath, const QString &target, int pagesPerStep,
-                             int intervalMs, Done done)
+                             int intervalMs, int busyMs, Done done)
 {
-    SnapshotJob::start(live, dbPath, target, pagesPerStep, intervalMs, std::move(done));
+    SnapshotJob::start(live, dbPath, target, pagesPerStep, intervalMs, busyMs, std::move(done));
 }
 
 void DatabaseSnapshot::abortAll(sqlite3 *handle)

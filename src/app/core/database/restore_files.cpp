@@ -1,8 +1,10 @@
 #include "core/database/restore_files.h"
 
 #include "core/database/database_file_check.h"
+#include "core/database/database_lock.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 
 #include <QDateTime>
@@ -31,13 +33,29 @@ void removeJournals(const QString &dbPath)
     }
 }
 
-// The copy the marker names, when it is one of ours beside the database.
-std::optional<QString> markedCopy(const QString &dbPath)
+QString markerText(const QString &dbPath)
 {
     QFile file(RestoreFiles::marker(dbPath));
     if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    const QString name = QString::fromUtf8(file.read(512)).trimmed();
+        return {};
+    return QString::fromUtf8(file.read(512)).trimmed();
+}
+
+// The marker, durable (its folder synced with it: what it names in that folder is then too).
+void writeMarker(const QString &dbPath, const QString &text)
+{
+    QSaveFile m(RestoreFiles::marker(dbPath));
+    const QByteArray bytes = text.toUtf8();
+    if (!m.open(QIODevice::WriteOnly) || !m.setPermissions(PrivateFiles::kFile) || m.write(bytes) != bytes.size() ||
+        !DurableFile::commit(m))
+        throw AppError(QStringLiteral("No se pudo preparar la restauración: ") +
+                       FileWriteError::motivo(m, bytes.size()));
+}
+
+// The copy the marker names, when it is one of ours beside the database.
+std::optional<QString> markedCopy(const QString &dbPath)
+{
+    const QString name = markerText(dbPath);
     const QString prefix = QFileInfo(dbPath).fileName() + RestoreFiles::kCopyInfix;
     if (!name.startsWith(prefix) || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')))
         return std::nullopt;
@@ -83,46 +101,73 @@ QStringList RestoreFiles::copies(const QString &dbPath)
     return paths;
 }
 
-void RestoreFiles::putInPlace(const QString &copy, const QString &dbPath, QStringList &logLines,
-                              const StepHook &beforeStep)
-{
-    auto step = [&beforeStep](Step s) {
-        if (beforeStep)
-            beforeStep(s);
-    };
-    const QString markerPath = marker(dbPath);
-    bool replaced = false;
-    try {
-        step(Step::Marker);
-        DurableFile::sync(copy);
-        QSaveFile m(markerPath);
-        const QByteArray name = QFileInfo(copy).fileName().toUtf8();
-        if (!m.open(QIODevice::WriteOnly) || m.write(name) != name.size() || !m.commit())
-            throw AppError(QStringLiteral("No se pudo preparar la restauración: ") + m.errorString());
+namespace {
 
-        step(Step::SafetyCopy);
+void runStep(const RestoreFiles::StepHook &beforeStep, RestoreFiles::Step s)
+{
+    if (beforeStep)
+        beforeStep(s);
+}
+
+// What a restore cut short before its rename removes: the database is as it was.
+void abandon(const QString &copy, const QString &dbPath)
+{
+    // The marker first: a marker without its copy would say the rename had happened.
+    QFile::remove(RestoreFiles::marker(dbPath));
+    QFile::remove(copy);
+    QFile::remove(copy + QStringLiteral("-journal"));
+    try {
+        DurableFile::syncFolderOf(dbPath);
+    } catch (const std::exception &) {
+        // Whatever comes back after a power cut, the next start reads the marker with its copy.
+    }
+}
+
+} // namespace
+
+void RestoreFiles::prepare(const QString &copy, const QString &dbPath, const DatabaseLock &lock, QStringList &logLines,
+                           const StepHook &beforeStep)
+{
+    try {
+        runStep(beforeStep, Step::Marker);
+        DurableFile::sync(copy);
+        writeMarker(dbPath, QFileInfo(copy).fileName());
+
+        runStep(beforeStep, Step::SafetyCopy);
         if (QFileInfo::exists(dbPath)) {
             const QString safety = safetyCopy(dbPath);
-            DurableFile::copy(dbPath, safety);
+            lock.copyTo(safety);
             logLines << QStringLiteral("💾 Backup de seguridad creado: ") + safety;
         }
+    } catch (...) {
+        abandon(copy, dbPath);
+        throw;
+    }
+}
 
-        step(Step::Journals);
+void RestoreFiles::swap(const QString &copy, const QString &dbPath, DatabaseLock &lock, const StepHook &beforeStep)
+{
+    bool replaced = false;
+    try {
+        // Held by this program, the file has no journal of another program's transaction beside
+        // it any more (a crashed one's was rolled back when the lock was taken).
+        runStep(beforeStep, Step::Journals);
         removeJournals(dbPath);
 
-        step(Step::Replace);
+        runStep(beforeStep, Step::Replace);
+#ifdef Q_OS_WIN
+        // Windows renames nothing over a file that a connection holds open.
+        lock.release();
+#endif
         DurableFile::replace(copy, dbPath);
         replaced = true;
+        lock.release();
 
-        step(Step::Finish);
-        QFile::remove(markerPath);
+        runStep(beforeStep, Step::Finish);
+        DurableFile::remove(marker(dbPath));
     } catch (...) {
-        if (!replaced) {
-            // The marker first: a marker without its copy would say the rename had happened.
-            QFile::remove(markerPath);
-            QFile::remove(copy);
-            QFile::remove(copy + QStringLiteral("-journal"));
-        }
+        if (!replaced)
+            abandon(copy, dbPath);
         throw;
     }
 }
@@ -135,7 +180,9 @@ std::optional<QString> RestoreFiles::recover(const QString &dbPath)
 
     if (QFileInfo::exists(dbPath)) {
         std::optional<QString> notice;
-        if (marked && !QFileInfo::exists(*marked))
+        if (hasMarker && markerText(dbPath) == kSafetyMarker)
+            notice = recoveredSafetyNotice(); // an earlier start put the safety copy back
+        else if (marked && !QFileInfo::exists(*marked))
             notice = finishedNotice();
         else if (hasMarker || !leftovers.isEmpty())
             notice = notFinishedNotice();
@@ -161,13 +208,17 @@ std::optional<QString> RestoreFiles::recover(const QString &dbPath)
     for (const QString &copy : std::as_const(leftovers)) {
         if (!usable(copy))
             continue;
+        // Named first, so that a start cut short after the rename still says what went in.
+        if (marked != copy)
+            writeMarker(dbPath, QFileInfo(copy).fileName());
         DurableFile::replace(copy, dbPath);
-        QFile::remove(marker(dbPath));
+        DurableFile::remove(marker(dbPath));
         Log::line(QStringLiteral("⚠️ ") + recoveredCopyNotice());
         return recoveredCopyNotice();
     }
     const QString safety = safetyCopy(dbPath);
     if (QFileInfo::exists(safety) && usable(safety)) {
+        writeMarker(dbPath, kSafetyMarker);
         DurableFile::copy(safety, dbPath);
         Log::line(QStringLiteral("⚠️ ") + recoveredSafetyNotice());
         return recoveredSafetyNotice();
@@ -180,7 +231,11 @@ std::optional<QString> RestoreFiles::recover(const QString &dbPath)
 int RestoreFiles::removeLeftovers(const QString &dbPath)
 {
     // The marker first: a marker left without its copy would say a restore had finished.
-    QFile::remove(marker(dbPath));
+    try {
+        DurableFile::remove(marker(dbPath));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ ") + errorText(e));
+    }
     int removed = 0;
     for (const QString &copy : copies(dbPath)) {
         if (QFile::remove(copy)) {

@@ -1,8 +1,10 @@
 #include "core/database/sqlite_service.h"
 
+#include "core/database/database_lock.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold_find.h"
 
@@ -40,6 +42,7 @@ void SQLiteService::initDB()
         // with before the file is opened (see RestoreFiles).
         s_avisoInicio = RestoreFiles::recover(databasePath());
         s_db = Database::open(kFileName, _opcionesApertura());
+        _unSoloArchivo(*s_db);
         // A file that says it has the current version but lacks tables or columns (written by
         // hand or by another program) would open and then fail on every list.
         MigrationManager::ensureSchema(*s_db);
@@ -56,6 +59,7 @@ void SQLiteService::initDB()
         _agregarColumnasIntentosPin(*s_db);
         _asegurarHistorialCambios(*s_db);
         RestoreFiles::removeLeftovers(s_db->path());
+        DatabaseLock::removeStaleJournal(s_db->path());
         if (soloLectura())
             Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
         _vincularEstadosFisicos(*s_db);
@@ -204,16 +208,42 @@ void SQLiteService::_asegurarIndiceTablero(Database &db)
 
 void SQLiteService::prepararArchivo(const QString &path)
 {
+    const std::shared_ptr<Database> db = abrirPreparado(path);
+    db->close();
+}
+
+std::shared_ptr<Database> SQLiteService::abrirPreparado(const QString &path)
+{
     Database::OpenOptions options = _opcionesApertura();
     options.singleInstance = false;
     const std::shared_ptr<Database> db = Database::open(path, options);
-    const auto cerrar = qScopeGuard([&db] { db->close(); });
+    auto cerrar = qScopeGuard([&db] { db->close(); });
+    _unSoloArchivo(*db);
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
     _asegurarHistorialCambios(*db);
     _vincularEstadosFisicos(*db);
     _asegurarIndiceTablero(*db);
+    cerrar.dismiss();
+    return db;
+}
+
+void SQLiteService::_unSoloArchivo(Database &db)
+{
+    // Backups, restores, the safety copy and the factory reset work on the one file: a file that
+    // another tool switched to write-ahead logging (its changes then wait in "-wal" beside it) is
+    // brought back to the rollback journal. Only the open's own business when it cannot be now.
+    if (db.isReadOnly() || db.path() == QLatin1String(Database::kInMemory))
+        return;
+    try {
+        const RowList modo = db.rawQuery(QStringLiteral("PRAGMA journal_mode"));
+        if (!modo.isEmpty() &&
+            modo.first().value(QStringLiteral("journal_mode")).toString().toLower() != QLatin1String("delete"))
+            db.rawQuery(QStringLiteral("PRAGMA journal_mode = DELETE"));
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo volver al diario de reversión: ") + errorText(e));
+    }
 }
 
 void SQLiteService::openReadOnly(const QString &path)
@@ -314,6 +344,9 @@ void SQLiteService::factoryReset()
         QFile::remove(path + QStringLiteral("-journal"));
         QFile::remove(path + QStringLiteral("-wal"));
         QFile::remove(path + QStringLiteral("-shm"));
+        // Gone for good before the program ends and the user takes it as done.
+        if (QFileInfo(QFileInfo(path).absolutePath()).isDir())
+            DurableFile::syncFolderOf(path);
         s_initialized = false;
         Log::line(QStringLiteral("✅ Factory reset completado. Sistema en estado de fábrica."));
     } catch (const std::exception &e) {

@@ -49,6 +49,9 @@ public:
     // when the next start could not use it. Uses no shared connection and runs on any thread: a
     // restore runs it on its checked copy before anything is replaced.
     static void prepararArchivo(const QString &path);
+    // The same, answering the file open (the caller closes it); Database::kInMemory makes the
+    // database a new file would be, in memory only.
+    static std::shared_ptr<Database> abrirPreparado(const QString &path);
     // The open connection; throws "Database not initialized. Call initDB() first." when none.
     static Database &database();
     static bool isInitialized() { return s_initialized; }
@@ -509,6 +512,9 @@ private:
     static void _vincularEstadosFisicos(Database &db);
     // The index the order board pages its columns by, on files made without it.
     static void _asegurarIndiceTablero(Database &db);
+    // The rollback journal (the database one file) on a file another tool switched to
+    // write-ahead logging.
+    static void _unSoloArchivo(Database &db);
     // The SQL functions of the program's searches on the connection:
     // - fold_match(folded_text, text1, text2, ...): 0 when the folding (TextFold) of none of the
     //   texts contains the already folded text, 1 when one of them starts with it, else 2; NULL

@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 
@@ -236,7 +237,7 @@ QString BackupSchedulerService::_obtenerCarpetaPorDefecto() const
     const QString carpeta =
         m_options.defaultFolder.isEmpty() ? BackupService::defaultBackupFolder() : m_options.defaultFolder;
     if (!QFileInfo(carpeta).isDir()) {
-        if (!QDir().mkpath(carpeta))
+        if (!PrivateFiles::makeFolder(carpeta))
             throw AppError(QStringLiteral("No se pudo crear la carpeta de backups: ") + carpeta);
         Log::line(QStringLiteral("📁 Carpeta de backups creada: ") + carpeta);
     }

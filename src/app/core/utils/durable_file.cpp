@@ -1,10 +1,12 @@
 #include "core/utils/durable_file.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/file_write_error.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #ifdef Q_OS_WIN
 #include <system_error>
@@ -14,6 +16,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -27,24 +30,27 @@ QString shown(const QString &path)
 #ifdef Q_OS_WIN
 QString systemError()
 {
-    return QString::fromStdString(std::system_category().message(int(GetLastError())));
+    const DWORD code = GetLastError();
+    if (code == ERROR_DISK_FULL || code == ERROR_HANDLE_DISK_FULL)
+        return FileWriteError::kDiscoLleno;
+    return QString::fromStdString(std::system_category().message(int(code)));
 }
 #else
-QString systemError()
+QString systemError(int error = errno)
 {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// A rename is durable only once the folder that holds the name is on the disk too.
-void syncFolder(const QString &path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
+    if (error == ENOSPC || error == EDQUOT)
+        return FileWriteError::kDiscoLleno;
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 #endif
+
+[[noreturn]] void failSync(const QString &path, const QString &reason)
+{
+    if (reason == FileWriteError::kDiscoLleno)
+        throw AppError(reason);
+    throw AppError(QStringLiteral("No se pudo escribir en el disco el archivo ") + shown(path) + QStringLiteral(": ") +
+                   reason);
+}
 
 } // namespace
 
@@ -61,15 +67,37 @@ void sync(const QString &path)
     if (h != INVALID_HANDLE_VALUE)
         CloseHandle(h);
 #else
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     const bool ok = fd >= 0 && ::fsync(fd) == 0;
     const QString reason = ok ? QString() : systemError();
     if (fd >= 0)
         ::close(fd);
 #endif
     if (!ok)
-        throw AppError(QStringLiteral("No se pudo escribir en el disco el archivo ") + shown(path) +
-                       QStringLiteral(": ") + reason);
+        failSync(path, reason);
+}
+
+void syncFolder(const QString &folder)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(folder);
+#else
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        failSync(folder, systemError());
+    const int rc = ::fsync(fd);
+    const int error = errno;
+    ::close(fd);
+    // A file system that cannot sync a folder (some network shares) keeps its names its own way;
+    // nothing more can be done there.
+    if (rc != 0 && error != EINVAL && error != ENOTSUP && error != EROFS)
+        failSync(folder, systemError(error));
+#endif
+}
+
+void syncFolderOf(const QString &path)
+{
+    syncFolder(QFileInfo(path).absolutePath());
 }
 
 void replace(const QString &source, const QString &target)
@@ -84,9 +112,7 @@ void replace(const QString &source, const QString &target)
     if (!ok)
         throw AppError(QStringLiteral("No se pudo reemplazar ") + shown(target) + QStringLiteral(": ") +
                        systemError());
-#ifndef Q_OS_WIN
-    syncFolder(target);
-#endif
+    syncFolderOf(target);
 }
 
 void copy(const QString &source, const QString &target)
@@ -96,8 +122,9 @@ void copy(const QString &source, const QString &target)
     if (!in.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("No se pudo leer ") + shown(source) + QStringLiteral(": ") + in.errorString());
     QFile out(temp);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw AppError(QStringLiteral("No se pudo crear ") + shown(temp) + QStringLiteral(": ") + out.errorString());
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate, PrivateFiles::kFile))
+        throw AppError(QStringLiteral("No se pudo crear ") + shown(temp) + QStringLiteral(": ") +
+                       FileWriteError::motivo(out));
     try {
         QByteArray chunk;
         while (!in.atEnd()) {
@@ -107,11 +134,11 @@ void copy(const QString &source, const QString &target)
                                in.errorString());
             if (out.write(chunk) != chunk.size())
                 throw AppError(QStringLiteral("No se pudo escribir ") + shown(temp) + QStringLiteral(": ") +
-                               out.errorString());
+                               FileWriteError::motivo(out, chunk.size()));
         }
         if (!out.flush())
             throw AppError(QStringLiteral("No se pudo escribir ") + shown(temp) + QStringLiteral(": ") +
-                           out.errorString());
+                           FileWriteError::motivo(out));
         out.close();
         sync(temp);
         replace(temp, target);
@@ -122,4 +149,106 @@ void copy(const QString &source, const QString &target)
     }
 }
 
+void remove(const QString &path)
+{
+    if (!QFileInfo::exists(path) && !QFileInfo(path).isSymLink())
+        return;
+    QFile file(path);
+    if (!file.remove())
+        throw AppError(QStringLiteral("No se pudo eliminar ") + shown(path) + QStringLiteral(": ") +
+                       file.errorString());
+    syncFolderOf(path);
+}
+
+bool commit(QSaveFile &file)
+{
+    if (!file.commit())
+        return false;
+    syncFolderOf(file.fileName());
+    return true;
+}
+
 } // namespace DurableFile
+
+namespace PrivateFiles {
+
+void restrictProcess()
+{
+#ifdef Q_OS_UNIX
+    ::umask(077);
+#endif
+}
+
+bool makeFolder(const QString &path)
+{
+    const QString clean = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    if (QFileInfo(clean).isDir())
+        return true;
+    // The missing folders, from the outermost in, each made owner-only as it is created.
+    QStringList missing;
+    QString at = clean;
+    while (!at.isEmpty() && !QFileInfo::exists(at)) {
+        missing.prepend(at);
+        const QString parent = QFileInfo(at).absolutePath();
+        if (parent == at)
+            break;
+        at = parent;
+    }
+    for (const QString &folder : std::as_const(missing)) {
+        if (!QDir().mkdir(folder, kFolder)) {
+            if (!QFileInfo(folder).isDir())
+                return false;
+            continue; // made by somebody else meanwhile
+        }
+        // A new folder is on the disk only once its parent is: the files about to be saved in it
+        // would be lost with it.
+        try {
+            DurableFile::syncFolderOf(folder);
+        } catch (const std::exception &) {
+            return false;
+        }
+    }
+    return QFileInfo(clean).isDir();
+}
+
+bool createNew(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly, kFile)) {
+        if (error)
+            *error = FileWriteError::motivo(file);
+        return false;
+    }
+    return true;
+}
+
+void tighten(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    const QByteArray native = QFile::encodeName(path);
+    struct stat info = {};
+    if (::lstat(native.constData(), &info) != 0 || S_ISLNK(info.st_mode))
+        return;
+    // Only the bits of others go: a file the owner made read-only stays read-only.
+    const mode_t wanted = info.st_mode & 0700;
+    if ((info.st_mode & 07777) != wanted && (S_ISDIR(info.st_mode) || S_ISREG(info.st_mode)))
+        ::chmod(native.constData(), wanted);
+#else
+    Q_UNUSED(path);
+#endif
+}
+
+int mode(const QString &path)
+{
+#ifdef Q_OS_UNIX
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return -1;
+    return int(info.st_mode & 07777);
+#else
+    Q_UNUSED(path);
+    return -1;
+#endif
+}
+
+} // namespace PrivateFiles

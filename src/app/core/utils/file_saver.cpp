@@ -1,6 +1,8 @@
 #include "core/utils/file_saver.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/tabular_data.h"
 
 #include <QDir>
@@ -29,13 +31,13 @@ void FileSaver::save(const QString &path, const QByteArray &bytes)
     const QString nombreCarpeta = TabularData::quotedName(carpeta);
     if (destino.fileName().isEmpty())
         fallar(QStringLiteral("falta el nombre del archivo"));
-    if (!QDir().mkpath(carpeta))
+    if (!PrivateFiles::makeFolder(carpeta))
         fallar(QStringLiteral("no se pudo crear la carpeta %1").arg(nombreCarpeta));
     if (destino.isDir())
         fallar(QStringLiteral("ya hay una carpeta llamada %1").arg(TabularData::quotedName(path)));
 
     QSaveFile out(path);
-    if (!out.open(QIODevice::WriteOnly)) {
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(PrivateFiles::kFile)) {
         const QString motivo = QFileInfo(carpeta).isWritable()
                                    ? QStringLiteral("no se puede escribir en la carpeta %1").arg(nombreCarpeta)
                                    : QStringLiteral("la carpeta %1 no permite guardar archivos").arg(nombreCarpeta);
@@ -49,7 +51,12 @@ void FileSaver::save(const QString &path, const QByteArray &bytes)
         out.cancelWriting();
         fallar(conDetalle(motivo, detalle));
     }
-    if (!out.commit())
-        fallar(conDetalle(QStringLiteral("no se pudo reemplazar %1").arg(TabularData::quotedName(path)),
-                          out.errorString()));
+    // On the disk, under its name, before the user is told where it is.
+    if (!DurableFile::commit(out)) {
+        const QString motivo = FileWriteError::motivo(out, bytes.size());
+        fallar(motivo == FileWriteError::kDiscoLleno
+                   ? QStringLiteral("no queda espacio en el disco")
+                   : conDetalle(QStringLiteral("no se pudo reemplazar %1").arg(TabularData::quotedName(path)),
+                                out.errorString()));
+    }
 }

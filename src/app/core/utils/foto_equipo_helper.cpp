@@ -1,6 +1,7 @@
 #include "core/utils/foto_equipo_helper.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 #include "core/utils/square_image.h"
@@ -136,7 +137,7 @@ QString FotoEquipoHelper::_getFotosDirectory()
     const QString carpeta = carpetaFotos();
     if (carpeta.isEmpty())
         throw AppError(QStringLiteral("No se encontró la carpeta de documentos"));
-    if (!QDir().mkpath(carpeta))
+    if (!PrivateFiles::makeFolder(carpeta))
         throw AppError(QStringLiteral("No se pudo crear la carpeta de fotos: ") + QDir::toNativeSeparators(carpeta));
     return carpeta;
 }
@@ -153,7 +154,9 @@ QString FotoEquipoHelper::escribirFoto(const QByteArray &jpeg, qint64 equipoId)
     });
 
     QSaveFile archivo(ruta);
-    const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
+    // On the disk, under its name, before the row that names it is written.
+    const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.setPermissions(PrivateFiles::kFile) &&
+                         archivo.write(jpeg) == jpeg.size() && DurableFile::commit(archivo);
     if (!escrito) {
         const QString motivo = FileWriteError::motivo(archivo, jpeg.size());
         archivo.cancelWriting();
@@ -168,23 +171,34 @@ QString FotoEquipoHelper::escribirFotoPendiente(const QByteArray &jpeg, qint64 e
     const QDir dir(_getFotosDirectory());
     const qint64 ahora = QDateTime::currentMSecsSinceEpoch();
     QString ruta;
+    // The pending file is written in place (it means nothing until the row that names it is
+    // committed, and a start removes it otherwise), so no other temporary file is ever left.
+    QFile archivo;
     for (int intento = 0; ruta.isEmpty(); ++intento) {
         const QString definitiva = dir.filePath(QStringLiteral("equipo_%1_%2.jpg").arg(equipoId).arg(ahora + intento));
-        QFile reserva(rutaPendiente(definitiva));
-        if (!QFileInfo::exists(definitiva) && reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        archivo.setFileName(rutaPendiente(definitiva));
+        if (!QFileInfo::exists(definitiva) &&
+            archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile))
             ruta = definitiva;
         else if (intento >= 1000)
-            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());
+            throw AppError(QStringLiteral("No se pudo guardar la foto: ") + FileWriteError::motivo(archivo));
     }
 
     const QString pendiente = rutaPendiente(ruta);
-    QSaveFile archivo(pendiente);
-    const bool escrito = archivo.open(QIODevice::WriteOnly) && archivo.write(jpeg) == jpeg.size() && archivo.commit();
-    if (!escrito) {
-        const QString motivo = archivo.errorString();
-        archivo.cancelWriting();
+    try {
+        if (archivo.write(jpeg) != jpeg.size() || !archivo.flush())
+            throw AppError(QStringLiteral("No se pudo guardar la foto: ") +
+                           FileWriteError::motivo(archivo, jpeg.size()));
+        archivo.close();
+        // Its bytes and its name on the disk before the commit that names it.
+        DurableFile::sync(pendiente);
+        DurableFile::syncFolderOf(pendiente);
+    } catch (const AppError &e) {
+        archivo.close();
         QFile::remove(pendiente);
-        throw AppError(QStringLiteral("No se pudo guardar la foto: ") + motivo);
+        if (e.message().startsWith(QLatin1String("No se pudo guardar la foto: ")))
+            throw;
+        throw AppError(QStringLiteral("No se pudo guardar la foto: ") + e.message());
     }
     return ruta;
 }
@@ -192,8 +206,16 @@ QString FotoEquipoHelper::escribirFotoPendiente(const QByteArray &jpeg, qint64 e
 bool FotoEquipoHelper::hacerDefinitiva(const QString &rutaFinal)
 {
     QFile pendiente(rutaPendiente(rutaFinal));
-    if (pendiente.rename(rutaFinal))
+    if (pendiente.rename(rutaFinal)) {
+        // Not needed for the row (a start completes a pending photo its row names), but the name
+        // the row holds should not wait for that.
+        try {
+            DurableFile::syncFolderOf(rutaFinal);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("⚠️ ") + errorText(e));
+        }
         return true;
+    }
     Log::line(QStringLiteral("⚠️ No se pudo completar la foto ") + QDir::toNativeSeparators(rutaFinal) +
               QStringLiteral(": ") + pendiente.errorString());
     return false;
@@ -208,7 +230,7 @@ QString FotoEquipoHelper::reservarArchivo(const QString &carpeta, const std::fun
     for (int intento = 0;; ++intento) {
         const QString ruta = dir.filePath(nombre(ahora + intento));
         QFile reserva(ruta);
-        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        if (reserva.open(QIODevice::WriteOnly | QIODevice::NewOnly, PrivateFiles::kFile))
             return ruta;
         if (!QFileInfo::exists(ruta) || intento >= 1000)
             throw AppError(QStringLiteral("No se pudo guardar la foto: ") + reserva.errorString());

@@ -1,9 +1,10 @@
 #include "core/utils/foto_producto_helper.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/file_write_error.h"
-#include "core/utils/log.h"
 #include "core/utils/foto_equipo_helper.h"
+#include "core/utils/log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -55,7 +56,7 @@ QString FotoProductoHelper::copiarFoto(const QString &origen)
     const QString carpeta = carpetaFotos();
     if (carpeta.isEmpty())
         throw AppError(QStringLiteral("No se encontró la carpeta de documentos"));
-    if (!QDir().mkpath(carpeta))
+    if (!PrivateFiles::makeFolder(carpeta))
         throw AppError(QStringLiteral("No se pudo crear la carpeta de fotos: ") + QDir::toNativeSeparators(carpeta));
 
     const QString destino =
@@ -63,7 +64,7 @@ QString FotoProductoHelper::copiarFoto(const QString &origen)
 
     QSaveFile copia(destino);
     QString motivo;
-    if (copia.open(QIODevice::WriteOnly)) {
+    if (copia.open(QIODevice::WriteOnly) && copia.setPermissions(PrivateFiles::kFile)) {
         qint64 copiados = 0;
         char bloque[64 * 1024];
         for (;;) {
@@ -85,7 +86,8 @@ QString FotoProductoHelper::copiarFoto(const QString &origen)
                 break;
             }
         }
-        if (motivo.isEmpty() && !copia.commit())
+        // On the disk, under its name, before the row that names it is written.
+        if (motivo.isEmpty() && !DurableFile::commit(copia))
             motivo = FileWriteError::motivo(copia, info.size());
     } else {
         motivo = FileWriteError::motivo(copia, info.size());

@@ -146,7 +146,8 @@ QToolButton *AdminCreationPage::_ojo(OnboardingField *field)
         // An open eye while the digits are hidden, a crossed-out one while they show.
         eye->setIconName(oculto ? QStringLiteral("visibility") : QStringLiteral("visibility_off"));
         eye->setToolTip(oculto ? kMostrar : kOcultar);
-        eye->setAccessibleName(eye->toolTip());
+        // Two eyes stand on the page: each is named with its field.
+        eye->setAccessibleName(eye->toolTip() + QStringLiteral(": ") + field->label());
     };
     pintar();
     connect(eye, &QToolButton::clicked, this, [field, pintar] {

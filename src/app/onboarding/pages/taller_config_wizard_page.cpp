@@ -3,11 +3,10 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
@@ -20,6 +19,8 @@
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -497,7 +498,7 @@ QString TallerConfigWizardPage::_saveLogoToAppDirectory(const QString &path)
         const QString carpeta = carpetaLogos();
         if (carpeta.isEmpty())
             throw AppError(QStringLiteral("No se encontró la carpeta de documentos"));
-        if (!QDir().mkpath(carpeta))
+        if (!PrivateFiles::makeFolder(carpeta))
             throw AppError(QStringLiteral("No se pudo crear la carpeta ") + carpeta);
         QFile origen(path);
         if (!origen.open(QIODevice::ReadOnly))
@@ -510,7 +511,8 @@ QString TallerConfigWizardPage::_saveLogoToAppDirectory(const QString &path)
         const QString destino =
             carpeta + QLatin1Char('/') + nombreArchivoLogo(path, QDateTime::currentMSecsSinceEpoch());
         QSaveFile copia(destino);
-        if (!copia.open(QIODevice::WriteOnly) || copia.write(datos) != datos.size() || !copia.commit())
+        if (!copia.open(QIODevice::WriteOnly) || !copia.setPermissions(PrivateFiles::kFile) ||
+            copia.write(datos) != datos.size() || !DurableFile::commit(copia))
             throw AppError(QStringLiteral("No se pudo guardar el logo en ") + destino + QStringLiteral(": ") +
                            copia.errorString());
         Log::line(QStringLiteral("✅ Logo guardado en: ") + destino);

@@ -1,10 +1,18 @@
 #include "shared/widgets/activatable_list_view.h"
 
+#include "core/theme/app_fonts.h"
 #include "shared/widgets/visible_rows_accessible.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAccessible>
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
 #include <QScrollBar>
+#include <QTimer>
 
 namespace {
 
@@ -19,7 +27,53 @@ void avisarFila(QListView *view, const QModelIndex &index, QAccessible::Event ti
     }
 }
 
+// A key as the keyboard's Spanish legend reads it.
+QString nombreTecla(const QKeySequence &tecla)
+{
+    if (tecla == QKeySequence(Qt::Key_Delete))
+        return QStringLiteral("Supr");
+    return tecla.toString(QKeySequence::NativeText);
+}
+
+// The row as its menu and the foot line name it: the first line of what it shows.
+QString nombreFila(const QModelIndex &index)
+{
+    return index.data(Qt::DisplayRole).toString().section(QLatin1Char('\n'), 0, 0);
+}
+
+constexpr int kMargenPista = 8;
+
 } // namespace
+
+RowAction RowAction::view(const QString &row, std::function<void()> trigger)
+{
+    return {.text = QStringLiteral("Ver detalle"),
+            .accessibleName = QStringLiteral("Ver detalle ") + row,
+            .key = QStringLiteral("ver"),
+            .icon = QStringLiteral("visibility"),
+            .trigger = std::move(trigger)};
+}
+
+RowAction RowAction::edit(const QString &row, std::function<void()> trigger, const QString &text)
+{
+    return {.text = text,
+            .accessibleName = text + QLatin1Char(' ') + row,
+            .key = QStringLiteral("editar"),
+            .icon = QStringLiteral("edit"),
+            .shortcut = QKeySequence(Qt::Key_F2),
+            .trigger = std::move(trigger)};
+}
+
+RowAction RowAction::remove(const QString &row, std::function<void()> trigger, const QString &text)
+{
+    return {.text = text,
+            .accessibleName = text + QLatin1Char(' ') + row,
+            .key = QStringLiteral("eliminar"),
+            .icon = QStringLiteral("delete"),
+            .shortcut = QKeySequence(Qt::Key_Delete),
+            .destructive = true,
+            .trigger = std::move(trigger)};
+}
 
 ActivatableListView::ActivatableListView(QWidget *parent) : QListView(parent)
 {
@@ -42,13 +96,154 @@ void ActivatableListView::setSideSpace(int sides, int top)
                       .arg(top));
 }
 
+void ActivatableListView::setRowActions(std::function<QList<RowAction>(const QModelIndex &)> actions)
+{
+    m_rowActions = std::move(actions);
+    viewport()->update();
+}
+
+QList<RowAction> ActivatableListView::rowActions(const QModelIndex &index) const
+{
+    if (!m_rowActions || !index.isValid() || index.model() != model())
+        return {};
+    return m_rowActions(index);
+}
+
+bool ActivatableListView::triggerRowAction(const QModelIndex &index, const QString &accessibleNameOrKey)
+{
+    for (const RowAction &a : rowActions(index)) {
+        if (a.accessibleName != accessibleNameOrKey && a.key != accessibleNameOrKey)
+            continue;
+        if (a.trigger)
+            QTimer::singleShot(0, this, a.trigger);
+        return true;
+    }
+    return false;
+}
+
+QMenu *ActivatableListView::showRowMenu(const QModelIndex &index, const QPoint &global)
+{
+    const QList<RowAction> acciones = rowActions(index);
+    if (acciones.isEmpty())
+        return nullptr;
+    setCurrentIndex(index);
+    auto *menu = new QMenu(this);
+    menu->setObjectName(QStringLiteral("menuFila"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->setAccessibleName(QStringLiteral("Acciones: ") + nombreFila(index));
+    const ThemeColors &c = QuorvTheme::current().colors;
+    for (const RowAction &a : acciones) {
+        QAction *accion =
+            a.icon.isEmpty()
+                ? menu->addAction(a.text)
+                : menu->addAction(MaterialIcons::icon(a.icon, a.destructive ? c.error : c.icon, 20), a.text);
+        accion->setData(a.key);
+        accion->setShortcut(a.shortcut);
+        // After the menu has gone, so a question it asks is not stacked on a closing popup.
+        if (a.trigger)
+            connect(accion, &QAction::triggered, this, [this, t = a.trigger] { QTimer::singleShot(0, this, t); });
+    }
+    QPoint donde = global;
+    if (donde.isNull()) {
+        const QRect r = visualRect(index);
+        donde = viewport()->mapToGlobal(QPoint(r.left() + 16, qMin(r.bottom(), viewport()->height()) - 8));
+    }
+    menu->popup(donde);
+    menu->setActiveAction(menu->actions().constFirst());
+    return menu;
+}
+
+QString ActivatableListView::keyHint() const
+{
+    if (!hasFocus() || !currentIndex().isValid())
+        return {};
+    const QList<RowAction> acciones = rowActions(currentIndex());
+    if (acciones.isEmpty())
+        return {};
+    QStringList partes;
+    for (const RowAction &a : acciones)
+        if (!a.shortcut.isEmpty())
+            partes << nombreTecla(a.shortcut) + QStringLiteral(": ") + a.text;
+    partes << QStringLiteral("Mayús+F10: acciones");
+    // What fits the list's width, the menu's key always.
+    const QFontMetrics fm(AppFonts::inter(12, QFont::Medium));
+    const int ancho = viewport()->width() - 2 * kMargenPista - 24;
+    while (partes.size() > 1 && fm.horizontalAdvance(partes.join(QStringLiteral(" · "))) > ancho)
+        partes.removeFirst();
+    return partes.join(QStringLiteral(" · "));
+}
+
 void ActivatableListView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() && abrir) {
         abrir(currentIndex());
         return;
     }
+    if (currentIndex().isValid() && m_rowActions) {
+        if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+            showRowMenu(currentIndex());
+            return;
+        }
+        const QKeySequence tecla(event->keyCombination());
+        for (const RowAction &a : rowActions(currentIndex())) {
+            if (!a.shortcut.isEmpty() && a.shortcut == tecla) {
+                if (a.trigger)
+                    a.trigger();
+                return;
+            }
+        }
+    }
     QListView::keyPressEvent(event);
+}
+
+void ActivatableListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    if (!m_rowActions) {
+        QListView::contextMenuEvent(event);
+        return;
+    }
+    // By the mouse: the row under it; by the keyboard (the Menu key): the current row, under it.
+    const bool teclado = event->reason() == QContextMenuEvent::Keyboard;
+    const QModelIndex index = teclado ? currentIndex() : indexAt(viewport()->mapFromGlobal(event->globalPos()));
+    if (index.isValid() && showRowMenu(index, teclado ? QPoint() : event->globalPos()))
+        event->accept();
+}
+
+void ActivatableListView::focusInEvent(QFocusEvent *event)
+{
+    QListView::focusInEvent(event);
+    viewport()->update();
+}
+
+void ActivatableListView::focusOutEvent(QFocusEvent *event)
+{
+    QListView::focusOutEvent(event);
+    viewport()->update();
+}
+
+void ActivatableListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    const QString pista = keyHint();
+    if (pista.isEmpty())
+        return;
+    // The keys of the current row, in a tooltip-like pill at the list's foot.
+    const ThemeColors &c = QuorvTheme::current().colors;
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    const QFont f = AppFonts::inter(12, QFont::Medium);
+    p.setFont(f);
+    const QFontMetrics fm(f);
+    const QRect texto(0, 0, fm.horizontalAdvance(pista), fm.height());
+    QRect caja = texto.adjusted(-10, -5, 10, 5);
+    caja.moveBottomLeft(QPoint(kMargenPista, viewport()->height() - kMargenPista));
+    QPainterPath forma;
+    forma.addRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.fillPath(forma, c.tooltipBackground);
+    p.setPen(QPen(c.tooltipBorder, 1));
+    p.drawPath(forma);
+    p.setPen(c.tooltipText);
+    p.drawText(caja, Qt::AlignCenter, pista);
 }
 
 void ActivatableListView::setBottomSpace(int pixels)
@@ -89,6 +284,8 @@ void ActivatableListView::currentChanged(const QModelIndex &current, const QMode
 {
     // QListView's own would name the row by its number among all rows.
     QAbstractItemView::currentChanged(current, previous);
+    if (m_rowActions && hasFocus())
+        viewport()->update();
     if (hasFocus())
         avisarFila(this, current, QAccessible::Focus);
 }

@@ -10,6 +10,8 @@ CenteredPageColumn::CenteredPageColumn(QWidget *parent) : QScrollArea(parent)
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setProperty("themeRole", QStringLiteral("page"));
+    // Not a Tab stop: Tab reaches what the column holds and scrolls it into view.
+    setFocusPolicy(Qt::NoFocus);
 
     auto *canvas = new QWidget;
     canvas->setProperty("themeRole", QStringLiteral("page"));

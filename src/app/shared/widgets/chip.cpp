@@ -67,6 +67,14 @@ void Chip::setRemovable(bool removable)
     update();
 }
 
+void Chip::setDisplayOnly(bool displayOnly)
+{
+    m_displayOnly = displayOnly;
+    setFocusPolicy(displayOnly ? Qt::NoFocus : Qt::StrongFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, displayOnly);
+    setCursor(displayOnly ? Qt::ArrowCursor : Qt::PointingHandCursor);
+}
+
 QRect Chip::removeRect() const
 {
     if (!m_removable)

@@ -9,7 +9,8 @@
 // - an input chip (setRemovable(true)): a filter in force, with a cross that removes it
 //   (removeRequested; a click elsewhere on the chip is an ordinary click).
 // The text is its accessible name. Keyboard: Tab reaches it, Space or Enter selects it, Delete
-// removes it.
+// removes it. A chip that only shows something (a fixed state's name and colour, a "Ref" mark)
+// is setDisplayOnly(true): no focus, no click, read as text rather than as a button.
 //
 //   auto *chip = new Chip(QStringLiteral("Urgente"), QStringLiteral("arrow_upward"), this);
 //   chip->setCheckable(true);
@@ -28,6 +29,8 @@ public:
     void setColor(const QColor &color);
     QColor color() const;
     void setRemovable(bool removable);
+    void setDisplayOnly(bool displayOnly);
+    bool isDisplayOnly() const { return m_displayOnly; }
     // Where the cross is drawn (empty when the chip is not removable).
     QRect removeRect() const;
 
@@ -50,4 +53,5 @@ private:
     QString m_icon;
     QColor m_color;
     bool m_removable = false;
+    bool m_displayOnly = false;
 };

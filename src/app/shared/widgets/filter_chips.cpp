@@ -16,6 +16,8 @@ FilterChips::FilterChips(QWidget *parent) : QScrollArea(parent)
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     setAttribute(Qt::WA_TranslucentBackground);
     viewport()->setAutoFillBackground(false);
+    // Not a Tab stop itself: Tab goes from chip to chip, each scrolled into view.
+    setFocusPolicy(Qt::NoFocus);
     m_row = new QWidget(this);
     m_row->setAutoFillBackground(false);
     m_layout = new QHBoxLayout(m_row);

@@ -175,6 +175,15 @@ void FormDialog::showEvent(QShowEvent *event)
     if (QWidget *w = parentWidget() ? parentWidget()->window() : nullptr)
         w->installEventFilter(this);
     QDialog::showEvent(event);
+    // Title row, content, buttons, as the dialog shows them, whatever was made first.
+    KitAccessibility::followScreen(this);
+}
+
+bool FormDialog::focusNextPrevChild(bool next)
+{
+    // Tab follows the screen also through content changed since it was last ordered.
+    KitAccessibility::followScreen(this);
+    return QDialog::focusNextPrevChild(next);
 }
 
 bool FormDialog::eventFilter(QObject *watched, QEvent *event)
@@ -186,6 +195,7 @@ bool FormDialog::eventFilter(QObject *watched, QEvent *event)
         m_scroll->updateGeometry();
         fitToWindow();
         m_fitting = false;
+        KitAccessibility::followScreen(this);
     }
     return QDialog::eventFilter(watched, event);
 }

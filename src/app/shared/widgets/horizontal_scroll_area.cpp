@@ -10,6 +10,8 @@ HorizontalScrollArea::HorizontalScrollArea(QWidget *parent) : QScrollArea(parent
     setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setWidgetResizable(false);
     viewport()->setAutoFillBackground(false);
+    // Not a Tab stop: Tab reaches what it holds (a board's columns) and scrolls it into view.
+    setFocusPolicy(Qt::NoFocus);
 }
 
 void HorizontalScrollArea::setContent(QWidget *content)

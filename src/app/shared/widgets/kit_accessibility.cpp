@@ -1,16 +1,24 @@
 #include "shared/widgets/kit_accessibility.h"
 
+#include "shared/widgets/chip.h"
+
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QToolButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,24 +32,79 @@ QString withoutMnemonic(QString text)
     return text;
 }
 
+// The entry a drop-down shows, marked as selected in its (closed) list: a reader that looks there
+// for the current entry finds it, also for an entry chosen before the list was ever opened.
+// Selected only, not made current: the drop-down would tell its pages it was highlighted.
+void markEntry(QComboBox *combo)
+{
+    QAbstractItemView *list = combo->view();
+    if (!list || !list->selectionModel())
+        return;
+    const QModelIndex entry =
+        combo->model()->index(combo->currentIndex(), combo->modelColumn(), combo->rootModelIndex());
+    if (entry.isValid())
+        list->selectionModel()->select(entry, QItemSelectionModel::ClearAndSelect);
+    else
+        list->selectionModel()->clearSelection();
+}
+
 class ComboAccessible : public QAccessibleWidget {
 public:
-    explicit ComboAccessible(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {}
+    explicit ComboAccessible(QComboBox *combo) : QAccessibleWidget(combo, QAccessible::ComboBox)
+    {
+        // Asked for once a screen reader is about: only then does the list follow the entry.
+        if (!combo->property("kitMarksEntry").toBool()) {
+            combo->setProperty("kitMarksEntry", true);
+            QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo] { markEntry(combo); });
+            QObject::connect(combo->model(), &QAbstractItemModel::modelReset, combo, [combo] { markEntry(combo); });
+        }
+        markEntry(combo);
+    }
 
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
+
+    QString value() const { return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText(); }
 
     QString text(QAccessible::Text t) const override
     {
         switch (t) {
         case QAccessible::Name: {
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+            // The Linux bridge hands a drop-down's entry out as its name (and tells a change of
+            // entry as a change of name); the label reaches it as the labelled-by relation.
+            if (!value().isEmpty())
+                return value();
+#endif
             const QString name = combo()->accessibleName();
-            return name.isEmpty() ? combo()->currentText() : name;
+            return name.isEmpty() ? value() : name;
         }
         case QAccessible::Value:
-            return combo()->isEditable() ? combo()->lineEdit()->text() : combo()->currentText();
+            return value();
         default:
             return QAccessibleWidget::text(t);
         }
+    }
+
+    // Qt finds a label only among the drop-down's siblings; a form row may hold its label in a
+    // box of its own (a title over a muted line): a label whose buddy it is, a few levels up.
+    QList<QPair<QAccessibleInterface *, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto out = QAccessibleWidget::relations(match);
+        if (!(match & QAccessible::Label))
+            return out;
+        for (const auto &[iface, rel] : out)
+            if (rel & QAccessible::Label)
+                return out;
+        QWidget *up = combo()->parentWidget();
+        for (int level = 0; up && level < 3; ++level, up = up->parentWidget()) {
+            for (QLabel *label : up->findChildren<QLabel *>()) {
+                if (label->buddy() == combo()) {
+                    out.append({QAccessible::queryAccessibleInterface(label), QAccessible::Label});
+                    return out;
+                }
+            }
+        }
+        return out;
     }
 
     int childCount() const override { return combo()->isEditable() ? 2 : 1; }
@@ -132,8 +195,17 @@ public:
         return nullptr;
     }
 
+    // A chip that only shows something reads as its text and offers nothing to press.
+    bool displayOnly() const
+    {
+        auto *chip = qobject_cast<Chip *>(button());
+        return chip && chip->isDisplayOnly();
+    }
+
     QAccessible::Role role() const override
     {
+        if (displayOnly())
+            return QAccessible::StaticText;
         if (qobject_cast<QCheckBox *>(button()))
             return QAccessible::CheckBox;
         if (qobject_cast<QRadioButton *>(button()))
@@ -157,6 +229,8 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s = QAccessibleWidget::state();
+        if (displayOnly())
+            return s;
         s.checkable = button()->isCheckable();
         s.checked = button()->isChecked();
         s.pressed = button()->isDown();
@@ -169,7 +243,7 @@ public:
     QStringList actionNames() const override
     {
         QStringList names;
-        if (widget()->isEnabled()) {
+        if (widget()->isEnabled() && !displayOnly()) {
             if (menu())
                 names << showMenuAction();
             else if (button()->isCheckable())
@@ -182,7 +256,7 @@ public:
 
     void doAction(const QString &action) override
     {
-        if (!widget()->isEnabled())
+        if (!widget()->isEnabled() || displayOnly())
             return;
         if (action == showMenuAction() && menu()) {
             if (auto *push = qobject_cast<QPushButton *>(button()))
@@ -222,4 +296,106 @@ void KitAccessibility::install()
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+namespace {
+
+// Qt's own parts of a control (a spin box's or a drop-down's line, a view's editors), which Tab
+// reaches through the control.
+bool insideControl(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QAbstractSpinBox *>(p) || qobject_cast<const QComboBox *>(p) ||
+            qobject_cast<const QAbstractItemView *>(p))
+            return true;
+    return false;
+}
+
+QWidget *deepestProxy(const QWidget *w)
+{
+    QWidget *p = w->focusProxy();
+    while (p && p->focusProxy())
+        p = p->focusProxy();
+    return p;
+}
+
+// A widget Tab stops at: one that takes the focus, or a field that hands it to its editor inside
+// it (Tab meets the field where it stands in the chain, so it moves with its editor).
+bool isStop(const QWidget *w)
+{
+    if (w->objectName().startsWith(QLatin1String("qt_")))
+        return false;
+    if (QWidget *proxy = deepestProxy(w))
+        return w->isAncestorOf(proxy) && (proxy->focusPolicy() & Qt::TabFocus);
+    return w->focusPolicy() & Qt::TabFocus;
+}
+
+// The children of `w` that show, in reading order: lines from the top (a child belongs to a line
+// when its middle lies within the line's first child, or that one's middle within it), each line
+// from the left.
+QList<QWidget *> inReadingOrder(QWidget *w)
+{
+    QList<QWidget *> kids;
+    for (QObject *o : w->children())
+        if (auto *c = qobject_cast<QWidget *>(o); c && !c->isWindow() && !c->isHidden())
+            kids << c;
+    std::stable_sort(kids.begin(), kids.end(), [](QWidget *a, QWidget *b) { return a->y() < b->y(); });
+    QList<QWidget *> out;
+    qsizetype i = 0;
+    while (i < kids.size()) {
+        const QRect lead = kids.at(i)->geometry();
+        qsizetype j = i + 1;
+        while (j < kids.size()) {
+            const QRect r = kids.at(j)->geometry();
+            const bool sameLine = (r.center().y() >= lead.top() && r.center().y() <= lead.bottom()) ||
+                                  (lead.center().y() >= r.top() && lead.center().y() <= r.bottom());
+            if (!sameLine)
+                break;
+            ++j;
+        }
+        QList<QWidget *> line = kids.mid(i, j - i);
+        std::stable_sort(line.begin(), line.end(), [](QWidget *a, QWidget *b) { return a->x() < b->x(); });
+        out << line;
+        i = j;
+    }
+    return out;
+}
+
+void collectStops(QWidget *w, QList<QWidget *> &out)
+{
+    for (QWidget *c : inReadingOrder(w)) {
+        if (insideControl(c))
+            continue;
+        if (isStop(c))
+            out << c;
+        collectStops(c, out);
+    }
+}
+
+} // namespace
+
+void KitAccessibility::followScreen(QWidget *container)
+{
+    if (!container)
+        return;
+    QList<QWidget *> stops;
+    collectStops(container, stops);
+    if (stops.isEmpty())
+        return;
+    // The block starts where the container's first stop stood: after the stop before it.
+    if (!container->isWindow()) {
+        QWidget *top = container->window();
+        QWidget *before = nullptr;
+        for (QWidget *w = top->nextInFocusChain(); w && w != top; w = w->nextInFocusChain()) {
+            if (!isStop(w))
+                continue;
+            if (container->isAncestorOf(w))
+                break;
+            before = w;
+        }
+        if (before)
+            QWidget::setTabOrder(before, stops.constFirst());
+    }
+    for (qsizetype i = 1; i < stops.size(); ++i)
+        QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }

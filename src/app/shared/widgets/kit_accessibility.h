@@ -1,13 +1,26 @@
 #pragma once
 
 // What screen readers and accessibility tools see of two kinds of controls, for the whole program:
-// - a drop-down is named by its label (the accessible name its field gives it) and its current
-//   entry is its value, on every platform (Qt's own answers the entry as the name on Linux);
+// - a drop-down tells both its label and its current entry, preselected or chosen: its value is
+//   the entry and its list marks it as selected; its name is the label (the accessible name its
+//   field gives it) except on Linux, whose bridge reads the entry from the name and the label
+//   from the labelled-by relation (a label whose buddy is the drop-down, as the kit's field sets);
 // - a button acts on its accessibility actions as on a click, also one that keeps a checked state
 //   (a filter chip, a colour, a radio button), so that what a page does on a click also happens
 //   (Qt's own only flips such a state, which no page hears); a button that shows only an icon is
 //   named by its tooltip.
 // install() puts both in force once; pages, dialogs and the app root call it.
+class QWidget;
+
 namespace KitAccessibility {
 void install();
+
+// Puts the Tab stops inside `container` (a page, a dialog) in the order the screen shows them:
+// lines from the top and, along a line, from the left, region by region (a side-by-side pair of
+// columns is read column by column), after the stop that comes before the container. For pieces
+// whose parts are built at different times (a section's cards made after the section below it,
+// a step's content made after the dialog's buttons); pages and dialogs run it when shown, when
+// their content changes and before Tab moves on. Not proportional to anything but the widgets
+// shown.
+void followScreen(QWidget *container);
 }

@@ -8,6 +8,15 @@ PlainScrollArea::PlainScrollArea(QWidget *parent) : QScrollArea(parent)
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
+    // Not a Tab stop: Tab reaches what it holds and scrolls it into view; Page Up and Page Down
+    // pressed there still scroll the area. setReadingStop() for content nothing in it can focus.
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PlainScrollArea::setReadingStop(const QString &name)
+{
+    setFocusPolicy(name.isEmpty() ? Qt::NoFocus : Qt::StrongFocus);
+    setAccessibleName(name);
 }
 
 void PlainScrollArea::setContent(QWidget *content)

@@ -13,6 +13,9 @@ public:
 
     // Puts `content` in the area (QScrollArea::setWidget paints its background; this does not).
     void setContent(QWidget *content);
+    // The area is no Tab stop (Tab reaches what it holds). Content with nothing to focus (a text
+    // to read) makes it one, named `name`, so the keys can scroll it; an empty name undoes that.
+    void setReadingStop(const QString &name);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

@@ -80,7 +80,8 @@ QPushButton *StatCard::addAction(const QString &label, const QString &icon)
     if (!m_action) {
         m_action = new QPushButton(label, this);
         m_action->setObjectName(QStringLiteral("statAction"));
-        m_action->setAccessibleName(label);
+        // Cards stand side by side with the same button: each is named with its card's title.
+        m_action->setAccessibleName(label + QStringLiteral(": ") + m_title->fullText());
         m_action->setCursor(Qt::PointingHandCursor);
         QuorvTheme::setButtonVariant(m_action, ButtonVariant::Outlined);
         m_actionIcon = icon;

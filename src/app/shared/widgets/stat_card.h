@@ -28,6 +28,8 @@ public:
     QString value() const;
     // Empty hides it.
     void setSubtitle(const QString &subtitle);
+    // The button at the foot; its accessible name carries the card's title ("Ver gráficas:
+    // Órdenes Abiertas"), since several cards may show the same label.
     QPushButton *addAction(const QString &label, const QString &icon);
 
     ElidedLabel *titleLabel() const { return m_title; }

@@ -98,7 +98,7 @@ private:
 
 TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget(parent)
 {
-    // A drop-down is then named by its label for screen readers, as the other editors are.
+    // A drop-down then tells its label and its entry to screen readers.
     KitAccessibility::install();
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -146,6 +146,9 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     m_label->setTextFormat(Qt::RichText);
     m_label->setProperty("fieldPart", QStringLiteral("label"));
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The label is the editor's labelled-by relation: how the Linux bridge labels a drop-down,
+    // whose name there is its entry.
+    m_label->setBuddy(editor());
 
     column->addWidget(m_box);
     m_message = new QLabel(this);
@@ -423,6 +426,7 @@ void TextField::updateState()
 
     editor()->setAccessibleName(m_labelText);
     editor()->setAccessibleDescription(message);
+    m_label->setAccessibleName(m_labelText);
     updateCounter();
 
     if (labelChanged)

@@ -72,11 +72,32 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    // Opening, then what else the row offers (each named with the row) and its menu.
+    QStringList actionNames() const override
+    {
+        QStringList names{pressAction()};
+        if (auto *lista = dynamic_cast<ActivatableListView *>(m_view.data()); lista && isValid()) {
+            const QList<RowAction> acciones = lista->rowActions(m_index);
+            for (const RowAction &a : acciones)
+                names << a.accessibleName;
+            if (!acciones.isEmpty())
+                names << showMenuAction();
+        }
+        return names;
+    }
     void doAction(const QString &name) override
     {
-        if (!isValid() || name != pressAction())
+        if (!isValid())
             return;
+        if (name != pressAction()) {
+            if (auto *lista = dynamic_cast<ActivatableListView *>(m_view.data())) {
+                if (name == showMenuAction())
+                    lista->showRowMenu(m_index);
+                else
+                    lista->triggerRowAction(m_index, name);
+            }
+            return;
+        }
         const QModelIndex index = m_index;
         m_view->setCurrentIndex(index);
         // Pressing a row does what a click or Enter does: open it.
@@ -85,7 +106,32 @@ public:
         else
             Q_EMIT m_view->clicked(index);
     }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+    QString localizedActionName(const QString &name) const override
+    {
+        if (name == pressAction())
+            return QStringLiteral("Abrir");
+        if (name == showMenuAction())
+            return ActivatableListView::menuActionText();
+        return QAccessibleActionInterface::localizedActionName(name);
+    }
+    QString localizedActionDescription(const QString &name) const override
+    {
+        return name == pressAction() || name == showMenuAction()
+                   ? localizedActionName(name)
+                   : QAccessibleActionInterface::localizedActionDescription(name);
+    }
+    QStringList keyBindingsForAction(const QString &name) const override
+    {
+        if (name == pressAction())
+            return {QStringLiteral("Return")};
+        if (name == showMenuAction())
+            return {QStringLiteral("Shift+F10")};
+        if (auto *lista = dynamic_cast<ActivatableListView *>(m_view.data()); lista && isValid())
+            for (const RowAction &a : lista->rowActions(m_index))
+                if (a.accessibleName == name && !a.shortcut.isEmpty())
+                    return {a.shortcut.toString(QKeySequence::PortableText)};
+        return {};
+    }
 
 private:
     QPointer<QListView> m_view;

@@ -1,15 +1,17 @@
 #include "shared/widgets/wizard_dialog.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/wizard_steps.h"
+#include "shell/theme/quorv_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
@@ -105,6 +107,23 @@ void WizardDialog::setStep(int index)
     m_pages->setCurrentIndex(index);
     m_steps->setStep(index);
     updateButtons();
+    KitAccessibility::followScreen(this);
+}
+
+bool WizardDialog::focusNextPrevChild(bool next)
+{
+    KitAccessibility::followScreen(this);
+    return QDialog::focusNextPrevChild(next);
+}
+
+bool WizardDialog::event(QEvent *event)
+{
+    const bool done = QDialog::event(event);
+    // Header, the step's content, then "Volver" and the primary button, as the dialog shows
+    // them, though each step's content is made after the buttons.
+    if (event->type() == QEvent::LayoutRequest)
+        KitAccessibility::followScreen(this);
+    return done;
 }
 
 void WizardDialog::setPrimaryLabel(const QString &label)
@@ -155,4 +174,5 @@ void WizardDialog::showEvent(QShowEvent *event)
         move(window->geometry().center() - QPoint(width() / 2, height() / 2));
     }
     QDialog::showEvent(event);
+    KitAccessibility::followScreen(this);
 }

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
@@ -113,6 +114,27 @@ NavItem::NavItem(const QString &icon, const QString &label, const QString &path,
     applyLook();
 }
 
+void NavItem::focusInEvent(QFocusEvent *event)
+{
+    const Qt::FocusReason r = event->reason();
+    const bool ring = r == Qt::TabFocusReason || r == Qt::BacktabFocusReason || r == Qt::ShortcutFocusReason;
+    if (property("focusRing").toBool() != ring) {
+        setProperty("focusRing", ring);
+        QuorvTheme::repolish(this);
+    }
+    QPushButton::focusInEvent(event);
+}
+
+void NavItem::keyPressEvent(QKeyEvent *event)
+{
+    if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        animateClick();
+        return;
+    }
+    QPushButton::keyPressEvent(event);
+}
+
 void NavItem::setColors(const QColor &icon, const QColor &text)
 {
     m_iconColor = icon;
@@ -174,7 +196,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
                        "  background-color: transparent; text-align: left; }"
                        "NavItem:hover { background-color: rgba(255, 255, 255, 20); }"
                        "NavItem:pressed { background-color: rgba(255, 255, 255, 36); }"
-                       "NavItem:focus { border: 2px solid #5EEAD4; padding: 0px; }"
+                       "NavItem[focusRing=\"true\"]:focus { border: 2px solid #5EEAD4; padding: 0px; }"
                        "NavItem[active=\"true\"] { background-color: %2; }"
                        "QLabel#sidebarBadge { color: %3; background-color: %4;"
                        "  border: 1px solid #FF9800; border-radius: 4px; font-size: 9pt; font-weight: bold;"
@@ -192,6 +214,8 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Not a Tab stop: Tab goes from entry to entry.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *list = new QWidget(scroll);
     list->setObjectName(QStringLiteral("sidebarList"));
     auto *entries = new QVBoxLayout(list);

@@ -27,6 +27,13 @@ public:
     // Lower entries on a short window.
     void setCompact(bool compact);
 
+protected:
+    // Enter opens the entry as Space and a click do, as a link's Enter does.
+    void keyPressEvent(QKeyEvent *event) override;
+    // The ring shows for focus the keyboard brought (Tab, Shift+Tab, a shortcut), not for focus
+    // that fell on the first entry when the page that held it went away, nor for a click.
+    void focusInEvent(QFocusEvent *event) override;
+
 private:
     void applyLook();
     void paintIcon();

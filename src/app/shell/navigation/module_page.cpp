@@ -7,12 +7,37 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/wheel_guard.h"
 
+#include <QEvent>
+#include <QTimer>
+
 ModulePage::ModulePage(const QString &moduleKey, QWidget *parent) : QWidget(parent), m_moduleKey(moduleKey)
 {
     setProperty("themeRole", QStringLiteral("page"));
     setAttribute(Qt::WA_StyledBackground);
     WheelGuard::install();
     KitAccessibility::install();
+}
+
+bool ModulePage::event(QEvent *event)
+{
+    const bool done = QWidget::event(event);
+    // Once per turn of the event loop however many layouts change.
+    if ((event->type() == QEvent::LayoutRequest || event->type() == QEvent::Show) && !m_tabOrderQueued) {
+        m_tabOrderQueued = true;
+        QTimer::singleShot(0, this, [this] {
+            m_tabOrderQueued = false;
+            if (isVisible())
+                KitAccessibility::followScreen(this);
+        });
+    }
+    return done;
+}
+
+bool ModulePage::focusNextPrevChild(bool next)
+{
+    if (isVisible())
+        KitAccessibility::followScreen(this);
+    return QWidget::focusNextPrevChild(next);
 }
 
 void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)

@@ -31,6 +31,8 @@ class AppRouter;
 // - A page that holds typing the user may lose answers hayCambiosSinGuardar(); every way out then
 //   asks the discard question first: its own back or close (salirConfirmando), and the side bar,
 //   a path, signing out and closing the window (AppRouter::leaveThen). The page asks nothing itself.
+// - Tab goes through the page as the screen shows it (KitAccessibility::followScreen), also
+//   through content the page builds later (loaded cards above a part built earlier).
 class ModulePage : public QWidget {
     Q_OBJECT
 public:
@@ -76,6 +78,10 @@ Q_SIGNALS:
     // After each activation (the page is on top again, e.g. a page pushed over it closed).
     void activated();
 
+protected:
+    bool event(QEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+
 private:
     friend class AppRouter;
     // Runs `salir` with the page's changes counted as discarded, so that what it does (close the
@@ -86,4 +92,5 @@ private:
     bool m_cambiosDescartados = false;
     QPointer<QWidget> m_defaultFocus;
     bool m_loaded = false;
+    bool m_tabOrderQueued = false;
 };

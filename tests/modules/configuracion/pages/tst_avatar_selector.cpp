@@ -13,6 +13,7 @@
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
+#include <QAccessible>
 #include <QLabel>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -185,6 +186,51 @@ private Q_SLOTS:
             AvatarWidget iniciales(sinFoto, 80);
             QCOMPARE(img, captura(&iniciales));
         }
+    }
+
+    // The profile's avatar is a button: Enter, Space, a click and a screen reader's press open the
+    // chooser; an avatar that only shows is no Tab stop and nothing to press.
+    void avatarEditableEsUnBoton_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Enter") << "enter";
+        QTest::newRow("Space") << "espacio";
+        QTest::newRow("click") << "clic";
+        QTest::newRow("screen reader") << "lector";
+    }
+    void avatarEditableEsUnBoton()
+    {
+        QFETCH(QString, como);
+        QWidget ventana;
+        auto *w = new AvatarWidget(Tecnico{.nombre = QStringLiteral("Ana Paz")}, 80, &ventana);
+        w->setEditable(true);
+        ventana.resize(200, 200);
+        ventana.show();
+        ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QCOMPARE(iface->role(), QAccessible::Button);
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Personalizar Avatar"));
+        QVERIFY(w->focusPolicy() & Qt::TabFocus);
+        QSignalSpy clics(w, &QAbstractButton::clicked);
+        w->setFocus(Qt::TabFocusReason);
+        if (como == QLatin1String("enter"))
+            QTest::keyClick(w, Qt::Key_Return);
+        else if (como == QLatin1String("espacio"))
+            QTest::keyClick(w, Qt::Key_Space);
+        else if (como == QLatin1String("clic"))
+            QTest::mouseClick(w, Qt::LeftButton);
+        else
+            iface->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        QTRY_COMPARE(clics.count(), 1);
+
+        w->setEditable(false);
+        QVERIFY(!(w->focusPolicy() & Qt::TabFocus));
+        QCOMPARE(iface->text(QAccessible::Name), QStringLiteral("Ana Paz"));
+        // A click where it stands (through the window, as the pointer's is) does not reach it.
+        QTest::mouseClick(ventana.windowHandle(), Qt::LeftButton, {}, w->geometry().center());
+        QTest::qWait(50);
+        QCOMPARE(clics.count(), 1);
     }
 
     // Every preset draws a real icon of its own, different from the others.

@@ -20,6 +20,7 @@
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -141,10 +142,24 @@ private Q_SLOTS:
         const QList<QWidget *> t = f.manager->tarjetas();
         QVERIFY(!t[0]->findChild<QWidget *>(QStringLiteral("chipRef")));
         for (int i : {1, 2}) {
-            QVERIFY(t[i]->findChild<QWidget *>(QStringLiteral("chipRef")));
+            QWidget *ref = t[i]->findChild<QWidget *>(QStringLiteral("chipRef"));
+            QVERIFY(ref);
+            // A mark, not a control: no Tab stop, read as text, nothing to press.
+            QCOMPARE(ref->focusPolicy(), Qt::NoFocus);
+            QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(ref);
+            QCOMPARE(iface->role(), QAccessible::StaticText);
+            QVERIFY(!iface->actionInterface() || iface->actionInterface()->actionNames().isEmpty());
             QCOMPARE(t[i]->findChild<QLabel *>(QStringLiteral("requiereReferencia"))->text(),
                      QStringLiteral("Requiere número de referencia"));
         }
+        // Each card's buttons say which method they act on; the heading's "Agregar" what it adds.
+        const QStringList nombres{"Efectivo", "Tarjeta", "Transferencia"};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(f.manager->botonEditar(i)->text(), QStringLiteral("Editar"));
+            QCOMPARE(f.manager->botonEditar(i)->accessibleName(), QStringLiteral("Editar ") + nombres[i]);
+            QCOMPARE(f.manager->botonEliminar(i)->accessibleName(), QStringLiteral("Eliminar ") + nombres[i]);
+        }
+        QCOMPARE(f.manager->botonAgregar()->accessibleName(), QStringLiteral("Agregar método de pago"));
         guardarCaptura(f.manager, QStringLiteral("metodos_pago"));
     }
 

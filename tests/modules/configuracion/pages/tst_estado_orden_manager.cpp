@@ -279,6 +279,66 @@ private Q_SLOTS:
         QCOMPARE(nombresHolder(g.holder.estadosCustom()), (QStringList{"Gama", "Alfa", "Beta"}));
     }
 
+    // Without the mouse: "Bajar"/"Subir" named with the state, or Alt+↓/↑ anywhere on the card,
+    // move it one place; the focus stays on the moved state, so it can be moved on; the first
+    // state cannot go up nor the last down.
+    void reordenarConTeclado_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("buttons") << "botones";
+        QTest::newRow("Alt+arrows on the move button") << "alt";
+        QTest::newRow("Alt+arrows on the edit button") << "altEditar";
+    }
+    void reordenarConTeclado()
+    {
+        QFETCH(QString, como);
+        Gestor g;
+        sembrar(QStringLiteral("a"), QStringLiteral("Alfa"), 0);
+        sembrar(QStringLiteral("b"), QStringLiteral("Beta"), 1);
+        sembrar(QStringLiteral("c"), QStringLiteral("Gama"), 2);
+        g.abrir();
+        g.f.stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&g.f.stack));
+        const auto boton = [&g](int fila, const char *nombre) {
+            return g.m->tarjetas().at(fila)->findChild<IconButton *>(QString::fromLatin1(nombre));
+        };
+        QVERIFY(!boton(0, "subirEstado")->isEnabled());
+        QVERIFY(!boton(2, "bajarEstado")->isEnabled());
+        QCOMPARE(boton(0, "bajarEstado")->accessibleName(), QStringLiteral("Bajar Alfa"));
+        QCOMPARE(boton(0, "editarEstado")->accessibleName(), QStringLiteral("Editar Alfa"));
+        QCOMPARE(boton(0, "eliminarEstado")->accessibleName(), QStringLiteral("Eliminar Alfa"));
+
+        // Alfa goes down twice, then back up once.
+        QWidget *foco = como == QLatin1String("altEditar") ? boton(0, "editarEstado") : boton(0, "bajarEstado");
+        foco->setFocus(Qt::TabFocusReason);
+        for (const int tecla : {Qt::Key_Down, Qt::Key_Down, Qt::Key_Up}) {
+            QWidget *actual = QApplication::focusWidget();
+            QVERIFY(actual);
+            if (como == QLatin1String("botones")) {
+                QAbstractButton *b = boton(g.m->tarjetas().indexOf(actual->parentWidget()),
+                                           tecla == Qt::Key_Down ? "bajarEstado" : "subirEstado");
+                b->setFocus(Qt::TabFocusReason);
+                QTest::keyClick(b, Qt::Key_Space);
+            } else {
+                QTest::keyClick(actual, Qt::Key(tecla), Qt::AltModifier);
+            }
+            // The focus is on the state just moved.
+            QVERIFY(QApplication::focusWidget());
+            QCOMPARE(QApplication::focusWidget()
+                         ->parentWidget()
+                         ->findChild<QLabel *>(QStringLiteral("nombreEstado"))
+                         ->text(),
+                     QStringLiteral("Alfa"));
+        }
+        QTRY_COMPARE(nombresTarjetas(g.m), (QStringList{"Beta", "Alfa", "Gama"}));
+        QMap<QString, int> orden;
+        for (const QVariantMap &r : filas())
+            orden.insert(r.value("nombre").toString(), r.value("orden").toInt());
+        QCOMPARE(orden.value("Beta"), 0);
+        QCOMPARE(orden.value("Alfa"), 1);
+        QCOMPARE(orden.value("Gama"), 2);
+    }
+
     // A write that fails in the middle of a reordering leaves every position as it was.
     void reordenarEsUnaTransaccion()
     {
@@ -357,6 +417,7 @@ private Q_SLOTS:
         QWidget *card = g.m->tarjetas().first();
         QCOMPARE(card->findChild<IconButton *>(QStringLiteral("editarEstado"))->isEnabled(), editar);
         QCOMPARE(card->findChild<QWidget *>(QStringLiteral("asa"))->isEnabled(), editar);
+        QCOMPARE(card->findChild<IconButton *>(QStringLiteral("bajarEstado"))->isEnabled(), editar);
         QCOMPARE(card->findChild<IconButton *>(QStringLiteral("eliminarEstado"))->isEnabled(), eliminar);
         // The operations check again, whatever the screen shows.
         auto falla = [](const std::function<void()> &op) {

@@ -1,7 +1,6 @@
 // The users page on a real router and database: the list and its switch, the add-user and
 // edit-user dialogs, the deletion guards, and the permission matrix with what it then grants.
 #include "core/database/sqlite_service.h"
-#include "shell/theme/quorv_theme.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
@@ -15,10 +14,13 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/visible_rows_accessible.h"
+#include "shell/theme/quorv_theme.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -265,6 +267,55 @@ private Q_SLOTS:
         // The role's defaults are the user's rows.
         QCOMPARE(permisosDe(r.value("id").toLongLong()), permisosDeRol(rolId(rol)));
         QVERIFY(AuthService::verifyPin(pin, r.value("pin_hash").toString()));
+    }
+
+    // A tile's painted buttons reach the keyboard (F2 edits, Delete deletes) and screen readers
+    // (actions named with the user); in the dialog the preselected role reaches the bus with its
+    // label.
+    void usuarioSinRaton()
+    {
+        Pagina p;
+        const qint64 encargado = rolId(QStringLiteral("Encargado"));
+        const qint64 ana = SesionPrueba::tecnico(QStringLiteral("Ana"), QStringLiteral("2222"));
+        SQLiteService::database().execute(QStringLiteral("UPDATE tecnicos SET rol_id = ? WHERE id = ?"),
+                                          {encargado, ana});
+        p.abrir();
+        auto *lista = static_cast<ActivatableListView *>(p.w()->lista());
+        const QModelIndex fila = p.w()->model()->index(p.filaDe(QStringLiteral("Ana")));
+        QAccessibleInterface *tile =
+            dynamic_cast<VisibleRowsAccessible *>(QAccessible::queryAccessibleInterface(lista))->rowInterface(fila);
+        QVERIFY(tile->actionInterface()->actionNames().contains(QStringLiteral("Editar usuario Ana")));
+        QVERIFY(tile->actionInterface()->actionNames().contains(QStringLiteral("Eliminar usuario Ana")));
+
+        lista->setFocus(Qt::TabFocusReason);
+        lista->setCurrentIndex(fila);
+        QTest::keyClick(lista, Qt::Key_F2);
+        QTRY_VERIFY(p.dialogoEditar());
+        EditarUsuarioDialog *d = p.dialogoEditar();
+        QCOMPARE(d->campos()->nombre()->text(), QStringLiteral("Ana"));
+        QComboBox *rol = d->campos()->rol()->comboBox();
+        QAccessibleInterface *combo = QAccessible::queryAccessibleInterface(rol);
+        QCOMPARE(combo->text(QAccessible::Value), QStringLiteral("Encargado"));
+        QStringList etiquetas;
+        for (const auto &[rel, tipo] : combo->relations(QAccessible::Label))
+            etiquetas << rel->text(QAccessible::Name);
+        QCOMPARE(etiquetas, QStringList{QStringLiteral("Rol")});
+#if defined(Q_OS_UNIX) && !defined(Q_OS_DARWIN)
+        QCOMPARE(combo->text(QAccessible::Name), QStringLiteral("Encargado"));
+#endif
+        QCOMPARE(combo->child(0)->tableInterface()->selectedCells().constFirst()->text(QAccessible::Name),
+                 QStringLiteral("Encargado"));
+        d->reject();
+        QTRY_VERIFY(!p.w()->dialogo());
+
+        tile->actionInterface()->doAction(QStringLiteral("Eliminar usuario Ana"));
+        QTRY_VERIFY(qobject_cast<ConfirmDialog *>(p.w()->dialogo()));
+        QCOMPARE(qobject_cast<ConfirmDialog *>(p.w()->dialogo())->messageLabel()->text(),
+                 QStringLiteral("¿Estás seguro que querés eliminar a \"Ana\"?\n\nEsta acción no se puede deshacer."));
+        qobject_cast<ConfirmDialog *>(p.w()->dialogo())->reject();
+        QTRY_VERIFY(!p.w()->dialogo());
+        QTest::keyClick(lista, Qt::Key_Delete);
+        QTRY_VERIFY(qobject_cast<ConfirmDialog *>(p.w()->dialogo()));
     }
 
     void editarUsuario()

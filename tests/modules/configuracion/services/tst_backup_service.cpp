@@ -1,10 +1,13 @@
 // Backup files: the exact format, the checksum, restoring over the live database and refusing
 // every kind of bad file without touching it.
 #include "core/database/migrations/migration_manager.h"
+#include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
+#include "core/utils/file_write_error.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "support/archivos_prueba.h"
+#include "support/disco_pequeno.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -117,6 +120,20 @@ QStringList clientesInFile(const QString &path)
     const QStringList names = clientesIn(h);
     sqlite3_close(h);
     return names;
+}
+
+QString integrityOf(const QString &path)
+{
+    sqlite3 *h = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &h, SQLITE_OPEN_READONLY, nullptr);
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(h, "PRAGMA integrity_check", -1, &st, nullptr);
+    QString result;
+    if (sqlite3_step(st) == SQLITE_ROW)
+        result = QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    sqlite3_close(h);
+    return result;
 }
 
 QStringList liveClientes()
@@ -403,6 +420,21 @@ private Q_SLOTS:
         QCOMPARE(tempDir.entryList(QDir::Files), (QStringList{"otro.db", "quorvex_snapshot_notas.txt"}));
     }
 
+    // A backup killed just after it made the lock of its copy leaves the lock file empty (and
+    // maybe the copy): nobody holds it, so the next start removes both at once.
+    void emptySnapshotLocksAreTakenOver()
+    {
+        QTemporaryDir temp;
+        const QDir tempDir(temp.path());
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_Aa.db.lock"), {});
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_Bb.db"), {});
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_Bb.db.lock"), {});
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_Cc.db"), QByteArray(4096, 'x'));
+        escribirArchivo(tempDir.filePath("quorvex_snapshot_Cc.db.lock"), "basura\n\x01\x02");
+        QCOMPARE(BackupService::removeOrphanSnapshots(temp.path()), 2);
+        QCOMPARE(tempDir.entryList(QDir::Files | QDir::Hidden), QStringList{});
+    }
+
     // Copies left before copies had locks are removed; this process's own running copy is kept.
     void orphanCopiesGoRunningCopiesStay()
     {
@@ -464,7 +496,6 @@ private Q_SLOTS:
         const QStringList saved = liveClientes();
         addClientes(100, 5);
         const QStringList current = liveClientes();
-        const QByteArray currentHash = sha(ws.databaseFile());
 
         LogCapture log;
         int callbacks = 0;
@@ -477,9 +508,11 @@ private Q_SLOTS:
                               QStringLiteral("📊 Versión: 1.0"), QStringLiteral("✅ Checksum validado correctamente"),
                               QStringLiteral("💾 Backup de seguridad creado: ") + safety,
                               QStringLiteral("✅ Base de datos restaurada exitosamente")}));
-        // The safety copy is the database as it was; the file now holds the backup's rows.
-        QCOMPARE(sha(safety), currentHash);
+        // The safety copy is the database as it was (a consistent copy through SQLite's backup
+        // API, not the file's bytes); the file now holds the backup's rows.
+        QCOMPARE(integrityOf(safety), QStringLiteral("ok"));
         QCOMPARE(clientesInFile(safety), current);
+        const QByteArray safetyHash = sha(safety);
         QCOMPARE(clientesInFile(ws.databaseFile()), saved);
         QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files),
                  (QStringList{"quorvex.db", "quorvex.db.pre_restore_backup"}));
@@ -500,7 +533,7 @@ private Q_SLOTS:
         QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(backup), [&] { ++callbacks; })),
                  QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
         QCOMPARE(callbacks, 1);
-        QCOMPARE(sha(safety), currentHash);
+        QCOMPARE(sha(safety), safetyHash);
         QVERIFY(log.lines().at(0).startsWith(QStringLiteral("❌ Error al restaurar backup: Ya se restauró")));
 
         // A manual backup still works (it reads the restored file).
@@ -812,6 +845,166 @@ private Q_SLOTS:
                              message});
     }
 
+    // Another program (a maintenance tool, a sqlite3 shell) has a write transaction open on the
+    // database: the restore is refused as busy before it copies or replaces anything, the live
+    // file is as it was, and the other program's transaction goes on and commits.
+    void restoreRefusedWhileAnotherProgramWrites()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 5);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        const QString dbPath = SQLiteService::database().path();
+
+        sqlite3 *otro = nullptr;
+        QCOMPARE(sqlite3_open(dbPath.toUtf8().constData(), &otro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro,
+                              "BEGIN IMMEDIATE; INSERT INTO clientes (nombre, apellido) VALUES ('Otro', 'Programa')",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        const QByteArray before = sha(dbPath);
+        const QByteArray journal = sha(dbPath + "-journal");
+
+        bool called = false;
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(backup), [&] { called = true; })),
+                 QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos."));
+        QVERIFY(!called);
+        QCOMPARE(sha(dbPath), before);
+        QCOMPARE(sha(dbPath + "-journal"), journal);
+        QVERIFY(!QFile::exists(RestoreFiles::safetyCopy(dbPath)));
+        QVERIFY(!QFile::exists(RestoreFiles::marker(dbPath)));
+        QVERIFY(RestoreFiles::copies(dbPath).isEmpty());
+        QVERIFY(SQLiteService::database().isOpen());
+
+        // The other program's transaction is whole and commits; this program still works.
+        QCOMPARE(sqlite3_exec(otro, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(otro);
+        QVERIFY(liveClientes().contains(QStringLiteral("Otro")));
+        QCOMPARE(liveClientes().size(), 6);
+        // Once it has ended, the restore goes through.
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(backup), {})));
+        QCOMPARE(clientesInFile(dbPath).size(), 5);
+    }
+
+    // A manual backup while another program holds the database says so (the busy sentence, in
+    // about a second), and leaves no file behind.
+    void manualBackupWhileAnotherProgramHoldsTheDatabase()
+    {
+        TestWorkspace ws;
+        addClientes(1, 20);
+        sqlite3 *otro = nullptr;
+        QCOMPARE(sqlite3_open(SQLiteService::database().path().toUtf8().constData(), &otro), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(otro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        const QString target = ws.filePath("b.quorvbackup");
+        QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(target))),
+                 QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos."));
+        sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(otro);
+        QVERIFY(!QFile::exists(target));
+        QVERIFY(noSnapshotLeft());
+    }
+
+    // A full disk during a backup or a restore says so in one Spanish sentence, never with the
+    // system's or SQLite's own text, and never blames the backup; the database stays as it was.
+    void fullDiskDuringABackup_data()
+    {
+        QTest::addColumn<QString>("lleno"); // the folder on a full disk: the backup's or the temporary one
+        QTest::newRow("carpeta del backup") << "destino";
+        QTest::newRow("carpeta temporal") << "temporal";
+    }
+
+    void fullDiskDuringABackup()
+    {
+        QFETCH(QString, lleno);
+        TestWorkspace ws;
+        addClientes(1, 2000);
+        DiscoPequeno disco(ws.filePath("pequeno"), 64 * 1024);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        const bool destino = lleno == QLatin1String("destino");
+        const QString target = destino ? ws.filePath("pequeno/b.quorvbackup") : ws.filePath("b.quorvbackup");
+        const BackupService s(
+            {.reloj = [] { return kNow; }, .tempFolder = destino ? ws.path() : ws.filePath("pequeno")});
+        const QString error = errorOf(s.createBackup(SQLiteService::database(), saveTo(target)));
+        QCOMPARE(error, destino ? FileWriteError::kDiscoLleno
+                                : QStringLiteral("No hay espacio en el disco para guardar los datos; liberá espacio y "
+                                                 "probá de nuevo."));
+        QVERIFY(!QFile::exists(target));
+        QCOMPARE(QDir(ws.filePath("pequeno")).entryList(QDir::Files | QDir::Hidden), QStringList{});
+        QVERIFY(noSnapshotLeft());
+    }
+
+    // The database's folder is too full for the restore's copy of the backup, or for the safety
+    // copy: the restore is refused with the disk's sentence, the live database is untouched and
+    // still open, and nothing of the restore is left.
+    void fullDiskDuringARestore_data()
+    {
+        QTest::addColumn<double>("espacio"); // the disk's size, in database sizes
+        QTest::newRow("sin lugar para la copia del backup") << 1.5;
+        QTest::newRow("sin lugar para la copia de seguridad") << 2.6;
+    }
+
+    void fullDiskDuringARestore()
+    {
+        QFETCH(double, espacio);
+        TestWorkspace ws(false);
+        // The database is made elsewhere first, to know its size.
+        QTemporaryDir fuera;
+        QDir::setCurrent(fuera.path());
+        SQLiteService::initDB();
+        conAdministradora();
+        addClientes(1, 3000);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        const QString origen = SQLiteService::database().path();
+        TestWorkspace::closeDatabase();
+        const qint64 tamano = QFileInfo(origen).size();
+
+        DiscoPequeno disco(ws.filePath("databases"), qint64(espacio * double(tamano)) / 4096 * 4096);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        QVERIFY(QFile::copy(origen, ws.databaseFile()));
+        QDir::setCurrent(ws.path());
+        SQLiteService::initDB();
+        const QByteArray before = sha(ws.databaseFile());
+
+        const QString error = errorOf(service().restoreBackup(SQLiteService::database(), pick(backup), {}));
+        QVERIFY2(error.startsWith(QStringLiteral("No hay espacio en el disco para guardar")), qPrintable(error));
+        QVERIFY2(!error.contains(QStringLiteral("backup")) && !error.contains(QStringLiteral("disk")),
+                 qPrintable(error));
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QVERIFY(SQLiteService::database().isOpen());
+        QCOMPARE(liveClientes().size(), 3000);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvex.db"});
+        TestWorkspace::closeDatabase();
+    }
+
+    // A start that put the safety copy back and was cut short before it tidied up: the next
+    // start says the database holds the data from before the restore (never the backup's).
+    void startAfterASafetyRecoveryCutShortSaysWhatTheDatabaseHolds()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 5);
+        const QString dbPath = SQLiteService::database().path();
+        TestWorkspace::closeDatabase();
+        // An older program's restore that was killed: the database renamed away as the safety
+        // copy, the marker naming a copy that is not there.
+        QVERIFY(QFile::rename(dbPath, RestoreFiles::safetyCopy(dbPath)));
+        escribirArchivo(RestoreFiles::marker(dbPath), QFileInfo(RestoreFiles::newCopy(dbPath)).fileName().toUtf8());
+
+        // The first start puts the safety copy back, and is cut short right after that.
+        QCOMPARE(RestoreFiles::recover(dbPath), std::optional<QString>(RestoreFiles::recoveredSafetyNotice()));
+        QVERIFY(QFile::exists(dbPath));
+        // The next start tells what the database holds.
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(SQLiteService::avisoInicio(), std::optional<QString>(RestoreFiles::recoveredSafetyNotice()));
+        QCOMPARE(liveClientes().size(), 5);
+        QVERIFY(soloBaseYCopiaDeSeguridad(ws.filePath("databases")));
+    }
+
     void restoreRefusesOversizedFiles()
     {
         TestWorkspace ws;
@@ -1014,6 +1207,10 @@ private Q_SLOTS:
                                                << prefix + QStringLiteral("El archivo está marcado como de solo lectura "
                                                                           "(encabezado del archivo) y no se podría "
                                                                           "guardar nada en él");
+        // A table of ours replaced by a view: SQLite's own refusal is the file's fault.
+        QTest::newRow("a view where a table belongs")
+            << QStringList{"DROP TABLE notas_dashboard", "CREATE VIEW notas_dashboard AS SELECT id FROM clientes"} << 0
+            << QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop");
         QTest::newRow("damaged date in a customer")
             << QStringList{"UPDATE clientes SET fecha_creacion = 'Fecha rota' WHERE id = 2"} << 0
             << prefix + QStringLiteral("Tiene datos dañados en la tabla «clientes»: Fecha inválida en el campo "

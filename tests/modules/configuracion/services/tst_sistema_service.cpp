@@ -2,6 +2,7 @@
 // restore accepts, the restart after a restore, a refused file that leaves the live database
 // byte-identical, the factory reset and its failure, and the administrator check in the
 // operations themselves.
+#include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
 #include "core/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -63,6 +64,13 @@ struct Fixture {
     QList<int> salidas;
     QStringList lanzado; // program, then the working folder, then the arguments
     bool lanzadorArranca = true;
+    bool libreAlLanzar = false;
+    // The lock the program holds on its database while it runs.
+    InstanceLock bloqueo{SQLiteService::databasePath()};
+    bool conBloqueo = [this] {
+        bloqueo.registrarComoDelPrograma();
+        return bloqueo.acquire(0) == InstanceLock::Result::Acquired;
+    }();
     std::function<void()> borrar;
     int elegidos = 0;
 
@@ -73,6 +81,8 @@ struct Fixture {
                                .lanzador =
                                    [this](const QString &p, const QStringList &a, const QString &c) {
                                        lanzado = QStringList{p, c} + a;
+                                       InstanceLock nuevo(SQLiteService::databasePath());
+                                       libreAlLanzar = nuevo.acquire(0) == InstanceLock::Result::Acquired;
                                        return lanzadorArranca;
                                    },
                                .salir = [this](int estado) { salidas << estado; },
@@ -122,6 +132,9 @@ private Q_SLOTS:
 
         QVERIFY(f.service().reiniciarPrograma());
         QCOMPARE(f.lanzado.value(0), QCoreApplication::applicationFilePath());
+        // The new process finds the database free: this one let go of its lock first.
+        QVERIFY(f.libreAlLanzar);
+        QVERIFY(!f.bloqueo.isHeld());
         QCOMPARE(f.lanzado.value(1), QDir::currentPath());
         QCOMPARE(f.lanzado.mid(2), QCoreApplication::arguments().mid(1));
         QCOMPARE(f.salidas, QList<int>{0});
@@ -138,6 +151,8 @@ private Q_SLOTS:
         f.lanzadorArranca = false;
         QVERIFY(!f.service().reiniciarPrograma());
         QVERIFY(f.salidas.isEmpty());
+        // This process keeps running on its database, and keeps it its own.
+        QVERIFY(f.bloqueo.isHeld());
     }
 
     void archivoMaloDejaLaBaseIntacta_data()

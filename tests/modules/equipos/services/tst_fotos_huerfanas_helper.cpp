@@ -137,6 +137,25 @@ private Q_SLOTS:
         QCOMPARE(otra.completadas + otra.eliminadas, 0);
     }
 
+    // A power cut while a pending photo was being written through a temporary file leaves a part
+    // of it: never a photo, so the next start removes it at once, however new it is.
+    void pendingPhotoPartsGoAtOnce()
+    {
+        TestWorkspace ws;
+        const QString eq = carpetaEquipos();
+        registroDesde(eq);
+        archivo(eq, "equipo_2_1.jpg.pendiente.Ab12Cd", QDateTime::currentDateTime());
+        archivo(eq, "equipo_2_2.jpg.pendiente.Zz99Yy", QDateTime::currentDateTime().addDays(-1));
+        // Not the program's name: left alone.
+        archivo(eq, "otra.jpg.pendiente.Ab12Cd", QDateTime::currentDateTime());
+        LogCapture log;
+        const auto r = FotosHuerfanasHelper::limpiar(SQLiteService::database());
+        QCOMPARE(r.eliminadas, 2);
+        QCOMPARE(en(eq), (QStringList{".quorvex_bases", "otra.jpg.pendiente.Ab12Cd"}));
+        QVERIFY(log.contains("🧹 Parte de una foto pendiente eliminada: " +
+                             QDir::toNativeSeparators(QDir(eq).filePath("equipo_2_1.jpg.pendiente.Ab12Cd"))));
+    }
+
     // The first start of a program that keeps the register: the unused photo files already there
     // may be a database's that has not started since, so none goes; pending photos are the
     // program's own and do go.

@@ -89,7 +89,10 @@ private Q_SLOTS:
         const QModelIndex completo = m.index(1);
         QCOMPARE(completo.data(Qt::DisplayRole).toString(), QStringLiteral("Cable"));
         QCOMPARE(completo.data(Qt::AccessibleTextRole).toString(),
-                 QStringLiteral("Cable, CAB-1, 6, 5, $3.00, $9.90, A1"));
+                 QStringLiteral("Cable, Código: CAB-1, Stock: 6, Mín.: 5, P. Compra: $3.00, P. Venta: $9.90, "
+                                "Ubicación: A1"));
+        QCOMPARE(sinDatos.data(Qt::AccessibleTextRole).toString(),
+                 QStringLiteral("Batería genérica, Stock: -2, sin stock, Mín.: 5, P. Venta: $1,234.50"));
         QCOMPARE(completo.data(Roles::EstadoStockRole).toInt(), int(EstadoStock::Normal));
         QCOMPARE(completo.data(Roles::ProductoRole).value<Producto>().codigoInterno, std::optional<QString>("CAB-1"));
     }

@@ -3,8 +3,6 @@
 // delete (refused for a product that orders use), export, and what each needs of the user's rights.
 #include "inventario_ui_fixture.h"
 
-#include "shell/navigation/app_sidebar.h"
-#include "shell/navigation/not_found_page.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "modules/inventario/models/productos_list_model.h"
@@ -14,6 +12,7 @@
 #include "modules/inventario/widgets/producto_card_delegate.h"
 #include "modules/inventario/widgets/producto_list_delegate.h"
 #include "modules/inventario/widgets/producto_pintura.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/empty_state.h"
@@ -23,13 +22,19 @@
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/search_field.h"
+#include "shared/widgets/visible_rows_accessible.h"
+#include "shell/navigation/app_sidebar.h"
+#include "shell/navigation/not_found_page.h"
 #include "support/bd_prueba.h"
 #include "support/carpeta_solo_lectura.h"
 
 #include <QAbstractItemModelTester>
+#include <QAccessible>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QListView>
+#include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -305,6 +310,80 @@ private Q_SLOTS:
         QCOMPARE(page->contador()->text(), QStringLiteral("2 productos"));
     }
 
+    // A row's painted "Editar" and "Eliminar" reach the keyboard (F2, Delete, the row's menu by
+    // Shift+F10) and screen readers (the row's actions, named with the product), and act on that
+    // very row; the row reads with its columns' titles and the stock's state.
+    void accionesDeFilaSinRaton_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::addColumn<QString>("accion");
+        QTest::newRow("F2") << "tecla"
+                            << "editar";
+        QTest::newRow("Supr") << "tecla"
+                              << "eliminar";
+        QTest::newRow("menú, editar") << "menu"
+                                      << "editar";
+        QTest::newRow("menú, eliminar") << "menu"
+                                        << "eliminar";
+        QTest::newRow("lector, editar") << "lector"
+                                        << "editar";
+        QTest::newRow("lector, eliminar") << "lector"
+                                          << "eliminar";
+    }
+    void accionesDeFilaSinRaton()
+    {
+        QFETCH(QString, como);
+        QFETCH(QString, accion);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(3, [](int i) { return qint64(i == 1 ? 2 : 10); });
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QListView *lista = page->lista();
+        rectFila(lista, 1);
+        lista->setFocus(Qt::TabFocusReason);
+        lista->setCurrentIndex(page->modelo()->index(1));
+        QAccessibleInterface *fila = dynamic_cast<VisibleRowsAccessible *>(QAccessible::queryAccessibleInterface(lista))
+                                         ->rowInterface(page->modelo()->index(1));
+        QVERIFY(fila);
+        QVERIFY2(fila->text(QAccessible::Name).contains(QStringLiteral("Stock: 2, bajo, Mín.: 5")),
+                 qPrintable(fila->text(QAccessible::Name)));
+        QVERIFY(fila->text(QAccessible::Name).startsWith(QStringLiteral("Producto 001, Código: C1, ")));
+        const QString nombre =
+            (accion == QLatin1String("editar") ? QStringLiteral("Editar") : QStringLiteral("Eliminar")) +
+            QStringLiteral(" Producto 001");
+        QVERIFY(fila->actionInterface()->actionNames().contains(nombre));
+        // The foot line tells the keys while the list has the focus.
+        QVERIFY2(static_cast<ActivatableListView *>(lista)->keyHint().contains(QStringLiteral("Mayús+F10")),
+                 qPrintable(static_cast<ActivatableListView *>(lista)->keyHint()));
+
+        if (como == QLatin1String("tecla")) {
+            QTest::keyClick(lista, accion == QLatin1String("editar") ? Qt::Key_F2 : Qt::Key_Delete);
+        } else if (como == QLatin1String("menu")) {
+            QTest::keyClick(lista, Qt::Key_F10, Qt::ShiftModifier);
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            QVERIFY(menu);
+            QCOMPARE(menu->accessibleName(), QStringLiteral("Acciones: Producto 001"));
+            QStringList claves;
+            for (QAction *a : menu->actions())
+                claves << a->data().toString();
+            QCOMPARE(claves, (QStringList{"ver", "editar", "eliminar"}));
+            while (menu->activeAction()->data().toString() != accion)
+                QTest::keyClick(menu, Qt::Key_Down);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            fila->actionInterface()->doAction(nombre);
+        }
+        if (accion == QLatin1String("editar")) {
+            QTRY_COMPARE(f.router.location(),
+                         QStringLiteral("/inventario/editar/") + QString::number(idDeCodigo("C1")));
+        } else {
+            QTRY_VERIFY(qobject_cast<ConfirmDialog *>(page->dialogoAbierto()));
+            QCOMPARE(qobject_cast<ConfirmDialog *>(page->dialogoAbierto())->messageLabel()->text(),
+                     QStringLiteral("¿Eliminás \"Producto 001\"? Esta acción no se puede deshacer."));
+        }
+    }
+
     // What the page offers follows the user's rights on the inventory; the editor's paths are
     // refused without the right to create or to edit.
     void derechos_data()
@@ -333,6 +412,17 @@ private Q_SLOTS:
         const QRect fila = rectFila(page->lista(), 0);
         QCOMPARE(page->delegadoLista()->rectEditar(fila).isValid(), editar);
         QCOMPARE(page->delegadoLista()->rectEliminar(fila).isValid(), eliminar);
+        // The row offers the same to the keyboard and to screen readers.
+        QStringList claves;
+        for (const RowAction &a :
+             static_cast<ActivatableListView *>(page->lista())->rowActions(page->modelo()->index(0)))
+            claves << a.key;
+        QStringList esperadas{"ver"};
+        if (editar)
+            esperadas << "editar";
+        if (eliminar)
+            esperadas << "eliminar";
+        QCOMPARE(claves, esperadas);
 
         f.router.push(QStringLiteral("/inventario/nuevo"));
         QCOMPARE(f.router.location(), crear ? QStringLiteral("/inventario/nuevo") : QStringLiteral("/inventario"));

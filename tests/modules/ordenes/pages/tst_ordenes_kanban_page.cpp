@@ -4,29 +4,33 @@
 // (equal to a full read of the database, without reading every column again) and after a write
 // by another program and the refresh button.
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
+#include "core/utils/text_fold.h"
 #include "core/utils/whatsapp_helper.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "shared/widgets/barcode_listener.h"
 #include "modules/ordenes/models/kanban_column_model.h"
-#include "core/utils/text_fold.h"
-#include "shared/models/impuesto_config.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/kanban_card_delegate.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
+#include "shared/models/impuesto_config.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/barcode_listener.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/search_field.h"
+#include "shared/widgets/visible_rows_accessible.h"
+#include "shell/navigation/app_router.h"
 #include "support/ui_router_fixture.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QMenu>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QtTest>
@@ -584,6 +588,30 @@ void TstOrdenesKanbanPage::botonDeChat()
     acepta = false;
     QTest::mouseClick(v->viewport(), Qt::LeftButton, {}, chat.center());
     QCOMPARE(t.bars(), QStringList{"No se pudo abrir WhatsApp"});
+    acepta = true;
+
+    // Without the mouse: the card's menu (Shift+F10) and a screen reader's action on the card,
+    // named with the customer, send the same link; Bruno's card offers neither.
+    const Orden ana = p->columna(0)->modelo()->ordenEn(1);
+    const QString accion = QStringLiteral("Enviar WhatsApp a ") + ana.clienteNombre.value_or(QString());
+    auto *filas = dynamic_cast<VisibleRowsAccessible *>(QAccessible::queryAccessibleInterface(v));
+    QAccessibleInterface *tarjeta = filas->rowInterface(v->model()->index(1, 0));
+    QVERIFY(tarjeta->actionInterface()->actionNames().contains(accion));
+    // (The refused link above tried the app and then the web page: two openings.)
+    const qsizetype antes = abiertas.size();
+    tarjeta->actionInterface()->doAction(accion);
+    QTRY_COMPARE(abiertas.size(), antes + 1);
+    v->setFocus(Qt::TabFocusReason);
+    v->setCurrentIndex(v->model()->index(1, 0));
+    QTest::keyClick(v, Qt::Key_F10, Qt::ShiftModifier);
+    auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+    QVERIFY(menu);
+    QCOMPARE(menu->activeAction()->data().toString(), QStringLiteral("chat"));
+    QTest::keyClick(menu, Qt::Key_Return);
+    QTRY_COMPARE(abiertas.size(), antes + 2);
+    QVERIFY(abiertas.last().toString().contains(QStringLiteral("phone=51987654321")));
+    QCOMPARE(t.router.location(), QStringLiteral("/ordenes"));
+    QVERIFY(lista(p, 1)->rowActions(lista(p, 1)->model()->index(0, 0)).isEmpty());
 
     // Bruno's card has no button where Ana's has one: a click there opens the order.
     ActivatableListView *v1 = lista(p, 1);

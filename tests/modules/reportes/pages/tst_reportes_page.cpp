@@ -121,6 +121,12 @@ private Q_SLOTS:
         // 6 orders, 3 open, 2 closed, the closed ones' cost 1284.4 as money, cents included.
         QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1,284.40"}));
         QCOMPARE(page.tarjeta(3)->subtitleLabel()->text(), QStringLiteral("Órdenes cerradas"));
+        // The four "Ver gráficas" say which card they open.
+        QStringList botones;
+        for (int i = 0; i < 4; ++i)
+            botones << page.tarjeta(i)->actionButton()->accessibleName();
+        QCOMPARE(botones, (QStringList{"Ver gráficas: Total de Órdenes", "Ver gráficas: Órdenes Abiertas",
+                                       "Ver gráficas: Órdenes Cerradas", "Ver gráficas: Ingresos Estimados"}));
         QCOMPARE(filas(page), (QStringList{"Recepción: 1", "En Proceso: 1", "Listo: 1", "Entregado: 1",
                                            "Suspendido: 1", "cancelado: 1"}));
         // The unknown state wears a grey tag.

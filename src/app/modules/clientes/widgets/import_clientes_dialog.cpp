@@ -2,12 +2,12 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/layout_utils.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
@@ -15,6 +15,7 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/whole_text_delegate.h"
 #include "shared/widgets/wizard_steps.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QComboBox>
 #include <QFileDialog>
@@ -229,6 +230,8 @@ void ImportClientesDialog::_setPaso(int paso)
     m_indicador->setStep(paso);
     m_indicador->setFailed(paso == Resultado && m_resultado && !m_resultado->success);
     _actualizarAcciones();
+    // Each step's content is made after the header and the buttons: Tab goes as they show.
+    KitAccessibility::followScreen(this);
 }
 
 void ImportClientesDialog::_setOcupado(bool ocupado)
@@ -580,6 +583,8 @@ QWidget *ImportClientesDialog::_buildStepPreview()
     vista->addWidget(texto(QStringLiteral("Verificá que los datos se vean correctos antes de importar"), 13, 400,
                            m_vistaContenido, gris()));
     m_tabla = new QTableWidget(m_vistaContenido);
+    // Tab leaves the preview (the arrows move through its cells): a long file must not hold it.
+    m_tabla->setTabKeyNavigation(false);
     m_tabla->setAccessibleName(QStringLiteral("Vista previa de los primeros registros"));
     m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     m_tabla->setSelectionMode(QAbstractItemView::NoSelection);

@@ -1,6 +1,8 @@
 #include "modules/configuracion/services/backup_file.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/regular_file.h"
 
 #include <QDir>
@@ -25,6 +27,16 @@ constexpr int kMaxDepth = 256;
 QString fileError(const QString &what, const QString &path, const QFileDevice &f)
 {
     return what + path + QStringLiteral(" (") + f.errorString() + QLatin1Char(')');
+}
+
+// A write that failed: a full disk says only that (the system's own text is then often just
+// "Unknown error"); anything else names the file and the reason.
+QString writeError(const QString &what, const QString &path, const QFileDevice &f, qint64 bytes = 0)
+{
+    const QString why = FileWriteError::motivo(f, bytes);
+    if (why == FileWriteError::kDiscoLleno)
+        return why;
+    return what + path + QStringLiteral(" (") + why + QLatin1Char(')');
 }
 
 // A JSON syntax error at a byte offset; turned into the user's message by the caller.
@@ -130,8 +142,8 @@ private:
         m_sum = BackupFile::addToChecksum(m_sum, m_buffer.constData(), m_buffer.size());
         m_size += m_buffer.size();
         if (m_out && m_out->write(m_buffer) != m_buffer.size())
-            throw AppError(fileError(QStringLiteral("No se pudo escribir la base de datos del backup: "),
-                                     m_out->fileName(), *m_out));
+            throw AppError(writeError(QStringLiteral("No se pudo escribir la base de datos del backup: "),
+                                      m_out->fileName(), *m_out, m_buffer.size()));
         m_buffer.clear();
     }
 
@@ -570,8 +582,8 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     meta.checksum = checksumText(sum);
 
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
-        throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(PrivateFiles::kFile))
+        throw AppError(writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
     QByteArray head = "{\"metadata\":{\"version\":" + jsonString(kFormatVersion) +
                       ",\"timestamp\":" + jsonString(meta.timestamp) +
                       ",\"dbSize\":" + QByteArray::number(meta.dbSize) + ",\"dbName\":" + jsonString(meta.dbName) +
@@ -582,7 +594,8 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     head += "},\"database\":\"";
     auto put = [&](const QByteArray &bytes) {
         if (out.write(bytes) != bytes.size())
-            throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+            throw AppError(
+                writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out, bytes.size()));
     };
     put(head);
 
@@ -610,8 +623,9 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     if (encoded != meta.dbSize)
         throw AppError(QStringLiteral("La base de datos cambió mientras se leía: ") + databaseFile);
     put("\"}");
-    if (!out.commit())
-        throw AppError(fileError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
+    // On the disk, under its name, before anybody is told it was written.
+    if (!DurableFile::commit(out))
+        throw AppError(writeError(QStringLiteral("No se pudo escribir el archivo de backup: "), target, out));
     return meta;
 }
 
@@ -621,8 +635,8 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
     openForReading(file);
     Scan scan;
     QSaveFile payload(payloadTarget);
-    if (!payload.open(QIODevice::WriteOnly))
-        throw AppError(fileError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
+    if (!payload.open(QIODevice::WriteOnly) || !payload.setPermissions(PrivateFiles::kFile))
+        throw AppError(writeError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
     Base64Sink sink(&payload);
     bool duplicate = false;
     JsonStream in(file);
@@ -665,7 +679,7 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
     scan.payloadSum = sink.sum();
     if (scan.hasDatabase && scan.hasMetadata && !scan.databaseError) {
         if (!payload.commit())
-            throw AppError(fileError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
+            throw AppError(writeError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
         scan.payloadWritten = true;
     }
     return scan;

@@ -1,11 +1,16 @@
 #include "modules/configuracion/services/backup_service.h"
 
 #include "core/database/database.h"
+#include "core/database/database_error_text.h"
 #include "core/database/database_file_check.h"
+#include "core/database/database_lock.h"
 #include "core/database/database_snapshot.h"
+#include "core/database/instance_lock.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
+#include "core/utils/durable_file.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -19,7 +24,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QPromise>
 #include <QScopeGuard>
 #include <QTimer>
@@ -51,9 +55,7 @@ QString textOf(const std::exception_ptr &error)
     }
 }
 
-// A lock whose owner is gone is taken over at once (its process is checked). Only a lock file
-// that cannot be read (a kill between its creation and its first write) waits for its age.
-constexpr int kSnapshotLockStaleMs = 24 * 60 * 60 * 1000;
+constexpr int kAutomaticBusyMs = 30000;
 
 QString kilobytes(qint64 bytes)
 {
@@ -75,7 +77,7 @@ Encoded encodeSnapshot(const QString &snapshot, const QString &target, const QSt
     try {
         if (automatico) {
             const QString folder = QFileInfo(target).absolutePath();
-            if (!QDir().mkpath(folder))
+            if (!PrivateFiles::makeFolder(folder))
                 throw AppError(QStringLiteral("No se pudo crear la carpeta ") + folder);
         }
         e.size = BackupFile::write(snapshot, target, dbName, timestamp, automatico).dbSize;
@@ -138,9 +140,19 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
         auto usable = [](const std::function<void()> &check) {
             try {
                 check();
-            } catch (const AppError &e) {
+            } catch (const std::exception &e) {
+                // The disk or the folder failed, not the backup: its own sentence, as it is.
+                rethrowIfStorage(e);
+                // What SQLite itself refused in the file (a view where a table belongs ...) is
+                // the file's fault; its technical text is for the log only.
+                if (dynamic_cast<const DatabaseException *>(&e)) {
+                    Log::line(QStringLiteral("⚠️ La base de datos del backup no se pudo preparar: ") +
+                              errorText(e));
+                    throw AppError(QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop"));
+                }
+                const auto *app = dynamic_cast<const AppError *>(&e);
                 throw AppError(QStringLiteral("La base de datos del backup no se puede usar con este programa: ") +
-                               e.message());
+                               (app ? app->message() : errorText(e)));
             }
         };
         usable([&] { DatabaseFileCheck::checkWritable(payloadPath); });
@@ -163,14 +175,29 @@ struct SwapOutcome {
     std::exception_ptr error;
 };
 
-SwapOutcome putInPlace(const QString &payloadPath, const QString &dbPath, const RestoreFiles::StepHook &hook)
+SwapOutcome prepareSwap(const QString &payloadPath, const QString &dbPath, const std::shared_ptr<DatabaseLock> &lock,
+                        const RestoreFiles::StepHook &hook)
 {
     SwapOutcome out;
     try {
-        RestoreFiles::putInPlace(payloadPath, dbPath, out.logLines, hook);
+        RestoreFiles::prepare(payloadPath, dbPath, *lock, out.logLines, hook);
+    } catch (...) {
+        out.error = std::current_exception();
+        lock->release();
+    }
+    return out;
+}
+
+SwapOutcome swapFiles(const QString &payloadPath, const QString &dbPath, const std::shared_ptr<DatabaseLock> &lock,
+                      const RestoreFiles::StepHook &hook)
+{
+    SwapOutcome out;
+    try {
+        RestoreFiles::swap(payloadPath, dbPath, *lock, hook);
     } catch (...) {
         out.error = std::current_exception();
     }
+    lock->release();
     return out;
 }
 
@@ -219,17 +246,13 @@ int BackupService::removeOrphanSnapshots(const QString &tempFolder)
 {
     const QDir dir(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
     const QString pattern = QStringLiteral("quorvex_snapshot_*.db");
-    // Taking the lock succeeds only when nobody holds it: no lock file (a copy made before copies
-    // had locks), or one whose process has ended.
-    auto takeLock = [](QLockFile &lock) {
-        lock.setStaleLockTime(kSnapshotLockStaleMs);
-        return lock.tryLock(0);
-    };
     int removed = 0;
     for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = dir.filePath(name);
-        QLockFile lock(path + kSnapshotLockSuffix);
-        if (!takeLock(lock))
+        // Taken only when no running backup holds it: no lock file (a copy made before copies had
+        // locks), or one whose process has ended (whatever the file holds).
+        InstanceLock lock(path);
+        if (lock.acquire(0) != InstanceLock::Result::Acquired)
             continue;
         if (QFile::remove(path)) {
             ++removed;
@@ -239,15 +262,16 @@ int BackupService::removeOrphanSnapshots(const QString &tempFolder)
                       path);
         }
     }
-    // Lock files whose copy is already gone (a kill between the two removals); taking one and
-    // letting it go removes it.
+    // Lock files whose copy is already gone (a kill between the two removals, or just after the
+    // lock was made); taking one and letting it go removes it.
     for (const QString &name :
          dir.entryList({pattern + kSnapshotLockSuffix}, QDir::Files | QDir::Hidden | QDir::System)) {
         const QString path = dir.filePath(name);
-        if (QFileInfo::exists(path.chopped(kSnapshotLockSuffix.size())))
+        const QString copy = path.chopped(kSnapshotLockSuffix.size());
+        if (QFileInfo::exists(copy))
             continue;
-        QLockFile lock(path);
-        takeLock(lock);
+        InstanceLock lock(copy);
+        lock.acquire(0);
     }
     return removed;
 }
@@ -262,7 +286,7 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
                                 std::function<void(std::exception_ptr)> onFailed) const
 {
     QString snapshot;
-    std::shared_ptr<QLockFile> lock;
+    std::shared_ptr<InstanceLock> lock;
     try {
         const QString dbPath = db.path();
         if (!QFileInfo::exists(dbPath))
@@ -276,16 +300,16 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
         const QString candidate = QDir(tempFolder)
                                       .filePath(QStringLiteral("quorvex_snapshot_") +
                                                 QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db"));
-        lock = std::make_shared<QLockFile>(candidate + kSnapshotLockSuffix);
-        lock->setStaleLockTime(kSnapshotLockStaleMs);
-        if (!lock->tryLock(0))
+        lock = std::make_shared<InstanceLock>(candidate);
+        if (lock->acquire(0) != InstanceLock::Result::Acquired)
             throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder);
-        QFile reserve(candidate);
-        if (!reserve.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
-                           QStringLiteral(": ") + reserve.errorString());
+        QString why;
+        if (!PrivateFiles::createNew(candidate, &why))
+            throw AppError(why == FileWriteError::kDiscoLleno
+                               ? why
+                               : QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
+                                     QStringLiteral(": ") + why);
         snapshot = candidate;
-        reserve.close();
 
         const QString dbName = QFileInfo(dbPath).fileName();
         const QString timestamp = IsoDate::format(now());
@@ -305,8 +329,11 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
                         onWritten(e.size);
                 });
         };
+        // A person waiting for a manual backup hears within a second that another program holds
+        // the database; an automatic one, which nobody waits for, gives it longer.
+        const int busyMs = automatico ? kAutomaticBusyMs : Database::kBusyBudgetMs;
         DatabaseSnapshot::start(db.isOpen() ? db.handle() : nullptr, dbPath, snapshot, m_options.snapshotPagesPerStep,
-                           m_options.snapshotStepIntervalMs, encode);
+                                m_options.snapshotStepIntervalMs, busyMs, encode);
     } catch (...) {
         if (!snapshot.isEmpty())
             QFile::remove(snapshot);
@@ -453,20 +480,37 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
             return;
         }
         QString dbPath;
+        std::shared_ptr<DatabaseLock> lock;
         try {
             if (!target->isOpen())
                 throw AppError(
                     QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));
             dbPath = target->path();
-            DatabaseSnapshot::abortAll(target->handle());
-            target->closeWithReason(BackupService::closedAfterRestoreMessage());
+            // Nothing is copied or replaced while another connection (another program, or this
+            // one's own transaction still open) may write the file: refused as busy instead,
+            // with the connection still open and the file untouched.
+            lock = std::shared_ptr<DatabaseLock>(DatabaseLock::take(dbPath, Database::kBusyBudgetMs));
         } catch (...) {
             QFile::remove(payloadPath);
+            QFile::remove(payloadPath + QStringLiteral("-journal"));
             fail(std::current_exception());
             return;
         }
-        // The copies of the files run off the UI thread; the connection is closed meanwhile.
-        QtConcurrent::run(putInPlace, payloadPath, dbPath, hook).then(uiContext(), finish);
+        // The marker and the safety copy are made off the UI thread while the connection is still
+        // open: a failure there (a full disk) leaves the program working on its database as it was.
+        QtConcurrent::run(prepareSwap, payloadPath, dbPath, lock, hook)
+            .then(uiContext(), [fail, target, payloadPath, dbPath, lock, hook, finish](const SwapOutcome &prepared) {
+                for (const QString &line : prepared.logLines)
+                    Log::line(line);
+                if (prepared.error) {
+                    fail(prepared.error);
+                    return;
+                }
+                DatabaseSnapshot::abortAll(target->handle());
+                target->closeWithReason(BackupService::closedAfterRestoreMessage());
+                // The rename runs off the UI thread too; the connection is closed meanwhile.
+                QtConcurrent::run(swapFiles, payloadPath, dbPath, lock, hook).then(uiContext(), finish);
+            });
     });
     return future;
 }

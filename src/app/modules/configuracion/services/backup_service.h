@@ -70,14 +70,19 @@ public:
     QFuture<bool> createBackupDirecto(Database &db, const QString &targetPath) const;
     // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
-    // database of this program: DatabaseFileCheck) and only then closes the connection, keeps the
-    // current file as the safety copy and puts the backup's database in its place in one step
-    // (RestoreFiles::putInPlace; a start after a kill in between finds either database whole). Answers true after a restore
-    // (`onRestored` has been called), false when the user cancelled; failures are raised, and a
-    // failure leaves the database file as it was. After a restore the connection stays closed
-    // until the program restarts: every database call fails with closedAfterRestoreMessage(), and
-    // a second restore is refused. An error raised by `onRestored` is logged and raised to the
-    // caller like any other (the database has been put in place by then).
+    // database of this program: DatabaseFileCheck), then takes the database's exclusive lock
+    // (DatabaseLock; while another program has a transaction open on the file the restore is
+    // refused as busy within a second, with nothing changed), keeps the current database as the
+    // safety copy (SQLite's backup API) and only then closes the connection and puts the
+    // backup's database in its place in one step (RestoreFiles::prepare and swap; a start after a
+    // kill or a power cut in between finds either database whole and says which). Answers true
+    // after a restore (`onRestored` has been called), false when the user cancelled; failures are
+    // raised, each storage failure with one Spanish sentence (a full disk, a busy file), and a
+    // failure leaves the database file as it was, the connection open when it came before the
+    // safety copy was made. After a restore the connection stays closed until the program
+    // restarts: every database call fails with closedAfterRestoreMessage(), and a second restore
+    // is refused. An error raised by `onRestored` is logged and raised to the caller like any
+    // other (the database has been put in place by then).
     QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
 
     // "path", "size", "sizeFormatted", "version" (the schema version, PRAGMA user_version),

@@ -1,5 +1,6 @@
 #include "modules/configuracion/services/sistema_service.h"
 
+#include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
 #include "core/services/backup_scheduler_service.h"
 #include "core/utils/app_error.h"
@@ -141,10 +142,14 @@ bool SistemaService::reiniciarPrograma() const
     const QStringList argumentos = QCoreApplication::arguments().mid(1);
     // The database lives below the working folder: the new process must start in the same one.
     const QString carpeta = QDir::currentPath();
+    // The new process must find the database free; this one writes nothing more (the restore
+    // closed the connection) and is about to end.
+    InstanceLock::soltarDelPrograma();
     const bool iniciado = m_options.lanzador ? m_options.lanzador(programa, argumentos, carpeta)
                                              : QProcess::startDetached(programa, argumentos, carpeta);
     if (!iniciado) {
         Log::line(QStringLiteral("❌ No se pudo reiniciar la aplicación: ") + programa);
+        InstanceLock::retomarDelPrograma();
         return false;
     }
     if (m_options.salir)

@@ -56,7 +56,8 @@ public:
     QFuture<void> resetearFabrica() const;
 
     // Starts this program again (same executable, arguments and working folder) and ends this
-    // process. False when the new process could not be started (this one keeps running).
+    // process, handing over the database's lock (InstanceLock) first. False when the new process
+    // could not be started (this one keeps running and takes its lock back).
     bool reiniciarPrograma() const;
 
 private:

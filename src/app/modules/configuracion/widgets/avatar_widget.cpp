@@ -7,7 +7,6 @@
 
 #include <QImageReader>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -37,9 +36,10 @@ QImage leerFoto(const QString &ruta, int lado)
 } // namespace
 
 AvatarWidget::AvatarWidget(const Tecnico &tecnico, int diametro, QWidget *parent)
-    : QWidget(parent), m_tecnico(tecnico), m_diametro(diametro)
+    : QAbstractButton(parent), m_tecnico(tecnico), m_diametro(diametro)
 {
     setFixedSize(diametro + 4, diametro + 6);
+    setEditable(false);
     setTecnico(tecnico);
 }
 
@@ -58,24 +58,20 @@ void AvatarWidget::setEditable(bool editable)
     m_editable = editable;
     setCursor(editable ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setFocusPolicy(editable ? Qt::StrongFocus : Qt::NoFocus);
+    setAttribute(Qt::WA_TransparentForMouseEvents, !editable);
     setToolTip(editable ? QStringLiteral("Personalizar Avatar") : QString());
+    setAccessibleName(editable ? QStringLiteral("Personalizar Avatar") : m_tecnico.nombre);
     update();
-}
-
-void AvatarWidget::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (m_editable && event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        emit clicked();
-    QWidget::mouseReleaseEvent(event);
 }
 
 void AvatarWidget::keyPressEvent(QKeyEvent *event)
 {
-    if (m_editable && (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
-        emit clicked();
+    // Space is the button's own; Enter acts too, as on the program's other buttons.
+    if (m_editable && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+        animateClick();
         return;
     }
-    QWidget::keyPressEvent(event);
+    QAbstractButton::keyPressEvent(event);
 }
 
 void AvatarWidget::setTecnico(const Tecnico &tecnico)
@@ -83,7 +79,8 @@ void AvatarWidget::setTecnico(const Tecnico &tecnico)
     m_tecnico = tecnico;
     m_foto = QImage();
     m_fotoLado = 0;
-    setAccessibleName(tecnico.nombre);
+    if (!m_editable)
+        setAccessibleName(tecnico.nombre);
     // What the circle shows, for screen readers: "Foto", the initials or the preset's name.
     setAccessibleDescription(contenido(tecnico));
     update();

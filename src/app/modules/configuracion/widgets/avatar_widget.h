@@ -2,20 +2,22 @@
 
 #include "shared/models/tecnico.h"
 
+#include <QAbstractButton>
 #include <QImage>
-#include <QWidget>
 
 // A user's avatar: their photo when the file reads, otherwise the initials or the preset's icon
 // in white on a diagonal gradient of their colour, in a bordered circle. Draws anew from the
 // record it is given; keeps only that record's photo, decoded once rather than on every paint.
-class AvatarWidget : public QWidget {
+// A button only while editable: otherwise it takes neither the focus nor a click.
+class AvatarWidget : public QAbstractButton {
     Q_OBJECT
 public:
     explicit AvatarWidget(const Tecnico &tecnico, int diametro = 80, QWidget *parent = nullptr);
 
     void setTecnico(const Tecnico &tecnico);
     // A tappable avatar (the profile's own): a small badge with an edit icon at its lower right,
-    // the pointing hand, Tab focus, and clicked() on a click, Space or Enter.
+    // the pointing hand, Tab focus, and clicked() on a click, Space, Enter or a screen reader's
+    // press; its accessible name is then what it does, "Personalizar Avatar".
     void setEditable(bool editable);
     bool isEditable() const { return m_editable; }
     const Tecnico &tecnico() const { return m_tecnico; }
@@ -31,12 +33,8 @@ public:
     // when it cannot be read.
     static QImage leerFoto(const QString &ruta, int lado);
 
-signals:
-    void clicked();
-
 protected:
     void paintEvent(QPaintEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

@@ -202,7 +202,7 @@ CatalogoManager::CatalogoManager(CatalogoTextos textos, QWidget *parent) : QWidg
     cabecera->addWidget(etiqueta(m_textos.encabezado, TextRole::TitleSmall, m_contenido, QStringLiteral("muted")), 1);
     m_agregar = new QPushButton(QStringLiteral("Agregar"), m_contenido);
     m_agregar->setObjectName(QStringLiteral("agregarCatalogo"));
-    m_agregar->setAccessibleName(m_agregar->text());
+    m_agregar->setAccessibleName(m_textos.agregarAccesible);
     m_agregar->setIcon(MaterialIcons::icon(QStringLiteral("add"), QuorvTheme::current().colors.onPrimary, 18));
     QuorvTheme::setButtonVariant(m_agregar, ButtonVariant::Filled);
     connect(m_agregar, &QPushButton::clicked, this, &CatalogoManager::abrirNuevo);
@@ -282,6 +282,7 @@ QWidget *CatalogoManager::_tarjeta(const ElementoCatalogo &e, QWidget *parent)
     if (m_textos.conReferencia && e.requiereReferencia) {
         auto *chip = new Chip(QStringLiteral("Ref"), QString(), tarjeta);
         chip->setObjectName(QStringLiteral("chipRef"));
+        chip->setDisplayOnly(true);
         titulo->addWidget(chip);
     }
     titulo->addStretch(1);
@@ -300,9 +301,10 @@ QWidget *CatalogoManager::_tarjeta(const ElementoCatalogo &e, QWidget *parent)
     }
     fila->addLayout(textos, 1);
 
+    // Every card has its own pair: each is named with its card's name ("Editar Efectivo").
     auto *editar = new QPushButton(QStringLiteral("Editar"), tarjeta);
     editar->setObjectName(QStringLiteral("editar"));
-    editar->setAccessibleName(editar->text());
+    editar->setAccessibleName(editar->text() + QLatin1Char(' ') + e.nombre);
     editar->setToolTip(editar->text());
     editar->setIcon(MaterialIcons::icon(QStringLiteral("edit"), QuorvTheme::current().colors.primary, 18));
     QuorvTheme::setButtonVariant(editar, ButtonVariant::Text);
@@ -310,7 +312,7 @@ QWidget *CatalogoManager::_tarjeta(const ElementoCatalogo &e, QWidget *parent)
     connect(editar, &QPushButton::clicked, this, [this, e] { abrirEditar(e); });
     auto *eliminar = new QPushButton(QStringLiteral("Eliminar"), tarjeta);
     eliminar->setObjectName(QStringLiteral("eliminar"));
-    eliminar->setAccessibleName(eliminar->text());
+    eliminar->setAccessibleName(eliminar->text() + QLatin1Char(' ') + e.nombre);
     eliminar->setToolTip(eliminar->text());
     eliminar->setIcon(MaterialIcons::icon(QStringLiteral("delete"), QuorvTheme::current().colors.error, 18));
     QuorvTheme::setButtonVariant(eliminar, ButtonVariant::Text);

@@ -37,6 +37,9 @@ struct CatalogoTextos {
     QString iconoVacio;   // key of the empty state's icon
     QString tituloVacio, textoVacio, botonVacio;
     QString encabezado;
+    // What the heading's "Agregar" is called for screen readers, beside the other managers' own
+    // ("Agregar método de pago").
+    QString agregarAccesible;
     QString tituloNuevo, tituloEditar, pistaNombre, pistaDescripcion;
     QString creado, actualizado;
     QString tituloEliminar;

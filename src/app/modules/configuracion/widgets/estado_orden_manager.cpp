@@ -24,6 +24,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
@@ -224,8 +225,7 @@ void EstadoOrdenManager::_construir()
         chip->setColor(b.color);
         chip->setCheckable(true);
         chip->setChecked(true);
-        chip->setFocusPolicy(Qt::NoFocus);
-        chip->setAttribute(Qt::WA_TransparentForMouseEvents);
+        chip->setDisplayOnly(true);
         chips->addWidget(chip, i / 3, i % 3, Qt::AlignLeft);
         ++i;
     }
@@ -240,7 +240,8 @@ void EstadoOrdenManager::_construir()
     fila->addWidget(titulo(QStringLiteral("✨ Estados Personalizados"), TextRole::TitleSmall, m_contenido), 1);
     m_agregar = new QPushButton(QStringLiteral("Agregar"), m_contenido);
     m_agregar->setObjectName(QStringLiteral("agregarEstado"));
-    m_agregar->setAccessibleName(m_agregar->text());
+    // Beside the other managers' "Agregar", named with what it adds.
+    m_agregar->setAccessibleName(QStringLiteral("Agregar estado"));
     m_agregar->setIcon(MaterialIcons::icon(QStringLiteral("add"), Qt::white));
     QuorvTheme::setButtonVariant(m_agregar, ButtonVariant::Filled);
     m_agregar->setEnabled(m_puedeCrear);
@@ -295,6 +296,23 @@ QWidget *EstadoOrdenManager::_buildEstadoCard(const EstadoOrdenConfig &estado, i
     asa->setObjectName(QStringLiteral("asa"));
     asa->setEnabled(m_puedeEditar);
     h->addWidget(asa);
+    // The keyboard's way to move a state: one step up or down (also Alt+↑ / Alt+↓ on the card).
+    const qint64 id = estado.id.value_or(-1);
+    const int total = int(holder().estadosCustom().size());
+    auto *flechas = new QVBoxLayout;
+    flechas->setSpacing(0);
+    for (const bool arriba : {true, false}) {
+        auto *mover = new IconButton(
+            arriba ? QStringLiteral("keyboard_arrow_up") : QStringLiteral("keyboard_arrow_down"),
+            (arriba ? QStringLiteral("Subir ") : QStringLiteral("Bajar ")) + estado.displayName(), card, QColor(), 18);
+        mover->setObjectName(arriba ? QStringLiteral("subirEstado") : QStringLiteral("bajarEstado"));
+        mover->setEnabled(m_puedeEditar && (arriba ? fila > 0 : fila < total - 1));
+        const QString boton = mover->objectName();
+        connect(mover, &QToolButton::clicked, this,
+                [this, fila, arriba, id, boton] { _moverEstado(fila, arriba ? fila - 1 : fila + 1, id, boton); });
+        flechas->addWidget(mover);
+    }
+    h->addLayout(flechas);
     h->addWidget(new ColorSwatch(_parseColor(estado.color), estado.color, 32, card));
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -310,18 +328,69 @@ QWidget *EstadoOrdenManager::_buildEstadoCard(const EstadoOrdenConfig &estado, i
         textos->addWidget(d);
     }
     h->addLayout(textos, 1);
-    auto *editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar"), card);
+    // Named with the state: every card has its pair.
+    auto *editar = new IconButton(QStringLiteral("edit"), QStringLiteral("Editar ") + estado.displayName(), card);
     editar->setObjectName(QStringLiteral("editarEstado"));
     editar->setEnabled(m_puedeEditar);
     connect(editar, &QToolButton::clicked, this, [this, estado] { _mostrarDialogoEditarEstado(estado); });
     h->addWidget(editar);
-    auto *borrar =
-        new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar"), card, QuorvTheme::current().colors.error);
+    auto *borrar = new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar ") + estado.displayName(), card,
+                                  QuorvTheme::current().colors.error);
     borrar->setObjectName(QStringLiteral("eliminarEstado"));
     borrar->setEnabled(m_puedeEliminar);
     connect(borrar, &QToolButton::clicked, this, [this, estado] { _confirmarEliminarEstado(estado); });
     h->addWidget(borrar);
+    // Alt+↑ / Alt+↓ wherever the focus is on the card.
+    for (QWidget *w : card->findChildren<QWidget *>())
+        if (w->focusPolicy() & Qt::TabFocus)
+            w->installEventFilter(this);
     return card;
+}
+
+bool EstadoOrdenManager::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        if (ke->modifiers() == Qt::AltModifier && (ke->key() == Qt::Key_Up || ke->key() == Qt::Key_Down)) {
+            const QString nombre =
+                ke->key() == Qt::Key_Up ? QStringLiteral("subirEstado") : QStringLiteral("bajarEstado");
+            for (QWidget *card : tarjetas()) {
+                if (!card->isAncestorOf(static_cast<QWidget *>(watched)))
+                    continue;
+                if (auto *boton = card->findChild<QToolButton *>(nombre); boton && boton->isEnabled())
+                    boton->click();
+                return true;
+            }
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void EstadoOrdenManager::_moverEstado(int desde, int hasta, qint64 id, const QString &boton)
+{
+    // The cards are built anew from the stored order; the focus goes back to the moved state's
+    // same button (or the other one, at an end), so the keyboard can go on moving it.
+    m_focoTrasMover = {id, boton};
+    _reordenarEstados(desde, hasta);
+    _devolverFoco();
+}
+
+void EstadoOrdenManager::_devolverFoco()
+{
+    const auto [id, boton] = m_focoTrasMover;
+    if (id < 0)
+        return;
+    for (QWidget *card : tarjetas()) {
+        if (card->property("estadoId").toLongLong() != id)
+            continue;
+        auto *b = card->findChild<QToolButton *>(boton);
+        if (!b || !b->isEnabled())
+            b = card->findChild<QToolButton *>(boton == QLatin1String("subirEstado") ? QStringLiteral("bajarEstado")
+                                                                                     : QStringLiteral("subirEstado"));
+        if (b)
+            b->setFocus(Qt::OtherFocusReason);
+    }
+    m_focoTrasMover = {-1, QString()};
 }
 
 int EstadoOrdenManager::_filaEnPosicion(int yGlobal) const

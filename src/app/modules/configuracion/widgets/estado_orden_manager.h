@@ -42,7 +42,12 @@ public:
     FormDialog *_mostrarDialogoEditarEstado(const EstadoOrdenConfig &estado);
     FormDialog *_confirmarEliminarEstado(const EstadoOrdenConfig &estado);
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void _moverEstado(int desde, int hasta, qint64 id, const QString &boton);
+    void _devolverFoco();
     void _cargarEstados();
     void _construir();
     QWidget *_buildEstadoCard(const EstadoOrdenConfig &estado, int fila, QWidget *parent);
@@ -59,4 +64,5 @@ private:
     QWidget *m_contenido = nullptr;
     QWidget *m_lista = nullptr;
     QPushButton *m_agregar = nullptr;
+    std::pair<qint64, QString> m_focoTrasMover{-1, QString()};
 };

@@ -28,6 +28,7 @@ CatalogoTextos MetodosPagoManager::textos()
     t.textoVacio = QStringLiteral("Configurá las formas de pago que aceptás");
     t.botonVacio = QStringLiteral("Crear método de pago");
     t.encabezado = QStringLiteral("Métodos de pago configurados");
+    t.agregarAccesible = QStringLiteral("Agregar método de pago");
     t.tituloNuevo = QStringLiteral("Nuevo método de pago");
     t.tituloEditar = QStringLiteral("Editar método de pago");
     t.pistaNombre = QStringLiteral("Ej: Efectivo, Tarjeta, Transferencia");

@@ -28,6 +28,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -119,6 +120,25 @@ PermisosRolesWidget::PermisosRolesWidget(std::function<void()> onAgregarUsuario,
     m_lista->setFixedHeight(200);
     m_lista->setAccessibleName(QStringLiteral("Usuarios"));
     m_lista->abrir = [this](const QModelIndex &i) { _cargarPermisosTecnico(m_model->tecnicoEn(i.row())); };
+    // The tile's edit and delete buttons, for the keyboard (F2, Delete) and screen readers.
+    m_lista->setRowActions([this](const QModelIndex &i) -> QList<RowAction> {
+        const Tecnico t = m_model->tecnicoEn(i.row());
+        QPointer<PermisosRolesWidget> self(this);
+        return {RowAction::edit(
+                    t.nombre,
+                    [self, t] {
+                        if (self)
+                            self->_editarUsuario(t);
+                    },
+                    UsuarioItemDelegate::textoEditar()),
+                RowAction::remove(
+                    t.nombre,
+                    [self, t] {
+                        if (self)
+                            self->_eliminarUsuario(t);
+                    },
+                    UsuarioItemDelegate::textoEliminar())};
+    });
     connect(m_lista, &QListView::clicked, this,
             [this](const QModelIndex &i) { _cargarPermisosTecnico(m_model->tecnicoEn(i.row())); });
     m_lista->viewport()->installEventFilter(this);

@@ -70,8 +70,11 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
     col->setSpacing(12);
 
     // --- Country ---
-    col->addWidget(encabezado(QStringLiteral("País del taller"), this));
+    QLabel *tituloPais = encabezado(QStringLiteral("País del taller"), this);
+    col->addWidget(tituloPais);
     m_pais = new QComboBox(this);
+    // The heading labels the drop-down for screen readers (its name there is the country shown).
+    tituloPais->setBuddy(m_pais);
     m_pais->setAccessibleName(QStringLiteral("Selecciona un país *"));
     m_pais->setPlaceholderText(QStringLiteral("Selecciona un país *"));
     m_pais->setIconSize(BanderaPais::kTamano);

@@ -28,6 +28,7 @@ CatalogoTextos TipoEquipoManager::textos()
     t.textoVacio = QStringLiteral("Definí las categorías de equipos que reparás");
     t.botonVacio = QStringLiteral("Crear tipo de equipo");
     t.encabezado = QStringLiteral("Tipos de equipo configurados");
+    t.agregarAccesible = QStringLiteral("Agregar tipo de equipo");
     t.tituloNuevo = QStringLiteral("Nuevo tipo de equipo");
     t.tituloEditar = QStringLiteral("Editar tipo de equipo");
     t.pistaNombre = QStringLiteral("Ej: Computadora, Celular, Tablet");

@@ -61,12 +61,14 @@ TextField *UsuarioCampos::campoPin(const QString &label, const QString &icono, Q
     linea->setInputMethodHints(Qt::ImhDigitsOnly);
     linea->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,6}")), linea));
     auto *ojo = new IconButton(QStringLiteral("visibility"), QStringLiteral("Mostrar PIN"), campo);
-    QObject::connect(ojo, &QToolButton::clicked, campo, [linea, ojo] {
+    // A form holds two PIN fields: each eye is named with its field.
+    ojo->setAccessibleName(ojo->toolTip() + QStringLiteral(": ") + label);
+    QObject::connect(ojo, &QToolButton::clicked, campo, [linea, ojo, label] {
         const bool oculto = linea->echoMode() == QLineEdit::Password;
         linea->setEchoMode(oculto ? QLineEdit::Normal : QLineEdit::Password);
         ojo->setIconName(oculto ? QStringLiteral("visibility_off") : QStringLiteral("visibility"));
         ojo->setToolTip(oculto ? QStringLiteral("Ocultar PIN") : QStringLiteral("Mostrar PIN"));
-        ojo->setAccessibleName(ojo->toolTip());
+        ojo->setAccessibleName(ojo->toolTip() + QStringLiteral(": ") + label);
     });
     campo->addTrailingWidget(ojo);
     layout->addWidget(campo);

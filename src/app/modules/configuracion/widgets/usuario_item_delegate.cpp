@@ -117,11 +117,11 @@ bool UsuarioItemDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, 
 {
     if (event->type() == QEvent::ToolTip) {
         if (rectEditar(option.rect).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), QStringLiteral("Editar usuario"), view);
+            QToolTip::showText(event->globalPos(), textoEditar(), view);
             return true;
         }
         if (rectEliminar(option.rect).contains(event->pos())) {
-            QToolTip::showText(event->globalPos(), QStringLiteral("Eliminar usuario"), view);
+            QToolTip::showText(event->globalPos(), textoEliminar(), view);
             return true;
         }
     }

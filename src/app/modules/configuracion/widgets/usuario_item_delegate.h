@@ -22,4 +22,7 @@ public:
     // Where the two buttons of a tile lie (tests click them).
     static QRect rectEditar(const QRect &fila);
     static QRect rectEliminar(const QRect &fila);
+    // The two buttons' tooltips, also what the tile's row actions are called.
+    static QString textoEditar() { return QStringLiteral("Editar usuario"); }
+    static QString textoEliminar() { return QStringLiteral("Eliminar usuario"); }
 };

@@ -120,9 +120,37 @@ FitListView *NotasRapidasSection::crearLista(NotasListModel *modelo)
     auto *lista = new FitListView(m_cuerpo);
     lista->setItemDelegate(m_delegado);
     lista->setModel(modelo);
-    lista->installEventFilter(this);
     // Enter opens a pending note as a click on its card does.
     lista->abrir = [this](const QModelIndex &i) { editar(i); };
+    // The card's buttons, for the keyboard (Delete deletes, Space marks) and screen readers, each
+    // named with the note's first words.
+    lista->setRowActions([this](const QModelIndex &i) -> QList<RowAction> {
+        const bool resuelta = i.data(NotasListModel::ResueltaRole).toBool();
+        QString texto = i.data(NotasListModel::TextoRole).toString().simplified();
+        if (texto.size() > 40)
+            texto = texto.left(39) + QChar(0x2026);
+        const QString nota = QStringLiteral("\u00AB") + texto + QStringLiteral("\u00BB");
+        const QPersistentModelIndex fila(i);
+        QPointer<NotasRapidasSection> self(this);
+        const auto accion = [self, fila](void (NotasRapidasSection::*metodo)(const QModelIndex &)) {
+            return [self, fila, metodo] {
+                if (self && fila.isValid())
+                    (self->*metodo)(fila);
+            };
+        };
+        using B = NotaCardDelegate::Boton;
+        const QString estado = NotaCardDelegate::textoBoton(B::Estado, resuelta);
+        return {RowAction::edit(nota, accion(&NotasRapidasSection::editar),
+                                NotaCardDelegate::textoBoton(B::Editar, resuelta)),
+                {.text = estado,
+                 .accessibleName = estado + QLatin1Char(' ') + nota,
+                 .key = QStringLiteral("estado"),
+                 .icon = resuelta ? QStringLiteral("restart_alt") : QStringLiteral("check_circle_outline"),
+                 .shortcut = QKeySequence(Qt::Key_Space),
+                 .trigger = accion(&NotasRapidasSection::alternarEstado)},
+                RowAction::remove(nota, accion(&NotasRapidasSection::eliminar),
+                                  NotaCardDelegate::textoBoton(B::Eliminar, resuelta))};
+    });
     return lista;
 }
 
@@ -205,22 +233,4 @@ void NotasRapidasSection::eliminar(const QModelIndex &index)
                                if (m_provider.eliminarNota(nota))
                                    MessageBar::success(this, QStringLiteral("✅ Nota eliminada"), 2000);
                            });
-}
-
-bool NotasRapidasSection::eventFilter(QObject *watched, QEvent *event)
-{
-    // The card's buttons from the keyboard: Delete deletes the current note, Space marks it.
-    if (event->type() == QEvent::KeyPress &&
-        (watched == m_listaPendientes || watched == m_listaResueltas)) {
-        auto *lista = static_cast<FitListView *>(watched);
-        const int tecla = static_cast<QKeyEvent *>(event)->key();
-        if (lista->currentIndex().isValid() && (tecla == Qt::Key_Delete || tecla == Qt::Key_Space)) {
-            if (tecla == Qt::Key_Delete)
-                eliminar(lista->currentIndex());
-            else
-                alternarEstado(lista->currentIndex());
-            return true;
-        }
-    }
-    return PanelFrame::eventFilter(watched, event);
 }

@@ -42,9 +42,6 @@ public:
     CircularProgress *cargando() const { return m_cargando; }
     NotaCardDelegate *delegado() const { return m_delegado; }
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void actualizar();
     FitListView *crearLista(NotasListModel *modelo);

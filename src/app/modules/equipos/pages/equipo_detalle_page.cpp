@@ -3,27 +3,28 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/fotos_equipo_list_model.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipos_ui.h"
-#include "shared/widgets/foto_tile_delegate.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
-#include "shared/widgets/theme_icon.h"
+#include "shared/models/fotos_equipo_list_model.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/section_card.h"
+#include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -31,6 +32,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -79,16 +81,10 @@ QWidget *estadoVacio(const QString &icono, const QColor &color, const QString &l
     return w;
 }
 
-QListView *vistaLista(QWidget *parent)
+ActivatableListView *vistaLista(QWidget *parent)
 {
-    auto *v = new QListView(parent);
-    v->setFrameShape(QFrame::NoFrame);
-    v->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
-    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    v->setSelectionMode(QAbstractItemView::SingleSelection);
-    v->setMouseTracking(true);
-    v->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
-    v->viewport()->setAutoFillBackground(false);
+    auto *v = new ActivatableListView(parent);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     return v;
 }
 
@@ -219,6 +215,7 @@ QWidget *EquipoDetallePage::_buildTabDetalles()
     m_scrollDetalles->setFrameShape(QFrame::NoFrame);
     m_scrollDetalles->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     m_scrollDetalles->viewport()->setAutoFillBackground(false);
+    m_scrollDetalles->setFocusPolicy(Qt::NoFocus);
     return m_scrollDetalles;
 }
 
@@ -260,7 +257,8 @@ QWidget *EquipoDetallePage::_buildTabFotos()
                                             .diametro = 32,
                                             .nombre = QStringLiteral("Eliminar foto")},
                                            this);
-    m_gridFotos = vistaLista(m_pilaFotos);
+    ActivatableListView *grid = vistaLista(m_pilaFotos);
+    m_gridFotos = grid;
     m_gridFotos->setObjectName(QStringLiteral("gridFotosEquipo"));
     m_gridFotos->setAccessibleName(QStringLiteral("Fotos"));
     m_gridFotos->setViewMode(QListView::IconMode);
@@ -275,7 +273,6 @@ QWidget *EquipoDetallePage::_buildTabFotos()
     m_gridFotos->setItemDelegate(m_fotosDelegado);
     m_gridFotos->setStyleSheet(QStringLiteral("QListView { background: transparent; border: none; }"));
     m_gridFotos->viewport()->installEventFilter(this);
-    m_gridFotos->installEventFilter(this);
     connect(m_fotosDelegado, &FotoTileDelegate::abrirSolicitado, this,
             [this](const QModelIndex &i) { verFotoCompleta(i.row()); });
     connect(m_gridFotos, &QListView::activated, this, [this](const QModelIndex &i) { verFotoCompleta(i.row()); });
@@ -285,6 +282,21 @@ QWidget *EquipoDetallePage::_buildTabFotos()
             // Asked after the click has been handled, not inside the view's mouse handling.
             QTimer::singleShot(0, this, [this, id] { confirmarEliminarFoto(id); });
         }
+    });
+    // The tile's delete button, for the keyboard (Delete) and screen readers.
+    grid->setRowActions([this](const QModelIndex &i) -> QList<RowAction> {
+        const std::optional<FotoEquipo> f = m_fotosModelo->fotoEn(i.row());
+        if (!m_fotosDelegado->mostrarBoton() || !f || !f->id)
+            return {};
+        const qint64 id = *f->id;
+        QPointer<EquipoDetallePage> self(this);
+        return {RowAction::remove(
+            i.data(Qt::DisplayRole).toString(),
+            [self, id] {
+                if (self)
+                    self->confirmarEliminarFoto(id);
+            },
+            m_fotosDelegado->boton().nombre)};
     });
     m_pilaFotos->addWidget(m_gridFotos);
     m_vacioFotos = estadoVacio(QStringLiteral("photo_library"), QuorvTheme::current().colors.textSecondary,
@@ -314,16 +326,6 @@ bool EquipoDetallePage::eventFilter(QObject *watched, QEvent *event)
 {
     if (m_gridFotos && watched == m_gridFotos->viewport() && event->type() == QEvent::Resize)
         _ajustarGrid();
-    if (m_gridFotos && watched == m_gridFotos && event->type() == QEvent::KeyPress) {
-        auto *ke = static_cast<QKeyEvent *>(event);
-        if (ke->key() == Qt::Key_Delete && m_fotosDelegado->mostrarBoton()) {
-            if (const std::optional<FotoEquipo> f = m_fotosModelo->fotoEn(m_gridFotos->currentIndex().row());
-                f && f->id) {
-                confirmarEliminarFoto(*f->id);
-                return true;
-            }
-        }
-    }
     return ModulePage::eventFilter(watched, event);
 }
 

@@ -178,6 +178,7 @@ void EquipoNuevoPage::_buildUi()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll->viewport()->setAutoFillBackground(false);
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto *lienzo = new QWidget;
     auto *centrado = new QHBoxLayout(lienzo);
     centrado->setContentsMargins(16, 8, 16, 24);

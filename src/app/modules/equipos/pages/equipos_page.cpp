@@ -23,11 +23,9 @@
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/search_field.h"
 
-#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
-#include <QMenu>
 #include <QPointer>
 #include <QToolButton>
 
@@ -76,7 +74,7 @@ void EquiposPage::_buildUi()
     m_lista->setLayoutMode(QListView::Batched);
     m_lista->setBatchSize(200);
     m_lista->setResizeMode(QListView::Adjust);
-    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
+    lista->setRowActions([this](const QModelIndex &i) { return accionesFila(i); });
     // The model comes last: configuring a view that already holds tens of thousands of rows
     // lays all of them out at once.
     m_lista->setModel(m_modelo);
@@ -84,17 +82,11 @@ void EquiposPage::_buildUi()
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
             verDetalle(*e->id);
     });
-    connect(m_delegado, &EquipoCardDelegate::menuSolicitado, this, &EquiposPage::_mostrarMenu);
+    connect(m_delegado, &EquipoCardDelegate::menuSolicitado, this,
+            [lista](const QModelIndex &i, const QPoint &donde) { lista->showRowMenu(i, donde); });
     connect(m_lista, &QListView::activated, this, [this](const QModelIndex &i) {
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
             verDetalle(*e->id);
-    });
-    connect(m_lista, &QListView::customContextMenuRequested, this, [this](const QPoint &pos) {
-        QModelIndex i = m_lista->indexAt(pos);
-        if (!i.isValid())
-            i = m_lista->currentIndex();
-        if (i.isValid())
-            _mostrarMenu(i, m_lista->viewport()->mapToGlobal(pos));
     });
 
     m_cuerpo = frame->states();
@@ -180,47 +172,29 @@ void EquiposPage::_actualizarCuerpo()
     m_cuerpo->showEmpty();
 }
 
-QMenu *EquiposPage::crearMenu(const Equipo &equipo)
-{
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menuEquipo"));
-    const ThemeColors &c = QuorvTheme::current().colors;
-    QAction *ver =
-        menu->addAction(MaterialIcons::icon(QStringLiteral("visibility"), c.icon, 20), QStringLiteral("Ver detalle"));
-    ver->setData(QStringLiteral("ver"));
-    const Equipo copia = equipo;
-    connect(ver, &QAction::triggered, this, [this, copia] {
-        if (copia.id)
-            verDetalle(*copia.id);
-    });
-    if (puede(AccionPermiso::Editar)) {
-        QAction *editar =
-            menu->addAction(MaterialIcons::icon(QStringLiteral("edit"), c.icon, 20), QStringLiteral("Editar"));
-        editar->setData(QStringLiteral("editar"));
-        connect(editar, &QAction::triggered, this, [this, copia] { editarEquipo(copia); });
-    }
-    if (puede(AccionPermiso::Eliminar)) {
-        QAction *eliminar =
-            menu->addAction(MaterialIcons::icon(QStringLiteral("delete"), c.error, 20), QStringLiteral("Eliminar"));
-        eliminar->setData(QStringLiteral("eliminar"));
-        connect(eliminar, &QAction::triggered, this, [this, copia] {
-            // Asked once the menu has gone, so the question is not stacked on a closing popup.
-            QMetaObject::invokeMethod(
-                this, [this, copia] { confirmarEliminar(copia); }, Qt::QueuedConnection);
-        });
-    }
-    return menu;
-}
-
-void EquiposPage::_mostrarMenu(const QModelIndex &index, const QPoint &posicionGlobal)
+QList<RowAction> EquiposPage::accionesFila(const QModelIndex &index)
 {
     const std::optional<Equipo> equipo = m_modelo->equipoEn(index.row());
     if (!equipo)
-        return;
-    m_lista->setCurrentIndex(index);
-    QMenu *menu = crearMenu(*equipo);
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    menu->popup(posicionGlobal);
+        return {};
+    const Equipo copia = *equipo;
+    const QString nombre = index.data(Qt::DisplayRole).toString();
+    QPointer<EquiposPage> self(this);
+    QList<RowAction> acciones{RowAction::view(nombre, [self, copia] {
+        if (self && copia.id)
+            self->verDetalle(*copia.id);
+    })};
+    if (puede(AccionPermiso::Editar))
+        acciones << RowAction::edit(nombre, [self, copia] {
+            if (self)
+                self->editarEquipo(copia);
+        });
+    if (puede(AccionPermiso::Eliminar))
+        acciones << RowAction::remove(nombre, [self, copia] {
+            if (self)
+                self->confirmarEliminar(copia);
+        });
+    return acciones;
 }
 
 void EquiposPage::verDetalle(qint64 id)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/navigation/module_page.h"
 #include "shared/models/equipo.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shell/navigation/module_page.h"
 
 class ContentStates;
 class EquipoCardDelegate;
@@ -11,7 +12,6 @@ class EquiposListModel;
 class QLabel;
 class QLineEdit;
 class QListView;
-class QMenu;
 class QToolButton;
 
 // The page of "/equipos": every device of every customer, newest first, as cards with a live
@@ -41,9 +41,10 @@ public:
     FloatingActionButton *botonNuevo() const { return m_nuevo; }
     QToolButton *botonRefrescar() const { return m_refrescar; }
 
-    // The card menu of a device: "Ver detalle" ("ver"), "Editar" ("editar") and "Eliminar"
-    // ("eliminar"), those the user may use; each action's data is its key. The caller owns it.
-    QMenu *crearMenu(const Equipo &equipo);
+    // What a device's card offers besides opening (its menu, the ⋮ button, the Menu key and
+    // screen readers): "Ver detalle" ("ver"), "Editar" ("editar", F2) and "Eliminar" ("eliminar",
+    // Delete), those the user may use, each named with the device.
+    QList<RowAction> accionesFila(const QModelIndex &index);
 
     // What the card and its menu do.
     void verDetalle(qint64 id);
@@ -58,7 +59,6 @@ private:
     void _cargar();
     void _actualizarCuerpo();
     void _actualizarTipos();
-    void _mostrarMenu(const QModelIndex &index, const QPoint &posicionGlobal);
     EquipoProvider &_provider() const;
 
     QLineEdit *m_buscar = nullptr;

@@ -2,9 +2,10 @@
 
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
-#include "core/utils/log.h"
+#include "core/utils/durable_file.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/foto_producto_helper.h"
+#include "core/utils/log.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -82,7 +83,8 @@ Registro registrar(const QString &carpeta, const QString &propia)
         const QByteArray texto = (QLatin1Char('#') + QString::number(r.desde.toMSecsSinceEpoch()) + QLatin1Char('\n') +
                                   r.bases.join(QLatin1Char('\n')) + QLatin1Char('\n'))
                                      .toUtf8();
-        if (!nuevo.open(QIODevice::WriteOnly) || nuevo.write(texto) != texto.size() || !nuevo.commit())
+        if (!nuevo.open(QIODevice::WriteOnly) || !nuevo.setPermissions(PrivateFiles::kFile) ||
+            nuevo.write(texto) != texto.size() || !nuevo.commit())
             Log::line(QStringLiteral("⚠️ No se pudo registrar la base de datos en ") + QDir::toNativeSeparators(ruta) +
                       QStringLiteral(": ") + nuevo.errorString());
     }
@@ -148,7 +150,21 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
 
         const auto archivos = [&dir] { return dir.entryList(QDir::Files | QDir::Hidden | QDir::System); };
         const QString &sufijo = FotoEquipoHelper::kSufijoPendiente;
+        // Parts of a pending photo that an older program was writing through a temporary file
+        // ("<photo>.pendiente.XXXXXX") when a kill or a power cut stopped it: never a photo.
+        for (const QString &nombre : archivos()) {
+            const qsizetype en = nombre.lastIndexOf(sufijo + QLatin1Char('.'));
+            if (en <= 0 || !QDir::match(carpeta.patrones, nombre.left(en)))
+                continue;
+            const QString ruta = dir.filePath(nombre);
+            if (FotoEquipoHelper::eliminarDentroDeCarpeta(ruta, carpeta.ruta) == FotoEquipoHelper::Borrado::Hecho) {
+                ++r.eliminadas;
+                Log::line(QStringLiteral("🧹 Parte de una foto pendiente eliminada: ") +
+                          QDir::toNativeSeparators(ruta));
+            }
+        }
         // Pending photos first: one whose row was committed becomes final, any other goes.
+        const int completadasAntes = r.completadas;
         for (const QString &nombre : archivos()) {
             if (!nombre.endsWith(sufijo))
                 continue;
@@ -165,6 +181,13 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
             } else if (QFile::remove(ruta)) {
                 ++r.eliminadas;
                 Log::line(QStringLiteral("🧹 Foto pendiente eliminada: ") + QDir::toNativeSeparators(ruta));
+            }
+        }
+        if (r.completadas > completadasAntes) {
+            try {
+                DurableFile::syncFolder(carpeta.ruta);
+            } catch (const std::exception &e) {
+                Log::line(QStringLiteral("⚠️ ") + errorText(e));
             }
         }
         // A photo file no row names is removed only when it was written after every database of

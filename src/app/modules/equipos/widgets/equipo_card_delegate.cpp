@@ -1,17 +1,20 @@
 #include "modules/equipos/widgets/equipo_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
 #include "core/utils/icon_registry.h"
 #include "core/utils/tipo_equipo_iconos.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/widgets/equipos_ui.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -255,4 +258,14 @@ bool EquipoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         return true;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool EquipoCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && rectMenu(option.rect).contains(event->pos())) {
+        QToolTip::showText(event->globalPos(), ActivatableListView::menuActionText(), view, rectMenu(option.rect));
+        return true;
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

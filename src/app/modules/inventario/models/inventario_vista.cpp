@@ -1,6 +1,7 @@
 #include "modules/inventario/models/inventario_vista.h"
 
 #include "modules/inventario/models/productos_list_model.h"
+#include "shared/models/estado_stock.h"
 
 namespace InventarioVista {
 
@@ -46,6 +47,39 @@ QStringList lineasDetalle(const Producto &p)
     if (p.ubicacion && !p.ubicacion->isEmpty())
         out << QStringLiteral("Ubicación: ") + *p.ubicacion;
     return out;
+}
+
+QStringList titulosColumnas()
+{
+    return {QStringLiteral("Nombre"),    QStringLiteral("Código"),   QStringLiteral("Stock"),    QStringLiteral("Mín."),
+            QStringLiteral("P. Compra"), QStringLiteral("P. Venta"), QStringLiteral("Ubicación")};
+}
+
+QString textoAccesibleFila(const Producto &p)
+{
+    const QStringList t = titulosColumnas();
+    const auto columna = [&](int i, const QString &valor) { return t.at(i) + QStringLiteral(": ") + valor; };
+    QStringList partes{p.nombre};
+    if (p.codigoInterno && !p.codigoInterno->isEmpty())
+        partes << columna(1, *p.codigoInterno);
+    partes << columna(2, QString::number(p.stockActual));
+    switch (estadoStock(p.stockActual, p.stockMinimo)) {
+    case EstadoStock::SinStock:
+        partes << QStringLiteral("sin stock");
+        break;
+    case EstadoStock::StockBajo:
+        partes << QStringLiteral("bajo");
+        break;
+    case EstadoStock::Normal:
+        break;
+    }
+    partes << columna(3, QString::number(p.stockMinimo));
+    if (p.precioCompra)
+        partes << columna(4, ProductosListModel::textoPrecio(*p.precioCompra));
+    partes << columna(5, ProductosListModel::textoPrecio(p.precioVenta));
+    if (p.ubicacion && !p.ubicacion->isEmpty())
+        partes << columna(6, *p.ubicacion);
+    return partes.join(QStringLiteral(", "));
 }
 
 QString preguntaEliminar(const QString &nombre)

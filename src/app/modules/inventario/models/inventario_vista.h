@@ -25,6 +25,15 @@ int columnasGrid(int anchoVentana);
 // "Precio: $…", "Ubicación: …" (when it has one).
 QStringList lineasDetalle(const Producto &p);
 
+// The list's column titles, for its header and for what a screen reader hears of a row:
+// "Nombre", "Código", "Stock", "Mín.", "P. Compra", "P. Venta", "Ubicación".
+QStringList titulosColumnas();
+
+// A list row as a screen reader reads it: the name, then each column with its title and the
+// stock's state ("Batería iPad 9, Código: BAT-IPAD9, Stock: 2, bajo, Mín.: 5, …"); a column the
+// product leaves empty is left out.
+QString textoAccesibleFila(const Producto &p);
+
 // The question before deleting from the list: ¿Eliminás "<name>"? Esta acción no se puede
 // deshacer.
 QString preguntaEliminar(const QString &nombre);

@@ -3,8 +3,9 @@
 #include "core/regional/formato_moneda.h"
 
 #include "core/utils/thumbnail_cache.h"
-#include "shared/models/estado_stock.h"
+#include "modules/inventario/models/inventario_vista.h"
 #include "modules/inventario/providers/inventario_provider.h"
+#include "shared/models/estado_stock.h"
 
 namespace {
 
@@ -128,14 +129,7 @@ QVariant ProductosListModel::data(const QModelIndex &index, int role) const
     case NombreRole:
         return p.nombre;
     case Qt::AccessibleTextRole:
-        return QStringList{p.nombre,
-                           oGuion(p.codigoInterno),
-                           QString::number(p.stockActual),
-                           QString::number(p.stockMinimo),
-                           p.precioCompra ? textoPrecio(*p.precioCompra) : kGuion,
-                           textoPrecio(p.precioVenta),
-                           oGuion(p.ubicacion)}
-            .join(QStringLiteral(", "));
+        return InventarioVista::textoAccesibleFila(p);
     case ProductoRole:
         return QVariant::fromValue(p);
     case IdRole:

@@ -36,7 +36,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -204,7 +203,6 @@ void InventarioPage::_buildVistas()
     m_lista->setUniformItemSizes(true);
     m_delegadoLista = new ProductoListDelegate(m_lista);
     m_lista->setItemDelegate(m_delegadoLista);
-    m_lista->setContextMenuPolicy(Qt::CustomContextMenu);
     col->addWidget(m_lista, 1);
 
     // The grid of cards.
@@ -221,7 +219,6 @@ void InventarioPage::_buildVistas()
     m_grid->setBottomSpace(FloatingActionButton::kListBottomSpace);
     m_delegadoGrid = new ProductoCardDelegate(m_grid);
     m_grid->setItemDelegate(m_delegadoGrid);
-    m_grid->setContextMenuPolicy(Qt::CustomContextMenu);
 
     for (ActivatableListView *v : {m_lista, m_grid}) {
         // The model comes last: configuring a view that already holds many rows lays them all out.
@@ -235,13 +232,7 @@ void InventarioPage::_buildVistas()
                 Qt::QueuedConnection);
         connect(v->verticalScrollBar(), &QScrollBar::rangeChanged, this, &InventarioPage::_quizasCargarMas,
                 Qt::QueuedConnection);
-        connect(v, &QListView::customContextMenuRequested, this, [this, v](const QPoint &pos) {
-            QModelIndex i = v->indexAt(pos);
-            if (!i.isValid())
-                i = v->currentIndex();
-            if (i.isValid())
-                _menuFila(i, v->viewport()->mapToGlobal(pos));
-        });
+        v->setRowActions([this](const QModelIndex &i) { return _accionesFila(i); });
     }
     connect(m_grid, &QListView::clicked, this, [this](const QModelIndex &i) {
         if (const std::optional<Producto> p = m_modelo->productoEn(i.row()))
@@ -598,26 +589,26 @@ void InventarioPage::confirmarEliminar(const Producto &producto)
     _abrirDialogo(d);
 }
 
-void InventarioPage::_menuFila(const QModelIndex &index, const QPoint &global)
+QList<RowAction> InventarioPage::_accionesFila(const QModelIndex &index)
 {
+    // What the row's icons and its menu offer, each named with the product for screen readers.
     const std::optional<Producto> p = m_modelo->productoEn(index.row());
     if (!p)
-        return;
-    auto *menu = new QMenu(this);
-    menu->setObjectName(QStringLiteral("menuProducto"));
-    menu->setAttribute(Qt::WA_DeleteOnClose);
-    const ThemeColors &c = QuorvTheme::current().colors;
+        return {};
     const Producto copia = *p;
-    connect(
-        menu->addAction(MaterialIcons::icon(QStringLiteral("visibility"), c.icon, 20), QStringLiteral("Ver detalle")),
-        &QAction::triggered, this, [this, copia] { verDetalle(copia); });
+    QPointer<InventarioPage> self(this);
+    const auto hacer = [self, copia](void (InventarioPage::*metodo)(const Producto &)) {
+        return [self, copia, metodo] {
+            if (self)
+                (self->*metodo)(copia);
+        };
+    };
+    QList<RowAction> acciones{RowAction::view(p->nombre, hacer(&InventarioPage::verDetalle))};
     if (_puede(int(AccionPermiso::Editar)))
-        connect(menu->addAction(MaterialIcons::icon(QStringLiteral("edit"), c.icon, 20), QStringLiteral("Editar")),
-                &QAction::triggered, this, [this, copia] { editarProducto(copia); });
+        acciones << RowAction::edit(p->nombre, hacer(&InventarioPage::editarProducto));
     if (_puede(int(AccionPermiso::Eliminar)))
-        connect(menu->addAction(MaterialIcons::icon(QStringLiteral("delete"), c.error, 20), QStringLiteral("Eliminar")),
-                &QAction::triggered, this, [this, copia] { confirmarEliminar(copia); });
-    menu->popup(global);
+        acciones << RowAction::remove(p->nombre, hacer(&InventarioPage::confirmarEliminar));
+    return acciones;
 }
 
 // --- Import and export ---

@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shell/navigation/module_page.h"
 #include "shared/models/estado_stock.h"
 #include "shared/models/producto.h"
+#include "shared/widgets/activatable_list_view.h"
+#include "shell/navigation/module_page.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -103,7 +104,7 @@ private:
     // Takes the width that the prices of rows primera..ultima need beside their stock badges into
     // account (m_anchoPrecios), and lays the grid out again when it grew.
     void _medirPrecios(int primera, int ultima);
-    void _menuFila(const QModelIndex &index, const QPoint &global);
+    QList<RowAction> _accionesFila(const QModelIndex &index);
     void _exportarEn(bool excel);
     void _abrirDialogo(QDialog *dialogo);
 

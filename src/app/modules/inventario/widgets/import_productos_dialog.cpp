@@ -480,6 +480,8 @@ QWidget *ImportProductosDialog::_buildStepPreview()
                                            "de importar."),
                             TextRole::BodyMedium, page, QStringLiteral("muted")));
     m_tabla = new QTableWidget(page);
+    // Tab leaves the preview (the arrows move through its cells): a long file must not hold it.
+    m_tabla->setTabKeyNavigation(false);
     m_tabla->setObjectName(QStringLiteral("tablaVistaPrevia"));
     m_tabla->setAccessibleName(QStringLiteral("Vista previa"));
     m_tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);

@@ -1,11 +1,12 @@
 #include "modules/inventario/widgets/producto_list_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "modules/inventario/models/inventario_vista.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/widgets/producto_pintura.h"
 #include "modules/inventario/widgets/stock_badge.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/theme/quorv_theme.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>
@@ -93,8 +94,7 @@ bool ProductoListHeader::eventFilter(QObject *watched, QEvent *event)
 
 QStringList ProductoListHeader::titulos()
 {
-    return {QStringLiteral("Nombre"),    QStringLiteral("Código"),   QStringLiteral("Stock"),    QStringLiteral("Mín."),
-            QStringLiteral("P. Compra"), QStringLiteral("P. Venta"), QStringLiteral("Ubicación")};
+    return InventarioVista::titulosColumnas();
 }
 
 QSize ProductoListHeader::sizeHint() const

@@ -20,6 +20,7 @@
 #include "shared/widgets/theme_icon.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -130,7 +131,8 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     connect(m_lista, &QListView::pressed, this, [this] { m_seleccionando = true; });
     connect(m_lista, &QListView::clicked, this,
             [this](const QModelIndex &i) { _seleccionarCliente(m_modelo->clienteEn(i.row())); });
-    m_lista->abrir = [this](const QModelIndex &i) { _seleccionarCliente(m_modelo->clienteEn(i.row())); };
+    m_lista->abrir = [this](const QModelIndex &i) { _seleccionarCliente(m_modelo->clienteEn(i.row()), true); };
+    m_lista->installEventFilter(this);
     col->addWidget(m_lista);
 
     // The chosen customer.
@@ -210,7 +212,7 @@ void ClienteIdField::_mostrarLista(bool mostrar)
     m_lista->setVisible(mostrar);
 }
 
-void ClienteIdField::_seleccionarCliente(const Cliente &cliente)
+void ClienteIdField::_seleccionarCliente(const Cliente &cliente, bool porTeclado)
 {
     m_seleccionando = true;
     // A copy first: the suggestion it came from goes with the list.
@@ -218,7 +220,11 @@ void ClienteIdField::_seleccionarCliente(const Cliente &cliente)
     _mostrarLista(false);
     m_modelo->setClientes({});
     m_busqueda->setText(m_elegido->nombreCompleto());
-    m_busqueda->lineEdit()->clearFocus();
+    // Chosen from the keyboard, the box keeps the focus, so Tab goes on from there.
+    if (porTeclado)
+        m_busqueda->lineEdit()->setFocus(Qt::OtherFocusReason);
+    else
+        m_busqueda->lineEdit()->clearFocus();
     _actualizar();
     emit clienteCambiado(m_elegido);
     QPointer<ClienteIdField> yo(this);
@@ -240,10 +246,31 @@ void ClienteIdField::_limpiarBusqueda()
 
 bool ClienteIdField::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_busqueda->lineEdit() && event->type() == QEvent::FocusOut && !m_seleccionando) {
+    // The suggestions from the keyboard: ↓ goes into them (Enter picks the current one, Escape
+    // comes back to the box), Enter in the box picks the first.
+    if (watched == m_busqueda->lineEdit() && event->type() == QEvent::KeyPress && m_listaVisible &&
+        m_modelo->rowCount() > 0) {
+        const int tecla = static_cast<QKeyEvent *>(event)->key();
+        if (tecla == Qt::Key_Down) {
+            m_lista->setFocus(Qt::OtherFocusReason);
+            m_lista->setCurrentIndex(m_modelo->index(0));
+            return true;
+        }
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            _seleccionarCliente(m_modelo->clienteEn(0), true);
+            return true;
+        }
+    }
+    if (watched == m_lista && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
+        m_busqueda->lineEdit()->setFocus(Qt::OtherFocusReason);
+        return true;
+    }
+    if ((watched == m_busqueda->lineEdit() || watched == m_lista) && event->type() == QEvent::FocusOut &&
+        !m_seleccionando) {
         QPointer<ClienteIdField> yo(this);
         QTimer::singleShot(100, this, [yo] {
-            if (yo && !yo->m_seleccionando)
+            if (yo && !yo->m_seleccionando && !yo->m_lista->hasFocus() && !yo->m_busqueda->lineEdit()->hasFocus())
                 yo->_mostrarLista(false);
         });
     }

@@ -38,7 +38,7 @@ public:
     // The labelled rows of the chosen customer's card ("Nombre", "Teléfono", ...).
     QStringList filasTarjeta() const;
 
-    void _seleccionarCliente(const Cliente &cliente);
+    void _seleccionarCliente(const Cliente &cliente, bool porTeclado = false);
     void _limpiarBusqueda();
 
 Q_SIGNALS:

@@ -8,10 +8,13 @@
 
 #include "l10n/app_localizations.h"
 
+#include <QAbstractItemView>
+#include <QHelpEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QTextLayout>
+#include <QToolTip>
 
 namespace {
 
@@ -240,4 +243,17 @@ bool KanbanCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, c
         break;
     }
     return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
+
+bool KanbanCardDelegate::helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                                   const QModelIndex &index)
+{
+    if (event && event->type() == QEvent::ToolTip && index.data(KanbanColumnModel::ChatRole).toBool()) {
+        const QRect chat = rectChat(option.rect, index.data(KanbanColumnModel::NumeroRole).toString());
+        if (chat.contains(event->pos())) {
+            QToolTip::showText(event->globalPos(), textoChat(), view, chat);
+            return true;
+        }
+    }
+    return QStyledItemDelegate::helpEvent(event, view, option, index);
 }

@@ -21,6 +21,11 @@ public:
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
+    // The chat button's tooltip, textoChat().
+    bool helpEvent(QHelpEvent *event, QAbstractItemView *view, const QStyleOptionViewItem &option,
+                   const QModelIndex &index) override;
+    // What the chat button is called ("Enviar WhatsApp").
+    static QString textoChat() { return QStringLiteral("Enviar WhatsApp"); }
 
     // Where a card and its chat button lie within an item's rectangle (for clicks and tests).
     static QRect rectTarjeta(const QRect &item);

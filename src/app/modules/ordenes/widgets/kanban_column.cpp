@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
@@ -57,6 +58,23 @@ KanbanColumn::KanbanColumn(const QString &titulo, const QColor &color, KanbanCol
             [this](const QModelIndex &i) { emit ordenTocada(m_modelo->ordenEn(i.row())); });
     connect(delegado, &KanbanCardDelegate::chatSolicitado, this,
             [this](const QModelIndex &i) { emit chatTocado(m_modelo->ordenEn(i.row())); });
+    // The chat button the card paints, for the keyboard (the card's menu) and screen readers.
+    m_lista->setRowActions([this](const QModelIndex &i) -> QList<RowAction> {
+        if (!i.data(KanbanColumnModel::ChatRole).toBool())
+            return {};
+        const Orden o = m_modelo->ordenEn(i.row());
+        const QString quien =
+            o.clienteNombre && !o.clienteNombre->trimmed().isEmpty() ? *o.clienteNombre : o.numeroOrden();
+        QPointer<KanbanColumn> self(this);
+        return {{.text = KanbanCardDelegate::textoChat(),
+                 .accessibleName = KanbanCardDelegate::textoChat() + QStringLiteral(" a ") + quien,
+                 .key = QStringLiteral("chat"),
+                 .icon = QStringLiteral("chat"),
+                 .trigger = [self, o] {
+                     if (self)
+                         emit self->chatTocado(o);
+                 }}};
+    });
     m_cuerpo->addWidget(m_lista);
 
     m_vacio = new EmptyState(m_cuerpo);

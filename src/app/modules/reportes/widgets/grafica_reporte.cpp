@@ -27,6 +27,8 @@ GraficaReporte::GraficaReporte(QWidget *parent) : QWidget(parent)
     m_vista->setRenderHint(QPainter::Antialiasing);
     m_vista->setStyleSheet(QStringLiteral("background: transparent"));
     m_vista->setMinimumSize(240, 200);
+    // A picture to look at: no keys act on it, so it is no Tab stop.
+    m_vista->setFocusPolicy(Qt::NoFocus);
     m_pila->addWidget(m_vista);
     m_vacio = new QLabel(QStringLiteral("No hay datos para mostrar"), m_area);
     m_vacio->setObjectName(QStringLiteral("sinDatosGrafica"));

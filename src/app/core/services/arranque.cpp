@@ -1,0 +1,73 @@
+#include "core/services/arranque.h"
+
+#include "core/database/database.h"
+#include "core/database/database_error_text.h"
+#include "core/database/database_file_check.h"
+#include "core/database/restore_files.h"
+#include "core/database/sqlite_service.h"
+#include "core/utils/durable_file.h"
+#include "core/utils/log.h"
+#include "modules/configuracion/services/backup_service.h"
+#include "modules/equipos/services/fotos_huerfanas_helper.h"
+#include "shared/models/backup_automatico_config.h"
+
+namespace {
+
+// An older install kept its files readable by every account of the computer.
+void ajustarPermisos()
+{
+    const QString base = SQLiteService::databasePath();
+    for (const QString &ruta :
+         {Database::defaultDatabasesPath(), base, RestoreFiles::safetyCopy(base), base + QStringLiteral("-journal")})
+        PrivateFiles::tighten(ruta);
+    QStringList carpetas{BackupService::defaultBackupFolder()};
+    try {
+        const std::optional<QVariant> valor = SQLiteService::getConfigValor(BackupAutomaticoConfig::kClave);
+        if (valor && valor->typeId() == QMetaType::QString)
+            if (const auto config = BackupAutomaticoConfig::fromConfigText(valor->toString());
+                config && config->carpetaDestino)
+                carpetas.append(*config->carpetaDestino);
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo leer la carpeta de los backups automáticos: ") + errorText(e));
+    }
+    for (const QString &carpeta : std::as_const(carpetas))
+        PrivateFiles::tighten(carpeta);
+}
+
+} // namespace
+
+Arranque::Arranque() : m_bloqueo(SQLiteService::databasePath()) {}
+
+Arranque::Resultado Arranque::abrir()
+{
+    PrivateFiles::restrictProcess();
+
+    // A second program on the same file would save over what the first one changed.
+    switch (m_bloqueo.acquire()) {
+    case InstanceLock::Result::Acquired:
+        m_bloqueo.registrarComoDelPrograma();
+        break;
+    case InstanceLock::Result::HeldByAnother:
+        Log::line(QStringLiteral("⚠️ ") + InstanceLock::kYaAbierto);
+        return Resultado::YaAbierto;
+    case InstanceLock::Result::Unavailable:
+        // A folder that cannot be written: the database cannot be written either (said later).
+        Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
+        break;
+    }
+
+    try {
+        SQLiteService::initDB();
+    } catch (const std::exception &e) {
+        // initDB has logged the failure.
+        m_error = userErrorText(e);
+        return Resultado::ErrorBase;
+    }
+
+    ajustarPermisos();
+    // Backups, checks and intakes that a kill or a power cut interrupted left these behind.
+    BackupService::removeOrphanSnapshots();
+    DatabaseFileCheck::removeLeftovers();
+    FotosHuerfanasHelper::limpiar(SQLiteService::database());
+    return Resultado::Listo;
+}

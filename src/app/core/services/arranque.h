@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/database/instance_lock.h"
+
+#include <QString>
+
+// The program's start before its window, in one place: what main runs, and what a test runs to
+// see what the next start makes of the files a kill or a power cut left.
+//
+//   1. every file and folder the process creates is the owner's alone (PrivateFiles);
+//   2. the database's single-instance lock (InstanceLock), registered as the program's;
+//   3. the database opened (SQLiteService::initDB, which first deals with an interrupted
+//      restore and says so in avisoInicio());
+//   4. the database folder, the database, its safety copy and the backup folders of an older
+//      install made owner-only;
+//   5. what interrupted operations left removed: backup copies in the temporary folder with
+//      their locks, reference copies of a check, pending photos and their parts.
+class Arranque {
+public:
+    enum class Resultado {
+        Listo,     // the database is open; the program goes on
+        YaAbierto, // another running program has this database (InstanceLock::kYaAbierto)
+        ErrorBase, // the database cannot be opened (error() says why, for the user)
+    };
+
+    Arranque();
+    Arranque(const Arranque &) = delete;
+    Arranque &operator=(const Arranque &) = delete;
+
+    Resultado abrir();
+    // The user's sentence for ErrorBase.
+    const QString &error() const { return m_error; }
+    // The lock is held while this object lives (the process's whole life in main).
+    InstanceLock &bloqueo() { return m_bloqueo; }
+
+private:
+    InstanceLock m_bloqueo;
+    QString m_error;
+};
