@@ -607,6 +607,11 @@ void AuthService::refrescarPermisos(qint64 tecnicoId)
         m_permisos.reset();
 }
 
+void AuthService::refrescarPermisos()
+{
+    m_permisos.reset();
+}
+
 bool AuthService::puede(const QString &modulo, AccionPermiso accion) const
 {
     if (!m_tecnicoActual)

@@ -157,8 +157,10 @@ public:
     // Somebody is signed in (writes open to every technician, such as the dashboard's notes).
     void exigirSesion() const;
     // The stored rights of `tecnicoId` were written (the settings' permission matrix): the next
-    // check reads them again.
+    // check reads them again. Without an id: anybody's may have changed (the settings read them
+    // all again).
     void refrescarPermisos(qint64 tecnicoId);
+    void refrescarPermisos();
 
 Q_SIGNALS:
     void changed();

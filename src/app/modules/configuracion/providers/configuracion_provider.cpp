@@ -225,6 +225,8 @@ void ConfiguracionProvider::_loadPermisos()
         porTecnico[p.tecnicoId].append(p);
     }
     m_permisos = porTecnico;
+    // The access check must not keep rows older than the ones read here.
+    AuthService::instance().refrescarPermisos();
 }
 
 void ConfiguracionProvider::loadAllConfig()
