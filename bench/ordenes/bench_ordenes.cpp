@@ -266,7 +266,7 @@ void BM_volverTrasCambioDeEstado(benchmark::State &state)
         p.router.push(QStringLiteral("/ordenes/%1").arg(id));
         Programa::asentar();
         if (antigua)
-            SQLiteService::updateOrden(id, QVariantMap{{QStringLiteral("estado"), hacia}});
+            SQLiteService::cambiarEstadoOrden(id, desde, hacia, {}, std::nullopt);
         else
             OrdenEstadoService::cambiarEstado(id, hacia);
         state.ResumeTiming();

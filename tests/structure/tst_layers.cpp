@@ -54,6 +54,11 @@ const QList<Regla> &reglas()
          QRegularExpression(QString::fromLatin1(
              R"re(^\s*#\s*include\s*\x22(?:modules/\w+/(?:pages|widgets)/|shell/|shared/widgets/|onboarding/))re")),
          {}},
+        // A definition starts at the line's start with its return type; calls are indented.
+        {QStringLiteral("the data layer's operations are defined in the data layer"),
+         {QStringLiteral("*.cpp")},
+         QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::[\w:]+\s*\()re")),
+         {QStringLiteral("app/core/database")}},
     };
     return r;
 }
@@ -194,6 +199,13 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("module service") << 3 << incluye("modules/ordenes/services/orden_estado_service.h")
                                     << false;
     QTest::newRow("shared record") << 3 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("data layer member") << 4 << R"t(qint64 SQLiteService::insertOrden(QVariantMap &row))t" << true;
+    QTest::newRow("data layer member returning a template")
+        << 4 << R"t(std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 id))t" << true;
+    QTest::newRow("data layer member of a nested type") << 4 << R"t(void SQLiteService::Escritura::factoryReset())t"
+                                                         << true;
+    QTest::newRow("a call") << 4 << R"t(    const qint64 id = SQLiteService::insertOrden(row);)t" << false;
+    QTest::newRow("a returned call") << 4 << R"t(    return SQLiteService::getOrdenes();)t" << false;
 }
 
 // The core rule reads the folders that build the library without widgets, at any depth.

@@ -1,7 +1,6 @@
 #pragma once
 
-// Signing a user in for tests of operations that check module rights. Needs an open database and,
-// for technicians, a live ConfiguracionProvider (the holder whose cache the access check reads).
+// Signing a user in for tests of operations that check module rights. Needs an open database.
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"

@@ -34,7 +34,7 @@ std::function<QWidget *(QuorvexApp &)> soloVer(const QString &path, const QStrin
                                               {QStringLiteral("created_at"), IsoDate::now()},
                                               {QStringLiteral("updated_at"), IsoDate::now()}},
                                              Database::Conflict::Replace);
-        app.providers().configuracion().getPermisosTecnico(id, true);
+        AuthService::instance().refrescarPermisos(id);
         go(lista)(app);
         app.router().go(path);
         if (app.router().location() != lista)

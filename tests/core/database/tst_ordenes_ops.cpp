@@ -160,8 +160,8 @@ private Q_SLOTS:
         TestWorkspace ws;
         const qint64 id = nuevaOrden(0, 0);
         LogCapture log;
-        SQLiteService::registrarCambioEstado("recepcion", "en_proceso", id, QStringLiteral("Luis Pérez"));
-        SQLiteService::registrarCambioEstado("en_proceso", "listo", id, std::nullopt);
+        SQLiteService::cambiarEstadoOrden(id, "recepcion", "en_proceso", {}, QStringLiteral("Luis Pérez"));
+        SQLiteService::cambiarEstadoOrden(id, "en_proceso", "listo", {}, std::nullopt);
         QVERIFY(log.contains(QStringLiteral("✅ Cambio de estado registrado: recepcion → en_proceso")));
         QVERIFY(log.contains(QStringLiteral("✅ Cambio de estado registrado: en_proceso → listo")));
         const RowList h = db().rawQuery("SELECT * FROM historial_cambios ORDER BY id");
@@ -176,11 +176,49 @@ private Q_SLOTS:
         QCOMPARE(h.at(1).value("usuario").toString(), QStringLiteral("Admin"));
     }
 
+    // A state is written only with its history row: the plain update refuses the column, and the
+    // state change writes its columns, the state and the row together or nothing at all.
+    void stateOnlyWithItsHistory_data()
+    {
+        QTest::addColumn<QVariantMap>("cambios");
+        QTest::newRow("the state alone") << QVariantMap{{"estado", "entregado"}};
+        QTest::newRow("the state beside another column")
+            << QVariantMap{{"estado", "entregado"}, {"fecha_entrega", "2025-03-02T10:00:00.000"}};
+    }
+
+    void stateOnlyWithItsHistory()
+    {
+        QFETCH(QVariantMap, cambios);
+        TestWorkspace ws;
+        const qint64 id = nuevaOrden(0, 0);
+        const QVariantMap antes = orden(id);
+        QCOMPARE(textoError([&] { SQLiteService::updateOrden(id, cambios); }),
+                 QStringLiteral("El estado de una orden solo cambia junto con su historial"));
+        QCOMPARE(orden(id), antes);
+
+        // The history row cannot be written: neither the state nor the columns beside it change.
+        db().execute("CREATE TRIGGER lleno BEFORE INSERT ON historial_cambios BEGIN SELECT RAISE(ABORT, 'sin espacio'); END");
+        QVariantMap columnas = cambios;
+        columnas.remove("estado");
+        const QString error =
+            textoError([&] { SQLiteService::cambiarEstadoOrden(id, "recepcion", "entregado", columnas, std::nullopt); });
+        QVERIFY2(error.contains(QLatin1String("sin espacio")), qPrintable(error));
+        QCOMPARE(orden(id), antes);
+
+        db().execute("DROP TRIGGER lleno");
+        SQLiteService::cambiarEstadoOrden(id, "recepcion", "entregado", columnas, std::nullopt);
+        const QVariantMap despues = orden(id);
+        QCOMPARE(despues.value("estado").toString(), QStringLiteral("entregado"));
+        for (auto it = columnas.cbegin(); it != columnas.cend(); ++it)
+            QCOMPARE(despues.value(it.key()), it.value());
+        QCOMPARE(db().rawQuery("SELECT * FROM historial_cambios WHERE orden_id = ?", {id}).size(), 1);
+    }
+
     void stateHistoryFailureIsLoggedAndRaised()
     {
         TestWorkspace ws(false);
         LogCapture log;
-        QCOMPARE(textoError([] { SQLiteService::registrarCambioEstado("a", "b", 1, QStringLiteral("Ana")); }),
+        QCOMPARE(textoError([] { SQLiteService::cambiarEstadoOrden(1, "a", "b", {}, QStringLiteral("Ana")); }),
                  QStringLiteral("Database not initialized. Call initDB() first."));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al registrar cambio de estado: Database not "
                                                          "initialized. Call initDB() first.")});

@@ -146,7 +146,7 @@ void preparar(const QString &raiz)
     orden.estado = EstadoOrden::recepcion;
     orden.problemaReportado = QStringLiteral("Pantalla rota");
     orden.fechaIngreso = QDateTime::currentDateTime();
-    SQLiteService::Escritura::insertOrden(orden.toMap());
+    SQLiteService::insertOrden(orden.toMap());
     db.insert(QStringLiteral("inventario"), {{QStringLiteral("nombre"), QStringLiteral("Batería CORTE")},
                                              {QStringLiteral("codigo_interno"), QStringLiteral("CORTE-1")},
                                              {QStringLiteral("precio_venta"), 25.0},

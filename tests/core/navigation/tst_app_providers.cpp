@@ -66,28 +66,24 @@ private Q_SLOTS:
         QVERIFY(!metrics.error());
     }
 
-    void signInServiceReadsThisRootsSettingsHolder()
+    // The sign-in service is the process-wide one, whichever root is current and whether or not
+    // a settings holder was built.
+    void signInServiceIsTheProcessWideOne()
     {
         TestWorkspace ws;
         {
             AppProviders outer;
             AuthService &auth = outer.auth();
-            QCOMPARE(auth.configuracionProvider(), &outer.configuracion());
+            QCOMPARE(&auth, &AuthService::instance());
             QCOMPARE(&AppProviders::current(), &outer);
             {
                 AppProviders inner;
                 QCOMPARE(&AppProviders::current(), &inner);
-                inner.auth();
-                QCOMPARE(auth.configuracionProvider(), &inner.configuracion());
+                QCOMPARE(&inner.auth(), &auth);
             }
-            // The inner root is gone: the outer one is current, and no rights check reads a
-            // destroyed holder.
             QCOMPARE(&AppProviders::current(), &outer);
-            QCOMPARE(auth.configuracionProvider(), nullptr);
-            outer.auth();
-            QCOMPARE(auth.configuracionProvider(), &outer.configuracion());
+            QCOMPARE(&outer.auth(), &auth);
         }
-        QCOMPARE(AuthService::instance().configuracionProvider(), nullptr);
     }
 };
 

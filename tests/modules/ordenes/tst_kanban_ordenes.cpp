@@ -322,7 +322,7 @@ void TstKanbanOrdenes::planDeUnaEscrituraYDeOtroPrograma()
     using L = QList<QList<int>>;
 
     // "Listo" to "Entregado": one row leaves a column and one comes into another.
-    SQLiteService::updateOrden(7, QVariantMap{{"estado", EstadoOrden::entregado}});
+    SQLiteService::cambiarEstadoOrden(7, EstadoOrden::listo, EstadoOrden::entregado, {}, std::nullopt);
     KanbanOrdenes::Plan plan = k.planificar({7});
     QCOMPARE(tipos(plan), (L{{}, {}, {int(T::Quitar), 0}, {int(T::Insertar), 0}, {}}));
     aplicar(plan);

@@ -1,5 +1,5 @@
 // The one order-state table and every screen that shows a state: each state has one name, one
-// icon and one colour wherever it appears (the board's colours).
+// icon and one colour wherever it appears (the board's colours), and the states it may move to.
 #include "modules/clientes/models/ordenes_cliente_model.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
@@ -25,24 +25,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icono");
         QTest::addColumn<QColor>("color");
         QTest::addColumn<bool>("activa");
+        // The states an order may move to, in the order they are offered.
+        QTest::addColumn<QStringList>("siguientes");
         QTest::newRow("recepcion") << "recepcion"
                                    << "Recepción"
-                                   << "inbox" << QColor(0x0D9488) << true;
+                                   << "inbox" << QColor(0x0D9488) << true
+                                   << QStringList{"en_proceso", "suspendido"};
         QTest::newRow("en_proceso") << "en_proceso"
                                     << "En Proceso"
-                                    << "build" << QColor(0xF59E0B) << true;
+                                    << "build" << QColor(0xF59E0B) << true
+                                    << QStringList{"listo", "suspendido"};
         QTest::newRow("listo") << "listo"
                                << "Listo"
-                               << "check_circle_outline" << QColor(0x10B981) << true;
+                               << "check_circle_outline" << QColor(0x10B981) << true
+                               << QStringList{"entregado"};
         QTest::newRow("entregado") << "entregado"
                                    << "Entregado"
-                                   << "done_all" << QColor(0x6B7280) << false;
+                                   << "done_all" << QColor(0x6B7280) << false
+                                   << QStringList{};
         QTest::newRow("suspendido") << "suspendido"
                                     << "Suspendido"
-                                    << "pause_circle_outline" << QColor(0xEF4444) << true;
+                                    << "pause_circle_outline" << QColor(0xEF4444) << true
+                                    << QStringList{"recepcion", "en_proceso"};
         QTest::newRow("otra clave") << "cancelado"
                                     << "cancelado"
-                                    << "label_outline" << QColor(0x9E9E9E) << true;
+                                    << "label_outline" << QColor(0x9E9E9E) << true
+                                    << QStringList{};
     }
 
     void tabla()
@@ -52,12 +60,16 @@ private Q_SLOTS:
         QFETCH(QString, icono);
         QFETCH(QColor, color);
         QFETCH(bool, activa);
+        QFETCH(QStringList, siguientes);
         const EstadoOrden e = EstadoOrden::de(clave);
         QCOMPARE(e.clave, clave);
         QCOMPARE(e.nombre, nombre);
         QCOMPARE(e.icono, icono);
         QCOMPARE(e.color, color);
         QCOMPARE(e.activa, activa);
+        QCOMPARE(e.siguientes(), siguientes);
+        for (const EstadoOrden &hacia : EstadoOrden::todos())
+            QCOMPARE(e.permitePasarA(hacia.clave), siguientes.contains(hacia.clave));
         QCOMPARE(EstadoOrden::nombrePara(clave), nombre);
         QCOMPARE(EstadoOrden::esValido(clave), clave != QLatin1String("cancelado"));
         Orden o;

@@ -325,7 +325,7 @@ void SQLiteService::closeDB()
     s_initialized = false;
 }
 
-void SQLiteService::Escritura::factoryReset()
+void SQLiteService::factoryReset()
 {
     try {
         if (s_db) {

@@ -66,10 +66,8 @@ public:
                        "Podés consultar los datos, pero no se va a guardar ningún cambio.");
     // Full path of the database file.
     static QString databasePath();
-    // Closes the connection and deletes the database file; the caller ends the process. Only a
-    // signed-in administrator may; anybody else is refused before anything is closed. The
-    // system settings' service defines it (the right is its business): Escritura::factoryReset
-    // is the work itself.
+    // Closes the connection and deletes the database file; the caller ends the process. Checks no
+    // right: SistemaService::resetearFabrica is the operation, for administrators only.
     static void factoryReset();
     // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
     // database after another).
@@ -337,13 +335,8 @@ public:
                                    const std::function<void()> &avanzar);
 
     // --- Orders and state history (sqlite_service_ordenes.cpp) ---
-    // The order writes below are the operations pages and tools call, so each checks the
-    // signed-in technician's rights on "ordenes": insertOrden the right to create; updateOrden,
-    // registrarCambioEstado and every change of a saved order's parts the right to edit. The
-    // new-order save adds its parts with the right to create, but only to the order insertOrden
-    // made in the same, still open transaction. A refusal is raised before anything is written.
-    // The orders module defines them (modules/ordenes/services/escrituras_ordenes.cpp) over the
-    // unchecked writes of Escritura, which a service calls once it has checked the right itself.
+    // Like every write here, the order writes check no right: the orders module's services
+    // (OrdenIngresoService, OrdenEstadoService) check it once for their whole path and call these.
     // Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
     // cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
     // a typed list load. getOrdenById answers the same row as a map, with cliente_apellido too.
@@ -352,14 +345,17 @@ public:
     // Stamps created_at and updated_at (the same text).
     static qint64 insertOrden(QVariantMap &row);
     static qint64 insertOrden(QVariantMap &&row) { return insertOrden(row); }
-    // Stamps updated_at.
+    // Stamps updated_at. A state is never written here, so that no state changes without its
+    // history row: a row holding "estado" is refused (AppError) and nothing is written.
     static int updateOrden(qint64 id, QVariantMap &row);
     static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
-    // Appends a row to historial_cambios. `usuario` is the
-    // signed-in technician's name; "Admin" is written when none is given.
-    // Logs and rethrows any failure.
-    static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
-                                      const std::optional<QString> &usuario);
+    // Moves the order from `estadoAnterior` to `estadoNuevo`, with `columnas` written beside the
+    // state (stamping updated_at), and appends its row to historial_cambios, in one transaction.
+    // `usuario` is the signed-in technician's name; "Admin" is written when none is given. The
+    // move is not checked against the state table (the caller's business). Logs and rethrows any
+    // failure, and then nothing is written.
+    static void cambiarEstadoOrden(qint64 ordenId, const QString &estadoAnterior, const QString &estadoNuevo,
+                                   QVariantMap columnas, const std::optional<QString> &usuario);
     // The statement that creates historial_cambios: with the rest of the schema on a new file, at
     // start on a file made before the schema had it.
     static QString sqlCrearHistorialCambios();
@@ -500,23 +496,6 @@ public:
     static QList<CasoTecnico> getCasosTecnicosRecientes(int limite);
     // Adds the case (a row of the same id is replaced).
     static qint64 insertCasoTecnico(const CasoTecnico &caso);
-
-    // The writes above that need a right, as the data layer does them: the same work, stamps,
-    // logs, failures and change notices, with no right checked. Only a service operation that
-    // has checked the right for its whole path calls these.
-    struct Escritura {
-        static qint64 insertOrden(QVariantMap &row);
-        static qint64 insertOrden(QVariantMap &&row) { return insertOrden(row); }
-        static int updateOrden(qint64 id, QVariantMap &row);
-        static int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, row); }
-        static void registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo, qint64 ordenId,
-                                          const std::optional<QString> &usuario);
-        static qint64 insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
-        static qint64 insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
-                                                double precioUnitario);
-        static std::optional<double> deleteRepuestoOrden(qint64 repuestoId);
-        static void factoryReset();
-    };
 
 private:
     // What start-up gives Database::open, and what it does once the file is open.

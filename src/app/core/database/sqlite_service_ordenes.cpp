@@ -105,7 +105,7 @@ std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)
     return rows.first();
 }
 
-qint64 SQLiteService::Escritura::insertOrden(QVariantMap &row)
+qint64 SQLiteService::insertOrden(QVariantMap &row)
 {
     Database &db = database();
     const QString now = IsoDate::now();
@@ -116,9 +116,11 @@ qint64 SQLiteService::Escritura::insertOrden(QVariantMap &row)
     return id;
 }
 
-int SQLiteService::Escritura::updateOrden(qint64 id, QVariantMap &row)
+int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
 {
     Database &db = database();
+    if (row.contains(QStringLiteral("estado")))
+        throw AppError(QStringLiteral("El estado de una orden solo cambia junto con su historial"));
     row.insert(QStringLiteral("updated_at"), IsoDate::now());
     const int n = db.update(QStringLiteral("ordenes"), row, QStringLiteral("id = ?"), {id});
     CambiosOrdenes::instance().avisar(id);
@@ -139,19 +141,26 @@ QString SQLiteService::sqlCrearHistorialCambios()
                           ")");
 }
 
-void SQLiteService::Escritura::registrarCambioEstado(const QString &estadoAnterior, const QString &estadoNuevo,
-                                                     qint64 ordenId, const std::optional<QString> &usuario)
+void SQLiteService::cambiarEstadoOrden(qint64 ordenId, const QString &estadoAnterior, const QString &estadoNuevo,
+                                       QVariantMap columnas, const std::optional<QString> &usuario)
 {
     try {
         Database &db = database();
         const bool conUsuario = usuario && !usuario->trimmed().isEmpty();
-        db.insert(QStringLiteral("historial_cambios"),
-                  {{QStringLiteral("orden_id"), ordenId},
-                   {QStringLiteral("campo"), QStringLiteral("estado")},
-                   {QStringLiteral("valor_anterior"), estadoAnterior},
-                   {QStringLiteral("valor_nuevo"), estadoNuevo},
-                   {QStringLiteral("usuario"), conUsuario ? *usuario : QStringLiteral("Admin")},
-                   {QStringLiteral("fecha"), IsoDate::now()}});
+        const QString ahora = IsoDate::now();
+        columnas.insert(QStringLiteral("estado"), estadoNuevo);
+        columnas.insert(QStringLiteral("updated_at"), ahora);
+        db.transaction([&] {
+            db.update(QStringLiteral("ordenes"), columnas, QStringLiteral("id = ?"), {ordenId});
+            db.insert(QStringLiteral("historial_cambios"),
+                      {{QStringLiteral("orden_id"), ordenId},
+                       {QStringLiteral("campo"), QStringLiteral("estado")},
+                       {QStringLiteral("valor_anterior"), estadoAnterior},
+                       {QStringLiteral("valor_nuevo"), estadoNuevo},
+                       {QStringLiteral("usuario"), conUsuario ? *usuario : QStringLiteral("Admin")},
+                       {QStringLiteral("fecha"), ahora}});
+        });
+        CambiosOrdenes::instance().avisar(ordenId);
         Log::line(QStringLiteral("✅ Cambio de estado registrado: ") + estadoAnterior + QStringLiteral(" → ") +
                   estadoNuevo);
     } catch (const std::exception &e) {
@@ -160,7 +169,7 @@ void SQLiteService::Escritura::registrarCambioEstado(const QString &estadoAnteri
     }
 }
 
-qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad,
+qint64 SQLiteService::insertRepuestoOrden(qint64 ordenId, qint64 inventarioId, int cantidad,
                                                      double precio)
 {
     Database &db = database();
@@ -201,7 +210,7 @@ qint64 SQLiteService::Escritura::insertRepuestoOrden(qint64 ordenId, qint64 inve
     }
 }
 
-qint64 SQLiteService::Escritura::insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
+qint64 SQLiteService::insertRepuestoOrdenManual(qint64 ordenId, const QString &nombre, int cantidad,
                                                            double precio)
 {
     Database &db = database();
@@ -230,7 +239,7 @@ qint64 SQLiteService::Escritura::insertRepuestoOrdenManual(qint64 ordenId, const
     }
 }
 
-std::optional<double> SQLiteService::Escritura::deleteRepuestoOrden(qint64 repuestoId)
+std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 repuestoId)
 {
     Database &db = database();
     try {

@@ -26,9 +26,6 @@ AppProviders::~AppProviders()
 {
     if (g_current == this)
         g_current = m_previous;
-    // The rights check must not read a settings holder that is going away with us.
-    if (m_configuracion && AuthService::instance().configuracionProvider() == m_configuracion)
-        AuthService::instance().setConfiguracionProvider(nullptr);
 }
 
 AppProviders &AppProviders::current()
@@ -45,13 +42,7 @@ ThemeProvider &AppProviders::theme()
 
 AuthService &AppProviders::auth()
 {
-    AuthService &auth = AuthService::instance();
-    // The rights check reads the permission cache of this root's settings holder, so asking for
-    // the sign-in service brings that holder along.
-    ConfiguracionProvider *config = &configuracion();
-    if (auth.configuracionProvider() != config)
-        auth.setConfiguracionProvider(config);
-    return auth;
+    return AuthService::instance();
 }
 
 InventarioProvider &AppProviders::inventario()
@@ -92,10 +83,8 @@ DashboardMetricsProvider &AppProviders::dashboardMetrics()
 
 ConfiguracionProvider &AppProviders::configuracion()
 {
-    if (!m_configuracion) {
+    if (!m_configuracion)
         m_configuracion = new ConfiguracionProvider(this);
-        AuthService::instance().setConfiguracionProvider(m_configuracion);
-    }
     return *m_configuracion;
 }
 

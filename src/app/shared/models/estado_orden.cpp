@@ -41,3 +41,16 @@ bool EstadoOrden::esValido(const QString &clave)
             return true;
     return false;
 }
+
+QStringList EstadoOrden::siguientes() const
+{
+    if (clave == recepcion)
+        return {enProceso, suspendido};
+    if (clave == enProceso)
+        return {listo, suspendido};
+    if (clave == listo)
+        return {entregado};
+    if (clave == suspendido)
+        return {recepcion, enProceso};
+    return {};
+}

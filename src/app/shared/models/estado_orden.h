@@ -3,11 +3,13 @@
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 // The five fixed order states and how every screen shows them: stored key, display name, whether
-// an order in it is active, its icon (Material name) and its colour. The board, the detail page,
-// the customer's and device's order lists, the reports, their charts and the settings all read this
-// one table, so a state looks the same everywhere.
+// an order in it is active, its icon (Material name) and its colour, and the states an order may
+// move to from it. The board, the detail page, the customer's and device's order lists, the
+// reports, their charts, the settings and the state change all read this one table, so a state
+// looks and moves the same everywhere.
 struct EstadoOrden {
     QString clave;
     QString nombre;
@@ -31,4 +33,9 @@ struct EstadoOrden {
     static bool esValido(const QString &clave);
     // The grey of keys outside the five.
     static QColor colorOtro();
+
+    // The states an order in this one may move to, in the order the choice offers them; none from
+    // "entregado" or a key outside the five.
+    QStringList siguientes() const;
+    bool permitePasarA(const QString &hacia) const { return siguientes().contains(hacia); }
 };

@@ -76,7 +76,6 @@ private Q_SLOTS:
     void cleanup()
     {
         auth().logout();
-        auth().setConfiguracionProvider(nullptr);
     }
 
     void pinRule_data()
@@ -972,7 +971,6 @@ private Q_SLOTS:
         QFETCH(qint64, hacia);
         TestWorkspace ws;
         ConfiguracionProvider config;
-        auth().setConfiguracionProvider(&config);
         QVERIFY(SesionPrueba::entrarComoAdmin());
         SesionPrueba::tecnico("Otra Jefa", "2468", "admin");
         const qint64 ana = auth().crearTecnico("Ana", "4821", esAdmin(desde) ? "admin" : "tecnico", true, std::nullopt,
@@ -1022,7 +1020,6 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         ConfiguracionProvider config;
-        auth().setConfiguracionProvider(&config);
         QVERIFY(SesionPrueba::entrarComoAdmin());
         SesionPrueba::tecnico("Otra Jefa", "2468", "admin");
         const qint64 jefa = auth().tecnicoActual()->id.value();
@@ -1159,7 +1156,6 @@ private Q_SLOTS:
         QFETCH(bool, puede);
         TestWorkspace ws;
         ConfiguracionProvider config;
-        QCOMPARE(auth().configuracionProvider(), &config);
         SesionPrueba::tecnico("Jefa", "1111", "admin");
         const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
         SesionPrueba::tecnico("Luis", "3333", "tecnico");
@@ -1187,15 +1183,15 @@ private Q_SLOTS:
         const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
         SesionPrueba::permiso(ana, "clientes", {true, false, false, false});
 
-        // Before the settings are loaded the check reads the rows once and caches them.
+        // Before the settings are loaded the check reads the rows itself; the settings' matrix
+        // is left alone.
         QVERIFY(auth().login("Ana", "2222"));
         QVERIFY(!config.permisosEnCache(ana));
         QSignalSpy cambios(&config, &ConfiguracionProvider::changed);
         QVERIFY(auth().puede("clientes", AccionPermiso::Ver));
-        QVERIFY(config.permisosEnCache(ana));
-        QCOMPARE(cambios.count(), 1);
         QVERIFY(!auth().puede("clientes", AccionPermiso::Crear));
-        QCOMPARE(cambios.count(), 1);
+        QVERIFY(!config.permisosEnCache(ana));
+        QCOMPARE(cambios.count(), 0);
         QCOMPARE(textoError([] { auth().exigirPermiso("clientes", AccionPermiso::Eliminar); }),
                  QStringLiteral("No tenés permiso para eliminar en Clientes"));
 
@@ -1215,15 +1211,56 @@ private Q_SLOTS:
         QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
         SQLiteService::database().execute("DELETE FROM permisos WHERE tecnico_id = ?", {ana});
 
-        // Without a settings holder only administrators hold rights.
-        auth().setConfiguracionProvider(nullptr);
+        // Rows written behind the check's back count once it is told.
         SesionPrueba::permiso(ana, "reportes", {true, true, true, true});
-        QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
+        auth().refrescarPermisos(ana);
+        QVERIFY(auth().puede("reportes", AccionPermiso::Eliminar));
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Ver));
         QCOMPARE(textoError([] { auth().exigirAdmin(); }),
                  QStringLiteral("Solo un administrador puede hacer esto"));
         auth().logout();
         QCOMPARE(textoError([] { auth().exigirPermiso("reportes", AccionPermiso::Ver); }),
                  QStringLiteral("No hay técnico autenticado"));
+    }
+
+    // The rights do not depend on whether, or when, a settings holder exists: none at all, one
+    // built before the sign-in, one built after it. A change of the signed-in user's role reaches
+    // the check and the holder's matrix at once.
+    void accessRightsWhateverTheSettingsHolder_data()
+    {
+        QTest::addColumn<QString>("ajustes");
+        QTest::newRow("sin ajustes") << "ninguno";
+        QTest::newRow("ajustes antes del ingreso") << "antes";
+        QTest::newRow("ajustes después del ingreso") << "despues";
+    }
+
+    void accessRightsWhateverTheSettingsHolder()
+    {
+        QFETCH(QString, ajustes);
+        TestWorkspace ws;
+        std::unique_ptr<ConfiguracionProvider> config;
+        if (ajustes == "antes")
+            config = std::make_unique<ConfiguracionProvider>();
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const qint64 jefa = auth().tecnicoActual()->id.value();
+        SesionPrueba::tecnico("Otra Jefa", "2468", "admin");
+        const qint64 ana = SesionPrueba::tecnico("Ana", "2222", "tecnico");
+        SesionPrueba::permiso(ana, "clientes", {true, false, false, false});
+        QVERIFY(auth().login("Ana", "2222"));
+        if (ajustes == "despues")
+            config = std::make_unique<ConfiguracionProvider>();
+        QVERIFY(auth().puede("clientes", AccionPermiso::Ver));
+        QVERIFY(!auth().puede("clientes", AccionPermiso::Editar));
+        QVERIFY(!auth().puede("ordenes", AccionPermiso::Ver));
+        if (!config)
+            return;
+
+        QVERIFY(auth().login("Jefa", "1111"));
+        config->loadAllConfig();
+        QVERIFY(auth().puede("configuracion", AccionPermiso::Editar));
+        auth().actualizarTecnico(jefa, {.nombre = "Jefa", .rolId = 1});
+        QVERIFY(!auth().puede("configuracion", AccionPermiso::Ver));
+        QCOMPARE(config->permisosEnCache(jefa).value_or(QList<Permiso>{}).size(), derechosDeRol(1).size());
     }
 
     void accessCheckReadFailureGrantsNothing()

@@ -14,6 +14,10 @@
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/services/orden_ingreso_service.h"
+#include "modules/configuracion/services/sistema_service.h"
+#include "shared/models/orden.h"
 #include "support/documentos_prueba.h"
 #include "support/archivos_prueba.h"
 #include "support/sesion_prueba.h"
@@ -27,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 
 namespace {
 
@@ -64,7 +69,10 @@ template <typename T> T esperar(QFuture<T> futuro)
         if (!futuro.isFinished())
             bucle.exec();
     }
-    return futuro.result();
+    if constexpr (std::is_void_v<T>)
+        futuro.waitForFinished(); // raises what the work raised
+    else
+        return futuro.result();
 }
 
 // Every row of every table, in a fixed order: equal texts mean an unchanged database.
@@ -97,7 +105,6 @@ struct Escena {
 
     Escena()
     {
-        AuthService::instance().setConfiguracionProvider(config.get());
         Database &db = SQLiteService::database();
         const QString ahora = IsoDate::now();
         cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"apellido", "Suárez"}, {"telefono", "098"}});
@@ -136,7 +143,6 @@ struct Escena {
     ~Escena()
     {
         AuthService::instance().logout();
-        AuthService::instance().setConfiguracionProvider(nullptr);
     }
 
     QString ruta(const QString &nombre) const { return ws.filePath(nombre); }
@@ -266,38 +272,55 @@ const QList<Operacion> &operaciones()
                  .success;
          }},
         // --- Orders ---
-        {"SQLiteService::insertOrden", modulo("ordenes", {{A::Crear}}),
+        // The intake writes its order and that order's own parts with the right to create only.
+        {"OrdenIngresoService::guardarIngreso", modulo("ordenes", {{A::Crear}}),
          [](Escena &e) {
              return sinExcepcion([&] {
-                 return SQLiteService::insertOrden(
-                            {{"equipo_id", e.equipo}, {"cliente_id", e.cliente}, {"fecha_ingreso", IsoDate::now()}}) >
-                        0;
+                 IngresoOrden ingreso{.clienteId = e.cliente, .equipoExistenteId = e.equipo};
+                 ingreso.lineas = {LineaRepuestoIngreso{.productoId = e.producto, .cantidad = 1, .precioUnitario = 10.0},
+                                   LineaRepuestoIngreso{.nombre = "Tornillo", .cantidad = 2, .precioUnitario = 1.5}};
+                 return OrdenIngresoService::guardarIngreso(ingreso).ordenId > 0;
              });
          }},
-        {"SQLiteService::updateOrden", modulo("ordenes", {{A::Editar}}),
-         [](Escena &e) {
-             return sinExcepcion([&] { return SQLiteService::updateOrden(e.orden, {{"estado", "en_proceso"}}) == 1; });
-         }},
-        {"SQLiteService::registrarCambioEstado", modulo("ordenes", {{A::Editar}}),
+        {"OrdenEstadoService::cambiarEstado", modulo("ordenes", {{A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] {
-                 SQLiteService::registrarCambioEstado("recepcion", "en_proceso", e.orden, QStringLiteral("Ana"));
+                 OrdenEstadoService::cambiarEstado(e.orden, EstadoOrden::enProceso);
                  return true;
              });
          }},
-        {"SQLiteService::insertRepuestoOrden", modulo("ordenes", {{A::Editar}}),
-         [](Escena &e) {
-             return sinExcepcion([&] { return SQLiteService::insertRepuestoOrden(e.orden, e.producto, 1, 10.0) > 0; });
-         }},
-        {"SQLiteService::insertRepuestoOrdenManual", modulo("ordenes", {{A::Editar}}),
-         [](Escena &e) {
-             return sinExcepcion(
-                 [&] { return SQLiteService::insertRepuestoOrdenManual(e.orden, "Tornillo", 2, 1.5) > 0; });
-         }},
-        {"SQLiteService::deleteRepuestoOrden", modulo("ordenes", {{A::Editar}}),
+        {"OrdenEstadoService::guardarEdicion", modulo("ordenes", {{A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] {
-                 SQLiteService::deleteRepuestoOrden(e.repuesto);
+                 const OrdenEstadoService::Edicion cargada =
+                     OrdenEstadoService::edicionCargada(*SQLiteService::getOrdenById(e.orden));
+                 OrdenEstadoService::Edicion edicion = cargada;
+                 edicion.diagnostico = QStringLiteral("Placa");
+                 edicion.estado = EstadoOrden::suspendido;
+                 OrdenEstadoService::guardarEdicion(e.orden, cargada, edicion, ImpuestoConfig{});
+                 return true;
+             });
+         }},
+        {"OrdenEstadoService::guardarCostos", modulo("ordenes", {{A::Editar}}),
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 OrdenEstadoService::guardarCostos(e.orden, 40.0, 0.0, ImpuestoConfig{});
+                 return true;
+             });
+         }},
+        {"OrdenEstadoService::agregarRepuesto", modulo("ordenes", {{A::Editar}}),
+         [](Escena &e) {
+             return sinExcepcion([&] { return OrdenEstadoService::agregarRepuesto(e.orden, e.producto, 1, 10.0) > 0; });
+         }},
+        {"OrdenEstadoService::agregarRepuestoManual", modulo("ordenes", {{A::Editar}}),
+         [](Escena &e) {
+             return sinExcepcion(
+                 [&] { return OrdenEstadoService::agregarRepuestoManual(e.orden, "Tornillo", 2, 1.5) > 0; });
+         }},
+        {"OrdenEstadoService::quitarRepuesto", modulo("ordenes", {{A::Editar}}),
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 OrdenEstadoService::quitarRepuesto(e.repuesto);
                  return true;
              });
          }},
@@ -452,11 +475,12 @@ const QList<Operacion> &operaciones()
          },
          [](Escena &e) { e.hacerBackup(); },
          [](Escena &) { return !SQLiteService::database().isOpen(); }},
-        {"SQLiteService::factoryReset",
+        {"SistemaService::resetearFabrica",
          {Exige::Admin, {}, {}},
          [](Escena &) {
              return sinExcepcion([] {
-                 SQLiteService::factoryReset();
+                 SistemaService sistema({.salir = [](int) {}});
+                 esperar(sistema.resetearFabrica());
                  return true;
              });
          },
@@ -675,24 +699,20 @@ private Q_SLOTS:
         QVERIFY(auth.login("Nueva", "5555"));
     }
 
-    // The right to create takes parts only into the order the same transaction made (the
-    // new-order save); a saved order's parts need the right to edit, also from inside another
-    // transaction.
+    // The right to create takes parts only into the order the intake makes; a saved order's parts
+    // need the right to edit, also from inside another transaction.
     void crearSoloDaRepuestosALaOrdenQueSeCrea()
     {
         Escena escena;
         entrar(Usuario{Usuario::Tecnico, {{"ordenes", {Accion::Ver, Accion::Crear}}}});
         Database &db = SQLiteService::database();
         const auto nueva = [&] {
-            return SQLiteService::insertOrden(
-                {{"equipo_id", escena.equipo}, {"cliente_id", escena.cliente}, {"fecha_ingreso", IsoDate::now()}});
+            IngresoOrden ingreso{.clienteId = escena.cliente, .equipoExistenteId = escena.equipo};
+            ingreso.lineas = {LineaRepuestoIngreso{.productoId = escena.producto, .cantidad = 2, .precioUnitario = 10.0},
+                              LineaRepuestoIngreso{.nombre = "Tornillo", .cantidad = 1, .precioUnitario = 1.5}};
+            return OrdenIngresoService::guardarIngreso(ingreso).ordenId;
         };
-        qint64 creada = 0;
-        db.transaction([&] {
-            creada = nueva();
-            SQLiteService::insertRepuestoOrden(creada, escena.producto, 2, 10.0);
-            SQLiteService::insertRepuestoOrdenManual(creada, "Tornillo", 1, 1.5);
-        });
+        const qint64 creada = nueva();
         QCOMPARE(db.rawQuery("SELECT COUNT(*) AS n FROM repuestos_orden WHERE orden_id = ?", {creada})
                      .first()
                      .value("n")
@@ -712,16 +732,16 @@ private Q_SLOTS:
             QFAIL("a part was added to a saved order with the right to create only");
         };
         // The order once saved, alone or inside a later transaction.
-        refusa([&] { SQLiteService::insertRepuestoOrdenManual(creada, "Tornillo", 1, 1.5); });
-        refusa([&] { db.transaction([&] { SQLiteService::insertRepuestoOrden(creada, escena.producto, 1, 10.0); }); });
+        refusa([&] { OrdenEstadoService::agregarRepuestoManual(creada, "Tornillo", 1, 1.5); });
+        refusa([&] { db.transaction([&] { OrdenEstadoService::agregarRepuesto(creada, escena.producto, 1, 10.0); }); });
         // Another order from inside the transaction that makes a new one.
         refusa([&] {
             db.transaction([&] {
                 nueva();
-                SQLiteService::insertRepuestoOrdenManual(escena.orden, "Tornillo", 1, 1.5);
+                OrdenEstadoService::agregarRepuestoManual(escena.orden, "Tornillo", 1, 1.5);
             });
         });
-        refusa([&] { SQLiteService::deleteRepuestoOrden(escena.repuesto); });
+        refusa([&] { OrdenEstadoService::quitarRepuesto(escena.repuesto); });
     }
 
     // The first administrator is created by nobody, and only while no active technician exists.

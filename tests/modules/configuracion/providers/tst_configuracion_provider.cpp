@@ -99,7 +99,7 @@ class TstConfiguracionProvider : public QObject {
 private Q_SLOTS:
     void cleanup() { auth().logout(); }
 
-    void startsEmptyAndRegistersForTheAccessCheck()
+    void startsEmpty()
     {
         TestWorkspace ws;
         ConfiguracionProvider c;
@@ -107,10 +107,6 @@ private Q_SLOTS:
         QVERIFY(!c.tallerConfig());
         QVERIFY(!c.permisosEnCache(1));
         QVERIFY(!c.isLoaded());
-        QCOMPARE(auth().configuracionProvider(), &c);
-        // A second holder does not take over.
-        ConfiguracionProvider otro;
-        QCOMPARE(auth().configuracionProvider(), &c);
     }
 
     void loadAllReadsActiveCataloguesInOrder()

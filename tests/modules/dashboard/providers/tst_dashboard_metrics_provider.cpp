@@ -285,7 +285,8 @@ private Q_SLOTS:
         const qint64 id =
             SQLiteService::insertOrden(orden("en_proceso", {{"costo_mano_obra", 100.0}, {"descuento", 20.0}}));
         SQLiteService::insertRepuestoOrdenManual(id, QStringLiteral("Batería"), 2, 25.0);
-        SQLiteService::updateOrden(id, {{"estado", "entregado"}, {"fecha_entrega", "2025-03-15T09:30:00.000"}});
+        SQLiteService::cambiarEstadoOrden(id, "en_proceso", "entregado", {{"fecha_entrega", "2025-03-15T09:30:00.000"}},
+                                          std::nullopt);
 
         DashboardMetricsProvider p(reloj);
         p.cargarMetricas();

@@ -90,7 +90,6 @@ private Q_SLOTS:
     void cleanup()
     {
         auth().logout();
-        auth().setConfiguracionProvider(nullptr);
     }
 
     // --- Loading and searching ---

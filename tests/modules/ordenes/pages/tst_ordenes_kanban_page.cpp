@@ -313,7 +313,8 @@ struct Taller {
             OrdenEstadoService::cambiarEstado(listoAntigua, EstadoOrden::entregado);
             break;
         case Escritura::EntregadaAntiguaSuspendida:
-            SQLiteService::updateOrden(entregadaAntigua, QVariantMap{{"estado", EstadoOrden::suspendido}});
+            SQLiteService::cambiarEstadoOrden(entregadaAntigua, EstadoOrden::entregado, EstadoOrden::suspendido, {},
+                                              std::nullopt);
             break;
         case Escritura::SuspensionAlEditar:
             OrdenEstadoService::guardarEdicion(enProceso,

@@ -26,7 +26,6 @@ struct Escena {
     explicit Escena(const QString &estado = QStringLiteral("recepcion"),
                     SesionPrueba::Derechos derechos = {.ver = true, .crear = true, .editar = true})
     {
-        AuthService::instance().setConfiguracionProvider(config.get());
         const QString ahora = IsoDate::now();
         const qint64 cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"telefono", "098"}});
         const qint64 equipo = SQLiteService::insertEquipo(
@@ -47,7 +46,6 @@ struct Escena {
     ~Escena()
     {
         AuthService::instance().logout();
-        AuthService::instance().setConfiguracionProvider(nullptr);
     }
 
     QVariantMap fila() const { return *SQLiteService::getOrdenById(orden); }
@@ -130,7 +128,7 @@ void TestOrdenEstadoService::tablaDeTransiciones()
     QFETCH(QString, hacia);
     QFETCH(bool, permitido);
     Escena e(desde);
-    QCOMPARE(OrdenEstadoService::transicionPermitida(desde, hacia), permitido);
+    QCOMPARE(EstadoOrden::de(desde).permitePasarA(hacia), permitido);
     try {
         OrdenEstadoService::cambiarEstado(e.orden, hacia);
         QVERIFY2(permitido, "a move outside the table was written");
@@ -154,7 +152,7 @@ void TestOrdenEstadoService::accionPrimariaSiempreEsUnPasoPermitido()
     for (const QString &e : QStringList{"recepcion", "en_proceso", "listo", "entregado", "suspendido", "otro"}) {
         const auto a = EstadoOrdenVista::accionPrimaria(e);
         if (a.destino)
-            QVERIFY2(OrdenEstadoService::transicionPermitida(e, *a.destino), qPrintable(e));
+            QVERIFY2(EstadoOrden::de(e).permitePasarA(*a.destino), qPrintable(e));
         QVERIFY(a.destino != std::optional<QString>("suspendido"));
     }
     QCOMPARE(EstadoOrdenVista::accionPrimaria("listo").texto, QString("Entregar Equipo"));

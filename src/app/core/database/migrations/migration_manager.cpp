@@ -5,9 +5,9 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
-const QList<MigrationManager::_Migration> &MigrationManager::_migrations()
+const QList<MigrationManager::Migration> &MigrationManager::_migrations()
 {
-    static const QList<_Migration> list = {
+    static const QList<Migration> list = {
         {3, &MigrationV3::migrate, &MigrationV3::upgradeExisting},
     };
     return list;

@@ -8,7 +8,7 @@ class Database;
 // Numbered schema migrations behind `user_version`.
 class MigrationManager {
 public:
-    struct _Migration {
+    struct Migration {
         int version;
         std::function<void(Database &)> migrate;
         // Brings an existing file of an older version to this one; never recreates its tables.
@@ -25,5 +25,5 @@ public:
     static void ensureSchema(Database &db);
 
 private:
-    static const QList<_Migration> &_migrations();
+    static const QList<Migration> &_migrations();
 };

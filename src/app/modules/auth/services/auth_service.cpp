@@ -7,7 +7,6 @@
 #include "core/utils/pin_hash.h"
 #include "core/utils/row_reader.h"
 #include "shared/models/permiso.h"
-#include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QCryptographicHash>
 #include <QPasswordDigestor>
@@ -202,6 +201,7 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
         }
         m_tecnicoActual = tecnico;
         m_rolActualNombre = _nombreRol(tecnico);
+        m_permisos.reset();
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Login exitoso: ") + tecnico.nombre + QStringLiteral(" (") + tecnico.rol +
                   QLatin1Char(')'));
@@ -536,13 +536,10 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
             _sinGuardar().remove(id);
         Log::line(QStringLiteral("✅ Usuario actualizado: ") + datos.nombre);
         const bool esActual = m_tecnicoActual && m_tecnicoActual->id == id;
-        if (m_configuracion && (cambiaRol || esActual)) {
-            // The cache the access check reads must hold the rows just written.
-            try {
-                m_configuracion->getPermisosTecnico(id, true);
-            } catch (const std::exception &e) {
-                Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-            }
+        if (cambiaRol || esActual) {
+            // The check and the screens that show the rights must hold the rows just written.
+            refrescarPermisos(id);
+            Q_EMIT permisosCambiados(id);
         }
         if (esActual) {
             // An administrator who edits their own row sees the new name and rights at once.
@@ -586,6 +583,7 @@ void AuthService::logout()
     Log::line(QStringLiteral("🚪 Logout: ") + m_tecnicoActual->nombre);
     m_tecnicoActual.reset();
     m_rolActualNombre.clear();
+    m_permisos.reset();
     Q_EMIT changed();
 }
 
@@ -603,14 +601,15 @@ QString AuthService::_nombreRol(const Tecnico &tecnico)
 
 // --- Access rights ---
 
-void AuthService::setConfiguracionProvider(ConfiguracionProvider *provider)
+void AuthService::refrescarPermisos(qint64 tecnicoId)
 {
-    m_configuracion = provider;
+    if (m_tecnicoActual && m_tecnicoActual->id == tecnicoId)
+        m_permisos.reset();
 }
 
-ConfiguracionProvider *AuthService::configuracionProvider() const
+void AuthService::refrescarPermisos()
 {
-    return m_configuracion.data();
+    m_permisos.reset();
 }
 
 bool AuthService::puede(const QString &modulo, AccionPermiso accion) const
@@ -619,21 +618,23 @@ bool AuthService::puede(const QString &modulo, AccionPermiso accion) const
         return false;
     if (m_tecnicoActual->isAdmin())
         return true;
-    ConfiguracionProvider *provider = m_configuracion.data();
-    if (!provider || !m_tecnicoActual->id)
+    if (!m_tecnicoActual->id)
         return false;
-    const qint64 id = *m_tecnicoActual->id;
-    std::optional<QList<Permiso>> permisos = provider->permisosEnCache(id);
-    if (!permisos) {
-        // Not cached yet (the settings did not load since sign-in): read and cache them once.
+    const QString bd = SQLiteService::databasePath();
+    if (!m_permisos || m_permisosDe != bd) {
         try {
-            permisos = provider->getPermisosTecnico(id);
+            QList<Permiso> leidos;
+            for (const QVariantMap &r : SQLiteService::getPermisosDe(*m_tecnicoActual->id))
+                leidos.append(Permiso::fromMap(r));
+            m_permisos = std::move(leidos);
+            m_permisosDe = bd;
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+            m_permisos.reset();
             return false;
         }
     }
-    for (const Permiso &p : *permisos) {
+    for (const Permiso &p : *m_permisos) {
         if (p.modulo == modulo)
             return concede(p, accion);
     }

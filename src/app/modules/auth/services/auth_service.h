@@ -2,23 +2,23 @@
 
 #include "core/utils/pin_hash.h"
 #include "core/utils/reloj.h"
+#include "shared/models/permiso.h"
 #include "shared/models/tecnico.h"
 
 #include <QHash>
+#include <QList>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <functional>
 #include <optional>
-
-class ConfiguracionProvider;
 
 // The four rights of the permission matrix, per module.
 enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 
 // Sign-in and the signed-in technician (held in memory only, so every start begins signed out),
 // the PIN rule and PIN storage, and the one access-right check of the program. One instance per
-// process; every page, the router and the settings holder reach the same one.
+// process; every page, the router and the settings holder reach the same one. The rights are its
+// own: it reads the stored rows through the data layer and keeps them; whoever writes them tells it.
 //
 // PINs are stored as "pbkdf2_sha256$<iterations>$<salt>$<hash>" (Base64 salt and hash, a random
 // salt per PIN). Older databases and backups hold the bare SHA-256 hex digest; such a PIN still
@@ -131,7 +131,8 @@ public:
     // workshop without an active administrator. A given rolId decides the rol text. A change of
     // role replaces the user's permisos rows by the new role's rows of permisos_rol, in the same
     // transaction as the row; the same role keeps the user's own rows. When `id` is the signed-in
-    // user, the signed-in record and the permission cache are read again at once.
+    // user, the signed-in record and the rights are read again at once; a change of role or of
+    // the signed-in user's row is announced by permisosCambiados.
     void actualizarTecnico(qint64 id, const DatosUsuario &datos);
     // Refuses the signed-in user's own row and the last active administrator.
     void eliminarTecnico(qint64 id);
@@ -139,15 +140,12 @@ public:
     void logout();
 
     // --- Access rights ---
-    // The settings holder whose permission cache the check reads; the app root sets it when it
-    // creates the holder. Without one, only administrators hold rights.
-    void setConfiguracionProvider(ConfiguracionProvider *provider);
-    ConfiguracionProvider *configuracionProvider() const;
-
     // Whether the signed-in technician may do `accion` in `modulo` ("ordenes", "clientes",
     // "inventario", "reportes", "configuracion"): administrators may everything; anybody else
     // needs the matching right in their `permisos` row of that module (no row, no right); nobody
-    // signed in may nothing. Never raises.
+    // signed in may nothing. The signed-in technician's rows are read at the first check after
+    // sign-in and kept until refrescarPermisos; a failed read grants nothing and keeps nothing.
+    // Never raises.
     bool puede(const QString &modulo, AccionPermiso accion) const;
     bool esAdmin() const { return m_tecnicoActual && m_tecnicoActual->isAdmin(); }
     // The same check for the operations themselves: raise a plain error when it fails.
@@ -158,9 +156,17 @@ public:
     inline static const QString kSoloAdmin = QStringLiteral("Solo un administrador puede hacer esto");
     // Somebody is signed in (writes open to every technician, such as the dashboard's notes).
     void exigirSesion() const;
+    // The stored rights of `tecnicoId` were written (the settings' permission matrix): the next
+    // check reads them again. Without an id: anybody's may have changed (the settings read them
+    // all again).
+    void refrescarPermisos(qint64 tecnicoId);
+    void refrescarPermisos();
 
 Q_SIGNALS:
     void changed();
+    // A user's rows of permisos were replaced by a role change here; screens that show them read
+    // them again.
+    void permisosCambiados(qint64 tecnicoId);
 
 private:
     AuthService();
@@ -195,7 +201,10 @@ private:
 
     std::optional<Tecnico> m_tecnicoActual;
     QString m_rolActualNombre;
-    QPointer<ConfiguracionProvider> m_configuracion;
+    // The signed-in technician's rows of permisos, of the database file in m_permisosDe; none
+    // until the first check reads them.
+    mutable std::optional<QList<Permiso>> m_permisos;
+    mutable QString m_permisosDe;
     QHash<qint64, Intentos> m_sinGuardar;
     QString m_sinGuardarDe; // the database file m_sinGuardar belongs to
     Reloj m_reloj;

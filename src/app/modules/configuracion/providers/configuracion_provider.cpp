@@ -182,9 +182,13 @@ QList<Permiso> leerPermisos(qint64 tecnicoId)
 
 ConfiguracionProvider::ConfiguracionProvider(QObject *parent) : QObject(parent)
 {
-    AuthService &auth = AuthService::instance();
-    if (!auth.configuracionProvider())
-        auth.setConfiguracionProvider(this);
+    connect(&AuthService::instance(), &AuthService::permisosCambiados, this, [this](qint64 tecnicoId) {
+        try {
+            getPermisosTecnico(tecnicoId, true);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
+        }
+    });
 }
 
 std::optional<QList<Permiso>> ConfiguracionProvider::permisosEnCache(qint64 tecnicoId) const
@@ -221,6 +225,8 @@ void ConfiguracionProvider::_loadPermisos()
         porTecnico[p.tecnicoId].append(p);
     }
     m_permisos = porTecnico;
+    // The access check must not keep rows older than the ones read here.
+    AuthService::instance().refrescarPermisos();
 }
 
 void ConfiguracionProvider::loadAllConfig()
@@ -366,6 +372,7 @@ void ConfiguracionProvider::updatePermisosTecnico(qint64 tecnicoId, const QList<
     try {
         AuthService::instance().exigirAdmin();
         SQLiteService::guardarPermisos(tecnicoId, permisos);
+        AuthService::instance().refrescarPermisos(tecnicoId);
         getPermisosTecnico(tecnicoId, true); // reads them again into the cache
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos actualizados para técnico ") + QString::number(tecnicoId));
@@ -383,6 +390,7 @@ void ConfiguracionProvider::resetPermisosTecnico(qint64 tecnicoId)
             SQLiteService::copiarPermisosRol(tecnicoId, *rol);
         else
             SQLiteService::deletePermisosTecnico(tecnicoId);
+        AuthService::instance().refrescarPermisos(tecnicoId);
         m_permisos.remove(tecnicoId);
         Q_EMIT changed();
         Log::line(QStringLiteral("✅ Permisos reseteados para técnico ") + QString::number(tecnicoId));

@@ -20,7 +20,8 @@
 //
 // Writes are module actions of "configuracion" and refuse, before touching the database, what the
 // signed-in technician may not do (AuthService::exigirPermiso); permissions are for administrators.
-// The first holder created registers itself as the one whose permission cache AuthService reads.
+// The permission cache here is what the users page shows; the access check keeps its own, which a
+// permission write or a reload here tells to read again, and a role change there refreshes this one.
 class ConfiguracionProvider : public QObject {
     Q_OBJECT
 public:

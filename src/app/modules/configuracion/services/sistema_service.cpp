@@ -28,20 +28,6 @@ template <typename T> QFuture<T> fallida(std::exception_ptr error)
 
 } // namespace
 
-// The data layer's name for the factory reset, as tools and tests call it: the administrator's
-// right is checked here, then the data layer does the work. A refusal is logged as the reset
-// logs its failures.
-void SQLiteService::factoryReset()
-{
-    try {
-        AuthService::instance().exigirAdmin();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error en factory reset: ") + errorText(e));
-        throw;
-    }
-    Escritura::factoryReset();
-}
-
 QString SistemaService::plataforma()
 {
     QString nombre = QSysInfo::prettyProductName();
@@ -125,7 +111,7 @@ QFuture<void> SistemaService::resetearFabrica() const
     // The right was checked above, once for the whole reset.
     const std::function<void()> borrar = m_options.borrarBaseDeDatos
                                              ? m_options.borrarBaseDeDatos
-                                             : std::function<void()>(&SQLiteService::Escritura::factoryReset);
+                                             : std::function<void()>(&SQLiteService::factoryReset);
     const Salida salir = m_options.salir ? m_options.salir : Salida([](int estado) { QCoreApplication::exit(estado); });
     s.detener([promise, &s, estabaActivo, borrar, salir] {
         try {

@@ -28,7 +28,7 @@ public:
         BackupSchedulerService *scheduler = nullptr; // the process-wide one when null
         Lanzador lanzador;                           // QProcess::startDetached when empty
         Salida salir;                                // QCoreApplication::exit when empty
-        std::function<void()> borrarBaseDeDatos;     // SQLiteService::Escritura::factoryReset when empty
+        std::function<void()> borrarBaseDeDatos;     // SQLiteService::factoryReset when empty
     };
 
     SistemaService();

@@ -688,7 +688,7 @@ void OrdenDetallePage::confirmarCambioEstado(const QString &destino, std::functi
     if (!m_orden)
         return;
     const QString guardado = valor(*m_orden, "estado");
-    if (!OrdenEstadoService::transicionPermitida(guardado, destino)) {
+    if (!EstadoOrden::de(guardado).permitePasarA(destino)) {
         MessageBar::error(this, OrdenEstadoService::kNoPermitido);
         return;
     }

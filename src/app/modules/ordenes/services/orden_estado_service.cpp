@@ -3,11 +3,11 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/orden_montos.h"
 #include "shared/models/orden.h"
 
-#include <QHash>
 #include <cmath>
 
 namespace OrdenEstadoService {
@@ -23,18 +23,6 @@ void exigirEditar()
     AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
 }
 
-const QHash<QString, QStringList> &tabla()
-{
-    static const QHash<QString, QStringList> t{
-        {EstadoOrden::recepcion, {EstadoOrden::enProceso, EstadoOrden::suspendido}},
-        {EstadoOrden::enProceso, {EstadoOrden::listo, EstadoOrden::suspendido}},
-        {EstadoOrden::listo, {EstadoOrden::entregado}},
-        {EstadoOrden::entregado, {}},
-        {EstadoOrden::suspendido, {EstadoOrden::recepcion, EstadoOrden::enProceso}},
-    };
-    return t;
-}
-
 SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
 {
     const std::optional<SQLiteService::EstadoMontosOrden> orden = SQLiteService::getEstadoMontosOrden(ordenId);
@@ -43,22 +31,35 @@ SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
     return *orden;
 }
 
-// The state columns of a move and its history row; the caller holds the transaction.
+// The columns a move writes beside the state; the caller holds the transaction.
 void moverEstado(const QString &desde, const QString &hacia, QVariantMap &columnas)
 {
-    if (!transicionPermitida(desde, hacia))
+    if (!EstadoOrden::de(desde).permitePasarA(hacia))
         throw AppError(kNoPermitido);
-    columnas.insert(QStringLiteral("estado"), hacia);
     // The dashboard's delivered-today figures and the timeline read the delivery date.
     if (hacia == EstadoOrden::entregado)
         columnas.insert(QStringLiteral("fecha_entrega"), IsoDate::now());
 }
 
-void registrar(qint64 ordenId, const QString &desde, const QString &hacia)
+// Writes the move with `columnas` beside it, and its history row naming the signed-in technician.
+void mover(qint64 ordenId, const QString &desde, const QString &hacia, const QVariantMap &columnas)
 {
     const auto &tecnico = AuthService::instance().tecnicoActual();
-    SQLiteService::Escritura::registrarCambioEstado(desde, hacia, ordenId,
-                                                    tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
+    SQLiteService::cambiarEstadoOrden(ordenId, desde, hacia, columnas,
+                                      tecnico ? std::optional<QString>(tecnico->nombre) : std::nullopt);
+}
+
+// The refusal of a part change gets the write's own failure line before it is raised; a missing
+// connection is reported before a missing right, as the write reports it.
+void exigirEditarRepuestos(const QString &prefijo)
+{
+    SQLiteService::database();
+    try {
+        exigirEditar();
+    } catch (const std::exception &e) {
+        Log::line(prefijo + errorText(e));
+        throw;
+    }
 }
 
 // Labour first, with its own message; then the discount's bounds and the subtotal.
@@ -87,16 +88,6 @@ bool igual(double a, double b)
 
 } // namespace
 
-QStringList destinosPermitidos(const QString &estadoGuardado)
-{
-    return tabla().value(estadoGuardado);
-}
-
-bool transicionPermitida(const QString &desde, const QString &hacia)
-{
-    return destinosPermitidos(desde).contains(hacia);
-}
-
 QString textoConfirmacion(const QString &desde, const QString &hacia)
 {
     return QStringLiteral("¿Cambiar el estado de la orden de \"%1\" a \"%2\"?")
@@ -110,8 +101,7 @@ void cambiarEstado(qint64 ordenId, const QString &destino)
         const QString desde = leerOrden(ordenId).estado;
         QVariantMap columnas;
         moverEstado(desde, destino, columnas);
-        SQLiteService::Escritura::updateOrden(ordenId, columnas);
-        registrar(ordenId, desde, destino);
+        mover(ordenId, desde, destino, columnas);
     });
 }
 
@@ -153,13 +143,12 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
             ponerMontos(columnas, OrdenMontos::calcular(mo, repuestos, de, impuesto));
         }
         const bool mueve = !edicion.estado.isEmpty() && edicion.estado != cargada.estado && edicion.estado != desde;
-        if (mueve)
+        if (mueve) {
             moverEstado(desde, edicion.estado, columnas);
-        if (columnas.isEmpty())
-            return; // nothing the user changed
-        SQLiteService::Escritura::updateOrden(ordenId, columnas);
-        if (mueve)
-            registrar(ordenId, desde, edicion.estado);
+            mover(ordenId, desde, edicion.estado, columnas);
+        } else if (!columnas.isEmpty()) {
+            SQLiteService::updateOrden(ordenId, columnas);
+        }
     });
 }
 
@@ -171,8 +160,26 @@ void guardarCostos(qint64 ordenId, double manoObra, double descuento, const Impu
         validarMontos(manoObra, descuento, OrdenMontos::redondear(manoObra + repuestos));
         QVariantMap columnas;
         ponerMontos(columnas, OrdenMontos::calcular(manoObra, repuestos, descuento, impuesto));
-        SQLiteService::Escritura::updateOrden(ordenId, columnas);
+        SQLiteService::updateOrden(ordenId, columnas);
     });
+}
+
+qint64 agregarRepuesto(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario)
+{
+    exigirEditarRepuestos(QStringLiteral("❌ Error al insertar repuesto en orden: "));
+    return SQLiteService::insertRepuestoOrden(ordenId, inventarioId, cantidad, precioUnitario);
+}
+
+qint64 agregarRepuestoManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario)
+{
+    exigirEditarRepuestos(QStringLiteral("❌ Error al insertar repuesto manual: "));
+    return SQLiteService::insertRepuestoOrdenManual(ordenId, nombre, cantidad, precioUnitario);
+}
+
+std::optional<double> quitarRepuesto(qint64 repuestoId)
+{
+    exigirEditarRepuestos(QStringLiteral("❌ Error al eliminar repuesto: "));
+    return SQLiteService::deleteRepuestoOrden(repuestoId);
 }
 
 } // namespace OrdenEstadoService

@@ -7,18 +7,13 @@
 #include <QVariantMap>
 #include <optional>
 
-// What a technician does with a saved order: moving it along the fixed state table, saving the
-// work recorded on it, and the costs of the edit page. Every operation checks the signed-in
+// What a technician does with a saved order: moving it along the states' table (EstadoOrden), saving the
+// work recorded on it, the costs of the edit page and its parts. Every operation checks the signed-in
 // technician's right to edit orders itself and writes in one transaction, so a failure leaves the
 // order and its history as they were.
 namespace OrdenEstadoService {
 
 inline const QString kNoPermitido = QStringLiteral("No se puede cambiar a ese estado");
-
-// The states an order may move to from `estadoGuardado`; none from "entregado" or a key outside
-// the five.
-QStringList destinosPermitidos(const QString &estadoGuardado);
-bool transicionPermitida(const QString &desde, const QString &hacia);
 
 // The confirmation question: ¿Cambiar el estado de la orden de "Recepción" a "Suspendido"?
 QString textoConfirmacion(const QString &desde, const QString &hacia);
@@ -54,5 +49,13 @@ void guardarEdicion(qint64 ordenId, const Edicion &cargada, const Edicion &edici
 // with kDescuentoInvalido; nothing is written then.
 inline const QString kDescuentoInvalido = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
 void guardarCostos(qint64 ordenId, double manoObra, double descuento, const ImpuestoConfig &impuesto);
+
+// The parts of a saved order (the detail page's parts section), as the data layer writes them
+// (SQLiteService::insertRepuestoOrden, insertRepuestoOrdenManual, deleteRepuestoOrden: stock and
+// amounts in the same transaction). A refusal is logged as those writes log their failures.
+qint64 agregarRepuesto(qint64 ordenId, qint64 inventarioId, int cantidad, double precioUnitario);
+qint64 agregarRepuestoManual(qint64 ordenId, const QString &nombre, int cantidad, double precioUnitario);
+// The order's new discount when removing the line had to lower it.
+std::optional<double> quitarRepuesto(qint64 repuestoId);
 
 } // namespace OrdenEstadoService

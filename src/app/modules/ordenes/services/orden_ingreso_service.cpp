@@ -150,7 +150,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
             orden.fechaEntrega.reset();
             orden.fechaIngreso = QDateTime::currentDateTime();
             Log::line(QStringLiteral("💾 Guardando orden en BD..."));
-            guardado.ordenId = SQLiteService::Escritura::insertOrden(orden.toMap());
+            guardado.ordenId = SQLiteService::insertOrden(orden.toMap());
             Log::line(QStringLiteral("✅ Orden guardada exitosamente con ID: %1").arg(guardado.ordenId));
             // The physical condition belongs to this intake: it is found from its order.
             if (estadoFisicoId)
@@ -161,11 +161,11 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
                 Log::line(QStringLiteral("🔧 Guardando %1 repuesto(s)...").arg(ingreso.lineas.size()));
                 for (const LineaRepuestoIngreso &l : ingreso.lineas) {
                     if (l.esManual())
-                        SQLiteService::Escritura::insertRepuestoOrdenManual(guardado.ordenId, l.nombre,
-                                                                            l.cantidad, l.precioUnitario);
+                        SQLiteService::insertRepuestoOrdenManual(guardado.ordenId, l.nombre, l.cantidad,
+                                                                 l.precioUnitario);
                     else
-                        SQLiteService::Escritura::insertRepuestoOrden(guardado.ordenId, *l.productoId,
-                                                                      l.cantidad, l.precioUnitario);
+                        SQLiteService::insertRepuestoOrden(guardado.ordenId, *l.productoId, l.cantidad,
+                                                           l.precioUnitario);
                 }
                 Log::line(QStringLiteral("✅ Repuestos guardados"));
             }

@@ -7,6 +7,7 @@
 #include "core/theme/app_fonts.h"
 #include "shell/theme/quorv_theme.h"
 #include "shared/models/orden_montos.h"
+#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "shared/widgets/badge.h"
@@ -206,7 +207,7 @@ void RepuestosOrdenSection::cargar()
 bool RepuestosOrdenSection::agregarDeStock(const RepuestoDeStock &e)
 {
     try {
-        SQLiteService::insertRepuestoOrden(m_ordenId, e.productoId, e.cantidad, e.precioVenta);
+        OrdenEstadoService::agregarRepuesto(m_ordenId, e.productoId, e.cantidad, e.precioVenta);
     } catch (const std::exception &err) {
         MessageBar::failure(this, QStringLiteral("Error al agregar repuesto: "), err);
         return false;
@@ -219,7 +220,7 @@ bool RepuestosOrdenSection::agregarDeStock(const RepuestoDeStock &e)
 bool RepuestosOrdenSection::agregarExterno(const QString &nombre, int cantidad, double precio)
 {
     try {
-        SQLiteService::insertRepuestoOrdenManual(m_ordenId, nombre.trimmed(), cantidad, precio);
+        OrdenEstadoService::agregarRepuestoManual(m_ordenId, nombre.trimmed(), cantidad, precio);
     } catch (const std::exception &err) {
         MessageBar::failure(this, QStringLiteral("Error al agregar repuesto externo: "), err);
         return false;
@@ -233,7 +234,7 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
 {
     std::optional<double> descuento;
     try {
-        descuento = SQLiteService::deleteRepuestoOrden(lineaId);
+        descuento = OrdenEstadoService::quitarRepuesto(lineaId);
     } catch (const std::exception &err) {
         MessageBar::error(this, QStringLiteral("Error al eliminar repuesto: ") + userErrorText(err));
         return false;
