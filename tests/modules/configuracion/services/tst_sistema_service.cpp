@@ -7,6 +7,7 @@
 #include "core/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/sistema_service.h"
+#include "support/log_capture.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
@@ -231,7 +232,10 @@ private Q_SLOTS:
         QCOMPARE(errorDe(f.service().restaurarBackup(f.elegir(archivo), [] {})), soloAdmin);
         QCOMPARE(f.elegidos, 0);
         f.borrar = [] { QFAIL("deleted"); };
+        LogCapture log;
         QCOMPARE(errorDe(f.service().resetearFabrica()), soloAdmin);
+        // A refused reset is a failed reset: its line says so like any other failure.
+        QVERIFY(log.contains(QStringLiteral("❌ Error en factory reset: ") + soloAdmin));
         QCOMPARE(sha(f.ws.databaseFile()), antes);
         QVERIFY(SQLiteService::database().isOpen());
         QVERIFY(f.scheduler.isRunning());

@@ -100,7 +100,8 @@ QFuture<void> SistemaService::resetearFabrica() const
 {
     try {
         AuthService::instance().exigirAdmin();
-    } catch (...) {
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error en factory reset: ") + errorText(e));
         return fallida<void>(std::current_exception());
     }
     auto promise = std::make_shared<QPromise<void>>();
