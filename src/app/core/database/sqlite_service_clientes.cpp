@@ -1,4 +1,5 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
+#include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/app_error.h"
@@ -8,6 +9,16 @@
 #include <sqlite3.h>
 
 #include <memory>
+#include <tuple>
+
+namespace {
+
+// A search that leaves this many rows or fewer is read through the search index by the rows' ids
+// and sorted; with more, the list's order is walked and each row looked at (a page then passes
+// about 50 × rows / matches of them, a few thousand at most).
+constexpr int kPocasFilas = 4000;
+
+} // namespace
 
 QList<Cliente> SQLiteService::getClientes()
 {
@@ -45,14 +56,55 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     const QString q = TextFold::fold(texto);
     if (q.isEmpty() || limite <= 0)
         return {};
-    // One call per row tells whether and how the row matches (1: one of the three starts with
-    // the text); only the few rows that match call it again for the order.
-    return db.rawQueryList<Cliente>(
-        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
-                       "WHERE fold_match(?1, nombre, apellido, telefono) > 0 "
-                       "ORDER BY fold_match(?1, nombre, apellido, telefono), nombre COLLATE NOCASE, "
-                       "apellido COLLATE NOCASE, id LIMIT ?2"),
-        {q, limite}, 0);
+    const QString columnas = QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes");
+    const QString porNombre =
+        QStringLiteral(" ORDER BY fold_match(?, nombre, apellido, telefono), nombre COLLATE NOCASE, apellido COLLATE "
+                       "NOCASE, id LIMIT ?");
+    using IB = IndiceBusqueda;
+    if (!IB::alDia(db) || !IB::indexable(q)) {
+        // One call per row tells whether and how the row matches (1: one of the three starts with
+        // the text); only the few rows that match call it again for the order.
+        return db.rawQueryList<Cliente>(columnas + QStringLiteral(" WHERE fold_match(?, nombre, apellido, telefono) > 0") +
+                                            porNombre,
+                                        {q, q, limite}, 0);
+    }
+    // Through the search index, a kind of match at a time: the customers with a field that starts
+    // with the text, then those with one that holds it elsewhere. Few of a kind are read by their
+    // ids and sorted; many are found walking the names in order, each looked at.
+    QList<Cliente> encontrados;
+    const IB::Consulta todas{.perfil = IB::Perfil::ClientesBusqueda, .texto = q};
+    const qint64 coinciden = IB::contar(db, todas);
+    if (coinciden == 0)
+        return {};
+    IB::Consulta alInicio = todas;
+    alInicio.alInicio = true;
+    IB::Consulta adentro = todas;
+    adentro.noAlInicio = true;
+    const qint64 empiezan = IB::contar(db, alInicio);
+    for (const auto &[rango, cuantos, consulta] :
+         {std::tuple{1, empiezan, alInicio}, std::tuple{2, coinciden - empiezan, adentro}}) {
+        const int faltan = limite - int(encontrados.size());
+        if (faltan <= 0 || cuantos <= 0)
+            continue;
+        if (cuantos <= kPocasFilas) {
+            QVariantList args;
+            const std::optional<QString> ids = IB::condicionIds(db, consulta, QStringLiteral("id"), args);
+            if (!ids)
+                continue;
+            args << q << rango << q << faltan;
+            encontrados += db.rawQueryList<Cliente>(columnas + QStringLiteral(" NOT INDEXED WHERE ") + *ids +
+                                                        QStringLiteral(" AND fold_match(?, nombre, apellido, telefono) = ?") +
+                                                        porNombre,
+                                                    args, 0);
+        } else {
+            encontrados += db.rawQueryList<Cliente>(
+                columnas + QStringLiteral(" INDEXED BY idx_clientes_nombre_nocase WHERE fold_match(?, nombre, apellido, "
+                                          "telefono) = ? ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id "
+                                          "LIMIT ?"),
+                {q, rango, faltan}, 0);
+        }
+    }
+    return encontrados;
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
@@ -154,4 +206,129 @@ void SQLiteService::leerContactosClientes(
         fn(sqlite3_column_int64(stmt, 0), bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4)));
     if (rc != SQLITE_DONE)
         throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
+}
+
+// --- The customer list a page at a time, and the intake's lookup ---
+
+namespace {
+
+const QString kLista = QStringLiteral("c.id, c.nombre, c.apellido, c.telefono, c.email");
+
+SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
+{
+    return {.id = r.toInt64(0),
+            .nombre = r.toText(1),
+            .apellido = r.isNull(2) ? QString() : r.toText(2),
+            .telefono = r.isNull(3) ? QString() : r.toText(3),
+            .email = r.isNull(4) ? QString() : r.toText(4)};
+}
+
+// The statement of a page (or of its keys: `columnas`) of the customer list, with its arguments.
+QString sqlListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                         const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args)
+{
+    using IB = IndiceBusqueda;
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Clientes);
+        const QByteArray desde = despuesDe ? despuesDe->orden : QByteArray(1, char(IB::Tabla::Clientes));
+        const QByteArray hasta(1, char(int(IB::Tabla::Clientes) + 1));
+        QVariantList idsArgs;
+        std::optional<QString> ids;
+        if (consulta && mostrados <= kPocasFilas) {
+            ids = IB::condicionIds(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}, QStringLiteral("c.id"),
+                                   idsArgs);
+            if (!ids)
+                ids = QStringLiteral("0");
+        }
+        // Few rows: by their ids, then sorted; many: the list's order walked, each row looked at.
+        QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", b.orden FROM ") +
+                      (ids ? QStringLiteral("clientes c NOT INDEXED JOIN busqueda b NOT INDEXED")
+                           : QStringLiteral("busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c")) +
+                      QStringLiteral(" ON b.clave = c.id + ? WHERE b.orden > ? AND b.orden < ?");
+        args << desplazamiento << desde << hasta;
+        if (ids) {
+            sql += QStringLiteral(" AND ") + *ids;
+            args += idsArgs;
+        } else if (consulta) {
+            sql += QStringLiteral(" AND (instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0)");
+            args << *consulta << *consulta << *consulta;
+        }
+        args << limite;
+        return sql + QStringLiteral(" ORDER BY b.orden LIMIT ?");
+    }
+    // Without the index: the same order and the same search, by the collation and the folding.
+    QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", NULL FROM clientes c WHERE 1 = 1");
+    if (consulta) {
+        sql += QStringLiteral(" AND fold_match(?, c.nombre, c.telefono, c.email) > 0");
+        args << *consulta;
+    }
+    if (despuesDe) {
+        sql += QStringLiteral(" AND (c.nombre COLLATE FOLDED, c.apellido, c.id) > (?, ?, ?)");
+        args << despuesDe->nombre << despuesDe->apellido << despuesDe->id;
+    }
+    args << limite;
+    return sql + QStringLiteral(" ORDER BY c.nombre COLLATE FOLDED, c.apellido, c.id LIMIT ?");
+}
+
+} // namespace
+
+SQLiteService::ClaveCliente SQLiteService::ClienteDeLista::clave() const
+{
+    return {.orden = IndiceBusqueda::ordenCliente(id, nombre, apellido), .nombre = nombre, .apellido = apellido, .id = id};
+}
+
+int SQLiteService::contarClientesLista(const std::optional<QString> &consulta)
+{
+    Database &db = database();
+    using IB = IndiceBusqueda;
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        if (consulta)
+            return int(IB::contar(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}));
+        qint64 n = 0;
+        for (const qint64 v : IB::contarGrama(db, IB::Perfil::ClientesLista, QString()))
+            n += v;
+        return int(n);
+    }
+    if (!consulta)
+        return int(db.countRows(QStringLiteral("clientes")));
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE fold_match(?, nombre, telefono, email) > 0"),
+                  {*consulta}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return int(n);
+}
+
+QList<SQLiteService::ClienteDeLista> SQLiteService::leerPaginaClientes(const std::optional<QString> &consulta,
+                                                                       int mostrados,
+                                                                       const std::optional<ClaveCliente> &despuesDe,
+                                                                       int limite)
+{
+    Database &db = database();
+    QVariantList args;
+    const QString sql = sqlListaClientes(db, kLista, consulta, mostrados, despuesDe, limite, args);
+    QList<ClienteDeLista> filas;
+    filas.reserve(limite);
+    db.forEachRow(sql, args, [&filas](const ResultRow &r) { filas.append(clienteDeLista(r)); });
+    return filas;
+}
+
+QList<SQLiteService::ClaveCliente> SQLiteService::leerClavesClientes(const std::optional<QString> &consulta,
+                                                                     int mostrados,
+                                                                     const std::optional<ClaveCliente> &despuesDe,
+                                                                     int limite)
+{
+    Database &db = database();
+    QVariantList args;
+    const QString sql =
+        sqlListaClientes(db, QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados, despuesDe, limite, args);
+    QList<ClaveCliente> claves;
+    claves.reserve(limite);
+    db.forEachRow(sql, args, [&claves](const ResultRow &r) {
+        const QString apellido = r.isNull(2) ? QString() : r.toText(2);
+        claves.append({.orden = r.isNull(3) ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido)
+                                            : r.toBlob(3),
+                       .nombre = r.toText(1),
+                       .apellido = apellido,
+                       .id = r.toInt64(0)});
+    });
+    return claves;
 }
