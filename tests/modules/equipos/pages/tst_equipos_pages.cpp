@@ -246,6 +246,8 @@ private Q_SLOTS:
         QCOMPARE(page->modelo()->rowCount(), 2);
 
         EquipoProvider &holder = e.providers.equipos();
+        // Counted from the write on: the list counts again when the holder tells it of its own write.
+        LecturasDeTabla lecturas("equipos");
         if (escritura == "crear") {
             Equipo nuevo;
             nuevo.clienteId = lucia;
@@ -272,7 +274,6 @@ private Q_SLOTS:
             QVERIFY(escribirDesdeOtraConexion("DELETE FROM equipos WHERE id = 1"));
         }
 
-        LecturasDeTabla lecturas("equipos");
         if (conRefrescar) {
             page->botonRefrescar()->click();
         } else {
