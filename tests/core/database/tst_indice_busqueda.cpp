@@ -372,6 +372,44 @@ private Q_SLOTS:
         QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("beatriz"), false), QList<qint64>{2});
     }
 
+    // An older file with the planner's statistics gets them for the indexes it is given too: an
+    // index without them looked cheaper than the ones measured, and a count of the board read every
+    // delivered order through it. A file without statistics is given none.
+    void estadisticasDeLosIndicesNuevos_data()
+    {
+        QTest::addColumn<bool>("conEstadisticas");
+        QTest::newRow("con estadísticas") << true;
+        QTest::newRow("sin estadísticas") << false;
+    }
+
+    void estadisticasDeLosIndicesNuevos()
+    {
+        QFETCH(bool, conEstadisticas);
+        TestWorkspace ws;
+        sembrar();
+        MigrationV4::suspender(db());
+        for (const QString &t : IndiceBusqueda::tablas())
+            db().execute("DROP TABLE " + t);
+        db().execute("DROP TABLE ordenes_dia");
+        const QStringList nuevos{"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"};
+        for (const QString &i : nuevos)
+            db().execute("DROP INDEX " + i);
+        if (conEstadisticas)
+            db().execute("ANALYZE");
+        db().setUserVersion(3);
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(db().userVersion(), 4);
+        QStringList medidos;
+        if (conEstadisticas)
+            for (const QVariantMap &f : db().rawQuery("SELECT idx FROM sqlite_stat1 ORDER BY idx"))
+                medidos << f.value("idx").toString();
+        else
+            QVERIFY(db().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
+        for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden"})
+            QCOMPARE(medidos.contains(i), conEstadisticas);
+    }
+
     // The list keys compare as the lists order their rows.
     void clavesDeOrden()
     {

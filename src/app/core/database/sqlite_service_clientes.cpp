@@ -241,10 +241,11 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
                 ids = QStringLiteral("0");
         }
         // Few rows: by their ids, then sorted; many: the list's order walked, each row looked at.
+        // Each side of the join finds the other by its key: the expression stands on the side read second.
         QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", b.orden FROM ") +
-                      (ids ? QStringLiteral("clientes c NOT INDEXED JOIN busqueda b NOT INDEXED")
-                           : QStringLiteral("busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c")) +
-                      QStringLiteral(" ON b.clave = c.id + ? WHERE b.orden > ? AND b.orden < ?");
+                      (ids ? QStringLiteral("clientes c NOT INDEXED JOIN busqueda b NOT INDEXED ON b.clave = c.id + ?")
+                           : QStringLiteral("busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c ON c.id = b.clave - ?")) +
+                      QStringLiteral(" WHERE b.orden > ? AND b.orden < ?");
         args << desplazamiento << desde << hasta;
         if (ids) {
             sql += QStringLiteral(" AND ") + *ids;

@@ -132,9 +132,19 @@ void MigrationV4::upgrade(Database &db)
     QElapsedTimer reloj;
     reloj.start();
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
+    const QList<Objeto> faltan = faltantes(db);
     crearFaltantes(db);
     recontarDias(db);
     IndiceBusqueda::reconstruir(db);
+    // A file the planner has statistics of gets them for the new indexes as well: the planner
+    // takes an index without them for a cheap one and may walk it over every order.
+    bool conEstadisticas = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'sqlite_stat1'"), {},
+                  [&conEstadisticas](const ResultRow &) { conEstadisticas = true; });
+    if (conEstadisticas)
+        for (const Objeto &o : faltan)
+            if (o.tipo == QLatin1String("index"))
+                db.execute(QStringLiteral("ANALYZE ") + o.nombre);
     Log::line(QStringLiteral("✅ Índices y resúmenes listos (%1 ms)").arg(reloj.elapsed()));
 }
 
