@@ -50,6 +50,19 @@ public:
         return i < pagina.size() ? &pagina.at(i) : nullptr;
     }
 
+    // The row at `fila` when its page is held, without reading; none otherwise.
+    const Fila *retenida(int fila) const
+    {
+        if (fila < 0 || fila >= m_total)
+            return nullptr;
+        const auto it = m_paginas.constFind(fila / kTamanoPagina);
+        const int i = fila % kTamanoPagina;
+        return it != m_paginas.cend() && i < it->size() ? &it->at(i) : nullptr;
+    }
+
+    // Pages read since the list was made (benchmarks and tests).
+    int paginasLeidas() const { return m_leidas; }
+
     int filasRetenidas() const
     {
         int n = 0;
@@ -74,8 +87,10 @@ private:
         }
         QList<Fila> filas;
         // A list that lost rows since it was counted has no such page.
-        if (pagina == 0 || despuesDe)
+        if (pagina == 0 || despuesDe) {
             filas = m_leerPagina(despuesDe, kTamanoPagina);
+            ++m_leidas;
+        }
         if (filas.size() == kTamanoPagina && m_ultimas.size() == size_t(pagina))
             m_ultimas.push_back(m_claveDe(filas.last()));
         while (m_usadas.size() >= kPaginasRetenidas)
@@ -100,6 +115,7 @@ private:
     LeerClaves m_leerClaves;
     ClaveDe m_claveDe;
     int m_total = 0;
+    int m_leidas = 0;
     // m_ultimas[k]: the key of the last row of page k.
     std::vector<Clave> m_ultimas;
     QHash<int, QList<Fila>> m_paginas;

@@ -89,6 +89,8 @@ void EquiposListModel::_contarBase()
             },
             [](const SQLiteService::EquipoDeLista &e) { return e.clave(); });
         paginas->reiniciar(mostrados);
+        // The first cards are drawn at once: read now, they are laid out at their own heights.
+        paginas->fila(0);
         ultimo = {.sello = sello, .consulta = consulta, .total = total, .paginas = paginas};
     }
     beginResetModel();
@@ -126,6 +128,8 @@ QVariant EquiposListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == LeidaRole)
+        return !m_paginas || m_paginas->retenida(index.row());
     if (m_paginas) {
         const SQLiteService::EquipoDeLista *f = _filaBase(index.row());
         if (!f)

@@ -42,6 +42,9 @@ public:
         CreatedAtRole,
         // created_at as dd/MM/yyyy.
         RegistradoRole,
+        // Whether the row is at hand without reading the database (a list of devices of many
+        // heights lays its cards out from the rows read, see EquipoCardDelegate).
+        LeidaRole,
     };
 
     explicit EquiposListModel(EquipoProvider *provider, QObject *parent = nullptr);
@@ -63,6 +66,8 @@ public:
     void cargarDeBase();
     // Rows read from the database and held now (benchmarks and tests): a few pages at most.
     int filasRetenidas() const { return m_paginas ? m_paginas->filasRetenidas() : 0; }
+    // Pages read from the database since the last count (benchmarks and tests).
+    int paginasLeidas() const { return m_paginas ? m_paginas->paginasLeidas() : 0; }
 
     std::optional<Equipo> equipoEn(int fila) const;
     // Row of the device with this id, -1 when it is not shown.

@@ -81,6 +81,7 @@ void EquiposPage::_buildUi()
     // The model comes last: configuring a view that already holds tens of thousands of rows
     // lays all of them out at once.
     m_lista->setModel(m_modelo);
+    connect(m_modelo, &QAbstractItemModel::modelAboutToBeReset, m_delegado, &EquipoCardDelegate::olvidarAltos);
     connect(m_delegado, &EquipoCardDelegate::abrirSolicitado, this, [this](const QModelIndex &i) {
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
             verDetalle(*e->id);
