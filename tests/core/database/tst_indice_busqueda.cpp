@@ -246,6 +246,20 @@ private Q_SLOTS:
         QCOMPARE(porIndice(perfil, texto, alInicio), esperados);
         QCOMPARE(IndiceBusqueda::contar(db(), {.perfil = perfil, .texto = texto, .alInicio = alInicio}),
                  qint64(esperados.size()));
+        // Counted up to a bound: the count while below it, the bound once reached; also the rows
+        // that hold the text but at the start of no field.
+        const qint64 n = esperados.size();
+        for (const qint64 tope : {qint64(1), qint64(3), n, n + 1})
+            QCOMPARE(IndiceBusqueda::contarHasta(db(), {.perfil = perfil, .texto = texto, .alInicio = alInicio}, tope),
+                     std::min(n, tope));
+        if (!alInicio) {
+            const QList<qint64> empiezan = planos(perfil, texto, true);
+            const qint64 dentro = std::count_if(esperados.cbegin(), esperados.cend(),
+                                                [&empiezan](qint64 id) { return !empiezan.contains(id); });
+            for (const qint64 tope : {qint64(2), dentro, dentro + 1})
+                QCOMPARE(IndiceBusqueda::contarHasta(db(), {.perfil = perfil, .texto = texto, .noAlInicio = true}, tope),
+                         std::min(dentro, tope));
+        }
     }
 
     // The table's workshop goes before the next test opens its own.

@@ -750,6 +750,24 @@ qint64 IndiceBusqueda::contar(Database &db, const Consulta &consulta)
     return n;
 }
 
+qint64 IndiceBusqueda::contarHasta(Database &db, const Consulta &consulta, qint64 tope)
+{
+    if (tope <= 0)
+        return 0;
+    // A short text is counted from the counts kept, whatever its rows.
+    if (!consulta.noAlInicio && largo(textoBuscado(consulta)) < 3)
+        return std::min(contar(db, consulta), tope);
+    const std::optional<QString> e = expresion(db, consulta);
+    if (!e)
+        return 0;
+    const Tabla tabla = tablaDe(consulta.perfil);
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid "
+                                 "BETWEEN ? AND ? LIMIT ?)"),
+                  {*e, primeraClave(tabla), ultimaClave(tabla), tope}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n;
+}
+
 namespace {
 
 // The FTS expression of the rows holding `t` in one of the profile's fields; none when no row can.

@@ -104,6 +104,9 @@ public:
     };
     // Rows of the profile that match.
     static qint64 contar(Database &db, const Consulta &consulta);
+    // The same, counted only up to `tope` (answers at most `tope`): a common text over a large
+    // table costs what `tope` rows cost, not what all its rows do.
+    static qint64 contarHasta(Database &db, const Consulta &consulta, qint64 tope);
     // The FTS expression of the rows that match; none when no row can (a text of one or two
     // characters that no indexed piece holds).
     static std::optional<QString> expresion(Database &db, const Consulta &consulta);

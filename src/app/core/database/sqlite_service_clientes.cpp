@@ -8,6 +8,7 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -17,6 +18,10 @@ namespace {
 // and sorted; with more, the list's order is walked and each row looked at (a page then passes
 // about 50 × rows / matches of them, a few thousand at most).
 constexpr int kPocasFilas = 4000;
+// The rows of the list's order a page of a search with many matches walks at most. Matches that
+// lie together (a common name, far into the alphabet) leave a walk empty for long: the page is
+// then read by the ids, which costs what the matches cost.
+constexpr int kRecorridoMaximo = 3000;
 
 } // namespace
 
@@ -71,18 +76,17 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     // Through the search index, a kind of match at a time: the customers with a field that starts
     // with the text, then those with one that holds it elsewhere. Few of a kind are read by their
     // ids and sorted; many are found walking the names in order, each looked at.
+    // Only whether a kind has few rows matters: a common text is not counted to its end.
     QList<Cliente> encontrados;
     const IB::Consulta todas{.perfil = IB::Perfil::ClientesBusqueda, .texto = q};
-    const qint64 coinciden = IB::contar(db, todas);
-    if (coinciden == 0)
-        return {};
     IB::Consulta alInicio = todas;
     alInicio.alInicio = true;
     IB::Consulta adentro = todas;
     adentro.noAlInicio = true;
-    const qint64 empiezan = IB::contar(db, alInicio);
+    const qint64 empiezan = IB::contarHasta(db, alInicio, kPocasFilas + 1);
+    const qint64 dentro = IB::contarHasta(db, adentro, kPocasFilas + 1);
     for (const auto &[rango, cuantos, consulta] :
-         {std::tuple{1, empiezan, alInicio}, std::tuple{2, coinciden - empiezan, adentro}}) {
+         {std::tuple{1, empiezan, alInicio}, std::tuple{2, dentro, adentro}}) {
         const int faltan = limite - int(encontrados.size());
         if (faltan <= 0 || cuantos <= 0)
             continue;
@@ -224,23 +228,38 @@ SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
 }
 
 // The statement of a page (or of its keys: `columnas`) of the customer list, with its arguments.
+// `recorridoAcotado`: whether it walks at most kRecorridoMaximo rows of the order (a page it
+// leaves short is then read again `porIds`).
 QString sqlListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
-                         const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args)
+                         const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args,
+                         bool porIds, bool *recorridoAcotado)
 {
     using IB = IndiceBusqueda;
+    *recorridoAcotado = false;
     if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
         const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Clientes);
         const QByteArray desde = despuesDe ? despuesDe->orden : QByteArray(1, char(IB::Tabla::Clientes));
         const QByteArray hasta(1, char(int(IB::Tabla::Clientes) + 1));
         QVariantList idsArgs;
         std::optional<QString> ids;
-        if (consulta && mostrados <= kPocasFilas) {
+        if (consulta && (mostrados <= kPocasFilas || porIds)) {
             ids = IB::condicionIds(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}, QStringLiteral("c.id"),
                                    idsArgs);
             if (!ids)
                 ids = QStringLiteral("0");
         }
-        // Few rows: by their ids, then sorted; many: the list's order walked, each row looked at.
+        if (!ids && consulta) {
+            // Many rows: the list's order walked, each row looked at, so far at most.
+            *recorridoAcotado = true;
+            args << desde << hasta << kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
+                 << limite;
+            return QStringLiteral("SELECT ") + columnas +
+                   QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "
+                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden LIMIT ?) b JOIN "
+                                  "clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR "
+                                  "instr(b.c4, ?) > 0 ORDER BY b.orden LIMIT ?");
+        }
+        // Few rows: by their ids, then sorted; no search: the list's order walked.
         // Each side of the join finds the other by its key: the expression stands on the side read second.
         QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", b.orden FROM ") +
                       (ids ? QStringLiteral("clientes c NOT INDEXED JOIN busqueda b NOT INDEXED ON b.clave = c.id + ?")
@@ -250,9 +269,6 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
         if (ids) {
             sql += QStringLiteral(" AND ") + *ids;
             args += idsArgs;
-        } else if (consulta) {
-            sql += QStringLiteral(" AND (instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0)");
-            args << *consulta << *consulta << *consulta;
         }
         args << limite;
         return sql + QStringLiteral(" ORDER BY b.orden LIMIT ?");
@@ -269,6 +285,24 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
     }
     args << limite;
     return sql + QStringLiteral(" ORDER BY c.nombre COLLATE FOLDED, c.apellido, c.id LIMIT ?");
+}
+
+// Reads a page (or its keys) of the customer list: `fila` takes each row.
+template <typename Fila>
+void leerListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                       const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QList<Fila> &filas,
+                       const std::function<Fila(const ResultRow &)> &fila)
+{
+    for (const bool porIds : {false, true}) {
+        QVariantList args;
+        bool acotado = false;
+        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado);
+        filas.clear();
+        filas.reserve(limite);
+        db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
+        if (!acotado || filas.size() >= limite)
+            return;
+    }
 }
 
 } // namespace
@@ -303,12 +337,8 @@ QList<SQLiteService::ClienteDeLista> SQLiteService::leerPaginaClientes(const std
                                                                        const std::optional<ClaveCliente> &despuesDe,
                                                                        int limite)
 {
-    Database &db = database();
-    QVariantList args;
-    const QString sql = sqlListaClientes(db, kLista, consulta, mostrados, despuesDe, limite, args);
     QList<ClienteDeLista> filas;
-    filas.reserve(limite);
-    db.forEachRow(sql, args, [&filas](const ResultRow &r) { filas.append(clienteDeLista(r)); });
+    leerListaClientes<ClienteDeLista>(database(), kLista, consulta, mostrados, despuesDe, limite, filas, clienteDeLista);
     return filas;
 }
 
@@ -317,19 +347,17 @@ QList<SQLiteService::ClaveCliente> SQLiteService::leerClavesClientes(const std::
                                                                      const std::optional<ClaveCliente> &despuesDe,
                                                                      int limite)
 {
-    Database &db = database();
-    QVariantList args;
-    const QString sql =
-        sqlListaClientes(db, QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados, despuesDe, limite, args);
     QList<ClaveCliente> claves;
-    claves.reserve(limite);
-    db.forEachRow(sql, args, [&claves](const ResultRow &r) {
-        const QString apellido = r.isNull(2) ? QString() : r.toText(2);
-        claves.append({.orden = r.isNull(3) ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido)
-                                            : r.toBlob(3),
-                       .nombre = r.toText(1),
-                       .apellido = apellido,
-                       .id = r.toInt64(0)});
-    });
+    leerListaClientes<ClaveCliente>(database(), QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados,
+                                    despuesDe, limite, claves, [](const ResultRow &r) {
+                                        const QString apellido = r.isNull(2) ? QString() : r.toText(2);
+                                        return ClaveCliente{
+                                            .orden = r.isNull(3)
+                                                         ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido)
+                                                         : r.toBlob(3),
+                                            .nombre = r.toText(1),
+                                            .apellido = apellido,
+                                            .id = r.toInt64(0)};
+                                    });
     return claves;
 }

@@ -273,7 +273,8 @@ private Q_SLOTS:
     void paginasComoLaListaEntera_data()
     {
         QTest::addColumn<QString>("busqueda");
-        for (const char *t : {"", "a", "ma", "maria", " MARÍA ", "099 1", "@correo", "x", "ñ", "zz", "beto a"})
+        // "zulema": many rows, all of them after thousands of others in the list's order.
+        for (const char *t : {"", "a", "ma", "maria", " MARÍA ", "099 1", "@correo", "x", "ñ", "zz", "zulema", "beto a"})
             QTest::newRow(t) << QString::fromUtf8(t);
     }
 
@@ -294,6 +295,8 @@ private Q_SLOTS:
                                            {"apellido", QString::fromUtf8(apellidos[i % 5])},
                                            {"telefono", i % 3 ? QVariant(QStringLiteral("099 %1").arg(i, 6, 10, QChar('0'))) : QVariant()},
                                            {"email", i % 4 ? QVariant() : QVariant(QStringLiteral("c%1@correo.uy").arg(i))}});
+                for (int i = 0; i < 4200; ++i)
+                    db.insert("clientes", {{"nombre", QStringLiteral("Zulema")}, {"apellido", QStringLiteral("Z%1").arg(i % 97)}});
             });
             MigrationV4::reanudar(db);
         }
