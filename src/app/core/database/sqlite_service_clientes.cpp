@@ -75,22 +75,36 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     }
     // Through the search index, a kind of match at a time: the customers with a field that starts
     // with the text, then those with one that holds it elsewhere. Few of a kind are read by their
-    // ids and sorted; many are found walking the names in order, each looked at.
-    // Only whether a kind has few rows matters: a common text is not counted to its end.
+    // ids and sorted; many are looked for walking the names in order, and read by their ids too
+    // when the first names walked hold too few of them. Only whether a kind has few rows matters:
+    // a common text is not counted to its end.
     QList<Cliente> encontrados;
     const IB::Consulta todas{.perfil = IB::Perfil::ClientesBusqueda, .texto = q};
     IB::Consulta alInicio = todas;
     alInicio.alInicio = true;
     IB::Consulta adentro = todas;
     adentro.noAlInicio = true;
-    const qint64 empiezan = IB::contarHasta(db, alInicio, kPocasFilas + 1);
-    const qint64 dentro = IB::contarHasta(db, adentro, kPocasFilas + 1);
-    for (const auto &[rango, cuantos, consulta] :
-         {std::tuple{1, empiezan, alInicio}, std::tuple{2, dentro, adentro}}) {
+    for (const auto &[rango, consulta] : {std::pair{1, alInicio}, std::pair{2, adentro}}) {
         const int faltan = limite - int(encontrados.size());
-        if (faltan <= 0 || cuantos <= 0)
+        if (faltan <= 0)
             continue;
-        if (cuantos <= kPocasFilas) {
+        const qint64 cuantos = IB::contarHasta(db, consulta, kPocasFilas + 1);
+        if (cuantos <= 0)
+            continue;
+        if (cuantos > kPocasFilas) {
+            // Many: the names walked in order, each looked at, so far at most (see kRecorridoMaximo).
+            const QList<Cliente> vistos = db.rawQueryList<Cliente>(
+                QStringLiteral("SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
+                               "INDEXED BY idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE "
+                               "NOCASE, id LIMIT ?) WHERE fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre "
+                               "COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?"),
+                {kRecorridoMaximo, q, rango, faltan}, 0);
+            if (vistos.size() >= faltan) {
+                encontrados += vistos;
+                continue;
+            }
+        }
+        {
             QVariantList args;
             const std::optional<QString> ids = IB::condicionIds(db, consulta, QStringLiteral("id"), args);
             if (!ids)
@@ -100,12 +114,6 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
                                                         QStringLiteral(" AND fold_match(?, nombre, apellido, telefono) = ?") +
                                                         porNombre,
                                                     args, 0);
-        } else {
-            encontrados += db.rawQueryList<Cliente>(
-                columnas + QStringLiteral(" INDEXED BY idx_clientes_nombre_nocase WHERE fold_match(?, nombre, apellido, "
-                                          "telefono) = ? ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id "
-                                          "LIMIT ?"),
-                {q, rango, faltan}, 0);
         }
     }
     return encontrados;
