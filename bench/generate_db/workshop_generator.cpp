@@ -345,21 +345,27 @@ int WorkshopGenerator::benchMain(int argc, char **argv)
 
 int WorkshopGenerator::benchMain(int argc, char **argv, const AppFactory &makeApp)
 {
-    bool small = false;
     QString folder;
+    QStringList sizeArgs;
     std::vector<char *> rest;
     for (int i = 0; i < argc; ++i) {
         if (std::strncmp(argv[i], "--db-dir=", 9) == 0)
             folder = QDir::current().absoluteFilePath(QString::fromLocal8Bit(argv[i] + 9));
-        else if (std::strcmp(argv[i], "--small") == 0)
-            small = true;
+        else if (std::strcmp(argv[i], "--small") == 0 || std::strncmp(argv[i], "--scale=", 8) == 0)
+            sizeArgs << QString::fromLocal8Bit(argv[i]);
         else
             rest.push_back(argv[i]);
     }
+    QString error;
+    const Sizes sizes = Sizes::fromArguments(sizeArgs, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", error.toUtf8().constData());
+        return 2;
+    }
     if (folder.isEmpty())
-        folder = QDir::current().absoluteFilePath(small ? QStringLiteral("bench-data/small")
-                                                        : QStringLiteral("bench-data/large"));
-    const Sizes sizes = small ? Sizes::small() : Sizes{};
+        folder = QDir::current().absoluteFilePath(sizeArgs.contains(QStringLiteral("--small"))
+                                                      ? QStringLiteral("bench-data/small")
+                                                      : QStringLiteral("bench-data/large"));
     int restc = int(rest.size());
     const std::unique_ptr<QCoreApplication> app = makeApp(restc, rest.data());
     qInstallMessageHandler(silencio); // the operations log one line per call
@@ -368,4 +374,32 @@ int WorkshopGenerator::benchMain(int argc, char **argv, const AppFactory &makeAp
     if (!openOrGenerate(folder, sizes))
         return 1;
     return runBenchmarks(restc, rest.data());
+}
+
+WorkshopGenerator::Sizes WorkshopGenerator::Sizes::fromArguments(const QStringList &args, QString *error)
+{
+    Sizes sizes;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString &a = args.at(i);
+        QString factor;
+        if (a == QLatin1String("--small")) {
+            sizes = small();
+            continue;
+        }
+        if (a == QLatin1String("--scale") && i + 1 < args.size())
+            factor = args.at(++i);
+        else if (a.startsWith(QLatin1String("--scale=")))
+            factor = a.mid(8);
+        else
+            continue;
+        bool ok = false;
+        const int n = factor.toInt(&ok);
+        if (!ok || n < 1) {
+            if (error)
+                *error = QStringLiteral("--scale espera un número entero de al menos 1, no «%1»").arg(factor);
+            return Sizes{};
+        }
+        sizes = scaled(n);
+    }
+    return sizes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 
@@ -29,6 +30,23 @@ public:
                     .repuestos = 30000,
                     .tecnicos = 3};
         }
+        // The benchmark size times `factor` (10: a workshop of ten times the data). The staff
+        // stays as it is, and the open orders stay about 400 (the generator's rule), as a busy
+        // workshop keeps its daily work whatever its history.
+        static Sizes scaled(int factor)
+        {
+            const Sizes s;
+            return {.clientes = s.clientes * factor,
+                    .equipos = s.equipos * factor,
+                    .productos = s.productos * factor,
+                    .ordenes = s.ordenes * factor,
+                    .repuestos = s.repuestos * factor,
+                    .tecnicos = s.tecnicos};
+        }
+        // The sizes a program's arguments ask for: "--small", "--scale N" or "--scale=N" (default:
+        // the benchmark size). `error` gets a message for a scale that is not a whole number of at
+        // least 1.
+        static Sizes fromArguments(const QStringList &args, QString *error = nullptr);
     };
 
     // Creates "databases/quorvex.db" below `folder` (which must not hold one yet) with the
@@ -53,7 +71,8 @@ public:
     static int runBenchmarks(int argc, char **argv);
 
     // The whole main() of a benchmark program: takes "--db-dir=FOLDER" (default
-    // "bench-data/large") and "--small" (the small size; default folder "bench-data/small"),
+    // "bench-data/large"), "--small" (the small size; default folder "bench-data/small") and
+    // "--scale=N" (the benchmark size times N, for a folder that holds no database yet),
     // silences the operations' console lines, signs an administrator in, opens or generates the
     // database there and runs the benchmarks with the other arguments.
     static int benchMain(int argc, char **argv);

@@ -70,49 +70,13 @@ double sqliteMb()
     return double(sqlite3_memory_used()) / (1024.0 * 1024.0);
 }
 
-// The program's window: the real router and shell with every module's pages.
-struct Programa {
-    AppProviders providers;
-    QStackedWidget ventana;
-    AppRouter router;
-    QImage lienzo;
-
-    Programa() : router(&ventana)
-    {
-        registerAllPages(router.pages());
-        ventana.resize(1280, 800);
-        ventana.show();
-        providers.configuracion().loadAllConfig();
-        lienzo = QImage(ventana.size(), QImage::Format_ARGB32_Premultiplied);
-        asentar();
-    }
-    ~Programa() { asentar(); }
-
-    // Runs what the last step posted (deferred loads, deletions), as the event loop would.
-    static void asentar()
-    {
-        for (int i = 0; i < 3; ++i) {
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        }
-    }
-    void pintar()
-    {
-        QPainter p(&lienzo);
-        ventana.render(&p);
-    }
-    template <typename T> T *pagina() const { return qobject_cast<T *>(router.currentPage()); }
-    // A light page to leave from: the not-found page.
-    void aOtraParte()
-    {
-        router.go(QStringLiteral("/bench-sin-pagina"));
-        asentar();
-    }
+// The shared window (BenchPantallas::Programa) with the board at hand.
+struct Programa : BenchPantallas::Programa {
+    template <typename T> T *pagina() const { return qobject_cast<T *>(router->currentPage()); }
     OrdenesKanbanPage *tablero()
     {
         if (!pagina<OrdenesKanbanPage>()) {
-            router.go(QStringLiteral("/ordenes"));
+            router->go(QStringLiteral("/ordenes"));
             asentar();
         }
         return pagina<OrdenesKanbanPage>();
@@ -131,7 +95,7 @@ void cambiarA(benchmark::State &state, const QString &ruta, std::optional<Tiempo
         const double sqliteAntes = sqliteMb();
         state.ResumeTiming();
         BenchPantallas::medirPrimera(state, primera, [&] {
-            p.router.go(ruta);
+            p.router->go(ruta);
             Programa::asentar();
             p.pintar();
         });
@@ -182,7 +146,7 @@ void BM_volverTrasIngreso(benchmark::State &state)
         QStringLiteral("SELECT cliente_id, equipo_id FROM ordenes ORDER BY id DESC LIMIT 1"));
     for (auto _ : state) {
         state.PauseTiming();
-        p.router.push(QStringLiteral("/ordenes/nueva"));
+        p.router->push(QStringLiteral("/ordenes/nueva"));
         Programa::asentar();
         const qint64 id = SQLiteService::insertOrden(QVariantMap{
             {QStringLiteral("cliente_id"), base.first().value(QStringLiteral("cliente_id"))},
@@ -192,7 +156,7 @@ void BM_volverTrasIngreso(benchmark::State &state)
             {QStringLiteral("fecha_ingreso"), IsoDate::now()}});
         state.ResumeTiming();
         BenchPantallas::medirPrimera(state, primera, [&] {
-            p.router.pop();
+            p.router->pop();
             Programa::asentar();
             p.pintar();
         });
@@ -217,11 +181,11 @@ void BM_volverSinGuardar(benchmark::State &state)
     p.tablero();
     for (auto _ : state) {
         state.PauseTiming();
-        p.router.push(QStringLiteral("/ordenes/nueva"));
+        p.router->push(QStringLiteral("/ordenes/nueva"));
         Programa::asentar();
         state.ResumeTiming();
         BenchPantallas::medirPrimera(state, primera, [&] {
-            p.router.pop();
+            p.router->pop();
             Programa::asentar();
             p.pintar();
         });
@@ -263,7 +227,7 @@ void BM_volverTrasCambioDeEstado(benchmark::State &state)
     const int antes = t->datos().totalColumna(columnaHacia);
     for (auto _ : state) {
         state.PauseTiming();
-        p.router.push(QStringLiteral("/ordenes/%1").arg(id));
+        p.router->push(QStringLiteral("/ordenes/%1").arg(id));
         Programa::asentar();
         if (antigua)
             SQLiteService::cambiarEstadoOrden(id, desde, hacia, {}, std::nullopt);
@@ -271,7 +235,7 @@ void BM_volverTrasCambioDeEstado(benchmark::State &state)
             OrdenEstadoService::cambiarEstado(id, hacia);
         state.ResumeTiming();
         BenchPantallas::medirPrimera(state, primera, [&] {
-            p.router.pop(true);
+            p.router->pop(true);
             Programa::asentar();
             p.pintar();
         });
@@ -383,13 +347,13 @@ void BM_abrirNuevaOrden(benchmark::State &state)
     p.tablero();
     for (auto _ : state) {
         BenchPantallas::medirPrimera(state, primera, [&] {
-            p.router.push(QStringLiteral("/ordenes/nueva"));
+            p.router->push(QStringLiteral("/ordenes/nueva"));
             Programa::asentar();
             p.pintar();
         });
         state.PauseTiming();
-        const bool bien = p.router.location() == QLatin1String("/ordenes/nueva");
-        p.router.pop();
+        const bool bien = p.router->location() == QLatin1String("/ordenes/nueva");
+        p.router->pop();
         Programa::asentar();
         state.ResumeTiming();
         if (!bien) {
@@ -405,9 +369,9 @@ void BM_teclaCliente(benchmark::State &state, const char *texto)
 {
     Programa p;
     p.tablero();
-    p.router.push(QStringLiteral("/ordenes/nueva"));
+    p.router->push(QStringLiteral("/ordenes/nueva"));
     Programa::asentar();
-    auto *campo = p.router.currentPage() ? p.router.currentPage()->findChild<ClienteIdField *>() : nullptr;
+    auto *campo = p.router->currentPage() ? p.router->currentPage()->findChild<ClienteIdField *>() : nullptr;
     if (!campo) {
         state.SkipWithError("sin campo de cliente");
         return;

@@ -2,13 +2,17 @@
 
 #include "bench_medida.h"
 
+#include <QElapsedTimer>
+#include <QImage>
 #include <QSize>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <optional>
 
+class AppProviders;
+class AppRouter;
 class QCoreApplication;
-class QImage;
+class QStackedWidget;
 class QWidget;
 
 // What the benchmarks that build pages share.
@@ -23,6 +27,30 @@ std::unique_ptr<QCoreApplication> crearApp(int &argc, char **argv);
 
 // Draws the page as the screen would show it.
 void pintar(QWidget *page, QImage &lienzo);
+
+// With assistive technology listening (QT_ACCESSIBILITY=1, the accessibility bus up and a client
+// such as lector_pantalla registered), the program answers the client's questions after the step
+// that raised them: this runs the event loop until the client has gone quiet (no call for 60 ms)
+// and answers when its last call arrived, in ms after `desde` (0 when none came). Without
+// assistive technology it returns at once.
+double esperarLector(const QElapsedTimer &desde);
+
+// The program's window: the real router and shell with every module's pages, 1280 × 800, shown.
+struct Programa {
+    Programa();
+    ~Programa();
+    // Runs what the last step posted (deferred loads, deletions), as the event loop would.
+    static void asentar();
+    void pintar();
+    // A light page to leave from: the not-found page.
+    void aOtraParte();
+    QWidget *paginaActual() const;
+
+    std::unique_ptr<AppProviders> providers;
+    std::unique_ptr<QStackedWidget> ventana;
+    std::unique_ptr<AppRouter> router;
+    QImage lienzo;
+};
 
 // The first run of a step in this process, with the caches still cold: the first call to
 // medirPrimera() times `paso` and keeps the figures in `primera`; every call reports them on

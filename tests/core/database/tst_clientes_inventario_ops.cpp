@@ -118,6 +118,35 @@ private Q_SLOTS:
         QCOMPARE(vistos, encontrados);
     }
 
+    // Thousands of matches, lying at the start of the names' order or far into it: the lookup
+    // through the search index gives what the plain search over every row gives.
+    void customerLookupWithManyMatches()
+    {
+        TestWorkspace ws;
+        db().transaction([] {
+            for (int i = 0; i < 9000; ++i) {
+                const bool ana = i % 2;
+                db().insert("clientes", {{"nombre", ana ? QStringLiteral("Ana %1").arg(i % 89) : QStringLiteral("Zulema")},
+                                         {"apellido", i % 7 ? QStringLiteral("Pérez") : QStringLiteral("Ulema")},
+                                         {"telefono", QStringLiteral("099 %1").arg(i)}});
+            }
+        });
+        for (const char *t : {"zulema", "ana", "ulem", "a", "ema", "099 1"}) {
+            const QString q = TextFold::fold(QString::fromUtf8(t));
+            QList<qint64> esperados;
+            for (const QVariantMap &f :
+                 db().rawQuery("SELECT id FROM clientes WHERE fold_match(?, nombre, apellido, telefono) > 0 ORDER BY "
+                               "fold_match(?, nombre, apellido, telefono), nombre COLLATE NOCASE, apellido COLLATE NOCASE, "
+                               "id LIMIT 30",
+                               {q, q}))
+                esperados << f.value("id").toLongLong();
+            QList<qint64> vistos;
+            for (const Cliente &c : SQLiteService::buscarClientes(QString::fromUtf8(t), 30))
+                vistos << *c.id;
+            QCOMPARE(vistos, esperados);
+        }
+    }
+
     void intakeRows()
     {
         TestWorkspace ws;

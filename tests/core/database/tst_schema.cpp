@@ -255,7 +255,24 @@ idx_permisos_tecnico_id|permisos|0|tecnico_id
 idx_permisos_modulo|permisos|0|modulo
 idx_permisos_rol_rol_id|permisos_rol|0|rol_id
 idx_permisos_rol_modulo|permisos_rol|0|modulo
+idx_ordenes_estado_entrega|ordenes|0|estado,fecha_entrega
+idx_equipos_creado|equipos|0|created_at DESC,id
+idx_clientes_nombre_nocase|clientes|0|nombre,apellido
+idx_ordenes_dia|ordenes_dia|0|dia,estado
+idx_busqueda_orden|busqueda|0|orden
 )";
+
+// What the program derives from its own tables, after them: the orders of each day and state, the
+// search index (its FTS5 table and the tables SQLite keeps for it) and the triggers that keep both.
+const QStringList kDerivadas{"ordenes_dia",        "busqueda_pendientes", "busqueda",          "busqueda_fts",
+                             "busqueda_fts_data",  "busqueda_fts_idx",    "busqueda_fts_config", "busqueda_gramas",
+                             "busqueda_trigramas", "busqueda_codigos"};
+const QStringList kDisparadores{
+    "ordenes_dia_alta",           "ordenes_dia_cambio",          "ordenes_dia_baja",
+    "busqueda_ordenes_alta",      "busqueda_ordenes_cambio",     "busqueda_ordenes_baja",
+    "busqueda_clientes_alta",     "busqueda_clientes_cambio",    "busqueda_clientes_baja",
+    "busqueda_equipos_alta",      "busqueda_equipos_cambio",     "busqueda_equipos_baja",
+    "busqueda_inventario_alta",   "busqueda_inventario_cambio",  "busqueda_inventario_baja"};
 
 QStringList lines(const char *text)
 {
@@ -296,7 +313,8 @@ private Q_SLOTS:
         QStringList actualTables;
         for (const auto &r : db.rawQuery(QStringLiteral(
                  "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%' ORDER BY rowid")))
-            actualTables.append(r.value(QStringLiteral("name")).toString());
+            if (!kDerivadas.contains(r.value(QStringLiteral("name")).toString()))
+                actualTables.append(r.value(QStringLiteral("name")).toString());
         // Creation order, except estado_fisico which the rebuild recreates at the end.
         QStringList expectedOrder = tables;
         expectedOrder.removeOne(QStringLiteral("estado_fisico"));
@@ -337,6 +355,8 @@ private Q_SLOTS:
             QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'"));
         for (const auto &r : rows) {
             const QString sql = r.value(QStringLiteral("sql")).toString();
+            if (kDerivadas.contains(r.value(QStringLiteral("name")).toString()))
+                continue;
             if (r.value(QStringLiteral("name")) == QLatin1String("configuracion"))
                 QVERIFY(!sql.contains(QLatin1String("AUTOINCREMENT")));
             else
@@ -425,7 +445,32 @@ private Q_SLOTS:
         for (const char *t : {"clientes", "equipos", "ordenes", "tecnicos", "inventario", "estado_fisico",
                                "estados_orden_custom", "permisos", "repuestos_orden"})
             QCOMPARE(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(QLatin1String(t))).first().value("n").toInt(), 0);
-        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(db.userVersion(), 4);
+    }
+
+    // The derived tables and their triggers, in the order a new file makes them, after the
+    // program's own tables; nothing in them on a new file but the empty counts.
+    void derivadas()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        QStringList tablas, disparadores;
+        for (const auto &r : db.rawQuery(QStringLiteral("SELECT type, name FROM sqlite_master ORDER BY rowid"))) {
+            const QString nombre = r.value(QStringLiteral("name")).toString();
+            if (r.value(QStringLiteral("type")) == QLatin1String("trigger"))
+                disparadores << nombre;
+            else if (r.value(QStringLiteral("type")) == QLatin1String("table") && nombre.startsWith(QLatin1String("busqueda")))
+                tablas << nombre;
+            else if (nombre == QLatin1String("ordenes_dia"))
+                tablas << nombre;
+        }
+        QCOMPARE(tablas, kDerivadas);
+        QCOMPARE(disparadores, kDisparadores);
+        for (const QString &t : kDerivadas) {
+            if (t.startsWith(QLatin1String("busqueda_fts")))
+                continue;
+            QCOMPARE(db.rawQuery(QStringLiteral("SELECT COUNT(*) AS n FROM %1").arg(t)).first().value("n").toInt(), 0);
+        }
     }
 
     void estadoFisicoFinalForm()

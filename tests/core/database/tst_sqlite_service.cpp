@@ -69,15 +69,16 @@ private Q_SLOTS:
         SQLiteService::initDB();
         QVERIFY(QFile::exists(ws.databaseFile()));
         QCOMPARE(log.lines().first(), QStringLiteral("🔄 Iniciando base de datos: quorvex.db"));
-        QCOMPARE(log.count(QStringLiteral("🔄 Creando base de datos (versión 3)...")), 2);
+        QCOMPARE(log.count(QStringLiteral("🔄 Creando base de datos (versión 4)...")), 2);
         QCOMPARE(log.count(QStringLiteral("✅ Base de datos creada exitosamente")), 2);
         QCOMPARE(log.count(QStringLiteral("  🔦 Aplicando migración v3...")), 1);
+        QCOMPARE(log.count(QStringLiteral("  🔦 Aplicando migración v4...")), 1);
         QVERIFY(log.contains(QStringLiteral("🔄 estado_fisico: recreando tabla para corregir NOT NULL en orden_id...")));
         QVERIFY(log.contains(QStringLiteral("✅ estado_fisico: tabla recreada correctamente")));
         QVERIFY(!log.contains(QStringLiteral("✅ ALTER: repuestos_orden.nombre_manual agregada")));
         QCOMPARE(log.lines().at(log.lines().size() - 2), QStringLiteral("✅ Base de datos inicializada correctamente"));
         QCOMPARE(log.lines().last(), QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
-        QCOMPARE(SQLiteService::database().userVersion(), 3);
+        QCOMPARE(SQLiteService::database().userVersion(), 4);
 
         log.clear();
         SQLiteService::initDB();
@@ -175,11 +176,11 @@ private Q_SLOTS:
              "INSERT INTO roles (nombre, created_at, updated_at) VALUES ('Propio', 'x', 'x')"});
         LogCapture log;
         SQLiteService::initDB();
-        QVERIFY(log.contains(QStringLiteral("🔄 Actualizando base de datos de v2 a v3...")));
+        QVERIFY(log.contains(QStringLiteral("🔄 Actualizando base de datos de v2 a v4...")));
         QVERIFY(log.contains(QStringLiteral("✅ Base de datos actualizada exitosamente")));
-        QVERIFY(!log.contains(QStringLiteral("🔄 Creando base de datos (versión 3)...")));
+        QVERIFY(!log.contains(QStringLiteral("🔄 Creando base de datos (versión 4)...")));
         Database &db = SQLiteService::database();
-        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(db.userVersion(), 4);
         QCOMPARE(contarFilas("clientes"), 1);
         // Missing columns added, existing rows kept.
         db.update("clientes", {{"rut_ruc", "123"}}, "nombre = ?", {"Ana"});
@@ -194,11 +195,12 @@ private Q_SLOTS:
         QCOMPARE(contarFilas("roles"), 1);
         QCOMPARE(contarFilas("tipos_equipo"), 4);
         QCOMPARE(contarFilas("permisos_rol"), 25);
+        // The schema's indexes and those of the derived tables.
         QCOMPARE(db.rawQuery("SELECT COUNT(*) AS n FROM sqlite_master WHERE type='index' AND name LIKE 'idx_%'")
                      .first()
                      .value("n")
                      .toInt(),
-                 42);
+                 42 + 5);
     }
 
     void pinLengthColumnFailureStopsTheStart_data()
@@ -343,7 +345,7 @@ private Q_SLOTS:
 
         SQLiteService::initDB();
         Database &db = SQLiteService::database();
-        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(db.userVersion(), 4);
         QCOMPARE(contarFilas("clientes"), 1);
         db.update("clientes", {{"razon_social", "Gil S.A."}}, "nombre = ?", {"Ana"});
         QCOMPARE(contarFilas("notas_dashboard"), 0);

@@ -1,6 +1,8 @@
 // The order board's data on a real database: the columns and counts, the search and technician
 // filters run by the database, the number scan, the cards read in pages (in any order, with only
 // a few pages held), and the plan of what changed after writes.
+#include "core/database/migrations/migration_v4.h"
+#include "core/utils/text_fold.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "support/test_workspace.h"
@@ -9,6 +11,7 @@
 #include <QtTest>
 
 #include <algorithm>
+#include <memory>
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -83,6 +86,8 @@ private slots:
     void planDeUnaEscrituraYDeOtroPrograma();
     void posicionEnUnaColumnaLarga_data();
     void posicionEnUnaColumnaLarga();
+    void comoLaLecturaPlana_data();
+    void comoLaLecturaPlana();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -394,6 +399,95 @@ void TstKanbanOrdenes::posicionEnUnaColumnaLarga()
         SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = ? WHERE id = ?",
                                             {antes ? QVariant(*antes) : QVariant(), claves[i].id});
     }
+}
+
+void TstKanbanOrdenes::comoLaLecturaPlana_data()
+{
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    // Searches that leave many cards of the delivered column (read walking it) and few (read
+    // through the search index by their ids), of one or two characters and longer.
+    for (const char *b : {"", "pantalla", "bisagra", "a", "ñ", "x", "ord-2024", "ord-20240", "zzz", "-00"})
+        for (const char *t : {"", "Beto"})
+            QTest::addRow("«%s»%s", b, *t ? " de Beto" : "")
+                << QString::fromUtf8(b) << (*t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt);
+}
+
+// The board over five thousand orders: every column's count and cards, in order, as a plain read
+// of every order gives them.
+void TstKanbanOrdenes::comoLaLecturaPlana()
+{
+    QFETCH(QString, busqueda);
+    QFETCH(std::optional<QString>, tecnico);
+    static std::unique_ptr<TestWorkspace> ws;
+    if (!ws) {
+        ws = std::make_unique<TestWorkspace>();
+        Database &db = SQLiteService::database();
+        // Many rows at once: the derived tables are made again after them, as the generator does.
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            const char *estados[] = {"recepcion", "en_proceso", "listo", "suspendido"};
+            for (int i = 0; i < 5000; ++i) {
+                const QVariant estado = i < 4600 ? QVariant(QStringLiteral("entregado"))
+                                        : i % 17 == 0 ? QVariant()
+                                                      : QVariant(QString::fromLatin1(estados[i % 4]));
+                const QString problema = i % 97 == 0 ? QStringLiteral("Bisagra floja")
+                                         : i % 61 == 0 ? QStringLiteral("Xbox sin imagen")
+                                         : i % 10 == 0 ? QStringLiteral("Teclado ñ")
+                                                       : QStringLiteral("Pantalla rota");
+                const QString fecha = IsoDate::format(QDateTime(QDate(2023, 6, 1), QTime(9, 0)).addSecs(qint64(i / 2) * 20000));
+                db.insert("ordenes", {{"equipo_id", 1},
+                                      {"cliente_id", 1},
+                                      {"estado", estado},
+                                      {"tecnico_asignado", i % 3 ? QStringLiteral("Beto") : QStringLiteral("Ana")},
+                                      {"problema_reportado", problema},
+                                      {"fecha_ingreso", fecha},
+                                      {"created_at", fecha},
+                                      {"updated_at", fecha}});
+            }
+        });
+        MigrationV4::reanudar(db);
+    }
+    KanbanOrdenes k;
+    k.setTecnico(tecnico);
+    k.setBusqueda(busqueda);
+
+    // The plain read: every order, newest intake first, the filter applied in C++.
+    const QString q = TextFold::fold(busqueda);
+    const bool todas = q.isEmpty() || QStringLiteral("ord-").contains(q);
+    QList<QList<qint64>> esperadas(KanbanOrdenes::kColumnas);
+    int visibles = 0;
+    bool conNulos = false;
+    SQLiteService::database().forEachRow(
+        "SELECT id, estado, tecnico_asignado, problema_reportado, numero_orden(id, fecha_ingreso) FROM ordenes "
+        "ORDER BY fecha_ingreso DESC, id DESC",
+        {}, [&](const ResultRow &r) {
+            if (tecnico && (r.isNull(2) || r.toText(2) != *tecnico))
+                return;
+            if (!todas && !TextFold::fold(r.toText(3)).contains(q) && !TextFold::fold(r.toText(4)).contains(q))
+                return;
+            ++visibles;
+            conNulos = conNulos || r.isNull(1);
+            if (const std::optional<int> c = KanbanOrdenes::columnaDe(r.isNull(1) ? EstadoOrden::recepcion : r.toText(1)))
+                esperadas[*c] << r.toInt64(0);
+        });
+    QCOMPARE(k.totalVisibles(), visibles);
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        QCOMPARE(k.totalColumna(c), int(esperadas.at(c).size()));
+    QCOMPARE(ids(k), esperadas);
+    // A card's place, deep in the delivered column and near its top.
+    const int entregado = *KanbanOrdenes::columnaDe(EstadoOrden::entregado);
+    const QList<qint64> &col = esperadas.at(entregado);
+    for (const qsizetype i : {qsizetype(0), col.size() / 2, col.size() - 1}) {
+        if (i < 0 || i >= col.size())
+            continue;
+        const SQLiteService::ColumnaTablero columna{.estado = EstadoOrden::entregado, .tarjetas = int(col.size())};
+        const SQLiteService::FiltroTablero filtro{.tecnico = tecnico, .busqueda = busqueda};
+        const SQLiteService::ClaveTablero clave = SQLiteService::getClaveEstadoOrden(col.at(i))->clave;
+        QCOMPARE(SQLiteService::contarAntesEnTablero(columna, filtro, clave, int(col.size())), int(i));
+    }
+    if (QTest::currentDataTag() == QByteArrayLiteral("«-00» de Beto"))
+        ws.reset();
 }
 
 QTEST_MAIN(TstKanbanOrdenes)

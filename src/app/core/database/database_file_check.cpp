@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/database_error_text.h"
 #include "core/database/migrations/migration_manager.h"
+#include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
@@ -124,6 +125,8 @@ struct ColumnInfo {
 };
 
 struct TableInfo {
+    // The statement of a virtual table (the program's own search index), compared whole.
+    QString virtualSql;
     QMap<QString, ColumnInfo> columns;
     QStringList columnOrder;
     // name → unique, origin, partial and every indexed column (name, order, collation, key).
@@ -135,7 +138,9 @@ struct TableInfo {
 
 struct Schema {
     QMap<QString, TableInfo> tables;
-    QStringList triggersAndViews; // "type name"
+    QStringList views;
+    // name → statement (blanks collapsed): the program keeps its derived tables by triggers.
+    QMap<QString, QString> triggers;
 };
 
 Schema readSchema(Database &db)
@@ -144,8 +149,12 @@ Schema readSchema(Database &db)
     for (const auto &row : db.rawQuery(QStringLiteral("SELECT type, name, sql FROM sqlite_master"))) {
         const QString type = row.value(QStringLiteral("type")).toString();
         const QString name = row.value(QStringLiteral("name")).toString();
-        if (type == QLatin1String("trigger") || type == QLatin1String("view")) {
-            schema.triggersAndViews.append(type + QLatin1Char(' ') + name);
+        if (type == QLatin1String("view")) {
+            schema.views.append(name);
+            continue;
+        }
+        if (type == QLatin1String("trigger")) {
+            schema.triggers.insert(name, row.value(QStringLiteral("sql")).toString().simplified());
             continue;
         }
         if (type != QLatin1String("table") || isInternalTable(name))
@@ -153,9 +162,10 @@ Schema readSchema(Database &db)
         TableInfo t;
         const QString sql = row.value(QStringLiteral("sql")).toString();
         t.keywords = constraintKeywords(sql);
-        // Never ours, and its columns cannot be read without its module: the name is enough to refuse it.
+        // Its columns cannot be read without its module: the statement that made it is compared instead.
         if (sql.trimmed().startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive)) {
             t.keywords[QStringLiteral("VIRTUAL")] = 1;
+            t.virtualSql = sql.simplified();
             schema.tables.insert(name, t);
             continue;
         }
@@ -222,12 +232,16 @@ bool sameDefault(const QVariant &file, const QVariant &reference)
 
 void compareSchemas(const Schema &file, const Schema &reference)
 {
-    if (!file.triggersAndViews.isEmpty()) {
-        const QStringList parts = file.triggersAndViews.first().split(QLatin1Char(' '));
-        notOurStructure((parts.at(0) == QLatin1String("trigger") ? QStringLiteral("tiene el disparador ")
-                                                                 : QStringLiteral("tiene la vista ")) +
-                        shown(parts.mid(1).join(QLatin1Char(' '))) + QStringLiteral(", que el programa no usa"));
-    }
+    for (auto it = file.triggers.cbegin(); it != file.triggers.cend(); ++it)
+        if (reference.triggers.value(it.key()) != it.value())
+            notOurStructure(QStringLiteral("tiene el disparador ") + shown(it.key()) +
+                            QStringLiteral(", que el programa no usa"));
+    if (!file.views.isEmpty())
+        notOurStructure(QStringLiteral("tiene la vista ") + shown(file.views.first()) +
+                        QStringLiteral(", que el programa no usa"));
+    for (auto it = reference.triggers.cbegin(); it != reference.triggers.cend(); ++it)
+        if (!file.triggers.contains(it.key()))
+            notOurStructure(QStringLiteral("le falta el disparador ") + shown(it.key()));
     for (auto it = file.tables.cbegin(); it != file.tables.cend(); ++it)
         if (!reference.tables.contains(it.key()))
             notOurStructure(QStringLiteral("tiene la tabla ") + shown(it.key()) + QStringLiteral(", que el programa no usa"));
@@ -243,7 +257,7 @@ void compareSchemas(const Schema &file, const Schema &reference)
         bool extraConstraints = have.strict != want.strict || have.withoutRowid != want.withoutRowid;
         for (auto k = have.keywords.cbegin(); k != have.keywords.cend(); ++k)
             extraConstraints = extraConstraints || k.value() > want.keywords.value(k.key());
-        if (extraConstraints)
+        if (extraConstraints || have.virtualSql != want.virtualSql)
             notOurStructure(QStringLiteral("la tabla ") + shown(name) +
                             QStringLiteral(" tiene restricciones que el programa no usa"));
         for (const QString &column : have.columnOrder)
@@ -300,7 +314,8 @@ void trialWrite(Database &db, const Schema &file, const Schema &reference)
         db.transaction([&] {
             const QString text = QStringLiteral("quorvex-prueba-") + QUuid::createUuid().toString(QUuid::Id128);
             for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
-                if (!file.tables.contains(it.key()))
+                // The derived tables are written by the triggers of the rows written here.
+                if (!file.tables.contains(it.key()) || !it.value().virtualSql.isEmpty() || MigrationV4::derivada(it.key()))
                     continue;
                 current = it.key();
                 QVariantMap row;
@@ -370,7 +385,7 @@ void readEveryList(Database &db, const Schema &file, const Schema &reference)
         reads.append({QString::fromLatin1(load.table), load.read});
     for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
         const bool listed = std::any_of(reads.cbegin(), reads.cend(), [&it](const auto &r) { return r.first == it.key(); });
-        if (!listed && file.tables.contains(it.key()))
+        if (!listed && file.tables.contains(it.key()) && it.value().virtualSql.isEmpty())
             reads.append({it.key(), [](Database &d, const QString &table) {
                               d.forEachRow(QStringLiteral("SELECT * FROM ") + table, {}, [](const ResultRow &) {});
                           }});

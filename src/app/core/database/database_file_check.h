@@ -17,7 +17,7 @@ public:
     static void checkWritable(const QString &path);
     // For a file at the current schema version: checkWritable; exactly the tables, columns
     // (declared types, NOT NULL, defaults, keys), indexes and constraints of a newly created
-    // database, with no triggers or views; a trial write into every table, rolled back; every
+    // database, with its triggers and no others, no views; a trial write into every table, rolled back; every
     // row of every table the program lists read through the program's own records; and at least
     // one active administrator whose PIN can be checked.
     static void verify(const QString &path);

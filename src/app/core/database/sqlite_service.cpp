@@ -1,6 +1,7 @@
 #include "core/database/sqlite_service.h"
 
 #include "core/database/database_lock.h"
+#include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
@@ -287,6 +288,14 @@ void SQLiteService::reabrir()
 void SQLiteService::enTransaccion(const std::function<void()> &fn)
 {
     database().transaction(fn);
+}
+
+std::optional<Database::ChangeStamp> SQLiteService::selloDeBusqueda()
+{
+    if (!s_db)
+        return std::nullopt;
+    IndiceBusqueda::alDia(*s_db);
+    return s_db->changeStamp();
 }
 
 Database &SQLiteService::database()

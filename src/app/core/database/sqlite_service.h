@@ -58,6 +58,9 @@ public:
     // Where the shared connection's data stands (Database::changeStamp); none when no connection
     // is open. Lists kept in memory between page visits compare it to skip reading again.
     static std::optional<Database::ChangeStamp> changeStamp() { return s_db ? s_db->changeStamp() : std::nullopt; }
+    // The same once the search index holds every row written so far (it writes when rows were
+    // noted): lists that count and read through it compare this one.
+    static std::optional<Database::ChangeStamp> selloDeBusqueda();
     // The open file can only be read (its permissions, its folder's, or a newer file format):
     // every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
     static bool soloLectura();
@@ -201,6 +204,28 @@ public:
     static void leerContactosClientes(
         const std::function<void(qint64 id, QByteArray &&nombre, QByteArray &&apellido, QString &&telefono,
                                  QString &&email)> &fn);
+    // The customer list a page at a time (ClienteListModel): its order is the folded name, then the
+    // exact name, then the surname by code point, then the id; its search looks for the folded text
+    // in the name, the phone or the e-mail (a search text is folded and trimmed by the list, none
+    // shows every customer). Through the search index when it can answer, by the folding otherwise.
+    struct ClaveCliente {
+        QByteArray orden; // IndiceBusqueda::ordenCliente
+        QString nombre;
+        QString apellido;
+        qint64 id = 0;
+    };
+    struct ClienteDeLista {
+        qint64 id = 0;
+        QString nombre, apellido, telefono, email; // "" for NULL
+        ClaveCliente clave() const;
+    };
+    static int contarClientesLista(const std::optional<QString> &consulta);
+    // At most `limite` customers after the key; `mostrados` is what the count answered for the
+    // same search (a search that leaves few is read by the rows' ids).
+    static QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta, int mostrados,
+                                                    const std::optional<ClaveCliente> &despuesDe, int limite);
+    static QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
+                                                  const std::optional<ClaveCliente> &despuesDe, int limite);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -257,6 +282,22 @@ public:
     // the list keeps the bytes and makes text and dates of the rows it shows.
     static void leerEquiposParaLista(const std::function<void(qsizetype)> &total,
                                      const std::function<void(const EquipoListaVista &)> &fn);
+    // The equipment list a page at a time: newest created_at first (as stored), devices of the same
+    // moment in the order they were added; its search looks for the folded text (untrimmed) in the
+    // type, brand, model, serial number or customer's name. As for the customer list.
+    struct ClaveEquipo {
+        QString creado; // created_at as stored
+        qint64 id = 0;
+    };
+    struct EquipoDeLista : EquipoConCliente {
+        QString creado; // created_at as stored
+        ClaveEquipo clave() const { return {.creado = creado, .id = equipo.id.value_or(0)}; }
+    };
+    static int contarEquiposLista(const std::optional<QString> &consulta);
+    static QList<EquipoDeLista> leerPaginaEquipos(const std::optional<QString> &consulta, int mostrados,
+                                                  const std::optional<ClaveEquipo> &despuesDe, int limite);
+    static QList<ClaveEquipo> leerClavesEquipos(const std::optional<QString> &consulta, int mostrados,
+                                                const std::optional<ClaveEquipo> &despuesDe, int limite);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
     // those rows named that no remaining row names, for the caller to delete after the commit.
@@ -446,6 +487,9 @@ public:
     struct ColumnaTablero {
         QString estado;
         bool conNulos = false;
+        // How many cards the column holds under the filter, when the caller knows it (its count):
+        // a search that leaves few of a long column reads them through the search index.
+        std::optional<int> tarjetas;
     };
     // A card's place in its column: intake date as stored, then id, both descending.
     struct ClaveTablero {

@@ -1,4 +1,5 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
+#include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/app_error.h"
@@ -8,7 +9,22 @@
 
 #include <sqlite3.h>
 
+#include <functional>
 #include <memory>
+#include <tuple>
+
+namespace {
+
+// A search that leaves this many rows or fewer is read through the search index by the rows' ids
+// and sorted; with more, the list's order is walked and each row looked at (a page then passes
+// about 50 × rows / matches of them, a few thousand at most).
+constexpr int kPocasFilas = 4000;
+// The rows of the list's order a page of a search with many matches walks at most. Matches that
+// lie together (a common name, far into the alphabet) leave a walk empty for long: the page is
+// then read by the ids, which costs what the matches cost.
+constexpr int kRecorridoMaximo = 3000;
+
+} // namespace
 
 QList<Cliente> SQLiteService::getClientes()
 {
@@ -46,14 +62,62 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     const QString q = TextFold::fold(texto);
     if (q.isEmpty() || limite <= 0)
         return {};
-    // One call per row tells whether and how the row matches (1: one of the three starts with
-    // the text); only the few rows that match call it again for the order.
-    return db.rawQueryList<Cliente>(
-        QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
-                       "WHERE fold_match(?1, nombre, apellido, telefono) > 0 "
-                       "ORDER BY fold_match(?1, nombre, apellido, telefono), nombre COLLATE NOCASE, "
-                       "apellido COLLATE NOCASE, id LIMIT ?2"),
-        {q, limite}, 0);
+    const QString columnas = QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes");
+    const QString porNombre =
+        QStringLiteral(" ORDER BY fold_match(?, nombre, apellido, telefono), nombre COLLATE NOCASE, apellido COLLATE "
+                       "NOCASE, id LIMIT ?");
+    using IB = IndiceBusqueda;
+    if (!IB::alDia(db) || !IB::indexable(q)) {
+        // One call per row tells whether and how the row matches (1: one of the three starts with
+        // the text); only the few rows that match call it again for the order.
+        return db.rawQueryList<Cliente>(columnas + QStringLiteral(" WHERE fold_match(?, nombre, apellido, telefono) > 0") +
+                                            porNombre,
+                                        {q, q, limite}, 0);
+    }
+    // Through the search index, a kind of match at a time: the customers with a field that starts
+    // with the text, then those with one that holds it elsewhere. Few of a kind are read by their
+    // ids and sorted; many are looked for walking the names in order, and read by their ids too
+    // when the first names walked hold too few of them. Only whether a kind has few rows matters:
+    // a common text is not counted to its end.
+    QList<Cliente> encontrados;
+    const IB::Consulta todas{.perfil = IB::Perfil::ClientesBusqueda, .texto = q};
+    IB::Consulta alInicio = todas;
+    alInicio.alInicio = true;
+    IB::Consulta adentro = todas;
+    adentro.noAlInicio = true;
+    for (const auto &[rango, consulta] : {std::pair{1, alInicio}, std::pair{2, adentro}}) {
+        const int faltan = limite - int(encontrados.size());
+        if (faltan <= 0)
+            continue;
+        const qint64 cuantos = IB::contarHasta(db, consulta, kPocasFilas + 1);
+        if (cuantos <= 0)
+            continue;
+        if (cuantos > kPocasFilas) {
+            // Many: the names walked in order, each looked at, so far at most (see kRecorridoMaximo).
+            const QList<Cliente> vistos = db.rawQueryList<Cliente>(
+                QStringLiteral("SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
+                               "INDEXED BY idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE "
+                               "NOCASE, id LIMIT ?) WHERE fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre "
+                               "COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?"),
+                {kRecorridoMaximo, q, rango, faltan}, 0);
+            if (vistos.size() >= faltan) {
+                encontrados += vistos;
+                continue;
+            }
+        }
+        {
+            QVariantList args;
+            const std::optional<QString> ids = IB::condicionIds(db, consulta, QStringLiteral("id"), args);
+            if (!ids)
+                continue;
+            args << q << rango << q << faltan;
+            encontrados += db.rawQueryList<Cliente>(columnas + QStringLiteral(" NOT INDEXED WHERE ") + *ids +
+                                                        QStringLiteral(" AND fold_match(?, nombre, apellido, telefono) = ?") +
+                                                        porNombre,
+                                                    args, 0);
+        }
+    }
+    return encontrados;
 }
 
 std::optional<QVariantMap> SQLiteService::getClienteById(qint64 id)
@@ -160,4 +224,154 @@ void SQLiteService::leerContactosClientes(
         fn(sqlite3_column_int64(stmt, 0), bytes(1), bytes(2), QString::fromUtf8(bytes(3)), QString::fromUtf8(bytes(4)));
     if (rc != SQLITE_DONE)
         throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(db.handle())), rc, QString::fromLatin1(sql));
+}
+
+// --- The customer list a page at a time, and the intake's lookup ---
+
+namespace {
+
+const QString kLista = QStringLiteral("c.id, c.nombre, c.apellido, c.telefono, c.email");
+
+SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
+{
+    return {.id = r.toInt64(0),
+            .nombre = r.toText(1),
+            .apellido = r.isNull(2) ? QString() : r.toText(2),
+            .telefono = r.isNull(3) ? QString() : r.toText(3),
+            .email = r.isNull(4) ? QString() : r.toText(4)};
+}
+
+// The statement of a page (or of its keys: `columnas`) of the customer list, with its arguments.
+// `recorridoAcotado`: whether it walks at most kRecorridoMaximo rows of the order (a page it
+// leaves short is then read again `porIds`).
+QString sqlListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                         const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args,
+                         bool porIds, bool *recorridoAcotado)
+{
+    using IB = IndiceBusqueda;
+    *recorridoAcotado = false;
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Clientes);
+        const QByteArray desde = despuesDe ? despuesDe->orden : QByteArray(1, char(IB::Tabla::Clientes));
+        const QByteArray hasta(1, char(int(IB::Tabla::Clientes) + 1));
+        QVariantList idsArgs;
+        std::optional<QString> ids;
+        if (consulta && (mostrados <= kPocasFilas || porIds)) {
+            ids = IB::condicionIds(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}, QStringLiteral("c.id"),
+                                   idsArgs);
+            if (!ids)
+                ids = QStringLiteral("0");
+        }
+        if (!ids && consulta) {
+            // Many rows: the list's order walked, each row looked at, so far at most.
+            *recorridoAcotado = true;
+            args << desde << hasta << kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
+                 << limite;
+            return QStringLiteral("SELECT ") + columnas +
+                   QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "
+                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden LIMIT ?) b JOIN "
+                                  "clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR "
+                                  "instr(b.c4, ?) > 0 ORDER BY b.orden LIMIT ?");
+        }
+        // Few rows: by their ids, then sorted; no search: the list's order walked.
+        // Each side of the join finds the other by its key: the expression stands on the side read second.
+        QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", b.orden FROM ") +
+                      (ids ? QStringLiteral("clientes c NOT INDEXED JOIN busqueda b NOT INDEXED ON b.clave = c.id + ?")
+                           : QStringLiteral("busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c ON c.id = b.clave - ?")) +
+                      QStringLiteral(" WHERE b.orden > ? AND b.orden < ?");
+        args << desplazamiento << desde << hasta;
+        if (ids) {
+            sql += QStringLiteral(" AND ") + *ids;
+            args += idsArgs;
+        }
+        args << limite;
+        return sql + QStringLiteral(" ORDER BY b.orden LIMIT ?");
+    }
+    // Without the index: the same order and the same search, by the collation and the folding.
+    QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", NULL FROM clientes c WHERE 1 = 1");
+    if (consulta) {
+        sql += QStringLiteral(" AND fold_match(?, c.nombre, c.telefono, c.email) > 0");
+        args << *consulta;
+    }
+    if (despuesDe) {
+        sql += QStringLiteral(" AND (c.nombre COLLATE FOLDED, c.apellido, c.id) > (?, ?, ?)");
+        args << despuesDe->nombre << despuesDe->apellido << despuesDe->id;
+    }
+    args << limite;
+    return sql + QStringLiteral(" ORDER BY c.nombre COLLATE FOLDED, c.apellido, c.id LIMIT ?");
+}
+
+// Reads a page (or its keys) of the customer list: `fila` takes each row.
+template <typename Fila>
+void leerListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                       const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QList<Fila> &filas,
+                       const std::function<Fila(const ResultRow &)> &fila)
+{
+    for (const bool porIds : {false, true}) {
+        QVariantList args;
+        bool acotado = false;
+        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado);
+        filas.clear();
+        filas.reserve(limite);
+        db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
+        if (!acotado || filas.size() >= limite)
+            return;
+    }
+}
+
+} // namespace
+
+SQLiteService::ClaveCliente SQLiteService::ClienteDeLista::clave() const
+{
+    return {.orden = IndiceBusqueda::ordenCliente(id, nombre, apellido), .nombre = nombre, .apellido = apellido, .id = id};
+}
+
+int SQLiteService::contarClientesLista(const std::optional<QString> &consulta)
+{
+    Database &db = database();
+    using IB = IndiceBusqueda;
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        if (consulta)
+            return int(IB::contar(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}));
+        qint64 n = 0;
+        for (const qint64 v : IB::contarGrama(db, IB::Perfil::ClientesLista, QString()))
+            n += v;
+        return int(n);
+    }
+    if (!consulta)
+        return int(db.countRows(QStringLiteral("clientes")));
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE fold_match(?, nombre, telefono, email) > 0"),
+                  {*consulta}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return int(n);
+}
+
+QList<SQLiteService::ClienteDeLista> SQLiteService::leerPaginaClientes(const std::optional<QString> &consulta,
+                                                                       int mostrados,
+                                                                       const std::optional<ClaveCliente> &despuesDe,
+                                                                       int limite)
+{
+    QList<ClienteDeLista> filas;
+    leerListaClientes<ClienteDeLista>(database(), kLista, consulta, mostrados, despuesDe, limite, filas, clienteDeLista);
+    return filas;
+}
+
+QList<SQLiteService::ClaveCliente> SQLiteService::leerClavesClientes(const std::optional<QString> &consulta,
+                                                                     int mostrados,
+                                                                     const std::optional<ClaveCliente> &despuesDe,
+                                                                     int limite)
+{
+    QList<ClaveCliente> claves;
+    leerListaClientes<ClaveCliente>(database(), QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados,
+                                    despuesDe, limite, claves, [](const ResultRow &r) {
+                                        const QString apellido = r.isNull(2) ? QString() : r.toText(2);
+                                        return ClaveCliente{
+                                            .orden = r.isNull(3)
+                                                         ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido)
+                                                         : r.toBlob(3),
+                                            .nombre = r.toText(1),
+                                            .apellido = apellido,
+                                            .id = r.toInt64(0)};
+                                    });
+    return claves;
 }

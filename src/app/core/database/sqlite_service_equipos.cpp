@@ -1,5 +1,6 @@
 // Equipment list with its customers' names, and the deletion of a device with its photo and
 // physical-condition rows.
+#include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/log.h"
@@ -189,4 +190,135 @@ void SQLiteService::leerRutasDeImagenes(const QString &archivo, const std::funct
     const std::shared_ptr<Database> db = Database::open(archivo, opciones);
     const auto cerrar = qScopeGuard([&db] { db->close(); });
     leerRutasDeImagenes(*db, fn);
+}
+
+// --- The equipment list a page at a time ---
+
+namespace {
+
+// As for the customer list: a search that leaves this many devices or fewer reads them by their
+// ids through the search index; with more, the list's order is walked.
+constexpr int kPocosEquipos = 4000;
+
+const QString kColumnasEquipo = QStringLiteral(
+    "e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido");
+
+// The statement of a page (or of its keys: `columnas`) of the device list, newest created_at
+// first and devices of the same moment as they were added, with its arguments.
+QString sqlListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                        const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, QVariantList &args)
+{
+    using IB = IndiceBusqueda;
+    QString desde;
+    QVariantList desdeArgs;
+    if (despuesDe) {
+        desde = QStringLiteral(" AND (e.created_at < ? OR (e.created_at = ? AND e.id > ?))");
+        desdeArgs << despuesDe->creado << despuesDe->creado << despuesDe->id;
+    }
+    const QString orden = QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?");
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        if (consulta && mostrados <= kPocosEquipos) {
+            QVariantList idsArgs;
+            const std::optional<QString> ids =
+                IB::condicionIds(db, {.perfil = IB::Perfil::Equipos, .texto = *consulta}, QStringLiteral("e.id"), idsArgs);
+            QString sql = QStringLiteral("SELECT ") + columnas +
+                          QStringLiteral(" FROM equipos e NOT INDEXED LEFT JOIN clientes c ON c.id = e.cliente_id "
+                                         "WHERE ") +
+                          (ids ? *ids : QStringLiteral("0")) + desde + orden;
+            args << idsArgs << desdeArgs << limite;
+            return sql;
+        }
+        QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM equipos e INDEXED BY idx_equipos_creado");
+        if (consulta) {
+            sql += QStringLiteral(" JOIN busqueda b ON b.clave = e.id + ?");
+            args << IB::primeraClave(IB::Tabla::Equipos);
+        }
+        sql += QStringLiteral(" LEFT JOIN clientes c ON c.id = e.cliente_id WHERE 1 = 1") + desde;
+        args << desdeArgs;
+        if (consulta) {
+            QStringList partes;
+            for (int i = 1; i <= 5; ++i) {
+                partes << QStringLiteral("instr(b.c%1, ?) > 0").arg(i);
+                args << *consulta;
+            }
+            sql += QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+        }
+        args << limite;
+        return sql + orden;
+    }
+    // Without the index: the same search by the folding, over the fields the list searches.
+    QString sql = QStringLiteral("SELECT ") + columnas +
+                  QStringLiteral(" FROM equipos e LEFT JOIN clientes c ON c.id = e.cliente_id WHERE 1 = 1") + desde;
+    args << desdeArgs;
+    if (consulta) {
+        sql += QStringLiteral(
+            " AND fold_match(?, e.tipo, e.marca, e.modelo, e.numero_serie, CASE WHEN c.id IS NULL THEN NULL "
+            "WHEN trim(c.nombre) = '' THEN trim(c.apellido) WHEN trim(c.apellido) = '' THEN trim(c.nombre) "
+            "ELSE trim(c.nombre) || ' ' || trim(c.apellido) END) > 0");
+        args << *consulta;
+    }
+    args << limite;
+    return sql + orden;
+}
+
+} // namespace
+
+int SQLiteService::contarEquiposLista(const std::optional<QString> &consulta)
+{
+    Database &db = database();
+    using IB = IndiceBusqueda;
+    if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
+        if (consulta)
+            return int(IB::contar(db, {.perfil = IB::Perfil::Equipos, .texto = *consulta}));
+        qint64 n = 0;
+        for (const qint64 v : IB::contarGrama(db, IB::Perfil::Equipos, QString()))
+            n += v;
+        return int(n);
+    }
+    if (!consulta)
+        return int(db.countRows(QStringLiteral("equipos")));
+    QVariantList args;
+    QString sql = sqlListaEquipos(db, QStringLiteral("e.id"), consulta, 0, std::nullopt, -1, args);
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM (") + sql + QLatin1Char(')'), args,
+                  [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return int(n);
+}
+
+QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::optional<QString> &consulta,
+                                                                     int mostrados,
+                                                                     const std::optional<ClaveEquipo> &despuesDe,
+                                                                     int limite)
+{
+    Database &db = database();
+    QVariantList args;
+    const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args);
+    QList<EquipoDeLista> filas;
+    filas.reserve(limite);
+    const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido"),
+                  creado = QStringLiteral("created_at");
+    db.forEachRow(sql, args, [&](const ResultRow &row) {
+        EquipoDeLista f;
+        f.equipo = Equipo::fromRow(row);
+        f.clienteNombre = RowReader::optText(row, nombre);
+        f.clienteApellido = RowReader::optText(row, apellido);
+        f.creado = row.toText(row.indexOf(creado));
+        filas.append(std::move(f));
+    });
+    return filas;
+}
+
+QList<SQLiteService::ClaveEquipo> SQLiteService::leerClavesEquipos(const std::optional<QString> &consulta,
+                                                                   int mostrados,
+                                                                   const std::optional<ClaveEquipo> &despuesDe,
+                                                                   int limite)
+{
+    Database &db = database();
+    QVariantList args;
+    const QString sql =
+        sqlListaEquipos(db, QStringLiteral("e.created_at, e.id"), consulta, mostrados, despuesDe, limite, args);
+    QList<ClaveEquipo> claves;
+    claves.reserve(limite);
+    db.forEachRow(sql, args, [&claves](const ResultRow &r) { claves.append({.creado = r.toText(0), .id = r.toInt64(1)}); });
+    return claves;
 }

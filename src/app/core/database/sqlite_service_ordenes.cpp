@@ -1,5 +1,7 @@
 // Work orders (`ordenes`), their state history and their spare parts (`repuestos_orden`).
 #include "core/database/cambios_ordenes.h"
+#include "core/database/indice_busqueda.h"
+#include "core/database/numero_orden.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
@@ -11,8 +13,6 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <cstdio>
-#include <cstring>
 
 namespace {
 
@@ -28,56 +28,21 @@ const QString kSelectOrden = QStringLiteral(
 const QString kSelectOrdenCompleta =
     QStringLiteral("SELECT c.apellido as cliente_apellido, ") + kSelectOrden.mid(QStringLiteral("SELECT ").size());
 
-bool esDigito(char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// numero_orden(id, fecha_ingreso): "ORD-", the local intake date as yyyyMMdd, "-" and the id padded
-// to three digits, as Orden::numeroOrden writes it. A date stored without a zone (what this
-// program writes) is taken as it stands, without any conversion; one with a zone is read as the
-// record reads it.
+// numero_orden(id, fecha_ingreso): the order's number (numeroOrdenTexto); NULL for a date that does
+// not read.
 void numeroOrden(sqlite3_context *context, int, sqlite3_value **args)
 {
     if (sqlite3_value_type(args[0]) == SQLITE_NULL || sqlite3_value_type(args[1]) == SQLITE_NULL) {
         sqlite3_result_null(context);
         return;
     }
-    const qint64 id = sqlite3_value_int64(args[0]);
     const auto *f = reinterpret_cast<const char *>(sqlite3_value_text(args[1]));
-    const int n = sqlite3_value_bytes(args[1]);
-    bool directa = n >= 10 && f[4] == '-' && f[7] == '-';
-    for (int i : {0, 1, 2, 3, 5, 6, 8, 9})
-        directa = directa && esDigito(f[i]);
-    for (int i = 10; directa && i < n; ++i)
-        directa = f[i] != 'Z' && f[i] != '+' && f[i] != '-';
-    char texto[48];
-    int largo = 0;
-    if (directa && id >= 0) {
-        // Written by hand: this runs once per order on every search keystroke.
-        std::memcpy(texto, "ORD-", 4);
-        std::memcpy(texto + 4, f, 4);
-        std::memcpy(texto + 8, f + 5, 2);
-        std::memcpy(texto + 10, f + 8, 2);
-        texto[12] = '-';
-        char cifras[20];
-        int n = 0;
-        for (qint64 v = id; v > 0 || n < 3; v /= 10)
-            cifras[n++] = char('0' + v % 10);
-        largo = 13;
-        while (n > 0)
-            texto[largo++] = cifras[--n];
-    } else {
-        const std::optional<QDateTime> fecha = IsoDate::parse(QByteArrayView(f, n));
-        if (!fecha) {
-            sqlite3_result_null(context);
-            return;
-        }
-        const QDate d = IsoDate::toLocal(*fecha).date();
-        largo = std::snprintf(texto, sizeof texto, "ORD-%d%02d%02d-%03lld", d.year(), d.month(), d.day(),
-                              static_cast<long long>(id));
-    }
-    sqlite3_result_text(context, texto, largo, SQLITE_TRANSIENT);
+    const std::optional<QByteArray> numero =
+        numeroOrdenTexto(sqlite3_value_int64(args[0]), QByteArrayView(f, sqlite3_value_bytes(args[1])));
+    if (!numero)
+        sqlite3_result_null(context);
+    else
+        sqlite3_result_text(context, numero->constData(), int(numero->size()), SQLITE_TRANSIENT);
 }
 
 }  // namespace
@@ -344,25 +309,49 @@ std::optional<double> SQLiteService::_recalcularImportesOrden(Database &db, qint
 // order correctly against both forms and let SQLite seek idx_ordenes_fecha_ingreso instead of
 // reading every order.
 
+namespace {
+
+// The orders of each intake day and state are kept counted (ordenes_dia, see MigrationV4): the
+// figures add up days instead of reading every order. The counts hold only while their triggers
+// watch the table named `ordenes`; a file without them (an older one opened read-only, a table
+// put aside) is read the plain way.
+bool conResumenDias(Database &db)
+{
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE (type = 'table' AND name = 'ordenes_dia') "
+                                 "OR (type = 'trigger' AND tbl_name = 'ordenes' AND name IN ('ordenes_dia_alta', "
+                                 "'ordenes_dia_cambio', 'ordenes_dia_baja'))"),
+                  {}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n == 4;
+}
+
+} // namespace
+
 QList<SQLiteService::OrdenesDeEstado> SQLiteService::contarOrdenesPorEstado(const std::optional<QString> &desde,
                                                                             const std::optional<QString> &antesDe)
 {
-    QString sql = QStringLiteral(
-        "SELECT estado, COUNT(*) AS cantidad, COALESCE(SUM(costo_total), 0) AS total_ingresos FROM ordenes");
+    Database &db = database();
+    const bool dias = conResumenDias(db);
+    // A day's key compares with the bounds as its orders' dates do (both are day texts).
+    const QString columna = dias ? QStringLiteral("dia") : QStringLiteral("fecha_ingreso");
+    QString sql = dias ? QStringLiteral("SELECT estado, SUM(cantidad) AS cantidad, COALESCE(SUM(costo), 0) AS "
+                                        "total_ingresos FROM ordenes_dia")
+                       : QStringLiteral("SELECT estado, COUNT(*) AS cantidad, COALESCE(SUM(costo_total), 0) AS "
+                                        "total_ingresos FROM ordenes");
     QVariantList args;
     if (desde && antesDe) {
-        sql += QStringLiteral(" WHERE fecha_ingreso >= ? AND fecha_ingreso < ?");
+        sql += QStringLiteral(" WHERE %1 >= ? AND %1 < ?").arg(columna);
         args << *desde << *antesDe;
     } else if (antesDe) {
-        sql += QStringLiteral(" WHERE fecha_ingreso < ?");
+        sql += QStringLiteral(" WHERE %1 < ?").arg(columna);
         args << *antesDe;
     } else if (desde) {
-        sql += QStringLiteral(" WHERE fecha_ingreso >= ?");
+        sql += QStringLiteral(" WHERE %1 >= ?").arg(columna);
         args << *desde;
     }
     sql += QStringLiteral(" GROUP BY estado");
     QList<OrdenesDeEstado> lista;
-    for (const QVariantMap &fila : database().rawQuery(sql, args))
+    for (const QVariantMap &fila : db.rawQuery(sql, args))
         lista.append({.estado = fila.value(QStringLiteral("estado")).toString(),
                       .cantidad = int(fila.value(QStringLiteral("cantidad")).toLongLong()),
                       .totalIngresos = fila.value(QStringLiteral("total_ingresos")).toDouble()});
@@ -371,9 +360,13 @@ QList<SQLiteService::OrdenesDeEstado> SQLiteService::contarOrdenesPorEstado(cons
 
 QList<SQLiteService::OrdenesDeDia> SQLiteService::contarOrdenesPorDia(const QString &desde)
 {
-    const RowList rows = database().rawQuery(
-        QStringLiteral("SELECT DATE(fecha_ingreso) AS fecha, COUNT(*) AS cantidad FROM ordenes "
-                       "WHERE fecha_ingreso >= ? GROUP BY DATE(fecha_ingreso) ORDER BY fecha"),
+    Database &db = database();
+    const RowList rows = db.rawQuery(
+        conResumenDias(db)
+            ? QStringLiteral("SELECT fecha, SUM(cantidad) AS cantidad FROM ordenes_dia WHERE dia >= ? GROUP BY fecha "
+                             "ORDER BY fecha")
+            : QStringLiteral("SELECT DATE(fecha_ingreso) AS fecha, COUNT(*) AS cantidad FROM ordenes "
+                             "WHERE fecha_ingreso >= ? GROUP BY DATE(fecha_ingreso) ORDER BY fecha"),
         {desde});
     QList<OrdenesDeDia> lista;
     for (const QVariantMap &fila : rows)
@@ -384,11 +377,15 @@ QList<SQLiteService::OrdenesDeDia> SQLiteService::contarOrdenesPorDia(const QStr
 
 QList<SQLiteService::OrdenesDeMes> SQLiteService::contarOrdenesPorMes(const QString &desde)
 {
-    const RowList rows = database().rawQuery(
-        QStringLiteral("SELECT strftime('%Y-%m', fecha_ingreso) AS mes, COUNT(*) AS cantidad, "
-                       "COALESCE(SUM(CASE WHEN estado IN ('listo', 'entregado') THEN costo_total ELSE 0 END), 0) "
-                       "AS ingresos "
-                       "FROM ordenes WHERE fecha_ingreso >= ? GROUP BY mes ORDER BY mes"),
+    Database &db = database();
+    const RowList rows = db.rawQuery(
+        conResumenDias(db)
+            ? QStringLiteral("SELECT mes, SUM(cantidad) AS cantidad, "
+                             "COALESCE(SUM(CASE WHEN estado IN ('listo', 'entregado') THEN costo ELSE 0 END), 0) "
+                             "AS ingresos FROM ordenes_dia WHERE dia >= ? GROUP BY mes ORDER BY mes")
+            : QStringLiteral("SELECT strftime('%Y-%m', fecha_ingreso) AS mes, COUNT(*) AS cantidad, "
+                             "COALESCE(SUM(CASE WHEN estado IN ('listo', 'entregado') THEN costo_total ELSE 0 END), 0) "
+                             "AS ingresos FROM ordenes WHERE fecha_ingreso >= ? GROUP BY mes ORDER BY mes"),
         {desde});
     QList<OrdenesDeMes> lista;
     for (const QVariantMap &fila : rows)
@@ -419,24 +416,34 @@ qint64 SQLiteService::contarOrdenesActivas()
 
 SQLiteService::Entregadas SQLiteService::entregadasDelDia(const QString &dia, const QString &diaSiguiente)
 {
-    const RowList rows = database().rawQuery(
-        QStringLiteral("SELECT COUNT(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN 1 END) AS completadas, "
-                       "COALESCE(SUM(CASE WHEN fecha_entrega >= ?1 AND fecha_entrega < ?2 THEN costo_total END), 0) "
-                       "AS ingresos, "
-                       "AVG(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)) AS promedio "
-                       "FROM ordenes WHERE estado = 'entregado'"),
+    Database &db = database();
+    // The day's deliveries by the delivery date's index; the mean over every delivered order from
+    // the days kept counted.
+    const bool dias = conResumenDias(db);
+    const RowList rows = db.rawQuery(
+        QStringLiteral("SELECT COUNT(*) AS completadas, COALESCE(SUM(costo_total), 0) AS ingresos FROM ordenes ") +
+            (dias ? QStringLiteral("INDEXED BY idx_ordenes_estado_entrega ") : QString()) +
+            QStringLiteral("WHERE estado = 'entregado' AND fecha_entrega >= ? AND fecha_entrega < ?"),
         {dia, diaSiguiente});
     const QVariantMap fila = rows.value(0);
-    const QVariant promedio = fila.value(QStringLiteral("promedio"));
+    const QVariant promedio =
+        db.rawQuery(dias ? QStringLiteral("SELECT SUM(dias) / SUM(con_dias) AS promedio FROM ordenes_dia "
+                                          "WHERE estado = 'entregado'")
+                         : QStringLiteral("SELECT AVG(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)) AS promedio "
+                                          "FROM ordenes WHERE estado = 'entregado'"))
+            .value(0)
+            .value(QStringLiteral("promedio"));
     return {.completadas = int(fila.value(QStringLiteral("completadas")).toLongLong()),
             .ingresos = fila.value(QStringLiteral("ingresos")).toDouble(),
             .promedioDias = promedio.isNull() ? std::nullopt : std::optional<double>(promedio.toDouble())};
 }
 
+// The open states are a small share of a busy workshop's orders, whatever the planner's statistics
+// say of one state: "INDEXED BY" makes the state index the only plan of these counts.
 qint64 SQLiteService::contarOrdenesAtrasadas(const QString &hoy)
 {
     return contar(database(),
-                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes INDEXED BY idx_ordenes_estado "
                                  "WHERE estado IN ('recepcion', 'en_proceso', 'listo') "
                                  "AND fecha_estimada IS NOT NULL "
                                  "AND substr(fecha_estimada, 1, 10) < ?"),
@@ -447,7 +454,7 @@ QMap<QString, int> SQLiteService::cargaPorTecnico()
 {
     // The unary "+" keeps SQLite from walking idx_ordenes_tecnico over every order ever assigned.
     const RowList rows = database().rawQuery(
-        QStringLiteral("SELECT tecnico_asignado, COUNT(*) AS cantidad FROM ordenes "
+        QStringLiteral("SELECT tecnico_asignado, COUNT(*) AS cantidad FROM ordenes INDEXED BY idx_ordenes_estado "
                        "WHERE estado IN ('recepcion', 'en_proceso', 'listo') AND +tecnico_asignado IS NOT NULL "
                        "GROUP BY +tecnico_asignado"));
     QMap<QString, int> carga;
@@ -460,15 +467,15 @@ QMap<QString, int> SQLiteService::cargaPorTecnico()
 qint64 SQLiteService::contarListasSinCambiosDesde(const QString &momento)
 {
     return contar(database(),
-                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes WHERE estado = 'listo' "
-                                 "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes INDEXED BY idx_ordenes_estado "
+                                 "WHERE estado = 'listo' AND JULIANDAY(updated_at) < JULIANDAY(?)"),
                   {momento});
 }
 
 qint64 SQLiteService::contarAbiertasSinCambiosDesde(const QString &momento)
 {
     return contar(database(),
-                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes "
+                  QStringLiteral("SELECT COUNT(*) AS cantidad FROM ordenes INDEXED BY idx_ordenes_estado "
                                  "WHERE estado IN ('recepcion', 'en_proceso') "
                                  "AND JULIANDAY(updated_at) < JULIANDAY(?)"),
                   {momento});
@@ -536,6 +543,10 @@ const QString kSelectTablero = QStringLiteral(
     "LEFT JOIN equipos e ON o.equipo_id = e.id "
     "WHERE 1 = 1");
 
+// The same, reading the orders by their ids (the few a search leaves, from the search index).
+const QString kSelectTableroPorId = QString(kSelectTablero).replace(QStringLiteral("FROM ordenes o "),
+                                                                    QStringLiteral("FROM ordenes o NOT INDEXED "));
+
 // Newest intake first; the id orders orders taken in at the same moment, so that every card has
 // one place and a page can continue after the last card of the one before.
 const QString kOrdenTablero = QStringLiteral(" ORDER BY o.fecha_ingreso DESC, o.id DESC");
@@ -594,6 +605,55 @@ QString condicionesTablero(const SQLiteService::ColumnaTablero &columna, const C
     return sql;
 }
 
+// A column's cards a search leaves, up to this many, are read through the search index by their ids
+// and sorted; more are found walking the column newest first (a page needs about 50 × column
+// size / cards of them, a few thousand rows at most at this limit).
+constexpr int kPocasTarjetas = 4000;
+
+// The folded search text as the search index answers it: empty when the filter keeps every order
+// by its text; none when the index cannot answer it now (then the statements run without it).
+std::optional<QString> busquedaIndexable(Database &db, const SQLiteService::FiltroTablero &filtro)
+{
+    if (!IndiceBusqueda::alDia(db))
+        return std::nullopt;
+    if (filtro.busqueda.isEmpty())
+        return QString();
+    const QString q = TextFold::fold(filtro.busqueda);
+    if (QStringLiteral("ord-").contains(q))
+        return QString();
+    if (!IndiceBusqueda::indexable(q))
+        return std::nullopt;
+    return q;
+}
+
+// " AND o.id IN (…)": the column's cards under the filter, from the search index, when the search
+// leaves few of them; empty otherwise.
+QString idsDeLaColumna(Database &db, const SQLiteService::ColumnaTablero &columna,
+                       const SQLiteService::FiltroTablero &filtro, QVariantList &args)
+{
+    if (!columna.tarjetas || *columna.tarjetas > kPocasTarjetas)
+        return {};
+    const std::optional<QString> q = busquedaIndexable(db, filtro);
+    if (!q || q->isEmpty())
+        return {};
+    IndiceBusqueda::Consulta c{.perfil = IndiceBusqueda::Perfil::Ordenes, .texto = *q};
+    for (const std::optional<QString> &estado : {std::optional<QString>(columna.estado),
+                                                 columna.conNulos ? std::optional<QString>() : std::optional<QString>(columna.estado)}) {
+        if (const std::optional<QString> t = IndiceBusqueda::token(db, 'e', estado); t && !c.alguno.contains(*t))
+            c.alguno << *t;
+    }
+    if (filtro.tecnico) {
+        const std::optional<QString> t = IndiceBusqueda::token(db, 't', *filtro.tecnico);
+        if (!t)
+            return QStringLiteral(" AND 0");
+        c.tokens << *t;
+    }
+    if (c.alguno.isEmpty())
+        return QStringLiteral(" AND 0");
+    const std::optional<QString> ids = IndiceBusqueda::condicionIds(db, c, QStringLiteral("o.id"), args);
+    return ids ? QStringLiteral(" AND ") + *ids : QStringLiteral(" AND 0");
+}
+
 // The board's order and one page of at most `limite` cards, the first or those after `despuesDe`.
 QString paginaTablero(const std::optional<SQLiteService::ClaveTablero> &despuesDe, int limite, QVariantList &args)
 {
@@ -617,6 +677,52 @@ void SQLiteService::contarTablero(const FiltroTablero &filtro,
                                   const std::function<void(const std::optional<QString> &, int)> &fn)
 {
     Database &db = database();
+    if (const std::optional<QString> q = busquedaIndexable(db, filtro)) {
+        // From the search index: the orders of each state (and technician) are counted as they are
+        // written, and a search counts only the orders it finds.
+        std::optional<QString> tecnico;
+        if (filtro.tecnico) {
+            tecnico = IndiceBusqueda::token(db, 't', *filtro.tecnico);
+            if (!tecnico)
+                return; // no order ever named that technician
+        }
+        const bool corto = IndiceBusqueda::largo(*q) <= 2;
+        QHash<QString, qint64> porEstado;
+        const QHash<QString, qint64> porGrupo =
+            IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, corto ? *q : QString());
+        for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+            const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+            if (tokens.size() == 2 && (!tecnico || tokens.at(1) == *tecnico))
+                porEstado[tokens.at(0)] += it.value();
+        }
+        if (!corto) {
+            // The search's orders of each state, the largest state (delivered orders, as a rule)
+            // by what the others leave of all the search's orders.
+            QString mayor;
+            for (auto it = porEstado.cbegin(); it != porEstado.cend(); ++it)
+                if (mayor.isEmpty() || it.value() > porEstado.value(mayor))
+                    mayor = it.key();
+            const QStringList delTecnico = tecnico ? QStringList{*tecnico} : QStringList{};
+            IndiceBusqueda::Consulta c{.perfil = IndiceBusqueda::Perfil::Ordenes, .texto = *q, .tokens = delTecnico};
+            qint64 resto = 0;
+            for (auto it = porEstado.begin(); it != porEstado.end(); ++it) {
+                if (it.key() == mayor)
+                    continue;
+                c.tokens = delTecnico + QStringList{it.key()};
+                it.value() = IndiceBusqueda::contar(db, c);
+                resto += it.value();
+            }
+            if (!mayor.isEmpty()) {
+                c.tokens = delTecnico;
+                porEstado[mayor] = IndiceBusqueda::contar(db, c) - resto;
+            }
+        }
+        const QHash<QString, IndiceBusqueda::ValorGrupo> valores = IndiceBusqueda::valores(db);
+        for (auto it = porEstado.cbegin(); it != porEstado.cend(); ++it)
+            if (it.value() > 0)
+                fn(valores.value(it.key()).valor, int(it.value()));
+        return;
+    }
     const CondicionTablero f = condicion(filtro);
     // Without a search the state index answers alone; a search reads every row anyway, in the
     // table's own order rather than through the index one row at a time.
@@ -631,7 +737,14 @@ void SQLiteService::contarTablero(const FiltroTablero &filtro,
 
 int SQLiteService::contarOrdenes()
 {
-    return int(database().countRows(QStringLiteral("ordenes")));
+    Database &db = database();
+    if (IndiceBusqueda::alDia(db)) {
+        qint64 n = 0;
+        for (const qint64 porGrupo : IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString()))
+            n += porGrupo;
+        return int(n);
+    }
+    return int(db.countRows(QStringLiteral("ordenes")));
 }
 
 qint64 SQLiteService::mayorIdOrden()
@@ -646,13 +759,16 @@ QList<Orden> SQLiteService::leerPaginaTablero(const ColumnaTablero &columna, con
                                               const std::optional<ClaveTablero> &despuesDe, int limite,
                                               QString &ultimaFecha)
 {
+    Database &db = database();
     QVariantList args;
-    QString sql = kSelectTablero + condicionesTablero(columna, condicion(filtro), args);
+    const QString ids = idsDeLaColumna(db, columna, filtro, args);
+    QString sql = (ids.isEmpty() ? kSelectTablero : kSelectTableroPorId) + ids +
+                  condicionesTablero(columna, condicion(filtro), args);
     sql += paginaTablero(despuesDe, limite, args);
 
     QList<Orden> filas;
     filas.reserve(limite);
-    database().forEachRow(sql, args, [&](const ResultRow &row) {
+    db.forEachRow(sql, args, [&](const ResultRow &row) {
         filas.append(Orden::fromRow(row));
         ultimaFecha = row.toText(row.indexOf(QStringLiteral("fecha_ingreso")));
     });
@@ -663,11 +779,14 @@ void SQLiteService::leerClavesTablero(const ColumnaTablero &columna, const Filtr
                                       const std::optional<ClaveTablero> &despuesDe, int limite,
                                       const std::function<void(const ClaveTablero &)> &fn)
 {
+    Database &db = database();
     QVariantList args;
-    QString sql = QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o WHERE 1 = 1") +
+    const QString ids = idsDeLaColumna(db, columna, filtro, args);
+    QString sql = QStringLiteral("SELECT o.fecha_ingreso, o.id FROM ordenes o") +
+                  (ids.isEmpty() ? QString() : QStringLiteral(" NOT INDEXED")) + QStringLiteral(" WHERE 1 = 1") + ids +
                   condicionesTablero(columna, condicion(filtro), args);
     sql += paginaTablero(despuesDe, limite, args);
-    database().forEachRow(sql, args, [&fn](const ResultRow &row) { fn({row.toText(0), row.toInt64(1)}); });
+    db.forEachRow(sql, args, [&fn](const ResultRow &row) { fn({row.toText(0), row.toInt64(1)}); });
 }
 
 int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const FiltroTablero &filtro,
@@ -677,7 +796,9 @@ int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const Fil
     const CondicionTablero f = condicion(filtro);
     // The cards of the column under the filter, then `extra`.
     const auto donde = [&](const QString &extra, QVariantList &args) {
-        return QStringLiteral(" FROM ordenes o WHERE 1 = 1") + condicionesTablero(columna, f, args) + extra;
+        const QString ids = idsDeLaColumna(db, columna, filtro, args);
+        return QStringLiteral(" FROM ordenes o") + (ids.isEmpty() ? QString() : QStringLiteral(" NOT INDEXED")) +
+               QStringLiteral(" WHERE 1 = 1") + ids + condicionesTablero(columna, f, args) + extra;
     };
     // An order near the top (the usual one) has few cards before it: counted, up to a few pages.
     constexpr int kTope = 64;
@@ -712,7 +833,24 @@ int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const Fil
 QStringList SQLiteService::tecnicosConOrdenes()
 {
     QStringList nombres;
-    database().forEachRow(QStringLiteral("SELECT DISTINCT tecnico_asignado FROM ordenes "
+    Database &db = database();
+    if (IndiceBusqueda::alDia(db)) {
+        // The technicians of the orders counted by the search index.
+        const QHash<QString, IndiceBusqueda::ValorGrupo> valores = IndiceBusqueda::valores(db);
+        QSet<QString> vistos;
+        for (auto it = valores.cbegin(); it != valores.cend(); ++it)
+            if (it.value().tipo == 't' && it.value().valor && !it.value().valor->isEmpty())
+                vistos.insert(it.key());
+        const QHash<QString, qint64> porGrupo = IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString());
+        QSet<QString> conOrdenes;
+        for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+            const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+            if (tokens.size() == 2 && vistos.contains(tokens.at(1)))
+                conOrdenes.insert(*valores.value(tokens.at(1)).valor);
+        }
+        return QStringList(conOrdenes.cbegin(), conOrdenes.cend());
+    }
+    db.forEachRow(QStringLiteral("SELECT DISTINCT tecnico_asignado FROM ordenes "
                                          "WHERE tecnico_asignado IS NOT NULL AND tecnico_asignado <> ''"),
                           {}, [&nombres](const ResultRow &row) { nombres.append(row.toText(0)); });
     return nombres;

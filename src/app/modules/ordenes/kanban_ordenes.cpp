@@ -40,7 +40,9 @@ SQLiteService::FiltroTablero KanbanOrdenes::_filtro() const
 
 SQLiteService::ColumnaTablero KanbanOrdenes::_columna(int columna) const
 {
-    return {.estado = columnas()[columna].estado, .conNulos = columna == 0 && m_recepcionConNulos};
+    return {.estado = columnas()[columna].estado,
+            .conNulos = columna == 0 && m_recepcionConNulos,
+            .tarjetas = m_columnas[columna].total};
 }
 
 KanbanOrdenes::Conteo KanbanOrdenes::_contar() const

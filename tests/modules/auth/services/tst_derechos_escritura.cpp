@@ -81,16 +81,30 @@ QString volcado()
     Database &db = SQLiteService::database();
     QStringList out;
     const RowList tablas =
-        db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' ORDER BY name");
+        // A virtual table (the search index's) is held by its own tables, listed here too.
+        db.rawQuery("SELECT name FROM sqlite_master WHERE type = 'table' AND name <> 'sqlite_sequence' "
+                    "AND sql NOT LIKE 'CREATE VIRTUAL%' ORDER BY name");
     for (const QVariantMap &t : tablas) {
         const QString tabla = t.value("name").toString();
         out << "## " + tabla;
-        for (const QVariantMap &fila : db.rawQuery(QStringLiteral("SELECT * FROM \"%1\" ORDER BY rowid").arg(tabla))) {
+        // A table without rowid (the search index's) is listed in the order of its rows' texts.
+        bool conRowid = true;
+        try {
+            db.rawQuery(QStringLiteral("SELECT rowid FROM \"%1\" LIMIT 0").arg(tabla));
+        } catch (const DatabaseException &) {
+            conRowid = false;
+        }
+        QStringList filas;
+        for (const QVariantMap &fila :
+             db.rawQuery(QStringLiteral("SELECT * FROM \"%1\"").arg(tabla) + (conRowid ? QStringLiteral(" ORDER BY rowid") : QString()))) {
             QStringList campos;
             for (auto it = fila.cbegin(); it != fila.cend(); ++it)
                 campos << it.key() + "=" + (it.value().isNull() ? QStringLiteral("∅") : it.value().toString());
-            out << campos.join(u'|');
+            filas << campos.join(u'|');
         }
+        if (!conRowid)
+            filas.sort();
+        out << filas;
     }
     return out.join(u'\n');
 }

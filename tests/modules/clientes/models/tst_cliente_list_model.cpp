@@ -1,6 +1,7 @@
 // The customer list's model: filtering by name, phone and e-mail as the list page types, the
 // counter and empty views, loading from a real database, and the model contract
 // (QAbstractItemModelTester watches every change).
+#include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/text_fold.h"
@@ -248,6 +249,74 @@ private Q_SLOTS:
         for (int i = 0; i < m.rowCount(); ++i)
             mostrados << *m.idEnFila(i);
         QCOMPARE(mostrados, esperados);
+    }
+
+    // Text typed before the first load (or after a first load that failed) finds nothing, and the
+    // load that follows applies it.
+    void busquedaAntesDeCargar()
+    {
+        TestWorkspace ws;
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.setBusqueda(QStringLiteral("an"));
+        QCOMPARE(m.rowCount(), 0);
+        QCOMPARE(m.estadoVacio(), ClienteListModel::EstadoVacio::SinClientes);
+        for (const Cliente &c : kFilas)
+            SQLiteService::insertCliente(QVariantMap{{"nombre", c.nombre}, {"apellido", RowReader::orNull(c.apellido)}});
+        m.cargarClientes();
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano"}));
+    }
+
+    // Six thousand customers read a page at a time: every search shows the rows, in the order and
+    // with the count, that the whole list read and searched in memory shows; searches that leave
+    // many rows (the list walked) and few (read by their ids), of one or two letters and longer.
+    void paginasComoLaListaEntera_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        // "zulema": many rows, all of them after thousands of others in the list's order.
+        for (const char *t : {"", "a", "ma", "maria", " MARÍA ", "099 1", "@correo", "x", "ñ", "zz", "zulema", "beto a"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    void paginasComoLaListaEntera()
+    {
+        QFETCH(QString, busqueda);
+        static std::unique_ptr<TestWorkspace> ws;
+        if (!ws) {
+            ws = std::make_unique<TestWorkspace>();
+            Database &db = SQLiteService::database();
+            MigrationV4::suspender(db);
+            const char *nombres[] = {"María", "Ana", "Beto", "BETO", "José", "Ángel", "Ñandú", "Xiomara", "Zoe"};
+            const char *apellidos[] = {"", "Alfa", "Pérez", "Zeta", "núñez"};
+            db.transaction([&] {
+                for (int i = 0; i < 6000; ++i)
+                    db.insert("clientes", {{"nombre", QString::fromUtf8(nombres[(i * 7) % 9]) +
+                                                          (i % 5 == 0 ? QStringLiteral(" %1").arg(i % 37) : QString())},
+                                           {"apellido", QString::fromUtf8(apellidos[i % 5])},
+                                           {"telefono", i % 3 ? QVariant(QStringLiteral("099 %1").arg(i, 6, 10, QChar('0'))) : QVariant()},
+                                           {"email", i % 4 ? QVariant() : QVariant(QStringLiteral("c%1@correo.uy").arg(i))}});
+                for (int i = 0; i < 4200; ++i)
+                    db.insert("clientes", {{"nombre", QStringLiteral("Zulema")}, {"apellido", QStringLiteral("Z%1").arg(i % 97)}});
+            });
+            MigrationV4::reanudar(db);
+        }
+        ClienteListModel m;
+        m.setBusqueda(busqueda);
+        m.cargarClientes();
+        ClienteListModel enMemoria;
+        enMemoria.setClientes(SQLiteService::getClientes());
+        enMemoria.setBusqueda(busqueda);
+        QCOMPARE(m.textoContador(), enMemoria.textoContador());
+        QCOMPARE(m.rowCount(), enMemoria.rowCount());
+        for (int i = 0; i < m.rowCount(); ++i)
+            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+        // From the end first, then at random places: a page deep in the list reads as the first.
+        for (const int i : {m.rowCount() - 1, m.rowCount() / 2, 3})
+            if (i >= 0 && i < m.rowCount())
+                QCOMPARE(m.index(i).data(ClienteListModel::NombreRole), enMemoria.index(i).data(ClienteListModel::NombreRole));
+        QVERIFY(m.filasRetenidas() <= 8 * 50);
+        if (busqueda == QLatin1String("beto a"))
+            ws.reset();
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.

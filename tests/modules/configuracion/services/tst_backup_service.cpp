@@ -870,6 +870,19 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("changes");
         QTest::newRow("an older version") << QStringList{"PRAGMA user_version = 2"};
         QTest::newRow("the planner's statistics") << QStringList{"ANALYZE"};
+        // What the previous version wrote: without the derived tables, their triggers and indexes.
+        QStringList previa;
+        for (const char *tabla : {"ordenes", "clientes", "equipos", "inventario"})
+            for (const char *cambio : {"alta", "cambio", "baja"})
+                previa << QStringLiteral("DROP TRIGGER busqueda_%1_%2").arg(QLatin1String(tabla), QLatin1String(cambio));
+        for (const char *cambio : {"alta", "cambio", "baja"})
+            previa << QStringLiteral("DROP TRIGGER ordenes_dia_%1").arg(QLatin1String(cambio));
+        for (const char *tabla : {"ordenes_dia", "busqueda_fts", "busqueda", "busqueda_pendientes", "busqueda_gramas",
+                                  "busqueda_trigramas", "busqueda_codigos"})
+            previa << QStringLiteral("DROP TABLE %1").arg(QLatin1String(tabla));
+        for (const char *indice : {"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"})
+            previa << QStringLiteral("DROP INDEX %1").arg(QLatin1String(indice));
+        QTest::newRow("the previous version") << (previa << "PRAGMA user_version = 3");
         QTest::newRow("a column missing at this version")
             << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
     }
@@ -903,7 +916,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), (QStringList{QStringLiteral("🔄 Iniciando base de datos: quorvex.db"),
                                            QStringLiteral("✅ Base de datos inicializada correctamente")}));
         Database &db = SQLiteService::database();
-        QCOMPARE(db.userVersion(), 3);
+        QCOMPARE(db.userVersion(), 4);
         db.update("clientes", {{"giro_comercial", "Reparaciones"}}, "id = ?", {1});
         QCOMPARE(db.rawQuery("SELECT name FROM sqlite_master WHERE name = 'idx_equipos_serie'").size(), 1);
     }

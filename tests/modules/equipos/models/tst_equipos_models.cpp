@@ -1,5 +1,7 @@
 // The list models of the equipment pages: the device list with its search, and the photo list
 // with thumbnails decoded off the UI thread. Both run under QAbstractItemModelTester.
+#include "core/database/migrations/migration_v4.h"
+#include "core/utils/iso_date.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "shared/models/fotos_equipo_list_model.h"
@@ -137,6 +139,60 @@ private Q_SLOTS:
         QVERIFY(!p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Router", .marca = "HP"}).isSuccess());
         QCOMPARE(reinicios.count(), 3);
         QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
+    }
+
+    // Five thousand devices read a page at a time: every search shows the rows, in the order, that
+    // the holder's whole list read and searched in memory shows (newest first, devices of the same
+    // moment as they were added); searches that leave many rows and few, short and longer.
+    void paginasComoLaListaEntera_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        for (const char *t : {"", "a", "sa", "samsung", "SN-00012", "ana", "pérez", "x", "zz", "  "})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    void paginasComoLaListaEntera()
+    {
+        QFETCH(QString, busqueda);
+        static std::unique_ptr<TestWorkspace> ws;
+        if (!ws) {
+            ws = std::make_unique<TestWorkspace>();
+            Database &db = SQLiteService::database();
+            MigrationV4::suspender(db);
+            db.transaction([&] {
+                const qint64 ana = cliente("Ana", "Pérez");
+                const qint64 beto = cliente("Beto");
+                const char *marcas[] = {"Samsung", "Lenovo", "Apple", "Xiaomi"};
+                for (int i = 0; i < 5000; ++i)
+                    // Three devices share each moment.
+                    db.insert("equipos", {{"cliente_id", i % 7 == 0 ? beto : i % 11 == 0 ? 999 : ana},
+                                          {"tipo", i % 2 ? QStringLiteral("Celular") : QStringLiteral("Tablet")},
+                                          {"marca", i % 13 == 0 ? QVariant() : QVariant(QString::fromLatin1(marcas[i % 4]))},
+                                          {"numero_serie", QStringLiteral("SN-%1").arg(i, 6, 10, QChar('0'))},
+                                          {"created_at", IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs((i / 3) * 600))},
+                                          {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            });
+            MigrationV4::reanudar(db);
+        }
+        EquipoProvider p;
+        QVERIFY(p.cargarEquipos().isSuccess());
+        EquiposListModel enMemoria(&p);
+        enMemoria.setBusqueda(busqueda);
+        EquiposListModel m(&p);
+        m.setBusqueda(busqueda);
+        m.cargarDeBase();
+        QCOMPARE(m.totalEquipos(), enMemoria.totalEquipos());
+        QCOMPARE(m.rowCount(), enMemoria.rowCount());
+        for (int i = 0; i < m.rowCount(); ++i)
+            QCOMPARE(m.index(i).data(EquiposListModel::IdRole), enMemoria.index(i).data(EquiposListModel::IdRole));
+        for (const int i : {m.rowCount() - 1, m.rowCount() / 2})
+            if (i >= 0)
+                for (const int rol : {int(EquiposListModel::ClienteNombreRole), int(Qt::DisplayRole),
+                                      int(EquiposListModel::RegistradoRole), int(EquiposListModel::NumeroSerieRole)})
+                    QCOMPARE(m.index(i).data(rol), enMemoria.index(i).data(rol));
+        QVERIFY(m.filasRetenidas() <= 8 * 50);
+        if (busqueda == QLatin1String("  "))
+            ws.reset();
     }
 
     // --- Photo list ---

@@ -1,7 +1,9 @@
 // The equipment pages driven like a user would, offscreen, on a real database and real files:
 // the list with its search, card menu, rights and deletion; the editor creating and editing a
 // device with pictures; the detail page with its three tabs, photo viewer and photo deletion.
+#include "core/database/migrations/migration_v4.h"
 #include "core/navigation/app_providers.h"
+#include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -246,6 +248,8 @@ private Q_SLOTS:
         QCOMPARE(page->modelo()->rowCount(), 2);
 
         EquipoProvider &holder = e.providers.equipos();
+        // Counted from the write on: the list counts again when the holder tells it of its own write.
+        LecturasDeTabla lecturas("equipos");
         if (escritura == "crear") {
             Equipo nuevo;
             nuevo.clienteId = lucia;
@@ -272,7 +276,6 @@ private Q_SLOTS:
             QVERIFY(escribirDesdeOtraConexion("DELETE FROM equipos WHERE id = 1"));
         }
 
-        LecturasDeTabla lecturas("equipos");
         if (conRefrescar) {
             page->botonRefrescar()->click();
         } else {
@@ -298,6 +301,69 @@ private Q_SLOTS:
         for (int i = 0; i < page->modelo()->rowCount(); ++i)
             QCOMPARE(page->modelo()->index(i).data(EquiposListModel::ClienteNombreRole).toString().left(3),
                      clientes.first().left(3));
+    }
+
+    // Cards of different heights (with and without serial number, no notes, one line, two lines)
+    // over many pages: laying the list out, at the top and at the bottom, reads only the pages on
+    // screen, and every card on screen has the height its own texts give it.
+    void listLaysOutWithoutReadingEveryPage()
+    {
+        Entorno e;
+        e.admin();
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            const qint64 ana = cliente("Ana", "Pérez");
+            for (int i = 0; i < 1500; ++i) {
+                const int tipo = i % 5;
+                const QVariant notas = tipo == 0   ? QVariant()
+                                       : tipo == 1 ? QVariant(QStringLiteral("Pantalla rayada"))
+                                       : tipo == 2 ? QVariant(QStringLiteral("Golpe en la esquina\ny bisagra floja"))
+                                                   : QVariant(QStringLiteral("No enciende ").repeated(30));
+                db.insert("equipos", {{"cliente_id", ana},
+                                      {"tipo", QStringLiteral("Laptop")},
+                                      {"marca", QStringLiteral("Lenovo")},
+                                      {"numero_serie", i % 3 ? QVariant(QStringLiteral("SN-%1").arg(i)) : QVariant()},
+                                      {"observaciones", notas},
+                                      {"created_at", IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60))},
+                                      {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            }
+        });
+        MigrationV4::reanudar(db);
+
+        EquiposPage *page = e.abrirLista();
+        QVERIFY(page);
+        QListView *vista = page->lista();
+        QCOMPARE(page->modelo()->rowCount(), 1500);
+        const auto cardsOnScreen = [&] {
+            QTest::qWait(300); // the batched layout and the relayout of cards read meanwhile
+            QStringList errores;
+            int vistas = 0;
+            for (int i = 0; i < page->modelo()->rowCount(); ++i) {
+                const QModelIndex idx = page->modelo()->index(i);
+                const QRect r = vista->visualRect(idx);
+                if (!r.isValid() || !vista->viewport()->rect().intersects(r))
+                    continue;
+                ++vistas;
+                QStyleOptionViewItem opcion;
+                opcion.initFrom(vista->viewport());
+                opcion.rect = r;
+                opcion.widget = vista;
+                const int alto = page->delegado()->altoTarjeta(opcion, idx);
+                if (r.height() != alto)
+                    errores << QStringLiteral("row %1: %2 != %3").arg(i).arg(r.height()).arg(alto);
+            }
+            QVERIFY(vistas >= 2);
+            QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+        };
+        cardsOnScreen();
+        QVERIFY2(page->modelo()->paginasLeidas() <= 2, qPrintable(QString::number(page->modelo()->paginasLeidas())));
+        vista->scrollToBottom();
+        cardsOnScreen();
+        QVERIFY2(page->modelo()->paginasLeidas() <= 5, qPrintable(QString::number(page->modelo()->paginasLeidas())));
+        // A narrower window wraps the long notes anew.
+        e.ventana.resize(700, 800);
+        cardsOnScreen();
     }
 
     void listEmptyStatesAndTypeIcons()

@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/migrations/migration_v3.h"
+#include "core/database/migrations/migration_v4.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
@@ -9,6 +10,7 @@ const QList<MigrationManager::Migration> &MigrationManager::_migrations()
 {
     static const QList<Migration> list = {
         {3, &MigrationV3::migrate, &MigrationV3::upgradeExisting},
+        {4, &MigrationV4::migrate, &MigrationV4::upgrade},
     };
     return list;
 }
@@ -41,11 +43,15 @@ void MigrationManager::runMigrations(Database &db, int oldVersion, int newVersio
 
 void MigrationManager::ensureSchema(Database &db)
 {
-    if (MigrationV3::missingFrom(db).isEmpty())
-        return;
-    db.transaction([&] { MigrationV3::upgradeExisting(db); });
-    const QStringList missing = MigrationV3::missingFrom(db);
-    if (!missing.isEmpty())
-        throw AppError(QStringLiteral("La base de datos no tiene la estructura de Quorvex Workshop (falta %1)")
-                           .arg(missing.first()));
+    if (!MigrationV3::missingFrom(db).isEmpty()) {
+        db.transaction([&] { MigrationV3::upgradeExisting(db); });
+        const QStringList missing = MigrationV3::missingFrom(db);
+        if (!missing.isEmpty())
+            throw AppError(QStringLiteral("La base de datos no tiene la estructura de Quorvex Workshop (falta %1)")
+                               .arg(missing.first()));
+    }
+    // The derived tables and triggers: made again (and filled from the rows) when any is missing. A
+    // file that can only be read goes without them; its lists and figures are read the slower way.
+    if (!MigrationV4::missingFrom(db).isEmpty() && !db.isReadOnly())
+        db.transaction([&] { MigrationV4::upgrade(db); });
 }

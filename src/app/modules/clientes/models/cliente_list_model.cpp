@@ -1,7 +1,9 @@
 #include "modules/clientes/models/cliente_list_model.h"
 
 #include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iniciales.h"
+#include "core/utils/log.h"
 #include "core/utils/text_fold.h"
 
 #include <QHash>
@@ -12,12 +14,6 @@
 #include <vector>
 
 namespace {
-
-// The last rows read, with where the database stood when they were read.
-template <typename D> struct UltimaLectura {
-    std::optional<Database::ChangeStamp> sello;
-    std::shared_ptr<const D> datos;
-};
 
 // Orders as SQLite's BINARY collation orders UTF-8 text: by code point, where plain UTF-16
 // comparison would put characters beyond U+FFFF before U+E000..U+FFFF.
@@ -38,35 +34,61 @@ ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent)
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_mostrados.size());
+    if (parent.isValid())
+        return 0;
+    return m_paginas ? m_paginas->total() : int(m_mostrados.size());
 }
 
 QVariant ClienteListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    const Fila &fila = _todos()[m_mostrados[index.row()]];
-    const TextPool &textos = m_datos->textos;
+    qint64 id = 0;
+    QString nombre, apellido, telefono, email;
+    if (m_paginas) {
+        const SQLiteService::ClienteDeLista *c = nullptr;
+        try {
+            c = m_paginas->fila(index.row());
+        } catch (const std::exception &e) {
+            // Asked for while painting: the row shows empty; the next load reads it again.
+            Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
+        }
+        if (!c)
+            return {};
+        id = c->id;
+        nombre = c->nombre;
+        apellido = c->apellido;
+        telefono = c->telefono;
+        email = c->email;
+    } else {
+        const Fila &fila = _todos()[m_mostrados[index.row()]];
+        const TextPool &textos = m_datos->textos;
+        id = fila.id;
+        nombre = textos.text(fila.nombre);
+        apellido = textos.text(fila.apellido);
+        telefono = textos.text(fila.telefono);
+        email = textos.text(fila.email);
+    }
     switch (role) {
     case Qt::DisplayRole:
     case NombreRole:
-        return Cliente::nombreCompleto(textos.text(fila.nombre), textos.text(fila.apellido));
+        return Cliente::nombreCompleto(nombre, apellido);
     case Qt::AccessibleTextRole: {
-        QStringList partes{Cliente::nombreCompleto(textos.text(fila.nombre), textos.text(fila.apellido))};
-        if (fila.telefono.largo > 0)
-            partes << textos.text(fila.telefono);
-        if (fila.email.largo > 0)
-            partes << textos.text(fila.email);
+        QStringList partes{Cliente::nombreCompleto(nombre, apellido)};
+        if (!telefono.isEmpty())
+            partes << telefono;
+        if (!email.isEmpty())
+            partes << email;
         return partes.join(QStringLiteral(", "));
     }
     case IdRole:
-        return fila.id;
+        return id;
     case TelefonoRole:
-        return textos.text(fila.telefono);
+        return telefono;
     case EmailRole:
-        return textos.text(fila.email);
+        return email;
     case InicialRole:
-        return inicial(textos.text(fila.nombre));
+        return inicial(nombre);
     default:
         return {};
     }
@@ -201,6 +223,7 @@ void ClienteListModel::Datos::ordenarPorNombre()
 
 void ClienteListModel::setClientes(const QList<Cliente> &clientes)
 {
+    m_paginas.reset();
     auto datos = std::make_shared<Datos>();
     datos->filas.reserve(clientes.size());
     for (const Cliente &c : clientes) {
@@ -214,34 +237,66 @@ void ClienteListModel::setClientes(const QList<Cliente> &clientes)
     _ponerDatos(std::move(datos));
 }
 
+namespace {
+
+// What the last count of a customer list showed: where the database stood, the search, the counts
+// and the pages read since.
+template <class Paginas> struct UltimoConteo {
+    std::optional<Database::ChangeStamp> sello;
+    std::optional<QString> consulta;
+    bool hayConsulta = false;
+    int total = 0;
+    std::shared_ptr<Paginas> paginas;
+};
+
+} // namespace
+
 void ClienteListModel::cargarClientes()
 {
-    static UltimaLectura<Datos> ultima;
-    // Taken before reading: a change made during the read leaves a stamp that differs next time.
-    const std::optional<Database::ChangeStamp> sello = SQLiteService::changeStamp();
-    if (sello && ultima.datos && ultima.sello == sello) {
-        if (m_datos != ultima.datos)
-            _ponerDatos(ultima.datos);
-        return;
+    _mostrarBase();
+}
+
+std::optional<QString> ClienteListModel::_consultaBase() const
+{
+    if (!m_hayConsulta || m_consulta.isEmpty())
+        return std::nullopt;
+    return m_consulta;
+}
+
+void ClienteListModel::_mostrarBase()
+{
+    static UltimoConteo<Paginas> ultimo;
+    // Taken before counting: a change made meanwhile leaves a stamp that differs next time.
+    const std::optional<Database::ChangeStamp> sello = SQLiteService::selloDeBusqueda();
+    const std::optional<QString> consulta = _consultaBase();
+    std::shared_ptr<Paginas> paginas;
+    int todos = 0;
+    if (sello && ultimo.sello == sello && ultimo.paginas && ultimo.consulta == consulta &&
+        ultimo.hayConsulta == m_hayConsulta) {
+        paginas = ultimo.paginas;
+        todos = ultimo.total;
+    } else {
+        todos = SQLiteService::contarClientesLista(std::nullopt);
+        // A text no stored row can hold (one with the list's marks) finds none.
+        const int mostrados = !m_hayConsulta ? todos : consulta ? SQLiteService::contarClientesLista(consulta) : 0;
+        paginas = std::make_shared<Paginas>(
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite) {
+                return SQLiteService::leerPaginaClientes(consulta, mostrados, despuesDe, limite);
+            },
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite) {
+                return SQLiteService::leerClavesClientes(consulta, mostrados, despuesDe, limite);
+            },
+            [](const SQLiteService::ClienteDeLista &c) { return c.clave(); });
+        paginas->reiniciar(mostrados);
+        ultimo = {.sello = sello, .consulta = consulta, .hayConsulta = m_hayConsulta, .total = todos, .paginas = paginas};
     }
-    // The texts go from the statement straight into one pool: no text object per field.
-    auto datos = std::make_shared<Datos>();
-    SQLiteService::leerClientesParaLista(
-        [&datos](qsizetype n) {
-            Database::reserveRows(datos->filas, n);
-            datos->textos.reserve(std::min<qsizetype>(n, 1'000'000) * 48);
-        },
-        [&datos](const SQLiteService::ClienteListaVista &v) {
-            TextPool &t = datos->textos;
-            datos->filas.append({.id = v.id,
-                                 .nombre = t.addUtf8(v.nombre),
-                                 .apellido = t.addUtf8(v.apellido),
-                                 .telefono = t.addUtf8(v.telefono),
-                                 .email = t.addUtf8(v.email)});
-        });
-    datos->ordenarPorNombre();
-    ultima = {.sello = sello, .datos = datos};
-    _ponerDatos(std::move(datos));
+    beginResetModel();
+    m_datos.reset();
+    m_mostrados.clear();
+    m_totalBase = todos;
+    m_paginas = std::move(paginas);
+    endResetModel();
+    emit contadorCambiado();
 }
 
 void ClienteListModel::_ponerDatos(std::shared_ptr<const Datos> datos)
@@ -261,6 +316,21 @@ void ClienteListModel::setBusqueda(const QString &texto)
     const bool hayConsulta = !recortado.isEmpty();
     if (consulta == m_consulta && hayConsulta == m_hayConsulta)
         return;
+    if (m_paginas) {
+        const QString antes = m_consulta;
+        const bool habia = m_hayConsulta;
+        m_consulta = consulta;
+        m_hayConsulta = hayConsulta;
+        try {
+            _mostrarBase();
+        } catch (const std::exception &e) {
+            // Typed while the database fails: the rows shown stay, the text with them.
+            Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
+            m_consulta = antes;
+            m_hayConsulta = habia;
+        }
+        return;
+    }
     // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
     const bool soloMostrados = !m_consulta.isEmpty() && consulta.contains(m_consulta);
     beginResetModel();
@@ -277,7 +347,8 @@ void ClienteListModel::_aplicarFiltro(bool soloMostrados)
     if (!m_hayConsulta) {
         m_mostrados.resize(total);
         std::iota(m_mostrados.begin(), m_mostrados.end(), qsizetype(0));
-    } else if (m_consulta.isEmpty()) {
+    } else if (m_consulta.isEmpty() || !m_datos) {
+        // Nothing to search before the first load (or after a first load that failed).
         m_mostrados.clear(); // a text no stored row can hold
     } else if (soloMostrados) {
         m_mostrados = m_datos->indiceBusqueda().find(m_consulta, m_mostrados);
@@ -288,23 +359,33 @@ void ClienteListModel::_aplicarFiltro(bool soloMostrados)
 
 QString ClienteListModel::textoContador() const
 {
-    const qsizetype total = _todos().size();
-    if (m_mostrados.size() == total)
+    const int total = totalClientes();
+    const int mostrados = rowCount();
+    if (mostrados == total)
         return QString::number(total);
-    return QStringLiteral("%1 de %2").arg(m_mostrados.size()).arg(total);
+    return QStringLiteral("%1 de %2").arg(mostrados).arg(total);
 }
 
 ClienteListModel::EstadoVacio ClienteListModel::estadoVacio() const
 {
-    if (!m_mostrados.isEmpty())
+    if (rowCount() > 0)
         return EstadoVacio::Ninguno;
-    return _todos().isEmpty() ? EstadoVacio::SinClientes : EstadoVacio::SinCoincidencias;
+    return totalClientes() == 0 ? EstadoVacio::SinClientes : EstadoVacio::SinCoincidencias;
 }
 
 std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 {
-    if (fila < 0 || fila >= m_mostrados.size())
+    if (fila < 0 || fila >= rowCount())
         return std::nullopt;
+    if (m_paginas) {
+        try {
+            if (const SQLiteService::ClienteDeLista *c = m_paginas->fila(fila))
+                return c->id;
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
+        }
+        return std::nullopt;
+    }
     return _todos()[m_mostrados[fila]].id;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/sqlite_service.h"
+#include "core/utils/paginas_por_clave.h"
 #include "core/utils/search_index.h"
 #include "core/utils/text_pool.h"
 #include "shared/models/cliente.h"
@@ -13,12 +15,13 @@
 // The customer list's rows: every customer by name (case and accents aside), and the ones that
 // the search text keeps. The search ignores case, accents and surrounding blanks (TextFold) and
 // looks for the text anywhere in the name, the phone or the e-mail (not in the surname, the
-// address, the notes or the fiscal columns). A new search that extends the previous one only
-// looks at the rows still shown, so typing stays fast with tens of thousands of customers.
+// address, the notes or the fiscal columns).
 //
-// The rows read are kept for the whole program with the database's change stamp: a load while no
-// row of the database has changed since (a page opened again, "Actualizar") shares those rows
-// instead of reading them again.
+// Loaded from the database (cargarClientes), the model counts the customers and the search's
+// matches in the database and reads the rows a page at a time as the list shows them
+// (PaginasPorClave): opening the page or typing costs what the rows on screen cost, however many
+// customers there are. Rows given whole (setClientes) are searched in memory instead; a new search
+// that extends the previous one then only looks at the rows still shown.
 //
 // Rows answer the customer's name and surname as Qt::DisplayRole; the other parts of a row come
 // through the roles below.
@@ -48,17 +51,21 @@ public:
 
     // Replaces every row (in the given order) and applies the current search again.
     void setClientes(const QList<Cliente> &clientes);
-    // Reads every customer (the list's columns) and shows them by name, case and accents aside,
-    // unless the database has not changed since the last read (then those rows are shown). Raises
-    // the read's error, leaving the rows as they were.
+    // Shows the database's customers by name, case and accents aside: counts them (and the
+    // search's matches) and forgets the pages read before, which are read again as they are
+    // shown; unless nothing in the database changed since the last count of any customer list
+    // (Database::changeStamp), whose rows are then shown again without reading. Raises the
+    // count's error, leaving the rows as they were.
     void cargarClientes();
 
     // The search text as typed; the rows shown follow it at once.
     void setBusqueda(const QString &texto);
     const QString &busqueda() const { return m_busqueda; }
 
-    int totalClientes() const { return m_datos ? int(m_datos->filas.size()) : 0; }
-    int clientesMostrados() const { return int(m_mostrados.size()); }
+    int totalClientes() const { return m_paginas ? m_totalBase : m_datos ? int(m_datos->filas.size()) : 0; }
+    int clientesMostrados() const { return rowCount(); }
+    // Rows read from the database and held now (benchmarks and tests): a few pages at most.
+    int filasRetenidas() const { return m_paginas ? m_paginas->filasRetenidas() : int(m_mostrados.size()); }
     // "<total>" when every row is shown, otherwise "<shown> de <total>".
     QString textoContador() const;
     EstadoVacio estadoVacio() const;
@@ -95,6 +102,17 @@ private:
     void _aplicarFiltro(bool soloMostrados);
     void _ponerDatos(std::shared_ptr<const Datos> datos);
     const QList<Fila> &_todos() const;
+    // The database's search for the current text: none for every customer.
+    std::optional<QString> _consultaBase() const;
+    // Counts the database's rows (all of them and those of the current search), taking the rows
+    // kept when nothing changed; raises the count's error, changing nothing.
+    void _mostrarBase();
+
+    using Paginas = PaginasPorClave<SQLiteService::ClienteDeLista, SQLiteService::ClaveCliente>;
+    // Read from the database a page at a time (shared with the last count, see cargarClientes);
+    // none while the rows were given whole.
+    std::shared_ptr<Paginas> m_paginas;
+    int m_totalBase = 0;
 
     std::shared_ptr<const Datos> m_datos;
     QList<qsizetype> m_mostrados; // positions in the rows, in order

@@ -2,6 +2,10 @@
 
 #include "modules/equipos/providers/equipo_provider.h"
 
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "shared/models/cliente.h"
+
 EquiposListModel::EquiposListModel(EquipoProvider *provider, QObject *parent)
     : QAbstractListModel(parent), m_provider(provider)
 {
@@ -12,6 +16,14 @@ EquiposListModel::EquiposListModel(EquipoProvider *provider, QObject *parent)
 
 void EquiposListModel::_reconstruir()
 {
+    if (m_paginas) {
+        try {
+            _contarBase();
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
+        }
+        return;
+    }
     beginResetModel();
     m_lista.reset();
     m_indices.clear();
@@ -35,9 +47,79 @@ void EquiposListModel::setBusqueda(const QString &texto)
     Q_EMIT busquedaChanged(m_busqueda);
 }
 
+void EquiposListModel::cargarDeBase()
+{
+    _contarBase();
+}
+
+std::optional<QString> EquiposListModel::_consultaBase() const
+{
+    if (m_busqueda.isEmpty())
+        return std::nullopt;
+    return SearchIndex::foldNeedle(m_busqueda);
+}
+
+void EquiposListModel::_contarBase()
+{
+    // What the last count of a device list showed, with where the database stood.
+    static struct {
+        std::optional<Database::ChangeStamp> sello;
+        std::optional<QString> consulta;
+        int total = 0;
+        std::shared_ptr<Paginas> paginas;
+    } ultimo;
+    // Taken before counting: a change made meanwhile leaves a stamp that differs next time.
+    const std::optional<Database::ChangeStamp> sello = SQLiteService::selloDeBusqueda();
+    const std::optional<QString> consulta = _consultaBase();
+    std::shared_ptr<Paginas> paginas;
+    int total = 0;
+    if (sello && ultimo.sello == sello && ultimo.paginas && ultimo.consulta == consulta) {
+        paginas = ultimo.paginas;
+        total = ultimo.total;
+    } else {
+        total = SQLiteService::contarEquiposLista(std::nullopt);
+        // A text no stored row can hold (one with the list's marks) finds none.
+        const int mostrados = !consulta ? total : consulta->isEmpty() ? 0 : SQLiteService::contarEquiposLista(consulta);
+        paginas = std::make_shared<Paginas>(
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite) {
+                return SQLiteService::leerPaginaEquipos(consulta, mostrados, despuesDe, limite);
+            },
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite) {
+                return SQLiteService::leerClavesEquipos(consulta, mostrados, despuesDe, limite);
+            },
+            [](const SQLiteService::EquipoDeLista &e) { return e.clave(); });
+        paginas->reiniciar(mostrados);
+        // The first cards are drawn at once: read now, they are laid out at their own heights.
+        paginas->fila(0);
+        ultimo = {.sello = sello, .consulta = consulta, .total = total, .paginas = paginas};
+    }
+    beginResetModel();
+    m_lista.reset();
+    m_indices.clear();
+    m_todos = true;
+    m_total = total;
+    m_paginas = std::move(paginas);
+    endResetModel();
+}
+
+const SQLiteService::EquipoDeLista *EquiposListModel::_filaBase(int fila) const
+{
+    try {
+        return m_paginas->fila(fila);
+    } catch (const std::exception &e) {
+        // Asked for while painting: the row shows empty; the next load reads it again.
+        Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
+        return nullptr;
+    }
+}
+
 int EquiposListModel::rowCount(const QModelIndex &parent) const
 {
-    if (parent.isValid() || !m_lista)
+    if (parent.isValid())
+        return 0;
+    if (m_paginas)
+        return m_paginas->total();
+    if (!m_lista)
         return 0;
     return m_todos ? int(m_lista->filas.size()) : int(m_indices.size());
 }
@@ -46,6 +128,50 @@ QVariant EquiposListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
+    if (role == LeidaRole)
+        return !m_paginas || m_paginas->retenida(index.row());
+    if (m_paginas) {
+        const SQLiteService::EquipoDeLista *f = _filaBase(index.row());
+        if (!f)
+            return {};
+        const Equipo &e = f->equipo;
+        const auto opcional = [](const std::optional<QString> &t) { return t ? QVariant(*t) : QVariant(); };
+        switch (role) {
+        case Qt::DisplayRole:
+        case Qt::AccessibleTextRole:
+            return e.descripcionCorta();
+        case IdRole:
+            return e.id.value_or(0);
+        case ClienteIdRole:
+            return e.clienteId;
+        case ClienteNombreRole:
+            return f->clienteNombre ? Cliente::nombreCompleto(*f->clienteNombre, f->clienteApellido.value_or(QString()))
+                                    : QString();
+        case TipoRole:
+            return e.tipo;
+        case MarcaModeloRole: {
+            QStringList partes;
+            for (const std::optional<QString> &t : {e.marca, e.modelo})
+                if (t)
+                    partes.append(*t);
+            return partes.join(QLatin1Char(' '));
+        }
+        case MarcaRole:
+            return opcional(e.marca);
+        case ModeloRole:
+            return opcional(e.modelo);
+        case NumeroSerieRole:
+            return opcional(e.numeroSerie);
+        case ObservacionesRole:
+            return opcional(e.observaciones);
+        case CreatedAtRole:
+            return e.createdAt;
+        case RegistradoRole:
+            return e.createdAt.toString(QStringLiteral("dd/MM/yyyy"));
+        default:
+            return {};
+        }
+    }
     const EquiposLista &l = *m_lista;
     const EquiposLista::Fila &f = l.filas.at(_posicion(index.row()));
     const auto opcional = [&l](TextPool::Tramo t) { return t.esNulo() ? QVariant() : QVariant(l.textos.text(t)); };
@@ -106,13 +232,19 @@ std::optional<Equipo> EquiposListModel::equipoEn(int fila) const
 {
     if (fila < 0 || fila >= rowCount())
         return std::nullopt;
+    if (m_paginas) {
+        const SQLiteService::EquipoDeLista *f = _filaBase(fila);
+        return f ? std::optional<Equipo>(f->equipo) : std::nullopt;
+    }
     return m_lista->equipo(_posicion(fila));
 }
 
 int EquiposListModel::filaDeEquipo(qint64 id) const
 {
     for (int i = 0, n = rowCount(); i < n; ++i) {
-        if (m_lista->filas.at(_posicion(i)).id == id)
+        const qint64 enFila = m_paginas ? (_filaBase(i) ? _filaBase(i)->equipo.id.value_or(0) : 0)
+                                        : m_lista->filas.at(_posicion(i)).id;
+        if (enFila == id)
             return i;
     }
     return -1;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/sqlite_service.h"
+#include "core/utils/paginas_por_clave.h"
 #include "modules/equipos/models/equipos_lista.h"
 #include "shared/models/equipo.h"
 
@@ -13,11 +15,15 @@
 
 class EquipoProvider;
 
-// The equipment list page's rows: the holder's devices (newest first) that match the search
-// text, by type, brand, model, serial number or customer name, ignoring letter case. Rebuilds
-// whenever the holder's list changes; keeps the holder's rows it shows (shared: the holder makes
-// new rows for a change, so opening the page copies no device and the model never reads rows
-// that are being changed). Texts and dates are made only for the rows asked for.
+// The equipment list page's rows: the devices (newest first) that match the search text, by
+// type, brand, model, serial number or customer name, ignoring letter case.
+//
+// Loaded from the database (cargarDeBase, what the page does), the model counts the devices and
+// the search's matches in the database and reads the rows a page at a time as the list shows them
+// (PaginasPorClave), counting again whenever the holder tells of a change. Otherwise it shows the
+// holder's list as the holder last loaded it: it rebuilds whenever that list changes and keeps
+// the holder's rows it shows (shared: the holder makes new rows for a change, so the model never
+// reads rows that are being changed). Texts and dates are made only for the rows asked for.
 class EquiposListModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -36,6 +42,9 @@ public:
         CreatedAtRole,
         // created_at as dd/MM/yyyy.
         RegistradoRole,
+        // Whether the row is at hand without reading the database (a list of devices of many
+        // heights lays its cards out from the rows read, see EquipoCardDelegate).
+        LeidaRole,
     };
 
     explicit EquiposListModel(EquipoProvider *provider, QObject *parent = nullptr);
@@ -48,8 +57,17 @@ public:
     const QString &busqueda() const { return m_busqueda; }
     // Every change of the text filters the list again at once.
     void setBusqueda(const QString &texto);
-    // All devices of the holder, searched or not: tells "none registered" from "none found".
+    // All devices, searched or not: tells "none registered" from "none found".
     int totalEquipos() const { return m_total; }
+    // Shows the database's devices from now on (see the class): counts them and the search's
+    // matches and forgets the pages read before; unless nothing in the database changed since the
+    // last count of any device list (Database::changeStamp), whose rows are then shown again
+    // without reading. Raises the count's error, leaving the rows shown.
+    void cargarDeBase();
+    // Rows read from the database and held now (benchmarks and tests): a few pages at most.
+    int filasRetenidas() const { return m_paginas ? m_paginas->filasRetenidas() : 0; }
+    // Pages read from the database since the last count (benchmarks and tests).
+    int paginasLeidas() const { return m_paginas ? m_paginas->paginasLeidas() : 0; }
 
     std::optional<Equipo> equipoEn(int fila) const;
     // Row of the device with this id, -1 when it is not shown.
@@ -61,6 +79,17 @@ Q_SIGNALS:
 private:
     void _reconstruir();
     qsizetype _posicion(int fila) const { return m_todos ? fila : m_indices.at(fila); }
+    // The database's search for the current text (as the holder's search folds it); none for every
+    // device, an empty text for one no device can hold.
+    std::optional<QString> _consultaBase() const;
+    // Counts again (or takes the rows kept when nothing changed) and forgets the pages; raises the
+    // count's error, changing nothing.
+    void _contarBase();
+    const SQLiteService::EquipoDeLista *_filaBase(int fila) const;
+
+    using Paginas = PaginasPorClave<SQLiteService::EquipoDeLista, SQLiteService::ClaveEquipo>;
+    // Shared with the last count (see cargarDeBase).
+    std::shared_ptr<Paginas> m_paginas;
 
     QPointer<EquipoProvider> m_provider;
     QString m_busqueda;

@@ -5,6 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/models/equipos_list_model.h"
@@ -77,6 +78,7 @@ void EquiposPage::_buildUi()
     // The model comes last: configuring a view that already holds tens of thousands of rows
     // lays all of them out at once.
     m_lista->setModel(m_modelo);
+    connect(m_modelo, &QAbstractItemModel::modelAboutToBeReset, m_delegado, &EquipoCardDelegate::olvidarAltos);
     connect(m_delegado, &EquipoCardDelegate::abrirSolicitado, this, [this](const QModelIndex &i) {
         if (const std::optional<Equipo> e = m_modelo->equipoEn(i.row()); e && e->id)
             verDetalle(*e->id);
@@ -119,8 +121,13 @@ void EquiposPage::recargar()
 void EquiposPage::_cargar()
 {
     m_nuevo->setVisible(puede(AccionPermiso::Crear));
-    // A failed load keeps the list on screen; the holder logs it, this page does not show it.
-    _provider().cargarEquipos();
+    // The list reads the rows it shows from the database. A failed load keeps the list on screen;
+    // it is logged, this page does not show it.
+    try {
+        m_modelo->cargarDeBase();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
+    }
     ejecutar(QStringLiteral("Error al cargar tipos de equipo: "),
              [] { AppProviders::current().configuracion().getTiposEquipo(); });
     _actualizarTipos();

@@ -26,6 +26,8 @@ constexpr int kAltoFila = 20;
 constexpr int kSeparacionFila = 8;
 constexpr int kMenu = 40;
 constexpr int kRellenoNotas = 10;
+// A card with neither serial number nor notes.
+constexpr int kAltoSinDatos = 2 * kMargenV + 2 * kRelleno + kCajaIcono + kSeparacionFila + kAltoFila;
 
 const QFont &fuenteTitulo()
 {
@@ -131,7 +133,7 @@ int EquipoCardDelegate::anchoTexto(const QStyleOptionViewItem &option) const
     return qMax(40, ancho - 2 * kMargenH - 2 * kRelleno - 2 * kRellenoNotas - 24);
 }
 
-QSize EquipoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+int EquipoCardDelegate::altoTarjeta(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     int alto = 2 * kMargenV + 2 * kRelleno + kCajaIcono;
     if (!index.data(EquiposListModel::NumeroSerieRole).isNull())
@@ -142,7 +144,46 @@ QSize EquipoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QMo
         const int lineas = lineasNotas(notas, fuenteInfo(), anchoTexto(option));
         alto += 12 + 2 * kRellenoNotas + lineas * QFontMetrics(fuenteInfo()).lineSpacing();
     }
-    return {qMax(200, option.rect.width()), alto};
+    return alto;
+}
+
+void EquipoCardDelegate::olvidarAltos()
+{
+    m_altos.clear();
+    m_frecuencias.clear();
+    m_altoFrecuente = 0;
+}
+
+void EquipoCardDelegate::_anotarAlto(const QModelIndex &index, int alto, int altoDado) const
+{
+    const int fila = index.row();
+    const auto it = m_altos.constFind(fila);
+    if (it != m_altos.cend() && *it == alto)
+        return;
+    if (it != m_altos.cend())
+        --m_frecuencias[*it];
+    m_altos.insert(fila, alto);
+    const int veces = ++m_frecuencias[alto];
+    if (m_altoFrecuente == 0 || veces > m_frecuencias.value(m_altoFrecuente))
+        m_altoFrecuente = alto;
+    if (altoDado != alto)
+        Q_EMIT const_cast<EquipoCardDelegate *>(this)->sizeHintChanged(index);
+}
+
+QSize EquipoCardDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
+{
+    const int ancho = qMax(200, option.rect.width());
+    if (const int anchoNotas = anchoTexto(option); anchoNotas != m_anchoAltos) {
+        const_cast<EquipoCardDelegate *>(this)->olvidarAltos();
+        m_anchoAltos = anchoNotas;
+    }
+    if (const auto it = m_altos.constFind(index.row()); it != m_altos.cend())
+        return {ancho, *it};
+    if (!index.data(EquiposListModel::LeidaRole).toBool())
+        return {ancho, m_altoFrecuente > 0 ? m_altoFrecuente : kAltoSinDatos};
+    const int alto = altoTarjeta(option, index);
+    _anotarAlto(index, alto, alto);
+    return {ancho, alto};
 }
 
 void EquipoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const
@@ -237,6 +278,8 @@ void EquipoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &option, 
         }
     }
     p->restore();
+    // A card laid out before its row was read takes its own height now.
+    _anotarAlto(index, altoTarjeta(option, index), option.rect.height());
 }
 
 bool EquipoCardDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,

@@ -10,6 +10,11 @@
 // rounded box, the type with brand and model, a menu button, the serial number, the
 // registration date and, when there are any, the observations cut to two lines.
 //
+// Cards differ in height by their texts. A long list reads its rows a page at a time, so a card
+// whose row is not at hand is laid out at the height most cards read so far have, and set to its
+// own height once drawn (its row is read then); the heights found are kept per row until the rows
+// or the width change (olvidarAltos). Laying out the list thus reads only the rows on screen.
+//
 // A click on the menu button asks for the card's menu; a click anywhere else opens the device.
 class EquipoCardDelegate : public QStyledItemDelegate {
     Q_OBJECT
@@ -21,6 +26,11 @@ public:
     void setTipos(const QList<TipoEquipoConfig> &tipos);
     // The icon key a device of this type shows.
     QString claveIcono(const QString &tipo) const;
+
+    // The height of the card of this row, from its texts (reads the row).
+    int altoTarjeta(const QStyleOptionViewItem &option, const QModelIndex &index) const;
+    // Forgets the heights found (the list's rows changed).
+    void olvidarAltos();
 
     QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override;
     void paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const override;
@@ -42,6 +52,14 @@ private:
     QPixmap iconoTipo(const QString &clave, const QColor &color, int px, qreal escala) const;
     int anchoTexto(const QStyleOptionViewItem &option) const;
 
+    // Keeps the height found for a row; tells the view when it differs from the one laid out.
+    void _anotarAlto(const QModelIndex &index, int alto, int altoDado) const;
+
     QHash<QString, QString> m_iconoPorTipo;
+    // Heights found per row at the text width m_anchoAltos, and how many rows have each height.
+    mutable QHash<int, int> m_altos;
+    mutable QHash<int, int> m_frecuencias;
+    mutable int m_anchoAltos = -1;
+    mutable int m_altoFrecuente = 0;
     mutable QHash<QString, QPixmap> m_cache;
 };

@@ -1,0 +1,369 @@
+// Every page of the program against a bare page switch, in the real router and shell on a
+// 1280 × 800 window, signed in as an administrator, with "now" fixed inside the generated years:
+//
+//   bench_paginas [--db-dir=<folder>] [--small | --scale=N] [--caso=<name>] [--rondas=N] [--lista]
+//
+// One case per process (the first run of a case is the process's first: nothing warm yet). Each
+// case is measured beside the bare switch (the manual's index, from a light page) in the same
+// process: first the switch's first run, then the case's first run, then `rondas` rounds that
+// alternate the switch and the case. Every step ends when the page is drawn and, with assistive
+// technology listening (QT_ACCESSIBILITY=1 under Xvfb with the accessibility bus and a client such
+// as lector_pantalla), when the client has had its answers (BenchPantallas::esperarLector).
+//
+// Prints one line per case, tab-separated:
+//   caso  pelado_primera_ms  primera_ms  pelado_ms  ms  pelado_cpu_ms  cpu_ms  accesibilidad
+// (the repeated figures are medians). bench/tabla_objetivos.py runs every case, before and after a
+// change, at both sizes and with or without a client, and prints the table of the goals.
+#include "bench_pantallas.h"
+#include "workshop_generator.h"
+
+#include "core/database/cambios_ordenes.h"
+#include "core/database/sqlite_service.h"
+#include "core/navigation/app_providers.h"
+#include "core/utils/iso_date.h"
+#include "modules/ordenes/kanban_ordenes.h"
+#include "modules/ordenes/pages/ordenes_kanban_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/widgets/cliente_id_field.h"
+#include "modules/reportes/pages/reportes_page.h"
+#include "modules/reportes/widgets/filtro_fechas.h"
+#include "shared/widgets/text_field.h"
+#include "shell/navigation/app_router.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+#include <map>
+
+namespace {
+
+using BenchPantallas::Programa;
+
+const QDateTime kAhora(QDate(2025, 2, 28), QTime(12, 0));
+
+QDateTime reloj()
+{
+    return kAhora;
+}
+
+// One timed step: by the wall clock until drawn (and, with a listener, until its last answer) and
+// by this process's processor time.
+Tiempo medirPaso(Programa &p, const std::function<void()> &paso)
+{
+    const std::clock_t cpu = std::clock();
+    QElapsedTimer t;
+    t.start();
+    paso();
+    Programa::asentar();
+    p.pintar();
+    const double dibujado = msDesde(t);
+    const double ultima = BenchPantallas::esperarLector(t);
+    return {std::max(dibujado, ultima), double(std::clock() - cpu) * 1000.0 / CLOCKS_PER_SEC};
+}
+
+// The search box of the page shown: its first line edit whose hint starts with "Buscar".
+QLineEdit *busqueda(Programa &p)
+{
+    QWidget *pagina = p.paginaActual();
+    if (!pagina)
+        return nullptr;
+    for (QLineEdit *e : pagina->findChildren<QLineEdit *>())
+        if (e->isVisible() && e->placeholderText().startsWith(QLatin1String("Buscar")))
+            return e;
+    return nullptr;
+}
+
+// A case: what is done before each run (untimed), the run, what is done after it (untimed).
+struct Caso {
+    std::function<void(Programa &)> preparar;
+    std::function<void(Programa &)> paso;
+    std::function<void(Programa &)> despues;
+};
+
+Caso abrir(const QString &ruta)
+{
+    return {[](Programa &p) { p.aOtraParte(); }, [ruta](Programa &p) { p.router->go(ruta); }, {}};
+}
+
+// The last character of `texto` typed into the page's search (the rest typed before, untimed).
+Caso tecla(const QString &ruta, const QString &texto)
+{
+    return {[ruta, texto](Programa &p) {
+                if (p.router->location() != ruta) {
+                    p.router->go(ruta);
+                    Programa::asentar();
+                }
+                if (QLineEdit *e = busqueda(p)) {
+                    e->clear();
+                    Programa::asentar();
+                    e->setText(texto.chopped(1));
+                    Programa::asentar();
+                }
+            },
+            [texto](Programa &p) {
+                if (QLineEdit *e = busqueda(p))
+                    e->setText(texto);
+            },
+            [](Programa &p) {
+                if (QLineEdit *e = busqueda(p))
+                    e->clear();
+                Programa::asentar();
+            }};
+}
+
+OrdenesKanbanPage *tablero(Programa &p)
+{
+    if (p.router->location() != QLatin1String("/ordenes")) {
+        p.router->go(QStringLiteral("/ordenes"));
+        Programa::asentar();
+    }
+    return qobject_cast<OrdenesKanbanPage *>(p.paginaActual());
+}
+
+// One keystroke in the intake's customer lookup.
+Caso teclaCliente(const QString &texto)
+{
+    const auto caja = [](Programa &p) -> QLineEdit * {
+        auto *campo = p.paginaActual() ? p.paginaActual()->findChild<ClienteIdField *>() : nullptr;
+        return campo ? campo->busqueda()->lineEdit() : nullptr;
+    };
+    const auto teclear = [](QLineEdit *e, QChar c) {
+        QKeyEvent pulsada(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(e, &pulsada);
+    };
+    return {[=](Programa &p) {
+                if (p.router->location() != QLatin1String("/ordenes/nueva")) {
+                    tablero(p);
+                    p.router->push(QStringLiteral("/ordenes/nueva"));
+                    Programa::asentar();
+                }
+                if (QLineEdit *e = caja(p)) {
+                    e->clear();
+                    for (const QChar c : texto.chopped(1))
+                        teclear(e, c);
+                    Programa::asentar();
+                }
+            },
+            [=](Programa &p) {
+                if (QLineEdit *e = caja(p))
+                    teclear(e, texto.back());
+            },
+            {}};
+}
+
+qint64 g_ordenBench = 0;
+qint64 g_ordenEstado = 0;
+
+std::map<QString, Caso> casos()
+{
+    std::map<QString, Caso> c;
+    c["tablero"] = abrir(QStringLiteral("/ordenes"));
+    c["clientes"] = abrir(QStringLiteral("/clientes"));
+    c["equipos"] = abrir(QStringLiteral("/equipos"));
+    c["inventario"] = abrir(QStringLiteral("/inventario"));
+    c["dashboard"] = abrir(QStringLiteral("/dashboard"));
+    c["reportes"] = abrir(QStringLiteral("/reportes"));
+    c["tablero_tecla_a"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("a"));
+    c["tablero_tecla_pantalla"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("pantalla"));
+    c["tablero_tecla_numero"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("ord-2024"));
+    c["tablero_tecla_sin_resultado"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("zzzz"));
+    c["clientes_tecla_a"] = tecla(QStringLiteral("/clientes"), QStringLiteral("a"));
+    c["clientes_tecla_maria"] = tecla(QStringLiteral("/clientes"), QStringLiteral("maria"));
+    c["equipos_tecla_a"] = tecla(QStringLiteral("/equipos"), QStringLiteral("a"));
+    c["equipos_tecla_samsung"] = tecla(QStringLiteral("/equipos"), QStringLiteral("samsung"));
+    c["inventario_tecla_a"] = tecla(QStringLiteral("/inventario"), QStringLiteral("a"));
+    c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
+    c["buscar_cliente_mari"] = teclaCliente(QStringLiteral("mari"));
+    c["tablero_tecnico"] = {[](Programa &p) { tablero(p); },
+                            [](Programa &p) {
+                                if (auto *t = tablero(p))
+                                    t->_seleccionarTecnico(KanbanOrdenes::tecnicos().value(0));
+                            },
+                            [](Programa &p) {
+                                if (auto *t = tablero(p))
+                                    t->_seleccionarTecnico(std::nullopt);
+                                Programa::asentar();
+                            }};
+    // The intake form opened from the board, and closed again without saving.
+    c["ingreso_abrir"] = {[](Programa &p) {
+                              tablero(p);
+                          },
+                          [](Programa &p) { p.router->push(QStringLiteral("/ordenes/nueva")); },
+                          [](Programa &p) {
+                              p.router->pop();
+                              Programa::asentar();
+                          }};
+    c["ingreso_cerrar"] = {[](Programa &p) {
+                               tablero(p);
+                               p.router->push(QStringLiteral("/ordenes/nueva"));
+                               Programa::asentar();
+                           },
+                           [](Programa &p) { p.router->pop(); },
+                           {}};
+    // Back on the board after the intake saved an order (written untimed, removed again after).
+    c["tablero_tras_ingreso"] = {[](Programa &p) {
+                                     tablero(p);
+                                     p.router->push(QStringLiteral("/ordenes/nueva"));
+                                     Programa::asentar();
+                                     const RowList base = SQLiteService::database().rawQuery(
+                                         QStringLiteral("SELECT cliente_id, equipo_id FROM ordenes ORDER BY id DESC LIMIT 1"));
+                                     g_ordenBench = SQLiteService::insertOrden(QVariantMap{
+                                         {QStringLiteral("cliente_id"), base.first().value(QStringLiteral("cliente_id"))},
+                                         {QStringLiteral("equipo_id"), base.first().value(QStringLiteral("equipo_id"))},
+                                         {QStringLiteral("estado"), EstadoOrden::recepcion},
+                                         {QStringLiteral("problema_reportado"), QStringLiteral("Pantalla rota (bench)")},
+                                         {QStringLiteral("fecha_ingreso"), IsoDate::now()}});
+                                 },
+                                 [](Programa &p) { p.router->pop(); },
+                                 [](Programa &) {
+                                     SQLiteService::database().rawUpdate(QStringLiteral("DELETE FROM ordenes WHERE id = ?"),
+                                                                         {g_ordenBench});
+                                     CambiosOrdenes::instance().avisar(g_ordenBench);
+                                     Programa::asentar();
+                                 }};
+    // Back on the board after the newest ready order was delivered on its detail page.
+    c["tablero_tras_estado"] = {[](Programa &p) {
+                                    tablero(p);
+                                    if (g_ordenEstado == 0)
+                                        g_ordenEstado = SQLiteService::database()
+                                                            .rawQuery(QStringLiteral("SELECT id FROM ordenes WHERE estado = "
+                                                                                     "'listo' ORDER BY fecha_ingreso DESC "
+                                                                                     "LIMIT 1"))
+                                                            .value(0)
+                                                            .value(QStringLiteral("id"))
+                                                            .toLongLong();
+                                    p.router->push(QStringLiteral("/ordenes/%1").arg(g_ordenEstado));
+                                    Programa::asentar();
+                                    OrdenEstadoService::cambiarEstado(g_ordenEstado, EstadoOrden::entregado);
+                                },
+                                [](Programa &p) { p.router->pop(true); },
+                                [](Programa &) {
+                                    SQLiteService::database().rawUpdate(
+                                        QStringLiteral("UPDATE ordenes SET estado = 'listo', fecha_entrega = NULL WHERE id = ?"),
+                                        {g_ordenEstado});
+                                    CambiosOrdenes::instance().avisar(g_ordenEstado);
+                                    Programa::asentar();
+                                }};
+    // A period of the last 31 days picked in the reports' date filter, cleared again after.
+    c["reportes_periodo_31"] = {[](Programa &p) {
+                                    if (p.router->location() != QLatin1String("/reportes")) {
+                                        p.router->go(QStringLiteral("/reportes"));
+                                        Programa::asentar();
+                                    }
+                                },
+                                [](Programa &p) {
+                                    if (auto *r = qobject_cast<ReportesPage *>(p.paginaActual()))
+                                        emit r->filtro()->rangoElegido(QDateTime(kAhora.date().addDays(-30), QTime(0, 0)),
+                                                                       QDateTime(kAhora.date(), QTime(23, 59, 59)));
+                                },
+                                [](Programa &p) {
+                                    if (auto *r = qobject_cast<ReportesPage *>(p.paginaActual()))
+                                        emit r->filtro()->limpiarPedido();
+                                    Programa::asentar();
+                                }};
+    return c;
+}
+
+double mediana(QList<double> v)
+{
+    if (v.isEmpty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v.size() % 2 ? v.at(v.size() / 2) : (v.at(v.size() / 2 - 1) + v.at(v.size() / 2)) / 2;
+}
+
+void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QString carpeta;
+    QString caso;
+    int rondas = 7;
+    QStringList tamano;
+    bool lista = false;
+    std::vector<char *> resto;
+    for (int i = 0; i < argc; ++i) {
+        const QString a = QString::fromLocal8Bit(argv[i]);
+        if (a.startsWith(QLatin1String("--db-dir=")))
+            carpeta = QDir::current().absoluteFilePath(a.mid(9));
+        else if (a.startsWith(QLatin1String("--caso=")))
+            caso = a.mid(7);
+        else if (a.startsWith(QLatin1String("--rondas=")))
+            rondas = std::max(1, a.mid(9).toInt());
+        else if (a == QLatin1String("--small") || a.startsWith(QLatin1String("--scale=")))
+            tamano << a;
+        else if (a == QLatin1String("--lista"))
+            lista = true;
+        else
+            resto.push_back(argv[i]);
+    }
+    const std::map<QString, Caso> todos = casos();
+    if (lista) {
+        for (const auto &[nombre, _] : todos)
+            std::printf("%s\n", qPrintable(nombre));
+        return 0;
+    }
+    if (!caso.isEmpty() && !todos.count(caso)) {
+        std::fprintf(stderr, "caso desconocido: %s (--lista los nombra)\n", qPrintable(caso));
+        return 2;
+    }
+    QString error;
+    const WorkshopGenerator::Sizes sizes = WorkshopGenerator::Sizes::fromArguments(tamano, &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return 2;
+    }
+    if (carpeta.isEmpty())
+        carpeta = QDir::current().absoluteFilePath(QStringLiteral("bench-data/large"));
+    int n = int(resto.size());
+    const auto app = BenchPantallas::crearApp(n, resto.data());
+    qInstallMessageHandler(silencio);
+    WorkshopGenerator::entrarComoAdministrador();
+    if (!WorkshopGenerator::openOrGenerate(carpeta, sizes))
+        return 1;
+
+    std::printf("caso\tpelado_primera_ms\tprimera_ms\tpelado_ms\tms\tpelado_cpu_ms\tcpu_ms\taccesibilidad\n");
+    for (const auto &[nombre, c] : todos) {
+        if (!caso.isEmpty() && nombre != caso)
+            continue;
+        Programa p;
+        p.providers->setReloj(reloj);
+        const Caso pelado = abrir(QStringLiteral("/documentacion"));
+        const auto correr = [&p](const Caso &x) {
+            if (x.preparar)
+                x.preparar(p);
+            Programa::asentar();
+            const Tiempo t = medirPaso(p, [&] { x.paso(p); });
+            if (x.despues)
+                x.despues(p);
+            Programa::asentar();
+            return t;
+        };
+        const Tiempo peladoPrimera = correr(pelado);
+        const Tiempo primera = correr(c);
+        QList<double> peladoReal, peladoCpu, real, cpu;
+        for (int r = 0; r < rondas; ++r) {
+            const Tiempo a = correr(pelado);
+            const Tiempo b = correr(c);
+            peladoReal << a.realMs;
+            peladoCpu << a.cpuMs;
+            real << b.realMs;
+            cpu << b.cpuMs;
+        }
+        std::printf("%s\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%.1f\t%d\n", qPrintable(nombre), peladoPrimera.realMs, primera.realMs,
+                    mediana(peladoReal), mediana(real), mediana(peladoCpu), mediana(cpu),
+                    QAccessible::isActive() ? 1 : 0);
+        std::fflush(stdout);
+    }
+    return 0;
+}

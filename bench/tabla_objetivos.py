@@ -1,0 +1,207 @@
+#!/usr/bin/env python3
+"""The speed goals of the pages, measured and printed as one table.
+
+Runs bench_paginas (one case per process, each beside a bare page switch in the same process) for
+one or two builds, at the benchmark size and at ten times it, with the accessibility bridge off and
+with a screen-reader client listening (bench/con_lector.sh), and prints each case as its difference
+from the bare switch: the first open in the process and the median of the repeated runs, by the
+wall clock (until drawn and, with a client, until the client had its answers) and by processor
+time. The goals:
+
+- at ten times the data, bridge off: a page's first open at most 200 ms beyond a bare switch, every
+  reopen, return and keystroke at most 100 ms beyond one;
+- at the benchmark size with a client listening: the same at most 100 ms beyond a bare switch.
+
+    bench/tabla_objetivos.py medir --build=build --nombre=despues --x1=DIR --x10=DIR [--rondas=5]
+    bench/tabla_objetivos.py tabla resultados-antes.json resultados-despues.json
+
+`medir` copies each database folder (DIR holds databases/quorvex.db, e.g. one made by
+quorvex_generate_db with and without --scale 10) to a scratch folder first (the cases write and
+undo their writes; a newer build also brings the copy up to its schema once, untimed) and writes
+resultados-<nombre>.json. `tabla` prints the table of one or more result files side by side.
+"""
+import argparse
+import json
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+AQUI = os.path.dirname(os.path.abspath(__file__))
+
+# Cases and the goal each one is read against: "abrir" (a page's first open and its reopen) or
+# "paso" (a return, a keystroke, a filter: every run).
+CASOS = [
+    ("tablero", "abrir"),
+    ("clientes", "abrir"),
+    ("equipos", "abrir"),
+    ("inventario", "abrir"),
+    ("dashboard", "abrir"),
+    ("reportes", "abrir"),
+    ("tablero_tecla_a", "paso"),
+    ("tablero_tecla_pantalla", "paso"),
+    ("tablero_tecla_numero", "paso"),
+    ("tablero_tecla_sin_resultado", "paso"),
+    ("tablero_tecnico", "paso"),
+    ("tablero_tras_ingreso", "paso"),
+    ("tablero_tras_estado", "paso"),
+    ("ingreso_abrir", "paso"),
+    ("ingreso_cerrar", "paso"),
+    ("buscar_cliente_mari", "paso"),
+    ("clientes_tecla_a", "paso"),
+    ("clientes_tecla_maria", "paso"),
+    ("equipos_tecla_a", "paso"),
+    ("equipos_tecla_samsung", "paso"),
+    ("inventario_tecla_a", "paso"),
+    ("inventario_tecla_pantalla", "paso"),
+    ("reportes_periodo_31", "paso"),
+]
+
+CONFIGURACIONES = [("x10", "apagado"), ("x1", "lector"), ("x1", "apagado"), ("x10", "lector")]
+
+
+def carga():
+    try:
+        return os.getloadavg()[0]
+    except OSError:
+        return float("nan")
+
+
+def correr_caso(build, carpeta, caso, rondas, lector):
+    binario = os.path.join(build, "bench", "paginas", "bench_paginas")
+    comando = [binario, "--db-dir=" + carpeta, "--caso=" + caso, "--rondas=%d" % rondas]
+    entorno = dict(os.environ)
+    if lector:
+        cliente = os.path.join(build, "bench", "lector_pantalla", "lector_pantalla")
+        comando = [os.path.join(AQUI, "con_lector.sh"), cliente] + comando
+    else:
+        entorno["QT_QPA_PLATFORM"] = "offscreen"
+        entorno.pop("QT_ACCESSIBILITY", None)
+    salida = subprocess.run(comando, capture_output=True, text=True, env=entorno, timeout=3600)
+    for linea in salida.stdout.splitlines():
+        partes = linea.split("\t")
+        if partes and partes[0] == caso and len(partes) >= 8:
+            v = [float(x) for x in partes[1:8]]
+            return {
+                "pelado_primera_ms": v[0], "primera_ms": v[1], "pelado_ms": v[2], "ms": v[3],
+                "pelado_cpu_ms": v[4], "cpu_ms": v[5], "accesibilidad": int(v[6]),
+            }
+    sys.stderr.write("%s falló:\n%s\n%s\n" % (caso, salida.stdout[-2000:], salida.stderr[-2000:]))
+    return None
+
+
+def medir(args):
+    resultados = {"nombre": args.nombre, "build": os.path.abspath(args.build), "casos": {}, "carga": []}
+    salida = args.salida or "resultados-%s.json" % args.nombre
+    if os.path.exists(salida):
+        with open(salida) as f:
+            resultados = json.load(f)
+    casos = [c for c, _ in CASOS if not args.casos or c in args.casos.split(",")]
+    with tempfile.TemporaryDirectory(dir=args.tmp) as tmp:
+        for tamano, modo in CONFIGURACIONES:
+            if args.solo and "%s-%s" % (tamano, modo) not in args.solo.split(","):
+                continue
+            origen = getattr(args, tamano)
+            if not origen:
+                continue
+            copia = os.path.join(tmp, tamano)
+            if not os.path.exists(copia):
+                shutil.copytree(origen, copia)
+                os.chmod(os.path.join(copia, "databases", "quorvex.db"), 0o644)
+            for caso in casos:
+                clave = "%s|%s|%s" % (tamano, modo, caso)
+                if clave in resultados["casos"] and not args.repetir:
+                    continue
+                antes = carga()
+                inicio = time.time()
+                r = correr_caso(args.build, copia, caso, args.rondas, modo == "lector")
+                if r is None:
+                    continue
+                r["carga"] = [antes, carga()]
+                r["segundos"] = round(time.time() - inicio, 1)
+                resultados["casos"][clave] = r
+                print("%-8s %-8s %-28s primera %+8.1f  de nuevo %+8.1f  (cpu %+7.1f)  carga %.1f" % (
+                    tamano, modo, caso, r["primera_ms"] - r["pelado_primera_ms"], r["ms"] - r["pelado_ms"],
+                    r["cpu_ms"] - r["pelado_cpu_ms"], antes), flush=True)
+                with open(salida, "w") as f:
+                    json.dump(resultados, f, indent=1)
+    return 0
+
+
+def tabla(args):
+    archivos = []
+    for nombre in args.archivos:
+        with open(nombre) as f:
+            archivos.append(json.load(f))
+    objetivo = {("x10", "apagado", "abrir"): (200, 100), ("x10", "apagado", "paso"): (100, 100),
+                ("x1", "lector", "abrir"): (100, 100), ("x1", "lector", "paso"): (100, 100)}
+    print("Milisegundos más que un cambio de página pelado en el mismo proceso: primera vez / de nuevo "
+          "(mediana), por reloj (y por CPU del programa).")
+    for tamano, modo in CONFIGURACIONES:
+        titulo = {"x10": "10× (1 000 000 órdenes)", "x1": "1× (100 000 órdenes)"}[tamano]
+        titulo += ", " + {"apagado": "sin accesibilidad", "lector": "con un lector de pantalla"}[modo]
+        filas = []
+        for caso, tipo in CASOS:
+            celdas = []
+            for a in archivos:
+                r = a["casos"].get("%s|%s|%s" % (tamano, modo, caso))
+                if not r:
+                    celdas.append("—")
+                    continue
+                p = r["primera_ms"] - r["pelado_primera_ms"]
+                n = r["ms"] - r["pelado_ms"]
+                pc = r["cpu_ms"] - r["pelado_cpu_ms"]
+                celdas.append("%+.0f / %+.0f (%+.0f)" % (p, n, pc))
+            meta = objetivo.get((tamano, modo, tipo))
+            if all(c == "—" for c in celdas):
+                continue
+            filas.append((caso, celdas, "≤ %d / ≤ %d" % meta if meta else ""))
+        if not filas:
+            continue
+        print()
+        print("### " + titulo)
+        print()
+        print("| caso | " + " | ".join(a["nombre"] for a in archivos) + " | objetivo |")
+        print("|---|" + "---|" * len(archivos) + "---|")
+        for caso, celdas, meta in filas:
+            print("| %s | %s | %s |" % (caso, " | ".join(celdas), meta))
+        # The bare switch itself, for scale.
+        pelados = []
+        for a in archivos:
+            vals = [r for k, r in a["casos"].items() if k.startswith("%s|%s|" % (tamano, modo))]
+            if vals:
+                pelados.append("%s: %.0f / %.0f ms" % (a["nombre"], statistics.median(v["pelado_primera_ms"] for v in vals),
+                                                       statistics.median(v["pelado_ms"] for v in vals)))
+        cargas = [c for a in archivos for k, r in a["casos"].items() if k.startswith("%s|%s|" % (tamano, modo))
+                  for c in r.get("carga", [])]
+        print()
+        print("Cambio pelado (primera / de nuevo, medianas): " + "; ".join(pelados) +
+              (". Carga de la máquina durante las medidas: %.0f–%.0f." % (min(cargas), max(cargas)) if cargas else ""))
+    return 0
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    sub = parser.add_subparsers(dest="orden", required=True)
+    m = sub.add_parser("medir")
+    m.add_argument("--build", required=True)
+    m.add_argument("--nombre", required=True)
+    m.add_argument("--x1")
+    m.add_argument("--x10")
+    m.add_argument("--rondas", type=int, default=5)
+    m.add_argument("--casos")
+    m.add_argument("--solo", help="configuraciones, p. ej. x10-apagado,x1-lector")
+    m.add_argument("--salida")
+    m.add_argument("--tmp")
+    m.add_argument("--repetir", action="store_true")
+    t = sub.add_parser("tabla")
+    t.add_argument("archivos", nargs="+")
+    args = parser.parse_args()
+    return medir(args) if args.orden == "medir" else tabla(args)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,832 @@
+#include "core/database/indice_busqueda.h"
+
+#include "core/database/database.h"
+#include "core/database/numero_orden.h"
+#include "core/utils/app_error.h"
+#include "core/utils/log.h"
+#include "core/utils/text_fold.h"
+#include "shared/models/cliente.h"
+#include "shared/models/estado_stock.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <array>
+#include <functional>
+#include <set>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace {
+
+using Tabla = IndiceBusqueda::Tabla;
+using Perfil = IndiceBusqueda::Perfil;
+
+constexpr int kCampos = 5;
+const QString kMarca = QString(QChar(IndiceBusqueda::kMarca));
+
+// The marks of the lists' in-memory search (SearchIndex) and of the index: a stored text holding
+// one of them is kept with another control character in its place, which no search text holds.
+constexpr char16_t kMarcaCampoLista = 0x1F;
+constexpr char16_t kMarcaFilaLista = 0x1E;
+
+// One row as the index holds it.
+struct FilaIndice {
+    std::array<QString, kCampos> campos;
+    QString grupo;
+    QByteArray orden;
+    friend bool operator==(const FilaIndice &, const FilaIndice &) = default;
+};
+
+int mascara(Perfil perfil)
+{
+    switch (perfil) {
+    case Perfil::Ordenes:
+        return 0b00011;
+    case Perfil::ClientesLista:
+        return 0b01101;
+    case Perfil::ClientesBusqueda:
+        return 0b00111;
+    case Perfil::Equipos:
+        return 0b11111;
+    case Perfil::Productos:
+        return 0b00011;
+    }
+    return 0;
+}
+
+QList<Perfil> perfilesDe(Tabla tabla)
+{
+    switch (tabla) {
+    case Tabla::Ordenes:
+        return {Perfil::Ordenes};
+    case Tabla::Clientes:
+        return {Perfil::ClientesLista, Perfil::ClientesBusqueda};
+    case Tabla::Equipos:
+        return {Perfil::Equipos};
+    case Tabla::Productos:
+        return {Perfil::Productos};
+    }
+    return {};
+}
+
+// A field as the index holds it: folded, between marks, any mark of the index inside it replaced.
+QString campo(const QString &texto)
+{
+    QString plegado = TextFold::fold(texto);
+    plegado.replace(kMarca, QString(QChar(0x06)));
+    return kMarca + plegado + kMarca;
+}
+
+// The same for the fields the lists search in memory, which stand their own marks for blanks.
+QString campoLista(const QString &texto)
+{
+    QString plegado = TextFold::fold(texto);
+    for (QChar &c : plegado) {
+        if (c == QChar(kMarcaCampoLista) || c == QChar(kMarcaFilaLista))
+            c = QLatin1Char(' ');
+        else if (c == QChar(IndiceBusqueda::kMarca))
+            c = QChar(0x06);
+    }
+    return kMarca + plegado + kMarca;
+}
+
+QString columnas(Perfil perfil)
+{
+    QStringList c;
+    for (int i = 0; i < kCampos; ++i)
+        if (mascara(perfil) & (1 << i))
+            c << QStringLiteral("c%1").arg(i + 1);
+    return QLatin1Char('{') + c.join(QLatin1Char(' ')) + QLatin1Char('}');
+}
+
+QString frase(const QString &texto)
+{
+    QString t = texto;
+    t.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + t + QLatin1Char('"');
+}
+
+// The characters of a text as code points (a pair of surrogates is one).
+void codigos(const QString &texto, std::vector<char32_t> &salida)
+{
+    salida.clear();
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto.at(i);
+        if (c.isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate()) {
+            salida.push_back(QChar::surrogateToUcs4(c, texto.at(i + 1)));
+            ++i;
+        } else {
+            salida.push_back(c.unicode());
+        }
+    }
+}
+
+QList<QStringView> caracteres(const QString &texto)
+{
+    QList<QStringView> lista;
+    lista.reserve(texto.size());
+    for (qsizetype i = 0; i < texto.size();) {
+        const qsizetype n = texto.at(i).isHighSurrogate() && i + 1 < texto.size() && texto.at(i + 1).isLowSurrogate() ? 2 : 1;
+        lista.append(QStringView(texto).mid(i, n));
+        i += n;
+    }
+    return lista;
+}
+
+// A text of one, two or three characters as one number: 21 bits per character, and a bit that
+// tells one character from two.
+constexpr quint64 kUno = quint64(1) << 63;
+// The empty text (every row): a number no text of one or two characters is.
+constexpr quint64 kVacio = quint64(1) << 62;
+quint64 gramaUno(char32_t a)
+{
+    return kUno | a;
+}
+quint64 gramaDos(char32_t a, char32_t b)
+{
+    return (quint64(a) << 21) | b;
+}
+quint64 gramaTres(char32_t a, char32_t b, char32_t c)
+{
+    return (quint64(a) << 42) | (quint64(b) << 21) | c;
+}
+
+QString textoDe(quint64 g, int largo)
+{
+    char32_t cs[3];
+    const quint64 mascara = (quint64(1) << 21) - 1;
+    if (largo == 1) {
+        cs[0] = char32_t(g & mascara);
+    } else if (largo == 2) {
+        cs[0] = char32_t((g >> 21) & mascara);
+        cs[1] = char32_t(g & mascara);
+    } else {
+        cs[0] = char32_t((g >> 42) & mascara);
+        cs[1] = char32_t((g >> 21) & mascara);
+        cs[2] = char32_t(g & mascara);
+    }
+    return QString::fromUcs4(cs, largo);
+}
+
+QString textoGrama(quint64 g)
+{
+    return (g & kUno) ? textoDe(g & ~kUno, 1) : textoDe(g, 2);
+}
+
+// The distinct texts of one and two characters of the profile's fields (marks included, so that
+// "<mark>x" tells a field that starts with x), as numbers, sorted.
+void gramas(const FilaIndice &fila, Perfil perfil, std::vector<quint64> &salida)
+{
+    static thread_local std::vector<char32_t> cs;
+    salida.clear();
+    for (int i = 0; i < kCampos; ++i) {
+        if (!(mascara(perfil) & (1 << i)))
+            continue;
+        codigos(fila.campos[size_t(i)], cs);
+        for (size_t k = 0; k < cs.size(); ++k) {
+            if (cs[k] != IndiceBusqueda::kMarca)
+                salida.push_back(gramaUno(cs[k]));
+            if (k + 1 < cs.size())
+                salida.push_back(gramaDos(cs[k], cs[k + 1]));
+        }
+    }
+    std::sort(salida.begin(), salida.end());
+    salida.erase(std::unique(salida.begin(), salida.end()), salida.end());
+}
+
+// The three-character pieces of every field of the row, as numbers.
+template <class Conjunto> void trigramas(const FilaIndice &fila, Conjunto &salida)
+{
+    static thread_local std::vector<char32_t> cs;
+    for (const QString &c : fila.campos) {
+        codigos(c, cs);
+        for (size_t k = 0; k + 2 < cs.size(); ++k)
+            salida.insert(gramaTres(cs[k], cs[k + 1], cs[k + 2]));
+    }
+}
+
+void agregarEscapado(QByteArray &clave, const QByteArray &bytes)
+{
+    for (const char b : bytes) {
+        clave.append(b);
+        if (b == 0)
+            clave.append(char(0xFF));
+    }
+    clave.append(char(0));
+    clave.append(char(1));
+}
+
+QByteArray utf16be(const QString &texto)
+{
+    QByteArray bytes;
+    bytes.reserve(texto.size() * 2);
+    for (const QChar c : texto) {
+        bytes.append(char(c.unicode() >> 8));
+        bytes.append(char(c.unicode() & 0xFF));
+    }
+    return bytes;
+}
+
+void agregarId(QByteArray &clave, qint64 id)
+{
+    for (int i = 7; i >= 0; --i)
+        clave.append(char((quint64(id) >> (i * 8)) & 0xFF));
+}
+
+// Group tokens by value, made as rows bring new values.
+class Codigos {
+public:
+    explicit Codigos(Database &db) : m_db(db)
+    {
+        m_db.forEachRow(QStringLiteral("SELECT valor, codigo FROM busqueda_codigos"), {}, [this](const ResultRow &r) {
+            const qint64 codigo = r.toInt64(1);
+            m_tokens.insert(r.toText(0), tokenDe(r.toText(0), codigo));
+            m_mayor = std::max(m_mayor, codigo);
+        });
+    }
+    QString token(char tipo, const std::optional<QString> &valor)
+    {
+        const QString v = valorDe(tipo, valor);
+        if (const auto it = m_tokens.constFind(v); it != m_tokens.cend())
+            return *it;
+        const qint64 codigo = ++m_mayor;
+        m_db.execute(QStringLiteral("INSERT INTO busqueda_codigos (valor, codigo) VALUES (?, ?)"), {v, codigo});
+        const QString t = tokenDe(v, codigo);
+        m_tokens.insert(v, t);
+        return t;
+    }
+
+    static QString valorDe(char tipo, const std::optional<QString> &valor)
+    {
+        return QString(QLatin1Char(tipo)) + (valor ? QLatin1Char('1') + *valor : QStringLiteral("0"));
+    }
+    // Three characters that no other token and no piece of a field can be: the type's mark, the
+    // code as one character, the mark again.
+    static QString tokenDe(const QString &valor, qint64 codigo)
+    {
+        const char tipo = valor.isEmpty() ? 'x' : char(valor.at(0).unicode());
+        const QChar marca(tipo == 'e' ? 0x02 : tipo == 't' ? 0x03 : 0x04);
+        QString t(marca);
+        if (codigo < 0x5000) {
+            t += QChar(char16_t(0x4E00 + codigo));
+        } else {
+            const char32_t cp = char32_t(0x20000 + codigo);
+            t += QString::fromUcs4(&cp, 1);
+        }
+        t += marca;
+        return t;
+    }
+
+private:
+    Database &m_db;
+    QHash<QString, QString> m_tokens;
+    qint64 m_mayor = 0;
+};
+
+QString textoColumna(const ResultRow &r, int i)
+{
+    return r.isNull(i) ? QString() : r.toText(i);
+}
+
+// The statement that reads the rows of one table as the index needs them (all of them, or the one
+// of `?` when `uno`).
+QString sqlLectura(Tabla tabla, bool uno)
+{
+    QString sql;
+    switch (tabla) {
+    case Tabla::Ordenes:
+        sql = QStringLiteral("SELECT id, problema_reportado, fecha_ingreso, estado, tecnico_asignado FROM ordenes");
+        break;
+    case Tabla::Clientes:
+        sql = QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes");
+        break;
+    case Tabla::Equipos:
+        sql = QStringLiteral("SELECT e.id, e.tipo, e.marca, e.modelo, e.numero_serie, c.id, c.nombre, c.apellido "
+                             "FROM equipos e LEFT JOIN clientes c ON c.id = e.cliente_id");
+        if (uno)
+            return sql + QStringLiteral(" WHERE e.id = ?");
+        return sql;
+    case Tabla::Productos:
+        // The stock state by the very conditions of the inventory's filter.
+        sql = QStringLiteral("SELECT id, nombre, codigo_interno, CASE WHEN %1 THEN 's' WHEN %2 THEN 'b' ELSE 'n' END "
+                             "FROM inventario")
+                  .arg(condicionFiltroStock(FiltroStock::sinStock), condicionFiltroStock(FiltroStock::stockBajo));
+        break;
+    }
+    return uno ? sql + QStringLiteral(" WHERE id = ?") : sql;
+}
+
+FilaIndice filaDe(Tabla tabla, const ResultRow &r, Codigos &codigos)
+{
+    FilaIndice f;
+    switch (tabla) {
+    case Tabla::Ordenes: {
+        f.campos[0] = campo(textoColumna(r, 1));
+        if (!r.isNull(2)) {
+            if (const std::optional<QByteArray> numero = numeroOrdenTexto(r.toInt64(0), r.textUtf8(2)))
+                f.campos[1] = campo(QString::fromLatin1(*numero));
+        }
+        if (f.campos[1].isEmpty())
+            f.campos[1] = kMarca + kMarca;
+        const std::optional<QString> estado = r.isNull(3) ? std::nullopt : std::optional<QString>(r.toText(3));
+        const std::optional<QString> tecnico = r.isNull(4) ? std::nullopt : std::optional<QString>(r.toText(4));
+        f.grupo = codigos.token('e', estado) + codigos.token('t', tecnico);
+        break;
+    }
+    case Tabla::Clientes: {
+        const QString nombre = textoColumna(r, 1);
+        const QString apellido = textoColumna(r, 2);
+        f.campos[0] = campoLista(nombre);
+        f.campos[1] = campo(apellido);
+        f.campos[2] = campoLista(textoColumna(r, 3));
+        f.campos[3] = campoLista(textoColumna(r, 4));
+        f.orden = IndiceBusqueda::ordenCliente(r.toInt64(0), nombre, apellido);
+        break;
+    }
+    case Tabla::Equipos:
+        for (int i = 0; i < 4; ++i)
+            f.campos[size_t(i)] = campoLista(textoColumna(r, i + 1));
+        f.campos[4] = r.isNull(5) ? kMarca + kMarca
+                                  : campoLista(Cliente::nombreCompleto(textoColumna(r, 6), textoColumna(r, 7)));
+        break;
+    case Tabla::Productos:
+        f.campos[0] = campo(textoColumna(r, 1));
+        f.campos[1] = campo(textoColumna(r, 2));
+        f.grupo = codigos.token('s', r.toText(3));
+        f.orden = IndiceBusqueda::ordenProducto(r.toInt64(0), textoColumna(r, 1));
+        break;
+    }
+    for (QString &c : f.campos)
+        if (c.isEmpty())
+            c = kMarca + kMarca;
+    return f;
+}
+
+QVariantList valoresFts(qint64 clave, const FilaIndice &f)
+{
+    QVariantList v{clave};
+    for (const QString &c : f.campos)
+        v << c;
+    v << f.grupo;
+    return v;
+}
+
+const QString kInsertarFts = QStringLiteral(
+    "INSERT INTO busqueda_fts (rowid, c1, c2, c3, c4, c5, grupo) VALUES (?, ?, ?, ?, ?, ?, ?)");
+const QString kBorrarFts = QStringLiteral(
+    "INSERT INTO busqueda_fts (busqueda_fts, rowid, c1, c2, c3, c4, c5, grupo) VALUES ('delete', ?, ?, ?, ?, ?, ?, ?)");
+const QString kInsertarFila = QStringLiteral(
+    "INSERT INTO busqueda (clave, c1, c2, c3, c4, c5, grupo, orden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+
+// Moves the counts of the row's texts by `delta` (+1 added, -1 taken away).
+void contarGramas(Database &db, Tabla tabla, const FilaIndice &f, int delta)
+{
+    std::vector<quint64> numeros;
+    for (const Perfil perfil : perfilesDe(tabla)) {
+        gramas(f, perfil, numeros);
+        QStringList gs{QString()};
+        for (const quint64 n : numeros)
+            gs << textoGrama(n);
+        for (const QString &g : std::as_const(gs)) {
+            db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?) "
+                                      "ON CONFLICT (perfil, grama, grupo) DO UPDATE SET n = n + excluded.n"),
+                       {int(perfil), g, f.grupo, delta});
+            if (delta < 0)
+                db.execute(QStringLiteral("DELETE FROM busqueda_gramas WHERE perfil = ? AND grama = ? AND grupo = ? "
+                                          "AND n <= 0"),
+                           {int(perfil), g, f.grupo});
+        }
+    }
+}
+
+std::optional<FilaIndice> filaGuardada(Database &db, qint64 clave)
+{
+    std::optional<FilaIndice> f;
+    db.forEachRow(QStringLiteral("SELECT c1, c2, c3, c4, c5, grupo, orden FROM busqueda WHERE clave = ?"), {clave},
+                  [&f](const ResultRow &r) {
+                      FilaIndice x;
+                      for (int i = 0; i < kCampos; ++i)
+                          x.campos[size_t(i)] = r.toText(i);
+                      x.grupo = r.toText(5);
+                      x.orden = r.isNull(6) ? QByteArray() : r.toBlob(6);
+                      f = x;
+                  });
+    return f;
+}
+
+void ponerFila(Database &db, Tabla tabla, qint64 id, Codigos &codigos)
+{
+    const qint64 clave = IndiceBusqueda::clave(tabla, id);
+    std::optional<FilaIndice> nueva;
+    db.forEachRow(sqlLectura(tabla, true), {id},
+                  [&](const ResultRow &r) { nueva = filaDe(tabla, r, codigos); });
+    const std::optional<FilaIndice> vieja = filaGuardada(db, clave);
+    if (nueva == vieja)
+        return;
+    if (vieja) {
+        db.execute(kBorrarFts, valoresFts(clave, *vieja));
+        contarGramas(db, tabla, *vieja, -1);
+        db.execute(QStringLiteral("DELETE FROM busqueda WHERE clave = ?"), {clave});
+    }
+    if (nueva) {
+        db.execute(kInsertarFts, valoresFts(clave, *nueva));
+        contarGramas(db, tabla, *nueva, +1);
+        QVariantList v = valoresFts(clave, *nueva);
+        v << (nueva->orden.isNull() ? QVariant() : QVariant(nueva->orden));
+        db.execute(kInsertarFila, v);
+        std::set<quint64> ts;
+        trigramas(*nueva, ts);
+        for (const quint64 t : ts)
+            db.execute(QStringLiteral("INSERT OR IGNORE INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+    }
+}
+
+const Tabla kTablas[] = {Tabla::Ordenes, Tabla::Clientes, Tabla::Equipos, Tabla::Productos};
+
+} // namespace
+
+IndiceBusqueda::Tabla IndiceBusqueda::tablaDe(Perfil perfil)
+{
+    switch (perfil) {
+    case Perfil::Ordenes:
+        return Tabla::Ordenes;
+    case Perfil::ClientesLista:
+    case Perfil::ClientesBusqueda:
+        return Tabla::Clientes;
+    case Perfil::Equipos:
+        return Tabla::Equipos;
+    case Perfil::Productos:
+        return Tabla::Productos;
+    }
+    return Tabla::Ordenes;
+}
+
+QStringList IndiceBusqueda::tablas()
+{
+    return {QStringLiteral("busqueda_pendientes"), QStringLiteral("busqueda"), QStringLiteral("busqueda_fts"),
+            QStringLiteral("busqueda_gramas"), QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_codigos")};
+}
+
+namespace {
+
+struct Disparadores {
+    QString tabla;
+    int codigo;
+    QString columnas; // the columns whose change changes the row in the index
+    QString extraAlta, extraCambio, extraBaja;
+};
+
+QList<Disparadores> disparadoresDef()
+{
+    // A customer's name is part of each of its devices' row.
+    const QString susEquiposNuevo =
+        QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) SELECT 3, id FROM equipos WHERE "
+                       "cliente_id = new.id;");
+    const QString susEquiposViejo =
+        QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) SELECT 3, id FROM equipos WHERE "
+                       "cliente_id = old.id;");
+    return {
+        {QStringLiteral("ordenes"), 1, QStringLiteral("id, problema_reportado, fecha_ingreso, estado, tecnico_asignado"),
+         {}, {}, {}},
+        {QStringLiteral("clientes"), 2, QStringLiteral("id, nombre, apellido, telefono, email"), susEquiposNuevo,
+         susEquiposViejo + susEquiposNuevo, susEquiposViejo},
+        {QStringLiteral("equipos"), 3, QStringLiteral("id, cliente_id, tipo, marca, modelo, numero_serie"), {}, {}, {}},
+        {QStringLiteral("inventario"), 4, QStringLiteral("id, nombre, codigo_interno, stock_actual, stock_minimo"), {},
+         {}, {}},
+    };
+}
+
+} // namespace
+
+QStringList IndiceBusqueda::disparadores()
+{
+    QStringList nombres;
+    for (const Disparadores &d : disparadoresDef())
+        nombres << QStringLiteral("busqueda_%1_alta").arg(d.tabla) << QStringLiteral("busqueda_%1_cambio").arg(d.tabla)
+                << QStringLiteral("busqueda_%1_baja").arg(d.tabla);
+    return nombres;
+}
+
+QStringList IndiceBusqueda::sqlCrear()
+{
+    QStringList sql{
+        QStringLiteral("CREATE TABLE busqueda_pendientes (tabla INTEGER NOT NULL, id INTEGER NOT NULL, "
+                       "PRIMARY KEY (tabla, id)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE busqueda (clave INTEGER PRIMARY KEY, c1 TEXT NOT NULL, c2 TEXT NOT NULL, "
+                       "c3 TEXT NOT NULL, c4 TEXT NOT NULL, c5 TEXT NOT NULL, grupo TEXT NOT NULL, orden BLOB)"),
+        QStringLiteral("CREATE INDEX idx_busqueda_orden ON busqueda(orden) WHERE orden IS NOT NULL"),
+        QStringLiteral("CREATE VIRTUAL TABLE busqueda_fts USING fts5(c1, c2, c3, c4, c5, grupo, content='', "
+                       "columnsize=0, detail=full, tokenize='trigram case_sensitive 1')"),
+        QStringLiteral("CREATE TABLE busqueda_gramas (perfil INTEGER NOT NULL, grama TEXT NOT NULL, grupo TEXT NOT "
+                       "NULL, n INTEGER NOT NULL, PRIMARY KEY (perfil, grama, grupo)) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE busqueda_trigramas (trigrama TEXT PRIMARY KEY) WITHOUT ROWID"),
+        QStringLiteral("CREATE TABLE busqueda_codigos (valor TEXT PRIMARY KEY, codigo INTEGER NOT NULL UNIQUE) "
+                       "WITHOUT ROWID"),
+    };
+    for (const Disparadores &d : disparadoresDef()) {
+        const QString nuevo = QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) VALUES (%1, new.id);")
+                                  .arg(d.codigo);
+        const QString viejo = QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) VALUES (%1, old.id);")
+                                  .arg(d.codigo);
+        sql << QStringLiteral("CREATE TRIGGER busqueda_%1_alta AFTER INSERT ON %1 BEGIN%2%3 END")
+                   .arg(d.tabla, nuevo, d.extraAlta)
+            << QStringLiteral("CREATE TRIGGER busqueda_%1_cambio AFTER UPDATE OF %2 ON %1 BEGIN%3%4%5 END")
+                   .arg(d.tabla, d.columnas, viejo, nuevo, d.extraCambio)
+            << QStringLiteral("CREATE TRIGGER busqueda_%1_baja AFTER DELETE ON %1 BEGIN%2%3 END")
+                   .arg(d.tabla, viejo, d.extraBaja);
+    }
+    return sql;
+}
+
+bool IndiceBusqueda::existe(Database &db)
+{
+    bool hay = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'busqueda_fts'"), {},
+                  [&hay](const ResultRow &) { hay = true; });
+    return hay;
+}
+
+void IndiceBusqueda::reconstruir(Database &db)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    db.transaction([&] {
+        for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
+                                 QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
+            db.execute(QStringLiteral("DELETE FROM ") + t);
+        db.execute(QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts) VALUES ('delete-all')"));
+        Codigos codigos(db);
+        // Counts by profile and group, each a map of the texts as numbers.
+        QHash<QString, int> grupos;
+        QList<QString> nombresGrupo;
+        std::unordered_map<quint64, std::unordered_map<quint64, qint64>> cuentas; // (perfil << 32 | grupo) → texto → n
+        std::unordered_set<quint64> piezas;
+        std::vector<quint64> numeros;
+        for (const Tabla tabla : kTablas) {
+            const QList<Perfil> perfiles = perfilesDe(tabla);
+            db.forEachRow(sqlLectura(tabla, false), {}, [&](const ResultRow &r) {
+                const FilaIndice f = filaDe(tabla, r, codigos);
+                const qint64 clave = IndiceBusqueda::clave(tabla, r.toInt64(0));
+                db.execute(kInsertarFts, valoresFts(clave, f));
+                QVariantList v = valoresFts(clave, f);
+                v << (f.orden.isNull() ? QVariant() : QVariant(f.orden));
+                db.execute(kInsertarFila, v);
+                int grupo = grupos.value(f.grupo, -1);
+                if (grupo < 0) {
+                    grupo = int(nombresGrupo.size());
+                    grupos.insert(f.grupo, grupo);
+                    nombresGrupo.append(f.grupo);
+                }
+                for (const Perfil perfil : perfiles) {
+                    std::unordered_map<quint64, qint64> &mapa = cuentas[(quint64(perfil) << 32) | quint64(grupo)];
+                    gramas(f, perfil, numeros);
+                    ++mapa[kVacio]; // every row
+                    for (const quint64 n : numeros)
+                        ++mapa[n];
+                }
+                trigramas(f, piezas);
+            });
+        }
+        for (const auto &[perfilGrupo, mapa] : cuentas) {
+            const int perfil = int(perfilGrupo >> 32);
+            const QString &grupo = nombresGrupo.at(int(perfilGrupo & 0xFFFFFFFF));
+            for (const auto &[n, cuantas] : mapa)
+                db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?)"),
+                           {perfil, n == kVacio ? QString() : textoGrama(n), grupo, cuantas});
+        }
+        for (const quint64 t : piezas)
+            db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+    });
+    Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));
+}
+
+bool IndiceBusqueda::alDia(Database &db)
+{
+    if (!db.isOpen() || !existe(db))
+        return false;
+    bool pendientes = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM busqueda_pendientes LIMIT 1"), {},
+                  [&pendientes](const ResultRow &) { pendientes = true; });
+    if (!pendientes)
+        return true;
+    if (db.isReadOnly())
+        return false;
+    try {
+        db.transaction([&] {
+            Codigos codigos(db);
+            for (;;) {
+                QList<std::pair<int, qint64>> lote;
+                db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT 500"), {},
+                              [&lote](const ResultRow &r) { lote.append({int(r.toInt64(0)), r.toInt64(1)}); });
+                if (lote.isEmpty())
+                    break;
+                for (const auto &[tabla, id] : std::as_const(lote)) {
+                    if (tabla >= 1 && tabla <= 4)
+                        ponerFila(db, Tabla(tabla), id, codigos);
+                    db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
+                }
+            }
+        });
+        return true;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
+        return false;
+    }
+}
+
+int IndiceBusqueda::largo(const QString &plegado)
+{
+    return int(caracteres(plegado).size());
+}
+
+bool IndiceBusqueda::indexable(const QString &plegado)
+{
+    if (plegado.isEmpty() || plegado.size() > 2 * kLargoMaximo || largo(plegado) > kLargoMaximo)
+        return false;
+    return std::none_of(plegado.cbegin(), plegado.cend(), [](QChar c) { return c.unicode() < 0x20; });
+}
+
+std::optional<QString> IndiceBusqueda::token(Database &db, char tipo, const std::optional<QString> &valor)
+{
+    std::optional<QString> t;
+    const QString v = Codigos::valorDe(tipo, valor);
+    db.forEachRow(QStringLiteral("SELECT codigo FROM busqueda_codigos WHERE valor = ?"), {v},
+                  [&](const ResultRow &r) { t = Codigos::tokenDe(v, r.toInt64(0)); });
+    return t;
+}
+
+QHash<QString, IndiceBusqueda::ValorGrupo> IndiceBusqueda::valores(Database &db)
+{
+    QHash<QString, ValorGrupo> mapa;
+    db.forEachRow(QStringLiteral("SELECT valor, codigo FROM busqueda_codigos"), {}, [&mapa](const ResultRow &r) {
+        const QString v = r.toText(0);
+        ValorGrupo g;
+        g.tipo = v.isEmpty() ? 0 : char(v.at(0).unicode());
+        if (v.size() >= 2 && v.at(1) == QLatin1Char('1'))
+            g.valor = v.mid(2);
+        mapa.insert(Codigos::tokenDe(v, r.toInt64(1)), g);
+    });
+    return mapa;
+}
+
+QStringList IndiceBusqueda::tokensDe(const QString &grupo)
+{
+    // Each token is a mark, one character (one or two code units) and the same mark.
+    QStringList tokens;
+    for (qsizetype i = 0; i < grupo.size();) {
+        const qsizetype n = i + 1 < grupo.size() && grupo.at(i + 1).isHighSurrogate() ? 4 : 3;
+        tokens << grupo.mid(i, n);
+        i += n;
+    }
+    return tokens;
+}
+
+QHash<QString, qint64> IndiceBusqueda::contarGrama(Database &db, Perfil perfil, const QString &grama)
+{
+    QHash<QString, qint64> n;
+    db.forEachRow(QStringLiteral("SELECT grupo, n FROM busqueda_gramas WHERE perfil = ? AND grama = ?"),
+                  {int(perfil), grama}, [&n](const ResultRow &r) {
+                      if (r.toInt64(1) > 0)
+                          n.insert(r.toText(0), r.toInt64(1));
+                  });
+    return n;
+}
+
+namespace {
+
+QString textoBuscado(const IndiceBusqueda::Consulta &c)
+{
+    return c.alInicio ? kMarca + c.texto : c.texto;
+}
+
+QString condicionGrupo(const IndiceBusqueda::Consulta &c)
+{
+    QString sql;
+    for (const QString &t : c.tokens)
+        sql += QStringLiteral(" AND grupo : ") + frase(t);
+    if (!c.alguno.isEmpty()) {
+        QStringList partes;
+        for (const QString &t : c.alguno)
+            partes << QStringLiteral("grupo : ") + frase(t);
+        sql += QStringLiteral(" AND (") + partes.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    }
+    return sql;
+}
+
+} // namespace
+
+qint64 IndiceBusqueda::contar(Database &db, const Consulta &consulta)
+{
+    if (consulta.noAlInicio) {
+        Consulta todas = consulta;
+        todas.noAlInicio = false;
+        Consulta inicio = todas;
+        inicio.alInicio = true;
+        return contar(db, todas) - contar(db, inicio);
+    }
+    const QString t = textoBuscado(consulta);
+    if (largo(t) < 3) {
+        qint64 total = 0;
+        const QHash<QString, qint64> porGrupo = contarGrama(db, consulta.perfil, t);
+        for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+            const bool cumple = std::all_of(consulta.tokens.cbegin(), consulta.tokens.cend(),
+                                            [&it](const QString &tok) { return it.key().contains(tok); }) &&
+                                (consulta.alguno.isEmpty() ||
+                                 std::any_of(consulta.alguno.cbegin(), consulta.alguno.cend(),
+                                             [&it](const QString &tok) { return it.key().contains(tok); }));
+            if (cumple)
+                total += it.value();
+        }
+        return total;
+    }
+    const Tabla tabla = tablaDe(consulta.perfil);
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT count(*) FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid BETWEEN ? AND ?"),
+                  {columnas(consulta.perfil) + QStringLiteral(" : ") + frase(t) + condicionGrupo(consulta),
+                   primeraClave(tabla), ultimaClave(tabla)},
+                  [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n;
+}
+
+qint64 IndiceBusqueda::contarHasta(Database &db, const Consulta &consulta, qint64 tope)
+{
+    if (tope <= 0)
+        return 0;
+    // A short text is counted from the counts kept, whatever its rows.
+    if (!consulta.noAlInicio && largo(textoBuscado(consulta)) < 3)
+        return std::min(contar(db, consulta), tope);
+    const std::optional<QString> e = expresion(db, consulta);
+    if (!e)
+        return 0;
+    const Tabla tabla = tablaDe(consulta.perfil);
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT count(*) FROM (SELECT 1 FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid "
+                                 "BETWEEN ? AND ? LIMIT ?)"),
+                  {*e, primeraClave(tabla), ultimaClave(tabla), tope}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n;
+}
+
+namespace {
+
+// The FTS expression of the rows holding `t` in one of the profile's fields; none when no row can.
+std::optional<QString> cuerpo(Database &db, const QString &t)
+{
+    if (IndiceBusqueda::largo(t) >= 3)
+        return frase(t);
+    // The pieces that hold the text: every place it occurs lies in one of them.
+    QStringList piezas;
+    db.forEachRow(QStringLiteral("SELECT trigrama FROM busqueda_trigramas WHERE instr(trigrama, ?) > 0"), {t},
+                  [&piezas](const ResultRow &r) { piezas << frase(r.toText(0)); });
+    if (piezas.isEmpty())
+        return std::nullopt;
+    return QLatin1Char('(') + piezas.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+}
+
+} // namespace
+
+std::optional<QString> IndiceBusqueda::expresion(Database &db, const Consulta &consulta)
+{
+    const std::optional<QString> c = cuerpo(db, textoBuscado(consulta));
+    if (!c)
+        return std::nullopt;
+    QString e = columnas(consulta.perfil) + QStringLiteral(" : ") + *c;
+    if (consulta.noAlInicio) {
+        if (const std::optional<QString> inicio = cuerpo(db, kMarca + consulta.texto))
+            e = QLatin1Char('(') + e + QStringLiteral(") NOT (") + columnas(consulta.perfil) + QStringLiteral(" : ") +
+                *inicio + QLatin1Char(')');
+    }
+    return e + condicionGrupo(consulta);
+}
+
+std::optional<QString> IndiceBusqueda::condicionIds(Database &db, const Consulta &consulta, const QString &columna,
+                                                    QVariantList &args)
+{
+    const std::optional<QString> e = expresion(db, consulta);
+    if (!e)
+        return std::nullopt;
+    const Tabla tabla = tablaDe(consulta.perfil);
+    args << primeraClave(tabla) << *e << primeraClave(tabla) << ultimaClave(tabla);
+    return columna + QStringLiteral(" IN (SELECT rowid - ? FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid "
+                                    "BETWEEN ? AND ?)");
+}
+
+QByteArray IndiceBusqueda::ordenCliente(qint64 id, const QString &nombre, const QString &apellido)
+{
+    QByteArray clave(1, char(Tabla::Clientes));
+    agregarEscapado(clave, utf16be(TextFold::fold(nombre)));
+    agregarEscapado(clave, utf16be(nombre));
+    agregarEscapado(clave, apellido.toUtf8());
+    agregarId(clave, id);
+    return clave;
+}
+
+QByteArray IndiceBusqueda::ordenProducto(qint64 id, const QString &nombre)
+{
+    QByteArray clave(1, char(Tabla::Productos));
+    agregarEscapado(clave, TextFold::fold(nombre).toUtf8());
+    agregarEscapado(clave, nombre.toUtf8());
+    agregarId(clave, id);
+    return clave;
+}

@@ -1,0 +1,123 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <optional>
+
+class Database;
+
+// The index every search that counts or pages over a large table goes through (orders,
+// customers, devices, products), so that a keystroke costs what its matches cost, never a pass
+// over every row.
+//
+// Each indexed row is kept folded (TextFold: case and accents aside) in `busqueda`, one column
+// per searched field, each field between two marks (kMarca) so that every character of it lies in
+// some three-character piece and its start can be asked for. An FTS5 table of those pieces
+// (trigrams, `busqueda_fts`) finds the rows that hold a text of three characters or more;
+// `busqueda_gramas` counts, per group of rows (an order's state and technician, a product's stock
+// state), the rows that hold each text of one or two characters (and, under the empty text, all
+// of them); `busqueda_trigramas` lists the pieces that exist, from which a text of one or two
+// characters finds its rows when they are few.
+//
+// The tables of the program keep their own triggers in plain SQL that note each row written in
+// `busqueda_pendientes`, whoever writes it (this program, an older copy of a file, the sqlite3
+// shell). alDia() folds the noted rows into the index before any search reads it; a file that
+// cannot be written while rows are noted is searched without the index (the callers' statements
+// without it give the same rows, only slower).
+class IndiceBusqueda {
+public:
+    IndiceBusqueda() = delete;
+
+    // The indexed tables; a row's key in the index is tabla × 2^40 + its id.
+    enum class Tabla : int { Ordenes = 1, Clientes = 2, Equipos = 3, Productos = 4 };
+    // The fields a search looks at:
+    // - Ordenes: the reported problem and the order number (c1, c2);
+    // - ClientesLista: name, phone, e-mail (the customer list);
+    // - ClientesBusqueda: name, surname, phone (the intake's customer lookup);
+    // - Equipos: type, brand, model, serial number and the customer's name;
+    // - Productos: name and internal code.
+    enum class Perfil : int { Ordenes = 0, ClientesLista = 1, ClientesBusqueda = 2, Equipos = 3, Productos = 4 };
+    static Tabla tablaDe(Perfil perfil);
+
+    // Marks the start and the end of every field in the index; a search text never holds it.
+    static constexpr char16_t kMarca = 0x05;
+    // Longest text (in characters) searched through the index; a longer one is searched without it.
+    static constexpr int kLargoMaximo = 256;
+
+    static qint64 clave(Tabla tabla, qint64 id) { return (qint64(tabla) << 40) + id; }
+    static qint64 primeraClave(Tabla tabla) { return qint64(tabla) << 40; }
+    static qint64 ultimaClave(Tabla tabla) { return (qint64(int(tabla) + 1) << 40) - 1; }
+
+    // The statements that make the index's tables and the triggers on the program's tables, in
+    // order (a new file and an older one brought up alike).
+    static QStringList sqlCrear();
+    // The names of the index's tables and triggers (to drop them, or to tell them from others).
+    static QStringList tablas();
+    static QStringList disparadores();
+    // Whether the file holds the index (the virtual table; the others come with it).
+    static bool existe(Database &db);
+    // Empties the index and indexes every row of the indexed tables again.
+    static void reconstruir(Database &db);
+
+    // Folds the rows noted since the last call into the index (in one transaction of its own, or
+    // a savepoint inside the caller's). Answers whether searches may use the index now: false
+    // while the file has no index, or rows are noted and cannot be folded in (a file that can
+    // only be read; a failure, which is logged).
+    static bool alDia(Database &db);
+
+    // A folded search text the index can answer: 1 to kLargoMaximo characters, none of them a
+    // control character (the marks of the index and of the lists are control characters).
+    static bool indexable(const QString &plegado);
+    // Its length in characters (a character beyond U+FFFF counts once).
+    static int largo(const QString &plegado);
+
+    // The group token of a value: `tipo` 'e' (an order's state), 't' (an order's technician) or
+    // 's' (a product's stock state: 's' without stock, 'b' low, 'n' normal); none (a null value)
+    // is a value of its own. Answers none when no row was ever indexed with that value.
+    static std::optional<QString> token(Database &db, char tipo, const std::optional<QString> &valor);
+    // The value a group token stands for: the type and the value (none for a null value).
+    struct ValorGrupo {
+        char tipo = 0;
+        std::optional<QString> valor;
+    };
+    // Every token of the file with what it stands for.
+    static QHash<QString, ValorGrupo> valores(Database &db);
+    // The tokens a row's group is made of (in `grupo`, as kept in busqueda_gramas).
+    static QStringList tokensDe(const QString &grupo);
+
+    // Rows per group of the profile that hold `grama` in one of its fields (at most two
+    // characters; the empty text: every row), from the counts kept.
+    static QHash<QString, qint64> contarGrama(Database &db, Perfil perfil, const QString &grama);
+
+    // What a search asks the FTS table.
+    struct Consulta {
+        Perfil perfil = Perfil::Ordenes;
+        QString texto;          // folded, indexable
+        bool alInicio = false;  // only at the start of a field
+        bool noAlInicio = false; // in a field, and at the start of none
+        QStringList tokens;     // the row's group holds every one of these
+        QStringList alguno;     // and, when given, at least one of these
+    };
+    // Rows of the profile that match.
+    static qint64 contar(Database &db, const Consulta &consulta);
+    // The same, counted only up to `tope` (answers at most `tope`): a common text over a large
+    // table costs what `tope` rows cost, not what all its rows do.
+    static qint64 contarHasta(Database &db, const Consulta &consulta, qint64 tope);
+    // The FTS expression of the rows that match; none when no row can (a text of one or two
+    // characters that no indexed piece holds).
+    static std::optional<QString> expresion(Database &db, const Consulta &consulta);
+    // "<column> IN (…)": the ids of the rows that match, as a condition for a statement over the
+    // indexed table, with its arguments appended to `args`; none when no row can match.
+    static std::optional<QString> condicionIds(Database &db, const Consulta &consulta, const QString &columna,
+                                               QVariantList &args);
+
+    // The sort key of a customer in the customer list's order (folded name, exact name, surname,
+    // id) and of a product in the inventory's (folded name, exact name, id): comparing the bytes
+    // of two keys compares the rows.
+    static QByteArray ordenCliente(qint64 id, const QString &nombre, const QString &apellido);
+    static QByteArray ordenProducto(qint64 id, const QString &nombre);
+};

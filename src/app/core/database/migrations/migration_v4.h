@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class Database;
+
+// What a workshop of ten times the data needs to answer at once, added to the schema of
+// MigrationV3 (a new file gets it right after that schema, an older file when it is brought up):
+// - the indexes the board, the dashboard and the device list read by;
+// - `ordenes_dia`: the orders of each intake day and state (count, sum of costo_total, and the
+//   days from intake to delivery), kept by triggers in plain SQL that count each touched day
+//   again from its rows; the reports and the dashboard add up days instead of reading every order;
+// - the search index (IndiceBusqueda), filled from the rows the file holds.
+// Derived data only: nothing here holds what the program's own tables do not, and all of it can be
+// made again from them.
+class MigrationV4 {
+public:
+    static void migrate(Database &db);
+    // The same on a file of an earlier version (or one that lacks some of it): what is missing is
+    // made, and the derived tables are filled again.
+    static void upgrade(Database &db);
+    // What the file lacks of it: index, table or trigger names.
+    static QStringList missingFrom(Database &db);
+
+    // The triggers that keep the derived data, taken away and put back around a load of many rows
+    // (the benchmark generator); reanudar() fills the derived tables again from the rows.
+    static void suspender(Database &db);
+    static void reanudar(Database &db);
+
+    // Whether a table is one of the derived ones (the search index's own, SQLite's tables of its
+    // FTS table included): written only through the triggers and the index.
+    static bool derivada(const QString &tabla);
+
+    // Counts every day of `ordenes_dia` again from the orders.
+    static void recontarDias(Database &db);
+};

@@ -1,0 +1,447 @@
+// The search index on a real database: kept up to date by the triggers through every kind of
+// write (this program's, another program's), equal to one made again from the rows, and answering
+// exactly what the plain search over every row answers (counts and rows, by group, at the start of
+// a field); an older file gets it when it is brought up, a file that cannot be written is searched
+// without it.
+#include "core/database/indice_busqueda.h"
+#include "core/database/migrations/migration_v4.h"
+#include "core/database/sqlite_service.h"
+#include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
+#include "shared/models/cliente.h"
+#include "support/test_workspace.h"
+
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+using Tabla = IndiceBusqueda::Tabla;
+using Perfil = IndiceBusqueda::Perfil;
+
+Database &db()
+{
+    return SQLiteService::database();
+}
+
+// A workshop of a few rows of every kind, with the texts the folding cares about.
+void sembrar()
+{
+    const QString ahora = IsoDate::format(QDateTime(QDate(2025, 3, 1), QTime(10, 0)));
+    const char *nombres[][4] = {{"Ana María", "Gómez", "099 123 456", "ana@correo.com"},
+                                {"JOSÉ ÑANDÚ", "Pérez", "+598 2 400", ""},
+                                {"Mariano", "", "", "mariano@EMPRESA.uy"},
+                                {"Zoe", "Núñez", "2400-1234", ""},
+                                {"Al", "Xu", "", ""}};
+    for (const auto &n : nombres)
+        db().insert("clientes", {{"nombre", QString::fromUtf8(n[0])},
+                                 {"apellido", QString::fromUtf8(n[1])},
+                                 {"telefono", *n[2] ? QVariant(QString::fromUtf8(n[2])) : QVariant()},
+                                 {"email", *n[3] ? QVariant(QString::fromUtf8(n[3])) : QVariant()}});
+    const char *equipos[][4] = {{"Celular", "Samsung", "Galaxy A12", "SN001"},
+                                {"Computadora", "Lenovo", "", "SN-ÁB"},
+                                {"Tablet", "", "iPad 9", ""}};
+    for (int i = 0; i < 3; ++i)
+        db().insert("equipos", {{"cliente_id", i + 1},
+                                {"tipo", QString::fromUtf8(equipos[i][0])},
+                                {"marca", *equipos[i][1] ? QVariant(QString::fromUtf8(equipos[i][1])) : QVariant()},
+                                {"modelo", *equipos[i][2] ? QVariant(QString::fromUtf8(equipos[i][2])) : QVariant()},
+                                {"numero_serie", *equipos[i][3] ? QVariant(QString::fromUtf8(equipos[i][3])) : QVariant()},
+                                {"created_at", ahora},
+                                {"updated_at", ahora}});
+    struct Orden {
+        const char *estado;
+        const char *tecnico;
+        const char *problema;
+    };
+    const Orden ordenes[] = {{"recepcion", "Carla", "Pantalla rota"},
+                             {"en_proceso", "Beto", "No carga la BATERÍA"},
+                             {"listo", "carla", ""},
+                             {"entregado", "Beto", "Pantalla parpadea, ñ"},
+                             {"entregado", nullptr, "Teclado"},
+                             {"esperando_repuesto", "Beto", "x"},
+                             {nullptr, "Carla", "Se mojó"}};
+    for (const Orden &o : ordenes)
+        db().insert("ordenes", {{"equipo_id", 1},
+                                {"cliente_id", 1},
+                                {"estado", o.estado ? QVariant(QString::fromUtf8(o.estado)) : QVariant()},
+                                {"tecnico_asignado", o.tecnico ? QVariant(QString::fromUtf8(o.tecnico)) : QVariant()},
+                                {"problema_reportado", QString::fromUtf8(o.problema)},
+                                {"fecha_ingreso", ahora},
+                                {"created_at", ahora},
+                                {"updated_at", ahora}});
+    const char *productos[][2] = {{"Pantalla Samsung A12", "P-001"}, {"Batería iPhone", ""}, {"Flex de carga", "FX9"}};
+    for (int i = 0; i < 3; ++i)
+        db().insert("inventario", {{"nombre", QString::fromUtf8(productos[i][0])},
+                                   {"codigo_interno", *productos[i][1] ? QVariant(QString::fromUtf8(productos[i][1])) : QVariant()},
+                                   {"stock_actual", i * 3},
+                                   {"stock_minimo", 4}});
+}
+
+// What the index holds of the rows and their counts (its FTS table is compared by what it finds).
+QStringList contenido(const char *tabla = nullptr)
+{
+    QStringList filas;
+    QList<const char *> consultas{"SELECT clave, c1, c2, c3, c4, c5, grupo, hex(orden) FROM busqueda ORDER BY clave",
+                                  "SELECT perfil, grama, grupo, n FROM busqueda_gramas ORDER BY 1, 2, 3"};
+    if (tabla)
+        consultas = {tabla};
+    for (const char *sql : std::as_const(consultas)) {
+        for (const QVariantMap &f : db().rawQuery(QString::fromLatin1(sql))) {
+            QStringList celdas;
+            for (auto it = f.cbegin(); it != f.cend(); ++it)
+                celdas << it.value().toString();
+            filas << celdas.join(QLatin1Char('|'));
+        }
+    }
+    return filas;
+}
+
+// The ids of the rows whose fields of the profile hold the folded text, read the plain way.
+QList<qint64> planos(Perfil perfil, const QString &q, bool alInicio)
+{
+    QString sql;
+    switch (perfil) {
+    case Perfil::Ordenes:
+        sql = "SELECT id, problema_reportado, numero_orden(id, fecha_ingreso) FROM ordenes";
+        break;
+    case Perfil::ClientesLista:
+        sql = "SELECT id, nombre, telefono, email FROM clientes";
+        break;
+    case Perfil::ClientesBusqueda:
+        sql = "SELECT id, nombre, apellido, telefono FROM clientes";
+        break;
+    case Perfil::Equipos:
+        sql = "SELECT e.id AS id, e.tipo AS tipo, e.marca AS marca, e.modelo AS modelo, e.numero_serie AS numero_serie, "
+              "c.id AS cid, c.nombre AS nombre, c.apellido AS apellido FROM equipos e "
+              "LEFT JOIN clientes c ON c.id = e.cliente_id";
+        break;
+    case Perfil::Productos:
+        sql = "SELECT id, nombre, codigo_interno FROM inventario";
+        break;
+    }
+    QList<qint64> ids;
+    for (const QVariantMap &f : db().rawQuery(sql)) {
+        QStringList campos;
+        const QStringList claves = f.keys();
+        for (const QString &c : claves)
+            if (c != QLatin1String("id"))
+                campos << f.value(c).toString();
+        if (perfil == Perfil::Equipos) {
+            campos = {f.value("tipo").toString(), f.value("marca").toString(), f.value("modelo").toString(),
+                      f.value("numero_serie").toString()};
+            if (!f.value("cid").isNull())
+                campos << Cliente::nombreCompleto(f.value("nombre").toString(), f.value("apellido").toString());
+        }
+        const bool si = std::any_of(campos.cbegin(), campos.cend(), [&](const QString &c) {
+            const QString p = TextFold::fold(c);
+            return alInicio ? p.startsWith(q) : p.contains(q);
+        });
+        if (si)
+            ids << f.value("id").toLongLong();
+    }
+    std::sort(ids.begin(), ids.end());
+    return ids;
+}
+
+QList<qint64> porIndice(Perfil perfil, const QString &q, bool alInicio, const QStringList &tokens = {})
+{
+    IndiceBusqueda::Consulta c{.perfil = perfil, .texto = q, .alInicio = alInicio, .tokens = tokens};
+    QVariantList args;
+    const std::optional<QString> condicion = IndiceBusqueda::condicionIds(db(), c, QStringLiteral("id"), args);
+    if (!condicion)
+        return {};
+    const QString tabla = perfil == Perfil::Ordenes                                                  ? "ordenes"
+                          : perfil == Perfil::Equipos                                                ? "equipos"
+                          : perfil == Perfil::Productos                                              ? "inventario"
+                                                                                                     : "clientes";
+    QList<qint64> ids;
+    for (const QVariantMap &f : db().rawQuery("SELECT id FROM " + tabla + " WHERE " + *condicion + " ORDER BY id", args))
+        ids << f.value("id").toLongLong();
+    return ids;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(IndiceBusqueda::Perfil)
+
+class TstIndiceBusqueda : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestWorkspace> m_sembrado;
+
+private Q_SLOTS:
+    // Every kind of write, then the index as the writes left it equals one made again from the rows.
+    void escriturasComoReconstruido()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        db().execute("UPDATE ordenes SET estado = 'entregado', tecnico_asignado = 'Ana' WHERE id = 1");
+        db().execute("UPDATE ordenes SET problema_reportado = 'Bisagra floja' WHERE id = 2");
+        db().execute("UPDATE ordenes SET fecha_ingreso = '2024-12-31T23:59:00.000' WHERE id = 3");
+        db().execute("DELETE FROM ordenes WHERE id = 5");
+        db().execute("UPDATE clientes SET nombre = 'Ángela', apellido = 'Díaz' WHERE id = 1"); // its device's name too
+        db().execute("DELETE FROM clientes WHERE id = 3");                                   // its device loses the name
+        db().execute("UPDATE equipos SET marca = 'Motorola' WHERE id = 2");
+        db().execute("UPDATE inventario SET stock_actual = 0 WHERE id = 3");                 // another stock state
+        db().execute("UPDATE inventario SET nombre = 'Pantalla LG' WHERE id = 1");
+        db().execute("UPDATE ordenes SET costo_total = 80 WHERE id = 4");                    // not searched: no change
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(), 0);
+        const QStringList incremental = contenido();
+        QList<QList<qint64>> hallados;
+        for (const char *q : {"pantalla", "angela diaz", "motorola", "a", "ño", "ord-2024"})
+            hallados << porIndice(Perfil::Ordenes, QString::fromUtf8(q), false)
+                     << porIndice(Perfil::Equipos, QString::fromUtf8(q), false)
+                     << porIndice(Perfil::Productos, QString::fromUtf8(q), false);
+        const QStringList piezas = contenido("SELECT trigrama FROM busqueda_trigramas ORDER BY 1");
+        IndiceBusqueda::reconstruir(db());
+        QCOMPARE(incremental, contenido());
+        // The pieces that exist are only ever added: every piece of the rows is among them.
+        for (const QString &p : contenido("SELECT trigrama FROM busqueda_trigramas ORDER BY 1"))
+            QVERIFY(piezas.contains(p));
+        QList<QList<qint64>> deNuevo;
+        for (const char *q : {"pantalla", "angela diaz", "motorola", "a", "ño", "ord-2024"})
+            deNuevo << porIndice(Perfil::Ordenes, QString::fromUtf8(q), false)
+                    << porIndice(Perfil::Equipos, QString::fromUtf8(q), false)
+                    << porIndice(Perfil::Productos, QString::fromUtf8(q), false);
+        QCOMPARE(hallados, deNuevo);
+        // The writes above are in it: the renamed customer's device is found by the new name.
+        QCOMPARE(porIndice(Perfil::Equipos, QStringLiteral("angela diaz"), false), QList<qint64>{1});
+        QCOMPARE(porIndice(Perfil::Equipos, QStringLiteral("mariano"), false), QList<qint64>{});
+    }
+
+    // Counts and rows of every profile as the plain search over every row gives them.
+    void comoLaBusquedaPlana_data()
+    {
+        QTest::addColumn<Perfil>("perfil");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("alInicio");
+        const QList<std::pair<Perfil, const char *>> perfiles{{Perfil::Ordenes, "órdenes"},
+                                                              {Perfil::ClientesLista, "lista de clientes"},
+                                                              {Perfil::ClientesBusqueda, "búsqueda de clientes"},
+                                                              {Perfil::Equipos, "equipos"},
+                                                              {Perfil::Productos, "productos"}};
+        const char *textos[] = {"a",  "x",     "ñ",   "n",     "pa",      "ta", "ar", "pantalla", "bateria", "ord-",
+                                "12", "2400-", "@em", "an m",  "nandu",   "zz", "9",  "sn-ab",    "el ",     "i"};
+        for (const auto &[perfil, nombre] : perfiles)
+            for (const char *t : textos)
+                for (const bool inicio : {false, true})
+                    QTest::addRow("%s «%s»%s", nombre, t, inicio ? " al inicio" : "")
+                        << perfil << TextFold::fold(QString::fromUtf8(t)) << inicio;
+    }
+
+    void comoLaBusquedaPlana()
+    {
+        QFETCH(Perfil, perfil);
+        QFETCH(QString, texto);
+        QFETCH(bool, alInicio);
+        // One workshop for every row of the table.
+        if (!m_sembrado) {
+            m_sembrado = std::make_unique<TestWorkspace>();
+            sembrar();
+        }
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        const QList<qint64> esperados = planos(perfil, texto, alInicio);
+        QCOMPARE(porIndice(perfil, texto, alInicio), esperados);
+        QCOMPARE(IndiceBusqueda::contar(db(), {.perfil = perfil, .texto = texto, .alInicio = alInicio}),
+                 qint64(esperados.size()));
+        // Counted up to a bound: the count while below it, the bound once reached; also the rows
+        // that hold the text but at the start of no field.
+        const qint64 n = esperados.size();
+        for (const qint64 tope : {qint64(1), qint64(3), n, n + 1})
+            QCOMPARE(IndiceBusqueda::contarHasta(db(), {.perfil = perfil, .texto = texto, .alInicio = alInicio}, tope),
+                     std::min(n, tope));
+        if (!alInicio) {
+            const QList<qint64> empiezan = planos(perfil, texto, true);
+            const qint64 dentro = std::count_if(esperados.cbegin(), esperados.cend(),
+                                                [&empiezan](qint64 id) { return !empiezan.contains(id); });
+            for (const qint64 tope : {qint64(2), dentro, dentro + 1})
+                QCOMPARE(IndiceBusqueda::contarHasta(db(), {.perfil = perfil, .texto = texto, .noAlInicio = true}, tope),
+                         std::min(dentro, tope));
+        }
+    }
+
+    // The table's workshop goes before the next test opens its own.
+    void terminarBusquedaPlana() { m_sembrado.reset(); }
+
+    // The orders of one state and one technician (the board's columns under its filter).
+    void porGrupo_data()
+    {
+        QTest::addColumn<QString>("texto");
+        for (const char *t : {"", "a", "pa", "pantalla", "ord-", "x"})
+            QTest::newRow(t) << QString::fromUtf8(t);
+    }
+
+    void porGrupo()
+    {
+        QFETCH(QString, texto);
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        const std::optional<QString> estados[] = {QStringLiteral("recepcion"), QStringLiteral("entregado"),
+                                                  QStringLiteral("esperando_repuesto"), std::nullopt};
+        const std::optional<QString> tecnicos[] = {QStringLiteral("Beto"), QStringLiteral("carla"), std::nullopt};
+        for (const auto &e : estados) {
+            for (const auto &t : tecnicos) {
+                const QString donde = QStringLiteral("estado IS ? AND tecnico_asignado IS ?");
+                QList<qint64> esperados;
+                const QList<qint64> conTexto = texto.isEmpty() ? QList<qint64>{} : planos(Perfil::Ordenes, texto, false);
+                for (const QVariantMap &f : db().rawQuery("SELECT id FROM ordenes WHERE " + donde + " ORDER BY id",
+                                                          {e ? QVariant(*e) : QVariant(), t ? QVariant(*t) : QVariant()}))
+                    if (texto.isEmpty() || conTexto.contains(f.value("id").toLongLong()))
+                        esperados << f.value("id").toLongLong();
+                const std::optional<QString> te = IndiceBusqueda::token(db(), 'e', e);
+                const std::optional<QString> tt = IndiceBusqueda::token(db(), 't', t);
+                if (!te || !tt) {
+                    QVERIFY(esperados.isEmpty());
+                    continue;
+                }
+                const QStringList tokens{*te, *tt};
+                if (!texto.isEmpty()) {
+                    QCOMPARE(porIndice(Perfil::Ordenes, texto, false, tokens), esperados);
+                    QCOMPARE(IndiceBusqueda::contar(db(), {.perfil = Perfil::Ordenes, .texto = texto, .tokens = tokens}),
+                             qint64(esperados.size()));
+                }
+                qint64 enGrama = 0;
+                const QHash<QString, qint64> n = IndiceBusqueda::contarGrama(db(), Perfil::Ordenes, QString());
+                enGrama = n.value(*te + *tt);
+                if (texto.isEmpty())
+                    QCOMPARE(enGrama, qint64(esperados.size()));
+            }
+        }
+    }
+
+    // Another program (the sqlite3 shell) writes the file: its rows are noted by the triggers and
+    // folded in at the next search.
+    void escrituraDeOtroPrograma()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "INSERT INTO ordenes (equipo_id, cliente_id, estado, problema_reportado, fecha_ingreso, "
+                              "created_at, updated_at) VALUES (1, 1, 'recepcion', 'Cámara trasera', "
+                              "'2025-03-02T09:00:00.000', 'x', 'x');"
+                              "UPDATE clientes SET telefono = '091 777' WHERE id = 5;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(porIndice(Perfil::Ordenes, QStringLiteral("camara"), false), QList<qint64>{8});
+        QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("777"), false), QList<qint64>{5});
+    }
+
+    // A file that can only be read, with rows noted and not folded in: searched without the index.
+    void soloLecturaConPendientes()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        db().execute("UPDATE ordenes SET problema_reportado = 'Otro' WHERE id = 1");
+        TestWorkspace::closeDatabase();
+        SQLiteService::openReadOnly(ws.databaseFile());
+        QVERIFY(!IndiceBusqueda::alDia(db()));
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(porIndice(Perfil::Ordenes, QStringLiteral("otro"), false), QList<qint64>{1});
+    }
+
+    // A file of the previous version (no derived tables) gets them, filled from its rows, when it
+    // is opened; so does a file of this version that lost some of them.
+    void archivoAnterior_data()
+    {
+        QTest::addColumn<bool>("versionAnterior");
+        QTest::newRow("versión anterior") << true;
+        QTest::newRow("esta versión, sin un disparador") << false;
+    }
+
+    void archivoAnterior()
+    {
+        QFETCH(bool, versionAnterior);
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        const QStringList antes = contenido();
+        if (versionAnterior) {
+            MigrationV4::suspender(db());
+            for (const QString &t : IndiceBusqueda::tablas())
+                db().execute("DROP TABLE " + t);
+            db().execute("DROP TABLE ordenes_dia");
+            db().setUserVersion(3);
+        } else {
+            db().execute("DROP TRIGGER busqueda_clientes_cambio");
+        }
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(db().userVersion(), 4);
+        QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(contenido(), antes);
+        db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id = 2");
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("beatriz"), false), QList<qint64>{2});
+    }
+
+    // An older file with the planner's statistics gets them for the indexes it is given too: an
+    // index without them looked cheaper than the ones measured, and a count of the board read every
+    // delivered order through it. A file without statistics is given none.
+    void estadisticasDeLosIndicesNuevos_data()
+    {
+        QTest::addColumn<bool>("conEstadisticas");
+        QTest::newRow("con estadísticas") << true;
+        QTest::newRow("sin estadísticas") << false;
+    }
+
+    void estadisticasDeLosIndicesNuevos()
+    {
+        QFETCH(bool, conEstadisticas);
+        TestWorkspace ws;
+        sembrar();
+        MigrationV4::suspender(db());
+        for (const QString &t : IndiceBusqueda::tablas())
+            db().execute("DROP TABLE " + t);
+        db().execute("DROP TABLE ordenes_dia");
+        const QStringList nuevos{"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"};
+        for (const QString &i : nuevos)
+            db().execute("DROP INDEX " + i);
+        if (conEstadisticas)
+            db().execute("ANALYZE");
+        db().setUserVersion(3);
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(db().userVersion(), 4);
+        QStringList medidos;
+        if (conEstadisticas)
+            for (const QVariantMap &f : db().rawQuery("SELECT idx FROM sqlite_stat1 ORDER BY idx"))
+                medidos << f.value("idx").toString();
+        else
+            QVERIFY(db().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
+        for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden"})
+            QCOMPARE(medidos.contains(i), conEstadisticas);
+    }
+
+    // The list keys compare as the lists order their rows.
+    void clavesDeOrden()
+    {
+        const auto cliente = [](qint64 id, const char *n, const char *a) {
+            return IndiceBusqueda::ordenCliente(id, QString::fromUtf8(n), QString::fromUtf8(a));
+        };
+        // Folded name, then the exact name, then the surname by code point, then the id.
+        const QList<QByteArray> clientes{cliente(9, "alba", ""), cliente(3, "Ángel", ""), cliente(2, "ángel", ""),
+                                         cliente(7, "Beto", ""), cliente(1, "Beto", "Alfa"), cliente(4, "Beto", "Alfa"),
+                                         cliente(5, "Beto", "Zeta"), cliente(6, "Ñandú", "")};
+        for (int i = 1; i < clientes.size(); ++i)
+            QVERIFY2(clientes.at(i - 1) < clientes.at(i), qPrintable(QString::number(i)));
+        // A name that is the start of another sorts first, whatever bytes follow.
+        QVERIFY(cliente(8, "Ana", "") < cliente(1, "Ana María", ""));
+        QVERIFY(IndiceBusqueda::ordenProducto(5, QStringLiteral("Batería iPhone")) <
+                IndiceBusqueda::ordenProducto(1, QStringLiteral("Bateria Samsung")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TstIndiceBusqueda)
+#include "tst_indice_busqueda.moc"
