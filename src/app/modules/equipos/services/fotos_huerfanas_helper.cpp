@@ -152,7 +152,9 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
         const QString &sufijo = FotoEquipoHelper::kSufijoPendiente;
         // Parts of a pending photo that an older program was writing through a temporary file
         // ("<photo>.pendiente.XXXXXX") when a kill or a power cut stopped it: never a photo.
-        for (const QString &nombre : archivos()) {
+        // Removing them leaves the pending photos' names as listed, so one listing serves both.
+        const QStringList listados = archivos();
+        for (const QString &nombre : listados) {
             const qsizetype en = nombre.lastIndexOf(sufijo + QLatin1Char('.'));
             if (en <= 0 || !QDir::match(carpeta.patrones, nombre.left(en)))
                 continue;
@@ -165,7 +167,7 @@ FotosHuerfanasHelper::Resultado FotosHuerfanasHelper::limpiar(Database &db, cons
         }
         // Pending photos first: one whose row was committed becomes final, any other goes.
         const int completadasAntes = r.completadas;
-        for (const QString &nombre : archivos()) {
+        for (const QString &nombre : listados) {
             if (!nombre.endsWith(sufijo))
                 continue;
             const QString definitivo = nombre.chopped(sufijo.size());
