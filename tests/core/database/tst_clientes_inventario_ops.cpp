@@ -13,6 +13,8 @@
 
 #include <QtTest>
 
+#include <sqlite3.h>
+
 #include <tuple>
 
 namespace {
@@ -29,6 +31,32 @@ template <class Registro> QStringList nombres(const QList<Registro> &registros)
         out << r.nombre;
     return out;
 }
+
+// The virtual-machine steps of every statement the shared connection runs while it lives: the work
+// an operation did, whatever the clock says.
+class PasosSql {
+public:
+    PasosSql() : m_handle(SQLiteService::database().handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_PROFILE, &PasosSql::_traza, this);
+    }
+    ~PasosSql() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    PasosSql(const PasosSql &) = delete;
+    PasosSql &operator=(const PasosSql &) = delete;
+
+    qint64 pasos() const { return m_pasos; }
+
+private:
+    static int _traza(unsigned, void *contexto, void *sentencia, void *)
+    {
+        static_cast<PasosSql *>(contexto)->m_pasos +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(sentencia), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    qint64 m_pasos = 0;
+};
 
 }  // namespace
 
@@ -248,6 +276,109 @@ private Q_SLOTS:
         QVERIFY(esperado.size() > SQLiteService::kTamanoPaginaProductos);
         QCOMPARE(paginado, esperado);
         QCOMPARE(SQLiteService::contarProductos(texto, FiltroStock(filtro)), esperado.size());
+    }
+
+    // A search of the inventory (its count, its first two pages) costs what its matches cost: twice
+    // as many other products leave the work the same, with many matches or few, a short text, no
+    // text and a stock filter. The pages hold the rows of one full sorted read, also for many
+    // matches that lie far into the order ("flex", whose matches are the other products).
+    void productSearchWorkDoesNotGrowWithTheTable_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<int>("esperados");
+        QTest::newRow("many matches") << QStringLiteral("cable") << int(FiltroStock::todos) << 4500;
+        QTest::newRow("few matches") << QStringLiteral("bateria") << int(FiltroStock::todos) << 120;
+        QTest::newRow("short text") << QStringLiteral("ca") << int(FiltroStock::todos) << 4500;
+        QTest::newRow("no text") << QString() << int(FiltroStock::todos) << -1;
+        QTest::newRow("text and stock filter") << QStringLiteral("cable") << int(FiltroStock::sinStock) << 2250;
+        QTest::newRow("many matches far into the order") << QStringLiteral("flex") << int(FiltroStock::todos) << -2;
+    }
+
+    void productSearchWorkDoesNotGrowWithTheTable()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(int, filtro);
+        QFETCH(int, esperados);
+        TestWorkspace ws;
+        db().transaction([] {
+            for (int i = 0; i < 4500; ++i)
+                SQLiteService::insertProducto(QVariantMap{{"nombre", QStringLiteral("Cable %1").arg(i)},
+                                                          {"stock_actual", i % 2},
+                                                          {"precio_venta", 1}});
+            for (int i = 0; i < 120; ++i)
+                SQLiteService::insertProducto(
+                    QVariantMap{{"nombre", QStringLiteral("Batería %1").arg(i)}, {"stock_actual", 3}, {"precio_venta", 1}});
+        });
+        const auto otros = [](int desde, int n) {
+            db().transaction([&] {
+                for (int i = desde; i < desde + n; ++i)
+                    SQLiteService::insertProducto(
+                        QVariantMap{{"nombre", QStringLiteral("Flex %1").arg(i)}, {"stock_actual", 0}, {"precio_venta", 1}});
+            });
+        };
+        const std::optional<QString> texto = busqueda.isEmpty() ? std::nullopt : std::optional(busqueda);
+        const FiltroStock f = FiltroStock(filtro);
+        struct Busqueda {
+            qint64 pasos = 0;
+            int total = 0;
+            qsizetype primera = 0;
+            qsizetype segunda = 0;
+            QList<qint64> ids;
+        };
+        const auto buscar = [&] {
+            // The rows just written are folded into the index first, outside the count.
+            SQLiteService::contarProductos();
+            PasosSql pasos;
+            Busqueda b;
+            b.total = SQLiteService::contarProductos(texto, f);
+            const QList<Producto> primera = SQLiteService::getProductosPaginados(std::nullopt, texto, f);
+            b.primera = primera.size();
+            QList<Producto> segunda;
+            if (!primera.isEmpty())
+                segunda = SQLiteService::getProductosPaginados(SQLiteService::claveProducto(primera.last()), texto, f);
+            b.segunda = segunda.size();
+            b.pasos = pasos.pasos();
+            for (const Producto &p : primera + segunda)
+                b.ids << *p.id;
+            return b;
+        };
+        // The first hundred matches of every product read and sorted in memory.
+        const auto esperadas = [&] {
+            QList<Producto> todos = SQLiteService::getProductos();
+            const auto clave = [](const Producto &p) {
+                return std::tuple(TextFold::fold(p.nombre).toUtf8(), p.nombre.toUtf8(), *p.id);
+            };
+            std::sort(todos.begin(), todos.end(), [&](const Producto &a, const Producto &b) { return clave(a) < clave(b); });
+            QList<qint64> ids;
+            for (const Producto &p : std::as_const(todos))
+                if ((!texto || TextFold::fold(p.nombre).contains(*texto)) && (f == FiltroStock::todos || p.stockActual <= 0) &&
+                    ids.size() < 2 * SQLiteService::kTamanoPaginaProductos)
+                    ids << *p.id;
+            return ids;
+        };
+        otros(0, 4000);
+        const Busqueda antes = buscar();
+        QCOMPARE(antes.ids, esperadas());
+        otros(4000, 4000);
+        const Busqueda despues = buscar();
+        QCOMPARE(despues.ids, esperadas());
+        for (const Busqueda &b : {antes, despues}) {
+            QCOMPARE(b.primera, SQLiteService::kTamanoPaginaProductos);
+            QCOMPARE(b.segunda, SQLiteService::kTamanoPaginaProductos);
+        }
+        if (esperados == -2) {
+            QCOMPARE(despues.total, 8000);
+            return; // its matches are the rows added
+        }
+        if (esperados >= 0) {
+            QCOMPARE(antes.total, esperados);
+            QCOMPARE(despues.total, esperados);
+        } else {
+            QCOMPARE(despues.total, antes.total + 4000);
+        }
+        QVERIFY2(despues.pasos < antes.pasos + antes.pasos / 5,
+                 qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes.pasos).arg(despues.pasos)));
     }
 
     void productSearch_data()

@@ -1,4 +1,5 @@
 // Inventory products (`inventario`).
+#include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
@@ -24,6 +25,89 @@ void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busque
     o.where = condiciones.join(QStringLiteral(" AND "));
 }
 
+// A search that leaves this many products or fewer is read through the search index by their ids
+// and sorted; with more, the inventory's order is walked and each product looked at, so far at
+// most (a page then passes about 50 × products / matches of them).
+constexpr int kPocosProductos = 4000;
+constexpr int kRecorridoMaximo = 3000;
+
+// What the search index is asked for a search and a stock filter; none when the index cannot
+// answer it (not up to date, or a text it does not hold), and then the plain statements run.
+struct BusquedaIndice {
+    IndiceBusqueda::Consulta consulta;
+    bool hayTexto = false;
+    bool vacia = false; // the filter's stock state was never indexed: no product is in it
+};
+
+std::optional<BusquedaIndice> busquedaIndice(Database &db, const std::optional<QString> &busqueda, FiltroStock filtro)
+{
+    using IB = IndiceBusqueda;
+    BusquedaIndice b;
+    b.consulta.perfil = IB::Perfil::Productos;
+    if (busqueda && !busqueda->isEmpty()) {
+        b.consulta.texto = TextFold::fold(*busqueda);
+        b.hayTexto = true;
+        if (!IB::indexable(b.consulta.texto))
+            return std::nullopt;
+    }
+    if (!IB::alDia(db))
+        return std::nullopt;
+    if (filtro != FiltroStock::todos) {
+        const std::optional<QString> token =
+            IB::token(db, 's', filtro == FiltroStock::sinStock ? QStringLiteral("s") : QStringLiteral("b"));
+        if (token)
+            b.consulta.tokens << *token;
+        else
+            b.vacia = true;
+    }
+    return b;
+}
+
+// A page of the inventory's order through the search index. `porIds`: the matches read by their
+// ids; otherwise a search walks at most kRecorridoMaximo products of the order (`*acotado`).
+QString sqlPaginaIndice(Database &db, const BusquedaIndice &b, const std::optional<SQLiteService::ClaveProducto> &despuesDe,
+                        bool porIds, QVariantList &args, bool *acotado)
+{
+    using IB = IndiceBusqueda;
+    *acotado = false;
+    const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Productos);
+    const QByteArray desde = despuesDe ? IB::ordenProducto(despuesDe->id, despuesDe->nombre)
+                                       : QByteArray(1, char(IB::Tabla::Productos));
+    const QByteArray hasta(1, char(int(IB::Tabla::Productos) + 1));
+    if (b.hayTexto && porIds) {
+        QVariantList idsArgs;
+        const std::optional<QString> ids = IB::condicionIds(db, b.consulta, QStringLiteral("i.id"), idsArgs);
+        // Each side of the join finds the other by its key: the expression stands on the side read second.
+        args << desplazamiento << desde << hasta;
+        args += idsArgs;
+        args << SQLiteService::kTamanoPaginaProductos;
+        return QStringLiteral("SELECT i.* FROM inventario i NOT INDEXED JOIN busqueda b NOT INDEXED ON b.clave = i.id + ? "
+                              "WHERE b.orden > ? AND b.orden < ? AND ") +
+               ids.value_or(QStringLiteral("0")) + QStringLiteral(" ORDER BY b.orden LIMIT ?");
+    }
+    QString filtro;
+    if (b.hayTexto) {
+        filtro = QStringLiteral(" AND (instr(b.c1, ?) > 0 OR instr(b.c2, ?) > 0)");
+        *acotado = true;
+    }
+    if (!b.consulta.tokens.isEmpty())
+        filtro += QStringLiteral(" AND b.grupo = ?");
+    args << desde << hasta;
+    if (*acotado)
+        args << kRecorridoMaximo;
+    args << desplazamiento;
+    if (b.hayTexto)
+        args << b.consulta.texto << b.consulta.texto;
+    if (!b.consulta.tokens.isEmpty())
+        args << b.consulta.tokens.first();
+    args << SQLiteService::kTamanoPaginaProductos;
+    return QStringLiteral("SELECT i.* FROM (SELECT clave, orden, c1, c2, grupo FROM busqueda INDEXED BY idx_busqueda_orden "
+                          "WHERE orden > ? AND orden < ? ORDER BY orden") +
+           (*acotado ? QStringLiteral(" LIMIT ?") : QString()) +
+           QStringLiteral(") b JOIN inventario i ON i.id = b.clave - ? WHERE 1 = 1") + filtro +
+           QStringLiteral(" ORDER BY b.orden LIMIT ?");
+}
+
 } // namespace
 
 QList<Producto> SQLiteService::getProductos()
@@ -47,6 +131,22 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
                                                     const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
+    if (const std::optional<BusquedaIndice> b = busquedaIndice(db, busqueda, filtro)) {
+        if (b->vacia)
+            return {};
+        // Few matches: by their ids at once; many: the order walked, and by the ids when the walk
+        // found too few before its end.
+        bool porIds = b->hayTexto && IndiceBusqueda::contarHasta(db, b->consulta, kPocosProductos + 1) <= kPocosProductos;
+        for (;;) {
+            QVariantList args;
+            bool acotado = false;
+            const QString sql = sqlPaginaIndice(db, *b, despuesDe, porIds, args, &acotado);
+            const QList<Producto> pagina = db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
+            if (!acotado || pagina.size() >= kTamanoPaginaProductos)
+                return pagina;
+            porIds = true;
+        }
+    }
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
     QVariantList args = o.whereArgs;
@@ -74,6 +174,8 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
 int SQLiteService::contarProductos(const std::optional<QString> &busqueda, FiltroStock filtro)
 {
     Database &db = database();
+    if (const std::optional<BusquedaIndice> b = busquedaIndice(db, busqueda, filtro))
+        return b->vacia ? 0 : int(IndiceBusqueda::contar(db, b->consulta));
     DatabaseQueryOptions o;
     o.columns = {QStringLiteral("COUNT(*) as count")};
     applyBusqueda(o, busqueda, filtro);
