@@ -14,11 +14,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QTimer>
 #include <QToolButton>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -287,12 +291,106 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     return nullptr;
 }
 
+// --- What is told to a listening screen reader ---
+//
+// Qt tells the bridge of every widget shown or hidden, one by one: a page switch shows and hides
+// hundreds of them, and a reader asks about each event it hears, so the program spends the switch
+// answering. A subtree shown or hidden at once is told by its top widget only (the widgets below
+// it follow it; a reader that looks finds them showing), once the switch is over. A name or a
+// description that changes on a widget nobody sees (a page being built or kept hidden) is not
+// told: a reader reads it when the widget comes into view.
+
+QAccessible::UpdateHandler g_updateBefore = nullptr;
+void filterUpdate(QAccessibleEvent *event);
+
+struct Shown {
+    QPointer<QWidget> widget;
+    QAccessible::Event type;
+};
+QList<Shown> g_shown;
+bool g_flushQueued = false;
+
+void deliver(QAccessibleEvent *event)
+{
+    if (g_updateBefore) {
+        g_updateBefore(event);
+        return;
+    }
+    // Qt's own delivery, with this filter out of the way for the one event.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(filterUpdate);
+}
+
+void flushShown()
+{
+    g_flushQueued = false;
+    const QList<Shown> shown = std::exchange(g_shown, {});
+    QSet<QWidget *> tops[2];
+    const auto slot = [](QAccessible::Event type) { return type == QAccessible::ObjectShow ? 0 : 1; };
+    for (const Shown &s : shown)
+        if (s.widget)
+            tops[slot(s.type)].insert(s.widget);
+    for (const Shown &s : shown) {
+        if (!s.widget)
+            continue;
+        bool below = false;
+        for (QWidget *w = s.widget->parentWidget(); w && !below; w = w->parentWidget())
+            below = tops[slot(s.type)].contains(w);
+        if (below)
+            continue;
+        QAccessibleEvent event(s.widget.data(), s.type);
+        deliver(&event);
+    }
+}
+
+void filterUpdate(QAccessibleEvent *event)
+{
+    auto *widget = qobject_cast<QWidget *>(event->object());
+    switch (event->type()) {
+    case QAccessible::ObjectShow:
+    case QAccessible::ObjectHide:
+        if (widget) {
+            g_shown.append({widget, event->type()});
+            if (!g_flushQueued) {
+                g_flushQueued = true;
+                QTimer::singleShot(0, flushShown);
+            }
+            return;
+        }
+        break;
+    case QAccessible::NameChanged:
+    case QAccessible::DescriptionChanged:
+        if (widget && !widget->isVisible())
+            return;
+        break;
+    case QAccessible::ObjectDestroyed:
+        // Told at once, but flushing here would tell of widgets whose destruction is under way
+        // (their parents' children go first); the shown and hidden are told when the switch is over.
+        deliver(event);
+        return;
+    case QAccessible::TableModelChanged:
+        // The table took the change in before any handler; the bridge tells nothing of it, and
+        // handing it to Qt again would apply it twice.
+        if (g_updateBefore)
+            g_updateBefore(event);
+        return;
+    default:
+        break;
+    }
+    // What was shown or hidden before this event is told before it.
+    if (!g_shown.isEmpty())
+        flushShown();
+    deliver(event);
+}
+
 } // namespace
 
 void KitAccessibility::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        g_updateBefore = QAccessible::installUpdateHandler(filterUpdate);
         return true;
     }();
     Q_UNUSED(installed);
