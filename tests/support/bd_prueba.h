@@ -48,6 +48,32 @@ private:
     int m_lecturas = 0;
 };
 
+// The virtual-machine steps of every statement the shared connection runs while it lives: the work
+// an operation did, whatever the clock says.
+class PasosSql {
+public:
+    PasosSql() : m_handle(SQLiteService::database().handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_PROFILE, &PasosSql::_traza, this);
+    }
+    ~PasosSql() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    PasosSql(const PasosSql &) = delete;
+    PasosSql &operator=(const PasosSql &) = delete;
+
+    qint64 pasos() const { return m_pasos; }
+
+private:
+    static int _traza(unsigned, void *contexto, void *sentencia, void *)
+    {
+        static_cast<PasosSql *>(contexto)->m_pasos +=
+            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(sentencia), SQLITE_STMTSTATUS_VM_STEP, 1);
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    qint64 m_pasos = 0;
+};
+
 // Runs `sql` over a connection of its own, as another program would, and commits it.
 inline bool escribirDesdeOtraConexion(const char *sql)
 {

@@ -8,12 +8,11 @@
 #include "shared/models/equipo.h"
 #include "shared/models/estado_fisico.h"
 #include "shared/models/foto_equipo.h"
+#include "support/bd_prueba.h"
 #include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
-
-#include <sqlite3.h>
 
 #include <tuple>
 
@@ -31,32 +30,6 @@ template <class Registro> QStringList nombres(const QList<Registro> &registros)
         out << r.nombre;
     return out;
 }
-
-// The virtual-machine steps of every statement the shared connection runs while it lives: the work
-// an operation did, whatever the clock says.
-class PasosSql {
-public:
-    PasosSql() : m_handle(SQLiteService::database().handle())
-    {
-        sqlite3_trace_v2(m_handle, SQLITE_TRACE_PROFILE, &PasosSql::_traza, this);
-    }
-    ~PasosSql() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
-    PasosSql(const PasosSql &) = delete;
-    PasosSql &operator=(const PasosSql &) = delete;
-
-    qint64 pasos() const { return m_pasos; }
-
-private:
-    static int _traza(unsigned, void *contexto, void *sentencia, void *)
-    {
-        static_cast<PasosSql *>(contexto)->m_pasos +=
-            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(sentencia), SQLITE_STMTSTATUS_VM_STEP, 1);
-        return 0;
-    }
-
-    sqlite3 *m_handle;
-    qint64 m_pasos = 0;
-};
 
 }  // namespace
 

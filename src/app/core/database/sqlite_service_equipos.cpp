@@ -199,16 +199,24 @@ namespace {
 // As for the customer list: a search that leaves this many devices or fewer reads them by their
 // ids through the search index; with more, the list's order is walked.
 constexpr int kPocosEquipos = 4000;
+// The devices of the list's order a page of a search with many matches walks at most: matches
+// that lie only far down (old devices) are then read by their ids, as with few.
+constexpr int kRecorridoMaximo = 3000;
 
 const QString kColumnasEquipo = QStringLiteral(
     "e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido");
 
 // The statement of a page (or of its keys: `columnas`) of the device list, newest created_at
-// first and devices of the same moment as they were added, with its arguments.
+// first and devices of the same moment as they were added, with its arguments. `porIds`: a search
+// read by the ids of its matches whatever their number; `*acotado`: whether the statement walks at
+// most kRecorridoMaximo devices of the order (a page it leaves short is then read again by ids).
 QString sqlListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
-                        const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, QVariantList &args)
+                        const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, QVariantList &args,
+                        bool porIds = false, bool *acotado = nullptr)
 {
     using IB = IndiceBusqueda;
+    if (acotado)
+        *acotado = false;
     QString desde;
     QVariantList desdeArgs;
     if (despuesDe) {
@@ -217,7 +225,7 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
     }
     const QString orden = QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?");
     if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
-        if (consulta && mostrados <= kPocosEquipos) {
+        if (consulta && (mostrados <= kPocosEquipos || porIds)) {
             QVariantList idsArgs;
             const std::optional<QString> ids =
                 IB::condicionIds(db, {.perfil = IB::Perfil::Equipos, .texto = *consulta}, QStringLiteral("e.id"), idsArgs);
@@ -228,7 +236,18 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
             args << idsArgs << desdeArgs << limite;
             return sql;
         }
-        QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM equipos e INDEXED BY idx_equipos_creado");
+        QString sql = QStringLiteral("SELECT ") + columnas;
+        if (consulta && acotado) {
+            // Many matches: the newest devices walked, so far at most, each looked at.
+            *acotado = true;
+            sql += QStringLiteral(" FROM (SELECT e.id FROM equipos e INDEXED BY idx_equipos_creado WHERE 1 = 1") + desde +
+                   QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?) w JOIN equipos e ON e.id = w.id");
+            args << desdeArgs << kRecorridoMaximo;
+            desde.clear();
+            desdeArgs.clear();
+        } else {
+            sql += QStringLiteral(" FROM equipos e INDEXED BY idx_equipos_creado");
+        }
         if (consulta) {
             sql += QStringLiteral(" JOIN busqueda b ON b.clave = e.id + ?");
             args << IB::primeraClave(IB::Tabla::Equipos);
@@ -291,20 +310,26 @@ QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::
                                                                      int limite)
 {
     Database &db = database();
-    QVariantList args;
-    const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args);
     QList<EquipoDeLista> filas;
-    filas.reserve(limite);
     const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido"),
                   creado = QStringLiteral("created_at");
-    db.forEachRow(sql, args, [&](const ResultRow &row) {
-        EquipoDeLista f;
-        f.equipo = Equipo::fromRow(row);
-        f.clienteNombre = RowReader::optText(row, nombre);
-        f.clienteApellido = RowReader::optText(row, apellido);
-        f.creado = row.toText(row.indexOf(creado));
-        filas.append(std::move(f));
-    });
+    for (const bool porIds : {false, true}) {
+        QVariantList args;
+        bool acotado = false;
+        const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args, porIds, &acotado);
+        filas.clear();
+        filas.reserve(limite);
+        db.forEachRow(sql, args, [&](const ResultRow &row) {
+            EquipoDeLista f;
+            f.equipo = Equipo::fromRow(row);
+            f.clienteNombre = RowReader::optText(row, nombre);
+            f.clienteApellido = RowReader::optText(row, apellido);
+            f.creado = row.toText(row.indexOf(creado));
+            filas.append(std::move(f));
+        });
+        if (!acotado || filas.size() >= limite)
+            break;
+    }
     return filas;
 }
 

@@ -6,6 +6,7 @@
 #include "modules/equipos/models/equipos_list_model.h"
 #include "shared/models/fotos_equipo_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"
+#include "support/bd_prueba.h"
 #include "support/modelo_prueba.h"
 #include "support/test_workspace.h"
 
@@ -193,6 +194,59 @@ private Q_SLOTS:
         QVERIFY(m.filasRetenidas() <= 8 * 50);
         if (busqueda == QLatin1String("  "))
             ws.reset();
+    }
+
+    // A search whose many matches are all old devices: the newest devices are walked only so far,
+    // then the matches are read by their ids. Twice as many newer devices leave the work the same,
+    // and the page holds the newest matches in the list's order.
+    void busquedaDeEquiposViejosNoRecorreLosNuevos()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const qint64 ana = cliente("Ana", "Pérez");
+        const auto agregar = [&](int desde, int n, const char *marca, QDate dia) {
+            db.transaction([&] {
+                for (int i = desde; i < desde + n; ++i)
+                    db.insert("equipos", {{"cliente_id", ana},
+                                          {"tipo", QStringLiteral("Celular")},
+                                          {"marca", QString::fromLatin1(marca)},
+                                          {"numero_serie", QStringLiteral("SN-%1").arg(i)},
+                                          {"created_at", IsoDate::format(QDateTime(dia, QTime(8, 0)).addSecs(i))},
+                                          {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            });
+        };
+        struct Lectura {
+            qint64 pasos = 0;
+            int total = 0;
+            QList<qint64> ids;
+        };
+        const auto leer = [] {
+            const std::optional<QString> q = QStringLiteral("nokia");
+            // The rows just written are folded into the index first, outside the count.
+            SQLiteService::contarEquiposLista(std::nullopt);
+            PasosSql pasos;
+            Lectura l;
+            l.total = SQLiteService::contarEquiposLista(q);
+            for (const SQLiteService::EquipoDeLista &f : SQLiteService::leerPaginaEquipos(q, l.total, std::nullopt, 50))
+                l.ids << f.equipo.id.value_or(0);
+            l.pasos = pasos.pasos();
+            return l;
+        };
+        agregar(0, 4500, "Nokia", QDate(2019, 1, 1));
+        agregar(10000, 4000, "Lenovo", QDate(2024, 1, 1));
+        const Lectura antes = leer();
+        agregar(20000, 4000, "Lenovo", QDate(2024, 6, 1));
+        const Lectura despues = leer();
+        // The Nokias are the first 4 500 devices, the newest last.
+        QList<qint64> esperados;
+        for (qint64 id = 4500; id > 4450; --id)
+            esperados << id;
+        for (const Lectura &l : {antes, despues}) {
+            QCOMPARE(l.total, 4500);
+            QCOMPARE(l.ids, esperados);
+        }
+        QVERIFY2(despues.pasos < antes.pasos + antes.pasos / 5,
+                 qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes.pasos).arg(despues.pasos)));
     }
 
     // --- Photo list ---
