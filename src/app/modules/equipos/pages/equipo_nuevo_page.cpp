@@ -163,7 +163,6 @@ bool EquipoNuevoPage::_permitido() const
 
 void EquipoNuevoPage::_buildUi()
 {
-    const ThemeColors &c = QuorvTheme::current().colors;
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
@@ -193,7 +192,19 @@ void EquipoNuevoPage::_buildUi()
     scroll->setWidget(lienzo);
     raiz->addWidget(scroll, 1);
 
-    // Customer.
+    _buildCliente(columnaWidget, col);
+    _buildTipo(columnaWidget, col);
+    _buildTextos(columnaWidget, col);
+    _buildBotonesFotos(columnaWidget, col);
+    _buildCajaFotos(columnaWidget, col);
+    _buildAviso(columnaWidget, col);
+    col->addStretch(1);
+    _buildBarra();
+}
+
+void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
+{
+    const ThemeColors &c = QuorvTheme::current().colors;
     // Both drop-downs show their icon inside the box while closed: the person, and the chosen
     // type's own icon ("laptop" while none is chosen).
     m_campoCliente = new TextField(QStringLiteral("Cliente *"), columnaWidget, TextField::Mode::DropDown);
@@ -219,8 +230,10 @@ void EquipoNuevoPage::_buildUi()
     m_errorCliente = m_campoCliente->messageLabel();
     m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
     col->addWidget(m_campoCliente);
+}
 
-    // Type.
+void EquipoNuevoPage::_buildTipo(QWidget *columnaWidget, QVBoxLayout *col)
+{
     auto *bloqueTipo = new QVBoxLayout;
     bloqueTipo->setSpacing(6);
     auto *filaTipo = new QHBoxLayout;
@@ -259,8 +272,11 @@ void EquipoNuevoPage::_buildUi()
     m_avisoSinTipos->hide();
     bloqueTipo->addWidget(m_avisoSinTipos);
     col->addLayout(bloqueTipo);
+}
 
-    // Text fields.
+// Brand (completed from the brands in use), model, serial number and notes.
+void EquipoNuevoPage::_buildTextos(QWidget *columnaWidget, QVBoxLayout *col)
+{
     m_marca = new TextField(QStringLiteral("Marca"), columnaWidget);
     m_marca->setObjectName(QStringLiteral("campoMarca"));
     m_marca->setHint(QStringLiteral("Samsung, Apple, HP, Dell..."));
@@ -296,8 +312,12 @@ void EquipoNuevoPage::_buildUi()
                                          {m_observaciones, "observaciones"}})
         campo->setMaxLength(LargoMaximo::maximo(QStringLiteral("equipos"), QLatin1String(columna)),
                             TextField::Counter::NearLimit);
+}
 
-    // Photos.
+// "Seleccionar fotos" and "Tomar foto".
+void EquipoNuevoPage::_buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col)
+{
+    const ThemeColors &c = QuorvTheme::current().colors;
     col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
     auto *filaBotones = new QHBoxLayout;
     filaBotones->setSpacing(12);
@@ -316,7 +336,12 @@ void EquipoNuevoPage::_buildUi()
     filaBotones->addWidget(m_seleccionar, 1);
     filaBotones->addWidget(m_tomar, 1);
     col->addLayout(filaBotones);
+}
 
+// The chosen photos: a counter over a strip of tiles, each with its remove button; hidden while empty.
+void EquipoNuevoPage::_buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
+{
+    const ThemeColors &c = QuorvTheme::current().colors;
     m_cajaFotos = new QFrame(columnaWidget);
     m_cajaFotos->setObjectName(QStringLiteral("cajaFotos"));
     m_cajaFotos->setStyleSheet(QStringLiteral("QFrame#cajaFotos { background-color: %1; border: 1px solid %2; "
@@ -361,8 +386,10 @@ void EquipoNuevoPage::_buildUi()
     colFotos->addWidget(m_tira);
     m_cajaFotos->hide();
     col->addWidget(m_cajaFotos);
+}
 
-    // Notice.
+void EquipoNuevoPage::_buildAviso(QWidget *columnaWidget, QVBoxLayout *col)
+{
     auto *aviso = new QHBoxLayout;
     aviso->setSpacing(8);
     aviso->addWidget(new ThemeIcon(QStringLiteral("info_outline"), 18, ThemeColor::Muted, columnaWidget),
@@ -375,9 +402,10 @@ void EquipoNuevoPage::_buildUi()
     QuorvTheme::setTextStyle(textoAviso, TextRole::BodySmall);
     aviso->addWidget(textoAviso, 1);
     col->addLayout(aviso);
+}
 
-    col->addStretch(1);
-
+void EquipoNuevoPage::_buildBarra()
+{
     // The photos' progress, "Cancelar" and the save button in the bar: in sight whatever the
     // window's height.
     m_progreso = new QLabel(m_header);

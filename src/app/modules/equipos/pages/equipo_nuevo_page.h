@@ -22,6 +22,7 @@ class QLabel;
 class QListView;
 class QPushButton;
 class QStringListModel;
+class QVBoxLayout;
 class TextField;
 
 // Creates a customer's device ("Nuevo Equipo") or edits one ("Editar Equipo"): customer and type
@@ -92,6 +93,15 @@ protected:
 
 private:
     void _buildUi();
+    // The form's blocks, top to bottom, into the column `col` of `columnaWidget`.
+    void _buildCliente(QWidget *columnaWidget, QVBoxLayout *col);
+    void _buildTipo(QWidget *columnaWidget, QVBoxLayout *col);
+    void _buildTextos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _buildAviso(QWidget *columnaWidget, QVBoxLayout *col);
+    // The bar's progress, "Cancelar" and save button, and what follows the providers.
+    void _buildBarra();
     void _cargarDatos();
     void _llenarClientes();
     void _llenarTipos();

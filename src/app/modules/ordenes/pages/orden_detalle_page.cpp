@@ -247,137 +247,179 @@ void OrdenDetallePage::_construirContenido()
     m_diagnostico = m_solucion = m_manoObra = m_descuento = m_selectorEstado = nullptr;
     m_lineaImpuesto = nullptr;
     m_atrasada = nullptr;
-    const QVariantMap &o = *m_orden;
-    QWidget *p = m_contenido;
     const QString titulo = QStringLiteral("Nº Orden ") + QString::number(m_ordenId);
     m_barra->setTitle(titulo);
-    const Orden orden = Orden::fromMap(o);
+    const Orden orden = Orden::fromMap(*m_orden);
 
-    // Header: title, state badge, elapsed days and the overdue mark.
-    {
-        auto *c = new SectionCard(QString(), p);
-        c->setObjectName(QStringLiteral("cabeceraOrden"));
-        auto *fila = new QHBoxLayout;
-        fila->addWidget(texto(titulo, TextRole::HeadlineSmall, c), 1);
-        const EstadoOrdenVista::EstadoVisual ev = EstadoOrdenVista::estado(valor(o, "estado"));
-        auto *badge = new Badge(ev.texto, QStringLiteral("Estado"), c);
-        badge->setObjectName(QStringLiteral("badgeEstado"));
-        badge->setColor(ev.color);
-        fila->addWidget(badge, 0, Qt::AlignVCenter);
-        c->contentLayout()->addLayout(fila);
-        auto *indicadores = new QHBoxLayout;
-        indicadores->setSpacing(6);
-        indicadores->addWidget(new ThemeIcon(QStringLiteral("schedule"), 16, kGris, c));
-        indicadores->addWidget(
-            texto(OrdenVista::diasTranscurridos(orden.fechaIngreso, QDateTime::currentDateTime()), TextRole::BodySmall,
-                  c, QStringLiteral("muted")));
-        if (orden.estaAtrasada()) {
-            indicadores->addSpacing(16);
-            indicadores->addWidget(new ThemeIcon(QStringLiteral("warning_amber"), 16, kNaranja, c));
-            m_atrasada = new AccentLabel(QStringLiteral("ATRASADA"), kNaranja, c);
-            m_atrasada->setObjectName(QStringLiteral("atrasada"));
-            QuorvTheme::setTextStyle(m_atrasada, TextRole::LabelMedium);
-            indicadores->addWidget(m_atrasada);
-        }
-        indicadores->addStretch(1);
-        c->contentLayout()->addLayout(indicadores);
-        m_columna->addWidget(c);
-    }
-
-    // Basic information.
-    {
-        SectionCard *c = tarjeta(QStringLiteral("info_outline"), kAzul, QStringLiteral("INFORMACIÓN BÁSICA"), p);
-        auto *cl = c->contentLayout();
-        cl->addWidget(texto(QStringLiteral("Cliente"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-        cl->addWidget(texto(Cliente::nombreCompleto(valor(o, "cliente_nombre"), valor(o, "cliente_apellido")),
-                            TextRole::TitleSmall, c));
-        cl->addWidget(texto(QStringLiteral("☎ ") + valor(o, "cliente_telefono"), TextRole::BodySmall, c));
-        if (const auto email = opcional(o, "cliente_email"))
-            cl->addWidget(texto(QStringLiteral("✉ ") + *email, TextRole::BodySmall, c));
-        cl->addSpacing(6);
-        cl->addWidget(texto(QStringLiteral("Equipo"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-        cl->addWidget(texto(valor(o, "equipo_marca") + u' ' + valor(o, "equipo_modelo"), TextRole::TitleSmall, c));
-        if (const auto serie = opcional(o, "equipo_serie"))
-            cl->addWidget(texto(QStringLiteral("Serie: ") + *serie, TextRole::BodySmall, c));
-        if (const auto tecnico = opcional(o, "tecnico_asignado")) {
-            cl->addSpacing(6);
-            cl->addWidget(texto(QStringLiteral("Técnico Asignado"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-            cl->addWidget(texto(*tecnico, TextRole::TitleSmall, c));
-        }
-        m_columna->addWidget(c);
-    }
-
+    m_columna->addWidget(_tarjetaCabecera(titulo, orden));
+    m_columna->addWidget(_tarjetaInformacion());
     if (m_enEdicion) {
-        SectionCard *c = tarjeta(QStringLiteral("swap_horiz"), kAzul, QStringLiteral("Cambiar estado"), p);
-        m_selectorEstado = new TextField(QStringLiteral("Estado actual"), c, TextField::Mode::DropDown);
-        m_selectorEstado->setObjectName(QStringLiteral("selectorEstado"));
-        QComboBox *combo = m_selectorEstado->comboBox();
-        for (const EstadoOrden &e : EstadoOrden::todos())
-            combo->addItem(e.nombre, e.clave);
-        const int actual = combo->findData(m_estadoSeleccionado);
-        if (actual < 0)
-            combo->addItem(m_estadoSeleccionado, m_estadoSeleccionado);
-        combo->setCurrentIndex(combo->findData(m_estadoSeleccionado));
-        connect(combo, &QComboBox::activated, this, [this, combo](int i) { elegirEstado(combo->itemData(i).toString()); });
-        c->contentLayout()->addWidget(m_selectorEstado);
-        m_columna->addWidget(c);
-    }
-
-    // Diagnosis and solution.
-    if (m_enEdicion) {
-        SectionCard *c = new SectionCard(QString(), p);
-        m_diagnostico = new TextField(QStringLiteral("Diagnóstico"), c, TextField::Mode::MultiLine);
-        m_diagnostico->setObjectName(QStringLiteral("campoDiagnostico"));
-        m_diagnostico->setLeadingIcon(QStringLiteral("search"));
-        m_diagnostico->setHint(QStringLiteral("Sin diagnóstico aún"));
-        m_diagnostico->setLines(5);
-        m_diagnostico->setText(valor(o, "diagnostico"));
-        m_solucion = new TextField(QStringLiteral("Solución"), c, TextField::Mode::MultiLine);
-        m_solucion->setObjectName(QStringLiteral("campoSolucion"));
-        m_solucion->setLeadingIcon(QStringLiteral("check"));
-        m_solucion->setHint(QStringLiteral("Sin solución aplicada"));
-        m_solucion->setLines(5);
-        m_solucion->setText(valor(o, "solucion"));
-        for (TextField *f : {m_diagnostico, m_solucion}) {
-            connect(f->plainTextEdit(), &QPlainTextEdit::textChanged, this, [this] {
-                m_hayCambios = _difiereDeLoGuardado();
-                _actualizarBarra();
-            });
-            c->contentLayout()->addWidget(f);
-        }
-        m_columna->addWidget(c);
+        m_columna->addWidget(_tarjetaEstado());
+        m_columna->addWidget(_tarjetaDiagnosticoEdicion());
     } else {
-        struct Seccion {
-            const char *icono;
-            QColor color;
-            QString titulo;
-            std::optional<QString> texto;
-            QString vacio;
-        };
-        const QList<Seccion> secciones{
-            {"warning_amber", kNaranja, QStringLiteral("PROBLEMA REPORTADO"),
-             opcional(o, "problema_reportado").value_or(QStringLiteral("Sin descripción")), QString()},
-            {"search", kAzul, QStringLiteral("DIAGNÓSTICO"), opcional(o, "diagnostico"),
-             QStringLiteral("Sin diagnóstico aún")},
-            {"check_circle", kVerde, QStringLiteral("SOLUCIÓN APLICADA"), opcional(o, "solucion"),
-             QStringLiteral("Sin solución aplicada")},
-        };
-        for (const Seccion &s : secciones) {
-            SectionCard *c = tarjeta(QString::fromLatin1(s.icono), s.color, s.titulo, p);
-            const bool vacia = !s.texto || s.texto->isEmpty();
-            QLabel *l = texto(vacia ? s.vacio : *s.texto, TextRole::BodyMedium, c,
-                              vacia ? QStringLiteral("muted") : QString());
-            l->setWordWrap(true);
-            if (vacia) {
-                QFont f = l->font();
-                f.setItalic(true);
-                l->setFont(f);
-            }
-            c->contentLayout()->addWidget(l);
-            m_columna->addWidget(c);
-        }
+        _agregarTextosOrden();
     }
+    m_columna->addWidget(_seccionRepuestos());
+    if (m_enEdicion)
+        m_columna->addWidget(_tarjetaMontosEdicion());
+    m_costos = tarjeta(QStringLiteral("payments"), kVerde, QStringLiteral("COSTOS"), m_contenido);
+    m_costos->setObjectName(QStringLiteral("tarjetaCostos"));
+    m_columna->addWidget(m_costos);
+    m_columna->addWidget(_tarjetaTimeline(orden));
+    m_columna->addStretch(1);
 
+    m_repuestos->cargar();
+    if (!m_enEdicion)
+        m_hayCambios = false;
+    _actualizarCifras();
+    _actualizarBarra();
+}
+
+// Title, state badge, elapsed days and the overdue mark.
+SectionCard *OrdenDetallePage::_tarjetaCabecera(const QString &titulo, const Orden &orden)
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    auto *c = new SectionCard(QString(), p);
+    c->setObjectName(QStringLiteral("cabeceraOrden"));
+    auto *fila = new QHBoxLayout;
+    fila->addWidget(texto(titulo, TextRole::HeadlineSmall, c), 1);
+    const EstadoOrdenVista::EstadoVisual ev = EstadoOrdenVista::estado(valor(o, "estado"));
+    auto *badge = new Badge(ev.texto, QStringLiteral("Estado"), c);
+    badge->setObjectName(QStringLiteral("badgeEstado"));
+    badge->setColor(ev.color);
+    fila->addWidget(badge, 0, Qt::AlignVCenter);
+    c->contentLayout()->addLayout(fila);
+    auto *indicadores = new QHBoxLayout;
+    indicadores->setSpacing(6);
+    indicadores->addWidget(new ThemeIcon(QStringLiteral("schedule"), 16, kGris, c));
+    indicadores->addWidget(
+        texto(OrdenVista::diasTranscurridos(orden.fechaIngreso, QDateTime::currentDateTime()), TextRole::BodySmall,
+              c, QStringLiteral("muted")));
+    if (orden.estaAtrasada()) {
+        indicadores->addSpacing(16);
+        indicadores->addWidget(new ThemeIcon(QStringLiteral("warning_amber"), 16, kNaranja, c));
+        m_atrasada = new AccentLabel(QStringLiteral("ATRASADA"), kNaranja, c);
+        m_atrasada->setObjectName(QStringLiteral("atrasada"));
+        QuorvTheme::setTextStyle(m_atrasada, TextRole::LabelMedium);
+        indicadores->addWidget(m_atrasada);
+    }
+    indicadores->addStretch(1);
+    c->contentLayout()->addLayout(indicadores);
+    return c;
+}
+
+// Customer, device and technician.
+SectionCard *OrdenDetallePage::_tarjetaInformacion()
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    SectionCard *c = tarjeta(QStringLiteral("info_outline"), kAzul, QStringLiteral("INFORMACIÓN BÁSICA"), p);
+    auto *cl = c->contentLayout();
+    cl->addWidget(texto(QStringLiteral("Cliente"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+    cl->addWidget(texto(Cliente::nombreCompleto(valor(o, "cliente_nombre"), valor(o, "cliente_apellido")),
+                        TextRole::TitleSmall, c));
+    cl->addWidget(texto(QStringLiteral("☎ ") + valor(o, "cliente_telefono"), TextRole::BodySmall, c));
+    if (const auto email = opcional(o, "cliente_email"))
+        cl->addWidget(texto(QStringLiteral("✉ ") + *email, TextRole::BodySmall, c));
+    cl->addSpacing(6);
+    cl->addWidget(texto(QStringLiteral("Equipo"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+    cl->addWidget(texto(valor(o, "equipo_marca") + u' ' + valor(o, "equipo_modelo"), TextRole::TitleSmall, c));
+    if (const auto serie = opcional(o, "equipo_serie"))
+        cl->addWidget(texto(QStringLiteral("Serie: ") + *serie, TextRole::BodySmall, c));
+    if (const auto tecnico = opcional(o, "tecnico_asignado")) {
+        cl->addSpacing(6);
+        cl->addWidget(texto(QStringLiteral("Técnico Asignado"), TextRole::LabelSmall, c, QStringLiteral("muted")));
+        cl->addWidget(texto(*tecnico, TextRole::TitleSmall, c));
+    }
+    return c;
+}
+
+SectionCard *OrdenDetallePage::_tarjetaEstado()
+{
+    QWidget *p = m_contenido;
+    SectionCard *c = tarjeta(QStringLiteral("swap_horiz"), kAzul, QStringLiteral("Cambiar estado"), p);
+    m_selectorEstado = new TextField(QStringLiteral("Estado actual"), c, TextField::Mode::DropDown);
+    m_selectorEstado->setObjectName(QStringLiteral("selectorEstado"));
+    QComboBox *combo = m_selectorEstado->comboBox();
+    for (const EstadoOrden &e : EstadoOrden::todos())
+        combo->addItem(e.nombre, e.clave);
+    const int actual = combo->findData(m_estadoSeleccionado);
+    if (actual < 0)
+        combo->addItem(m_estadoSeleccionado, m_estadoSeleccionado);
+    combo->setCurrentIndex(combo->findData(m_estadoSeleccionado));
+    connect(combo, &QComboBox::activated, this, [this, combo](int i) { elegirEstado(combo->itemData(i).toString()); });
+    c->contentLayout()->addWidget(m_selectorEstado);
+    return c;
+}
+
+// Diagnosis and solution, editable.
+SectionCard *OrdenDetallePage::_tarjetaDiagnosticoEdicion()
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    SectionCard *c = new SectionCard(QString(), p);
+    m_diagnostico = new TextField(QStringLiteral("Diagnóstico"), c, TextField::Mode::MultiLine);
+    m_diagnostico->setObjectName(QStringLiteral("campoDiagnostico"));
+    m_diagnostico->setLeadingIcon(QStringLiteral("search"));
+    m_diagnostico->setHint(QStringLiteral("Sin diagnóstico aún"));
+    m_diagnostico->setLines(5);
+    m_diagnostico->setText(valor(o, "diagnostico"));
+    m_solucion = new TextField(QStringLiteral("Solución"), c, TextField::Mode::MultiLine);
+    m_solucion->setObjectName(QStringLiteral("campoSolucion"));
+    m_solucion->setLeadingIcon(QStringLiteral("check"));
+    m_solucion->setHint(QStringLiteral("Sin solución aplicada"));
+    m_solucion->setLines(5);
+    m_solucion->setText(valor(o, "solucion"));
+    for (TextField *f : {m_diagnostico, m_solucion}) {
+        connect(f->plainTextEdit(), &QPlainTextEdit::textChanged, this, [this] {
+            m_hayCambios = _difiereDeLoGuardado();
+            _actualizarBarra();
+        });
+        c->contentLayout()->addWidget(f);
+    }
+    return c;
+}
+
+// Problem, diagnosis and solution as read-only cards.
+void OrdenDetallePage::_agregarTextosOrden()
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    struct Seccion {
+        const char *icono;
+        QColor color;
+        QString titulo;
+        std::optional<QString> texto;
+        QString vacio;
+    };
+    const QList<Seccion> secciones{
+        {"warning_amber", kNaranja, QStringLiteral("PROBLEMA REPORTADO"),
+         opcional(o, "problema_reportado").value_or(QStringLiteral("Sin descripción")), QString()},
+        {"search", kAzul, QStringLiteral("DIAGNÓSTICO"), opcional(o, "diagnostico"),
+         QStringLiteral("Sin diagnóstico aún")},
+        {"check_circle", kVerde, QStringLiteral("SOLUCIÓN APLICADA"), opcional(o, "solucion"),
+         QStringLiteral("Sin solución aplicada")},
+    };
+    for (const Seccion &s : secciones) {
+        SectionCard *c = tarjeta(QString::fromLatin1(s.icono), s.color, s.titulo, p);
+        const bool vacia = !s.texto || s.texto->isEmpty();
+        QLabel *l = texto(vacia ? s.vacio : *s.texto, TextRole::BodyMedium, c,
+                          vacia ? QStringLiteral("muted") : QString());
+        l->setWordWrap(true);
+        if (vacia) {
+            QFont f = l->font();
+            f.setItalic(true);
+            l->setFont(f);
+        }
+        c->contentLayout()->addWidget(l);
+        m_columna->addWidget(c);
+    }
+}
+
+RepuestosOrdenSection *OrdenDetallePage::_seccionRepuestos()
+{
+    QWidget *p = m_contenido;
     // Parts: the editable card in edit mode, the read-only list in the view (read once here).
     m_repuestos = new RepuestosOrdenSection(m_ordenId, m_enEdicion, p);
     // A change of parts is written at once (with the order's amounts): it leaves nothing to save
@@ -397,82 +439,77 @@ void OrdenDetallePage::_construirContenido()
         m_descuento->setText(QString::number(descuento, 'f', 2));
         m_descuento->setErrorText(QString());
     });
-    m_columna->addWidget(m_repuestos);
+    return m_repuestos;
+}
 
-    if (m_enEdicion) {
-        SectionCard *c = new SectionCard(QString(), p);
-        m_manoObra = new TextField(QStringLiteral("Mano de obra"), c);
-        m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
-        m_manoObra->setLeadingIcon(QStringLiteral("handyman"));
-        m_manoObra->setHint(QStringLiteral("0.00"));
-        m_manoObra->setText(QString::number(numero(o, "costo_mano_obra"), 'f', 2));
-        m_descuento = new TextField(QStringLiteral("Descuento"), c);
-        m_descuento->setObjectName(QStringLiteral("campoDescuento"));
-        m_descuento->setLeadingIcon(QStringLiteral("discount"));
-        m_descuento->setHint(QStringLiteral("0.00"));
-        m_descuento->setText(QString::number(numero(o, "descuento"), 'f', 2));
-        for (TextField *f : {m_manoObra, m_descuento})
-            connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
-                // Refused at the field as it is typed; the figures read such a text as 0.
-                f->setErrorText(
-                    OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
-                                                                       : OrdenMontos::kCampoDescuento)
-                        .value_or(QString()));
-                m_hayCambios = _difiereDeLoGuardado();
-                _actualizarCifras();
-                _actualizarBarra();
-            });
-        c->addRow({m_manoObra, m_descuento});
-        m_lineaImpuesto = texto(QString(), TextRole::BodyMedium, c);
-        m_lineaImpuesto->setObjectName(QStringLiteral("lineaImpuesto"));
-        m_lineaImpuesto->setVisible(m_impuesto.habilitado);
-        c->contentLayout()->addWidget(m_lineaImpuesto);
-        m_columna->addWidget(c);
-    }
+// Labour and discount, editable, and the tax line.
+SectionCard *OrdenDetallePage::_tarjetaMontosEdicion()
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    SectionCard *c = new SectionCard(QString(), p);
+    m_manoObra = new TextField(QStringLiteral("Mano de obra"), c);
+    m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
+    m_manoObra->setLeadingIcon(QStringLiteral("handyman"));
+    m_manoObra->setHint(QStringLiteral("0.00"));
+    m_manoObra->setText(QString::number(numero(o, "costo_mano_obra"), 'f', 2));
+    m_descuento = new TextField(QStringLiteral("Descuento"), c);
+    m_descuento->setObjectName(QStringLiteral("campoDescuento"));
+    m_descuento->setLeadingIcon(QStringLiteral("discount"));
+    m_descuento->setHint(QStringLiteral("0.00"));
+    m_descuento->setText(QString::number(numero(o, "descuento"), 'f', 2));
+    for (TextField *f : {m_manoObra, m_descuento})
+        connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
+            // Refused at the field as it is typed; the figures read such a text as 0.
+            f->setErrorText(
+                OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
+                                                                   : OrdenMontos::kCampoDescuento)
+                    .value_or(QString()));
+            m_hayCambios = _difiereDeLoGuardado();
+            _actualizarCifras();
+            _actualizarBarra();
+        });
+    c->addRow({m_manoObra, m_descuento});
+    m_lineaImpuesto = texto(QString(), TextRole::BodyMedium, c);
+    m_lineaImpuesto->setObjectName(QStringLiteral("lineaImpuesto"));
+    m_lineaImpuesto->setVisible(m_impuesto.habilitado);
+    c->contentLayout()->addWidget(m_lineaImpuesto);
+    return c;
+}
 
-    m_costos = tarjeta(QStringLiteral("payments"), kVerde, QStringLiteral("COSTOS"), p);
-    m_costos->setObjectName(QStringLiteral("tarjetaCostos"));
-    m_columna->addWidget(m_costos);
-
-    // Timeline.
-    {
-        SectionCard *c = tarjeta(QStringLiteral("calendar_today"), kAzul, QStringLiteral("TIMELINE"), p);
-        auto *g = new QGridLayout;
-        g->setHorizontalSpacing(16);
-        g->setVerticalSpacing(8);
-        const QDateTime ahora = QDateTime::currentDateTime();
-        const auto estimada = fecha(o, "fecha_estimada");
-        const auto entrega = fecha(o, "fecha_entrega");
-        auto item = [&](int r, const QString &icono, const QColor &color, const QString &etiqueta, const QString &v,
-                        bool hoy) {
-            g->addWidget(new ThemeIcon(icono, 18, color, c), r, 0);
-            g->addWidget(texto(etiqueta, TextRole::LabelSmall, c, QStringLiteral("muted")), r, 1);
-            QLabel *lv = texto(v, TextRole::BodyMedium, c);
-            g->addWidget(lv, r, 2);
-            if (hoy) {
-                auto *tag = new Badge(QStringLiteral("HOY"), QStringLiteral("Hoy"), c);
-                tag->setColor(kNaranja);
-                g->addWidget(tag, r, 3);
-            }
-        };
-        item(0, QStringLiteral("login"), kAzul, QStringLiteral("Fecha de ingreso"),
-             OrdenVista::fechaCorta(orden.fechaIngreso), false);
-        item(1, QStringLiteral("event"), estimada ? kNaranja : kGris, QStringLiteral("Fecha estimada"),
-             estimada ? OrdenVista::fechaCorta(*estimada) : QStringLiteral("No definida"),
-             estimada && OrdenVista::mismoDia(*estimada, ahora));
-        item(2, QStringLiteral("check_circle"), entrega ? QColor(kVerde) : kGris, QStringLiteral("Fecha de entrega"),
-             entrega ? OrdenVista::fechaCorta(*entrega) : QStringLiteral("Pendiente"), false);
-        g->setColumnStretch(2, 1);
-        c->contentLayout()->addLayout(g);
-        m_columna->addWidget(c);
-    }
-    m_columna->addStretch(1);
-
-    m_repuestos->cargar();
-    if (!m_enEdicion)
-        m_hayCambios = false;
-    _actualizarCifras();
-    _actualizarBarra();
+SectionCard *OrdenDetallePage::_tarjetaTimeline(const Orden &orden)
+{
+    const QVariantMap &o = *m_orden;
+    QWidget *p = m_contenido;
+    SectionCard *c = tarjeta(QStringLiteral("calendar_today"), kAzul, QStringLiteral("TIMELINE"), p);
+    auto *g = new QGridLayout;
+    g->setHorizontalSpacing(16);
+    g->setVerticalSpacing(8);
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const auto estimada = fecha(o, "fecha_estimada");
+    const auto entrega = fecha(o, "fecha_entrega");
+    auto item = [&](int r, const QString &icono, const QColor &color, const QString &etiqueta, const QString &v,
+                    bool hoy) {
+        g->addWidget(new ThemeIcon(icono, 18, color, c), r, 0);
+        g->addWidget(texto(etiqueta, TextRole::LabelSmall, c, QStringLiteral("muted")), r, 1);
+        QLabel *lv = texto(v, TextRole::BodyMedium, c);
+        g->addWidget(lv, r, 2);
+        if (hoy) {
+            auto *tag = new Badge(QStringLiteral("HOY"), QStringLiteral("Hoy"), c);
+            tag->setColor(kNaranja);
+            g->addWidget(tag, r, 3);
+        }
+    };
+    item(0, QStringLiteral("login"), kAzul, QStringLiteral("Fecha de ingreso"),
+         OrdenVista::fechaCorta(orden.fechaIngreso), false);
+    item(1, QStringLiteral("event"), estimada ? kNaranja : kGris, QStringLiteral("Fecha estimada"),
+         estimada ? OrdenVista::fechaCorta(*estimada) : QStringLiteral("No definida"),
+         estimada && OrdenVista::mismoDia(*estimada, ahora));
+    item(2, QStringLiteral("check_circle"), entrega ? QColor(kVerde) : kGris, QStringLiteral("Fecha de entrega"),
+         entrega ? OrdenVista::fechaCorta(*entrega) : QStringLiteral("Pendiente"), false);
+    g->setColumnStretch(2, 1);
+    c->contentLayout()->addLayout(g);
+    return c;
 }
 
 MontosOrden OrdenDetallePage::_montosEdicion() const

@@ -96,6 +96,15 @@ public:
 private:
     void _buildUi();
     void _construirContenido();
+    // The cards of the content, top to bottom; each is built for the order read last.
+    SectionCard *_tarjetaCabecera(const QString &titulo, const Orden &orden);
+    SectionCard *_tarjetaInformacion();
+    SectionCard *_tarjetaEstado();
+    SectionCard *_tarjetaDiagnosticoEdicion();
+    void _agregarTextosOrden();
+    RepuestosOrdenSection *_seccionRepuestos();
+    SectionCard *_tarjetaMontosEdicion();
+    SectionCard *_tarjetaTimeline(const Orden &orden);
     void _llenarCamposDesdeOrden();
     void _actualizarCifras();
     void _actualizarBarra();

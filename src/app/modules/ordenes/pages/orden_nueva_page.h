@@ -1,87 +1,93 @@
 #pragma once
 
-#include "shell/navigation/module_page.h"
-#include "shared/models/orden_montos.h"
-#include "modules/ordenes/services/orden_ingreso_service.h"
+#include "core/utils/reloj.h"
+#include "modules/ordenes/models/borrador_orden.h"
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
-#include "shared/models/cliente.h"
-#include "shared/models/equipo.h"
+#include "modules/ordenes/widgets/seccion_documentacion.h"
+#include "shared/widgets/form_dialog.h"
+#include "shell/navigation/module_page.h"
 
 #include <QDateTime>
 #include <QPointer>
 #include <QStringList>
 
-#include <array>
 #include <functional>
 #include <optional>
 
 class BusyButton;
 class Chip;
 class ClienteIdField;
-#include "shared/widgets/form_dialog.h"
-#include "core/utils/reloj.h"
 class FotoCapturaTile;
-class QButtonGroup;
 class QCheckBox;
 class QLabel;
 class QRadioButton;
-class QVBoxLayout;
-class SectionCard;
+class SeccionAcceso;
+class SeccionAutorizaciones;
+class SeccionCliente;
+class SeccionDetalles;
+class SeccionDocumentacion;
+class SeccionEquipo;
+class SeccionPresupuesto;
+class SeccionProblema;
+class SeccionRepuestosCostos;
+class SeccionRespaldo;
 class TextField;
 
 // The intake form ("/ordenes/nueva"): everything about a device that a customer leaves at the
 // workshop, kept in memory with the amounts recomputed live, and written only by "Guardar" — in
 // one transaction (OrdenIngresoService), so a failed save leaves nothing behind and the form open
 // with its input. After a save it offers the intake receipt and closes. Opening and saving need
-// the orders module's right to create.
+// the orders module's right to create. Each card is a section widget over the page's draft of the
+// order (BorradorOrden); the page puts them in one column and keeps the save.
 class OrdenNuevaPage : public ModulePage {
     Q_OBJECT
 public:
-    static constexpr int kMaxFotos = 6;
+    static constexpr int kMaxFotos = BorradorOrden::kMaxFotos;
 
-    // The picture picker of "Seleccionar de galería": a file path, empty when cancelled. A file
-    // dialog unless a test sets its own.
-    using SelectorImagen = std::function<QString(QWidget *parent)>;
+    // The picture picker of "Seleccionar de galería" (SeccionDocumentacion).
+    using SelectorImagen = SeccionDocumentacion::SelectorImagen;
     static void setSelectorImagen(SelectorImagen selector);
     // "Now" when the form opens (the default estimated date); the system clock unless set.
     static void setReloj(Reloj reloj);
 
     explicit OrdenNuevaPage(QWidget *parent = nullptr);
+    ~OrdenNuevaPage() override;
 
     void recargar() override;
 
     // --- For tests and the screenshot tool ---
-    ClienteIdField *campoCliente() const { return m_cliente; }
-    EquipoSelectorWidget *selectorEquipo() const { return m_selector; }
-    TextField *campoProblema() const { return m_problema; }
-    TextField *campoPin() const { return m_pin; }
-    QCheckBox *sinContrasena() const { return m_sinPin; }
-    QCheckBox *olvidoContrasena() const { return m_olvido; }
+    ClienteIdField *campoCliente() const;
+    EquipoSelectorWidget *selectorEquipo() const;
+    TextField *campoProblema() const;
+    TextField *campoPin() const;
+    QCheckBox *sinContrasena() const;
+    QCheckBox *olvidoContrasena() const;
     QRadioButton *opcionRespaldo(const QString &clave) const;
-    QCheckBox *sinLimite() const { return m_sinLimite; }
-    QCheckBox *soloDiagnostico() const { return m_soloDiagnostico; }
+    QCheckBox *sinLimite() const;
+    QCheckBox *soloDiagnostico() const;
     QRadioButton *opcionAutorizacion(const QString &clave) const;
-    TextField *campoManoObra() const { return m_manoObra; }
-    TextField *campoDescuento() const { return m_descuento; }
-    TextField *campoCondicion() const { return m_condicion; }
-    TextField *campoAccesorios() const { return m_accesorios; }
-    TextField *campoObservaciones() const { return m_observaciones; }
-    FotoCapturaTile *fotosTile() const { return m_fotosTile; }
-    TextField *campoTecnico() const { return m_tecnico; }
+    TextField *campoManoObra() const;
+    TextField *campoDescuento() const;
+    TextField *campoCondicion() const;
+    TextField *campoAccesorios() const;
+    TextField *campoObservaciones() const;
+    FotoCapturaTile *fotosTile() const;
+    TextField *campoTecnico() const;
     Chip *chipPrioridad(const QString &clave) const;
-    QLabel *textoFecha() const { return m_textoFecha; }
+    QLabel *textoFecha() const;
     BusyButton *botonGuardar() const { return m_guardar; }
-    QLabel *textoSinRepuestos() const { return m_sinRepuestos; }
+    QLabel *textoSinRepuestos() const;
     // The summary rows shown, "Etiqueta valor" each, top to bottom.
     QStringList filasResumen() const;
     // The part lines as shown: name and detail of each card.
     QStringList textosLineas() const;
-    const QList<LineaRepuestoIngreso> &lineas() const { return m_lineas; }
-    const MontosOrden &montos() const { return m_montos; }
-    const ImpuestoConfig &impuesto() const { return m_impuesto; }
-    const QDateTime &fechaEstimada() const { return m_fechaEstimada; }
-    const std::optional<Equipo> &equipoElegido() const { return m_equipo; }
-    const QStringList &fotos() const { return m_fotos; }
+    const BorradorOrden &borrador() const { return m_borrador; }
+    const QList<LineaRepuestoIngreso> &lineas() const { return m_borrador.lineas(); }
+    const MontosOrden &montos() const { return m_borrador.montos(); }
+    const ImpuestoConfig &impuesto() const { return m_borrador.impuesto(); }
+    const QDateTime &fechaEstimada() const { return m_borrador.fechaEstimada; }
+    const std::optional<Equipo> &equipoElegido() const { return m_borrador.equipo; }
+    const QStringList &fotos() const { return m_borrador.fotos(); }
     bool guardando() const { return m_guardando; }
     // The dialog open over the form (country check, part source, external part, product search,
     // photo source, receipt prompt), or none.
@@ -107,85 +113,29 @@ public:
 
 private:
     void _buildUi();
-    SectionCard *_buildSection(const QString &icono, const QString &titulo);
-    void _buildClienteForm(QVBoxLayout *col);
-    void _buildEquipoForm(QVBoxLayout *col);
-    void _buildProblemaForm(QVBoxLayout *col);
-    void _buildAccesoForm(QVBoxLayout *col);
-    void _buildRespaldoForm(QVBoxLayout *col);
-    void _buildPresupuestoForm(QVBoxLayout *col);
-    void _buildAutorizacionesForm(QVBoxLayout *col);
-    void _buildRepuestosCostosForm(QVBoxLayout *col);
-    void _buildDocumentacionForm(QVBoxLayout *col);
-    void _buildDetallesForm(QVBoxLayout *col);
-    QWidget *_buildCostoRow(const QString &etiqueta, QLabel **valor);
-
-    QDateTime _calcularFechaEstimada() const;
-    void _cargarTecnicos();
+    QDate _hoy() const;
     void _cargarConfigImpuesto();
     void _verificarPaisConfigurado();
-    void _actualizarCostoTotal();
-    double _costoRepuestos() const;
-    void _mostrarLineas();
-    void _actualizarAcceso();
-    void _actualizarPresupuesto();
-    void _actualizarRespaldo();
+    void _setGuardando(bool guardando);
     void _mostrarDialogoImprimirRecibo(qint64 ordenId);
     void _escribirIngreso(const QList<QByteArray> &fotosJpeg);
-    IngresoOrden _ingreso() const;
     void _abrirDialogo(FormDialog *dialogo);
-    // Leaving the form: runs `salir` at once when there is nothing to lose, or once the user
-    // chooses "Descartar"; never while saving.
 
-    // Form state.
-    std::optional<Cliente> m_clienteElegido;
-    std::optional<Equipo> m_equipo;
-    CamposEquipoNuevo m_nuevo;
-    QList<LineaRepuestoIngreso> m_lineas;
-    QStringList m_fotos;
-    ImpuestoConfig m_impuesto;
-    MontosOrden m_montos;
-    QDateTime m_fechaEstimada;
-    QDateTime m_fechaEstimadaInicial;
-    QString m_prioridad = PrioridadOrden::porDefecto();
+    BorradorOrden m_borrador;
     bool m_guardando = false;
     bool m_paisVerificado = false;
 
-    // Widgets.
     BusyButton *m_guardar = nullptr;
-    ClienteIdField *m_cliente = nullptr;
-    EquipoSelectorWidget *m_selector = nullptr;
-    TextField *m_problema = nullptr;
-    TextField *m_pin = nullptr;
-    QCheckBox *m_sinPin = nullptr;
-    QCheckBox *m_olvido = nullptr;
-    QButtonGroup *m_respaldo = nullptr;
-    TextField *m_datosRespaldo = nullptr;
-    TextField *m_presupuesto = nullptr;
-    QCheckBox *m_sinLimite = nullptr;
-    QCheckBox *m_soloDiagnostico = nullptr;
-    QButtonGroup *m_autorizacion = nullptr;
-    TextField *m_manoObra = nullptr;
-    TextField *m_descuento = nullptr;
-    QVBoxLayout *m_lineasLayout = nullptr;
-    QLabel *m_sinRepuestos = nullptr;
-    QLabel *m_valorManoObra = nullptr;
-    QLabel *m_valorRepuestos = nullptr;
-    QLabel *m_valorDescuento = nullptr;
-    QLabel *m_valorImpuesto = nullptr;
-    QLabel *m_etiquetaImpuesto = nullptr;
-    QLabel *m_valorTotal = nullptr;
-    QWidget *m_filaDescuento = nullptr;
-    QWidget *m_filaImpuesto = nullptr;
-    QWidget *m_resumen = nullptr;
-    TextField *m_condicion = nullptr;
-    TextField *m_accesorios = nullptr;
-    TextField *m_observaciones = nullptr;
-    FotoCapturaTile *m_fotosTile = nullptr;
-    TextField *m_tecnico = nullptr;
-    QLabel *m_sinTecnicos = nullptr;
-    QWidget *m_cajaSinTecnicos = nullptr;
-    QButtonGroup *m_prioridades = nullptr;
-    QLabel *m_textoFecha = nullptr;
+    QWidget *m_formulario = nullptr;
+    SeccionCliente *m_cliente = nullptr;
+    SeccionEquipo *m_equipo = nullptr;
+    SeccionProblema *m_problema = nullptr;
+    SeccionAcceso *m_acceso = nullptr;
+    SeccionRespaldo *m_respaldo = nullptr;
+    SeccionPresupuesto *m_presupuesto = nullptr;
+    SeccionAutorizaciones *m_autorizaciones = nullptr;
+    SeccionRepuestosCostos *m_costos = nullptr;
+    SeccionDocumentacion *m_documentacion = nullptr;
+    SeccionDetalles *m_detalles = nullptr;
     QPointer<FormDialog> m_dialogo;
 };

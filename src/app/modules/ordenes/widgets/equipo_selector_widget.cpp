@@ -4,6 +4,7 @@
 #include "shell/theme/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "modules/ordenes/widgets/ingreso_secciones.h"
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"
@@ -20,16 +21,8 @@
 
 namespace {
 
-const QColor kTeal(0x0D, 0x94, 0x88);
-
-QLabel *etiqueta(const QString &texto, TextRole rol, QWidget *parent)
-{
-    auto *l = new QLabel(texto, parent);
-    l->setAccessibleName(texto);
-    l->setWordWrap(true);
-    QuorvTheme::setTextStyle(l, rol);
-    return l;
-}
+using IngresoUi::etiqueta;
+using IngresoUi::kTeal;
 
 QString textoItem(const Equipo &e)
 {

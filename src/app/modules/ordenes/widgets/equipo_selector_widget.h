@@ -1,5 +1,6 @@
 #pragma once
 
+#include "modules/ordenes/models/borrador_orden.h"
 #include "shared/models/cliente.h"
 #include "shared/models/equipo.h"
 
@@ -13,14 +14,6 @@ class PanelFrame;
 class QCheckBox;
 class QLabel;
 class TextField;
-
-// The four texts of a new device as the intake form takes them (each trimmed, possibly empty).
-struct CamposEquipoNuevo {
-    QString tipo;
-    QString marca;
-    QString modelo;
-    QString serie;
-};
 
 // The "Equipo" card of the intake form: for the picked customer, either one of their registered
 // devices (a switch and a drop-down, newest first) or the type, brand, model and serial number
