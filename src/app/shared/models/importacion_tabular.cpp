@@ -225,6 +225,21 @@ Result<AnalisisTabular> ImportacionTabular::analizarFilas(const QString &filePat
     return Result<AnalisisTabular>::success(std::move(a));
 }
 
+Result<AnalisisTabular> ImportacionTabular::analizar(const QString &filePath, const DefinicionImportacion &definicion,
+                                                    QStringList *logLines, bool registrarEncabezado)
+{
+    TabularRows rows;
+    try {
+        rows = leer(filePath, kFilasAnalisis);
+    } catch (const std::exception &e) {
+        if (logLines)
+            logLines->append(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
+        const auto *app = dynamic_cast<const AppError *>(&e);
+        return Result<AnalisisTabular>::error(app ? app->message() : QString::fromUtf8(e.what()));
+    }
+    return analizarFilas(filePath, rows, definicion, registrarEncabezado ? logLines : nullptr);
+}
+
 TablaImportacion ImportacionTabular::tabla(const QString &filePath, const MapeoImportacion &mapeo,
                                            const DefinicionImportacion &definicion, bool registrarEncabezado)
 {

@@ -139,6 +139,13 @@ public:
                                                  const DefinicionImportacion &definicion,
                                                  QStringList *logLines = nullptr);
 
+    // Reads the rows of the file that the header detection and the preview reach (no more of it)
+    // and analyses them. A file that cannot be read fails with its reason, for the user, and the
+    // line "❌ Error al analizar archivo: " in `logLines`; the header row's line is added only with
+    // `registrarEncabezado`.
+    static Result<AnalisisTabular> analizar(const QString &filePath, const DefinicionImportacion &definicion,
+                                            QStringList *logLines, bool registrarEncabezado = true);
+
     // --- Plan (any thread) ---
 
     // The rows of a file under a confirmed mapping: reads the file (a failure is "Error al procesar

@@ -383,15 +383,23 @@ QStringList ImportExportClientesService::textosEncabezado(const TabularRow &row)
 
 std::optional<FileAnalysisResult> ImportExportClientesService::analizarArchivo(const QString &filePath)
 {
+    return analizarConMotivo(filePath).data();
+}
+
+Result<FileAnalysisResult> ImportExportClientesService::analizarConMotivo(const QString &filePath)
+{
     if (filePath.isEmpty())
-        return std::nullopt;
-    try {
-        const TabularRows filas = leerFilas(filePath, ImportacionTabular::kFilasAnalisis);
-        return ImportacionTabular::analizarFilas(filePath, filas, definicionClientes()).data();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
-        return std::nullopt;
-    }
+        return Result<FileAnalysisResult>::error(QString());
+    QStringList logLines;
+    Result<FileAnalysisResult> r = ImportacionTabular::analizar(filePath, definicionClientes(), &logLines, false);
+    for (const QString &l : std::as_const(logLines))
+        Log::line(l);
+    return r;
+}
+
+QFuture<Result<FileAnalysisResult>> ImportExportClientesService::analizarConMotivoAsync(const QString &filePath)
+{
+    return QtConcurrent::run([filePath] { return analizarConMotivo(filePath); });
 }
 
 QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarArchivoAsync(const QString &filePath)

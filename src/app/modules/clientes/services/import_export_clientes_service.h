@@ -84,6 +84,10 @@ public:
     static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
     // analizarArchivo on a worker thread; watch the future from the UI thread.
     static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
+    // The same analysis with the reason it failed, for the wizard to show: the reader's Spanish
+    // sentence, "El archivo está vacío o no tiene datos", or "" for a cancelled choice.
+    static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
+    static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
     // The suggested mapping (ImportacionTabular::sugerirMapeo over the customer fields): case and
     // accents aside, exact matches first, then headers that contain a synonym; one field per header.

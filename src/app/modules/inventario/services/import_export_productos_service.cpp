@@ -293,14 +293,7 @@ struct SalidaAnalisis {
 SalidaAnalisis analizarEn(const QString &filePath)
 {
     QStringList logs;
-    TabularRows rows;
-    try {
-        rows = ImportacionTabular::leer(filePath, ImportacionTabular::kFilasAnalisis);
-    } catch (const std::exception &e) {
-        logs << QStringLiteral("❌ Error al analizar archivo: ") + errorText(e);
-        return {Result<FileAnalysisProductosResult>::error(mensaje(e)), logs};
-    }
-    Result<FileAnalysisProductosResult> r = ImportExportProductosService::analizarFilas(filePath, rows, &logs);
+    Result<FileAnalysisProductosResult> r = ImportacionTabular::analizar(filePath, definicionProductos(), &logs);
     return {std::move(r), logs};
 }
 
