@@ -208,13 +208,17 @@ private Q_SLOTS:
     void archivoCanceladoOIlegible_data()
     {
         QTest::addColumn<QString>("archivo");
-        QTest::newRow("diálogo cancelado") << "";
-        QTest::newRow("archivo vacío") << "vacio.csv";
-        QTest::newRow("libro que no se puede abrir") << "roto.xlsx";
+        // The reason shown on the step, under the button (as the product import shows it).
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("diálogo cancelado") << "" << "";
+        QTest::newRow("archivo vacío") << "vacio.csv" << "El archivo está vacío o no tiene datos";
+        QTest::newRow("libro que no se puede abrir")
+            << "roto.xlsx" << "El archivo «roto.xlsx» no es un libro de Excel válido";
     }
     void archivoCanceladoOIlegible()
     {
         QFETCH(QString, archivo);
+        QFETCH(QString, motivo);
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
         QString ruta;
@@ -229,6 +233,9 @@ private Q_SLOTS:
         QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
         QCOMPARE(textosBarras(&d).last(), QStringLiteral("No se pudo leer el archivo"));
         QCOMPARE(ultimaBarra(&d)->kind(), QStringLiteral("default"));
+        const QString mostrado = d.fileError()->text();
+        QVERIFY2(motivo.isEmpty() ? mostrado.isEmpty() : mostrado.startsWith(motivo), qPrintable(mostrado));
+        QCOMPARE(d.fileError()->isVisibleTo(&d), !motivo.isEmpty());
         QVERIFY(d.selectFileButton()->isEnabled());
         // "Siguiente" does nothing here.
         d.primaryButton()->click();

@@ -143,11 +143,14 @@ private Q_SLOTS:
         QTest::newRow("case, accents, blanks kept in the text")
             << QStringList{"  CLIENTE ", "TELÉFONO", "Correo Electrónico", "Dirección", "Obs."}
             << seis("  CLIENTE ", nullptr, "TELÉFONO", "Correo Electrónico", "Dirección", "Obs.");
-        QTest::newRow("first header wins")
+        // A header equal to a synonym comes before one that only contains one; among those that
+        // contain one, the leftmost wins.
+        QTest::newRow("exact header first, then the leftmost")
             << QStringList{"Teléfono fijo", "Celular", "Mail personal", "Email trabajo"}
-            << seis(nullptr, nullptr, "Teléfono fijo", "Mail personal", nullptr, nullptr);
-        QTest::newRow("last name takes name and surname")
-            << QStringList{"Last Name", "Name"} << seis("Last Name", "Last Name", nullptr, nullptr, nullptr, nullptr);
+            << seis(nullptr, nullptr, "Celular", "Mail personal", nullptr, nullptr);
+        // One header feeds one field: "Last Name" is the surname only, the name goes to "Name".
+        QTest::newRow("one header feeds one field")
+            << QStringList{"Last Name", "Name"} << seis("Name", "Last Name", nullptr, nullptr, nullptr, nullptr);
         QTest::newRow("english") << QStringList{"Name", "Surname", "Phone", "Address", "Notes"}
                                  << seis("Name", "Surname", "Phone", nullptr, "Address", "Notes");
         QTest::newRow("nothing matches") << QStringList{"Saldo", "", "Código"}
@@ -244,7 +247,7 @@ private Q_SLOTS:
         QTest::newRow("xls that is text") << "texto.xls" << QByteArray("nombre\nAna\n") << true;
         QTest::newRow("csv not UTF-8") << "latin1.csv" << QByteArray("nombre\nJos\xe9\n") << true;
         QTest::newRow("missing file") << "falta.csv" << QByteArray() << true;
-        QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << false;
+        QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << true;
     }
 
     void analizarArchivoSinAnalisis()
@@ -369,9 +372,9 @@ private Q_SLOTS:
             << QStringList{} << QByteArray("nombre,telefono\nAna,111\n")
             << mapa({{"nombre", "nombre"}, {"telefono", "Teléfono"}, {"rut_ruc", "nombre"}})
             << "nuevos 1, actualizados 0, errores 0, total 1" << QStringList{"Ana||∅|∅|∅|∅"};
-        QTest::newRow("name not mapped: every row is an error")
+        QTest::newRow("name not mapped: nothing is imported")
             << QStringList{} << QByteArray("nombre,telefono\nAna,1\nBeto,2\n") << mapa({{"telefono", "telefono"}})
-            << "nuevos 0, actualizados 0, errores 2, total 0" << QStringList{};
+            << "fallo: El campo \"Nombre\" es obligatorio" << QStringList{};
         QTest::newRow("phone of one, e-mail of another: the first by name")
             << QStringList{"Zoe||111|∅|∅|∅", "Bruno||∅|b@x.com|∅|∅"}
             << QByteArray("nombre,telefono,email\nNuevo,111,b@x.com\n")
@@ -445,6 +448,33 @@ private Q_SLOTS:
             seis("nombre", "apellido", "telefono", "email", "direccion", "notas"), ruta);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 0, actualizados 1, errores 0, total 1"));
         QCOMPARE(clientesGuardados(), QStringList{despues});
+    }
+
+    // A sheet with a title above its header row: the header row is found (as the product import
+    // finds it), the preview starts under it and the rows keep their numbers in the sheet.
+    void encabezadoDebajoDeUnTitulo()
+    {
+        TestWorkspace ws;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const QString ruta = escribirArchivo(ws.filePath("clientes.csv"),
+                                             "Clientes del taller,,\r\n,,\r\nNombre,Teléfono,Correo\r\n"
+                                             "Ana,099,ana@x.com\r\n,098,\r\nBeto,097,beto@x.com\r\n");
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        QVERIFY(a);
+        QCOMPARE(a->headers, (QStringList{"Nombre", "Teléfono", "Correo"}));
+        QCOMPARE(a->previewRows.size(), 3);
+        QCOMPARE(a->suggestedMapping, mapa({{"nombre", "Nombre"},
+                                            {"apellido", std::nullopt},
+                                            {"telefono", "Teléfono"},
+                                            {"email", "Correo"},
+                                            {"direccion", std::nullopt},
+                                            {"notas", std::nullopt}}));
+        LogCapture log;
+        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta);
+        QCOMPARE(resumen(r), QStringLiteral("nuevos 2, actualizados 0, errores 1, total 2"));
+        QCOMPARE(r.detalleErrores, QStringList{"Fila 5: El nombre está vacío"});
+        QVERIFY(log.lines().isEmpty());
+        QCOMPARE(clientesGuardados(), (QStringList{"Ana||099|ana@x.com|∅|∅", "Beto||097|beto@x.com|∅|∅"}));
     }
 
     // Every row not imported is listed with its row in the sheet and its reason, in file order.

@@ -73,9 +73,16 @@ private Q_SLOTS:
         QCOMPARE(rows, (TabularRows{{u"nombre"_qs, u"telefono"_qs}, {u"Ana"_qs, u"007"_qs}}));
         QCOMPARE(TabularData::valueAtIndex(rows[1], 1), std::optional<QString>(u"007"_qs));
 
-        // Any other kind of file gives no rows, whatever it holds.
+        // Any other kind of file is refused, whatever it holds, with the reason (as the product
+        // import always did).
         QVERIFY(QFile::copy(csv.fileName(), dir.filePath("clientes.txt")));
-        QCOMPARE(ImportExportClientesService::leerFilas(dir.filePath("clientes.txt")), TabularRows{});
+        try {
+            ImportExportClientesService::leerFilas(dir.filePath("clientes.txt"));
+            QFAIL("a .txt file was read");
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), u"El archivo «clientes.txt» no tiene un formato compatible; los formatos admitidos "
+                                  "son .xlsx, .xls y .csv"_qs);
+        }
 
         // Legacy workbooks are read too.
         const TabularRows xls = ImportExportClientesService::leerFilas(datoPrueba("readers", "libreoffice_tipos.xls"));

@@ -6,9 +6,9 @@
 #include "core/utils/csv_writer.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
-#include "core/utils/tabular_file_reader.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/cliente.h"
+#include "shared/models/importacion_tabular.h"
 #include "shared/models/largo_maximo.h"
 
 #include <QCoreApplication>
@@ -33,8 +33,25 @@ const QString kNotas = QStringLiteral("notas");
 
 enum Campo { Nombre, Apellido, Telefono, Email, Direccion, Notas, kCampos };
 
-const QString kSinDatos = QStringLiteral("El archivo está vacío o no tiene datos");
-
+// The customer fields of the import: the mapping rows, the suggestion's synonyms, the bounds of
+// the customer forms.
+const DefinicionImportacion &definicionClientes()
+{
+    static const DefinicionImportacion d{
+        QStringLiteral("clientes"),
+        {
+            {kNombre, QStringLiteral("Nombre"),
+             {"nombre", "name", "cliente", "razon", "razón social"}, true},
+            {kApellido, QStringLiteral("Apellido"), {"apellido", "surname", "last name"}},
+            {kTelefono, QStringLiteral("Teléfono"),
+             {"telefono", "teléfono", "tel", "phone", "celular", "cel", "movil", "móvil"}},
+            {kEmail, QStringLiteral("Email"), {"email", "mail", "correo", "e-mail"}},
+            {kDireccion, QStringLiteral("Dirección"), {"direccion", "dirección", "address", "domicilio", "calle"}},
+            {kNotas, QStringLiteral("Notas"),
+             {"notas", "observaciones", "comentarios", "notes", "obs", "comentario"}},
+        }};
+    return d;
+}
 
 // The refusal text when the signed-in technician may not `accion` customers.
 std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear)
@@ -47,10 +64,12 @@ std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear
     }
 }
 
-ResultadoImportacion falloDeLectura(const QString &error)
+// The failure of a table that cannot be imported, its console lines written.
+ResultadoImportacion falloDeTabla(const TablaImportacion &tabla)
 {
-    Log::line(QStringLiteral("❌ Error al importar: ") + error);
-    return ResultadoImportacion::fallo(QStringLiteral("Error al procesar el archivo: ") + error);
+    for (const QString &l : tabla.logLines)
+        Log::line(l);
+    return ResultadoImportacion::fallo(*tabla.fallo);
 }
 
 // The customers as stored, looked up by phone and by e-mail in memory. Among several customers
@@ -146,16 +165,17 @@ private:
 // leaves nothing of it written.
 class ImportacionClientes {
 public:
-    ImportacionClientes(const MapeoClientes &mapeo, TabularRows filas) : m_filas(std::move(filas))
+    // `tabla`: a table without failure.
+    explicit ImportacionClientes(TablaImportacion tabla)
+        : m_filas(std::move(tabla.filas)), m_primera(tabla.primeraFilaDatos()), m_siguiente(m_primera)
     {
-        const QStringList headers = ImportExportClientesService::textosEncabezado(m_filas.first());
         const QStringList &campos = ImportExportClientesService::camposCliente();
         for (int c = 0; c < kCampos; ++c)
-            m_columnas[c] = ImportExportClientesService::indiceColumna(headers, mapeo.value(campos[c]));
+            m_columnas[c] = tabla.columnas.de(campos[c]);
     }
 
-    int total() const { return int(m_filas.size()) - 1; }
-    int procesadas() const { return m_siguiente - 1; }
+    int total() const { return int(m_filas.size()) - m_primera; }
+    int procesadas() const { return m_siguiente - m_primera; }
     bool terminada() const { return m_siguiente >= m_filas.size(); }
 
     // Writes the next rows, at most `maxFilas`, and commits after the last one. Raises, with the
@@ -209,12 +229,12 @@ private:
         int errores = 0;
     };
 
-    // A row not imported: counted, and listed with its place in the spreadsheet (the header is
-    // its row 1, so data row n is row n + 1) and the reason.
+    // A row not imported: counted, and listed with its place in the spreadsheet (row n of the
+    // rows read is its row n + 1) and the reason.
     void error(int n, const QString &motivo)
     {
         ++m_contadores.errores;
-        m_detalleErrores << QStringLiteral("Fila %1: %2").arg(n + 1).arg(motivo);
+        m_detalleErrores << QStringLiteral("Fila %1: %2").arg(TablaImportacion::numeroDeFila(n)).arg(motivo);
     }
 
     void fila(Database &db, int n)
@@ -222,7 +242,7 @@ private:
         const TabularRow &row = m_filas[n];
         std::array<std::optional<QString>, kCampos> v;
         for (int c = 0; c < kCampos; ++c)
-            v[c] = TabularData::valueAtIndex(row, m_columnas[c]);
+            v[c] = ImportacionTabular::texto(row, m_columnas[c]);
         if (!v[Nombre]) {
             error(n, QStringLiteral("El nombre está vacío"));
             return;
@@ -230,9 +250,9 @@ private:
         for (int c = 0; c < kCampos; ++c) {
             // The bound the customer forms' fields have too, so that what they saved comes back.
             const QString &campo = ImportExportClientesService::camposCliente()[c];
-            const int maximo = LargoMaximo::maximo(QStringLiteral("clientes"), campo);
-            if (v[c] && maximo >= 0 && v[c]->size() > maximo) {
-                const AppError largo(LargoMaximo::texto(campo, v[c]->size(), maximo));
+            if (const std::optional<int> maximo =
+                    v[c] ? ImportacionTabular::excedeLargo(definicionClientes(), campo, *v[c]) : std::nullopt) {
+                const AppError largo(LargoMaximo::texto(campo, v[c]->size(), *maximo));
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
                 error(n, largo.message());
                 return;
@@ -282,7 +302,8 @@ private:
 
     TabularRows m_filas;
     std::array<std::optional<int>, kCampos> m_columnas;
-    int m_siguiente = 1;
+    int m_primera;
+    int m_siguiente;
     Contadores m_contadores;
     IndiceClientes m_indice;
     bool m_indiceCargado = false;
@@ -291,6 +312,9 @@ private:
     std::unique_ptr<Database::OpenTransaction> m_transaccion;
     QStringList m_detalleErrores;
 };
+
+// Imports the rows of a table on the calling thread; never raises.
+ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportClientesService::Progreso &progreso = {});
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.
 struct ImportacionEnCurso {
@@ -322,10 +346,6 @@ void continuar(const std::shared_ptr<ImportacionEnCurso> &estado)
     QTimer::singleShot(0, QCoreApplication::instance(), [estado] { continuar(estado); });
 }
 
-struct Lectura {
-    TabularRows filas;
-    std::optional<QString> error;
-};
 
 } // namespace
 
@@ -347,44 +367,39 @@ QVariantMap ResultadoImportacion::toMap() const
 
 const QStringList &ImportExportClientesService::camposCliente()
 {
-    static const QStringList campos{kNombre, kApellido, kTelefono, kEmail, kDireccion, kNotas};
+    static const QStringList campos = definicionClientes().claves();
     return campos;
 }
 
 TabularRows ImportExportClientesService::leerFilas(const QString &filePath, qint64 maxFilas)
 {
-    if (TabularFileReader::formatOf(filePath) == TabularFileReader::Format::Unknown)
-        return {};
-    return TabularFileReader::read(filePath, 0, maxFilas);
+    return ImportacionTabular::leer(filePath, maxFilas);
 }
 
 QStringList ImportExportClientesService::textosEncabezado(const TabularRow &row)
 {
-    QStringList headers;
-    headers.reserve(row.size());
-    for (const QVariant &cell : row)
-        headers.append(TabularData::cellText(cell));
-    return headers;
+    return ImportacionTabular::textosEncabezado(row);
 }
 
 std::optional<FileAnalysisResult> ImportExportClientesService::analizarArchivo(const QString &filePath)
 {
+    return analizarConMotivo(filePath).data();
+}
+
+Result<FileAnalysisResult> ImportExportClientesService::analizarConMotivo(const QString &filePath)
+{
     if (filePath.isEmpty())
-        return std::nullopt;
-    try {
-        const TabularRows filas = leerFilas(filePath, 1 + kFilasVistaPrevia);
-        if (filas.isEmpty())
-            return std::nullopt;
-        FileAnalysisResult analisis;
-        analisis.filePath = filePath;
-        analisis.headers = textosEncabezado(filas.first());
-        analisis.previewRows = filas.mid(1, kFilasVistaPrevia);
-        analisis.suggestedMapping = _sugerirMapeo(analisis.headers);
-        return analisis;
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
-        return std::nullopt;
-    }
+        return Result<FileAnalysisResult>::error(QString());
+    QStringList logLines;
+    Result<FileAnalysisResult> r = ImportacionTabular::analizar(filePath, definicionClientes(), &logLines, false);
+    for (const QString &l : std::as_const(logLines))
+        Log::line(l);
+    return r;
+}
+
+QFuture<Result<FileAnalysisResult>> ImportExportClientesService::analizarConMotivoAsync(const QString &filePath)
+{
+    return QtConcurrent::run([filePath] { return analizarConMotivo(filePath); });
 }
 
 QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarArchivoAsync(const QString &filePath)
@@ -394,47 +409,13 @@ QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizar
 
 MapeoClientes ImportExportClientesService::_sugerirMapeo(const QStringList &headers)
 {
-    static const QList<QStringList> sinonimos{
-        {QStringLiteral("nombre"), QStringLiteral("name"), QStringLiteral("cliente"), QStringLiteral("razon"),
-         QStringLiteral("razón social")},
-        {QStringLiteral("apellido"), QStringLiteral("surname"), QStringLiteral("last name")},
-        {QStringLiteral("telefono"), QStringLiteral("teléfono"), QStringLiteral("tel"), QStringLiteral("phone"),
-         QStringLiteral("celular"), QStringLiteral("cel"), QStringLiteral("movil"), QStringLiteral("móvil")},
-        {QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("correo"), QStringLiteral("e-mail")},
-        {QStringLiteral("direccion"), QStringLiteral("dirección"), QStringLiteral("address"),
-         QStringLiteral("domicilio"), QStringLiteral("calle")},
-        {QStringLiteral("notas"), QStringLiteral("observaciones"), QStringLiteral("comentarios"),
-         QStringLiteral("notes"), QStringLiteral("obs"), QStringLiteral("comentario")},
-    };
-    const QStringList &campos = camposCliente();
-    MapeoClientes mapeo;
-    for (const QString &campo : campos)
-        mapeo.insert(campo, std::nullopt);
-    for (const QString &header : headers) {
-        const QString texto = header.toLower().trimmed();
-        for (int c = 0; c < kCampos; ++c) {
-            if (mapeo[campos[c]])
-                continue;
-            for (const QString &sinonimo : sinonimos[c]) {
-                if (texto.contains(sinonimo)) {
-                    mapeo[campos[c]] = header;
-                    break;
-                }
-            }
-        }
-    }
-    return mapeo;
+    return ImportacionTabular::sugerirMapeo(headers, definicionClientes());
 }
 
 std::optional<int> ImportExportClientesService::indiceColumna(const QStringList &headers,
                                                         const std::optional<QString> &header)
 {
-    if (!header)
-        return std::nullopt;
-    const qsizetype i = headers.indexOf(*header);
-    if (i < 0)
-        return std::nullopt;
-    return int(i);
+    return ImportacionTabular::indiceColumna(headers, header);
 }
 
 VistaPreviaClientes ImportExportClientesService::vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo)
@@ -471,12 +452,19 @@ ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClien
 {
     if (const std::optional<QString> negado = permisoNegado())
         return ResultadoImportacion::fallo(*negado);
-    if (filas.size() < 2)
-        return ResultadoImportacion::fallo(kSinDatos);
+    return importarTabla(ImportacionTabular::tablaDeFilas(filas, mapeo, definicionClientes(), false), progreso);
+}
+
+namespace {
+
+ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportClientesService::Progreso &progreso)
+{
+    if (tabla.fallo)
+        return falloDeTabla(tabla);
     try {
-        ImportacionClientes importacion(mapeo, filas);
+        ImportacionClientes importacion(std::move(tabla));
         while (!importacion.terminada()) {
-            importacion.paso(kFilasPorPaso);
+            importacion.paso(ImportExportClientesService::kFilasPorPaso);
             if (progreso)
                 progreso(importacion.procesadas(), importacion.total());
         }
@@ -487,17 +475,13 @@ ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClien
     }
 }
 
+} // namespace
+
 ResultadoImportacion ImportExportClientesService::importarConMapeo(const MapeoClientes &mapeo, const QString &filePath)
 {
     if (const std::optional<QString> negado = permisoNegado())
         return ResultadoImportacion::fallo(*negado);
-    TabularRows filas;
-    try {
-        filas = leerFilas(filePath);
-    } catch (const std::exception &e) {
-        return falloDeLectura(errorText(e));
-    }
-    return importarFilas(mapeo, filas);
+    return importarTabla(ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false));
 }
 
 QFuture<ResultadoImportacion> ImportExportClientesService::importarConMapeoAsync(const MapeoClientes &mapeo,
@@ -506,36 +490,25 @@ QFuture<ResultadoImportacion> ImportExportClientesService::importarConMapeoAsync
     if (const std::optional<QString> negado = permisoNegado())
         return QtFuture::makeReadyFuture(ResultadoImportacion::fallo(*negado));
 
-    auto *vigia = new QFutureWatcher<Lectura>();
+    auto *vigia = new QFutureWatcher<TablaImportacion>();
     auto promesa = std::make_shared<QPromise<ResultadoImportacion>>();
     QFuture<ResultadoImportacion> futuro = promesa->future();
     promesa->start();
-    QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, promesa, mapeo, filasPorPaso] {
+    QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, promesa, filasPorPaso] {
         vigia->deleteLater();
-        Lectura lectura = vigia->result();
-        if (lectura.error) {
-            terminar(*promesa, falloDeLectura(*lectura.error));
-            return;
-        }
-        if (lectura.filas.size() < 2) {
-            terminar(*promesa, ResultadoImportacion::fallo(kSinDatos));
+        TablaImportacion tabla = vigia->result();
+        if (tabla.fallo) {
+            terminar(*promesa, falloDeTabla(tabla));
             return;
         }
         auto estado = std::shared_ptr<ImportacionEnCurso>(
-            new ImportacionEnCurso{ImportacionClientes(mapeo, std::move(lectura.filas)), filasPorPaso, promesa});
+            new ImportacionEnCurso{ImportacionClientes(std::move(tabla)), filasPorPaso, promesa});
         estado->promesa->setProgressRange(0, estado->importacion.total());
         estado->promesa->setProgressValue(0);
         continuar(estado);
     });
-    vigia->setFuture(QtConcurrent::run([filePath] {
-        Lectura lectura;
-        try {
-            lectura.filas = leerFilas(filePath);
-        } catch (const std::exception &e) {
-            lectura.error = errorText(e);
-        }
-        return lectura;
-    }));
+    vigia->setFuture(QtConcurrent::run(
+        [filePath, mapeo] { return ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false); }));
     return futuro;
 }
 

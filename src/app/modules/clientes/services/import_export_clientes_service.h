@@ -2,6 +2,7 @@
 
 #include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
+#include "shared/models/importacion_tabular.h"
 
 #include <QFuture>
 #include <QMap>
@@ -13,16 +14,11 @@
 
 // Field-to-column choice of an import: each customer field key to the header text chosen for
 // it, or none when the file has no column for it. Keys other than the six fields are ignored.
-using MapeoClientes = QMap<QString, std::optional<QString>>;
+using MapeoClientes = MapeoImportacion;
 
-// What the analysis of a file found: its path, the texts of its first row, at most five rows
+// What the analysis of a file found: its path, the texts of its header row, at most five rows
 // that follow it (cells as read), and the suggested mapping of the six fields.
-struct FileAnalysisResult {
-    QString filePath;
-    QStringList headers;
-    TabularRows previewRows;
-    MapeoClientes suggestedMapping;
-};
+using FileAnalysisResult = AnalisisTabular;
 
 // The preview table of the import dialog: the mapped fields in field order, and per preview row
 // the text of each of those cells ("-" when the file has no such column there, the cell's text
@@ -63,7 +59,7 @@ class ImportExportClientesService {
 public:
     // Data rows written per step of an import (the whole import is one transaction).
     static constexpr int kFilasPorPaso = 500;
-    static constexpr int kFilasVistaPrevia = 5;
+    static constexpr int kFilasVistaPrevia = ImportacionTabular::kFilasVistaPrevia;
 
     // The six customer fields, in the order of suggestion, mapping, preview, import and export.
     static const QStringList &camposCliente();
@@ -72,9 +68,8 @@ public:
 
     // The rows of the file at `filePath`, by the text after the last "." of its name,
     // lower-cased: "csv" is read as CSV (every cell text), "xlsx" and "xls" as a workbook (its
-    // first sheet); any other kind gives no rows, and so does an empty file. With `maxFilas`, only
-    // that many rows from the top are read. Throws AppError when the file cannot be read or
-    // decoded.
+    // first sheet); an empty file gives no rows. With `maxFilas`, only that many rows from the top
+    // are read. Throws AppError when the file cannot be read or decoded, or is of another kind.
     static TabularRows leerFilas(const QString &filePath, qint64 maxFilas = TabularLimits::kAllRows);
 
     // The header texts of a row: each cell's text form, unchanged; an empty cell gives "".
@@ -82,15 +77,20 @@ public:
 
     // --- Analysis and mapping (any thread) ---
 
-    // Reads the header row and the preview rows of the chosen file (no more of it): none when
-    // `filePath` is empty (the open dialog was cancelled), when the file cannot be read or decoded
-    // ("❌ Error al analizar archivo: " is logged) or holds no row. Never raises.
+    // Reads the rows of the chosen file that the header detection and the preview reach (no
+    // more of it) and finds its header row (ImportacionTabular): none when `filePath` is empty
+    // (the open dialog was cancelled), when the file cannot be read or decoded ("❌ Error al
+    // analizar archivo: " is logged) or holds no row. Never raises.
     static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
     // analizarArchivo on a worker thread; watch the future from the UI thread.
     static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
+    // The same analysis with the reason it failed, for the wizard to show: the reader's Spanish
+    // sentence, "El archivo está vacío o no tiene datos", or "" for a cancelled choice.
+    static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
+    static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
-    // The suggested mapping: for each header in order (lower-cased and trimmed), each field still
-    // without a column takes the header when the header contains one of the field's synonyms.
+    // The suggested mapping (ImportacionTabular::sugerirMapeo over the customer fields): case and
+    // accents aside, exact matches first, then headers that contain a synonym; one field per header.
     static MapeoClientes _sugerirMapeo(const QStringList &headers);
 
     // The position of the first header equal to `header` (exact, case-sensitive); none for none
@@ -108,7 +108,8 @@ public:
     // Called after each step with the data rows done and the data rows in all.
     using Progreso = std::function<void(int procesadas, int total)>;
 
-    // Imports the rows of a file already read (the first row holds the headers). Needs the
+    // Imports the rows of a file already read (their header row found as the analysis finds it;
+    // "El campo "Nombre" es obligatorio" when the name has no column). Needs the
     // signed-in technician's right to create customers. A row with a text longer than its field
     // takes (LargoMaximo, the bounds of the customer forms too: name and surname 200 characters,
     // phone 50, e-mail 254, address 500, notes 2 000) counts as an error and writes nothing. Each

@@ -219,6 +219,11 @@ QWidget *ImportClientesDialog::_buildStepSelectFile()
     QuorvTheme::setButtonVariant(m_seleccionar, ButtonVariant::Filled);
     connect(m_seleccionar, &QPushButton::clicked, this, &ImportClientesDialog::_selectFile);
     col->addWidget(m_seleccionar, 0, Qt::AlignHCenter);
+    m_errorArchivo = etiqueta(QString(), TextRole::BodySmall, page, QStringLiteral("error"));
+    m_errorArchivo->setObjectName(QStringLiteral("errorArchivo"));
+    m_errorArchivo->setAlignment(Qt::AlignCenter);
+    m_errorArchivo->hide();
+    col->addWidget(m_errorArchivo);
     col->addStretch(1);
     return page;
 }
@@ -229,21 +234,26 @@ void ImportClientesDialog::_selectFile()
         return;
     _setOcupado(true);
     const QString ruta = m_selector ? m_selector(this) : QString();
-    auto *vigia = new QFutureWatcher<std::optional<FileAnalysisResult>>(this);
+    m_errorArchivo->hide();
+    auto *vigia = new QFutureWatcher<Result<FileAnalysisResult>>(this);
     connect(vigia, &QFutureWatcherBase::finished, this, [this, vigia] {
         vigia->deleteLater();
-        std::optional<FileAnalysisResult> analisis = vigia->result();
+        const Result<FileAnalysisResult> analisis = vigia->result();
         _setOcupado(false);
-        if (!analisis) {
+        if (!analisis.isSuccess() || !analisis.data()) {
             MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
+            // The reason stays on the step, under the button.
+            m_errorArchivo->setText(analisis.errorValue().value_or(QString()));
+            m_errorArchivo->setAccessibleName(m_errorArchivo->text());
+            m_errorArchivo->setVisible(!m_errorArchivo->text().isEmpty());
             return;
         }
-        m_analisis = std::move(analisis);
+        m_analisis = analisis.data();
         m_mapeo = m_analisis->suggestedMapping;
         _setPaso(Mapeo);
     });
     // The file is decoded on a worker thread; a cancelled choice answers none at once.
-    vigia->setFuture(ImportExportClientesService::analizarArchivoAsync(ruta));
+    vigia->setFuture(ImportExportClientesService::analizarConMotivoAsync(ruta));
 }
 
 // --- Step "Mapeo" ---

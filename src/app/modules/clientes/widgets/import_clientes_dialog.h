@@ -49,6 +49,8 @@ public:
 
     // The parts a user (or a test) reaches.
     QPushButton *selectFileButton() const { return m_seleccionar; }
+    // Why the chosen file could not be read, under the button; hidden otherwise.
+    QLabel *fileError() const { return m_errorArchivo; }
     QComboBox *mappingCombo(const QString &campo) const { return m_combos.value(campo); }
     ClickablePanel *helpBox() const { return m_cajaAyuda; }
     QTableWidget *previewTable() const { return m_tabla; }
@@ -87,6 +89,7 @@ private:
     std::optional<ResultadoImportacion> m_resultado;
 
     QPushButton *m_seleccionar = nullptr;
+    QLabel *m_errorArchivo = nullptr;
     QVBoxLayout *m_mapeoLayout = nullptr;
     QHash<QString, QComboBox *> m_combos;
     ClickablePanel *m_cajaAyuda = nullptr;

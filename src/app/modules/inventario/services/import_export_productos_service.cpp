@@ -7,10 +7,8 @@
 #include "core/utils/file_saver.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
-#include "core/utils/tabular_file_reader.h"
-#include "shared/models/largo_maximo.h"
+#include "shared/models/importacion_tabular.h"
 #include "shared/models/orden_montos.h"
-#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "shared/models/producto_formulario.h"
@@ -44,7 +42,6 @@ const QString kPrecioCompra = QStringLiteral("precio_compra");
 const QString kPrecioVenta = QStringLiteral("precio_venta");
 const QString kUbicacion = QStringLiteral("ubicacion");
 const QString kHoja = QStringLiteral("Productos");
-const QString kVacio = QStringLiteral("El archivo está vacío o no tiene datos");
 
 // The import inserts and updates products, so it needs both rights on "inventario". The refusal's
 // own words when one is missing.
@@ -60,51 +57,39 @@ std::optional<QString> permisoNegado()
     }
 }
 
-constexpr int kFilasDeteccion = 20;
-constexpr int kFilasVistaPrevia = 5;
-// The analysis reads no further than the header detection and the preview can reach.
-constexpr int kFilasAnalisis = kFilasDeteccion + 1 + kFilasVistaPrevia;
 // Progress is reported every so many rows: often enough for a bar, rarely enough to cost nothing.
 constexpr int kPasoProgreso = 250;
 
-struct Sinonimos {
-    QString campo;
-    QStringList sinonimos;
-};
-
-// Compared folded (case and accents aside). Each field's own key and the headers our exports,
-// the template and the wizard write come first, so a file of ours maps itself.
-const QList<Sinonimos> &tablaSinonimos()
+// The product fields of the import, with the synonyms of the suggestion (compared folded). Each
+// field's own key and the headers our exports, the template and the wizard write come first, so a
+// file of ours maps itself.
+const DefinicionImportacion &definicionProductos()
 {
-    static const QList<Sinonimos> tabla = [] {
-        QList<Sinonimos> t{
-            {kNombre, {"nombre", "articulo", "artículo", "name", "producto", "item", "descripcion corta"}},
-            {kDescripcion,
+    static const DefinicionImportacion d{
+        QStringLiteral("inventario"),
+        {
+            {kNombre, QStringLiteral("Nombre"),
+             {"nombre", "articulo", "artículo", "name", "producto", "item", "descripcion corta"}, true},
+            {kDescripcion, QStringLiteral("Descripción"),
              {"descripcion", "descripción", "desc. tipinv", "descripcion larga", "description", "detalle",
               "observaciones", "obs"}},
-            {kCodigo,
+            {kCodigo, QStringLiteral("Código / SKU"),
              {"codigo_interno", "código / sku", "codart", "codigo", "código", "sku", "cod", "codigo interno",
               "barcode", "codigo barra", "referencia", "ref", "nro. parte", "nro parte", "part number"}},
-            {kStock,
+            {kStock, QStringLiteral("Stock actual"),
              {"stock_actual", "stock actual", "stock", "cantidad", "qty", "existencia", "existencias", "inventario",
               "unidades"}},
-            {kStockMinimo, {"stock_minimo", "stock mínimo", "stock minimo", "minimo", "mínimo", "stock min", "min stock"}},
-            {kPrecioCompra,
+            {kStockMinimo, QStringLiteral("Stock mínimo"),
+             {"stock_minimo", "stock mínimo", "stock minimo", "minimo", "mínimo", "stock min", "min stock"}},
+            {kPrecioCompra, QStringLiteral("Precio de compra"),
              {"precio_compra", "precio compra", "precio de compra", "costo", "cost", "compra", "precio costo"}},
-            {kPrecioVenta,
+            {kPrecioVenta, QStringLiteral("Precio de venta"),
              {"precio_venta", "precio venta", "precio de venta", "precio", "price", "venta", "pvp", "valor"}},
-            {kUbicacion,
+            {kUbicacion, QStringLiteral("Ubicación"),
              {"ubicacion", "ubicación", "location", "deposito", "depósito", "estante", "pasillo", "sector",
               "almacen"}},
-        };
-        for (Sinonimos &s : t) {
-            for (QString &x : s.sinonimos)
-                x = TextFold::fold(x);
-            s.sinonimos.removeDuplicates();
-        }
-        return t;
-    }();
-    return tabla;
+        }};
+    return d;
 }
 
 // The plain message of an error, for the user (a database error's message without its layer's wrapping).
@@ -113,21 +98,6 @@ QString mensaje(const std::exception &e)
     if (auto *app = dynamic_cast<const AppError *>(&e))
         return app->message();
     return QString::fromUtf8(e.what());
-}
-
-bool celdaConTexto(const QVariant &cell)
-{
-    return !cell.isNull() && !TabularData::cellText(cell).trimmed().isEmpty();
-}
-
-// A cell text that reads as a number once every "," is a "." (header detection only).
-bool pareceNumero(const QString &texto)
-{
-    QString t = texto.trimmed();
-    t.replace(u',', u'.');
-    bool ok = false;
-    t.toDouble(&ok);
-    return ok;
 }
 
 QString textoNumero(const QVariant &v)
@@ -323,14 +293,7 @@ struct SalidaAnalisis {
 SalidaAnalisis analizarEn(const QString &filePath)
 {
     QStringList logs;
-    TabularRows rows;
-    try {
-        rows = TabularFileReader::read(filePath, 0, kFilasAnalisis);
-    } catch (const std::exception &e) {
-        logs << QStringLiteral("❌ Error al analizar archivo: ") + errorText(e);
-        return {Result<FileAnalysisProductosResult>::error(mensaje(e)), logs};
-    }
-    Result<FileAnalysisProductosResult> r = ImportExportProductosService::analizarFilas(filePath, rows, &logs);
+    Result<FileAnalysisProductosResult> r = ImportacionTabular::analizar(filePath, definicionProductos(), &logs);
     return {std::move(r), logs};
 }
 
@@ -338,24 +301,14 @@ SalidaAnalisis analizarEn(const QString &filePath)
 
 const QStringList &ImportExportProductosService::campos()
 {
-    static const QStringList c{kNombre,      kDescripcion,  kCodigo,      kStock,
-                               kStockMinimo, kPrecioCompra, kPrecioVenta, kUbicacion};
+    static const QStringList c = definicionProductos().claves();
     return c;
 }
 
 QString ImportExportProductosService::etiquetaCampo(const QString &campo)
 {
-    static const QHash<QString, QString> etiquetas{
-        {kNombre, QStringLiteral("Nombre")},
-        {kDescripcion, QStringLiteral("Descripción")},
-        {kCodigo, QStringLiteral("Código / SKU")},
-        {kStock, QStringLiteral("Stock actual")},
-        {kStockMinimo, QStringLiteral("Stock mínimo")},
-        {kPrecioCompra, QStringLiteral("Precio de compra")},
-        {kPrecioVenta, QStringLiteral("Precio de venta")},
-        {kUbicacion, QStringLiteral("Ubicación")},
-    };
-    return etiquetas.value(campo, campo);
+    const CampoImportable *c = definicionProductos().campo(campo);
+    return c ? c->etiqueta : campo;
 }
 
 QString ImportExportProductosService::carpetaSalida()
@@ -367,179 +320,23 @@ QString ImportExportProductosService::carpetaSalida()
 
 int ImportExportProductosService::_detectarFilaHeaders(const TabularRows &rows, QStringList *logLines)
 {
-    auto noVacias = [](const TabularRow &row) {
-        int n = 0;
-        for (const QVariant &cell : row)
-            n += celdaConTexto(cell) ? 1 : 0;
-        return n;
-    };
-
-    int mejor = -1;
-    int mejorCuenta = 0;
-    const int limite = int(std::min<qsizetype>(rows.size(), kFilasDeteccion));
-    for (int r = 0; r < limite; ++r) {
-        const TabularRow &row = rows[r];
-        int cuenta = 0;
-        int textos = 0;
-        for (const QVariant &cell : row) {
-            if (!celdaConTexto(cell))
-                continue;
-            ++cuenta;
-            if (!pareceNumero(TabularData::cellText(cell)))
-                ++textos;
-        }
-        if (cuenta < 3 || double(textos) < cuenta / 2.0)
-            continue;
-        if (r + 1 >= rows.size() || noVacias(rows[r + 1]) < 2)
-            continue;
-        if (cuenta > mejorCuenta) {
-            mejor = r;
-            mejorCuenta = cuenta;
-        }
-    }
-    const int indice = mejor < 0 ? 0 : mejor;
-
-    if (logLines) {
-        QStringList muestra;
-        if (indice < rows.size()) {
-            for (const QVariant &cell : rows[indice]) {
-                if (muestra.size() == 5)
-                    break;
-                if (celdaConTexto(cell))
-                    muestra << TabularData::cellText(cell);
-            }
-        }
-        logLines->append(QStringLiteral("📋 Header row detectada en fila %1: [%2]")
-                             .arg(indice + 1)
-                             .arg(muestra.join(QStringLiteral(", "))));
-    }
-    return indice;
+    return ImportacionTabular::detectarFilaEncabezado(rows, logLines);
 }
 
 MapeoProductos ImportExportProductosService::_sugerirMapeo(const QStringList &headers)
 {
-    MapeoProductos mapeo;
-    for (const QString &c : campos())
-        mapeo.insert(c, std::nullopt);
-
-    QStringList h;
-    h.reserve(headers.size());
-    for (const QString &t : headers)
-        h << TextFold::fold(t.trimmed());
-    QList<bool> usado(headers.size(), false);
-
-    // An exact match first, so that "Precio venta" goes to the sale price although an earlier
-    // "Precio compra" contains the synonym "precio".
-    for (int i = 0; i < h.size(); ++i) {
-        for (const Sinonimos &s : tablaSinonimos()) {
-            if (!mapeo.value(s.campo) && s.sinonimos.contains(h[i])) {
-                mapeo[s.campo] = headers[i];
-                usado[i] = true;
-                break;
-            }
-        }
-    }
-    // Then headers that contain a synonym; a header feeds one field at most.
-    for (int i = 0; i < h.size(); ++i) {
-        if (usado[i])
-            continue;
-        for (const Sinonimos &s : tablaSinonimos()) {
-            if (mapeo.value(s.campo))
-                continue;
-            const bool coincide = std::any_of(s.sinonimos.cbegin(), s.sinonimos.cend(),
-                                              [&](const QString &x) { return h[i].contains(x); });
-            if (coincide) {
-                mapeo[s.campo] = headers[i];
-                usado[i] = true;
-                break;
-            }
-        }
-    }
-    return mapeo;
+    return ImportacionTabular::sugerirMapeo(headers, definicionProductos());
 }
 
 std::optional<qint64> ImportExportProductosService::_getIntValue(const TabularRow &row, std::optional<int> columnIndex)
 {
-    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
-        return std::nullopt;
-    const QVariant &cell = row[*columnIndex];
-    if (cell.isNull())
-        return std::nullopt;
-    const auto noEntero = [](const QString &t) {
-        return AppError(QStringLiteral("«%1» no es un número entero").arg(t));
-    };
-    switch (cell.metaType().id()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return cell.toLongLong();
-    case QMetaType::Double: {
-        const double d = cell.toDouble();
-        if (!std::isfinite(d) || std::floor(d) != d || std::fabs(d) >= 9007199254740992.0)
-            throw noEntero(TabularData::numberText(d));
-        return qint64(d);
-    }
-    case QMetaType::QString: {
-        const QString t = cell.toString().trimmed();
-        if (t.isEmpty())
-            return std::nullopt;
-        static const QRegularExpression entero(QStringLiteral("^[+-]?[0-9]+$"));
-        bool ok = false;
-        const qint64 v = entero.match(t).hasMatch() ? t.toLongLong(&ok) : 0;
-        if (!ok)
-            throw noEntero(t);
-        return v;
-    }
-    default: {
-        const QString t = TabularData::cellText(cell).trimmed();
-        if (t.isEmpty())
-            return std::nullopt;
-        throw noEntero(t);
-    }
-    }
+    return ImportacionTabular::entero(row, columnIndex);
 }
 
 std::optional<double> ImportExportProductosService::_getDoubleValue(const TabularRow &row,
                                                                     std::optional<int> columnIndex)
 {
-    if (!columnIndex || *columnIndex < 0 || *columnIndex >= row.size())
-        return std::nullopt;
-    const QVariant &cell = row[*columnIndex];
-    if (cell.isNull())
-        return std::nullopt;
-    switch (cell.metaType().id()) {
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-        return double(cell.toLongLong());
-    case QMetaType::Double: {
-        const double d = cell.toDouble();
-        if (!std::isfinite(d))
-            throw AppError(QStringLiteral("«%1» no es un número válido").arg(TabularData::cellText(cell)));
-        return d;
-    }
-    case QMetaType::QString: {
-        const QString t = cell.toString().trimmed();
-        if (t.isEmpty())
-            return std::nullopt;
-        // The point is the decimal separator, as the program's own exports write it ("1.125"
-        // is one and an eighth); a comma or any other mark is refused, never guessed at.
-        static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)$"));
-        bool ok = false;
-        const double v = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0.0;
-        if (!ok || !std::isfinite(v))
-            throw AppError(QStringLiteral("«%1» no es un número válido: usá el punto como separador decimal y ningún "
-                                          "separador de miles (por ejemplo 1234.50)")
-                               .arg(t));
-        return v;
-    }
-    default: {
-        const QString t = TabularData::cellText(cell).trimmed();
-        if (t.isEmpty())
-            return std::nullopt;
-        throw AppError(QStringLiteral("«%1» no es un número válido").arg(t));
-    }
-    }
+    return ImportacionTabular::numero(row, columnIndex);
 }
 
 // --- Analysis ---
@@ -547,15 +344,7 @@ std::optional<double> ImportExportProductosService::_getDoubleValue(const Tabula
 Result<FileAnalysisProductosResult>
 ImportExportProductosService::analizarFilas(const QString &filePath, const TabularRows &rows, QStringList *logLines)
 {
-    if (rows.isEmpty())
-        return Result<FileAnalysisProductosResult>::error(kVacio);
-    const int h = _detectarFilaHeaders(rows, logLines);
-    FileAnalysisProductosResult a;
-    a.filePath = filePath;
-    a.headers = ImportExportClientesService::textosEncabezado(rows[h]);
-    a.previewRows = rows.mid(h + 1, kFilasVistaPrevia);
-    a.suggestedMapping = _sugerirMapeo(a.headers);
-    return Result<FileAnalysisProductosResult>::success(std::move(a));
+    return ImportacionTabular::analizarFilas(filePath, rows, definicionProductos(), logLines);
 }
 
 Result<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivoSync(const QString &filePath)
@@ -582,76 +371,53 @@ PlanImportacionProductos
 ImportExportProductosService::prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                   const std::function<void(int, int)> &progreso)
 {
-    TabularRows rows;
-    try {
-        rows = TabularFileReader::read(filePath);
-    } catch (const std::exception &e) {
-        PlanImportacionProductos plan;
-        plan.fallo = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
-        plan.logLines << QStringLiteral("❌ Error al importar: ") + errorText(e);
-        return plan;
-    }
-    return prepararFilas(std::move(rows), mapping, progreso);
+    return revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()), progreso);
 }
 
 PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows rows, const MapeoProductos &mapping,
                                                                      const std::function<void(int, int)> &progreso)
 {
+    return revisarFilas(ImportacionTabular::tablaDeFilas(std::move(rows), mapping, definicionProductos()), progreso);
+}
+
+PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImportacion tabla,
+                                                                    const std::function<void(int, int)> &progreso)
+{
     PlanImportacionProductos plan;
-    if (rows.isEmpty()) {
-        plan.fallo = kVacio;
-        return plan;
-    }
-    const int h = _detectarFilaHeaders(rows, &plan.logLines);
-    if (rows.size() - h < 2) {
-        plan.fallo = kVacio;
-        return plan;
-    }
-
-    // Each mapped field takes the first column whose header text equals its mapping.
-    const QStringList headers = ImportExportClientesService::textosEncabezado(rows[h]);
-    QHash<QString, int> columnas;
-    for (const QString &campo : campos()) {
-        if (const std::optional<int> i = ImportExportClientesService::indiceColumna(headers, mapping.value(campo))) {
-            columnas.insert(campo, *i);
-            plan.camposMapeados << campo;
-        }
-    }
+    plan.logLines = std::move(tabla.logLines);
     // The sale price is needed only by rows that create a product (decided when applying).
-    if (!columnas.contains(kNombre)) {
-        plan.fallo = QStringLiteral("El campo \"%1\" es obligatorio").arg(etiquetaCampo(kNombre));
+    if (tabla.fallo) {
+        plan.fallo = std::move(tabla.fallo);
         return plan;
     }
-    const auto columna = [&](const QString &campo) -> std::optional<int> {
-        const auto it = columnas.constFind(campo);
-        return it == columnas.cend() ? std::nullopt : std::optional<int>(*it);
-    };
+    plan.camposMapeados = tabla.columnas.mapeados();
+    TabularRows &rows = tabla.filas;
+    const int h = tabla.filaEncabezado;
+    const auto columna = [&](const QString &campo) { return tabla.columnas.de(campo); };
 
-    const int datos = int(rows.size()) - h - 1;
+    const int datos = tabla.filasDatos();
     plan.filas.reserve(datos);
     QHash<QString, int> codigos; // code → the row that carries it
     for (int i = 1; i <= datos; ++i) {
         const TabularRow &row = std::as_const(rows)[h + i];
-        // The row's number as the spreadsheet shows it (rows are read from its first row on).
-        const int numero = h + i + 1;
+        const int numero = TablaImportacion::numeroDeFila(h + i);
         try {
             FilaProductoImportada fila{.fila = numero};
-            const std::optional<QString> nombre = TabularData::valueAtIndex(row, columna(kNombre));
+            const std::optional<QString> nombre = ImportacionTabular::texto(row, columna(kNombre));
             if (!nombre)
                 throw AppError(QStringLiteral("El nombre está vacío"));
             fila.valores.insert(kNombre, *nombre);
             for (const QString &c : {kDescripcion, kCodigo, kUbicacion})
-                if (const auto v = TabularData::valueAtIndex(row, columna(c)))
+                if (const auto v = ImportacionTabular::texto(row, columna(c)))
                     fila.valores.insert(c, *v);
             for (auto it = fila.valores.cbegin(); it != fila.valores.cend(); ++it) {
-                const qsizetype largo = it.value().toString().size();
                 // The bound the product editor's field has too.
-                const int maximo = LargoMaximo::maximo(QStringLiteral("inventario"), it.key());
-                if (maximo >= 0 && largo > maximo)
+                const QString texto = it.value().toString();
+                if (const std::optional<int> maximo = ImportacionTabular::excedeLargo(definicionProductos(), it.key(), texto))
                     throw AppError(etiquetaCampo(it.key()) +
                                    QStringLiteral(": el texto tiene %1 caracteres; el máximo es %2")
-                                       .arg(largo)
-                                       .arg(maximo));
+                                       .arg(texto.size())
+                                       .arg(*maximo));
             }
             for (const QString &c : {kStock, kStockMinimo}) {
                 std::optional<qint64> v;

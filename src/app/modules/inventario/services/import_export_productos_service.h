@@ -2,6 +2,7 @@
 
 #include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
+#include "shared/models/importacion_tabular.h"
 
 #include <QFuture>
 #include <QMap>
@@ -13,18 +14,11 @@
 class QObject;
 
 // Field key → header text of the file, or none (the field is not imported).
-using MapeoProductos = QMap<QString, std::optional<QString>>;
+using MapeoProductos = MapeoImportacion;
 
-// What the import wizard shows of a picked file before importing it.
-struct FileAnalysisProductosResult {
-    QString filePath;
-    // The texts of the detected header row, one per column ("" for an empty cell).
-    QStringList headers;
-    // Up to five rows after the header row, cells as decoded (read them with cellText).
-    TabularRows previewRows;
-    // One entry per field key, in field order.
-    MapeoProductos suggestedMapping;
-};
+// What the import wizard shows of a picked file before importing it: the detected header row's
+// texts, up to five rows after it and the suggested mapping (ImportacionTabular).
+using FileAnalysisProductosResult = AnalisisTabular;
 
 // The answer of an import.
 struct ResultadoImportacionProductos {
@@ -158,6 +152,10 @@ public:
     // moved to keep only one of the two in memory).
     static PlanImportacionProductos prepararFilas(TabularRows rows, const MapeoProductos &mapping,
                                                   const std::function<void(int, int)> &progreso = {});
+    // Checks the rows of a table read under a mapping (ImportacionTabular::tabla); a table that
+    // failed gives a plan that failed.
+    static PlanImportacionProductos revisarFilas(TablaImportacion tabla,
+                                                 const std::function<void(int, int)> &progreso = {});
     // Writes the console lines of the plan and its rows in one transaction (database thread).
     // `progreso` hears rows written out of rows to write.
     static ResultadoImportacionProductos aplicarImportacion(const PlanImportacionProductos &plan,
@@ -169,7 +167,7 @@ public:
     static ExportacionProductos exportarProductosCSVSync(const QString &carpeta = {});
     static ExportacionProductos exportarProductosXLSXSync(const QString &carpeta = {});
 
-    // --- Rules ---
+    // --- Rules (those of the shared import pipeline, ImportacionTabular, over the product fields) ---
 
     // Index of the header row among the first 20 rows (0 when none qualifies); adds the line
     // "📋 Header row detectada en fila …" to `logLines`.
