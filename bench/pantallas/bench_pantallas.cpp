@@ -5,7 +5,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/page_registry.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -59,6 +59,23 @@ const QList<Regla> &reglas()
          {QStringLiteral("*.cpp")},
          QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::[\w:]+\s*\()re")),
          {QStringLiteral("app/core/database")}},
+        // The floors, bottom to top: core, the shared records and page kit, the shell, the modules
+        // (and the first-run pages), the composition. An include points at its own floor or below.
+        {QStringLiteral("the page kit includes no shell"),
+         {bajo("app/shared")},
+         QRegularExpression(QString::fromLatin1(
+             R"re(^\s*#\s*include\s*\x22(?:shell|modules|onboarding|composition)/)re")),
+         {}},
+        {QStringLiteral("core includes no module"),
+         {bajo("app/core")},
+         QRegularExpression(QString::fromLatin1(
+             R"re(^\s*#\s*include\s*\x22(?:shell|modules|onboarding|composition|shared/widgets)/)re")),
+         {}},
+        // Core reads and returns the records, so they sit just above it and never call it back.
+        {QStringLiteral("the records include no page kit and no data layer"),
+         {bajo("app/shared/models")},
+         QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:shared/widgets|core/database)/)re")),
+         {}},
     };
     return r;
 }
@@ -156,6 +173,8 @@ private slots:
     void rulesSeeWhatTheyForbid_data();
     void rulesSeeWhatTheyForbid();
     void coreRuleReadsTheCoreFolders();
+    void floorRulesReadTheirFloor_data();
+    void floorRulesReadTheirFloor();
     void treeKeepsTheRules_data();
     void treeKeepsTheRules();
 };
@@ -206,6 +225,30 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
                                                          << true;
     QTest::newRow("a call") << 4 << R"t(    const qint64 id = SQLiteService::insertOrden(row);)t" << false;
     QTest::newRow("a returned call") << 4 << R"t(    return SQLiteService::getOrdenes();)t" << false;
+    QTest::newRow("kit: shell theme") << 5 << incluye("shell/theme/theme_controller.h") << true;
+    QTest::newRow("kit: router") << 5 << incluye("shell/navigation/app_router.h") << true;
+    QTest::newRow("kit: module service") << 5 << incluye("modules/auth/services/auth_service.h") << true;
+    QTest::newRow("kit: first-run page") << 5 << incluye("onboarding/pages/welcome_page.h") << true;
+    QTest::newRow("kit: composition") << 5 << incluye("composition/arranque.h") << true;
+    QTest::newRow("kit: kit") << 5 << incluye("shared/widgets/quorv_theme.h") << false;
+    QTest::newRow("kit: record") << 5 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("kit: core") << 5 << incluye("core/theme/app_fonts.h") << false;
+    QTest::newRow("kit: a folder named like one") << 5 << incluye("shared/widgets/shell_frame.h") << false;
+    QTest::newRow("core: module service") << 6 << incluye("modules/configuracion/services/backup_service.h")
+                                          << true;
+    QTest::newRow("core: module holder") << 6 << incluye("modules/configuracion/providers/configuracion_provider.h")
+                                         << true;
+    QTest::newRow("core: shell") << 6 << incluye("shell/navigation/app_router.h") << true;
+    QTest::newRow("core: page kit") << 6 << incluye("shared/widgets/text_field.h") << true;
+    QTest::newRow("core: composition") << 6 << incluye("composition/arranque.h") << true;
+    QTest::newRow("core: first-run page") << 6 << incluye("onboarding/pages/welcome_page.h") << true;
+    QTest::newRow("core: record") << 6 << incluye("shared/models/taller_config.h") << false;
+    QTest::newRow("core: core") << 6 << incluye("core/utils/log.h") << false;
+    QTest::newRow("core: system header") << 6 << R"t(#include <QWidget>)t" << false;
+    QTest::newRow("records: data layer") << 7 << incluye("core/database/sqlite_service.h") << true;
+    QTest::newRow("records: page kit") << 7 << incluye("shared/widgets/text_field.h") << true;
+    QTest::newRow("records: core helper") << 7 << incluye("core/utils/row_reader.h") << false;
+    QTest::newRow("records: record") << 7 << incluye("shared/models/orden.h") << false;
 }
 
 // The core rule reads the folders that build the library without widgets, at any depth.
@@ -219,6 +262,34 @@ void TstLayers::coreRuleReadsTheCoreFolders()
     for (const char *ruta : {"app/shell/navigation/app_router.cpp", "app/modules/ordenes/pages/orden_nueva_page.cpp",
                              "app/shared/widgets/text_field.cpp", "app/onboarding/pages/welcome_page.cpp"})
         QVERIFY2(!coincide(archivos, QString::fromLatin1(ruta)), ruta);
+}
+
+// Each floor rule reads every file of its floor, at any depth, and nothing of the floors above.
+void TstLayers::floorRulesReadTheirFloor_data()
+{
+    QTest::addColumn<int>("regla");
+    QTest::addColumn<QString>("ruta");
+    QTest::addColumn<bool>("lee");
+    QTest::newRow("kit widget") << 5 << QStringLiteral("app/shared/widgets/help_button.cpp") << true;
+    QTest::newRow("kit theme") << 5 << QStringLiteral("app/shared/widgets/quorv_theme.h") << true;
+    QTest::newRow("kit: a record") << 5 << QStringLiteral("app/shared/models/orden_montos.cpp") << true;
+    QTest::newRow("kit: not the shell") << 5 << QStringLiteral("app/shell/navigation/app_router.cpp") << false;
+    QTest::newRow("kit: not a module") << 5 << QStringLiteral("app/modules/ordenes/widgets/x.cpp") << false;
+    QTest::newRow("core: data layer") << 6 << QStringLiteral("app/core/database/sqlite_service.cpp") << true;
+    QTest::newRow("core: regional") << 6 << QStringLiteral("app/core/regional/formato_moneda.cpp") << true;
+    QTest::newRow("core: holders' lookup") << 6 << QStringLiteral("app/core/navigation/app_providers.h") << true;
+    QTest::newRow("core: not a record") << 6 << QStringLiteral("app/shared/models/orden.h") << false;
+    QTest::newRow("core: not the composition") << 6 << QStringLiteral("app/composition/app_providers.cpp") << false;
+    QTest::newRow("records") << 7 << QStringLiteral("app/shared/models/orden_montos.cpp") << true;
+    QTest::newRow("records: not the kit") << 7 << QStringLiteral("app/shared/widgets/text_field.cpp") << false;
+}
+
+void TstLayers::floorRulesReadTheirFloor()
+{
+    QFETCH(int, regla);
+    QFETCH(QString, ruta);
+    QFETCH(bool, lee);
+    QCOMPARE(coincide(reglas().at(regla).archivos, ruta), lee);
 }
 
 void TstLayers::rulesSeeWhatTheyForbid()

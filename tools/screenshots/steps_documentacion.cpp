@@ -8,7 +8,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_sidebar.h"
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/auth/widgets/pin_keyboard.h"

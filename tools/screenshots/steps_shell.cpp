@@ -7,7 +7,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/message_bar.h"

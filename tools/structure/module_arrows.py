@@ -1,10 +1,20 @@
 #!/usr/bin/env python3
-"""Print the include arrows that cross top folders of src/app.
+"""Print the include arrows that cross top folders of src/app, and those that run up.
 
 Each #include "x/y.h" line counts once, from the folder of the including
 file to the folder of the included one, at this granularity: modules/<m>,
-core, shared, shell, onboarding (features/<f> too, while it exists).
-Lines within one folder are not arrows. Output: "from -> to: N", sorted.
+core, shared, shell, onboarding, composition (features/<f> too, while it
+exists). Lines within one folder are not arrows. Output: "from -> to: N",
+sorted; then "running up: none", or "running up:" and one indented
+"from -> to: N" per arrow that runs up, each followed by its file:line list.
+
+Floors, bottom to top (an include may only point at its own floor or below):
+  0 core; shared/models (the records: core reads and returns them, so core
+    may include them, but they include nothing of the data layer)
+  1 shared (the page kit, shared/widgets)
+  2 shell (router, scaffold, window)
+  3 modules/<m> and onboarding
+  4 composition (builds every module's holders and pages)
 
 Usage: module_arrows.py [SRC_APP_DIR]   (default: src/app next to tools/)
 """
@@ -16,6 +26,10 @@ import sys
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc', '.cxx')
 
+FLOORS = {'core': 0, 'shared': 1, 'shell': 2, 'modules': 3, 'features': 3, 'onboarding': 3, 'composition': 4}
+RECORDS = 'shared/models/'
+DATA_LAYER = 'core/database/'
+
 
 def group_of(rel_path):
     parts = rel_path.replace(os.sep, '/').split('/')
@@ -26,6 +40,22 @@ def group_of(rel_path):
     return None
 
 
+def floor_of(rel_path):
+    path = rel_path.replace(os.sep, '/')
+    if path.startswith(RECORDS):
+        return 0
+    return FLOORS.get(path.split('/')[0])
+
+
+def runs_up(source_path, target_path):
+    source, target = floor_of(source_path), floor_of(target_path)
+    if source is None or target is None:
+        return False
+    if source_path.replace(os.sep, '/').startswith(RECORDS) and target_path.startswith(DATA_LAYER):
+        return True
+    return target > source
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'src', 'app')
@@ -34,16 +64,18 @@ def main():
         sys.exit('module_arrows: no such folder: ' + root)
 
     counts = collections.Counter()
+    up = collections.defaultdict(list)
     for dirpath, _dirs, files in os.walk(root):
         for name in files:
             if not name.endswith(SOURCE_SUFFIXES):
                 continue
             path = os.path.join(dirpath, name)
-            source = group_of(os.path.relpath(path, root))
+            rel = os.path.relpath(path, root)
+            source = group_of(rel)
             if source is None:
                 continue
             with open(path, encoding='utf-8', errors='replace') as handle:
-                for line in handle:
+                for number, line in enumerate(handle, 1):
                     match = INCLUDE.match(line)
                     if not match:
                         continue
@@ -53,9 +85,20 @@ def main():
                     target = group_of(target_path)
                     if target is not None and target != source:
                         counts[(source, target)] += 1
+                    if runs_up(rel, target_path):
+                        up[(source, target)].append(f'{rel}:{number}: {target_path}')
 
     for (source, target), n in sorted(counts.items()):
         print(f'{source} -> {target}: {n}')
+    if not up:
+        print('running up: none')
+        return
+    print('running up:')
+    for (source, target), lines in sorted(up.items()):
+        print(f'  {source} -> {target}: {len(lines)}')
+        for where in sorted(lines):
+            print(f'    {where}')
+    sys.exit(1)
 
 
 if __name__ == '__main__':

@@ -5,7 +5,7 @@
 // sheet (or a place on one) in the file of its kind, or a new sheets_<kind>.cpp listed in
 // CMakeLists.txt.
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QString>
 #include <QWidget>

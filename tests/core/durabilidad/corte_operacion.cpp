@@ -14,7 +14,7 @@
 // nothing failed.
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
-#include "core/services/arranque.h"
+#include "composition/arranque.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"

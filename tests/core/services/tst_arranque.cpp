@@ -4,7 +4,7 @@
 #include "core/database/instance_lock.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service.h"
-#include "core/services/arranque.h"
+#include "composition/arranque.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/file_saver.h"
 #include "core/utils/foto_equipo_helper.h"

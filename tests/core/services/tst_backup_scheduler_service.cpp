@@ -3,7 +3,7 @@
 // takes milliseconds (ticks that fall while a backup is being written are skipped). Real database, real backup files in
 // a temporary folder.
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"

@@ -1,6 +1,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
 #include "shared/models/orden_montos.h"
+#include "modules/ordenes/services/impuesto_orden.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"
 

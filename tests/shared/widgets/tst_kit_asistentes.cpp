@@ -1,7 +1,7 @@
 // The kit pieces the inventory brought: filter chips, the step row and frame of a wizard, a
 // figure card, a picture tile, the header band's extra rows, and the file dialog.
 #include "l10n/app_localizations.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/figure_tile.h"

@@ -25,7 +25,7 @@
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/module_page.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAction>
 #include <QApplication>

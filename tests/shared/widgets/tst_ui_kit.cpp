@@ -1,5 +1,5 @@
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/confirm_dialog.h"

@@ -61,7 +61,7 @@
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_routes.h"
 #include "shell/navigation/app_sidebar.h"
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "shell/navigation/page_registry.h"
 #include "shell/navigation/quorvex_app.h"
 #include "support/recorrido_accesible.h"

@@ -1,6 +1,6 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shell/theme/theme_controller.h"
 
 #include <QApplication>

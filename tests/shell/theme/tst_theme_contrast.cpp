@@ -8,7 +8,7 @@
 
 #include "shell/navigation/app_sidebar.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/auth/widgets/pin_display.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "shared/models/estado_orden_vista.h"

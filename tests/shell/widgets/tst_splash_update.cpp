@@ -5,7 +5,7 @@
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/database_error_page.h"
 #include "shell/navigation/quorvex_app.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/theme/theme_provider.h"
 #include "shell/widgets/splash_screen.h"
 #include "shell/widgets/update_dialog.h"

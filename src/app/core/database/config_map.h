@@ -1,7 +1,4 @@
 #pragma once
 
-#include <QMap>
-#include <QString>
-
-// Configuration values by key (`configuracion.clave` → `valor`), as read and written in bulk.
-using ConfigMap = QMap<QString, QString>;
+// The data layer's bulk configuration reads and writes use the records' shape of them.
+#include "shared/models/config_map.h"

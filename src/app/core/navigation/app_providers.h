@@ -27,6 +27,9 @@ class ClienteProvider;
 //   ConfiguracionProvider &config = AppProviders::current().configuracion();
 //   connect(&config, &ConfiguracionProvider::changed, this, &MiPage::actualizar);
 //
+// Declared here, below the modules, so every floor can look a holder up; defined by the
+// composition (composition/app_providers.cpp), the one place that builds each module's holder.
+//
 // The app root owns one and installs it. A test may create its own, which is current for its
 // lifetime (the previous one comes back afterwards), so every test gets fresh holders.
 class AppProviders : public QObject {

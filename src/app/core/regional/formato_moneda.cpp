@@ -1,9 +1,7 @@
 #include "core/regional/formato_moneda.h"
 
-#include "core/navigation/app_providers.h"
 #include "core/regional/regional_config.h"
 #include "shared/models/taller_config.h"
-#include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <cmath>
 
@@ -12,6 +10,12 @@ namespace {
 // Beyond this many cents a qint64 cannot hold the rounded amount; such figures are written from
 // the double itself.
 constexpr double kCentavosMaximos = 9.0e17;
+
+FormatoMoneda::FuenteTaller &fuenteTaller()
+{
+    static FormatoMoneda::FuenteTaller fuente;
+    return fuente;
+}
 
 } // namespace
 
@@ -31,9 +35,15 @@ FormatoMoneda FormatoMoneda::deTaller(const std::optional<TallerConfig> &taller)
     return f;
 }
 
+void FormatoMoneda::setFuenteTaller(FuenteTaller fuente)
+{
+    fuenteTaller() = std::move(fuente);
+}
+
 FormatoMoneda FormatoMoneda::actual()
 {
-    return deTaller(AppProviders::current().configuracion().tallerConfig());
+    const FuenteTaller &fuente = fuenteTaller();
+    return fuente ? deTaller(fuente()) : FormatoMoneda();
 }
 
 QString FormatoMoneda::cifra(double monto) const

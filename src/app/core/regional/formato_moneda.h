@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <optional>
 
 struct TallerConfig;
@@ -20,6 +21,10 @@ struct FormatoMoneda {
     static FormatoMoneda deTaller(const std::optional<TallerConfig> &taller);
     // The form of the workshop record the settings holder holds now; it never loads the record.
     static FormatoMoneda actual();
+    // Where actual() finds that record. The settings holder sits above this floor: the holders'
+    // registry hands it down when it is built; until then actual() is the form without a record.
+    using FuenteTaller = std::function<const std::optional<TallerConfig> &()>;
+    static void setFuenteTaller(FuenteTaller fuente);
 
     // Symbol and figure, the sign in front: rounded to cents, so -0.001 reads as $0.00.
     QString formatear(double monto) const;

@@ -3,7 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"

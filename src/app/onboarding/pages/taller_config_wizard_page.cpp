@@ -21,7 +21,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/app_router.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractButton>
 #include <QDateTime>

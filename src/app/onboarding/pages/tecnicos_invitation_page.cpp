@@ -1,7 +1,7 @@
 #include "onboarding/pages/tecnicos_invitation_page.h"
 
 #include "shell/navigation/app_router.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "onboarding/widgets/icon_tile.h"
 #include "onboarding/widgets/info_box.h"

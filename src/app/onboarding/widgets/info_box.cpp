@@ -1,6 +1,6 @@
 #include "onboarding/widgets/info_box.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,7 +1,7 @@
 #include "onboarding/widgets/logo_source_dialog.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "onboarding/widgets/onboarding_ui.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "onboarding/widgets/onboarding_header.h"
 #include "shared/widgets/centered_page_column.h"
 

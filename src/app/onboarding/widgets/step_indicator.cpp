@@ -1,6 +1,6 @@
 #include "onboarding/widgets/step_indicator.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/config_map.h"
+#include "shared/models/config_map.h"
 
 #include <QStringList>
 

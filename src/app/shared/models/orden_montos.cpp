@@ -1,8 +1,6 @@
 #include "shared/models/orden_montos.h"
 
-#include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"
-#include "core/utils/log.h"
 
 #include <QtNumeric>
 
@@ -226,20 +224,6 @@ MontosOrden calcular(double manoObra, double repuestos, double descuento, const 
 MontosOrden calcular(double manoObra, const QList<LineaMonto> &lineas, double descuento, const ImpuestoConfig &impuesto)
 {
     return calcular(manoObra, costoRepuestos(lineas), descuento, impuesto);
-}
-
-ImpuestoConfig leerImpuesto()
-{
-    // Answering "no tax" here would let an order saved during a database failure lose its tax
-    // without anybody noticing.
-    try {
-        return SQLiteService::getImpuestoConfig();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al leer la configuración de impuestos: ") + errorText(e));
-        const auto *app = dynamic_cast<const AppError *>(&e);
-        throw AppError(QStringLiteral("No se pudo leer la configuración de impuestos: ") +
-                       (app ? app->message() : QString::fromUtf8(e.what())));
-    }
 }
 
 QDateTime fechaEstimadaPorDefecto(const QDateTime &apertura)

@@ -152,10 +152,6 @@ MontosOrden calcular(double manoObra, double repuestos, double descuento, const 
 MontosOrden calcular(double manoObra, const QList<LineaMonto> &lineas, double descuento,
                      const ImpuestoConfig &impuesto);
 
-// The tax setting for the order pages. When it cannot be read the failure is logged and raised
-// (AppError), never taken for "no tax": the page shows it and saves nothing.
-ImpuestoConfig leerImpuesto();
-
 // Default estimated date: three working days after `apertura`. Steps one day at a time; only
 // steps that land on Monday to Friday count; the time of day is kept; holidays are not known.
 QDateTime fechaEstimadaPorDefecto(const QDateTime &apertura);

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/visible_rows_accessible.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAccessible>
 #include <QContextMenuEvent>

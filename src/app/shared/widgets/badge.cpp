@@ -1,7 +1,7 @@
 #include "shared/widgets/badge.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_shade.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "shared/widgets/circular_progress.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

@@ -1,6 +1,6 @@
 #include "shared/widgets/color_swatch.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -1,7 +1,7 @@
 #include "shared/widgets/content_states.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/theme_icon.h"

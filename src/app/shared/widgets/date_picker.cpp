@@ -1,7 +1,7 @@
 #include "shared/widgets/date_picker.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 
 #include <QEvent>

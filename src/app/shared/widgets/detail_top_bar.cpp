@@ -1,6 +1,6 @@
 #include "shared/widgets/detail_top_bar.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/editor_actions.h"
 #include "shared/widgets/icon_button.h"

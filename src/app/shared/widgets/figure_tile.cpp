@@ -1,7 +1,7 @@
 #include "shared/widgets/figure_tile.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QEvent>
 #include <QLabel>

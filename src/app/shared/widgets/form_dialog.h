@@ -3,7 +3,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/theme_icon.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QDialog>
 

@@ -2,7 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "shared/models/fotos_equipo_list_model.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

@@ -1,10 +1,19 @@
 #include "shared/widgets/help_button.h"
 
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QEvent>
+
+namespace {
+
+HelpButton::AbrirManual &abrirManualInstalado()
+{
+    static HelpButton::AbrirManual abrir;
+    return abrir;
+}
+
+} // namespace
 
 HelpButton::HelpButton(ManualTopic topic, const QString &tooltip, QWidget *parent) : QToolButton(parent), m_topic(topic)
 {
@@ -18,12 +27,15 @@ HelpButton::HelpButton(ManualTopic topic, const QString &tooltip, QWidget *paren
     connect(this, &QToolButton::clicked, this, &HelpButton::abrirManual);
 }
 
+void HelpButton::setAbrirManual(AbrirManual abrir)
+{
+    abrirManualInstalado() = std::move(abrir);
+}
+
 void HelpButton::abrirManual()
 {
-    AppRouter *router = AppRouter::current();
-    if (!router)
-        return;
-    router->pushPage(router->createPage(ManualTopics::key(m_topic)));
+    if (const AbrirManual &abrir = abrirManualInstalado())
+        abrir(m_topic);
 }
 
 void HelpButton::pintarIcono()

@@ -1,7 +1,7 @@
 #include "shared/widgets/icon_picker.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QPainter>
 #include <QPainterPath>

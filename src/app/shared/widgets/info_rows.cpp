@@ -1,6 +1,6 @@
 #include "shared/widgets/info_rows.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QGridLayout>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "shared/widgets/page_header.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/icon_button.h"

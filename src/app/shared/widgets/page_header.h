@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 
 #include <QPointer>
 #include <QWidget>

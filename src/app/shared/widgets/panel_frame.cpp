@@ -1,7 +1,7 @@
 #include "shared/widgets/panel_frame.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "shared/widgets/picture_tile.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/square_image.h"
 
 #include <QFutureWatcher>

@@ -1,7 +1,7 @@
 #include "shared/widgets/search_field.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAction>
 #include <QEvent>

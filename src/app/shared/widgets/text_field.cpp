@@ -1,6 +1,6 @@
 #include "shared/widgets/text_field.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/theme_icon.h"
 

@@ -1,7 +1,7 @@
 #include "shared/widgets/theme_icon.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QPainter>
 

@@ -10,7 +10,7 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/wizard_steps.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QEvent>
 #include <QHBoxLayout>

@@ -2,18 +2,18 @@
 
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
-#include "core/navigation/app_providers.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/database_error_page.h"
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "shell/navigation/module_page.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/sesion_shell.h"
+#include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
-#include "modules/auth/services/auth_service.h"
-#include "onboarding/onboarding_router.h"
+#include "shell/navigation/onboarding_router.h"
 #include "shared/widgets/confirm_dialog.h"
 
 #include <QStackedWidget>
@@ -52,6 +52,11 @@ AppRouter::AppRouter(QStackedWidget *rootStack, QObject *parent)
     : QObject(parent), m_root(rootStack), m_previous(g_current)
 {
     g_current = this;
+    // A module's help button pushes its manual page over whatever the current router shows.
+    HelpButton::setAbrirManual([](ManualTopic topic) {
+        if (AppRouter *router = AppRouter::current())
+            router->pushPage(router->createPage(ManualTopics::key(topic)));
+    });
 }
 
 AppRouter::~AppRouter()
@@ -78,7 +83,7 @@ bool AppRouter::canOpen(const QString &module) const
 {
     if (module.isEmpty())
         return true;
-    return AppProviders::current().auth().puede(module, AccionPermiso::Ver);
+    return SesionShell::puede(module, AccionPermiso::Ver);
 }
 
 QString AppRouter::moduleForPath(const QString &path)
@@ -119,7 +124,7 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
     if (!existen.isSuccess())
         return {.kind = Redirect::Kind::DatabaseError, .error = existen.errorValue().value_or(QString())};
     const bool hayTecnicos = existen.data().value_or(false);
-    const bool conSesion = AppProviders::current().auth().tecnicoActual().has_value();
+    const bool conSesion = SesionShell::conSesion();
 
     if (onboarding) {
         // Setting up the workshop or the first administrator again would overwrite real data.
@@ -141,12 +146,11 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
     // saying why.
     if (!module.isEmpty()) {
         const std::optional<RouteMatch> m = AppRoutes::match(path);
-        const AuthService &auth = AppProviders::current().auth();
         QString falta;
-        if (m && m->route.soloAdmin && !auth.esAdmin())
-            falta = AuthService::kSoloAdmin;
-        else if (m && m->route.accion != AccionPermiso::Ver && !auth.puede(module, m->route.accion))
-            falta = AuthService::textoSinPermiso(module, m->route.accion);
+        if (m && m->route.soloAdmin && !SesionShell::esAdmin())
+            falta = SesionShell::textoSoloAdmin();
+        else if (m && m->route.accion != AccionPermiso::Ver && !SesionShell::puede(module, m->route.accion))
+            falta = SesionShell::textoSinPermiso(module, m->route.accion);
         if (!falta.isEmpty())
             return {.kind = Redirect::Kind::To,
                     .target = m->route.parent.isEmpty() ? QStringLiteral("/dashboard") : m->route.parent,
@@ -253,7 +257,7 @@ bool AppRouter::pushPage(QWidget *page, const PushOptions &options)
             module = modulePage->moduleKey();
     const bool toShell = shellInFront();
     const QString name = QString::fromLatin1(page->metaObject()->className());
-    if (toShell && !AppProviders::current().auth().tecnicoActual()) {
+    if (toShell && !SesionShell::conSesion()) {
         Log::line(QStringLiteral("⚠️ Acceso denegado a ") + name + QStringLiteral(": no hay técnico autenticado"));
         discard(nullptr, page);
         return false;

@@ -1,6 +1,6 @@
 #include "shell/navigation/app_routes.h"
 
-#include "modules/auth/services/auth_service.h"
+#include "shared/models/accion_permiso.h"
 
 #include <QRegularExpression>
 

@@ -1,13 +1,11 @@
 #include "shell/navigation/app_sidebar.h"
 
-#include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
+#include "shell/navigation/sesion_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/square_image.h"
-#include "modules/auth/services/auth_service.h"
-#include "modules/configuracion/providers/configuracion_provider.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -243,7 +241,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     signOut->setColors(signOutColor(), signOutColor());
     connect(signOut, &QPushButton::clicked, this, [this] {
         const auto salir = [router = m_router] {
-            AppProviders::current().auth().logout();
+            SesionShell::cerrarSesion();
             if (router)
                 router->go(QStringLiteral("/login"));
         };
@@ -260,9 +258,7 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     if (router)
         connect(router, &AppRouter::navigated, this, &AppSidebar::refresh);
     // Queued: a holder that notifies while somebody reads it must not re-enter our drawing.
-    connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this, &AppSidebar::refresh,
-            Qt::QueuedConnection);
-    connect(&AppProviders::current().auth(), &AuthService::changed, this, &AppSidebar::refresh, Qt::QueuedConnection);
+    SesionShell::alCambiar(this, [this] { refresh(); });
     refresh();
 }
 
@@ -394,7 +390,7 @@ void AppSidebar::refresh()
 
 void AppSidebar::refreshHeader()
 {
-    const std::optional<TallerConfig> &taller = AppProviders::current().configuracion().tallerConfig();
+    const std::optional<TallerConfig> &taller = SesionShell::tallerConfig();
     m_nameText = taller && taller->nombreComercial ? *taller->nombreComercial : kDefaultName;
     QFont nameFont = m_name->font();
     nameFont.setPixelSize(16);
@@ -403,20 +399,19 @@ void AppSidebar::refreshHeader()
     m_name->setAccessibleName(m_nameText);
     m_logo->setPixmap(logoPixmap());
 
-    const AuthService &auth = AppProviders::current().auth();
-    const std::optional<Tecnico> &tecnico = auth.tecnicoActual();
+    const std::optional<Tecnico> &tecnico = SesionShell::tecnicoActual();
     m_userBlock->setHidden(!tecnico);
     if (tecnico) {
         m_userName->setText(tecnico->nombre);
         // The role's own name ("Gerente", "Atención"), read at sign-in.
-        m_userRole->setText(auth.rolActualNombre());
+        m_userRole->setText(SesionShell::rolActualNombre());
     }
 }
 
 QPixmap AppSidebar::logoPixmap()
 {
     m_customLogo = false;
-    const std::optional<TallerConfig> &taller = AppProviders::current().configuracion().tallerConfig();
+    const std::optional<TallerConfig> &taller = SesionShell::tallerConfig();
     const QString path = taller && taller->logoPath ? *taller->logoPath : QString();
     const QFileInfo file(path);
     if (path.isEmpty() || !file.isFile())

@@ -1,7 +1,7 @@
 #include "shell/navigation/not_found_page.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QLabel>
 #include <QPushButton>

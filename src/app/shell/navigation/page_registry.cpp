@@ -1,6 +1,6 @@
 #include "shell/navigation/page_registry.h"
 
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 
 #include <QtGlobal>
 
@@ -17,18 +17,4 @@ bool PageRegistry::add(const QString &name, PageFactory factory)
     }
     m_factories.insert(name, std::move(factory));
     return true;
-}
-
-void registerAllPages(PageRegistry &pages)
-{
-    registerAuthPages(pages);
-    registerOnboardingPages(pages);
-    registerDashboardPages(pages);
-    registerOrdenesPages(pages);
-    registerClientesPages(pages);
-    registerEquiposPages(pages);
-    registerInventarioPages(pages);
-    registerReportesPages(pages);
-    registerConfiguracionPages(pages);
-    registerDocumentacionPages(pages);
 }

@@ -38,7 +38,7 @@ private:
 };
 
 // One function per module folder, each in that folder's `<module>_pages.cpp`; the app root calls
-// them all through registerAllPages.
+// them all through registerAllPages, which the composition defines (composition/paginas.cpp).
 void registerAuthPages(PageRegistry &pages);          // modules/auth
 void registerOnboardingPages(PageRegistry &pages);    // onboarding
 void registerDashboardPages(PageRegistry &pages);     // modules/dashboard

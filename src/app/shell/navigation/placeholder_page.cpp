@@ -1,6 +1,6 @@
 #include "shell/navigation/placeholder_page.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QLabel>
 #include <QPushButton>

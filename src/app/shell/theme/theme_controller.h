@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QObject>
 #include <QPointer>

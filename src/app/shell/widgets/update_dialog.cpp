@@ -1,7 +1,7 @@
 #include "shell/widgets/update_dialog.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/log.h"
 
 #include <QDesktopServices>

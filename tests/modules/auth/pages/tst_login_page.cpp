@@ -2,7 +2,7 @@
 // sign-in with its move to the dashboard, the failures, and the add-technician dialog with its
 // administrator authorisation.
 #include "core/database/sqlite_service.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "modules/auth/pages/login_page.h"

@@ -2,7 +2,7 @@
 // operation, users without the right are refused and leave the database exactly as it was, and a
 // user holding just that right gets it done. One real database per case.
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/providers/cliente_provider.h"

@@ -2,7 +2,7 @@
 // colour's gradient), the chooser's choices, and "Mi Perfil" storing what the chooser answers on
 // the signed-in row only.
 #include "core/database/sqlite_service.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
 #include "modules/configuracion/widgets/avatar_widget.h"

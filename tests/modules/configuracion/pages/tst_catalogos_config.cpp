@@ -3,7 +3,7 @@
 // and the lists the settings holder then answers to the order pages and the equipment editor.
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/metodo_pago_iconos.h"
 #include "core/utils/tipo_equipo_iconos.h"

@@ -2,7 +2,7 @@
 // (all positions in one transaction), deleting (the row stays, inactive), and what the settings
 // holder then answers; the controls follow the signed-in user's rights, and so do the operations.
 #include "core/database/sqlite_service.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "shared/widgets/color_swatch.h"

@@ -3,8 +3,8 @@
 // leaves the database byte-identical, the factory reset chain with its phrase, and the
 // automatic-backup card's saves.
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
-#include "shell/theme/quorv_theme.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"

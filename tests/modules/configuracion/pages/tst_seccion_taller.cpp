@@ -8,7 +8,7 @@
 #include "modules/ordenes/widgets/cliente_id_field.h"
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/panel_frame.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/models/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/caja_aviso.h"

@@ -15,7 +15,7 @@
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/visible_rows_accessible.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 

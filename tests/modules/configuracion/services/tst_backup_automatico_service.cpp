@@ -2,7 +2,7 @@
 // kind of change, a run recorded by the scheduler meanwhile kept, the refusals, the scheduler
 // restarted or stopped, and the "next backup" line.
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/backup_automatico_service.h"
 #include "support/sesion_prueba.h"

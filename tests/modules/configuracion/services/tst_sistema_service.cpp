@@ -4,7 +4,7 @@
 // operations themselves.
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/sistema_service.h"
 #include "support/log_capture.h"

@@ -2,6 +2,7 @@
 
 #include "core/utils/pin_hash.h"
 #include "core/utils/reloj.h"
+#include "shared/models/accion_permiso.h"
 #include "shared/models/permiso.h"
 #include "shared/models/tecnico.h"
 
@@ -11,9 +12,6 @@
 #include <QString>
 #include <functional>
 #include <optional>
-
-// The four rights of the permission matrix, per module.
-enum class AccionPermiso { Ver, Crear, Editar, Eliminar };
 
 // Sign-in and the signed-in technician (held in memory only, so every start begins signed out),
 // the PIN rule and PIN storage, and the one access-right check of the program. One instance per

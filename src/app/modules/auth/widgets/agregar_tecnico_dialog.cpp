@@ -1,6 +1,6 @@
 #include "modules/auth/widgets/agregar_tecnico_dialog.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/widgets/text_field.h"

@@ -1,6 +1,6 @@
 #include "modules/auth/widgets/pin_display.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

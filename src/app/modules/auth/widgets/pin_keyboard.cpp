@@ -1,7 +1,7 @@
 #include "modules/auth/widgets/pin_keyboard.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>

@@ -1,7 +1,7 @@
 #include "modules/auth/widgets/taller_logo_widget.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/iniciales.h"
 #include "core/utils/square_image.h"
 #include "shared/widgets/theme_icon.h"

@@ -1,7 +1,7 @@
 #include "modules/auth/widgets/tecnico_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "shared/widgets/theme_icon.h"
 

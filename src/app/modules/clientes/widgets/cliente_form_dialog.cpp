@@ -1,6 +1,6 @@
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/clientes/widgets/cliente_campos.h"
 #include "modules/clientes/widgets/icon_combo_field.h"
 #include "modules/clientes/widgets/icon_text_field.h"

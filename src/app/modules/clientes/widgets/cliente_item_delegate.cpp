@@ -1,7 +1,7 @@
 #include "modules/clientes/widgets/cliente_item_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/widgets/avatar_letter.h"
 

@@ -17,7 +17,7 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/whole_text_delegate.h"
 #include "shared/widgets/wizard_steps.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QComboBox>
 #include <QFutureWatcher>

@@ -1,7 +1,7 @@
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/clientes/models/ordenes_cliente_model.h"
 #include "shared/widgets/badge.h"
 

@@ -5,7 +5,7 @@
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/placeholder_page.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"

@@ -1,8 +1,8 @@
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
 
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/caja_aviso.h"

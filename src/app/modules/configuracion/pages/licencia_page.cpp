@@ -1,7 +1,7 @@
 #include "modules/configuracion/pages/licencia_page.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "shared/widgets/form_dialog.h"

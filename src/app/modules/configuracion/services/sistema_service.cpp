@@ -2,7 +2,7 @@
 
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service.h"
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"

@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/avatar_widget.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/icon_registry.h"
 #include "modules/configuracion/models/avatar_config.h"
 

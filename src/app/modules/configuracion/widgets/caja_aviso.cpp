@@ -1,6 +1,6 @@
 #include "modules/configuracion/widgets/caja_aviso.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QHBoxLayout>

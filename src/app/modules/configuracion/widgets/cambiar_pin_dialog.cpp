@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 
 #include "core/database/database_error_text.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/widgets/caja_aviso.h"

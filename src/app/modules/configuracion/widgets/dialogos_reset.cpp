@@ -1,6 +1,6 @@
 #include "modules/configuracion/widgets/dialogos_reset.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 
 #include <QFontDatabase>

@@ -4,7 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"

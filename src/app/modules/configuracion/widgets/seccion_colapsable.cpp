@@ -2,7 +2,7 @@
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QEasingCurve>
 #include <QGraphicsOpacityEffect>

@@ -2,7 +2,7 @@
 
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"

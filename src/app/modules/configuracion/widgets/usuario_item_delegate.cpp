@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/usuario_item_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "shared/widgets/badge.h"
 

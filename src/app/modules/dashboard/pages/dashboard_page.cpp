@@ -1,7 +1,7 @@
 #include "modules/dashboard/pages/dashboard_page.h"
 
 #include "core/navigation/app_providers.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/dashboard/providers/dashboard_provider.h"

@@ -1,7 +1,7 @@
 #include "modules/dashboard/widgets/alertas_section.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"

@@ -1,7 +1,7 @@
 #include "modules/dashboard/widgets/caso_tecnico_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "modules/dashboard/widgets/tarjeta_pintor.h"
 

@@ -3,7 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "shared/models/caso_tecnico.h"
 #include "modules/dashboard/providers/dashboard_provider.h"

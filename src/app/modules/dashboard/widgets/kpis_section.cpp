@@ -1,6 +1,6 @@
 #include "modules/dashboard/widgets/kpis_section.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/circular_progress.h"

@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"

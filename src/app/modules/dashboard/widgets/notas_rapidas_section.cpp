@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "modules/dashboard/models/notas_list_model.h"
 #include "modules/dashboard/providers/dashboard_provider.h"

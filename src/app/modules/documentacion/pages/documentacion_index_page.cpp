@@ -1,7 +1,7 @@
 #include "modules/documentacion/pages/documentacion_index_page.h"
 
 #include "shell/navigation/app_router.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/documentacion/widgets/manual_blocks.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/clickable_panel.h"

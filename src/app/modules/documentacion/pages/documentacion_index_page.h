@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 #include "shell/navigation/module_page.h"
 
 #include <QColor>

@@ -2,7 +2,7 @@
 
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/clickable_panel.h"

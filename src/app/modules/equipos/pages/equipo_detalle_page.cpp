@@ -27,7 +27,7 @@
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/app_router.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QEvent>
 #include <QGridLayout>

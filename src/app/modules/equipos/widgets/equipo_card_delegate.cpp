@@ -6,7 +6,7 @@
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "shared/widgets/activatable_list_view.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

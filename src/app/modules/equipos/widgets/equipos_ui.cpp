@@ -1,7 +1,7 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 QPixmap EquiposUi::icono(const QString &nombre, const QColor &color, int px, qreal escala)
 {

@@ -1,7 +1,7 @@
 #include "modules/equipos/widgets/foto_visor.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "shared/widgets/circular_progress.h"
 

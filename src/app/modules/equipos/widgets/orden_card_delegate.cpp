@@ -1,7 +1,7 @@
 #include "modules/equipos/widgets/orden_card_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/equipos/widgets/equipos_ui.h"
 

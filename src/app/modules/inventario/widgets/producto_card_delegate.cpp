@@ -2,7 +2,7 @@
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/widgets/producto_list_delegate.h"
 #include "modules/inventario/widgets/producto_pintura.h"

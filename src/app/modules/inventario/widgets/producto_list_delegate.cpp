@@ -8,7 +8,7 @@
 #include "modules/inventario/widgets/stock_badge.h"
 #include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractItemView>
 #include <QHelpEvent>

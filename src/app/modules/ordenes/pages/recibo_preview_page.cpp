@@ -2,7 +2,7 @@
 
 #include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/ordenes/services/orden_export.h"
 #include "modules/ordenes/services/recibo_painter.h"

@@ -4,7 +4,7 @@
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"
 #include "shared/widgets/activatable_list_view.h"

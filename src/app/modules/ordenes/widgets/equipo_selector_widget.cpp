@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 
 #include "core/database/sqlite_service.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"

@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/foto_captura_tile.h"
 
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "shared/models/fotos_equipo_list_model.h"
 #include "shared/widgets/foto_tile_delegate.h"

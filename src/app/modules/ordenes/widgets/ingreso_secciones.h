@@ -3,7 +3,7 @@
 #include "modules/ordenes/models/borrador_orden.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QColor>
 

@@ -3,7 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 
 #include "l10n/app_localizations.h"

@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/kanban_column.h"
 
 #include "core/theme/color_contrast.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/widgets/kanban_card_delegate.h"
 #include "shared/widgets/activatable_list_view.h"

@@ -5,7 +5,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service.h"
 #include "core/theme/app_fonts.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"

@@ -1,6 +1,6 @@
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -2,7 +2,7 @@
 
 #include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/filtro_fechas.h"
 #include "modules/reportes/widgets/grafica_modal.h"

@@ -1,6 +1,6 @@
 #include "modules/reportes/widgets/filtro_fechas.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/form_dialog.h"

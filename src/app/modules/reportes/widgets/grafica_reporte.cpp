@@ -1,6 +1,6 @@
 #include "modules/reportes/widgets/grafica_reporte.h"
 
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractAxis>
 #include <QChart>

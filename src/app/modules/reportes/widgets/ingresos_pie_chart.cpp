@@ -1,7 +1,7 @@
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
 
 #include "core/regional/formato_moneda.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/models/estado_orden.h"
 #include "shared/widgets/elided_label.h"
 

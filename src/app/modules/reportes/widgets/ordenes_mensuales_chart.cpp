@@ -1,7 +1,7 @@
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 
 #include "core/regional/formato_moneda.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>

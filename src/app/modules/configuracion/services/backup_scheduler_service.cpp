@@ -1,4 +1,4 @@
-#include "core/services/backup_scheduler_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 
 #include "core/database/sqlite_service.h"
 #include "core/utils/app_error.h"

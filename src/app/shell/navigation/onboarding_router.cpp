@@ -1,4 +1,4 @@
-#include "onboarding/onboarding_router.h"
+#include "shell/navigation/onboarding_router.h"
 
 bool OnboardingRouter::isOnboardingRoute(const QString &path)
 {

@@ -1,4 +1,4 @@
-#include "core/services/arranque.h"
+#include "composition/arranque.h"
 
 #include "core/database/database.h"
 #include "core/database/database_error_text.h"

@@ -1,5 +1,6 @@
 #include "core/navigation/app_providers.h"
 
+#include "core/regional/formato_moneda.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/theme_provider.h"
 #include "modules/auth/services/auth_service.h"
@@ -10,6 +11,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
+#include "shared/models/taller_config.h"
 
 #include <QCoreApplication>
 
@@ -20,6 +22,10 @@ QPointer<AppProviders> g_current;
 AppProviders::AppProviders(QObject *parent) : QObject(parent), m_previous(g_current)
 {
     g_current = this;
+    // The amounts on screen take the form of the workshop record of the current settings holder.
+    FormatoMoneda::setFuenteTaller([]() -> const std::optional<TallerConfig> & {
+        return AppProviders::current().configuracion().tallerConfig();
+    });
 }
 
 AppProviders::~AppProviders()

@@ -1,4 +1,4 @@
-#include "shell/navigation/manual_topics.h"
+#include "shared/widgets/manual_topics.h"
 
 const QList<ManualTopic> &ManualTopics::all()
 {

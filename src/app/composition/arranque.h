@@ -5,7 +5,8 @@
 #include <QString>
 
 // The program's start before its window, in one place: what main runs, and what a test runs to
-// see what the next start makes of the files a kill or a power cut left.
+// see what the next start makes of the files a kill or a power cut left. It sits with the
+// composition because it clears what the modules' interrupted work left (backups, photos).
 //
 //   1. every file and folder the process creates is the owner's alone (PrivateFiles);
 //   2. the database's single-instance lock (InstanceLock), registered as the program's;

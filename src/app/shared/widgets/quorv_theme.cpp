@@ -1,4 +1,4 @@
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"

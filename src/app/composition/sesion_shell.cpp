@@ -1,0 +1,63 @@
+#include "shell/navigation/sesion_shell.h"
+
+#include "core/navigation/app_providers.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
+
+namespace SesionShell {
+
+bool conSesion()
+{
+    return AppProviders::current().auth().tecnicoActual().has_value();
+}
+
+const std::optional<Tecnico> &tecnicoActual()
+{
+    return AppProviders::current().auth().tecnicoActual();
+}
+
+QString rolActualNombre()
+{
+    return AppProviders::current().auth().rolActualNombre();
+}
+
+bool esAdmin()
+{
+    return AppProviders::current().auth().esAdmin();
+}
+
+bool puede(const QString &modulo, AccionPermiso accion)
+{
+    return AppProviders::current().auth().puede(modulo, accion);
+}
+
+QString textoSoloAdmin()
+{
+    return AuthService::kSoloAdmin;
+}
+
+QString textoSinPermiso(const QString &modulo, AccionPermiso accion)
+{
+    return AuthService::textoSinPermiso(modulo, accion);
+}
+
+void cerrarSesion()
+{
+    AppProviders::current().auth().logout();
+}
+
+const std::optional<TallerConfig> &tallerConfig()
+{
+    return AppProviders::current().configuracion().tallerConfig();
+}
+
+void alCambiar(QObject *contexto, std::function<void()> cambio)
+{
+    // Queued: a holder that notifies while somebody reads it must not re-enter the caller.
+    QObject::connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, contexto, cambio,
+                     Qt::QueuedConnection);
+    QObject::connect(&AppProviders::current().auth(), &AuthService::changed, contexto, std::move(cambio),
+                     Qt::QueuedConnection);
+}
+
+} // namespace SesionShell
