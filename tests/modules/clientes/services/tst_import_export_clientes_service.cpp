@@ -641,7 +641,7 @@ private Q_SLOTS:
             << "ABORT" << "nuevos 2, actualizados 2, errores 1, total 4"
             << QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"};
         QTest::newRow("transaction dropped")
-            << "ROLLBACK" << "fallo: Error al importar: DatabaseException(fila rechazada (code 1811))"
+            << "ROLLBACK" << "fallo: Error al importar: Ocurrió un error inesperado."
             << QStringList{"Vieja||5|∅|∅|∅"};
     }
 

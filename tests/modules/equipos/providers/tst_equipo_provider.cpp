@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace EquiposFixture;
 
 namespace {
@@ -495,11 +497,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("registro"); // the log line's start
         QTest::newRow("no es imagen") << "texto"
+                                      << "Error al agregar foto: No se pudo decodificar la imagen"
                                       << "Error al agregar foto: No se pudo decodificar la imagen";
         QTest::newRow("equipo inexistente") << "equipo"
+                                            << "Error al agregar foto: Equipo no encontrado"
                                             << "Error al agregar foto: Equipo no encontrado";
+        // SQLite's text is for the log only.
         QTest::newRow("la fila falla") << "fila"
+                                       << "Error al agregar foto: Ocurrió un error inesperado."
                                        << "Error al agregar foto: DatabaseException(bloqueado";
     }
 
@@ -507,6 +514,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, caso);
         QFETCH(QString, error);
+        QFETCH(QString, registro);
         TestWorkspace ws;
         entrarComoAdmin();
         qint64 id = equipo(cliente("Ana"), "Laptop");
@@ -522,7 +530,8 @@ private Q_SLOTS:
         LogCapture log;
         const Result<FotoEquipo> r = p.agregarFoto(origen, id);
         QVERIFY2(::error(r).startsWith(error), qPrintable(::error(r)));
-        QVERIFY(log.contains(::error(r)));
+        QVERIFY2(std::any_of(log.lines().cbegin(), log.lines().cend(), [&](const QString &l) { return l.startsWith(registro); }),
+                 qPrintable(log.lines().join('\n')));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
         QCOMPARE(archivosEnCarpetaFotos(), QStringList());
     }
