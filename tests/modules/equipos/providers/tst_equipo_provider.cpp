@@ -432,9 +432,11 @@ private Q_SLOTS:
         QVERIFY(p.cargarEquipos().isSuccess());
         LogCapture log;
         const QString r = error(p.eliminarEquipo(id));
-        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("ordenes"), qPrintable(r));
+        // SQLite's text ("no such table: ordenes") is for the log only.
+        QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith("Error al verificar órdenes: "));
+        QVERIFY(log.lines().first().contains("ordenes"));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
         QCOMPARE(p.equipos().size(), 1);
@@ -452,8 +454,10 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
         QSignalSpy cambios(&p, &EquipoProvider::changed);
+        LogCapture log;
         const QString r = error(p.eliminarEquipo(id));
-        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("bloqueado"), qPrintable(r));
+        QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
+        QVERIFY(log.contains(QStringLiteral("Error al eliminar equipo: DatabaseException(bloqueado (code 1811))")));
         QCOMPARE(cambios.count(), 2);
         // One transaction: the photo and condition rows are back, and so the file stays.
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);

@@ -200,15 +200,17 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
 Result<void> EquipoProvider::eliminarEquipo(qint64 id)
 {
     Q_EMIT changed();
-    const auto fallo = [this](const QString &texto) {
-        Log::line(texto);
+    const auto fallo = [this](const std::exception &e) {
+        const QString prefijo = QStringLiteral("Error al eliminar equipo: ");
+        const QString texto = prefijo + userErrorText(e);
+        Log::line(prefijo + logErrorText(e));
         Q_EMIT changed();
         return Result<void>::error(texto);
     };
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
+        return fallo(e);
     }
 
     // A device whose orders cannot be counted may well have some: refuse rather than guess.
@@ -229,7 +231,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         rutas = SQLiteService::deleteEquipo(id);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
+        return fallo(e);
     }
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
