@@ -62,7 +62,8 @@ QString loQueSobra(const QString &texto)
 // The work's answer once done (its continuations run on this thread's events); raises what it raised.
 template <typename T> T esperar(QFuture<T> futuro)
 {
-    QTest::qWaitFor([&] { return futuro.isFinished(); }, 60000);
+    if (!QTest::qWaitFor([&] { return futuro.isFinished(); }, 60000))
+        qFatal("la tarea no terminó");
     return futuro.result();
 }
 
