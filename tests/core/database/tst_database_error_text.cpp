@@ -1,5 +1,5 @@
 // What users read when the database fails: a Spanish sentence for the failures they can act on,
-// the technical text in the log, every other error unchanged.
+// the technical text in the log, the system's own errors unchanged, any fault as one generic sentence.
 
 #include "core/database/database.h"
 #include "core/database/database_error_text.h"
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <new>
 
 #include <sqlite3.h>
 
@@ -20,6 +22,8 @@ private slots:
     void damagedFileReadsAsSpanish();
     void readOnlyFileReadsAsSpanish();
     void otherErrorsKeepTheirText();
+    void eachKindOfError_data();
+    void eachKindOfError();
     void statementNeverShown();
     void busyFileReadsAsSpanish();
     void fullDiskReadsAsSpanish();
@@ -102,13 +106,62 @@ void TstDatabaseErrorText::otherErrorsKeepTheirText()
     LogCapture log;
     QCOMPARE(userErrorText(AppError(QStringLiteral("El nombre es obligatorio"))),
              QStringLiteral("El nombre es obligatorio"));
+    // A fault (SQLite's own text, any exception that is not the system's) reads as the generic
+    // sentence; its detail is for the log line of the operation that caught it.
     const DatabaseException unique(QStringLiteral("UNIQUE constraint failed: tecnicos.nombre"), SQLITE_CONSTRAINT_UNIQUE);
-    QCOMPARE(userErrorText(unique), errorText(unique));
-    QCOMPARE(userErrorText(std::runtime_error("sin memoria")), QStringLiteral("sin memoria"));
+    QCOMPARE(userErrorText(unique), kErrorInesperado);
+    QCOMPARE(userErrorText(std::runtime_error("sin memoria")), kErrorInesperado);
     QVERIFY(log.lines().isEmpty());
 }
 
-// A failing statement's text is never shown: the page shows the layer's message alone.
+// Which text a page shows for each kind of error, and whether it wrote a log line itself.
+void TstDatabaseErrorText::eachKindOfError_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("logged");
+    QTest::newRow("the system's error") << 0 << "Equipo no encontrado" << false;
+    QTest::newRow("a refusal") << 1 << "El descuento debe estar entre 0 y el subtotal" << false;
+    QTest::newRow("storage sentence") << 2 << "No hay espacio en el disco para guardar los datos; liberá espacio y probá de nuevo."
+                                      << false;
+    QTest::newRow("storage code") << 8 << "La base de datos está ocupada; probá de nuevo en unos segundos." << true;
+    QTest::newRow("the layer's own message") << 3 << "No se pudo crear la carpeta /x" << false;
+    QTest::newRow("closed to restore a backup")
+        << 4 << "La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar." << false;
+    QTest::newRow("closed, no reason") << 5 << kErrorInesperado << false;
+    QTest::newRow("SQLite's text") << 6 << kErrorInesperado << false;
+    QTest::newRow("a standard exception") << 7 << kErrorInesperado << false;
+}
+
+void TstDatabaseErrorText::eachKindOfError()
+{
+    QFETCH(int, kind);
+    QFETCH(QString, shown);
+    QFETCH(bool, logged);
+    LogCapture log;
+    QString text;
+    switch (kind) {
+    case 0: text = userErrorText(AppError(QStringLiteral("Equipo no encontrado"))); break;
+    case 1: text = userErrorText(InputRefusal(shown)); break;
+    case 2: text = userErrorText(StorageError(databaseErrorSentence(SQLITE_FULL))); break;
+    case 3: text = userErrorText(DatabaseException(QStringLiteral("No se pudo crear la carpeta /x"))); break;
+    case 4:
+        text = userErrorText(DatabaseException::closed(
+            QStringLiteral("La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar."),
+            QStringLiteral("SELECT 1")));
+        break;
+    case 5: text = userErrorText(DatabaseException::closed(QString(), QStringLiteral("SELECT 1"))); break;
+    case 6:
+        text = userErrorText(DatabaseException(QStringLiteral("no such table: x"), SQLITE_ERROR, QStringLiteral("SELECT 1")));
+        break;
+    case 7: text = userErrorText(std::bad_alloc()); break;
+    case 8: text = userErrorText(DatabaseException(QStringLiteral("database is locked"), SQLITE_BUSY)); break;
+    }
+    QCOMPARE(text, shown);
+    QCOMPARE(log.lines().size(), logged ? 1 : 0);
+}
+
+// A failing statement's text is never shown.
 void TstDatabaseErrorText::statementNeverShown()
 {
     QTemporaryDir dir;
@@ -121,10 +174,9 @@ void TstDatabaseErrorText::statementNeverShown()
         QFAIL("a duplicate code was stored");
     } catch (const std::exception &e) {
         const QString texto = userErrorText(e);
-        QVERIFY2(texto.contains(QStringLiteral("UNIQUE constraint failed: inventario.codigo_interno")), qPrintable(texto));
         QVERIFY2(!texto.contains(QStringLiteral("INSERT")) && !texto.contains(QStringLiteral("sql")), qPrintable(texto));
-        QCOMPARE(texto, QStringLiteral("DatabaseException(UNIQUE constraint failed: inventario.codigo_interno "
-                                       "(code 2067))"));
+        // Nor SQLite's text or the layer's type: the page shows the generic sentence, the log the rest.
+        QCOMPARE(texto, kErrorInesperado);
         QVERIFY(log.lines().isEmpty());
     }
     db->close();

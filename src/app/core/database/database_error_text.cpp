@@ -32,13 +32,24 @@ QString userErrorText(const std::exception &error)
 {
     if (auto *db = dynamic_cast<const DatabaseException *>(&error)) {
         const QString sentence = databaseErrorSentence(db->code());
-        if (!sentence.isEmpty()) {
-            Log::line(QStringLiteral("❌ Error de base de datos: ") + db->text());
-            return sentence;
+        // Without a code the message is the layer's own Spanish text (or the reason the
+        // connection was closed with); with one it is SQLite's, for the log only.
+        if (sentence.isEmpty()) {
+            const bool own = db->code() == 0 && db->message() != QLatin1String("database_closed");
+            return own ? db->message() : kErrorInesperado;
         }
-        // The layer's own message (a constraint the page words no better), never the statement.
-        if (!db->sql().isEmpty())
-            return DatabaseException(db->message(), db->code()).text();
+        Log::line(QStringLiteral("❌ Error de base de datos: ") + db->text());
+        return sentence;
+    }
+    // A fault's detail is in the log line of the operation that caught it.
+    return dynamic_cast<const AppError *>(&error) ? errorText(error) : kErrorInesperado;
+}
+
+QString logErrorText(const std::exception &error)
+{
+    if (auto *db = dynamic_cast<const DatabaseException *>(&error)) {
+        const QString sentence = databaseErrorSentence(db->code());
+        return sentence.isEmpty() ? DatabaseException(db->message(), db->code()).text() : sentence;
     }
     return errorText(error);
 }

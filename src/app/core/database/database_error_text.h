@@ -8,11 +8,18 @@
 
 // What a user reads when something failed: database failures the user can do something about
 // (the file busy, the disk full, the file read-only or damaged) become a Spanish sentence, while
-// the technical text goes to the log. Any other database error shows the layer's message without
-// the statement; every other error keeps its own text (errorText), the message alone.
+// the technical text goes to the log. The system's own errors (AppError, the layer's own Spanish
+// messages, the reason a connection was closed with) keep their message alone. A fault (SQLite's
+// own text, any other exception) reads as kErrorInesperado, its detail left to the log line of the
+// operation that caught it: no type name, statement or SQLite text ever reaches the screen.
 //
 //   MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
 QString userErrorText(const std::exception &error);
+inline const QString kErrorInesperado = QStringLiteral("Ocurrió un error inesperado.");
+// The text of an error for a log line beside a message a page shows (call it after userErrorText):
+// the same sentence for a storage failure (its detail logged once, by userErrorText), and for a
+// fault its detail, the layer's text without the statement, instead of the generic sentence.
+QString logErrorText(const std::exception &error);
 
 // The Spanish sentence for an SQLite result code (extended codes reduced to their primary code),
 // or an empty text when the code has none.

@@ -340,14 +340,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("registro"); // what the log line says
         QTest::newRow("an order of the customer") << "orden"
+                                                  << "El cliente tiene órdenes asociadas"
                                                   << "El cliente tiene órdenes asociadas";
         QTest::newRow("an order of its device under another customer")
             << "orden de su equipo"
+            << "El cliente tiene órdenes asociadas"
             << "El cliente tiene órdenes asociadas";
         QTest::newRow("no such customer") << "otro id"
+                                          << "Cliente #42 no encontrado"
                                           << "Cliente #42 no encontrado";
+        // SQLite's text is for the log only.
         QTest::newRow("the delete fails half-way") << "falla"
+                                                   << "Ocurrió un error inesperado."
                                                    << "bloqueado";
     }
 
@@ -355,6 +361,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, caso);
         QFETCH(QString, error);
+        QFETCH(QString, registro);
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         const QString fotos = ws.filePath("equipos_fotos");
@@ -384,7 +391,10 @@ private Q_SLOTS:
         QVERIFY(!r.isSuccess());
         QVERIFY2(r.errorValue()->startsWith(QStringLiteral("Error al eliminar: ")), qPrintable(*r.errorValue()));
         QVERIFY2(r.errorValue()->contains(error), qPrintable(*r.errorValue()));
-        QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ ") + *r.errorValue()});
+        QCOMPARE(log.lines().size(), 1);
+        QVERIFY2(log.lines().first().startsWith(QStringLiteral("❌ Error al eliminar: ")) &&
+                     log.lines().first().contains(registro),
+                 qPrintable(log.lines().first()));
         QCOMPARE(tablas(), antes);
         QVERIFY(QFile::exists(propia));
         QCOMPARE(nombres(p), (QStringList{"Ana", "Beto"}));

@@ -671,7 +671,7 @@ private Q_SLOTS:
             << "ABORT" << "nuevos 2, actualizados 2, errores 1, total 4"
             << QStringList{"Nueva||5|∅|∅|∅", "Anita||1|∅|∅|∅", "Beto||3|∅|∅|∅"};
         QTest::newRow("transaction dropped")
-            << "ROLLBACK" << "fallo: Error al importar: DatabaseException(fila rechazada (code 1811))"
+            << "ROLLBACK" << "fallo: Error al importar: Ocurrió un error inesperado."
             << QStringList{"Vieja||5|∅|∅|∅"};
     }
 
@@ -702,11 +702,9 @@ private Q_SLOTS:
             QVERIFY(r.detalleErrores.isEmpty()); // the import failed whole: no row of its own
             return;
         }
-        // Listed by its row in the sheet with the store's reason.
+        // Listed by its row in the sheet; the store's own text is for the log only.
         QCOMPARE(r.detalleErrores.size(), 1);
-        QVERIFY2(r.detalleErrores.first().startsWith(QStringLiteral("Fila 3: ")) &&
-                     r.detalleErrores.first().contains(QStringLiteral("fila rechazada")),
-                 qPrintable(r.detalleErrores.first()));
+        QCOMPARE(r.detalleErrores.first(), QStringLiteral("Fila 3: Ocurrió un error inesperado."));
     }
 
     // The storage fails (another program holds the file, the disk fills up after a few steps):

@@ -163,8 +163,9 @@ private Q_SLOTS:
         const RowList rows = filas();
         if (guardada.isEmpty()) {
             QVERIFY(textosBarras(d).last().startsWith(barra));
+            // SQLite's text is for the log only.
             if (barra.startsWith(QStringLiteral("❌ Error al crear")))
-                QVERIFY2(textosBarras(d).last().contains(QStringLiteral("UNIQUE")), qPrintable(textosBarras(d).last()));
+                QCOMPARE(textosBarras(d).last(), QStringLiteral("❌ Error al crear estado: Ocurrió un error inesperado."));
             QVERIFY(d->isVisible());  // stays open with its inputs
             QCOMPARE(d->findChild<TextField *>(QStringLiteral("nombre"))->text(), nombre);
             QCOMPARE(rows.size(), 2);

@@ -306,11 +306,11 @@ private Q_SLOTS:
         LogCapture log;
         p.buscarCasos(QStringLiteral("pantalla"));
         QVERIFY(p.error());
-        QVERIFY(p.error()->startsWith("Error al buscar casos: DatabaseException("));
+        QCOMPARE(*p.error(), QStringLiteral("Error al buscar casos: Ocurrió un error inesperado."));
         QCOMPARE(p.resultadosBusqueda().size(), 1); // the previous results stay
         QVERIFY(!p.isLoading());
         p.cargarCasosRecientes();
-        QVERIFY(p.error()->startsWith("Error al cargar casos recientes: DatabaseException("));
+        QCOMPARE(*p.error(), QStringLiteral("Error al cargar casos recientes: Ocurrió un error inesperado."));
         QCOMPARE(p.casosRecientes().size(), 1);
 
         TestWorkspace::closeDatabase();

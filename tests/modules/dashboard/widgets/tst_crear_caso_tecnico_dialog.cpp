@@ -231,7 +231,7 @@ private Q_SLOTS:
         QTest::newRow("sin permiso de editar órdenes")
             << true << QStringLiteral("Error al guardar caso: Error al crear caso técnico: No tenés permiso");
         QTest::newRow("tabla dañada") << false
-                                      << QStringLiteral("Error al guardar caso: Error al crear caso técnico: DatabaseException(");
+                                      << QStringLiteral("Error al guardar caso: Error al crear caso técnico: Ocurrió un error inesperado.");
     }
 
     void fallaAlGuardar()

@@ -14,6 +14,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <algorithm>
+
 using namespace EquiposFixture;
 
 namespace {
@@ -430,9 +432,11 @@ private Q_SLOTS:
         QVERIFY(p.cargarEquipos().isSuccess());
         LogCapture log;
         const QString r = error(p.eliminarEquipo(id));
-        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("ordenes"), qPrintable(r));
+        // SQLite's text ("no such table: ordenes") is for the log only.
+        QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith("Error al verificar órdenes: "));
+        QVERIFY(log.lines().first().contains("ordenes"));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
         QCOMPARE(p.equipos().size(), 1);
@@ -450,8 +454,10 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
         QSignalSpy cambios(&p, &EquipoProvider::changed);
+        LogCapture log;
         const QString r = error(p.eliminarEquipo(id));
-        QVERIFY2(r.startsWith("Error al eliminar equipo: ") && r.contains("bloqueado"), qPrintable(r));
+        QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
+        QVERIFY(log.contains(QStringLiteral("Error al eliminar equipo: DatabaseException(bloqueado (code 1811))")));
         QCOMPARE(cambios.count(), 2);
         // One transaction: the photo and condition rows are back, and so the file stays.
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
@@ -495,11 +501,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("caso");
         QTest::addColumn<QString>("error");
+        QTest::addColumn<QString>("registro"); // the log line's start
         QTest::newRow("no es imagen") << "texto"
+                                      << "Error al agregar foto: No se pudo decodificar la imagen"
                                       << "Error al agregar foto: No se pudo decodificar la imagen";
         QTest::newRow("equipo inexistente") << "equipo"
+                                            << "Error al agregar foto: Equipo no encontrado"
                                             << "Error al agregar foto: Equipo no encontrado";
+        // SQLite's text is for the log only.
         QTest::newRow("la fila falla") << "fila"
+                                       << "Error al agregar foto: Ocurrió un error inesperado."
                                        << "Error al agregar foto: DatabaseException(bloqueado";
     }
 
@@ -507,6 +518,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, caso);
         QFETCH(QString, error);
+        QFETCH(QString, registro);
         TestWorkspace ws;
         entrarComoAdmin();
         qint64 id = equipo(cliente("Ana"), "Laptop");
@@ -522,7 +534,8 @@ private Q_SLOTS:
         LogCapture log;
         const Result<FotoEquipo> r = p.agregarFoto(origen, id);
         QVERIFY2(::error(r).startsWith(error), qPrintable(::error(r)));
-        QVERIFY(log.contains(::error(r)));
+        QVERIFY2(std::any_of(log.lines().cbegin(), log.lines().cend(), [&](const QString &l) { return l.startsWith(registro); }),
+                 qPrintable(log.lines().join('\n')));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
         QCOMPARE(archivosEnCarpetaFotos(), QStringList());
     }

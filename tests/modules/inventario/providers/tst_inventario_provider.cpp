@@ -350,9 +350,8 @@ private Q_SLOTS:
         QCOMPARE(cambios.count(), 1);
         QCOMPARE(nombres(p.productos()), antes);
         QVERIFY(p.error());
-        QVERIFY2(p.error()->startsWith("Error al crear producto: DatabaseException(UNIQUE constraint failed: "
-                                       "inventario.codigo_interno"),
-                 qPrintable(*p.error()));
+        // SQLite's text is for the log only.
+        QCOMPARE(*p.error(), QStringLiteral("Error al crear producto: Ocurrió un error inesperado."));
     }
 
     // Without a connection every operation fails softly with the reason in error().

@@ -651,8 +651,7 @@ private Q_SLOTS:
         const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
             mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}}), path);
         QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith("Error al procesar el archivo: DatabaseException(falla forzada"),
-                 qPrintable(r.message));
+        QCOMPARE(r.message, QStringLiteral("Error al procesar el archivo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().filter("❌ Error al importar: DatabaseException(falla forzada").size(), 1);
         QCOMPARE(filasInventario(), antes);
         QVERIFY(!SQLiteService::database().inTransaction());

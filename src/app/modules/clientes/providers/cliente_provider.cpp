@@ -47,7 +47,7 @@ Result<void> ClienteProvider::cargarClientes()
     } catch (const std::exception &e) {
         m_error = QStringLiteral("Error al cargar clientes: ") + userErrorText(e);
         emit changed();
-        Log::line(*m_error);
+        Log::line(QStringLiteral("Error al cargar clientes: ") + logErrorText(e));
         return Result<void>::error(*m_error);
     }
 }
@@ -62,7 +62,7 @@ Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
         return Result<qint64>::success(id);
     } catch (const std::exception &e) {
         const QString mensaje = QStringLiteral("Error al crear cliente: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ ") + mensaje);
+        Log::line(QStringLiteral("❌ Error al crear cliente: ") + logErrorText(e));
         return Result<qint64>::error(mensaje);
     }
 }
@@ -78,7 +78,7 @@ Result<void> ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &va
         return Result<void>::success();
     } catch (const std::exception &e) {
         const QString mensaje = QStringLiteral("Error al actualizar: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ ") + mensaje);
+        Log::line(QStringLiteral("❌ Error al actualizar: ") + logErrorText(e));
         return Result<void>::error(mensaje);
     }
 }
@@ -91,7 +91,7 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
         eliminado = SQLiteService::deleteClienteConEquipos(id);
     } catch (const std::exception &e) {
         const QString mensaje = QStringLiteral("Error al eliminar: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ ") + mensaje);
+        Log::line(QStringLiteral("❌ Error al eliminar: ") + logErrorText(e));
         return Result<void>::error(mensaje);
     }
 

@@ -72,7 +72,7 @@ Result<void> EquipoProvider::cargarEquipos()
         return Result<void>::success();
     } catch (const std::exception &e) {
         const QString texto = QStringLiteral("Error al cargar equipos: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al cargar equipos: ") + logErrorText(e));
         m_isLoading = false;
         Q_EMIT changed();
         return Result<void>::error(texto);
@@ -158,7 +158,7 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         return Result<Equipo>::success(guardado);
     } catch (const std::exception &e) {
         const QString texto = QStringLiteral("Error al crear equipo: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al crear equipo: ") + logErrorText(e));
         Q_EMIT changed();
         return Result<Equipo>::error(texto);
     }
@@ -191,7 +191,7 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         return Result<void>::success();
     } catch (const std::exception &e) {
         const QString texto = QStringLiteral("Error al actualizar equipo: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al actualizar equipo: ") + logErrorText(e));
         Q_EMIT changed();
         return Result<void>::error(texto);
     }
@@ -200,15 +200,17 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
 Result<void> EquipoProvider::eliminarEquipo(qint64 id)
 {
     Q_EMIT changed();
-    const auto fallo = [this](const QString &texto) {
-        Log::line(texto);
+    const auto fallo = [this](const std::exception &e) {
+        const QString prefijo = QStringLiteral("Error al eliminar equipo: ");
+        const QString texto = prefijo + userErrorText(e);
+        Log::line(prefijo + logErrorText(e));
         Q_EMIT changed();
         return Result<void>::error(texto);
     };
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
+        return fallo(e);
     }
 
     // A device whose orders cannot be counted may well have some: refuse rather than guess.
@@ -229,7 +231,7 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     try {
         rutas = SQLiteService::deleteEquipo(id);
     } catch (const std::exception &e) {
-        return fallo(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
+        return fallo(e);
     }
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
@@ -290,7 +292,7 @@ Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64
         ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
     } catch (const std::exception &e) {
         const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al agregar foto: ") + logErrorText(e));
         return Result<FotoEquipo>::error(texto);
     }
     return _registrarFoto(equipoId, ruta, delAlta);
@@ -309,7 +311,7 @@ Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString
     } catch (const std::exception &e) {
         FotoEquipoHelper::eliminarFoto(rutaGuardada);
         const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al agregar foto: ") + logErrorText(e));
         return Result<FotoEquipo>::error(texto);
     }
 }
@@ -412,7 +414,7 @@ Result<void> EquipoProvider::eliminarFoto(qint64 fotoId)
         return Result<void>::success();
     } catch (const std::exception &e) {
         const QString texto = QStringLiteral("Error al eliminar foto: ") + userErrorText(e);
-        Log::line(texto);
+        Log::line(QStringLiteral("Error al eliminar foto: ") + logErrorText(e));
         return Result<void>::error(texto);
     }
 }

@@ -1,0 +1,289 @@
+// A message the user reads never carries a type name, SQLite's own text or a statement: the
+// failure paths of the services, the data layer and the holders are driven on a real database,
+// each failure is shown the way pages show it (MessageBar::failure, or the holder's error()), and
+// the text on screen is searched for what belongs in the log only.
+
+#include "core/database/database.h"
+#include "core/database/database_error_text.h"
+#include "core/database/sqlite_service.h"
+#include "core/utils/app_error.h"
+#include "core/utils/iso_date.h"
+#include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/services/backup_service.h"
+#include "modules/dashboard/providers/dashboard_provider.h"
+#include "modules/inventario/providers/inventario_provider.h"
+#include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/services/orden_ingreso_service.h"
+#include "shared/models/caso_tecnico.h"
+#include "shared/models/estado_orden.h"
+#include "shared/models/producto.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
+#include "support/log_capture.h"
+#include "support/sesion_prueba.h"
+#include "support/test_workspace.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QWidget>
+#include <QtTest>
+
+#include <functional>
+
+namespace {
+
+// What only the log may hold: type names (ours, the standard library's, Qt's), SQLite and its
+// texts, statements.
+const QList<QRegularExpression> &prohibido()
+{
+    static const QList<QRegularExpression> patrones{
+        QRegularExpression(QStringLiteral("\\b\\w+(Exception|Error|Refusal)\\b|\\bException\\b|\\b\\w+_error\\b")),
+        QRegularExpression(QStringLiteral("\\w+::\\w+")),
+        // CamelCase names (DatabaseException, SQLiteService, QString) and the layer's class.
+        QRegularExpression(QStringLiteral("\\b(?!WhatsApp\\b)[A-Z][a-z]+[A-Z]\\w*|\\bDatabase\\b")),
+        QRegularExpression(QStringLiteral("SQLite|sqlite|\\bQ[A-Z][a-z]\\w*")),
+        QRegularExpression(QStringLiteral("constraint failed|no such (table|column)|\\(code \\d+\\)")),
+        QRegularExpression(QStringLiteral("\\b(SELECT|INSERT|UPDATE|DELETE)\\b|\\bsql '")),
+    };
+    return patrones;
+}
+
+// The first piece of `texto` that belongs in the log only; empty when there is none.
+QString loQueSobra(const QString &texto)
+{
+    for (const QRegularExpression &p : prohibido()) {
+        const QRegularExpressionMatch m = p.match(texto);
+        if (m.hasMatch())
+            return m.captured();
+    }
+    return {};
+}
+
+// The work's answer once done (its continuations run on this thread's events); raises what it raised.
+template <typename T> T esperar(QFuture<T> futuro)
+{
+    if (!QTest::qWaitFor([&] { return futuro.isFinished(); }, 60000))
+        qFatal("la tarea no terminó");
+    return futuro.result();
+}
+
+// A customer with a device, an order in reception and a product with one in stock.
+struct Taller {
+    qint64 cliente = 0, equipo = 0, orden = 0, producto = 0;
+    Taller()
+    {
+        const QString ahora = IsoDate::now();
+        cliente = SQLiteService::insertCliente({{"nombre", "Marta"}, {"telefono", "098"}});
+        equipo = SQLiteService::insertEquipo(
+            {{"cliente_id", cliente}, {"tipo", "Notebook"}, {"created_at", ahora}, {"updated_at", ahora}});
+        producto = SQLiteService::insertProducto(
+            {{"nombre", "Pantalla"}, {"codigo_interno", "P1"}, {"stock_actual", 1}, {"precio_venta", 10.0}});
+        orden = SQLiteService::database().insert("ordenes", {{"equipo_id", equipo},
+                                                             {"cliente_id", cliente},
+                                                             {"estado", EstadoOrden::recepcion},
+                                                             {"fecha_ingreso", ahora},
+                                                             {"created_at", ahora},
+                                                             {"updated_at", ahora}});
+    }
+};
+
+// Makes every write of `tabla` of kind `cuando` ("INSERT", "UPDATE") fail inside SQLite.
+void romper(const QString &tabla, const QString &cuando)
+{
+    SQLiteService::database().execute(QStringLiteral("CREATE TRIGGER falla_%1 BEFORE %2 ON %1 "
+                                                     "BEGIN SELECT RAISE(ABORT, 'falla forzada'); END")
+                                          .arg(tabla, cuando));
+}
+
+// One failure path: it runs the operation and answers the text a page shows for it.
+struct Caso {
+    const char *nombre;
+    std::function<QString(Taller &, QWidget &)> mostrar;
+};
+
+// What a page shows for an operation that raised: the bar MessageBar::failure puts up.
+QString barraDe(QWidget &pagina, const std::function<void()> &operacion)
+{
+    try {
+        operacion();
+    } catch (const std::exception &e) {
+        MessageBarItem *barra = MessageBar::failure(&pagina, QStringLiteral("Error al guardar: "), e);
+        const QString texto = barra->text();
+        MessageBar::of(&pagina)->dismissAll();
+        return texto;
+    }
+    return QStringLiteral("<sin error>");
+}
+
+const QList<Caso> &casos()
+{
+    using namespace OrdenEstadoService;
+    static const QList<Caso> lista{
+        {"cambio de estado no permitido",
+         [](Taller &t, QWidget &w) { return barraDe(w, [&] { cambiarEstado(t.orden, QStringLiteral("inventado")); }); }},
+        {"cambio de estado de una orden que ya no está",
+         [](Taller &, QWidget &w) { return barraDe(w, [&] { cambiarEstado(987654, EstadoOrden::enProceso); }); }},
+        {"cambio de estado que la base rechaza",
+         [](Taller &t, QWidget &w) {
+             romper("ordenes", "UPDATE");
+             return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
+         }},
+        {"costos fuera de límite",
+         [](Taller &t, QWidget &w) { return barraDe(w, [&] { guardarCostos(t.orden, -5.0, 0.0, ImpuestoConfig{}); }); }},
+        {"repuesto por encima del stock",
+         [](Taller &t, QWidget &w) { return barraDe(w, [&] { agregarRepuesto(t.orden, t.producto, 7, 10.0); }); }},
+        {"repuesto que la base rechaza",
+         [](Taller &t, QWidget &w) {
+             romper("repuestos_orden", "INSERT");
+             return barraDe(w, [&] { agregarRepuesto(t.orden, t.producto, 1, 10.0); });
+         }},
+        {"ingreso que la base rechaza",
+         [](Taller &t, QWidget &w) {
+             romper("ordenes", "INSERT");
+             IngresoOrden ingreso;
+             ingreso.clienteId = t.cliente;
+             ingreso.equipoExistenteId = t.equipo;
+             ingreso.orden.problemaReportado = QStringLiteral("No enciende");
+             return barraDe(w, [&] { OrdenIngresoService::guardarIngreso(ingreso); });
+         }},
+        {"sin permiso",
+         [](Taller &t, QWidget &w) {
+             AuthService::instance().logout();
+             SesionPrueba::entrarComoTecnico(QStringLiteral("Luis"), QStringLiteral("ordenes"), SesionPrueba::Derechos{.ver = true});
+             return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
+         }},
+        {"PIN actual equivocado",
+         [](Taller &, QWidget &w) {
+             return barraDe(w, [] { AuthService::instance().changePIN(QStringLiteral("9999"), QStringLiteral("4321")); });
+         }},
+        {"nombre de usuario ocupado",
+         [](Taller &, QWidget &w) {
+             const qint64 luis = SesionPrueba::tecnico(QStringLiteral("Luis"), QStringLiteral("2222"));
+             return barraDe(w, [&] { AuthService::instance().actualizarTecnico(luis, {.nombre = QStringLiteral("Jefa")}); });
+         }},
+        {"borrar el propio usuario",
+         [](Taller &, QWidget &w) {
+             return barraDe(w, [] { AuthService::instance().eliminarTecnico(AuthService::instance().tecnicoActual()->id.value()); });
+         }},
+        {"restaurar un archivo que no es un backup",
+         [](Taller &, QWidget &w) {
+             QFile f(QStringLiteral("basura.quorvbackup"));
+             f.open(QIODevice::WriteOnly);
+             f.write("{\"metadata\": 3, ");
+             f.close();
+             return barraDe(w, [] {
+                 BackupService s({.tempFolder = QDir::currentPath()});
+                 esperar(s.restoreBackup(
+                     SQLiteService::database(), [] { return std::optional(QStringLiteral("basura.quorvbackup")); },
+                     [] {}));
+             });
+         }},
+        {"backup en una carpeta que es un archivo",
+         [](Taller &, QWidget &w) {
+             QFile f(QStringLiteral("soy_un_archivo"));
+             f.open(QIODevice::WriteOnly);
+             f.close();
+             return barraDe(w, [] {
+                 BackupService s({.tempFolder = QDir::currentPath()});
+                 esperar(s.createBackup(SQLiteService::database(), [](const QString &) {
+                     return std::optional(QStringLiteral("soy_un_archivo/copia.quorvbackup"));
+                 }));
+             });
+         }},
+        {"base cerrada para restaurar",
+         [](Taller &t, QWidget &w) {
+             SQLiteService::database().closeWithReason(BackupService::closedAfterRestoreMessage());
+             return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
+         }},
+        {"base cerrada",
+         [](Taller &t, QWidget &w) {
+             SQLiteService::database().close();
+             return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
+         }},
+        {"fila de cliente que la base rechaza",
+         [](Taller &, QWidget &w) {
+             romper("clientes", "INSERT");
+             return barraDe(w, [] { SQLiteService::insertCliente({{"nombre", "Ana"}}); });
+         }},
+        {"tabla que falta",
+         [](Taller &t, QWidget &w) {
+             SQLiteService::database().execute(QStringLiteral("DROP TABLE historial_cambios"));
+             return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
+         }},
+        {"producto con código repetido (inventario)",
+         [](Taller &, QWidget &) {
+             InventarioProvider p;
+             p.crearProducto(Producto{.nombre = QStringLiteral("Copia"), .codigoInterno = QStringLiteral("P1"), .precioVenta = 1});
+             return p.error().value_or(QStringLiteral("<sin error>"));
+         }},
+        {"caso técnico que la base rechaza (dashboard)",
+         [](Taller &, QWidget &) {
+             romper("casos_tecnicos", "INSERT");
+             DashboardProvider p;
+             p.crearCasoTecnico(CasoTecnico{.tituloTecnico = QStringLiteral("No enciende"),
+                                            .descripcionFalla = QStringLiteral("No enciende"),
+                                            .solucion = QStringLiteral("Fuente")});
+             return p.error().value_or(QStringLiteral("<sin error>"));
+         }},
+    };
+    return lista;
+}
+
+} // namespace
+
+class TstErrorMessages : public QObject {
+    Q_OBJECT
+private slots:
+    void sinTiposEnLoQueSeMuestra_data()
+    {
+        QTest::addColumn<int>("indice");
+        for (int i = 0; i < casos().size(); ++i)
+            QTest::newRow(casos().at(i).nombre) << i;
+    }
+
+    void sinTiposEnLoQueSeMuestra()
+    {
+        QFETCH(int, indice);
+        TestWorkspace ws;
+        Taller taller;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        QWidget pagina;
+        pagina.resize(800, 600);
+        LogCapture log;
+        const QString texto = casos().at(indice).mostrar(taller, pagina);
+        AuthService::instance().logout();
+        // The path really failed, and said so in Spanish.
+        QVERIFY2(texto != QLatin1String("<sin error>") && !texto.trimmed().isEmpty(), qPrintable(texto));
+        // What SQLite was told to raise is SQLite's text, for the log only.
+        QVERIFY2(!texto.contains(QLatin1String("falla forzada")), qPrintable(texto));
+        QVERIFY2(loQueSobra(texto).isEmpty(),
+                 qPrintable(QStringLiteral("«%1» muestra «%2»").arg(texto, loQueSobra(texto))));
+    }
+
+    // The search itself: each kind of leak is found, Spanish sentences pass.
+    void laBusquedaEncuentraCadaFuga_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<bool>("fuga");
+        QTest::newRow("tipo de la capa") << "Error al crear: DatabaseException(falla (code 1811))" << true;
+        QTest::newRow("negativa con su tipo") << "InputRefusal: el descuento" << true;
+        QTest::newRow("biblioteca estándar") << "Error: std::bad_alloc" << true;
+        QTest::newRow("nombre calificado") << "Falló SQLiteService::insertCliente" << true;
+        QTest::newRow("texto de SQLite") << "Error al guardar: UNIQUE constraint failed: inventario.codigo_interno" << true;
+        QTest::newRow("sentencia") << "Error: no se pudo ejecutar INSERT INTO clientes" << true;
+        QTest::newRow("genérico") << QStringLiteral("Error al guardar: ") + kErrorInesperado << false;
+        QTest::newRow("ocupada") << "Error al guardar: La base de datos está ocupada; probá de nuevo en unos segundos." << false;
+        QTest::newRow("prefijo de la página") << "Error: Ya existe un usuario con ese nombre" << false;
+        QTest::newRow("sin permiso") << "No tenés permiso para editar en Órdenes" << false;
+    }
+
+    void laBusquedaEncuentraCadaFuga()
+    {
+        QFETCH(QString, texto);
+        QFETCH(bool, fuga);
+        QCOMPARE(!loQueSobra(texto).isEmpty(), fuga);
+    }
+};
+
+QTEST_MAIN(TstErrorMessages)
+#include "tst_error_messages.moc"
