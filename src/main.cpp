@@ -8,6 +8,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/log.h"
+#include "core/utils/medida_arranque.h"
 #include "core/utils/tabular_data.h"
 #include "l10n/app_localizations.h"
 #include "shell/navigation/quorvex_app.h"
@@ -24,6 +25,7 @@ int main(int argc, char *argv[])
     PrivateFiles::restrictProcess();
     Log::installConsole();
     QApplication app(argc, argv);
+    MedidaArranque::instalar();
     // Quitting waits for the worker threads: a file still being read for an import gives up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TabularStop::request(); });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
