@@ -12,6 +12,7 @@
 #include "core/utils/tabular_data.h"
 #include "l10n/app_localizations.h"
 #include "shell/navigation/quorvex_app.h"
+#include "shell/widgets/actualizacion_base_dialog.h"
 #include "shell/window/window_config.h"
 
 #include <QApplication>
@@ -42,7 +43,13 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    switch (arranque.abrir()) {
+    Arranque::Resultado abierto;
+    {
+        // An older file's upgrade that takes a while shows its progress meanwhile.
+        ActualizacionBaseDialog::Vigia vigia;
+        abierto = arranque.abrir();
+    }
+    switch (abierto) {
     case Arranque::Resultado::Listo:
         break;
     case Arranque::Resultado::YaAbierto:
