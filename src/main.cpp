@@ -8,9 +8,11 @@
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/log.h"
+#include "core/utils/medida_arranque.h"
 #include "core/utils/tabular_data.h"
 #include "l10n/app_localizations.h"
 #include "shell/navigation/quorvex_app.h"
+#include "shell/widgets/actualizacion_base_dialog.h"
 #include "shell/window/window_config.h"
 
 #include <QApplication>
@@ -24,6 +26,7 @@ int main(int argc, char *argv[])
     PrivateFiles::restrictProcess();
     Log::installConsole();
     QApplication app(argc, argv);
+    MedidaArranque::instalar();
     // Quitting waits for the worker threads: a file still being read for an import gives up.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TabularStop::request(); });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
@@ -40,7 +43,13 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    switch (arranque.abrir()) {
+    Arranque::Resultado abierto;
+    {
+        // An older file's upgrade that takes a while shows its progress meanwhile.
+        ActualizacionBaseDialog::Vigia vigia;
+        abierto = arranque.abrir();
+    }
+    switch (abierto) {
     case Arranque::Resultado::Listo:
         break;
     case Arranque::Resultado::YaAbierto:

@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/numero_orden.h"
+#include "core/database/progreso_actualizacion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
@@ -564,9 +565,20 @@ void IndiceBusqueda::reconstruir(Database &db)
         std::unordered_map<quint64, std::unordered_map<quint64, qint64>> cuentas; // (perfil << 32 | grupo) → texto → n
         std::unordered_set<quint64> piezas;
         std::vector<quint64> numeros;
+        // Whoever shows a long upgrade learns how many rows there are and how many are done.
+        qint64 total = 0;
+        qint64 hechas = 0;
+        if (ProgresoActualizacion::escuchando()) {
+            for (const char *t : {"ordenes", "clientes", "equipos", "inventario"})
+                db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t), {},
+                              [&total](const ResultRow &r) { total += r.toInt64(0); });
+            ProgresoActualizacion::avisar(0, total);
+        }
         for (const Tabla tabla : kTablas) {
             const QList<Perfil> perfiles = perfilesDe(tabla);
             db.forEachRow(sqlLectura(tabla, false), {}, [&](const ResultRow &r) {
+                if (++hechas % 256 == 0)
+                    ProgresoActualizacion::avisar(std::min(hechas, total), total);
                 const FilaIndice f = filaDe(tabla, r, codigos);
                 const qint64 clave = IndiceBusqueda::clave(tabla, r.toInt64(0));
                 db.execute(kInsertarFts, valoresFts(clave, f));
@@ -598,6 +610,7 @@ void IndiceBusqueda::reconstruir(Database &db)
         }
         for (const quint64 t : piezas)
             db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+        ProgresoActualizacion::avisar(total, total);
     });
     Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));
 }

@@ -6,6 +6,7 @@
 #include <QFontDatabase>
 #include <QPainter>
 #include <QPixmapCache>
+#include <QResource>
 
 QStringList AppFonts::registerFonts()
 {
@@ -15,7 +16,16 @@ QStringList AppFonts::registerFonts()
         const QStringList files =
             dir.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
         for (const QString &file : files) {
-            const int id = QFontDatabase::addApplicationFont(dir.filePath(file));
+            // The receipts' condensed face is registered by the receipt painter when it prints.
+            if (file.startsWith(QLatin1String("RobotoCondensed")))
+                continue;
+            // The bundled files lie uncompressed in the program's read-only data: the font
+            // database reads them there instead of a copy of each on the heap.
+            const QResource res(dir.filePath(file));
+            const int id = res.isValid() && res.compressionAlgorithm() == QResource::NoCompression
+                               ? QFontDatabase::addApplicationFontFromData(QByteArray::fromRawData(
+                                     reinterpret_cast<const char *>(res.data()), qsizetype(res.size())))
+                               : QFontDatabase::addApplicationFont(dir.filePath(file));
             if (id < 0) {
                 Log::line(QStringLiteral("❌ Error cargando fuente: ") + file);
                 continue;

@@ -86,8 +86,7 @@ QImage blurred(const QImage &source, qreal radius)
 } // namespace
 
 SplashScreen::SplashScreen(int decisionDelayMs, QWidget *parent)
-    : QWidget(parent), m_boldFont(wordmarkFont(true)), m_lightFont(wordmarkFont(false)), m_tagFont(taglineFont()),
-      m_boldMetrics(m_boldFont), m_lightMetrics(m_lightFont), m_tagMetrics(m_tagFont)
+    : QWidget(parent)
 {
     setObjectName(QStringLiteral("splashScreen"));
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -148,6 +147,17 @@ void SplashScreen::decide()
     // the database error page.
     router->go(QStringLiteral("/login"));
     emit left();
+}
+
+const SplashScreen::Tipos &SplashScreen::tipos()
+{
+    if (!m_tipos) {
+        const QFont bold = wordmarkFont(true);
+        const QFont light = wordmarkFont(false);
+        const QFont tag = taglineFont();
+        m_tipos.emplace(Tipos{bold, light, tag, QFontMetricsF(bold), QFontMetricsF(light), QFontMetricsF(tag)});
+    }
+    return *m_tipos;
 }
 
 QPixmap SplashScreen::logo(int height)
@@ -218,12 +228,17 @@ void SplashScreen::paintEvent(QPaintEvent *)
     light.setColorAt(1, Qt::black);
     p.fillRect(area, light);
 
+    // Until the logo's fade-in reaches a level a pixel can show, the background is all there is:
+    // the first frame goes out without the type or the logo (both made when first drawn).
+    if (t < 2500 && easeIn(t / 2000.0) * 256 < 0.25)
+        return;
+    const Tipos &tp = tipos();
     const QString first = QStringLiteral("Quorv");
     const QString second = QStringLiteral("ex");
-    const qreal firstWidth = m_boldMetrics.horizontalAdvance(first);
-    const qreal secondWidth = m_lightMetrics.horizontalAdvance(second);
-    const qreal wordHeight = std::max(m_boldMetrics.height(), m_lightMetrics.height());
-    const qreal tagWidth = m_tagMetrics.horizontalAdvance(tagline());
+    const qreal firstWidth = tp.boldMetrics.horizontalAdvance(first);
+    const qreal secondWidth = tp.lightMetrics.horizontalAdvance(second);
+    const qreal wordHeight = std::max(tp.boldMetrics.height(), tp.lightMetrics.height());
+    const qreal tagWidth = tp.tagMetrics.horizontalAdvance(tagline());
     const qreal tagHeight = 26 * 1.5;
 
     const int logoHeight = int(height() * 0.22);
@@ -246,46 +261,46 @@ void SplashScreen::paintEvent(QPaintEvent *)
     const qreal word = clamp01((t - 2500) / 800.0);
     const qreal wordTop = top + logoHeight + 20 + (1 - word) * 0.1 * wordHeight;
     const qreal left = (width() - firstWidth - secondWidth) / 2;
-    const qreal baseline = wordTop + m_boldMetrics.ascent();
+    const qreal baseline = wordTop + tp.boldMetrics.ascent();
     if (word > 0) {
         p.setOpacity(word);
-        p.setFont(m_boldFont);
+        p.setFont(tp.bold);
         p.setPen(Qt::white);
         p.drawText(QPointF(left, baseline), first);
-        p.setFont(m_lightFont);
+        p.setFont(tp.light);
         p.setPen(kAccent);
         p.drawText(QPointF(left + firstWidth, baseline), second);
     }
     const qreal glowFirst = pulse(t, 3300);
     if (glowFirst > 0) {
         p.setOpacity(glowFirst);
-        p.drawImage(QPointF(left - kGlowMargin, baseline - m_boldMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("first"), first, m_boldFont, Qt::white, 0.6, 0.3));
+        p.drawImage(QPointF(left - kGlowMargin, baseline - tp.boldMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("first"), first, tp.bold, Qt::white, 0.6, 0.3));
     }
     const qreal glowSecond = pulse(t, 3900);
     if (glowSecond > 0) {
         p.setOpacity(glowSecond);
-        p.drawImage(QPointF(left + firstWidth - kGlowMargin, baseline - m_lightMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("second"), second, m_lightFont, kAccent, 0.6, 0.3));
+        p.drawImage(QPointF(left + firstWidth - kGlowMargin, baseline - tp.lightMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("second"), second, tp.light, kAccent, 0.6, 0.3));
     }
 
     // Tagline: fades in from 4.5 s over 0.6 s, then glows.
     const qreal tag = clamp01((t - 4500) / 600.0);
     const qreal tagTop = top + logoHeight + 20 + wordHeight + 12;
     const qreal tagLeft = (width() - tagWidth) / 2;
-    const qreal tagBaseline = tagTop + (tagHeight - m_tagMetrics.height()) / 2 + m_tagMetrics.ascent();
+    const qreal tagBaseline = tagTop + (tagHeight - tp.tagMetrics.height()) / 2 + tp.tagMetrics.ascent();
     if (tag > 0) {
         QColor c(Qt::white);
         c.setAlphaF(0.87f);
         p.setOpacity(tag);
-        p.setFont(m_tagFont);
+        p.setFont(tp.tag);
         p.setPen(c);
         p.drawText(QPointF(tagLeft, tagBaseline), tagline());
     }
     const qreal glowTag = pulse(t, 5100);
     if (glowTag > 0) {
         p.setOpacity(glowTag);
-        p.drawImage(QPointF(tagLeft - kGlowMargin, tagBaseline - m_tagMetrics.ascent() - kGlowMargin),
-                    glow(QStringLiteral("tag"), tagline(), m_tagFont, Qt::white, 0.5, 0.25));
+        p.drawImage(QPointF(tagLeft - kGlowMargin, tagBaseline - tp.tagMetrics.ascent() - kGlowMargin),
+                    glow(QStringLiteral("tag"), tagline(), tp.tag, Qt::white, 0.5, 0.25));
     }
 }

@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <optional>
+
 // The page of "/": a six-second animated title on black (logo, the "Quorvex" wordmark, the
 // tagline, each with a short glow), then it opens "/login", whose redirect decides where the
 // program starts (the PIN login, the first-run welcome page or the database error page). Every
@@ -51,11 +53,16 @@ private:
     qreal m_frozenAt = 0;
     QPixmap m_logo;
     QHash<QString, QImage> m_glows;
-    // The wordmark's and tagline's type, built once rather than on every frame.
-    const QFont m_boldFont;
-    const QFont m_lightFont;
-    const QFont m_tagFont;
-    const QFontMetricsF m_boldMetrics;
-    const QFontMetricsF m_lightMetrics;
-    const QFontMetricsF m_tagMetrics;
+    // The wordmark's and tagline's type, built once rather than on every frame, and only when a
+    // frame first needs it: the first frames show the background alone.
+    struct Tipos {
+        QFont bold;
+        QFont light;
+        QFont tag;
+        QFontMetricsF boldMetrics;
+        QFontMetricsF lightMetrics;
+        QFontMetricsF tagMetrics;
+    };
+    const Tipos &tipos();
+    std::optional<Tipos> m_tipos;
 };

@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v3.h"
+#include "core/database/progreso_actualizacion.h"
 #include "core/utils/log.h"
 
 #include <QElapsedTimer>
@@ -131,6 +132,7 @@ void MigrationV4::upgrade(Database &db)
         MigrationV3::upgradeExisting(db);
     QElapsedTimer reloj;
     reloj.start();
+    ProgresoActualizacion::avisar(0, 0);
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
     const QList<Objeto> faltan = faltantes(db);
     crearFaltantes(db);
