@@ -1,5 +1,5 @@
 #include "core/database/instance_lock.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
 #include "core/services/arranque.h"
 #include "core/services/backup_scheduler_service.h"

@@ -59,6 +59,12 @@ const QList<Regla> &reglas()
          {QStringLiteral("*.cpp")},
          QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::[\w:]+\s*\()re")),
          {QStringLiteral("app/core/database")}},
+        // The connection's state and the start-up steps are the data layer's own.
+        {QStringLiteral("the data layer's internal header stays in the data layer"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+         QRegularExpression(
+             QString::fromLatin1(R"re(^\s*#\s*include\s*[<"]core/database/sqlite_service_interno\.h[>"])re")),
+         {QStringLiteral("app/core/database")}},
     };
     return r;
 }
@@ -206,6 +212,9 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
                                                          << true;
     QTest::newRow("a call") << 4 << R"t(    const qint64 id = SQLiteService::insertOrden(row);)t" << false;
     QTest::newRow("a returned call") << 4 << R"t(    return SQLiteService::getOrdenes();)t" << false;
+    QTest::newRow("internal header") << 5 << incluye("core/database/sqlite_service_interno.h") << true;
+    QTest::newRow("an area header") << 5 << incluye("core/database/sqlite_service_ordenes.h") << false;
+    QTest::newRow("the connection header") << 5 << incluye("core/database/sqlite_service_conexion.h") << false;
 }
 
 // The core rule reads the folders that build the library without widgets, at any depth.

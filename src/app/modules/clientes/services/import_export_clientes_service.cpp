@@ -1,7 +1,8 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/form_text.h"

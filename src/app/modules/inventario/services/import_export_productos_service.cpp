@@ -1,7 +1,7 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"

@@ -1,7 +1,9 @@
 #include "modules/ordenes/pages/orden_nueva_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "shell/navigation/app_router.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
