@@ -1,5 +1,5 @@
 #include "core/database/instance_lock.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
 #include "composition/arranque.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"

@@ -6,7 +6,8 @@
 //   build/bench/backup/bench_backup --db=FILE [--rounds=N]
 // --db copies FILE (a bench/generate_db database) into a temporary folder and uses the copy;
 // --rounds alternates the shell and the program N times (3) and reports the medians.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "shared/models/tecnico.h"

@@ -10,7 +10,8 @@
 // BM_reimportarXlsx       import it again into a database of 50 000 customers (10 000 updates)
 // BM_importarXlsxAsync    the window's path: decoding on a worker, writing in steps on the event loop
 // BM_buscarEnLista        the list's search over 50 000 customers, one keystroke per iteration
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/models/cliente_list_model.h"

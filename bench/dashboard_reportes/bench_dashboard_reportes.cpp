@@ -14,7 +14,6 @@
 #include "bench_pantallas.h"
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "modules/dashboard/pages/dashboard_page.h"

@@ -10,7 +10,10 @@
 // shell, per row at both sizes, are measured by bench_list_loads.
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 
 #include <algorithm>

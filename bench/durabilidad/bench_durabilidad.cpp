@@ -4,7 +4,9 @@
 // rounds in one run, on a real file on disk.
 //   build/bench/durabilidad/bench_durabilidad [--dir=<folder on the disk to measure>] [--rondas=N]
 // Prints the median milliseconds of each operation in each mode and the difference.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"

@@ -9,7 +9,7 @@
 // temporary documents folder that is removed at the end.
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/app_error.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"

@@ -1,6 +1,8 @@
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"

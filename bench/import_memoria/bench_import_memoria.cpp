@@ -11,7 +11,7 @@
 // Each import then runs in a child process of its own, into an empty database, and reports the
 // growth of its peak resident size over the size it had before reading the file, beside the file's decoded size (a
 // CSV's bytes; the unpacked sheet and shared strings of an XLSX).
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/tabular_file_reader.h"

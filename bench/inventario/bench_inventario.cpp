@@ -5,7 +5,8 @@
 //          --benchmark_report_aggregates_only=true
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 
 #include <QCoreApplication>

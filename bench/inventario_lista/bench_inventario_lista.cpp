@@ -10,7 +10,7 @@
 #include "bench_pantallas.h"
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/pages/inventario_page.h"

@@ -16,7 +16,11 @@
 #include "bench_medida.h"
 #include "workshop_generator.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/equipos/models/equipos_list_model.h"

@@ -17,7 +17,9 @@
 #include "workshop_generator.h"
 
 #include "core/database/cambios_ordenes.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/page_registry.h"

@@ -18,7 +18,8 @@
 #include "workshop_generator.h"
 
 #include "core/database/cambios_ordenes.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/kanban_ordenes.h"

@@ -2,7 +2,8 @@
 // rounds), and of a sign-in on a real database, which must stay well under 150 ms because it runs
 // on the UI thread. Prints median, minimum and maximum over the runs (default 21).
 //   build/bench/pin_hash/bench_pin_hash [runs]
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "modules/auth/services/auth_service.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 // What the first-run tests share: a home folder of their own (the documents folder, where the
 // logos go, lies below it) and readers of the configuration table.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "onboarding/widgets/onboarding_field.h"
 #include "support/archivos_prueba.h"
 #include "support/ui_prueba.h"

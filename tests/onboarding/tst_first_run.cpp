@@ -1,7 +1,7 @@
 // The whole way in, once, with the real app root on an empty working folder: splash, welcome,
 // introduction, the workshop wizard with a logo, the first administrator, the invitation, the
 // login and the dashboard.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/quorvex_app.h"

@@ -1,7 +1,7 @@
 // The first-run pages driven like a user: welcome and its exit question, the introduction, the
 // four-step workshop wizard with its logo and its stored keys, the first administrator with its
 // checks, the completion pages, their regional texts and their column widths.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/models/tecnicos_login_model.h"

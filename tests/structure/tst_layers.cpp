@@ -76,6 +76,12 @@ const QList<Regla> &reglas()
          {bajo("app/shared/models")},
          QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:shared/widgets|core/database)/)re")),
          {}},
+        // The connection's state and the start-up steps are the data layer's own.
+        {QStringLiteral("the data layer's internal header stays in the data layer"),
+         {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+         QRegularExpression(
+             QString::fromLatin1(R"re(^\s*#\s*include\s*[<"]core/database/sqlite_service_interno\.h[>"])re")),
+         {QStringLiteral("app/core/database")}},
     };
     return r;
 }
@@ -245,10 +251,13 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("core: record") << 6 << incluye("shared/models/taller_config.h") << false;
     QTest::newRow("core: core") << 6 << incluye("core/utils/log.h") << false;
     QTest::newRow("core: system header") << 6 << R"t(#include <QWidget>)t" << false;
-    QTest::newRow("records: data layer") << 7 << incluye("core/database/sqlite_service.h") << true;
+    QTest::newRow("records: data layer") << 7 << incluye("core/database/sqlite_service_ordenes.h") << true;
     QTest::newRow("records: page kit") << 7 << incluye("shared/widgets/text_field.h") << true;
     QTest::newRow("records: core helper") << 7 << incluye("core/utils/row_reader.h") << false;
     QTest::newRow("records: record") << 7 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("internal header") << 8 << incluye("core/database/sqlite_service_interno.h") << true;
+    QTest::newRow("an area header") << 8 << incluye("core/database/sqlite_service_ordenes.h") << false;
+    QTest::newRow("the connection header") << 8 << incluye("core/database/sqlite_service_conexion.h") << false;
 }
 
 // The core rule reads the folders that build the library without widgets, at any depth.

@@ -1,7 +1,7 @@
 #pragma once
 
 // Reading the test's database directly, to check what an operation left behind.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 
 #include <QString>
 

@@ -2,7 +2,8 @@
 
 // Signing a user in for tests of operations that check module rights. Needs an open database.
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/tecnico.h"

@@ -1,6 +1,6 @@
 #include "support/test_workspace.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 
 #include <QtTest>
 

@@ -3,7 +3,8 @@
 // Writes the intake receipt of one order to a PDF file. The database is opened read-only and the
 // workshop record comes from its configuration keys, as in the program. Exit status 0 on
 // success, 2 for wrong arguments, 1 when the receipt cannot be made.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "shared/models/taller_config.h"
 #include "modules/ordenes/services/recibo_service.h"

@@ -13,7 +13,8 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/quorvex_app.h"
 #include "core/theme/app_fonts.h"

@@ -3,7 +3,10 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"

@@ -5,7 +5,11 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/backup_automatico_config.h"

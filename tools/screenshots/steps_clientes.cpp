@@ -2,7 +2,9 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shell/navigation/app_router.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"

@@ -3,7 +3,7 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"
 #include "modules/dashboard/widgets/alertas_section.h"

@@ -5,7 +5,6 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_sidebar.h"
 #include "shared/widgets/manual_topics.h"

@@ -4,7 +4,8 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"

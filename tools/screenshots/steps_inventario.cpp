@@ -4,7 +4,8 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "shell/navigation/app_router.h"
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"

@@ -4,7 +4,8 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"

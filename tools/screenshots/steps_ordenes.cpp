@@ -3,7 +3,9 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
 #include "shared/models/taller_config.h"

@@ -3,7 +3,8 @@
 
 #include "screenshots.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"

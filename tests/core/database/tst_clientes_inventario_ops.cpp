@@ -1,5 +1,7 @@
 // Customer, device-intake and inventory operations.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"

@@ -42,7 +42,10 @@ class TstDataLayerImports : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY2(QFileInfo(kApp + "/core/database/sqlite_service.h").isFile(), qPrintable(kApp)); }
+    void initTestCase()
+    {
+        QVERIFY2(QFileInfo(kApp + "/core/database/sqlite_service_conexion.h").isFile(), qPrintable(kApp));
+    }
 
     void sinDerechosNiModulos_data()
     {

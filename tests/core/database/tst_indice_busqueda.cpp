@@ -5,10 +5,11 @@
 // without it.
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/cliente.h"
+#include "shared/models/orden.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>

@@ -1,5 +1,9 @@
 // Orders, state history and the part transactions that move stock and the order's amounts.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "shared/models/equipo.h"

@@ -3,7 +3,8 @@
 // amount changes, a moved intake date, deletions, another program's writes) and whatever the
 // bounds; the open-state counts read the state index whatever the planner's statistics say.
 #include "core/database/migrations/migration_v4.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/iso_date.h"
 #include "support/test_workspace.h"
 

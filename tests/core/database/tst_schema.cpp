@@ -1,6 +1,6 @@
 // The schema of a new file, checked against an independent description of every table,
 // column (name, declared type, NOT NULL, default, key), index and seed row.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>

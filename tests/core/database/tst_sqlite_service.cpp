@@ -1,6 +1,7 @@
 // Opening, reopening, refusing and resetting the database file.
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"

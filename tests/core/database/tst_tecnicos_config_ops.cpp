@@ -1,5 +1,7 @@
 // Technician, role and configuration-key operations, and the tax setting in force.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "shared/models/impuesto_config.h"

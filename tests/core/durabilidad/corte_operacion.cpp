@@ -13,7 +13,9 @@
 // "arranque" prints one line per finding, "OK ..." or "FALLO ...", and exits with 0 only when
 // nothing failed.
 #include "core/database/restore_files.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "composition/arranque.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/iso_date.h"

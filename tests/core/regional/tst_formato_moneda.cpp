@@ -1,6 +1,6 @@
 // The one way amounts are written on screen: the workshop's symbol, its country's grouping, two
 // decimals.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
 #include "core/regional/regional_config.h"

@@ -1,5 +1,5 @@
 // Country presets and the current-country holder.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/regional/regional_service.h"
 #include "l10n/app_localizations.h"
 #include "support/log_capture.h"

@@ -3,7 +3,8 @@
 // tightened at start, and what interrupted work left in the temporary folder removed.
 #include "core/database/instance_lock.h"
 #include "core/database/restore_files.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "composition/arranque.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/file_saver.h"

@@ -2,7 +2,8 @@
 // event loop is idle and the clock moves on one minute after each check, so a day of schedule
 // takes milliseconds (ticks that fall while a backup is being written are skipped). Real database, real backup files in
 // a temporary folder.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "support/log_capture.h"

@@ -1,4 +1,5 @@
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/utils/whatsapp_helper.h"
 #include "support/test_workspace.h"
 

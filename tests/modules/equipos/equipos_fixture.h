@@ -2,7 +2,8 @@
 // Shared set-up of the equipment tests: a documents folder of the test's own, sign-in, rows and
 // pictures.
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "core/utils/foto_equipo_helper.h"

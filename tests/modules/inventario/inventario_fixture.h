@@ -2,7 +2,8 @@
 // Shared set-up of the inventory tests: products, part lines that use them, pictures and the
 // product photo folder below a documents folder of the test's own.
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/foto_producto_helper.h"
 #include "support/archivos_prueba.h"

@@ -2,7 +2,9 @@
 // Shared set-up of the order tests: customers, devices, products and the intake values the
 // new-order form hands to the save.
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/iso_date.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"

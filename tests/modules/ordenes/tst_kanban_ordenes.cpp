@@ -2,6 +2,8 @@
 // filters run by the database, the number scan, the cards read in pages (in any order, with only
 // a few pages held), and the plan of what changed after writes.
 #include "core/database/migrations/migration_v4.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/text_fold.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/ordenes_fixture.h"

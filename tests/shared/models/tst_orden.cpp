@@ -1,5 +1,5 @@
 // The work-order record: reading awkward rows, writing them back, and its derived facts.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "shared/models/orden.h"

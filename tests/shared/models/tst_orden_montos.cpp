@@ -1,4 +1,5 @@
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/utils/app_error.h"
 #include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/impuesto_orden.h"

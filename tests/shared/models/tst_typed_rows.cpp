@@ -3,8 +3,12 @@
 // same error when a row is refused. Rows come from a real database file; the table that holds them
 // declares no column types, so each value keeps the kind it was written with (an amount written
 // as an integer stays an integer, as in files of older versions).
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
+#include "shared/models/equipo.h"
+#include "shared/models/producto.h"
 #include "shared/models/tecnico.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"

@@ -2,7 +2,7 @@
 
 // What the navigation tests share: a fresh database, fresh state holders, technicians with
 // permissions, and a router on a plain stack.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/module_page.h"

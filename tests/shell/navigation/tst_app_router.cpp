@@ -1,5 +1,6 @@
 // The route table, the global redirect with its access rule, and the page stacks: go, push with
 // an answer, pages pushed without a path, not-found and database-error pages.
+#include "core/database/sqlite_service_conexion.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/database_error_page.h"
 #include "shell/navigation/not_found_page.h"

@@ -1,6 +1,8 @@
 // The shell: side bar entries by permission, the active entry per location, its header from the
 // settings holder's cache, sign-out, the help button's manual page beside the side bar, and the
 // discard question before any way out of a page with unsaved typing.
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "shell/navigation/app_scaffold.h"

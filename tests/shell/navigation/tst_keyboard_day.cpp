@@ -4,7 +4,11 @@
 // window (Tab, arrows, Enter, Space, Shift+F10, typing); the test reads what the program stored.
 // Each step is written to the test's log as the keys pressed and where the focus went, which is
 // the account of the run (also under Xvfb: QT_QPA_PLATFORM=xcb).
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/whatsapp_helper.h"

@@ -14,7 +14,11 @@
 //   extraRows(): a name, who is signed in and a function that opens it and answers the widget to
 //   check (nullptr: the window).
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"

@@ -7,7 +7,10 @@
 // How a screen joins: a page reached by a path joins by itself (every registered route is opened,
 // ":id" becomes 1); a page in a particular state or a dialog joins by one row in extraRows().
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/color_contrast.h"
 #include "core/theme/theme_provider.h"

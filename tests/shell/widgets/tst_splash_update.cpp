@@ -1,6 +1,6 @@
 // The app root from its first page: the splash's start decision, the update check that follows it
 // (against a local server) with its dialog, and the theme switch.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/database_error_page.h"

@@ -1,4 +1,6 @@
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "support/archivos_prueba.h"
 #include "support/pdf_probe.h"
 #include "support/sesion_prueba.h"

@@ -4,7 +4,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/migrations/migration_v4.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"

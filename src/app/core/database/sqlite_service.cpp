@@ -1,4 +1,6 @@
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_interno.h"
+#include "core/database/sqlite_service_ordenes.h"
 
 #include "core/database/database_lock.h"
 #include "core/database/indice_busqueda.h"
@@ -288,6 +290,21 @@ void SQLiteService::reabrir()
 void SQLiteService::enTransaccion(const std::function<void()> &fn)
 {
     database().transaction(fn);
+}
+
+const std::optional<QString> &SQLiteService::avisoInicio()
+{
+    return s_avisoInicio;
+}
+
+bool SQLiteService::isInitialized()
+{
+    return s_initialized;
+}
+
+std::optional<Database::ChangeStamp> SQLiteService::changeStamp()
+{
+    return s_db ? s_db->changeStamp() : std::nullopt;
 }
 
 std::optional<Database::ChangeStamp> SQLiteService::selloDeBusqueda()

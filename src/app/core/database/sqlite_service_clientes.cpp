@@ -1,6 +1,8 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
 #include "core/database/indice_busqueda.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"

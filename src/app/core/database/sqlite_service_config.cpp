@@ -1,5 +1,6 @@
 // Configuration keys (`configuracion`) read and written in bulk, and the tax setting.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/utils/iso_date.h"
 #include "shared/models/impuesto_config.h"
 #include "shared/models/permiso.h"

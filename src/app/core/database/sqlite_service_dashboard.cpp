@@ -1,5 +1,6 @@
 // The dashboard's notes (`notas_dashboard`) and the technical cases (`casos_tecnicos`).
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_dashboard.h"
 #include "shared/models/caso_tecnico.h"
 #include "shared/models/nota_dashboard.h"
 

@@ -1,7 +1,8 @@
 // Equipment list with its customers' names, and the deletion of a device with its photo and
 // physical-condition rows.
 #include "core/database/indice_busqueda.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/log.h"
 #include "shared/models/foto_equipo.h"

@@ -1,6 +1,7 @@
 // Inventory products (`inventario`).
 #include "core/database/indice_busqueda.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/producto_formulario.h"

@@ -1,5 +1,6 @@
 // Users (`tecnicos`) and the role catalogue (`roles`).
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"
 #include "shared/models/tecnico.h"

@@ -1,6 +1,6 @@
 #include "core/regional/regional_service.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"

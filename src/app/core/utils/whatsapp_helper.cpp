@@ -1,6 +1,6 @@
 #include "core/utils/whatsapp_helper.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/regional/regional_config.h"
 
 #include <QDesktopServices>

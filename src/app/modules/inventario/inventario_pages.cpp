@@ -1,5 +1,5 @@
 // The pages of this module by route name ("inventario", "producto-nuevo", "producto-editar").
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"
 #include "modules/inventario/pages/inventario_page.h"

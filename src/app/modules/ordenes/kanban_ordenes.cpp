@@ -1,7 +1,7 @@
 #include "modules/ordenes/kanban_ordenes.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shared/models/orden.h"
 
 #include <QColor>

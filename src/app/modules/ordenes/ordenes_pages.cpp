@@ -1,6 +1,6 @@
 // The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "recibo-preview",
 // "orden-detalle"). Until a page is registered here its route shows a placeholder.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"

@@ -1,7 +1,7 @@
 #include "onboarding/pages/taller_config_wizard_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/app_fonts.h"

@@ -1,7 +1,7 @@
 #include "shell/navigation/app_router.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/database_error_page.h"
 #include "shared/widgets/manual_topics.h"

@@ -2,7 +2,7 @@
 
 #include "core/database/progreso_actualizacion.h"
 #include "core/theme/theme_provider.h"
-#include "shell/theme/quorv_theme.h"
+#include "shared/widgets/quorv_theme.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,7 +1,9 @@
 // The PIN login page driven like a user: the technician list, the digit pad and the circles, the
 // sign-in with its move to the dashboard, the failures, and the add-technician dialog with its
 // administrator authorisation.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/models/tecnicos_login_model.h"

@@ -1,7 +1,11 @@
 // Every write operation checks the signed-in user's right itself, whatever a page shows: for each
 // operation, users without the right are refused and leave the database exactly as it was, and a
 // user holding just that right gets it done. One real database per case.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
+#include "core/database/sqlite_service_ordenes.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"

@@ -2,7 +2,8 @@
 // counter and empty views, loading from a real database, and the model contract
 // (QAbstractItemModelTester watches every change).
 #include "core/database/migrations/migration_v4.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"

@@ -3,7 +3,8 @@
 // What the customer page tests share: a fresh database, fresh state holders, a router on a
 // plain stack with the customer module's pages registered, a signed-in user, and small readers
 // of what the window shows.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"

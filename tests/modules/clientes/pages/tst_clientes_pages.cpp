@@ -3,6 +3,8 @@
 // its orders, the edit dialog and the delete (refused with orders, cascading without); and what
 // each needs of the signed-in user's rights.
 #include "clientes_fixture.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/models/ordenes_cliente_model.h"
 #include "modules/clientes/pages/cliente_detalle_page.h"

@@ -1,7 +1,8 @@
 // The customer holder on a real database: loading, the writes and the rights they need, and the
 // delete that takes the customer's devices, their photo and condition rows and their photo files
 // along (only files inside the photo folder), or nothing at all.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "core/utils/foto_equipo_helper.h"

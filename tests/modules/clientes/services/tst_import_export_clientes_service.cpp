@@ -1,7 +1,8 @@
 // The customer import and export: the suggested mapping, the analysis and preview of real files
 // (CSV with CR LF and LF, XLSX from openpyxl and LibreOffice, XLS), the import into a real
 // database with its counters and stored rows, the right it needs, and the exact bytes of the export.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/xls_reader.h"

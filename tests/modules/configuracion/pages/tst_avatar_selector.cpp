@@ -1,7 +1,7 @@
 // Avatars on a real database: how a user's avatar is drawn (photo, initials, preset icon on the
 // colour's gradient), the chooser's choices, and "Mi Perfil" storing what the chooser answers on
 // the signed-in row only.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"

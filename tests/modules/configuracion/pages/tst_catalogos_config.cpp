@@ -1,7 +1,8 @@
 // The payment-method and equipment-type managers on a real database, driven like a user: the
 // seeded cards, the dialogs and their icon pickers, what a save and a delete store, the rights,
 // and the lists the settings holder then answers to the order pages and the equipment editor.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"

@@ -1,5 +1,6 @@
 // The settings page on a real router and database: the loading and error views, which sections
 // each kind of user sees, reloading, and the collapsible section that every section uses.
+#include "core/database/sqlite_service_conexion.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/pages/configuracion_page.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"

@@ -1,7 +1,7 @@
 // The custom order-state manager on a real database: creating, editing, dragging into a new place
 // (all positions in one transaction), deleting (the row stays, inactive), and what the settings
 // holder then answers; the controls follow the signed-in user's rights, and so do the operations.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"

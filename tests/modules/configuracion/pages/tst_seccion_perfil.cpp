@@ -1,6 +1,6 @@
 // "Mi Perfil" on a real database: personal data saved to the signed-in row only, the theme tiles
 // applied and stored at once, and the PIN change that needs the current PIN.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/theme/theme_provider.h"
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"

@@ -2,7 +2,9 @@
 // restore accepts, the restart after a restore (through an injected launcher), a refused file that
 // leaves the database byte-identical, the factory reset chain with its phrase, and the
 // automatic-backup card's saves.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/providers/configuracion_provider.h"

@@ -1,7 +1,8 @@
 // The workshop section and the currency, tax and policy cards on a real database, typed into like
 // a user: the keys a save writes, the refusals, the country preset, and the cards refilling from
 // the stored record.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_service.h"
 #include "l10n/app_localizations.h"

@@ -1,6 +1,6 @@
 // The users page on a real router and database: the list and its switch, the add-user and
 // edit-user dialogs, the deletion guards, and the permission matrix with what it then grants.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"

@@ -3,7 +3,7 @@
 // the process in the middle of it.
 //   backup_en_curso <working folder> <temporary folder>
 // Prints "copiando" once the database copy exists in the temporary folder.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/configuracion/services/backup_service.h"
 
 #include <QCoreApplication>

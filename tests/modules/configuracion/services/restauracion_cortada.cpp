@@ -3,7 +3,7 @@
 //   restauracion_cortada <working folder> <backup file> <step number>
 // The database of the working folder must hold the administrator "Jefa" with the PIN 1111.
 // Exits with 3 when it ended itself at the step, 0 when the restore finished, 1 on a failure.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_service.h"
 

@@ -1,7 +1,8 @@
 // The automatic-backup card's reads and saves on a real database: the stored text after each
 // kind of change, a run recorded by the scheduler meanwhile kept, the refusals, the scheduler
 // restarted or stopped, and the "next backup" line.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/backup_automatico_service.h"

@@ -2,7 +2,8 @@
 // every kind of bad file without touching it.
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/file_write_error.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"

@@ -3,7 +3,9 @@
 // byte-identical, the factory reset and its failure, and the administrator check in the
 // operations themselves.
 #include "core/database/instance_lock.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/services/sistema_service.h"

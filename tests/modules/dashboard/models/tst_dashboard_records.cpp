@@ -1,5 +1,5 @@
 // Technical cases, quick notes and alerts of the dashboard.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "modules/dashboard/models/alerta.h"
 #include "shared/models/caso_tecnico.h"

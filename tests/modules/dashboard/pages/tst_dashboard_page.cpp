@@ -1,5 +1,5 @@
 // The dashboard page, its quick notes and its case list on a real database with a fixed clock.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/models/fecha_relativa.h"

@@ -1,5 +1,7 @@
 // Dashboard indicators and alerts over a real database with a fixed "now".
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/ordenes/kanban_ordenes.h"

@@ -1,5 +1,5 @@
 // Quick notes and technical cases of the dashboard over a real database.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "support/log_capture.h"

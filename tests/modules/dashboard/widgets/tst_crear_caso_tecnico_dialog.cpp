@@ -1,6 +1,6 @@
 // The technical-case dialog that the delivery of an order opens, on a real database: what it shows
 // of the order, its checks, what it stores, and what a refused or failing save leaves.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/dashboard/providers/dashboard_provider.h"

@@ -1,6 +1,8 @@
 // The list models of the equipment pages: the device list with its search, and the photo list
 // with thumbnails decoded off the UI thread. Both run under QAbstractItemModelTester.
 #include "core/database/migrations/migration_v4.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/iso_date.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/models/equipos_list_model.h"

@@ -2,6 +2,9 @@
 // the list with its search, card menu, rights and deletion; the editor creating and editing a
 // device with pictures; the detail page with its three tabs, photo viewer and photo deletion.
 #include "core/database/migrations/migration_v4.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "shell/navigation/app_router.h"

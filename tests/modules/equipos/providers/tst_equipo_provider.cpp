@@ -1,7 +1,8 @@
 // The equipment holder on a real database and real files: loading and searching, creating,
 // editing and deleting devices (with their rows and photo files), photos added and deleted, the
 // brand list, the work off the UI thread, and the customer module's rights.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/app_error.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/equipos_fixture.h"

@@ -2,6 +2,8 @@
 // files no row names removed, and nothing else touched (other files, links, the photos of other
 // databases that share the folder).
 #include "core/database/restore_files.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
 #include "core/utils/foto_producto_helper.h"

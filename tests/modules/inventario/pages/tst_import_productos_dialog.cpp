@@ -1,6 +1,8 @@
 // The product import wizard driven end to end from the inventory page on a real database: with
 // the program's own template, with a workbook saved by LibreOffice, and with a stock count that
 // carries no prices; the mapping, the preview, the counts, the failed rows and the rows stored.
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "inventario_ui_fixture.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/services/import_export_productos_service.h"

@@ -3,7 +3,7 @@
 // delete (refused for a product that orders use), export, and what each needs of the user's rights.
 #include "inventario_ui_fixture.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/theme/app_fonts.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"

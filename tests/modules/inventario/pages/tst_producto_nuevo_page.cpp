@@ -2,6 +2,8 @@
 // messages, the code checked against the whole inventory, the margin line, saving and deleting,
 // and the photo stored as a byte copy in the photo folder, replaced, removed, and never a file
 // outside that folder deleted.
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "inventario_ui_fixture.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"

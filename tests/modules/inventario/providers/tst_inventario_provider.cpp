@@ -1,7 +1,8 @@
 // The inventory state holder on a real database: pages of 50 with their counts, searching and
 // code lookup in the database, product writes and failures.
 #include "../inventario_fixture.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"

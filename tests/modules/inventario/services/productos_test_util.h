@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shared/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/archivos_prueba.h"

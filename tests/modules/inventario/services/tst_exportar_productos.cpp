@@ -1,6 +1,7 @@
 // The product exports and the import template, read back: by our readers, by LibreOffice and by
 // the import itself.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/csv_reader.h"
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"

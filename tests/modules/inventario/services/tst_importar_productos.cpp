@@ -1,7 +1,8 @@
 // The product import: files written by other programs, strict numbers, mapped columns only,
 // required fields, codes, one transaction, header detection, suggested mapping, the analysis and
 // the asynchronous path with its progress.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_reader.h"
 #include "core/utils/csv_writer.h"

@@ -1,3 +1,4 @@
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"

@@ -1,7 +1,10 @@
 // The pages of a saved order driven like a user would, offscreen, on a real database: the detail
 // page's state moves with their confirmation and history, its edit mode, the parts card, the
 // costs editor, the receipt preview (both layouts, printing to a PDF printer) and the routes.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"

@@ -2,6 +2,9 @@
 // files: a whole intake and what it writes, a save refused by the stock that writes nothing, the
 // checks before saving, the part lines and amounts, photos, the country check, the right to
 // create, and the receipt prompt.
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"

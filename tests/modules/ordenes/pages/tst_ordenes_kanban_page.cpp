@@ -3,6 +3,10 @@
 // opening orders and the intake form through the router, the board after each kind of write
 // (equal to a full read of the database, without reading every column again) and after a write
 // by another program and the refresh button.
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/text_fold.h"
 #include "core/utils/whatsapp_helper.h"

@@ -1,6 +1,8 @@
 // Moving a saved order along the state table, saving its work and its costs, and its spare parts,
 // each on a real database with a signed-in technician.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"

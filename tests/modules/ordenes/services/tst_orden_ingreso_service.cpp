@@ -1,3 +1,6 @@
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/app_error.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/models/orden_montos.h"

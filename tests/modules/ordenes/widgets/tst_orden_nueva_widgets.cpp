@@ -1,5 +1,7 @@
 // The intake form's pickers, each on its own over a real database, driven like a user would:
 // the customer lookup, the equipment selector and the product search dialog.
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shell/navigation/app_router.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"

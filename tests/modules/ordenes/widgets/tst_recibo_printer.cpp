@@ -1,4 +1,5 @@
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shared/models/taller_config.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"

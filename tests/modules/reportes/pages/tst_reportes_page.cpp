@@ -1,7 +1,8 @@
 // The reports page on a real database with a fixed clock: the summary cards, the per-state rows,
 // the date filter driven through its calendar (end day inclusive), the error view and the chart
 // openers.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/reportes/pages/reportes_page.h"

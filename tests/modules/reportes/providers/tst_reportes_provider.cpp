@@ -1,5 +1,5 @@
 // Report figures over a small fixture with known answers and a fixed "today".
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"

@@ -1,7 +1,7 @@
 // The four report charts built from the reports holder over a real database with a fixed clock,
 // rendered offscreen: what they plot (values, labels, axes, colours), the pointer highlight and
 // the empty text for data sets of no orders.
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"

@@ -1,6 +1,7 @@
 #include "modules/auth/pages/login_page.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"

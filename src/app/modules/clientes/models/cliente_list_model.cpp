@@ -1,6 +1,7 @@
 #include "modules/clientes/models/cliente_list_model.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iniciales.h"
 #include "core/utils/log.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "core/utils/paginas_por_clave.h"
 #include "core/utils/search_index.h"
 #include "core/utils/text_pool.h"

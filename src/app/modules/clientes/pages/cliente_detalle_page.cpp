@@ -1,7 +1,8 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shared/widgets/quorv_theme.h"

@@ -3,7 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/utils/foto_equipo_helper.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"

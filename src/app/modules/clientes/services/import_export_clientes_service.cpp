@@ -1,14 +1,15 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
 #include "shared/models/cliente.h"
-#include "shared/models/importacion_tabular.h"
+#include "core/utils/importacion_tabular.h"
 #include "shared/models/largo_maximo.h"
 
 #include <QCoreApplication>

@@ -2,7 +2,7 @@
 
 #include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
-#include "shared/models/importacion_tabular.h"
+#include "core/utils/importacion_tabular.h"
 
 #include <QFuture>
 #include <QMap>

@@ -1,6 +1,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/regional/regional_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"

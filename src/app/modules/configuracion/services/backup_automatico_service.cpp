@@ -1,6 +1,7 @@
 #include "modules/configuracion/services/backup_automatico_service.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"

@@ -7,7 +7,7 @@
 #include "core/database/database_snapshot.h"
 #include "core/database/instance_lock.h"
 #include "core/database/restore_files.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/file_write_error.h"

@@ -1,7 +1,7 @@
 #include "modules/configuracion/services/sistema_service.h"
 
 #include "core/database/instance_lock.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"

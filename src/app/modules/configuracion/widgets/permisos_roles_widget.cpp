@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"

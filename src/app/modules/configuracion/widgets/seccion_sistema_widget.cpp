@@ -1,7 +1,7 @@
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_conexion.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"

@@ -1,6 +1,6 @@
 #include "modules/configuracion/widgets/usuario_campos.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/busy_button.h"

@@ -2,7 +2,7 @@
 
 #include "core/regional/formato_moneda.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
 #include "core/utils/iso_date.h"

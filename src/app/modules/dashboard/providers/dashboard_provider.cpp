@@ -1,7 +1,7 @@
 #include "modules/dashboard/providers/dashboard_provider.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_dashboard.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"

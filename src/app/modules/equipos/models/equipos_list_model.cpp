@@ -1,5 +1,7 @@
 #include "modules/equipos/models/equipos_list_model.h"
 
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "modules/equipos/providers/equipo_provider.h"
 
 #include "core/utils/app_error.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/paginas_por_clave.h"
 #include "modules/equipos/models/equipos_lista.h"
 #include "shared/models/equipo.h"

@@ -1,7 +1,9 @@
 #include "modules/equipos/pages/equipo_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_equipos.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"

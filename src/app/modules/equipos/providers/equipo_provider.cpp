@@ -1,7 +1,10 @@
 #include "modules/equipos/providers/equipo_provider.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/foto_equipo_helper.h"

@@ -1,7 +1,7 @@
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
 
 #include "core/database/restore_files.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/foto_producto_helper.h"

@@ -1,7 +1,7 @@
 #include "modules/inventario/providers/inventario_provider.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "modules/auth/services/auth_service.h"
 #include "core/utils/foto_producto_helper.h"
 

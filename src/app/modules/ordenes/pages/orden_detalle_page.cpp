@@ -1,7 +1,7 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "core/regional/formato_moneda.h"

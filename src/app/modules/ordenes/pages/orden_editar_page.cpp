@@ -1,7 +1,7 @@
 #include "modules/ordenes/pages/orden_editar_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/regional/formato_moneda.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/models/orden_montos.h"

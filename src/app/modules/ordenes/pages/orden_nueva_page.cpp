@@ -1,7 +1,8 @@
 #include "modules/ordenes/pages/orden_nueva_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"

@@ -1,6 +1,6 @@
 #include "modules/ordenes/services/impuesto_orden.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 

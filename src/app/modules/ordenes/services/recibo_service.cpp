@@ -1,6 +1,7 @@
 #include "modules/ordenes/services/recibo_service.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_config.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "shared/models/taller_config.h"
 #include "shared/models/orden_montos.h"

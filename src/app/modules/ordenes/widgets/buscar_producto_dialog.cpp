@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/quorv_theme.h"

@@ -1,7 +1,7 @@
 #include "modules/ordenes/widgets/cliente_id_field.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"

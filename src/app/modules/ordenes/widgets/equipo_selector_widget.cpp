@@ -1,6 +1,6 @@
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"

@@ -3,7 +3,7 @@
 #include "core/regional/formato_moneda.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/models/orden_montos.h"

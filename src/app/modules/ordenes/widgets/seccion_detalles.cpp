@@ -1,6 +1,6 @@
 #include "modules/ordenes/widgets/seccion_detalles.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/log.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/date_picker.h"

@@ -1,6 +1,6 @@
 #include "modules/reportes/providers/reportes_provider.h"
 
-#include "core/database/sqlite_service.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
 #include "core/utils/log.h"

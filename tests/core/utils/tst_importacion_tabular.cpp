@@ -3,7 +3,7 @@
 // one field per header, exact names first), repeated headers, and the table a confirmed mapping
 // gives (its failures, its row numbers and columns).
 #include "core/utils/app_error.h"
-#include "shared/models/importacion_tabular.h"
+#include "core/utils/importacion_tabular.h"
 #include "support/archivos_prueba.h"
 
 #include <QTemporaryDir>

@@ -1,4 +1,4 @@
-#include "shared/models/importacion_tabular.h"
+#include "core/utils/importacion_tabular.h"
 
 #include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/database/database.h"
+#include "shared/models/cliente.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <optional>
+
+// The data layer's operations on customers and the equipment intake (see sqlite_service_conexion.h
+// for what every operation does while no connection is open).
+namespace SQLiteService {
+
+// --- Customers (sqlite_service_clientes.cpp) ---
+// Every customer by name, case and accents aside (typed list load).
+QList<Cliente> getClientes();
+// One customer as the customer list shows it: the id and the texts' UTF-8 bytes as stored
+// (empty for NULL), valid only during the call that hands them over.
+struct ClienteListaVista {
+    qint64 id = 0;
+    QByteArrayView nombre, apellido, telefono, email;
+};
+// Every customer with only what a list of customers shows, handed to `fn` one by one as they
+// are read (in no particular order), after `total` has been told how many there are: the list
+// model copies the bytes into its own storage, with no text object per field. A NULL name or a
+// field that is not text raises the records' error. The customer page opens on it at fifty
+// thousand rows.
+void leerClientesParaLista(const std::function<void(qsizetype)> &total,
+                                  const std::function<void(const ClienteListaVista &)> &fn);
+// At most `limite` customers whose name, surname or phone contains the text, case and accents
+// ignored as every search ignores them: those where one of the three starts with it first,
+// then by name and surname (the intake's lookup, one statement per keystroke). An empty text
+// finds none.
+QList<Cliente> buscarClientes(const QString &texto, int limite);
+// Every customer's id, name and surname (as stored, UTF-8), phone and e-mail (empty when
+// NULL), handed to `fn` one by one as they are read, in no particular order.
+void leerContactosClientes(
+    const std::function<void(qint64 id, QByteArray &&nombre, QByteArray &&apellido, QString &&telefono,
+                             QString &&email)> &fn);
+// The customer list a page at a time (ClienteListModel): its order is the folded name, then the
+// exact name, then the surname by code point, then the id; its search looks for the folded text
+// in the name, the phone or the e-mail (a search text is folded and trimmed by the list, none
+// shows every customer). Through the search index when it can answer, by the folding otherwise.
+struct ClaveCliente {
+    QByteArray orden; // IndiceBusqueda::ordenCliente
+    QString nombre;
+    QString apellido;
+    qint64 id = 0;
+};
+struct ClienteDeLista {
+    qint64 id = 0;
+    QString nombre, apellido, telefono, email; // "" for NULL
+    ClaveCliente clave() const;
+};
+int contarClientesLista(const std::optional<QString> &consulta);
+// At most `limite` customers after the key; `mostrados` is what the count answered for the
+// same search (a search that leaves few is read by the rows' ids).
+QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta, int mostrados,
+                                                const std::optional<ClaveCliente> &despuesDe, int limite);
+QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
+                                              const std::optional<ClaveCliente> &despuesDe, int limite);
+std::optional<QVariantMap> getClienteById(qint64 id);
+// Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
+qint64 insertCliente(QVariantMap &row);
+inline qint64 insertCliente(QVariantMap &&row) { return insertCliente(row); }
+// Stamps ultima_modificacion; columns missing from the map keep their values.
+int updateCliente(qint64 id, QVariantMap &row);
+inline int updateCliente(qint64 id, QVariantMap &&row) { return updateCliente(id, row); }
+// Deletes the customer row only (devices and orders stay).
+int deleteCliente(qint64 id);
+// What deleteClienteConEquipos removed: rows per table and the photo rows' file paths.
+struct ClienteEliminado {
+    int equipos = 0;
+    int fotos = 0;
+    int estadosFisicos = 0;
+    QStringList rutasFotos;
+};
+// Deletes the customer together with its devices and their photo and physical-condition rows,
+// in one transaction. Refuses, deleting nothing, while an order names the customer or one of
+// its devices ("El cliente tiene órdenes asociadas") and when no customer has the id
+// ("Cliente #<id> no encontrado"). The photo files are the caller's to delete, after this
+// has returned.
+ClienteEliminado deleteClienteConEquipos(qint64 id);
+
+// --- Equipment intake (sqlite_service_clientes.cpp) ---
+qint64 insertEquipo(const QVariantMap &row);
+qint64 insertFotoEquipo(const QVariantMap &row);
+qint64 insertEstadoFisico(const QVariantMap &row);
+// Names the order the physical-condition row belongs to.
+void vincularEstadoFisico(qint64 estadoFisicoId, qint64 ordenId);
+
+} // namespace SQLiteService
