@@ -223,7 +223,9 @@ void TstUiKit::failingActionShowsErrorInsteadOfThrowing()
     const QList<MessageBarItem *> bars = MessageBar::of(window)->bars();
     QCOMPARE(bars.size(), 1);
     QCOMPARE(bars.first()->kind(), QStringLiteral("error"));
-    QVERIFY2(bars.first()->text().contains(QStringLiteral("sin acceso")), qPrintable(bars.first()->text()));
+    // A standard exception is a fault: the bar says the one generic sentence, never its own text.
+    QVERIFY2(bars.first()->text().contains(QStringLiteral("Ocurrió un error inesperado.")), qPrintable(bars.first()->text()));
+    QVERIFY2(!bars.first()->text().contains(QStringLiteral("sin acceso")), qPrintable(bars.first()->text()));
 }
 
 void TstUiKit::barsStackAndStayOnTop()

@@ -575,12 +575,16 @@ private Q_SLOTS:
         auto *page = qobject_cast<DatabaseErrorPage *>(f.router.currentPage());
         QVERIFY(page);
         const QString text = page->findChild<QLabel *>(QStringLiteral("databaseErrorText"))->text();
-        QVERIFY2(text.contains(QStringLiteral("closed"), Qt::CaseInsensitive), qPrintable(text));
+        // A closed connection is a fault: the page says the generic sentence, never the type or reason.
+        QVERIFY2(text.contains(QStringLiteral("Ocurrió un error inesperado.")), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("DatabaseException")), qPrintable(text));
         // The log line carries the failing statement too; the page never does.
         QVERIFY2(!text.contains(QStringLiteral("SELECT")), qPrintable(text));
         int lineas = 0;
         for (const QString &l : log.lines())
-            lineas += l.startsWith(QStringLiteral("❌ Error al verificar técnicos: ") + text) ? 1 : 0;
+            lineas += l.startsWith(QStringLiteral("❌ Error al verificar técnicos: ")) && l.contains(QStringLiteral("closed"))
+                          ? 1
+                          : 0;
         QCOMPARE(lineas, 1);
 
         // Once the database answers again, "Reintentar" goes on to where the path leads.
