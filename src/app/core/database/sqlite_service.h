@@ -221,11 +221,14 @@ public:
     };
     static int contarClientesLista(const std::optional<QString> &consulta);
     // At most `limite` customers after the key; `mostrados` is what the count answered for the
-    // same search (a search that leaves few is read by the rows' ids).
+    // same search (a search that leaves few is read by the rows' ids). `desdeElFinal`: those
+    // before the key instead (from the end with none), the nearest first.
     static QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta, int mostrados,
-                                                    const std::optional<ClaveCliente> &despuesDe, int limite);
+                                                    const std::optional<ClaveCliente> &despuesDe, int limite,
+                                                    bool desdeElFinal = false);
     static QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
-                                                  const std::optional<ClaveCliente> &despuesDe, int limite);
+                                                  const std::optional<ClaveCliente> &despuesDe, int limite,
+                                                  bool desdeElFinal = false);
     static std::optional<QVariantMap> getClienteById(qint64 id);
     // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
     static qint64 insertCliente(QVariantMap &row);
@@ -295,9 +298,11 @@ public:
     };
     static int contarEquiposLista(const std::optional<QString> &consulta);
     static QList<EquipoDeLista> leerPaginaEquipos(const std::optional<QString> &consulta, int mostrados,
-                                                  const std::optional<ClaveEquipo> &despuesDe, int limite);
+                                                  const std::optional<ClaveEquipo> &despuesDe, int limite,
+                                                  bool desdeElFinal = false);
     static QList<ClaveEquipo> leerClavesEquipos(const std::optional<QString> &consulta, int mostrados,
-                                                const std::optional<ClaveEquipo> &despuesDe, int limite);
+                                                const std::optional<ClaveEquipo> &despuesDe, int limite,
+                                                bool desdeElFinal = false);
     // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
     // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
     // those rows named that no remaining row names, for the caller to delete after the commit.
