@@ -323,17 +323,22 @@ private Q_SLOTS:
     // The jump to the last row (the End key) reads the last page from the end of the list: it costs
     // what the first page costs, with four times as many customers too, and the last pages hold the
     // rows the whole list read in memory holds there; for every customer and for a search that
-    // walks the list (many matches) or reads its matches by their ids (few).
+    // walks the list (many matches) or reads its matches by their ids (few), and in a database
+    // without the search index (an older file), where the order is the names' collation.
     void finDeLaListaSinRecorrerla_data()
     {
         QTest::addColumn<QString>("busqueda");
-        for (const char *t : {"", "cliente", "ana"})
-            QTest::newRow(*t ? t : "todos") << QString::fromLatin1(t);
+        QTest::addColumn<bool>("sinIndice");
+        for (const bool sinIndice : {false, true})
+            for (const char *t : {"", "cliente", "ana"})
+                QTest::addRow("%s%s", *t ? t : "todos", sinIndice ? " sin índice" : "")
+                    << QString::fromLatin1(t) << sinIndice;
     }
 
     void finDeLaListaSinRecorrerla()
     {
         QFETCH(QString, busqueda);
+        QFETCH(bool, sinIndice);
         TestWorkspace ws;
         Database &db = SQLiteService::database();
         int agregados = 0;
@@ -346,6 +351,8 @@ private Q_SLOTS:
                                            {"telefono", QStringLiteral("09%1").arg(agregados, 7, 10, QChar('0'))}});
             });
             MigrationV4::reanudar(db);
+            if (sinIndice)
+                db.execute(QStringLiteral("DROP TABLE busqueda_fts"));
         };
         const auto pasosEn = [&](ClienteListModel &m, int fila) {
             m.setBusqueda(busqueda);
