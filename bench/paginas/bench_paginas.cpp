@@ -31,6 +31,7 @@
 #include "shared/widgets/text_field.h"
 #include "shell/navigation/app_router.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
@@ -160,6 +161,39 @@ Caso teclaCliente(const QString &texto)
             {}};
 }
 
+// The End key in the list of the page at `ruta` (the Home key before, untimed): the list's last
+// rows read and drawn.
+Caso teclaFin(const QString &ruta)
+{
+    const auto lista = [](Programa &p) -> QAbstractItemView * {
+        for (QAbstractItemView *v : p.paginaActual() ? p.paginaActual()->findChildren<QAbstractItemView *>()
+                                                     : QList<QAbstractItemView *>())
+            if (v->isVisible() && v->model() && v->model()->rowCount() > 0)
+                return v;
+        return nullptr;
+    };
+    const auto pulsar = [](QWidget *w, Qt::Key tecla) {
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(w, &pulsada);
+    };
+    return {[=](Programa &p) {
+                if (p.router->location() != ruta) {
+                    p.router->go(ruta);
+                    Programa::asentar();
+                }
+                if (QAbstractItemView *v = lista(p)) {
+                    v->setFocus();
+                    pulsar(v, Qt::Key_Home);
+                    Programa::asentar();
+                }
+            },
+            [=](Programa &p) {
+                if (QAbstractItemView *v = lista(p))
+                    pulsar(v, Qt::Key_End);
+            },
+            {}};
+}
+
 qint64 g_ordenBench = 0;
 qint64 g_ordenEstado = 0;
 
@@ -183,6 +217,20 @@ std::map<QString, Caso> casos()
     c["inventario_tecla_a"] = tecla(QStringLiteral("/inventario"), QStringLiteral("a"));
     c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
     c["buscar_cliente_mari"] = teclaCliente(QStringLiteral("mari"));
+    c["clientes_fin"] = teclaFin(QStringLiteral("/clientes"));
+    c["equipos_fin"] = teclaFin(QStringLiteral("/equipos"));
+    // The new device form opened from the device list, and closed again without saving.
+    c["equipo_nuevo_abrir"] = {[](Programa &p) {
+                                   if (p.router->location() != QLatin1String("/equipos")) {
+                                       p.router->go(QStringLiteral("/equipos"));
+                                       Programa::asentar();
+                                   }
+                               },
+                               [](Programa &p) { p.router->push(QStringLiteral("/equipos/nuevo")); },
+                               [](Programa &p) {
+                                   p.router->pop();
+                                   Programa::asentar();
+                               }};
     c["tablero_tecnico"] = {[](Programa &p) { tablero(p); },
                             [](Programa &p) {
                                 if (auto *t = tablero(p))

@@ -248,14 +248,17 @@ SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
 // leaves short is then read again `porIds`).
 QString sqlListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                          const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args,
-                         bool porIds, bool *recorridoAcotado)
+                         bool porIds, bool *recorridoAcotado, bool desdeElFinal)
 {
     using IB = IndiceBusqueda;
     *recorridoAcotado = false;
+    // From the end: the rows before the key, the nearest first.
+    const QString sentido = desdeElFinal ? QStringLiteral(" DESC") : QString();
     if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
         const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Clientes);
-        const QByteArray desde = despuesDe ? despuesDe->orden : QByteArray(1, char(IB::Tabla::Clientes));
-        const QByteArray hasta(1, char(int(IB::Tabla::Clientes) + 1));
+        const QByteArray inicio(1, char(IB::Tabla::Clientes)), fin(1, char(int(IB::Tabla::Clientes) + 1));
+        const QByteArray desde = despuesDe && !desdeElFinal ? despuesDe->orden : inicio;
+        const QByteArray hasta = despuesDe && desdeElFinal ? despuesDe->orden : fin;
         QVariantList idsArgs;
         std::optional<QString> ids;
         if (consulta && (mostrados <= kPocasFilas || porIds)) {
@@ -271,9 +274,11 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
                  << limite;
             return QStringLiteral("SELECT ") + columnas +
                    QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "
-                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden LIMIT ?) b JOIN "
-                                  "clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR "
-                                  "instr(b.c4, ?) > 0 ORDER BY b.orden LIMIT ?");
+                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden") +
+                   sentido +
+                   QStringLiteral(" LIMIT ?) b JOIN clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR "
+                                  "instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0 ORDER BY b.orden") +
+                   sentido + QStringLiteral(" LIMIT ?");
         }
         // Few rows: by their ids, then sorted; no search: the list's order walked.
         // Each side of the join finds the other by its key: the expression stands on the side read second.
@@ -287,7 +292,7 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
             args += idsArgs;
         }
         args << limite;
-        return sql + QStringLiteral(" ORDER BY b.orden LIMIT ?");
+        return sql + QStringLiteral(" ORDER BY b.orden") + sentido + QStringLiteral(" LIMIT ?");
     }
     // Without the index: the same order and the same search, by the collation and the folding.
     QString sql = QStringLiteral("SELECT ") + columnas + QStringLiteral(", NULL FROM clientes c WHERE 1 = 1");
@@ -296,23 +301,26 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
         args << *consulta;
     }
     if (despuesDe) {
-        sql += QStringLiteral(" AND (c.nombre COLLATE FOLDED, c.apellido, c.id) > (?, ?, ?)");
+        sql += QStringLiteral(" AND (c.nombre COLLATE FOLDED, c.apellido, c.id) ") +
+               (desdeElFinal ? QLatin1Char('<') : QLatin1Char('>')) + QStringLiteral(" (?, ?, ?)");
         args << despuesDe->nombre << despuesDe->apellido << despuesDe->id;
     }
     args << limite;
-    return sql + QStringLiteral(" ORDER BY c.nombre COLLATE FOLDED, c.apellido, c.id LIMIT ?");
+    return sql + QStringLiteral(" ORDER BY c.nombre COLLATE FOLDED") + sentido + QStringLiteral(", c.apellido") + sentido +
+           QStringLiteral(", c.id") + sentido + QStringLiteral(" LIMIT ?");
 }
 
 // Reads a page (or its keys) of the customer list: `fila` takes each row.
 template <typename Fila>
 void leerListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
-                       const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QList<Fila> &filas,
-                       const std::function<Fila(const ResultRow &)> &fila)
+                       const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, bool desdeElFinal,
+                       QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
 {
     for (const bool porIds : {false, true}) {
         QVariantList args;
         bool acotado = false;
-        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado);
+        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado,
+                                            desdeElFinal);
         filas.clear();
         filas.reserve(limite);
         db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
@@ -351,21 +359,22 @@ int SQLiteService::contarClientesLista(const std::optional<QString> &consulta)
 QList<SQLiteService::ClienteDeLista> SQLiteService::leerPaginaClientes(const std::optional<QString> &consulta,
                                                                        int mostrados,
                                                                        const std::optional<ClaveCliente> &despuesDe,
-                                                                       int limite)
+                                                                       int limite, bool desdeElFinal)
 {
     QList<ClienteDeLista> filas;
-    leerListaClientes<ClienteDeLista>(database(), kLista, consulta, mostrados, despuesDe, limite, filas, clienteDeLista);
+    leerListaClientes<ClienteDeLista>(database(), kLista, consulta, mostrados, despuesDe, limite, desdeElFinal, filas,
+                                      clienteDeLista);
     return filas;
 }
 
 QList<SQLiteService::ClaveCliente> SQLiteService::leerClavesClientes(const std::optional<QString> &consulta,
                                                                      int mostrados,
                                                                      const std::optional<ClaveCliente> &despuesDe,
-                                                                     int limite)
+                                                                     int limite, bool desdeElFinal)
 {
     QList<ClaveCliente> claves;
     leerListaClientes<ClaveCliente>(database(), QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados,
-                                    despuesDe, limite, claves, [](const ResultRow &r) {
+                                    despuesDe, limite, desdeElFinal, claves, [](const ResultRow &r) {
                                         const QString apellido = r.isNull(2) ? QString() : r.toText(2);
                                         return ClaveCliente{
                                             .orden = r.isNull(3)

@@ -58,11 +58,14 @@ struct ClienteDeLista {
 };
 int contarClientesLista(const std::optional<QString> &consulta);
 // At most `limite` customers after the key; `mostrados` is what the count answered for the
-// same search (a search that leaves few is read by the rows' ids).
+// same search (a search that leaves few is read by the rows' ids). `desdeElFinal`: those
+// before the key instead (from the end with none), the nearest first.
 QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta, int mostrados,
-                                                const std::optional<ClaveCliente> &despuesDe, int limite);
+                                                const std::optional<ClaveCliente> &despuesDe, int limite,
+                                                bool desdeElFinal = false);
 QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
-                                              const std::optional<ClaveCliente> &despuesDe, int limite);
+                                              const std::optional<ClaveCliente> &despuesDe, int limite,
+                                              bool desdeElFinal = false);
 std::optional<QVariantMap> getClienteById(qint64 id);
 // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
 qint64 insertCliente(QVariantMap &row);

@@ -213,18 +213,21 @@ const QString kColumnasEquipo = QStringLiteral(
 // most kRecorridoMaximo devices of the order (a page it leaves short is then read again by ids).
 QString sqlListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                         const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, QVariantList &args,
-                        bool porIds = false, bool *acotado = nullptr)
+                        bool porIds = false, bool *acotado = nullptr, bool desdeElFinal = false)
 {
     using IB = IndiceBusqueda;
     if (acotado)
         *acotado = false;
     QString desde;
     QVariantList desdeArgs;
+    // From the end: the devices before the key, the nearest first (the order reversed).
     if (despuesDe) {
-        desde = QStringLiteral(" AND (e.created_at < ? OR (e.created_at = ? AND e.id > ?))");
+        desde = desdeElFinal ? QStringLiteral(" AND (e.created_at > ? OR (e.created_at = ? AND e.id < ?))")
+                             : QStringLiteral(" AND (e.created_at < ? OR (e.created_at = ? AND e.id > ?))");
         desdeArgs << despuesDe->creado << despuesDe->creado << despuesDe->id;
     }
-    const QString orden = QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?");
+    const QString orden = desdeElFinal ? QStringLiteral(" ORDER BY e.created_at, e.id DESC LIMIT ?")
+                                       : QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?");
     if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
         if (consulta && (mostrados <= kPocosEquipos || porIds)) {
             QVariantList idsArgs;
@@ -242,7 +245,7 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
             // Many matches: the newest devices walked, so far at most, each looked at.
             *acotado = true;
             sql += QStringLiteral(" FROM (SELECT e.id FROM equipos e INDEXED BY idx_equipos_creado WHERE 1 = 1") + desde +
-                   QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?) w JOIN equipos e ON e.id = w.id");
+                   orden + QStringLiteral(") w JOIN equipos e ON e.id = w.id");
             args << desdeArgs << kRecorridoMaximo;
             desde.clear();
             desdeArgs.clear();
@@ -308,7 +311,7 @@ int SQLiteService::contarEquiposLista(const std::optional<QString> &consulta)
 QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::optional<QString> &consulta,
                                                                      int mostrados,
                                                                      const std::optional<ClaveEquipo> &despuesDe,
-                                                                     int limite)
+                                                                     int limite, bool desdeElFinal)
 {
     Database &db = database();
     QList<EquipoDeLista> filas;
@@ -317,7 +320,8 @@ QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::
     for (const bool porIds : {false, true}) {
         QVariantList args;
         bool acotado = false;
-        const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args, porIds, &acotado);
+        const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args, porIds, &acotado,
+                                            desdeElFinal);
         filas.clear();
         filas.reserve(limite);
         db.forEachRow(sql, args, [&](const ResultRow &row) {
@@ -337,12 +341,12 @@ QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::
 QList<SQLiteService::ClaveEquipo> SQLiteService::leerClavesEquipos(const std::optional<QString> &consulta,
                                                                    int mostrados,
                                                                    const std::optional<ClaveEquipo> &despuesDe,
-                                                                   int limite)
+                                                                   int limite, bool desdeElFinal)
 {
     Database &db = database();
     QVariantList args;
-    const QString sql =
-        sqlListaEquipos(db, QStringLiteral("e.created_at, e.id"), consulta, mostrados, despuesDe, limite, args);
+    const QString sql = sqlListaEquipos(db, QStringLiteral("e.created_at, e.id"), consulta, mostrados, despuesDe, limite,
+                                        args, false, nullptr, desdeElFinal);
     QList<ClaveEquipo> claves;
     claves.reserve(limite);
     db.forEachRow(sql, args, [&claves](const ResultRow &r) { claves.append({.creado = r.toText(0), .id = r.toInt64(1)}); });

@@ -55,9 +55,11 @@ struct EquipoDeLista : EquipoConCliente {
 };
 int contarEquiposLista(const std::optional<QString> &consulta);
 QList<EquipoDeLista> leerPaginaEquipos(const std::optional<QString> &consulta, int mostrados,
-                                              const std::optional<ClaveEquipo> &despuesDe, int limite);
+                                              const std::optional<ClaveEquipo> &despuesDe, int limite,
+                                              bool desdeElFinal = false);
 QList<ClaveEquipo> leerClavesEquipos(const std::optional<QString> &consulta, int mostrados,
-                                            const std::optional<ClaveEquipo> &despuesDe, int limite);
+                                            const std::optional<ClaveEquipo> &despuesDe, int limite,
+                                            bool desdeElFinal = false);
 // In one transaction (a savepoint inside an open one): the equipment's rows of fotos_equipos
 // and estado_fisico, then its row of equipos. Orders are not looked at. Answers the photo paths
 // those rows named that no remaining row names, for the caller to delete after the commit.

@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QList>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -15,6 +16,9 @@
 //
 // `leerPagina(despuesDe, limite)`: at most `limite` rows after the key (from the start with none).
 // `leerClaves(despuesDe, limite)`: the keys of those rows only.
+//
+// Given the same reads from the other end (leerDesdeElFinal), a page nearer the end than the pages
+// already known is read from there: the last page (the End key) costs what the first one costs.
 template <typename Fila, typename Clave> class PaginasPorClave {
 public:
     static constexpr int kTamanoPagina = 50;
@@ -29,11 +33,20 @@ public:
     {
     }
 
+    // `leerAntes(antesDe, limite)`: at most `limite` rows before the key (from the end with none),
+    // the nearest first; `leerClavesAntes`: the keys of those rows only.
+    void leerDesdeElFinal(LeerPagina leerAntes, LeerClaves leerClavesAntes)
+    {
+        m_leerAntes = std::move(leerAntes);
+        m_leerClavesAntes = std::move(leerClavesAntes);
+    }
+
     // Forgets every page held; the list has `total` rows now.
     void reiniciar(int total)
     {
         m_total = total;
         m_ultimas.clear();
+        m_primeras.clear();
         m_paginas.clear();
         m_usadas.clear();
     }
@@ -79,6 +92,27 @@ private:
             m_usadas.append(pagina);
             return *it;
         }
+        QList<Fila> filas = _desdeElFinal(pagina) ? _leerDesdeElFinal(pagina) : _leerDesdeElPrincipio(pagina);
+        while (m_usadas.size() >= kPaginasRetenidas)
+            m_paginas.remove(m_usadas.takeFirst());
+        m_usadas.append(pagina);
+        return *m_paginas.insert(pagina, std::move(filas));
+    }
+
+    int _ultimaPagina() const { return (m_total - 1) / kTamanoPagina; }
+
+    // Whether the keys still to learn are fewer from the end than from the start.
+    bool _desdeElFinal(int pagina) const
+    {
+        if (!m_leerAntes || pagina == 0)
+            return false;
+        const qint64 delante = std::max<qint64>(0, qint64(pagina) - qint64(m_ultimas.size()));
+        const qint64 detras = std::max<qint64>(0, qint64(_ultimaPagina() - pagina) - qint64(m_primeras.size()));
+        return detras < delante;
+    }
+
+    QList<Fila> _leerDesdeElPrincipio(int pagina)
+    {
         std::optional<Clave> despuesDe;
         if (pagina > 0) {
             _conocerUltimas(pagina);
@@ -93,10 +127,47 @@ private:
         }
         if (filas.size() == kTamanoPagina && m_ultimas.size() == size_t(pagina))
             m_ultimas.push_back(m_claveDe(filas.last()));
-        while (m_usadas.size() >= kPaginasRetenidas)
-            m_paginas.remove(m_usadas.takeFirst());
-        m_usadas.append(pagina);
-        return *m_paginas.insert(pagina, std::move(filas));
+        return filas;
+    }
+
+    QList<Fila> _leerDesdeElFinal(int pagina)
+    {
+        const int despues = _ultimaPagina() - pagina; // pages after this one
+        std::optional<Clave> antesDe;
+        if (despues > 0) {
+            _conocerPrimeras(despues);
+            if (m_primeras.size() >= size_t(despues))
+                antesDe = m_primeras[size_t(despues - 1)];
+        }
+        const int cuantas = std::min(kTamanoPagina, m_total - pagina * kTamanoPagina);
+        QList<Fila> filas;
+        if (despues == 0 || antesDe) {
+            filas = m_leerAntes(antesDe, cuantas);
+            ++m_leidas;
+            std::reverse(filas.begin(), filas.end());
+        }
+        if (filas.size() == cuantas && m_primeras.size() == size_t(despues))
+            m_primeras.push_back(m_claveDe(filas.first()));
+        return filas;
+    }
+
+    // The keys of the first rows of the last `paginas` pages, in one pass from the end.
+    void _conocerPrimeras(int paginas)
+    {
+        if (m_primeras.size() >= size_t(paginas))
+            return;
+        const int desde = int(m_primeras.size());
+        const int ultima = _ultimaPagina();
+        const std::optional<Clave> antesDe = desde > 0 ? std::optional<Clave>(m_primeras.back()) : std::nullopt;
+        // Rows from the first of the farthest page wanted up to the nearest key known (or the end).
+        const int tope = desde > 0 ? (ultima - desde + 1) * kTamanoPagina : m_total;
+        const QList<Clave> claves = m_leerClavesAntes(antesDe, tope - (ultima - paginas + 1) * kTamanoPagina);
+        for (int j = desde; j < paginas; ++j) {
+            const int i = tope - 1 - (ultima - j) * kTamanoPagina; // claves[i]: the row tope - 1 - i
+            if (i >= claves.size())
+                break;
+            m_primeras.push_back(claves.at(i));
+        }
     }
 
     // The keys of the last rows of the pages before `hastaPagina`, in one pass.
@@ -114,10 +185,14 @@ private:
     LeerPagina m_leerPagina;
     LeerClaves m_leerClaves;
     ClaveDe m_claveDe;
+    LeerPagina m_leerAntes;
+    LeerClaves m_leerClavesAntes;
     int m_total = 0;
     int m_leidas = 0;
     // m_ultimas[k]: the key of the last row of page k.
     std::vector<Clave> m_ultimas;
+    // m_primeras[k]: the key of the first row of the k-th page before the end (0: the last page).
+    std::vector<Clave> m_primeras;
     QHash<int, QList<Fila>> m_paginas;
     QList<int> m_usadas; // held pages, least recently used first
 };

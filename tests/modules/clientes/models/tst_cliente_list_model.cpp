@@ -7,6 +7,7 @@
 #include "core/utils/row_reader.h"
 #include "core/utils/text_fold.h"
 #include "modules/clientes/models/cliente_list_model.h"
+#include "support/bd_prueba.h"
 #include "support/modelo_prueba.h"
 #include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
@@ -318,6 +319,85 @@ private Q_SLOTS:
         QVERIFY(m.filasRetenidas() <= 8 * 50);
         if (busqueda == QLatin1String("beto a"))
             ws.reset();
+    }
+
+    // The jump to the last row (the End key) reads the last page from the end of the list: it costs
+    // what the first page costs, with four times as many customers too, and the last pages hold the
+    // rows the whole list read in memory holds there; for every customer and for a search that
+    // walks the list (many matches) or reads its matches by their ids (few), and in a database
+    // without the search index (an older file), where the order is the names' collation.
+    void finDeLaListaSinRecorrerla_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<bool>("sinIndice");
+        for (const bool sinIndice : {false, true})
+            for (const char *t : {"", "cliente", "ana"})
+                QTest::addRow("%s%s", *t ? t : "todos", sinIndice ? " sin índice" : "")
+                    << QString::fromLatin1(t) << sinIndice;
+    }
+
+    void finDeLaListaSinRecorrerla()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(bool, sinIndice);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        int agregados = 0;
+        const auto agregar = [&](int n) {
+            MigrationV4::suspender(db);
+            db.transaction([&] {
+                for (const int fin = agregados + n; agregados < fin; ++agregados)
+                    db.insert("clientes", {{"nombre", QStringLiteral("%1 %2").arg(agregados % 50 ? "Cliente" : "Ana").arg(agregados)},
+                                           {"apellido", agregados % 2 ? QStringLiteral("Zeta") : QString()},
+                                           {"telefono", QStringLiteral("09%1").arg(agregados, 7, 10, QChar('0'))}});
+            });
+            MigrationV4::reanudar(db);
+            if (sinIndice)
+                db.execute(QStringLiteral("DROP TABLE busqueda_fts"));
+        };
+        const auto pasosEn = [&](ClienteListModel &m, int fila) {
+            m.setBusqueda(busqueda);
+            m.cargarClientes();
+            PasosSql pasos;
+            [[maybe_unused]] const QVariant nombre = m.index(fila).data(ClienteListModel::NombreRole);
+            return pasos.pasos();
+        };
+        const auto comprobarFinal = [&] {
+            {
+                // The statements prepared before the search index was rebuilt are prepared again
+                // once, outside what is counted; the write makes the next models count again.
+                ClienteListModel previo;
+                pasosEn(previo, 0);
+                pasosEn(previo, previo.rowCount() - 1);
+                QVERIFY(escribirDesdeOtraConexion("UPDATE clientes SET telefono = telefono WHERE id = 1"));
+            }
+            ClienteListModel primera;
+            const qint64 alPrincipio = pasosEn(primera, 0);
+            ClienteListModel m;
+            const int ultima = primera.rowCount() - 1;
+            const qint64 n = pasosEn(m, ultima);
+            QVERIFY2(n < alPrincipio + alPrincipio / 5 + 200,
+                     qPrintable(QStringLiteral("%1 filas: %2 pasos al principio, %3 al final")
+                                    .arg(ultima + 1).arg(alPrincipio).arg(n)));
+            ClienteListModel enMemoria;
+            enMemoria.setClientes(SQLiteService::getClientes());
+            enMemoria.setBusqueda(busqueda);
+            [&] {
+                QCOMPARE(m.rowCount(), enMemoria.rowCount());
+                // Backwards from the end, over the last two pages and into the third.
+                for (int i = ultima; i >= 0 && i > ultima - 120; --i)
+                    QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+                for (const int i : {ultima / 2, 0})
+                    QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+            }();
+        };
+        // More than the few read by their ids match "cliente" at both sizes.
+        agregar(5000);
+        comprobarFinal();
+        if (QTest::currentTestFailed())
+            return;
+        agregar(15000);
+        comprobarFinal();
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.

@@ -251,6 +251,70 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes.pasos).arg(despues.pasos)));
     }
 
+    // The jump to the last row (the End key) reads the oldest devices from the end of the list:
+    // four times as many devices leave the work the same, and the last pages hold what the whole
+    // list read in memory holds there (devices of the same moment included); for every device and
+    // for a search that walks the list.
+    void finDeLaListaSinRecorrerla_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::newRow("todos") << QString();
+        QTest::newRow("celular") << QStringLiteral("celular");
+    }
+
+    void finDeLaListaSinRecorrerla()
+    {
+        QFETCH(QString, busqueda);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const qint64 ana = cliente("Ana", "Pérez");
+        int agregados = 0;
+        const auto agregar = [&](int n) {
+            MigrationV4::suspender(db);
+            db.transaction([&] {
+                for (const int fin = agregados + n; agregados < fin; ++agregados)
+                    db.insert("equipos", {{"cliente_id", ana},
+                                          {"tipo", QStringLiteral("Celular")},
+                                          {"marca", agregados % 2 ? QStringLiteral("Nokia") : QStringLiteral("Lenovo")},
+                                          {"numero_serie", QStringLiteral("SN-%1").arg(agregados)},
+                                          // Three devices a moment, the later ones older.
+                                          {"created_at", IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0))
+                                                                             .addSecs(-(agregados / 3)))},
+                                          {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            });
+            MigrationV4::reanudar(db);
+        };
+        EquipoProvider p;
+        const auto pasosAlFinal = [&] {
+            EquiposListModel m(&p);
+            m.setBusqueda(busqueda);
+            m.cargarDeBase();
+            PasosSql pasos;
+            const int ultima = m.rowCount() - 1;
+            [[maybe_unused]] const QVariant id = m.index(ultima).data(EquiposListModel::IdRole);
+            const qint64 n = pasos.pasos();
+            p.cargarEquipos();
+            EquiposListModel enMemoria(&p);
+            enMemoria.setBusqueda(busqueda);
+            [&] {
+                QCOMPARE(m.rowCount(), enMemoria.rowCount());
+                for (int i = ultima; i >= 0 && i > ultima - 120; --i)
+                    QCOMPARE(m.index(i).data(EquiposListModel::IdRole), enMemoria.index(i).data(EquiposListModel::IdRole));
+                for (const int i : {ultima / 2, 0})
+                    QCOMPARE(m.index(i).data(EquiposListModel::IdRole), enMemoria.index(i).data(EquiposListModel::IdRole));
+            }();
+            return n;
+        };
+        agregar(3000);
+        const qint64 antes = pasosAlFinal();
+        if (QTest::currentTestFailed())
+            return;
+        agregar(9000);
+        const qint64 despues = pasosAlFinal();
+        QVERIFY2(despues < antes + antes / 5 + 200,
+                 qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes).arg(despues)));
+    }
+
     // --- Photo list ---
 
     void photoRowsGetSquareThumbnailsOffTheUiThread()

@@ -288,6 +288,13 @@ void ClienteListModel::_mostrarBase()
                 return SQLiteService::leerClavesClientes(consulta, mostrados, despuesDe, limite);
             },
             [](const SQLiteService::ClienteDeLista &c) { return c.clave(); });
+        paginas->leerDesdeElFinal(
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveCliente> &antesDe, int limite) {
+                return SQLiteService::leerPaginaClientes(consulta, mostrados, antesDe, limite, true);
+            },
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveCliente> &antesDe, int limite) {
+                return SQLiteService::leerClavesClientes(consulta, mostrados, antesDe, limite, true);
+            });
         paginas->reiniciar(mostrados);
         ultimo = {.sello = sello, .consulta = consulta, .hayConsulta = m_hayConsulta, .total = todos, .paginas = paginas};
     }

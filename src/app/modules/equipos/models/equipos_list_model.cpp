@@ -90,6 +90,13 @@ void EquiposListModel::_contarBase()
                 return SQLiteService::leerClavesEquipos(consulta, mostrados, despuesDe, limite);
             },
             [](const SQLiteService::EquipoDeLista &e) { return e.clave(); });
+        paginas->leerDesdeElFinal(
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveEquipo> &antesDe, int limite) {
+                return SQLiteService::leerPaginaEquipos(consulta, mostrados, antesDe, limite, true);
+            },
+            [consulta, mostrados](const std::optional<SQLiteService::ClaveEquipo> &antesDe, int limite) {
+                return SQLiteService::leerClavesEquipos(consulta, mostrados, antesDe, limite, true);
+            });
         paginas->reiniciar(mostrados);
         // The first cards are drawn at once: read now, they are laid out at their own heights.
         paginas->fila(0);
