@@ -61,6 +61,8 @@ public:
     QString keyHint() const;
     // Where the foot line lies in the viewport (empty while it shows nothing).
     QRect keyHintRect() const;
+    // The current row is brought clear of the foot line too.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // What a row's menu is called (the tooltip of a painted menu button, the name of the row's
     // accessibility action that opens it).
     static QString menuActionText() { return QStringLiteral("Más acciones"); }
@@ -83,8 +85,6 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
-    // The current row is brought clear of the foot line too.
-    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // Told to assistive technology by the row's own interface: the list's children are the rows
     // on screen, not every row by its number.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
