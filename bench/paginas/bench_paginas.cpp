@@ -22,6 +22,9 @@
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
+#include "modules/equipos/models/equipos_list_model.h"
+#include "modules/equipos/pages/equipos_page.h"
+#include "modules/equipos/widgets/equipo_card_delegate.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
 #include "modules/ordenes/services/orden_estado_service.h"
@@ -37,6 +40,7 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 
 #include <algorithm>
 #include <cstdio>
@@ -214,6 +218,42 @@ std::map<QString, Caso> casos()
     c["clientes_tecla_maria"] = tecla(QStringLiteral("/clientes"), QStringLiteral("maria"));
     c["equipos_tecla_a"] = tecla(QStringLiteral("/equipos"), QStringLiteral("a"));
     c["equipos_tecla_samsung"] = tecla(QStringLiteral("/equipos"), QStringLiteral("samsung"));
+    // The End key on the equipment list, its cards' heights forgotten before (as after a reload):
+    // the cards at the foot are read and laid out at their own heights.
+    const auto listaEquipos = [](Programa &p) -> EquiposPage * {
+        if (p.router->location() != QLatin1String("/equipos")) {
+            p.router->go(QStringLiteral("/equipos"));
+            Programa::asentar();
+        }
+        return qobject_cast<EquiposPage *>(p.paginaActual());
+    };
+    const auto pulsar = [](QListView *v, Qt::Key tecla) {
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QApplication::sendEvent(v, &pulsada);
+    };
+    c["equipos_fin"] = {[=](Programa &p) {
+                            if (EquiposPage *e = listaEquipos(p)) {
+                                e->recargar();
+                                e->delegado()->olvidarAltos();
+                                e->lista()->setFocus();
+                                e->lista()->setCurrentIndex(e->lista()->model()->index(0, 0));
+                                e->lista()->scrollToTop();
+                                // As a user finds it after a while: every row laid out.
+                                e->lista()->setLayoutMode(QListView::SinglePass);
+                                e->lista()->doItemsLayout();
+                                e->lista()->setLayoutMode(QListView::Batched);
+                                Programa::asentar();
+                            }
+                        },
+                        [=](Programa &p) {
+                            if (EquiposPage *e = listaEquipos(p))
+                                pulsar(e->lista(), Qt::Key_End);
+                        },
+                        [=](Programa &p) {
+                            if (EquiposPage *e = listaEquipos(p); e && std::getenv("BENCH_FIN_FILA"))
+                                std::fprintf(stderr, "fila %d de %d, leidas %d\n", e->lista()->currentIndex().row(),
+                                             e->lista()->model()->rowCount(), e->modelo()->paginasLeidas());
+                        }};
     c["inventario_tecla_a"] = tecla(QStringLiteral("/inventario"), QStringLiteral("a"));
     c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
     c["buscar_cliente_mari"] = teclaCliente(QStringLiteral("mari"));

@@ -7,6 +7,7 @@
 #include "core/utils/text_fold.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/ordenes_fixture.h"
+#include "support/bd_prueba.h"
 #include "support/test_workspace.h"
 #include "support/plegado_prueba.h"
 
@@ -90,6 +91,8 @@ private slots:
     void posicionEnUnaColumnaLarga();
     void comoLaLecturaPlana_data();
     void comoLaLecturaPlana();
+    void busquedaQueDejaCasiTodaLaColumna_data();
+    void busquedaQueDejaCasiTodaLaColumna();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -493,4 +496,69 @@ void TstKanbanOrdenes::comoLaLecturaPlana()
 }
 
 QTEST_MAIN(TstKanbanOrdenes)
+void TstKanbanOrdenes::busquedaQueDejaCasiTodaLaColumna_data()
+{
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<bool>("porElIndice");
+    QTest::newRow("una letra que casi todas tienen") << "a" << false;
+    QTest::newRow("una palabra que casi todas tienen") << "pantalla" << false;
+    QTest::newRow("una palabra de pocas") << "bisagra" << true;
+}
+
+// A search that keeps most of a short column reads its pages walking the column newest first, not
+// through the ids of all its matches in the search index; one that keeps few reads them by their
+// ids. Either way the cards are those of a plain read, in its order.
+void TstKanbanOrdenes::busquedaQueDejaCasiTodaLaColumna()
+{
+    QFETCH(QString, busqueda);
+    QFETCH(bool, porElIndice);
+    TestWorkspace ws;
+    Database &db = SQLiteService::database();
+    MigrationV4::suspender(db);
+    db.transaction([&] {
+        for (int i = 0; i < 600; ++i) {
+            const QString fecha = IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addSecs(qint64(i / 2) * 600));
+            db.insert("ordenes", {{"equipo_id", 1},
+                                  {"cliente_id", 1},
+                                  {"estado", i % 5 ? QStringLiteral("listo") : QStringLiteral("entregado")},
+                                  {"problema_reportado", i % 50 ? QStringLiteral("Pantalla rota") : QStringLiteral("Bisagra floja")},
+                                  {"fecha_ingreso", fecha},
+                                  {"created_at", fecha},
+                                  {"updated_at", fecha}});
+        }
+    });
+    MigrationV4::reanudar(db);
+    int listo = -1;
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        if (KanbanOrdenes::columnas()[c].estado == QLatin1String("listo"))
+            listo = c;
+    QVERIFY(listo >= 0);
+
+    QList<qint64> esperadas;
+    db.forEachRow("SELECT id, problema_reportado FROM ordenes WHERE estado = 'listo' ORDER BY fecha_ingreso DESC, id DESC",
+                  {}, [&](const ResultRow &r) {
+                      if (TextFold::fold(r.toText(1)).contains(TextFold::fold(busqueda)))
+                          esperadas << r.toInt64(0);
+                  });
+    KanbanOrdenes k;
+    k.setBusqueda(busqueda);
+    QCOMPARE(k.totalColumna(listo), int(esperadas.size()));
+    QList<qint64> leidas;
+    for (int i = 0; i < k.totalColumna(listo); ++i)
+        leidas << k.orden(listo, i).id.value_or(-1);
+    QCOMPARE(leidas, esperadas);
+
+    // The column's first page, read as the board reads it.
+    LecturasDeTabla indice("busqueda_fts");
+    QString ultimaFecha;
+    const QList<Orden> pagina = SQLiteService::leerPaginaTablero(
+        {.estado = QStringLiteral("listo"), .tarjetas = int(esperadas.size())}, {.busqueda = busqueda}, std::nullopt,
+        KanbanOrdenes::kTamanoPagina, ultimaFecha);
+    QList<qint64> primeras;
+    for (const Orden &o : pagina)
+        primeras << o.id.value_or(-1);
+    QCOMPARE(primeras, esperadas.mid(0, KanbanOrdenes::kTamanoPagina));
+    QCOMPARE(indice.lecturas() > 0, porElIndice);
+}
+
 #include "tst_kanban_ordenes.moc"

@@ -612,6 +612,8 @@ QString condicionesTablero(const SQLiteService::ColumnaTablero &columna, const C
 // and sorted; more are found walking the column newest first (a page needs about 50 × column
 // size / cards of them, a few thousand rows at most at this limit).
 constexpr int kPocasTarjetas = 4000;
+// The cards the board reads at a time.
+constexpr qint64 kPaginaTablero = 50;
 
 // The folded search text as the search index answers it: empty when the filter keeps every order
 // by its text; none when the index cannot answer it now (then the statements run without it).
@@ -653,6 +655,17 @@ QString idsDeLaColumna(Database &db, const SQLiteService::ColumnaTablero &column
     }
     if (c.alguno.isEmpty())
         return QStringLiteral(" AND 0");
+    // A search that keeps most of the column (a single letter) finds a page walking it newest first
+    // in about kPaginaTablero × column / cards rows, far fewer than the ids of all its matches.
+    qint64 columnaEntera = 0;
+    const QHash<QString, qint64> porGrupo = IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString());
+    for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+        const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+        if (tokens.size() == 2 && c.alguno.contains(tokens.at(0)) && (c.tokens.isEmpty() || tokens.at(1) == c.tokens.first()))
+            columnaEntera += it.value();
+    }
+    if (qint64(*columna.tarjetas) * *columna.tarjetas > kPaginaTablero * columnaEntera)
+        return {};
     const std::optional<QString> ids = IndiceBusqueda::condicionIds(db, c, QStringLiteral("o.id"), args);
     return ids ? QStringLiteral(" AND ") + *ids : QStringLiteral(" AND 0");
 }

@@ -43,6 +43,15 @@ QString nombreFila(const QModelIndex &index)
 
 constexpr int kMargenPista = 8;
 
+// The pill of the foot line in a viewport `alto` high.
+QRect cajaPista(const QString &pista, int alto)
+{
+    const QFontMetrics fm(AppFonts::inter(12, QFont::Medium));
+    QRect caja = QRect(0, 0, fm.horizontalAdvance(pista), fm.height()).adjusted(-10, -5, 10, 5);
+    caja.moveBottomLeft(QPoint(kMargenPista, alto - kMargenPista));
+    return caja;
+}
+
 } // namespace
 
 RowAction RowAction::view(const QString &row, std::function<void()> trigger)
@@ -173,6 +182,12 @@ QString ActivatableListView::keyHint() const
     return partes.join(QStringLiteral(" · "));
 }
 
+QRect ActivatableListView::keyHintRect() const
+{
+    const QString pista = keyHint();
+    return pista.isEmpty() ? QRect() : cajaPista(pista, viewport()->height());
+}
+
 void ActivatableListView::keyPressEvent(QKeyEvent *event)
 {
     if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && currentIndex().isValid() && abrir) {
@@ -212,17 +227,95 @@ void ActivatableListView::contextMenuEvent(QContextMenuEvent *event)
 void ActivatableListView::focusInEvent(QFocusEvent *event)
 {
     QListView::focusInEvent(event);
+    _seguirPista();
     viewport()->update();
 }
 
 void ActivatableListView::focusOutEvent(QFocusEvent *event)
 {
     QListView::focusOutEvent(event);
+    _seguirPista();
     viewport()->update();
+}
+
+void ActivatableListView::_asentarFilasVisibles()
+{
+    if (!model() || !itemDelegate() || viewMode() != QListView::ListMode || uniformItemSizes())
+        return;
+    const QRect vista = viewport()->rect();
+    const auto difieren = [&] {
+        QStyleOptionViewItem opcion;
+        initViewItemOption(&opcion);
+        bool difiere = false;
+        for (QModelIndex i = indexAt(QPoint(vista.center().x(), vista.top())); i.isValid();
+             i = i.sibling(i.row() + 1, 0)) {
+            const QRect r = visualRect(i);
+            if (r.top() > vista.bottom())
+                break;
+            i.data(); // a row not read yet is read now, with the rows of its page
+            opcion.rect = r;
+            // The height it was laid out at: up to the next row, or to the end of the list.
+            const QModelIndex siguiente = i.sibling(i.row() + 1, 0);
+            const int dado = siguiente.isValid() ? visualRect(siguiente).top() - r.top()
+                                                 : contentsSize().height() - verticalOffset() - r.top();
+            if (itemDelegate()->sizeHint(opcion, i).height() + spacing() != dado)
+                difiere = true; // the rows below are read still, for one layout to settle them all
+        }
+        return difiere;
+    };
+    // Each new layout may bring other rows on screen; a few rounds settle them.
+    for (int vuelta = 0; vuelta < 4 && difieren(); ++vuelta) {
+        QScrollBar *barra = verticalScrollBar();
+        const bool alPie = barra->value() > 0 && barra->value() == barra->maximum();
+        const bool actualVisible = currentIndex().isValid() && vista.intersects(visualRect(currentIndex()));
+        const QModelIndex ancla = indexAt(QPoint(vista.center().x(), vista.top()));
+        const int desfase = ancla.isValid() ? visualRect(ancla).top() : 0;
+        // Past the first batch all at once: a batched layout would pull the list back to its first
+        // batch meanwhile.
+        const LayoutMode modo = layoutMode();
+        const QModelIndex ultima = indexAt(QPoint(vista.center().x(), vista.bottom()));
+        if (modo == Batched && (alPie || !ultima.isValid() || ultima.row() >= batchSize()))
+            setLayoutMode(SinglePass);
+        doItemsLayout();
+        setLayoutMode(modo);
+        if (alPie)
+            barra->setValue(barra->maximum());
+        else if (ancla.isValid())
+            barra->setValue(barra->value() + visualRect(ancla).top() - desfase);
+        if (actualVisible)
+            scrollTo(currentIndex());
+    }
+}
+
+void ActivatableListView::_seguirPista()
+{
+    const bool lista = viewMode() == QListView::ListMode && contentsSize().height() > viewport()->height();
+    if ((lista ? _espacioPista() : 0) != m_espacioPista)
+        updateGeometries();
+}
+
+int ActivatableListView::_espacioPista() const
+{
+    const QRect caja = keyHintRect();
+    return caja.isEmpty() ? 0 : caja.height() + 2 * kMargenPista;
+}
+
+void ActivatableListView::scrollTo(const QModelIndex &index, ScrollHint hint)
+{
+    QListView::scrollTo(index, hint);
+    const QRect pista = keyHintRect();
+    if (index != currentIndex() || pista.isEmpty())
+        return;
+    const QRect fila = visualRect(index);
+    if (fila.intersects(pista) && fila.height() < pista.top()) {
+        QScrollBar *barra = verticalScrollBar();
+        barra->setValue(qMin(barra->maximum(), barra->value() + fila.bottom() - pista.top() + 1 + kMargenPista));
+    }
 }
 
 void ActivatableListView::paintEvent(QPaintEvent *event)
 {
+    _asentarFilasVisibles();
     QListView::paintEvent(event);
     const QString pista = keyHint();
     if (pista.isEmpty())
@@ -231,12 +324,8 @@ void ActivatableListView::paintEvent(QPaintEvent *event)
     const ThemeColors &c = QuorvTheme::current().colors;
     QPainter p(viewport());
     p.setRenderHint(QPainter::Antialiasing);
-    const QFont f = AppFonts::inter(12, QFont::Medium);
-    p.setFont(f);
-    const QFontMetrics fm(f);
-    const QRect texto(0, 0, fm.horizontalAdvance(pista), fm.height());
-    QRect caja = texto.adjusted(-10, -5, 10, 5);
-    caja.moveBottomLeft(QPoint(kMargenPista, viewport()->height() - kMargenPista));
+    p.setFont(AppFonts::inter(12, QFont::Medium));
+    const QRect caja = cajaPista(pista, viewport()->height());
     QPainterPath forma;
     forma.addRoundedRect(QRectF(caja).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     p.fillPath(forma, c.tooltipBackground);
@@ -257,13 +346,16 @@ void ActivatableListView::setBottomSpace(int pixels)
 
 void ActivatableListView::updateGeometries()
 {
-    const bool conEspacio = m_bottomSpace > 0 && viewMode() == QListView::ListMode &&
-                            verticalScrollMode() == QAbstractItemView::ScrollPerPixel && model() &&
-                            model()->rowCount(rootIndex()) > 0;
+    const bool lista = viewMode() == QListView::ListMode &&
+                       verticalScrollMode() == QAbstractItemView::ScrollPerPixel && model() &&
+                       model()->rowCount(rootIndex()) > 0;
     QScrollBar *barra = verticalScrollBar();
     const int valor = barra->value();
     QListView::updateGeometries();
-    if (!conEspacio) {
+    // The foot line's room only where the rows scroll already: it never brings a scroll bar.
+    m_espacioPista = lista && contentsSize().height() > viewport()->height() ? _espacioPista() : 0;
+    const int espacio = m_bottomSpace + m_espacioPista;
+    if (!lista || espacio == 0) {
         if (verticalScrollBarPolicy() != Qt::ScrollBarAsNeeded)
             setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         return;
@@ -272,7 +364,7 @@ void ActivatableListView::updateGeometries()
     // alone (pulling back a list scrolled into the room: the position is kept) and hides a scroll
     // bar its rows do not need; one that only the room needs is kept shown, or the two would hide
     // and show it in turn for ever, each time laying the view out again.
-    const int maximo = qMax(0, contentsSize().height() + m_bottomSpace - viewport()->height());
+    const int maximo = qMax(0, contentsSize().height() + espacio - viewport()->height());
     const Qt::ScrollBarPolicy politica = maximo > 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAsNeeded;
     if (verticalScrollBarPolicy() != politica)
         setVerticalScrollBarPolicy(politica);
@@ -284,6 +376,7 @@ void ActivatableListView::currentChanged(const QModelIndex &current, const QMode
 {
     // QListView's own would name the row by its number among all rows.
     QAbstractItemView::currentChanged(current, previous);
+    _seguirPista();
     if (m_rowActions && hasFocus())
         viewport()->update();
     if (hasFocus())

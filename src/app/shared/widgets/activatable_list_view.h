@@ -59,6 +59,10 @@ public:
     QMenu *showRowMenu(const QModelIndex &index, const QPoint &global = QPoint());
     // The keys the foot line tells, or empty while it shows nothing.
     QString keyHint() const;
+    // Where the foot line lies in the viewport (empty while it shows nothing).
+    QRect keyHintRect() const;
+    // The current row is brought clear of the foot line too.
+    void scrollTo(const QModelIndex &index, ScrollHint hint = EnsureVisible) override;
     // What a row's menu is called (the tooltip of a painted menu button, the name of the row's
     // accessibility action that opens it).
     static QString menuActionText() { return QStringLiteral("Más acciones"); }
@@ -69,6 +73,9 @@ public:
     // mode, set before this call) keeps the room as a margin under its view.
     void setBottomSpace(int pixels);
     // Space around the cards: at the sides and above the first one.
+    //
+    // A delegate may lay out a row whose data is not at hand yet at a provisional height: the rows
+    // on screen are read and laid out at their own heights before each drawing.
     void setSideSpace(int sides, int top = 12);
 
 protected:
@@ -84,6 +91,15 @@ protected:
     void selectionChanged(const QItemSelection &selected, const QItemSelection &deselected) override;
 
 private:
+    // Rows laid out at a height their delegate gave before their data was at hand take their own
+    // height before they are drawn: the list is laid out anew, the rows on screen kept in place.
+    void _asentarFilasVisibles();
+    // Room below the last row for the foot line while it shows.
+    int _espacioPista() const;
+    // Lays the list out again when that room comes or goes (the focus, the current row).
+    void _seguirPista();
+
     int m_bottomSpace = 0;
+    int m_espacioPista = 0;
     std::function<QList<RowAction>(const QModelIndex &)> m_rowActions;
 };

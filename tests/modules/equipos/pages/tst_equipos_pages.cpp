@@ -23,6 +23,7 @@
 #include "shared/widgets/foto_tile_delegate.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/message_bar.h"
@@ -367,6 +368,95 @@ private Q_SLOTS:
         // A narrower window wraps the long notes anew.
         e.ventana.resize(700, 800);
         cardsOnScreen();
+    }
+
+    // The End key on the list: the cards at the foot sit one under the other, each at its own
+    // height (laid out before they were read), and the last one ends above the key line.
+    void listEndKeyShowsTheLastCardsWhole_data()
+    {
+        QTest::addColumn<int>("filas");
+        QTest::addColumn<QSize>("ventana");
+        QTest::newRow("taller cards at the foot") << 1500 << QSize(1200, 800);
+        QTest::newRow("shorter cards at the foot") << 1499 << QSize(1200, 800);
+        QTest::newRow("small window") << 1500 << QSize(900, 650);
+    }
+
+    void listEndKeyShowsTheLastCardsWhole()
+    {
+        QFETCH(int, filas);
+        QFETCH(QSize, ventana);
+        Entorno e;
+        e.admin();
+        e.ventana.resize(ventana);
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            const qint64 ana = cliente("Ana", "Pérez");
+            // The newest cards, read first, are short; the oldest, at the foot, differ.
+            for (int i = 0; i < filas; ++i) {
+                const bool pie = i < 12;
+                const QVariant notas = pie && i % 2 == (filas % 2) ? QVariant(QStringLiteral("Trae funda y cargador"))
+                                                                   : QVariant();
+                db.insert("equipos", {{"cliente_id", ana},
+                                      {"tipo", QStringLiteral("Tablet")},
+                                      {"marca", QStringLiteral("Huawei")},
+                                      {"numero_serie", pie && i % 3 == 0 ? QVariant() : QVariant(QStringLiteral("SN-%1").arg(i))},
+                                      {"observaciones", notas},
+                                      {"created_at", IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 60))},
+                                      {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            }
+        });
+        MigrationV4::reanudar(db);
+
+        EquiposPage *page = e.abrirLista();
+        QVERIFY(page);
+        auto *vista = dynamic_cast<ActivatableListView *>(page->lista());
+        QVERIFY(vista);
+        QCOMPARE(page->modelo()->rowCount(), filas);
+        vista->setFocus();
+        vista->setCurrentIndex(page->modelo()->index(0));
+        QTRY_VERIFY(vista->hasFocus());
+        QTest::qWait(300); // the batched layout reaches the foot
+        QTest::keyClick(vista, Qt::Key_End);
+        QCOMPARE(vista->currentIndex().row(), filas - 1);
+
+        const auto pie = [&] {
+            QStringList errores;
+            QRect anterior;
+            for (int i = 0; i < filas; ++i) {
+                const QModelIndex idx = page->modelo()->index(i);
+                const QRect r = vista->visualRect(idx);
+                if (!r.isValid() || !vista->viewport()->rect().intersects(r))
+                    continue;
+                QStyleOptionViewItem opcion;
+                opcion.initFrom(vista->viewport());
+                opcion.rect = r;
+                opcion.widget = vista;
+                if (const int alto = page->delegado()->altoTarjeta(opcion, idx); r.height() != alto)
+                    errores << QStringLiteral("row %1 height %2 != %3").arg(i).arg(r.height()).arg(alto);
+                if (anterior.isValid() && r.top() != anterior.bottom() + 1)
+                    errores << QStringLiteral("row %1 starts at %2, the one above ends at %3")
+                                   .arg(i).arg(r.top()).arg(anterior.bottom());
+                anterior = r;
+            }
+            const QRect ultima = vista->visualRect(page->modelo()->index(filas - 1));
+            if (!vista->viewport()->rect().contains(ultima))
+                errores << QStringLiteral("last card %1,%2 not whole in %3")
+                               .arg(ultima.top()).arg(ultima.bottom()).arg(vista->viewport()->height());
+            if (vista->keyHintRect().intersects(ultima))
+                errores << QStringLiteral("key line at %1 covers the last card ending at %2")
+                               .arg(vista->keyHintRect().top()).arg(ultima.bottom());
+            return errores;
+        };
+        // What the first drawing after the key shows, and what stays once everything settled.
+        vista->viewport()->repaint();
+        QStringList errores = pie();
+        QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+        QTest::qWait(300);
+        errores = pie();
+        QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+        QVERIFY(!vista->keyHint().isEmpty());
+        guardarCaptura(&e.ventana, QStringLiteral("equipos-fin-%1").arg(QTest::currentDataTag()).replace(' ', '-'));
     }
 
     void listEmptyStatesAndTypeIcons()
