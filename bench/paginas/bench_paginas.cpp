@@ -231,7 +231,7 @@ std::map<QString, Caso> casos()
         QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
         QApplication::sendEvent(v, &pulsada);
     };
-    c["equipos_fin"] = {[=](Programa &p) {
+    c["equipos_fin_recargada"] = {[=](Programa &p) {
                             if (EquiposPage *e = listaEquipos(p)) {
                                 e->recargar();
                                 e->delegado()->olvidarAltos();
