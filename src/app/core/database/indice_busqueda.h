@@ -102,6 +102,13 @@ public:
         QStringList tokens;     // the row's group holds every one of these
         QStringList alguno;     // and, when given, at least one of these
     };
+    // A search that leaves this many rows or fewer is read by the rows' ids and sorted; with more,
+    // the list's order is walked and each row looked at (a page then passes about
+    // 50 × rows / matches of them, a few thousand at most).
+    static constexpr int kPocasCoincidencias = 4000;
+    // The rows of a list's order a page of a search with many matches walks at most: matches that
+    // lie together or only far down leave a walk empty for long, and the page is then read by ids.
+    static constexpr int kRecorridoMaximo = 3000;
     // Rows of the profile that match.
     static qint64 contar(Database &db, const Consulta &consulta);
     // The same, counted only up to `tope` (answers at most `tope`): a common text over a large

@@ -15,19 +15,6 @@
 #include <memory>
 #include <tuple>
 
-namespace {
-
-// A search that leaves this many rows or fewer is read through the search index by the rows' ids
-// and sorted; with more, the list's order is walked and each row looked at (a page then passes
-// about 50 × rows / matches of them, a few thousand at most).
-constexpr int kPocasFilas = 4000;
-// The rows of the list's order a page of a search with many matches walks at most. Matches that
-// lie together (a common name, far into the alphabet) leave a walk empty for long: the page is
-// then read by the ids, which costs what the matches cost.
-constexpr int kRecorridoMaximo = 3000;
-
-} // namespace
-
 QList<Cliente> SQLiteService::getClientes()
 {
     // Read in the index's order, then put in the lists' order of names (case and accents aside).
@@ -91,17 +78,17 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
         const int faltan = limite - int(encontrados.size());
         if (faltan <= 0)
             continue;
-        const qint64 cuantos = IB::contarHasta(db, consulta, kPocasFilas + 1);
+        const qint64 cuantos = IB::contarHasta(db, consulta, IndiceBusqueda::kPocasCoincidencias + 1);
         if (cuantos <= 0)
             continue;
-        if (cuantos > kPocasFilas) {
-            // Many: the names walked in order, each looked at, so far at most (see kRecorridoMaximo).
+        if (cuantos > IndiceBusqueda::kPocasCoincidencias) {
+            // Many: the names walked in order, each looked at, so far at most (see IndiceBusqueda::kRecorridoMaximo).
             const QList<Cliente> vistos = db.rawQueryList<Cliente>(
                 QStringLiteral("SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
                                "INDEXED BY idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE "
                                "NOCASE, id LIMIT ?) WHERE fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre "
                                "COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?"),
-                {kRecorridoMaximo, q, rango, faltan}, 0);
+                {IndiceBusqueda::kRecorridoMaximo, q, rango, faltan}, 0);
             if (vistos.size() >= faltan) {
                 encontrados += vistos;
                 continue;
@@ -244,7 +231,7 @@ SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
 }
 
 // The statement of a page (or of its keys: `columnas`) of the customer list, with its arguments.
-// `recorridoAcotado`: whether it walks at most kRecorridoMaximo rows of the order (a page it
+// `recorridoAcotado`: whether it walks at most IndiceBusqueda::kRecorridoMaximo rows of the order (a page it
 // leaves short is then read again `porIds`).
 QString sqlListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                          const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, QVariantList &args,
@@ -261,7 +248,7 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
         const QByteArray hasta = despuesDe && desdeElFinal ? despuesDe->orden : fin;
         QVariantList idsArgs;
         std::optional<QString> ids;
-        if (consulta && (mostrados <= kPocasFilas || porIds)) {
+        if (consulta && (mostrados <= IndiceBusqueda::kPocasCoincidencias || porIds)) {
             ids = IB::condicionIds(db, {.perfil = IB::Perfil::ClientesLista, .texto = *consulta}, QStringLiteral("c.id"),
                                    idsArgs);
             if (!ids)
@@ -270,7 +257,7 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
         if (!ids && consulta) {
             // Many rows: the list's order walked, each row looked at, so far at most.
             *recorridoAcotado = true;
-            args << desde << hasta << kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
+            args << desde << hasta << IndiceBusqueda::kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
                  << limite;
             return QStringLiteral("SELECT ") + columnas +
                    QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "

@@ -197,20 +197,13 @@ void SQLiteService::leerRutasDeImagenes(const QString &archivo, const std::funct
 
 namespace {
 
-// As for the customer list: a search that leaves this many devices or fewer reads them by their
-// ids through the search index; with more, the list's order is walked.
-constexpr int kPocosEquipos = 4000;
-// The devices of the list's order a page of a search with many matches walks at most: matches
-// that lie only far down (old devices) are then read by their ids, as with few.
-constexpr int kRecorridoMaximo = 3000;
-
 const QString kColumnasEquipo = QStringLiteral(
     "e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido");
 
 // The statement of a page (or of its keys: `columnas`) of the device list, newest created_at
 // first and devices of the same moment as they were added, with its arguments. `porIds`: a search
 // read by the ids of its matches whatever their number; `*acotado`: whether the statement walks at
-// most kRecorridoMaximo devices of the order (a page it leaves short is then read again by ids).
+// most IndiceBusqueda::kRecorridoMaximo devices of the order (a page it leaves short is then read again by ids).
 QString sqlListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                         const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, QVariantList &args,
                         bool porIds = false, bool *acotado = nullptr, bool desdeElFinal = false)
@@ -229,7 +222,7 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
     const QString orden = desdeElFinal ? QStringLiteral(" ORDER BY e.created_at, e.id DESC LIMIT ?")
                                        : QStringLiteral(" ORDER BY e.created_at DESC, e.id LIMIT ?");
     if (IB::alDia(db) && (!consulta || IB::indexable(*consulta))) {
-        if (consulta && (mostrados <= kPocosEquipos || porIds)) {
+        if (consulta && (mostrados <= IndiceBusqueda::kPocasCoincidencias || porIds)) {
             QVariantList idsArgs;
             const std::optional<QString> ids =
                 IB::condicionIds(db, {.perfil = IB::Perfil::Equipos, .texto = *consulta}, QStringLiteral("e.id"), idsArgs);
@@ -246,7 +239,7 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
             *acotado = true;
             sql += QStringLiteral(" FROM (SELECT e.id FROM equipos e INDEXED BY idx_equipos_creado WHERE 1 = 1") + desde +
                    orden + QStringLiteral(") w JOIN equipos e ON e.id = w.id");
-            args << desdeArgs << kRecorridoMaximo;
+            args << desdeArgs << IndiceBusqueda::kRecorridoMaximo;
             desde.clear();
             desdeArgs.clear();
         } else {

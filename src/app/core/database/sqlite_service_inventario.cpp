@@ -26,12 +26,6 @@ void applyBusqueda(DatabaseQueryOptions &o, const std::optional<QString> &busque
     o.where = condiciones.join(QStringLiteral(" AND "));
 }
 
-// A search that leaves this many products or fewer is read through the search index by their ids
-// and sorted; with more, the inventory's order is walked and each product looked at, so far at
-// most (a page then passes about 50 × products / matches of them).
-constexpr int kPocosProductos = 4000;
-constexpr int kRecorridoMaximo = 3000;
-
 // What the search index is asked for a search and a stock filter; none when the index cannot
 // answer it (not up to date, or a text it does not hold), and then the plain statements run.
 struct BusquedaIndice {
@@ -65,7 +59,7 @@ std::optional<BusquedaIndice> busquedaIndice(Database &db, const std::optional<Q
 }
 
 // A page of the inventory's order through the search index. `porIds`: the matches read by their
-// ids; otherwise a search walks at most kRecorridoMaximo products of the order (`*acotado`).
+// ids; otherwise a search walks at most IndiceBusqueda::kRecorridoMaximo products of the order (`*acotado`).
 QString sqlPaginaIndice(Database &db, const BusquedaIndice &b, const std::optional<SQLiteService::ClaveProducto> &despuesDe,
                         bool porIds, QVariantList &args, bool *acotado)
 {
@@ -95,7 +89,7 @@ QString sqlPaginaIndice(Database &db, const BusquedaIndice &b, const std::option
         filtro += QStringLiteral(" AND b.grupo = ?");
     args << desde << hasta;
     if (*acotado)
-        args << kRecorridoMaximo;
+        args << IndiceBusqueda::kRecorridoMaximo;
     args << desplazamiento;
     if (b.hayTexto)
         args << b.consulta.texto << b.consulta.texto;
@@ -137,7 +131,7 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
             return {};
         // Few matches: by their ids at once; many: the order walked, and by the ids when the walk
         // found too few before its end.
-        bool porIds = b->hayTexto && IndiceBusqueda::contarHasta(db, b->consulta, kPocosProductos + 1) <= kPocosProductos;
+        bool porIds = b->hayTexto && IndiceBusqueda::contarHasta(db, b->consulta, IndiceBusqueda::kPocasCoincidencias + 1) <= IndiceBusqueda::kPocasCoincidencias;
         for (;;) {
             QVariantList args;
             bool acotado = false;

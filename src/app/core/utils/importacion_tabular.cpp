@@ -235,7 +235,7 @@ Result<AnalisisTabular> ImportacionTabular::analizar(const QString &filePath, co
         if (logLines)
             logLines->append(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
         const auto *app = dynamic_cast<const AppError *>(&e);
-        return Result<AnalisisTabular>::error(app ? app->message() : QString::fromUtf8(e.what()));
+        return Result<AnalisisTabular>::error(app ? app->message() : userErrorText(e));
     }
     return analizarFilas(filePath, rows, definicion, registrarEncabezado ? logLines : nullptr);
 }
@@ -248,7 +248,7 @@ TablaImportacion ImportacionTabular::tabla(const QString &filePath, const MapeoI
         rows = leer(filePath);
     } catch (const std::exception &e) {
         TablaImportacion t;
-        t.fallo = QStringLiteral("Error al procesar el archivo: ") + errorText(e);
+        t.fallo = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
         t.logLines << QStringLiteral("❌ Error al importar: ") + errorText(e);
         return t;
     }
