@@ -279,19 +279,21 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
         if (!analisis.isSuccess()) {
             resultado = QStringLiteral("rechazado: ") + *analisis.errorValue();
         } else {
-            const ResultadoImportacionProductos r =
-                ImportExportProductosService::importarConMapeoSync(analisis.data()->suggestedMapping, ruta);
+            const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
+                ImportExportProductosService::prepararImportacion(ruta, analisis.data()->suggestedMapping));
             resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
                                   : QStringLiteral("rechazado: ") + r.message;
         }
     } else {
         // The window's path: decoded on a worker, written in steps on the event loop.
-        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarConMotivo(ruta).data();
         QFutureWatcher<ResultadoImportacion> vigia;
         QEventLoop bucle;
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(
-            analisis ? analisis->suggestedMapping : ImportExportClientesService::_sugerirMapeo({"Nombre"}), ruta));
+            analisis ? analisis->suggestedMapping
+                     : ImportacionTabular::sugerirMapeo({"Nombre"}, ImportExportClientesService::definicion()),
+            ruta));
         if (!vigia.isFinished())
             bucle.exec();
         const ResultadoImportacion r = vigia.result();

@@ -90,7 +90,7 @@ void BM_ImportarXlsxNuevos(benchmark::State &state)
         state.PauseTiming();
         vaciar();
         state.ResumeTiming();
-        check(state, Svc::importarConMapeoSync(m, path), rows, 0);
+        check(state, Svc::aplicarImportacion(Svc::prepararImportacion(path, m)), rows, 0);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }

@@ -279,9 +279,10 @@ const QList<Operacion> &operaciones()
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
          [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
-        {"ImportExportProductosService::importarConMapeoSync", modulo("inventario", {{A::Crear}, {A::Editar}}),
+        {"ImportExportProductosService::aplicarImportacion", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return ImportExportProductosService::importarConMapeoSync(mapeoProductos(), e.ruta("productos.csv"))
+             return ImportExportProductosService::aplicarImportacion(
+                        ImportExportProductosService::prepararImportacion(e.ruta("productos.csv"), mapeoProductos()))
                  .success;
          }},
         {"ImportExportProductosService::importarConMapeo", modulo("inventario", {{A::Crear}, {A::Editar}}),

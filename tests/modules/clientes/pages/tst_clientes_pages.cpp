@@ -471,7 +471,8 @@ private Q_SLOTS:
 
         const Result<QString> exportado = ImportExportClientesService::exportarClientesCSV(f.ws.filePath("salida"), 1);
         QVERIFY(exportado.isSuccess());
-        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(*exportado.data());
+        const std::optional<FileAnalysisResult> analisis =
+            ImportExportClientesService::analizarConMotivo(*exportado.data()).data();
         QVERIFY(analisis);
         const ResultadoImportacion r =
             ImportExportClientesService::importarConMapeo(analisis->suggestedMapping, *exportado.data());

@@ -4,6 +4,8 @@
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
+#include "core/utils/form_text.h"
+#include "core/utils/importacion_tabular.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/xls_reader.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
@@ -162,7 +164,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, headers);
         QFETCH(MapeoClientes, esperado);
-        const MapeoClientes mapeo = ImportExportClientesService::_sugerirMapeo(headers);
+        const MapeoClientes mapeo =
+            ImportacionTabular::sugerirMapeo(headers, ImportExportClientesService::definicion());
         QCOMPARE(mapeo.keys(), esperado.keys());
         for (const QString &campo : ImportExportClientesService::camposCliente())
             QCOMPARE(mapeo.value(campo).value_or("—"), esperado.value(campo).value_or("—"));
@@ -190,7 +193,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, email);
         QFETCH(bool, valido);
-        QCOMPARE(ImportExportClientesService::_esEmailValido(email), valido);
+        QCOMPARE(FormText::isEmail(email), valido);
     }
 
     void analizarArchivoDeCadaFormato_data()
@@ -213,11 +216,11 @@ private Q_SLOTS:
             archivo = dir.filePath(archivo);
             escribirArchivo(archivo, csv);
         }
-        QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
+        QFutureWatcher<Result<FileAnalysisResult>> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportClientesService::analizarArchivoAsync(archivo));
+        vigia.setFuture(ImportExportClientesService::analizarConMotivoAsync(archivo));
         QVERIFY(listo.wait(20000));
-        const std::optional<FileAnalysisResult> a = vigia.result();
+        const std::optional<FileAnalysisResult> a = vigia.result().data();
         QVERIFY(a);
         QCOMPARE(a->filePath, archivo);
         QCOMPARE(a->headers, (QStringList{"Nombre Completo", "Apellido", "Celular", "E-Mail", "Domicilio",
@@ -264,7 +267,7 @@ private Q_SLOTS:
                 escribirArchivo(ruta, contenido);
         }
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(!ImportExportClientesService::analizarConMotivo(ruta).data());
         QCOMPARE(log.lines().size(), registraError ? 1 : 0);
         if (registraError)
             QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: ")));
@@ -275,7 +278,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath("encabezado.csv");
         escribirArchivo(ruta, "nombre,telefono,telefono\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
         QVERIFY(a->previewRows.isEmpty());
@@ -308,7 +311,7 @@ private Q_SLOTS:
         guardar("Pedro||099 111 222|∅|∅|∅");
         SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(archivo);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(archivo).data();
         QVERIFY(a);
         LogCapture log;
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath);
@@ -460,7 +463,7 @@ private Q_SLOTS:
         const QString ruta = escribirArchivo(ws.filePath("clientes.csv"),
                                              "Clientes del taller,,\r\n,,\r\nNombre,Teléfono,Correo\r\n"
                                              "Ana,099,ana@x.com\r\n,098,\r\nBeto,097,beto@x.com\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"Nombre", "Teléfono", "Correo"}));
         QCOMPARE(a->previewRows.size(), 3);
@@ -528,7 +531,7 @@ private Q_SLOTS:
             filas << celdas.join(u',');
         }
         const QString ruta = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
         QVERIFY(a);
         LogCapture log;
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
@@ -560,7 +563,7 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(ruta).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(ruta).size())));
         const qint64 antes = QFileInfo(ws.databaseFile()).size();
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
         LogCapture log;
@@ -587,14 +590,14 @@ private Q_SLOTS:
                                                       R"(<c r="B1" t="s"><v>1</v></c></row>)"));
         }
         // Read whole, it is a file like any other.
-        QVERIFY(ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(ImportExportClientesService::analizarConMotivo(ruta).data());
 
         const auto reanudar = qScopeGuard([] { TabularStop::clear(); });
-        QFuture<std::optional<FileAnalysisResult>> analisis = ImportExportClientesService::analizarArchivoAsync(ruta);
+        QFuture<Result<FileAnalysisResult>> analisis = ImportExportClientesService::analizarConMotivoAsync(ruta);
         TabularStop::request();
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(analisis.isFinished());
-        QVERIFY(!analisis.result());
+        QVERIFY(!analisis.result().data());
     }
 
     // The .xls helper crashes on a crafted file (a file that makes FreeXL crash, and a helper that
@@ -622,7 +625,7 @@ private Q_SLOTS:
         const QString error = XlsReader::kHelperFailedMessage;
 
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(!ImportExportClientesService::analizarConMotivo(ruta).data());
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta)),
                  QStringLiteral("fallo: Error al procesar el archivo: ") + error);
@@ -634,7 +637,8 @@ private Q_SLOTS:
         QVERIFY(clientesGuardados().isEmpty());
 
         XlsReader::setHelperProgram(programaXlsReal());
-        QVERIFY(ImportExportClientesService::analizarArchivo(datoPrueba("clientes", "clientes_libreoffice.xls")));
+        QVERIFY(
+            ImportExportClientesService::analizarConMotivo(datoPrueba("clientes", "clientes_libreoffice.xls")).data());
     }
 
     void importarArchivoIlegible()
@@ -795,7 +799,7 @@ private Q_SLOTS:
 
         // The synchronous form reports each step too.
         QList<QPair<int, int>> pasos;
-        const TabularRows filas = ImportExportClientesService::leerFilas(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
+        const TabularRows filas = ImportacionTabular::leer(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
         const ResultadoImportacion r =
             ImportExportClientesService::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
                 pasos.append({hechas, total});
@@ -917,7 +921,7 @@ private Q_SLOTS:
         // It reads back through the import: the header maps each field to itself, and the
         // customers with a phone or a valid e-mail are found again.
         QVERIFY(SesionPrueba::entrarComoAdmin());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(*r.data());
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(*r.data()).data();
         QVERIFY(a);
         QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
         const QStringList antes = clientesGuardados();

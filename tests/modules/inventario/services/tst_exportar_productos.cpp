@@ -171,7 +171,7 @@ private Q_SLOTS:
             QCOMPARE(m.value(Svc::campos()[i]), std::optional<QString>(analisis.data()->headers.value(i)));
 
         // Over the same products: every coded product is matched and stays as it was.
-        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.nuevos, 1); // "Alfa" has no code to match
@@ -183,7 +183,7 @@ private Q_SLOTS:
 
         // Into an empty inventory.
         SQLiteService::database().execute("DELETE FROM inventario");
-        r = Svc::importarConMapeoSync(m, *ruta);
+        r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.errores, 0);
@@ -327,7 +327,7 @@ private Q_SLOTS:
         for (const QString &campo : Svc::campos())
             QCOMPARE(m.value(campo), std::optional<QString>(campo));
 
-        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 0);
@@ -335,7 +335,7 @@ private Q_SLOTS:
         QCOMPARE(
             describirProducto(*productoConCodigo("CAB-HDMI-2M")),
             QStringLiteral("Cable HDMI 2m | Cable HDMI 4K 2 metros | CAB-HDMI-2M | 10 | 3 | 5.5 | 12 | Estante A1"));
-        r = Svc::importarConMapeoSync(m, *ruta);
+        r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QCOMPARE(r.nuevos, 0);
         QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.total, 3);

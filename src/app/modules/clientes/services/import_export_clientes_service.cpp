@@ -259,7 +259,7 @@ private:
                 return;
             }
         }
-        if (v[Email] && !ImportExportClientesService::_esEmailValido(*v[Email]))
+        if (v[Email] && !FormText::isEmail(*v[Email]))
             v[Email].reset();
 
         try {
@@ -372,21 +372,6 @@ const QStringList &ImportExportClientesService::camposCliente()
     return campos;
 }
 
-TabularRows ImportExportClientesService::leerFilas(const QString &filePath, qint64 maxFilas)
-{
-    return ImportacionTabular::leer(filePath, maxFilas);
-}
-
-QStringList ImportExportClientesService::textosEncabezado(const TabularRow &row)
-{
-    return ImportacionTabular::textosEncabezado(row);
-}
-
-std::optional<FileAnalysisResult> ImportExportClientesService::analizarArchivo(const QString &filePath)
-{
-    return analizarConMotivo(filePath).data();
-}
-
 Result<FileAnalysisResult> ImportExportClientesService::analizarConMotivo(const QString &filePath)
 {
     if (filePath.isEmpty())
@@ -403,14 +388,9 @@ QFuture<Result<FileAnalysisResult>> ImportExportClientesService::analizarConMoti
     return QtConcurrent::run([filePath] { return analizarConMotivo(filePath); });
 }
 
-QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarArchivoAsync(const QString &filePath)
+const DefinicionImportacion &ImportExportClientesService::definicion()
 {
-    return QtConcurrent::run([filePath] { return analizarArchivo(filePath); });
-}
-
-MapeoClientes ImportExportClientesService::_sugerirMapeo(const QStringList &headers)
-{
-    return ImportacionTabular::sugerirMapeo(headers, definicionClientes());
+    return definicionClientes();
 }
 
 std::optional<int> ImportExportClientesService::indiceColumna(const QStringList &headers,
@@ -441,11 +421,6 @@ VistaPreviaClientes ImportExportClientesService::vistaPrevia(const FileAnalysisR
         vista.filas.append(textos);
     }
     return vista;
-}
-
-bool ImportExportClientesService::_esEmailValido(const QString &email)
-{
-    return FormText::isEmail(email);
 }
 
 ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,

@@ -66,42 +66,26 @@ public:
 
     // --- Reading (any thread) ---
 
-    // The rows of the file at `filePath`, by the text after the last "." of its name,
-    // lower-cased: "csv" is read as CSV (every cell text), "xlsx" and "xls" as a workbook (its
-    // first sheet); an empty file gives no rows. With `maxFilas`, only that many rows from the top
-    // are read. Throws AppError when the file cannot be read or decoded, or is of another kind.
-    static TabularRows leerFilas(const QString &filePath, qint64 maxFilas = TabularLimits::kAllRows);
-
-    // The header texts of a row: each cell's text form, unchanged; an empty cell gives "".
-    static QStringList textosEncabezado(const TabularRow &row);
-
     // --- Analysis and mapping (any thread) ---
 
     // Reads the rows of the chosen file that the header detection and the preview reach (no
-    // more of it) and finds its header row (ImportacionTabular): none when `filePath` is empty
-    // (the open dialog was cancelled), when the file cannot be read or decoded ("❌ Error al
-    // analizar archivo: " is logged) or holds no row. Never raises.
-    static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
-    // analizarArchivo on a worker thread; watch the future from the UI thread.
-    static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
-    // The same analysis with the reason it failed, for the wizard to show: the reader's Spanish
-    // sentence, "El archivo está vacío o no tiene datos", or "" for a cancelled choice.
+    // more of it) and finds its header row (ImportacionTabular). A failure ("❌ Error al analizar
+    // archivo: " is logged when the file cannot be read or decoded) carries the reason for the
+    // wizard to show: the reader's Spanish sentence, "El archivo está vacío o no tiene datos", or
+    // "" for a cancelled choice (an empty `filePath`). Never raises. The Async form runs it on a
+    // worker thread; watch the future from the UI thread.
     static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
     static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
-    // The suggested mapping (ImportacionTabular::sugerirMapeo over the customer fields): case and
-    // accents aside, exact matches first, then headers that contain a synonym; one field per header.
-    static MapeoClientes _sugerirMapeo(const QStringList &headers);
+    // The customer fields as the shared import pipeline takes them (ImportacionTabular): keys,
+    // labels, the headers each is suggested for, bounds, and "nombre" required.
+    static const DefinicionImportacion &definicion();
 
     // The position of the first header equal to `header` (exact, case-sensitive); none for none
     // or when no header equals it.
     static std::optional<int> indiceColumna(const QStringList &headers, const std::optional<QString> &header);
 
     static VistaPreviaClientes vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo);
-
-    // The e-mail pattern of the import, over the whole text, ASCII letters and digits only:
-    // local part, "@", labels ending in ".", and a last label of 2 to 4 characters.
-    static bool _esEmailValido(const QString &email);
 
     // --- Import (UI thread) ---
 

@@ -318,34 +318,12 @@ QString ImportExportProductosService::carpetaSalida()
 
 // --- Rules ---
 
-int ImportExportProductosService::_detectarFilaHeaders(const TabularRows &rows, QStringList *logLines)
+const DefinicionImportacion &ImportExportProductosService::definicion()
 {
-    return ImportacionTabular::detectarFilaEncabezado(rows, logLines);
-}
-
-MapeoProductos ImportExportProductosService::_sugerirMapeo(const QStringList &headers)
-{
-    return ImportacionTabular::sugerirMapeo(headers, definicionProductos());
-}
-
-std::optional<qint64> ImportExportProductosService::_getIntValue(const TabularRow &row, std::optional<int> columnIndex)
-{
-    return ImportacionTabular::entero(row, columnIndex);
-}
-
-std::optional<double> ImportExportProductosService::_getDoubleValue(const TabularRow &row,
-                                                                    std::optional<int> columnIndex)
-{
-    return ImportacionTabular::numero(row, columnIndex);
+    return definicionProductos();
 }
 
 // --- Analysis ---
-
-Result<FileAnalysisProductosResult>
-ImportExportProductosService::analizarFilas(const QString &filePath, const TabularRows &rows, QStringList *logLines)
-{
-    return ImportacionTabular::analizarFilas(filePath, rows, definicionProductos(), logLines);
-}
 
 Result<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivoSync(const QString &filePath)
 {
@@ -372,12 +350,6 @@ ImportExportProductosService::prepararImportacion(const QString &filePath, const
                                                   const std::function<void(int, int)> &progreso)
 {
     return revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()), progreso);
-}
-
-PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows rows, const MapeoProductos &mapping,
-                                                                     const std::function<void(int, int)> &progreso)
-{
-    return revisarFilas(ImportacionTabular::tablaDeFilas(std::move(rows), mapping, definicionProductos()), progreso);
 }
 
 PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImportacion tabla,
@@ -422,7 +394,7 @@ PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImporta
             for (const QString &c : {kStock, kStockMinimo}) {
                 std::optional<qint64> v;
                 try {
-                    v = _getIntValue(row, columna(c));
+                    v = ImportacionTabular::entero(row, columna(c));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
@@ -439,7 +411,7 @@ PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImporta
                 try {
                     // In cents, as a typed price: a spreadsheet's 12.345 (or 19.990000001) is
                     // stored as the amount every order line and receipt will show.
-                    if (const auto v = _getDoubleValue(row, columna(c)))
+                    if (const auto v = ImportacionTabular::numero(row, columna(c)))
                         fila.valores.insert(c, OrdenMontos::redondear(*v));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
@@ -566,12 +538,6 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
         fallo.message = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
         return fallo;
     }
-}
-
-ResultadoImportacionProductos ImportExportProductosService::importarConMapeoSync(const MapeoProductos &mapping,
-                                                                                 const QString &filePath)
-{
-    return aplicarImportacion(prepararImportacion(filePath, mapping));
 }
 
 QFuture<ResultadoImportacionProductos>

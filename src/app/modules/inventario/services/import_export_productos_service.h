@@ -138,9 +138,6 @@ public:
 
     // --- The same work step by step, synchronously ---
 
-    // The analysis of rows already read from `filePath`; console lines go to `logLines`.
-    static Result<FileAnalysisProductosResult> analizarFilas(const QString &filePath, const TabularRows &rows,
-                                                             QStringList *logLines = nullptr);
     // Reads and analyses on the calling thread, writing the console lines.
     static Result<FileAnalysisProductosResult> analizarArchivoSync(const QString &filePath);
 
@@ -148,10 +145,6 @@ public:
     // out of rows to check.
     static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                         const std::function<void(int, int)> &progreso = {});
-    // Checks rows already read; each row's cells are let go once it is checked (pass the rows
-    // moved to keep only one of the two in memory).
-    static PlanImportacionProductos prepararFilas(TabularRows rows, const MapeoProductos &mapping,
-                                                  const std::function<void(int, int)> &progreso = {});
     // Checks the rows of a table read under a mapping (ImportacionTabular::tabla); a table that
     // failed gives a plan that failed.
     static PlanImportacionProductos revisarFilas(TablaImportacion tabla,
@@ -160,28 +153,15 @@ public:
     // `progreso` hears rows written out of rows to write.
     static ResultadoImportacionProductos aplicarImportacion(const PlanImportacionProductos &plan,
                                                             const std::function<void(int, int)> &progreso = {});
-    // prepararImportacion + aplicarImportacion on the calling thread.
-    static ResultadoImportacionProductos importarConMapeoSync(const MapeoProductos &mapping, const QString &filePath);
 
     // The CSV and XLSX exports wholly on the calling thread.
     static ExportacionProductos exportarProductosCSVSync(const QString &carpeta = {});
     static ExportacionProductos exportarProductosXLSXSync(const QString &carpeta = {});
 
-    // --- Rules (those of the shared import pipeline, ImportacionTabular, over the product fields) ---
+    // --- Rules ---
 
-    // Index of the header row among the first 20 rows (0 when none qualifies); adds the line
-    // "📋 Header row detectada en fila …" to `logLines`.
-    static int _detectarFilaHeaders(const TabularRows &rows, QStringList *logLines = nullptr);
-    // Suggested field for each header, case and accents aside: exact matches first (a field's
-    // own key and the headers of our exports and template are among them, so our own files map
-    // every column), then headers that contain a synonym; a header is suggested for one field at
-    // most, the leftmost header wins a field.
-    static MapeoProductos _sugerirMapeo(const QStringList &headers);
-    // A whole number: an integer cell, a real without fraction, or text of digits with an
-    // optional sign. None for no column or an empty cell; throws AppError for anything else.
-    static std::optional<qint64> _getIntValue(const TabularRow &row, std::optional<int> columnIndex);
-    // A number: an integer or real cell, or text of digits with an optional sign and an optional
-    // decimal point ("1.000" is one). None for no column or an empty cell; throws AppError for
-    // anything else (a comma, a second point, a unit or a currency sign).
-    static std::optional<double> _getDoubleValue(const TabularRow &row, std::optional<int> columnIndex);
+    // The product fields as the shared import pipeline takes them (ImportacionTabular, which
+    // holds the rules: header row, suggested mapping, numbers): keys, labels, the headers each
+    // is suggested for, bounds, and "nombre" required.
+    static const DefinicionImportacion &definicion();
 };
