@@ -326,10 +326,9 @@ void LoginPage::_refrescar()
     m_nombreLabel->setText(m_seleccionado.value_or(QString()));
     m_nombreLabel->setAccessibleName(m_nombreLabel->text());
     m_display->setState(int(m_pin.size()), kMaxDigitos, m_error, m_exito);
+    // The line keeps its room while empty, so the pad does not jump when a message comes.
     m_mensajeLabel->setText(m_mensaje.value_or(QString()));
     m_mensajeLabel->setAccessibleName(m_mensajeLabel->text());
-    // The line keeps its room while empty, so the pad does not jump when a message comes.
-
     // Hiding the focused pad would hand the focus to the back control, where a keyboard user's
     // next Space leaves the PIN entry: the indicator holds it during the check, then the key
     // gets it back.
