@@ -7,6 +7,7 @@
 #include "core/database/sqlite_service_equipos.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 #include "shell/navigation/app_router.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -681,6 +682,119 @@ private Q_SLOTS:
         QCOMPARE(archivosEnCarpetaFotos().size(), 2);
         // The list read the new device again.
         QTRY_COMPARE(lista->modelo()->rowCount(), 1);
+    }
+
+    // Opening the form reads the customers it shows, not every customer: the database work is the
+    // same with twenty times as many. In edit mode the record's customer (here the first of the
+    // list) is chosen from where the database says it stands.
+    void editorOpensReadingOnlyTheCustomersOnScreen_data()
+    {
+        QTest::addColumn<bool>("edicion");
+        QTest::newRow("nuevo") << false;
+        QTest::newRow("edición") << true;
+    }
+
+    void editorOpensReadingOnlyTheCustomersOnScreen()
+    {
+        QFETCH(bool, edicion);
+        // The form's first open in a workshop with `n` customers besides the first of the list.
+        const auto pasosAlAbrir = [edicion](int n) -> qint64 {
+            Entorno e;
+            e.admin();
+            const qint64 primero = cliente(QStringLiteral("Aarón"), QStringLiteral("Abad"));
+            equipo(primero, "Celular", "Moto");
+            const Equipo registro = Equipo::fromMap(SQLiteService::database().query("equipos").first());
+            Database &db = SQLiteService::database();
+            MigrationV4::suspender(db);
+            db.transaction([&] {
+                for (int i = 0; i < n; ++i)
+                    db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i)},
+                                           {"apellido", i % 2 ? QStringLiteral("Zeta") : QString()}});
+            });
+            MigrationV4::reanudar(db);
+            e.abrirLista();
+            PasosSql pasos;
+            auto *page = edicion ? new EquipoNuevoPage(registro) : new EquipoNuevoPage;
+            if (!e.router.pushPage(page))
+                return -1;
+            QApplication::processEvents();
+            const QString elegido = page->comboCliente()->currentText();
+            const qint64 hechos = pasos.pasos();
+            if (elegido != (edicion ? QStringLiteral("Aarón Abad") : QString()) || page->comboCliente()->count() != n + 1)
+                return -1;
+            return hechos;
+        };
+        const qint64 pocos = pasosAlAbrir(200);
+        const qint64 muchos = pasosAlAbrir(4000);
+        QVERIFY(pocos > 0 && muchos > 0);
+        QVERIFY2(muchos < pocos + pocos / 5 + 200,
+                 qPrintable(QStringLiteral("201 clientes: %1 pasos, 4001: %2").arg(pocos).arg(muchos)));
+    }
+
+    // Among thousands of customers: the record's customer is chosen wherever it stands, typing
+    // letters on the closed drop-down goes to the first customer, in the list's order, whose name
+    // starts with them (case and accents aside), and saving stores that one.
+    void editorChoosesAmongManyCustomersByTyping_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("una letra") << "m";
+        QTest::newRow("varias") << "mar";
+        QTest::newRow("sin acento ni mayúscula") << "jose";
+        QTest::newRow("acento tecleado") << "Ó";
+    }
+
+    void editorChoosesAmongManyCustomersByTyping()
+    {
+        QFETCH(QString, tecleado);
+        Entorno e;
+        e.admin();
+        Database &db = SQLiteService::database();
+        const QStringList nombres{"Ana", "Ánibal", "Beto", "José", "Josefina", "María", "Mario", "Marta", "Óscar", "Zoe"};
+        const QStringList apellidos{"", "Pérez", "Ruiz", "Rodríguez", "Soto"};
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 3000; ++i)
+                db.insert("clientes", {{"nombre", nombres.at((i * 7) % nombres.size())},
+                                       {"apellido", apellidos.at(i % apellidos.size())}});
+        });
+        MigrationV4::reanudar(db);
+        // The device's customer stands in the middle of the list.
+        const QList<Cliente> todos = SQLiteService::getClientes();
+        const Cliente &medio = todos.at(todos.size() / 2);
+        equipo(*medio.id, "Celular", "Moto");
+        const Equipo registro = Equipo::fromMap(db.query("equipos").first());
+        e.abrirLista();
+
+        auto *page = new EquipoNuevoPage(registro);
+        QVERIFY(e.router.pushPage(page));
+        QCOMPARE(page->comboCliente()->count(), 3000);
+        QCOMPARE(page->comboCliente()->currentIndex(), todos.size() / 2);
+        QCOMPARE(page->clienteSeleccionado(), medio.id);
+        QCOMPARE(page->comboCliente()->currentText(), medio.nombreCompleto());
+
+        // Typed from the top of the list: the first customer whose shown name starts with it.
+        page->comboCliente()->setCurrentIndex(0);
+        e.ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+        page->comboCliente()->setFocus();
+        QTRY_VERIFY(page->comboCliente()->hasFocus());
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        const QString buscado = TextFold::fold(tecleado);
+        int esperado = -1;
+        for (int i = 1; i < todos.size() && esperado < 0; ++i)
+            if (TextFold::fold(todos.at(i).nombreCompleto()).startsWith(buscado))
+                esperado = i;
+        QVERIFY(esperado > 0);
+        QTest::keyClicks(page->comboCliente(), tecleado);
+        QCOMPARE(page->comboCliente()->currentIndex(), esperado);
+        QCOMPARE(page->comboCliente()->currentText(), todos.at(esperado).nombreCompleto());
+        QCOMPARE(page->clienteSeleccionado(), todos.at(esperado).id);
+
+        bool llamado = false;
+        connect(page, &QObject::destroyed, this, [&] { llamado = true; });
+        QTest::mouseClick(page->botonGuardar(), Qt::LeftButton);
+        QTRY_VERIFY(llamado);
+        QCOMPARE(contar("SELECT cliente_id FROM equipos WHERE id = ?", {*registro.id}), int(*todos.at(esperado).id));
     }
 
     void editorValidatesCustomerAndType()

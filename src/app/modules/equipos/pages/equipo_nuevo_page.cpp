@@ -5,6 +5,7 @@
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "core/utils/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -22,10 +23,10 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/models/largo_maximo.h"
 
-#include <QAbstractListModel>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,56 +58,47 @@ QStringList selectorPorDefecto(QWidget *parent)
                                          FotoEquipoHelper::filtroImagenes());
 }
 
-// The customers of the customer holder, for the drop-down; fed by copy, so a reload of the holder
-// never leaves the combo reading a list that changes under it.
-class ClientesComboModel : public QAbstractListModel {
+// The customer list as the drop-down shows it: each name with the person icon, and the name alone
+// for a screen reader (the list page's rows also read the phone and the e-mail). The rows come a
+// page at a time from the database, so the form opens as fast with half a million customers as
+// with fifty; choosing by typing asks the database too (ClienteListModel::match).
+class ClientesComboModel : public QIdentityProxyModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ClientesComboModel(QObject *parent) : QIdentityProxyModel(parent), m_clientes(new ClienteListModel(this))
+    {
+        setSourceModel(m_clientes);
+    }
 
-    void setClientes(const QList<Cliente> &clientes)
-    {
-        beginResetModel();
-        m_clientes = clientes;
-        endResetModel();
-    }
-    int filaDe(qint64 id) const
-    {
-        for (int i = 0; i < m_clientes.size(); ++i)
-            if (m_clientes.at(i).id == id)
-                return i;
-        return -1;
-    }
-    std::optional<qint64> idEn(int fila) const
-    {
-        if (fila < 0 || fila >= m_clientes.size())
-            return std::nullopt;
-        return m_clientes.at(fila).id;
-    }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_clientes.size());
-    }
+    ClienteListModel *clientes() const { return m_clientes; }
+    std::optional<qint64> idEn(int fila) const { return m_clientes->idEnFila(fila); }
+
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_clientes.size())
-            return {};
-        const Cliente &c = m_clientes.at(index.row());
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return c.nombreCompleto();
         case Qt::DecorationRole:
-            return m_icono;
+            return index.isValid() ? QVariant(m_icono) : QVariant();
+        case Qt::AccessibleTextRole:
+            return QIdentityProxyModel::data(index, Qt::DisplayRole);
         case Qt::UserRole:
-            return c.id ? QVariant(*c.id) : QVariant();
+            return QIdentityProxyModel::data(index, ClienteListModel::IdRole);
         default:
-            return {};
+            return QIdentityProxyModel::data(index, role);
         }
+    }
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        if (role != Qt::DisplayRole || !start.isValid())
+            return QIdentityProxyModel::match(start, role, value, hits, flags);
+        QModelIndexList encontrados;
+        for (const QModelIndex &i : m_clientes->match(mapToSource(start), role, value, hits, flags))
+            encontrados.append(mapFromSource(i));
+        return encontrados;
     }
     void setIcono(const QIcon &icono) { m_icono = icono; }
 
 private:
-    QList<Cliente> m_clientes;
+    ClienteListModel *m_clientes;
     QIcon m_icono;
 };
 
@@ -216,7 +208,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
     m_cliente->setIconSize(QSize(20, 20));
     auto *clientes = new ClientesComboModel(m_cliente);
     clientes->setIcono(MaterialIcons::icon(QStringLiteral("person"), c.icon, 20));
-    // Tens of thousands of customers: neither measure every name nor lay out rows of varying size.
+    // Half a million customers: neither measure every name nor lay out rows of varying size.
     m_cliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     m_cliente->setMinimumContentsLength(24);
     if (auto *vista = qobject_cast<QListView *>(m_cliente->view()))
@@ -452,9 +444,6 @@ void EquipoNuevoPage::recargar()
 void EquipoNuevoPage::_cargarDatos()
 {
     AppProviders &providers = AppProviders::current();
-    // The customer holder is loaded when nobody has loaded it yet; a failure shows an empty list.
-    if (providers.clientes().clientes().isEmpty())
-        providers.clientes().cargarClientes();
     _llenarClientes();
     try {
         m_tipos = providers.configuracion().getTiposEquipo();
@@ -473,11 +462,15 @@ void EquipoNuevoPage::_llenarClientes()
     std::optional<qint64> elegido = clienteSeleccionado();
     if (!m_clienteInicialPuesto && m_equipo)
         elegido = m_equipo->clienteId;
-    const QList<Cliente> &clientes = AppProviders::current().clientes().clientes();
-    modelo->setClientes(clientes);
-    const int fila = elegido ? modelo->filaDe(*elegido) : -1;
-    m_cliente->setCurrentIndex(fila);
-    if (!clientes.isEmpty())
+    // Counted again (nothing is read when nothing changed); a failure leaves the rows as they were.
+    std::optional<int> fila;
+    ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
+        modelo->clientes()->cargarClientes();
+        if (elegido)
+            fila = modelo->clientes()->filaDeCliente(*elegido);
+    });
+    m_cliente->setCurrentIndex(fila.value_or(-1));
+    if (modelo->rowCount() > 0)
         m_clienteInicialPuesto = true;
 }
 
