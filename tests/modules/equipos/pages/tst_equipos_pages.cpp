@@ -685,8 +685,9 @@ private Q_SLOTS:
     }
 
     // Opening the form reads the customers it shows, not every customer: the database work is the
-    // same with twenty times as many. In edit mode the record's customer (here the first of the
-    // list) is chosen from where the database says it stands.
+    // same with twenty times as many; and so is opening the drop-down's list, which shows a few
+    // rows under the field without measuring every name. In edit mode the record's customer (here
+    // the first of the list) is chosen from where the database says it stands.
     void editorOpensReadingOnlyTheCustomersOnScreen_data()
     {
         QTest::addColumn<bool>("edicion");
@@ -697,8 +698,8 @@ private Q_SLOTS:
     void editorOpensReadingOnlyTheCustomersOnScreen()
     {
         QFETCH(bool, edicion);
-        // The form's first open in a workshop with `n` customers besides the first of the list.
-        const auto pasosAlAbrir = [edicion](int n) -> qint64 {
+        // The form's first open, and its list opened, with `n` customers besides the first.
+        const auto pasos = [edicion](int n) -> std::pair<qint64, qint64> {
             Entorno e;
             e.admin();
             const qint64 primero = cliente(QStringLiteral("Aarón"), QStringLiteral("Abad"));
@@ -713,22 +714,34 @@ private Q_SLOTS:
             });
             MigrationV4::reanudar(db);
             e.abrirLista();
-            PasosSql pasos;
+            std::pair<qint64, qint64> hechos{-1, -1};
             auto *page = edicion ? new EquipoNuevoPage(registro) : new EquipoNuevoPage;
-            if (!e.router.pushPage(page))
-                return -1;
+            {
+                PasosSql abrir;
+                if (!e.router.pushPage(page))
+                    return hechos;
+                QApplication::processEvents();
+                if (page->comboCliente()->currentText() != (edicion ? QStringLiteral("Aarón Abad") : QString()) ||
+                    page->comboCliente()->count() != n + 1)
+                    return hechos;
+                hechos.first = abrir.pasos();
+            }
+            PasosSql lista;
+            page->comboCliente()->showPopup();
             QApplication::processEvents();
-            const QString elegido = page->comboCliente()->currentText();
-            const qint64 hechos = pasos.pasos();
-            if (elegido != (edicion ? QStringLiteral("Aarón Abad") : QString()) || page->comboCliente()->count() != n + 1)
-                return -1;
+            QAbstractItemView *vista = page->comboCliente()->view();
+            if (vista->isVisible() && vista->viewport()->height() < 20 * vista->sizeHintForRow(0))
+                hechos.second = lista.pasos();
+            page->comboCliente()->hidePopup();
             return hechos;
         };
-        const qint64 pocos = pasosAlAbrir(200);
-        const qint64 muchos = pasosAlAbrir(4000);
-        QVERIFY(pocos > 0 && muchos > 0);
+        const auto [pocos, listaPocos] = pasos(200);
+        const auto [muchos, listaMuchos] = pasos(4000);
+        QVERIFY(pocos > 0 && muchos > 0 && listaPocos >= 0 && listaMuchos >= 0);
         QVERIFY2(muchos < pocos + pocos / 5 + 200,
                  qPrintable(QStringLiteral("201 clientes: %1 pasos, 4001: %2").arg(pocos).arg(muchos)));
+        QVERIFY2(listaMuchos < listaPocos + listaPocos / 5 + 200,
+                 qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
     }
 
     // Among thousands of customers: the record's customer is chosen wherever it stands, typing

@@ -210,6 +210,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
     clientes->setIcono(MaterialIcons::icon(QStringLiteral("person"), c.icon, 20));
     // Half a million customers: neither measure every name nor lay out rows of varying size.
     m_cliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_campoCliente->setLongList();
     m_cliente->setMinimumContentsLength(24);
     if (auto *vista = qobject_cast<QListView *>(m_cliente->view()))
         vista->setUniformItemSizes(true);
