@@ -418,14 +418,14 @@ QModelIndexList ClienteListModel::match(const QModelIndex &start, int role, cons
 {
     const bool empieza = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive);
     if (!m_paginas || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
-        !start.isValid() || start.model() != this)
+        (start.isValid() && start.model() != this))
         return QAbstractListModel::match(start, role, value, hits, flags);
     const QString plegado = TextFold::fold(value.toString());
-    if (plegado.isEmpty())
-        return QAbstractListModel::match(start, role, value, hits, flags);
+    if (plegado.isEmpty() || rowCount() == 0)
+        return {};
     try {
         // The key of the row the search starts at (its page is the one the view shows).
-        const SQLiteService::ClienteDeLista *desde = m_paginas->fila(start.row());
+        const SQLiteService::ClienteDeLista *desde = m_paginas->fila(start.isValid() ? start.row() : 0);
         if (!desde)
             return {};
         std::optional<SQLiteService::PosicionCliente> p;

@@ -463,13 +463,15 @@ void EquipoNuevoPage::_llenarClientes()
     std::optional<qint64> elegido = clienteSeleccionado();
     if (!m_clienteInicialPuesto && m_equipo)
         elegido = m_equipo->clienteId;
-    // Counted again (nothing is read when nothing changed); a failure leaves the rows as they were.
+    // Counted again (nothing is read when nothing changed); a failure leaves the rows and the
+    // choice as they were.
     std::optional<int> fila;
-    ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
-        modelo->clientes()->cargarClientes();
-        if (elegido)
-            fila = modelo->clientes()->filaDeCliente(*elegido);
-    });
+    if (!ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
+            modelo->clientes()->cargarClientes();
+            if (elegido)
+                fila = modelo->clientes()->filaDeCliente(*elegido);
+        }))
+        return;
     m_cliente->setCurrentIndex(fila.value_or(-1));
     if (modelo->rowCount() > 0)
         m_clienteInicialPuesto = true;
