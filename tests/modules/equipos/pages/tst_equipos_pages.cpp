@@ -810,6 +810,40 @@ private Q_SLOTS:
         QCOMPARE(contar("SELECT cliente_id FROM equipos WHERE id = ?", {*registro.id}), int(*todos.at(esperado).id));
     }
 
+    // Letters typed in quick succession make one search even when they are handled late (the
+    // first look-up in a long list taking longer than the pause allowed between letters); a pause
+    // starts a new one, and the same letter again steps to the next name with it.
+    void editorTypedLettersMakeOneSearchEvenWhenHandledLate()
+    {
+        Entorno e;
+        e.admin();
+        for (const char *nombre : {"Ana", "María", "Mario", "Marta", "Mateo", "Zoe"})
+            cliente(QString::fromUtf8(nombre));
+        e.abrirLista();
+        auto *page = new EquipoNuevoPage;
+        QVERIFY(e.router.pushPage(page));
+        QComboBox *combo = page->comboCliente();
+        ulong reloj = 1000;
+        const auto teclear = [&](const QString &texto, ulong pausa) {
+            for (const QChar c : texto) {
+                reloj += pausa;
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+                tecla.setTimestamp(reloj);
+                QApplication::sendEvent(combo, &tecla);
+                // Handled later than the pause Qt allows between letters.
+                QTest::qWait(QApplication::keyboardInputInterval() + 20);
+            }
+        };
+        teclear("mart", 30);
+        QCOMPARE(combo->currentText(), QStringLiteral("Marta"));
+        teclear("z", 5000);
+        QCOMPARE(combo->currentText(), QStringLiteral("Zoe"));
+        teclear("m", 5000);
+        QCOMPARE(combo->currentText(), QStringLiteral("María"));
+        teclear("mm", 30);
+        QCOMPARE(combo->currentText(), QStringLiteral("Marta"));
+    }
+
     void editorValidatesCustomerAndType()
     {
         Entorno e;

@@ -23,6 +23,7 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/models/largo_maximo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
@@ -39,6 +40,8 @@
 #include <QStandardPaths>
 #include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -220,6 +223,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
         if (i >= 0)
             m_campoCliente->setErrorText(QString());
     });
+    m_cliente->installEventFilter(this);
     m_errorCliente = m_campoCliente->messageLabel();
     m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
     col->addWidget(m_campoCliente);
@@ -583,6 +587,15 @@ void EquipoNuevoPage::_actualizarFotos()
 
 bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_cliente && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const QString texto = ke->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint() && ke->key() != Qt::Key_Space &&
+            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            _teclearCliente(texto, ke->timestamp());
+            return true;
+        }
+    }
     if (watched == m_tira && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Backspace) {
@@ -591,6 +604,39 @@ bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ModulePage::eventFilter(watched, event);
+}
+
+// Letters typed on the closed customer drop-down choose the first customer whose name starts with
+// them, as any drop-down does; letters typed in quick succession make one search. Whether they did
+// is told by when they were typed, not by when they are handled: among half a million customers
+// the first look-up may take longer than the pause allowed between letters, and the next letter
+// would start a new search.
+void EquipoNuevoPage::_teclearCliente(const QString &texto, quint64 cuando)
+{
+    if (!cuando) {
+        if (!m_relojTeclas.isValid())
+            m_relojTeclas.start();
+        cuando = quint64(m_relojTeclas.elapsed());
+    }
+    const bool sigue = m_ultimaTecla && cuando - *m_ultimaTecla <= quint64(QApplication::keyboardInputInterval());
+    m_ultimaTecla = cuando;
+    m_tecleado = sigue ? m_tecleado + texto : texto;
+    const int filas = m_cliente->count();
+    if (filas == 0)
+        return;
+    const int actual = m_cliente->currentIndex();
+    // A new search, or the same letter again ("mmm" steps through the names with m), starts after
+    // the chosen customer; a longer search may stay on it.
+    const bool mismaLetra = m_tecleado.size() > 1 && m_tecleado.count(m_tecleado.back()) == m_tecleado.size();
+    int desde = std::max(actual, 0);
+    if (actual >= 0 && (!sigue || mismaLetra))
+        desde = desde + 1 < filas ? desde + 1 : 0;
+    const QString buscado = mismaLetra ? QString(m_tecleado.back()) : m_tecleado;
+    QAbstractItemModel *modelo = m_cliente->model();
+    const QModelIndexList hallado =
+        modelo->match(modelo->index(desde, 0), Qt::DisplayRole, buscado, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (!hallado.isEmpty() && hallado.first().row() != actual)
+        m_cliente->setCurrentIndex(hallado.first().row());
 }
 
 // --- Saving ---
