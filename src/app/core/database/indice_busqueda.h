@@ -126,5 +126,8 @@ public:
     // id) and of a product in the inventory's (folded name, exact name, id): comparing the bytes
     // of two keys compares the rows.
     static QByteArray ordenCliente(qint64 id, const QString &nombre, const QString &apellido);
+    // The start every ordenCliente of a customer whose folded name starts with `plegado` has;
+    // `nombreEntero`: of one whose folded name is `plegado` exactly.
+    static QByteArray prefijoOrdenCliente(const QString &plegado, bool nombreEntero);
     static QByteArray ordenProducto(qint64 id, const QString &nombre);
 };
