@@ -141,6 +141,7 @@ private slots:
     void listRowsStandAtTheirHeights_data();
     void listRowsStandAtTheirHeights();
     void listEndKeyReachesTheLastRow();
+    void listScrolledDownKeepsItsRowsWhenLaidOutAgain();
     void searchFieldClearsAndDrawsItsIcon();
 
     void dialogContentScrollsInsteadOfBeingCut_data();
@@ -458,6 +459,35 @@ void TstPageKit::listEndKeyReachesTheLastRow()
     QTest::keyClick(&lista, Qt::Key_Home);
     QCOMPARE(lista.currentIndex().row(), 0);
     QCOMPARE(lista.visualRect(modelo.index(0)).top(), 0);
+}
+
+// A list laid out in batches, scrolled far down, keeps the rows it shows when a row comes or goes.
+void TstPageKit::listScrolledDownKeepsItsRowsWhenLaidOutAgain()
+{
+    QStringList textos;
+    for (int i = 0; i < 3000; ++i)
+        textos << QStringLiteral("Fila %1").arg(i);
+    QStringListModel modelo(textos);
+    ActivatableListView lista;
+    lista.setUniformItemSizes(true);
+    lista.setLayoutMode(QListView::Batched);
+    lista.setBatchSize(50);
+    lista.setModel(&modelo);
+    lista.resize(400, 300);
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    lista.scrollTo(modelo.index(2000), QAbstractItemView::PositionAtTop);
+    const QModelIndex arriba = lista.indexAt(QPoint(10, 1));
+    QVERIFY(arriba.row() > 1900);
+    for (const bool agregar : {true, false}) {
+        if (agregar)
+            modelo.insertRows(modelo.rowCount(), 1);
+        else
+            modelo.removeRows(modelo.rowCount() - 1, 1);
+        QCoreApplication::processEvents();
+        lista.viewport()->repaint();
+        QCOMPARE(lista.indexAt(QPoint(10, 1)).row(), arriba.row());
+    }
 }
 
 void TstPageKit::searchFieldClearsAndDrawsItsIcon()

@@ -296,6 +296,14 @@ void ActivatableListView::_asentarFilasVisibles()
 void ActivatableListView::doItemsLayout()
 {
     m_asentar = true;
+    // A batched layout starts again from the first batch, the scrolled length with it: a list
+    // scrolled down would be pulled back to the first rows meanwhile. It is laid out whole then.
+    if (layoutMode() == Batched && verticalScrollBar()->value() > 0) {
+        setLayoutMode(SinglePass);
+        QListView::doItemsLayout();
+        setLayoutMode(Batched);
+        return;
+    }
     QListView::doItemsLayout();
 }
 
