@@ -11,37 +11,15 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <functional>
 #include <memory>
 #include <tuple>
 
 QList<Cliente> SQLiteService::getClientes()
 {
-    Database &db = database();
-    // The rows in the table's own order, then in the name index's (name, surname, id) through the
-    // index alone: walking the index for whole rows looked every row up in the table, far apart
-    // in a large file, each row costing more the larger the file.
-    QList<Cliente> porId = db.rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY id"));
-    QList<qint64> ids;
-    ids.reserve(porId.size());
-    for (const Cliente &c : std::as_const(porId))
-        ids.append(c.id.value_or(0));
-    QList<Cliente> clientes;
-    clientes.reserve(porId.size());
-    QList<bool> puesto(porId.size(), false);
-    db.forEachRow(QStringLiteral("SELECT id FROM clientes ORDER BY nombre ASC"), {}, [&](const ResultRow &row) {
-        const auto it = std::lower_bound(ids.cbegin(), ids.cend(), row.toInt64(0));
-        if (it == ids.cend() || *it != row.toInt64(0))
-            return; // written between the two reads
-        const qsizetype i = it - ids.cbegin();
-        puesto[i] = true;
-        clientes.append(std::move(porId[i]));
-    });
-    for (qsizetype i = 0; i < porId.size(); ++i)
-        if (!puesto.at(i))
-            clientes.append(std::move(porId[i]));
-    // Then in the lists' order of names (case and accents aside).
+    // Read in the index's order, then put in the lists' order of names (case and accents aside).
+    QList<Cliente> clientes =
+        database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
     TextFold::sortByName(clientes, [](const Cliente &c) -> const QString & { return c.nombre; });
     return clientes;
 }
