@@ -198,7 +198,10 @@ Caso teclaFin(const QString &ruta)
                 if (QAbstractItemView *v = lista(p))
                     pulsar(v, Qt::Key_End);
             },
-            {}};
+            [=](Programa &p) {
+                if (QAbstractItemView *v = lista(p); v && std::getenv("BENCH_FIN_FILA"))
+                    std::fprintf(stderr, "fila %d de %d\n", v->currentIndex().row(), v->model()->rowCount());
+            }};
 }
 
 qint64 g_ordenBench = 0;
