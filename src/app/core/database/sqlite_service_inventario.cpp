@@ -123,7 +123,8 @@ std::optional<Producto> SQLiteService::getProductoById(qint64 id)
 }
 
 QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClaveProducto> &despuesDe,
-                                                    const std::optional<QString> &busqueda, FiltroStock filtro)
+                                                    const std::optional<QString> &busqueda, FiltroStock filtro,
+                                                    std::optional<int> mostrados)
 {
     Database &db = database();
     if (const std::optional<BusquedaIndice> b = busquedaIndice(db, busqueda, filtro)) {
@@ -131,7 +132,10 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
             return {};
         // Few matches: by their ids at once; many: the order walked, and by the ids when the walk
         // found too few before its end.
-        bool porIds = b->hayTexto && IndiceBusqueda::contarHasta(db, b->consulta, IndiceBusqueda::kPocasCoincidencias + 1) <= IndiceBusqueda::kPocasCoincidencias;
+        using IB = IndiceBusqueda;
+        bool porIds = b->hayTexto &&
+                      (mostrados ? *mostrados : IB::contarHasta(db, b->consulta, IB::kPocasCoincidencias + 1)) <=
+                          IB::kPocasCoincidencias;
         for (;;) {
             QVariantList args;
             bool acotado = false;
