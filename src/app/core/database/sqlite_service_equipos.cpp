@@ -277,24 +277,15 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
     return sql + orden;
 }
 
-// Reads a page (or its keys: `columnas`) of the device list: `fila` takes each row. A bounded walk
-// that leaves the page short is read again by the ids of the matches.
+// Reads a page (or its keys: `columnas`) of the device list: `fila` takes each row.
 template <typename Fila>
 void leerListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                       const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, bool desdeElFinal,
                       QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
 {
-    for (const bool porIds : {false, true}) {
-        QVariantList args;
-        bool acotado = false;
-        const QString sql =
-            sqlListaEquipos(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado, desdeElFinal);
-        filas.clear();
-        filas.reserve(limite);
-        db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
-        if (!acotado || filas.size() >= limite)
-            return;
-    }
+    IndiceBusqueda::leerPagina<Fila>(db, limite, filas, [&](bool porIds, QVariantList &args, bool *acotado) {
+        return sqlListaEquipos(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, acotado, desdeElFinal);
+    }, fila);
 }
 
 } // namespace

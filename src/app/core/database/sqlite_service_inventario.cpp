@@ -133,18 +133,14 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
         // Few matches: by their ids at once; many: the order walked, and by the ids when the walk
         // found too few before its end.
         using IB = IndiceBusqueda;
-        bool porIds = b->hayTexto &&
-                      (mostrados ? *mostrados : IB::contarHasta(db, b->consulta, IB::kPocasCoincidencias + 1)) <=
-                          IB::kPocasCoincidencias;
-        for (;;) {
-            QVariantList args;
-            bool acotado = false;
-            const QString sql = sqlPaginaIndice(db, *b, despuesDe, porIds, args, &acotado);
-            const QList<Producto> pagina = db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
-            if (!acotado || pagina.size() >= kTamanoPaginaProductos)
-                return pagina;
-            porIds = true;
-        }
+        const bool pocas = b->hayTexto &&
+                           (mostrados ? *mostrados : IB::contarHasta(db, b->consulta, IB::kPocasCoincidencias + 1)) <=
+                               IB::kPocasCoincidencias;
+        QList<Producto> pagina;
+        IB::leerPagina<Producto>(db, kTamanoPaginaProductos, pagina, [&](bool porIds, QVariantList &args, bool *acotado) {
+            return sqlPaginaIndice(db, *b, despuesDe, pocas || porIds, args, acotado);
+        }, &Producto::fromRow);
+        return pagina;
     }
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
