@@ -314,17 +314,9 @@ void leerListaClientes(Database &db, const QString &columnas, const std::optiona
                        const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, bool desdeElFinal,
                        QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
 {
-    for (const bool porIds : {false, true}) {
-        QVariantList args;
-        bool acotado = false;
-        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado,
-                                            desdeElFinal);
-        filas.clear();
-        filas.reserve(limite);
-        db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
-        if (!acotado || filas.size() >= limite)
-            return;
-    }
+    IndiceBusqueda::leerPagina<Fila>(db, limite, filas, [&](bool porIds, QVariantList &args, bool *acotado) {
+        return sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, acotado, desdeElFinal);
+    }, fila);
 }
 
 } // namespace

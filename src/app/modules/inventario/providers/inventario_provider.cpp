@@ -22,9 +22,10 @@ void InventarioProvider::cargarProductos()
     Q_EMIT changed();
 
     try {
-        // Counted first: a page with a row the record cannot read still leaves the total.
+        // Counted first: a page with a row the record cannot read still leaves the total. Every
+        // page of the search reads by this count rather than counting again.
         m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
-        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda, m_filtro);
+        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda, m_filtro, m_total);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -47,7 +48,7 @@ void InventarioProvider::cargarMas()
         std::optional<SQLiteService::ClaveProducto> despues;
         if (!m_productos.isEmpty())
             despues = SQLiteService::claveProducto(m_productos.last());
-        const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, m_busqueda, m_filtro);
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, m_busqueda, m_filtro, m_total);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
