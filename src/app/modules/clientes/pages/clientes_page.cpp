@@ -132,7 +132,7 @@ void ClientesPage::_cargarClientes()
         m_model->cargarClientes();
     } catch (const std::exception &e) {
         // The rows shown before stay.
-        MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar clientes: "), e));
     }
     m_cargando = false;
     _actualizarCuerpo();
@@ -232,6 +232,6 @@ void ClientesPage::_exportarClientes()
                           .actionLabel = QStringLiteral("Abrir carpeta"),
                           .action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); }});
     } catch (const std::exception &e) {
-        MessageBar::show(this, QStringLiteral("Error: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error: "), e));
     }
 }

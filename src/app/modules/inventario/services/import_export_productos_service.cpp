@@ -92,12 +92,11 @@ const DefinicionImportacion &definicionProductos()
     return d;
 }
 
-// The plain message of an error, for the user (a database error's message without its layer's wrapping).
+// What the user reads of an error (userErrorText: SQLite's own text only in the log line its
+// catcher writes with errorText).
 QString mensaje(const std::exception &e)
 {
-    if (auto *app = dynamic_cast<const AppError *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
+    return userErrorText(e);
 }
 
 QString textoNumero(const QVariant &v)
