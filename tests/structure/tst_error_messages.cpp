@@ -291,10 +291,9 @@ const QList<Caso> &casos()
              });
          }},
         {"exportar productos sin poder leerlos",
-         [](Taller &, QWidget &) {
+         [](Taller &, QWidget &w) {
              SQLiteService::database().execute(QStringLiteral("DROP TABLE inventario"));
-             const ExportacionProductos r = ImportExportProductosService::exportarProductosCSVSync(QDir::currentPath());
-             return r.error.value_or(QStringLiteral("<sin error>"));
+             return barraDe(w, [] { ImportExportProductosService::exportarProductosCSVSync(QDir::currentPath()); });
          },
          "no such table"},
         {"importar productos que la base rechaza",

@@ -215,17 +215,16 @@ void ClientesPage::_exportarClientes()
         return;
     }
     try {
-        const Result<QString> r =
-            m_carpetaExportacion.isEmpty()
-                ? ImportExportClientesService::exportarClientesCSV()
-                : ImportExportClientesService::exportarClientesCSV(m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
-        if (!r.isSuccess() || !r.data()) {
+        QString ruta;
+        try {
+            ruta = m_carpetaExportacion.isEmpty() ? ImportExportClientesService::exportarClientesCSV()
+                                                  : ImportExportClientesService::exportarClientesCSV(
+                                                        m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
+        } catch (const AppError &e) {
             // Says why: a folder that cannot be written is the user's to fix.
-            MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al exportar clientes")),
-                             {.kind = MessageBar::Kind::Error, .durationMs = 6000});
+            MessageBar::show(this, e.message(), {.kind = MessageBar::Kind::Error, .durationMs = 6000});
             return;
         }
-        const QString ruta = *r.data();
         const QString carpeta = QFileInfo(ruta).absolutePath();
         MessageBar::show(this, QStringLiteral("Clientes exportados: ") + ruta,
                          {.persistent = true,
