@@ -459,7 +459,7 @@ void TallerConfigWizardPage::_usarFuente(LogoSourceDialog::Source source)
         _refrescarLogo();
     } catch (const std::exception &e) {
         if (self)
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al seleccionar imagen: "), e));
+            MessageBar::error(this, QStringLiteral("Error al seleccionar imagen: ") + errorText(e));
     }
 }
 

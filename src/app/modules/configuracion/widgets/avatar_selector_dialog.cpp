@@ -1,6 +1,5 @@
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
 
-#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/icon_registry.h"
@@ -284,7 +283,7 @@ void AvatarSelectorDialog::_pickPhoto()
     try {
         ruta = selectorFoto() ? selectorFoto()(this) : elegirFoto(this);
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al seleccionar foto: "), e));
+        MessageBar::error(this, QStringLiteral("Error al seleccionar foto: ") + errorText(e));
         return;
     }
     if (ruta.isEmpty())

@@ -307,7 +307,7 @@ void SeccionTallerWidget::_seleccionarLogo()
         m_logoPath = ruta;
         _actualizarLogo();
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al seleccionar logo: "), e));
+        MessageBar::error(this, QStringLiteral("Error al seleccionar logo: ") + errorText(e));
     }
 }
 
