@@ -548,13 +548,12 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
     bool creado = false;
     try {
         // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.
-        creado = auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin,
-                                             datos.rol) >= 1;
-        if (creado && self)
+        auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin, datos.rol);
+        creado = true;
+        if (self)
             _cargarDatos();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
-        creado = false;
+    } catch (const std::exception &) {
+        // The service has logged why; the page says it in its own words below.
     }
     if (!self)
         return;
