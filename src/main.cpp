@@ -1,3 +1,4 @@
+#include "core/database/database_error_text.h"
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
@@ -43,11 +44,18 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    Arranque::Resultado abierto;
-    {
+    Arranque::Resultado abierto = Arranque::Resultado::Listo;
+    try {
         // An older file's upgrade that takes a while shows its progress meanwhile.
         ActualizacionBaseDialog::Vigia vigia;
         abierto = arranque.abrir();
+    } catch (const std::exception &e) {
+        // Never leave the program running without a window.
+        const QString motivo = userErrorText(e);
+        if (conVentanas)
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
+                                  QStringLiteral("No se pudo abrir la base de datos:\n") + motivo);
+        return 1;
     }
     switch (abierto) {
     case Arranque::Resultado::Listo:
@@ -56,12 +64,6 @@ int main(int argc, char *argv[])
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
-    case Arranque::Resultado::ErrorBase:
-        // Never leave the program running without a window.
-        if (conVentanas)
-            QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
-                                  QStringLiteral("No se pudo abrir la base de datos:\n") + arranque.error());
-        return 1;
     }
     if (SQLiteService::soloLectura() && conVentanas)
         QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);

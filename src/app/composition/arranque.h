@@ -21,20 +21,18 @@ public:
     enum class Resultado {
         Listo,     // the database is open; the program goes on
         YaAbierto, // another running program has this database (InstanceLock::kYaAbierto)
-        ErrorBase, // the database cannot be opened (error() says why, for the user)
     };
 
     Arranque();
     Arranque(const Arranque &) = delete;
     Arranque &operator=(const Arranque &) = delete;
 
+    // Raises what opening the database raised (logged; userErrorText gives the user's sentence)
+    // when the database cannot be opened.
     Resultado abrir();
-    // The user's sentence for ErrorBase.
-    const QString &error() const { return m_error; }
     // The lock is held while this object lives (the process's whole life in main).
     InstanceLock &bloqueo() { return m_bloqueo; }
 
 private:
     InstanceLock m_bloqueo;
-    QString m_error;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/importacion_tabular.h"
 
@@ -69,13 +68,14 @@ public:
     // --- Analysis and mapping (any thread) ---
 
     // Reads the rows of the chosen file that the header detection and the preview reach (no
-    // more of it) and finds its header row (ImportacionTabular). A failure ("❌ Error al analizar
-    // archivo: " is logged when the file cannot be read or decoded) carries the reason for the
-    // wizard to show: the reader's Spanish sentence, "El archivo está vacío o no tiene datos", or
-    // "" for a cancelled choice (an empty `filePath`). Never raises. The Async form runs it on a
-    // worker thread; watch the future from the UI thread.
-    static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
-    static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
+    // more of it) and finds its header row (ImportacionTabular). Raises the reason it failed
+    // (AppError; "❌ Error al analizar archivo: " is logged when the file cannot be read or
+    // decoded), for the wizard to show: the reader's Spanish sentence or "El archivo está vacío o
+    // no tiene datos"; none for a cancelled choice (an empty `filePath`).
+    static std::optional<FileAnalysisResult> analizarConMotivo(const QString &filePath);
+    // analizarConMotivo on a worker thread; the future carries what it raised. Watch it from the
+    // UI thread.
+    static QFuture<std::optional<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
     // The customer fields as the shared import pipeline takes them (ImportacionTabular): keys,
     // labels, the headers each is suggested for, bounds, and "nombre" required.
@@ -119,13 +119,13 @@ public:
 
     // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
     // folder (the documents folder when there is none) and answers the file's full path.
-    // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
-    // "No se pudo guardar el archivo: <why>" when the file cannot be written (nothing is left
-    // behind), "Error al exportar clientes" when reading failed ("❌ Error al exportar: " is
-    // logged). Never raises.
-    static Result<QString> exportarClientesCSV();
+    // Raises AppError with the sentence to show: "No hay clientes para exportar" when there is no
+    // customer (no file is written), "No se pudo guardar el archivo: <why>" when the file cannot be
+    // written (nothing is left behind), "Error al exportar clientes" when reading failed
+    // ("❌ Error al exportar: " is logged).
+    static QString exportarClientesCSV();
     // The same into `carpeta` (created when missing) with the given time in the file name.
-    static Result<QString> exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
+    static QString exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
     // The downloads folder, or the documents folder when the platform has none.
     static QString carpetaExportacion();
 };
