@@ -286,7 +286,12 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
         }
     } else {
         // The window's path: decoded on a worker, written in steps on the event loop.
-        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarConMotivo(ruta).data();
+        std::optional<FileAnalysisResult> analisis;
+        try {
+            analisis = ImportExportClientesService::analizarConMotivo(ruta);
+        } catch (const std::exception &) {
+            // The import below refuses the file with its own message.
+        }
         QFutureWatcher<ResultadoImportacion> vigia;
         QEventLoop bucle;
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);

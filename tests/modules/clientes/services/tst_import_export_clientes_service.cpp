@@ -25,10 +25,27 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 #include <sqlite3.h>
 
 namespace {
+
+// The analysis as the cases ask it: the file's analysis, or none when it failed (the reason is
+// raised and logged by the service).
+std::optional<FileAnalysisResult> analizado(const QString &ruta)
+{
+    try {
+        return ImportExportClientesService::analizarConMotivo(ruta);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QFuture<std::optional<FileAnalysisResult>> analizadoAsync(const QString &ruta)
+{
+    return QtConcurrent::run([ruta] { return analizado(ruta); });
+}
 
 QByteArray leer(const QString &path)
 {
@@ -217,11 +234,11 @@ private Q_SLOTS:
             archivo = dir.filePath(archivo);
             escribirArchivo(archivo, csv);
         }
-        QFutureWatcher<Result<FileAnalysisResult>> vigia;
+        QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportClientesService::analizarConMotivoAsync(archivo));
+        vigia.setFuture(analizadoAsync(archivo));
         QVERIFY(listo.wait(20000));
-        const std::optional<FileAnalysisResult> a = vigia.result().data();
+        const std::optional<FileAnalysisResult> a = vigia.result();
         QVERIFY(a);
         QCOMPARE(a->filePath, archivo);
         QCOMPARE(a->headers, (QStringList{"Nombre Completo", "Apellido", "Celular", "E-Mail", "Domicilio",
@@ -268,7 +285,7 @@ private Q_SLOTS:
                 escribirArchivo(ruta, contenido);
         }
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarConMotivo(ruta).data());
+        QVERIFY(!analizado(ruta));
         QCOMPARE(log.lines().size(), registraError ? 1 : 0);
         if (registraError)
             QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: ")));
@@ -279,7 +296,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath("encabezado.csv");
         escribirArchivo(ruta, "nombre,telefono,telefono\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
         QVERIFY(a->previewRows.isEmpty());
@@ -312,7 +329,7 @@ private Q_SLOTS:
         guardar("Pedro||099 111 222|∅|∅|∅");
         SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(archivo).data();
+        const std::optional<FileAnalysisResult> a = analizado(archivo);
         QVERIFY(a);
         LogCapture log;
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath);
@@ -464,7 +481,7 @@ private Q_SLOTS:
         const QString ruta = escribirArchivo(ws.filePath("clientes.csv"),
                                              "Clientes del taller,,\r\n,,\r\nNombre,Teléfono,Correo\r\n"
                                              "Ana,099,ana@x.com\r\n,098,\r\nBeto,097,beto@x.com\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"Nombre", "Teléfono", "Correo"}));
         QCOMPARE(a->previewRows.size(), 3);
@@ -532,7 +549,7 @@ private Q_SLOTS:
             filas << celdas.join(u',');
         }
         const QString ruta = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         LogCapture log;
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
@@ -564,7 +581,7 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(ruta).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(ruta).size())));
         const qint64 antes = QFileInfo(ws.databaseFile()).size();
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(ruta).data();
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
         LogCapture log;
@@ -591,14 +608,14 @@ private Q_SLOTS:
                                                       R"(<c r="B1" t="s"><v>1</v></c></row>)"));
         }
         // Read whole, it is a file like any other.
-        QVERIFY(ImportExportClientesService::analizarConMotivo(ruta).data());
+        QVERIFY(analizado(ruta));
 
         const auto reanudar = qScopeGuard([] { TabularStop::clear(); });
-        QFuture<Result<FileAnalysisResult>> analisis = ImportExportClientesService::analizarConMotivoAsync(ruta);
+        QFuture<std::optional<FileAnalysisResult>> analisis = analizadoAsync(ruta);
         TabularStop::request();
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(analisis.isFinished());
-        QVERIFY(!analisis.result().data());
+        QVERIFY(!analisis.result());
     }
 
     // The .xls helper crashes on a crafted file (a file that makes FreeXL crash, and a helper that
@@ -626,7 +643,7 @@ private Q_SLOTS:
         const QString error = XlsReader::kHelperFailedMessage;
 
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarConMotivo(ruta).data());
+        QVERIFY(!analizado(ruta));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta)),
                  QStringLiteral("fallo: Error al procesar el archivo: ") + error);
@@ -639,7 +656,7 @@ private Q_SLOTS:
 
         XlsReader::setHelperProgram(programaXlsReal());
         QVERIFY(
-            ImportExportClientesService::analizarConMotivo(datoPrueba("clientes", "clientes_libreoffice.xls")).data());
+            analizado(datoPrueba("clientes", "clientes_libreoffice.xls")));
     }
 
     void importarArchivoIlegible()
