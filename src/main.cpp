@@ -43,35 +43,54 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    Arranque::Resultado abierto;
-    {
-        // An older file's upgrade that takes a while shows its progress meanwhile.
-        ActualizacionBaseDialog::Vigia vigia;
-        abierto = arranque.abrir();
-    }
-    switch (abierto) {
-    case Arranque::Resultado::Listo:
-        break;
-    case Arranque::Resultado::YaAbierto:
+    if (arranque.bloquear() == Arranque::Resultado::YaAbierto) {
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
-    case Arranque::Resultado::ErrorBase:
+    }
+    // Creating a new database's schema waits for the disk several times: the splash draws its
+    // first frame before, the schema is made while its logo starts fading in. Nothing reads the
+    // database until the splash decides, seconds later. An existing file opens first as always
+    // (an older one's upgrade shows its own progress).
+    const bool baseNueva = Arranque::baseNueva();
+    auto abrirBase = [&arranque] {
+        // An older file's upgrade that takes a while shows its progress meanwhile.
+        ActualizacionBaseDialog::Vigia vigia;
+        return arranque.abrirBase() == Arranque::Resultado::Listo;
+    };
+    auto avisarError = [&arranque, conVentanas] {
         // Never leave the program running without a window.
         if (conVentanas)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
                                   QStringLiteral("No se pudo abrir la base de datos:\n") + arranque.error());
-        return 1;
+    };
+    auto iniciarServicios = [conVentanas] {
+        if (SQLiteService::soloLectura() && conVentanas)
+            QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
+        // The stored country decides dates and the texts' regional variant before any page but
+        // the splash is built.
+        RegionalService::instance();
+        BackupSchedulerService::instance().iniciar();
+    };
+    if (!baseNueva) {
+        if (!abrirBase()) {
+            avisarError();
+            return 1;
+        }
+        iniciarServicios();
     }
-    if (SQLiteService::soloLectura() && conVentanas)
-        QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
-
-    // The stored country decides dates and the texts' regional variant before any page is built.
-    RegionalService::instance();
-    BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
+    if (baseNueva) {
+        WindowConfig::waitForFirstFrame(&root);
+        if (!abrirBase()) {
+            root.hide();
+            avisarError();
+            return 1;
+        }
+        iniciarServicios();
+    }
     // A restore that a kill or a power cut interrupted: the start says what it found, over the
     // window (in the program's theme) once it shows.
     if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {

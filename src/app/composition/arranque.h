@@ -28,7 +28,15 @@ public:
     Arranque(const Arranque &) = delete;
     Arranque &operator=(const Arranque &) = delete;
 
+    // Steps 1 to 5 at once.
     Resultado abrir();
+    // The same in two halves, so that a start that must create the database can draw its first
+    // frame in between: steps 1 and 2 (Listo or YaAbierto), then steps 3 to 5 (Listo or
+    // ErrorBase). Nothing else may use the database between the two.
+    Resultado bloquear();
+    Resultado abrirBase();
+    // No database file yet: opening it will create the whole schema.
+    static bool baseNueva();
     // The user's sentence for ErrorBase.
     const QString &error() const { return m_error; }
     // The lock is held while this object lives (the process's whole life in main).
