@@ -82,24 +82,31 @@ int main(int argc, char *argv[])
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
-    if (baseNueva) {
-        WindowConfig::waitForFirstFrame(&root);
-        if (!abrirBase()) {
-            root.hide();
-            avisarError();
-            return 1;
-        }
-        iniciarServicios();
-    }
     // A restore that a kill or a power cut interrupted: the start says what it found, over the
     // window (in the program's theme) once it shows.
-    if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
-        QTimer::singleShot(0, &root, [&root, aviso] {
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
-                                        QMessageBox::Ok, &root);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+    auto avisarInicio = [&root] {
+        if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
+            QTimer::singleShot(0, &root, [&root, aviso] {
+                auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
+                                            QMessageBox::Ok, &root);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            });
+        }
+    };
+    if (baseNueva) {
+        WindowConfig::afterFirstFrame(&root, [&] {
+            if (!abrirBase()) {
+                root.hide();
+                avisarError();
+                QCoreApplication::exit(1);
+                return;
+            }
+            iniciarServicios();
+            avisarInicio();
         });
+    } else {
+        avisarInicio();
     }
     return app.exec();
 }

@@ -75,12 +75,24 @@ private Q_SLOTS:
         options.update.manifestUrl = QUrl();
         QuorvexApp app(options);
         WindowConfig::initialize(&app);
-        QVERIFY(WindowConfig::waitForFirstFrame(&app));
-        QVERIFY(qobject_cast<SplashScreen *>(app.router().currentPage()));
-        QVERIFY(!SQLiteService::isInitialized());
-        QVERIFY(!QFile::exists(ws.databaseFile()));
-
-        QCOMPARE(arranque.abrirBase(), Arranque::Resultado::Listo);
+        bool dibujada = false;
+        bool sinBase = false;
+        bool enSplash = false;
+        Arranque::Resultado abierta = Arranque::Resultado::ErrorBase;
+        WindowConfig::afterFirstFrame(
+            &app,
+            [&] {
+                dibujada = true;
+                enSplash = qobject_cast<SplashScreen *>(app.router().currentPage()) != nullptr;
+                sinBase = !SQLiteService::isInitialized() && !QFile::exists(ws.databaseFile());
+                abierta = arranque.abrirBase();
+            },
+            60000); // the frame calls it, not the time limit
+        QVERIFY(!dibujada);
+        QTRY_VERIFY_WITH_TIMEOUT(dibujada, 5000);
+        QVERIFY(enSplash);
+        QVERIFY(sinBase);
+        QCOMPARE(abierta, Arranque::Resultado::Listo);
         QVERIFY(QFile::exists(ws.databaseFile()));
         QVERIFY(!Arranque::baseNueva());
         QVERIFY(esperarPagina<WelcomePage>(app));

@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QEvent>
-#include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
@@ -12,27 +11,49 @@
 
 namespace {
 
-// Quits the loop once the window has painted: the flush follows the paint, and what the paint
-// queued (the start-up measurement among it) runs first, so the loop ends two turns later.
+// Watches the paints of one window; lives as the window's child, so it goes with it.
 class VigiaDePintura : public QObject {
 public:
-    VigiaDePintura(QWidget *ventana, QEventLoop &loop) : m_ventana(ventana), m_loop(loop) {}
-    bool pintada = false;
+    VigiaDePintura(QWidget *ventana, std::function<void()> luego, int limiteMs)
+        : QObject(ventana), m_ventana(ventana), m_luego(std::move(luego))
+    {
+        // Any widget of the window may be the one that paints.
+        QCoreApplication::instance()->installEventFilter(this);
+        QTimer::singleShot(limiteMs, this, [this] { terminar(false); });
+    }
+    ~VigiaDePintura() override { QCoreApplication::instance()->removeEventFilter(this); }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *event) override
     {
-        if (event->type() == QEvent::Paint && !pintada && obj->isWidgetType() &&
+        if (event->type() == QEvent::Paint && !m_pintada && obj->isWidgetType() &&
             static_cast<QWidget *>(obj)->window() == m_ventana) {
-            pintada = true;
-            QTimer::singleShot(0, &m_loop, [this] { QTimer::singleShot(0, &m_loop, &QEventLoop::quit); });
+            m_pintada = true;
+            // The flush follows the paint; what the paint queued runs before us.
+            QTimer::singleShot(0, this, [this] { QTimer::singleShot(0, this, [this] { terminar(true); }); });
         }
         return QObject::eventFilter(obj, event);
     }
 
 private:
+    void terminar(bool dibujada)
+    {
+        if (m_hecho)
+            return;
+        m_hecho = true;
+        QCoreApplication::instance()->removeEventFilter(this);
+        // The frame reaches the window system before the caller's long work, not after it.
+        if (dibujada)
+            QGuiApplication::sync();
+        const std::function<void()> luego = std::move(m_luego);
+        deleteLater();
+        luego();
+    }
+
     QWidget *m_ventana;
-    QEventLoop &m_loop;
+    std::function<void()> m_luego;
+    bool m_pintada = false;
+    bool m_hecho = false;
 };
 
 } // namespace
@@ -56,17 +77,7 @@ void WindowConfig::initialize(QWidget *window)
                   .arg(double(initial.height()), 0, 'f', 1));
 }
 
-bool WindowConfig::waitForFirstFrame(QWidget *window, int limitMs)
+void WindowConfig::afterFirstFrame(QWidget *window, std::function<void()> then, int limitMs)
 {
-    QEventLoop loop;
-    VigiaDePintura vigia(window, loop);
-    // Any widget of the window may be the one that paints.
-    QCoreApplication::instance()->installEventFilter(&vigia);
-    QTimer::singleShot(limitMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    QCoreApplication::instance()->removeEventFilter(&vigia);
-    // The frame reaches the window system before the caller's long work, not after it.
-    if (vigia.pintada)
-        QGuiApplication::sync();
-    return vigia.pintada;
+    new VigiaDePintura(window, std::move(then), limitMs);
 }
