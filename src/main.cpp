@@ -1,3 +1,4 @@
+#include "core/database/database_error_text.h"
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -53,16 +56,22 @@ int main(int argc, char *argv[])
     // database until the splash decides, seconds later. An existing file opens first as always
     // (an older one's upgrade shows its own progress).
     const bool baseNueva = Arranque::baseNueva();
-    auto abrirBase = [&arranque] {
-        // An older file's upgrade that takes a while shows its progress meanwhile.
-        ActualizacionBaseDialog::Vigia vigia;
-        return arranque.abrirBase() == Arranque::Resultado::Listo;
+    // The user's sentence when the database cannot be opened (the failure is logged).
+    auto abrirBase = [&arranque]() -> std::optional<QString> {
+        try {
+            // An older file's upgrade that takes a while shows its progress meanwhile.
+            ActualizacionBaseDialog::Vigia vigia;
+            arranque.abrirBase();
+            return std::nullopt;
+        } catch (const std::exception &e) {
+            return userErrorText(e);
+        }
     };
-    auto avisarError = [&arranque, conVentanas] {
+    auto avisarError = [conVentanas](const QString &motivo) {
         // Never leave the program running without a window.
         if (conVentanas)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
-                                  QStringLiteral("No se pudo abrir la base de datos:\n") + arranque.error());
+                                  QStringLiteral("No se pudo abrir la base de datos:\n") + motivo);
     };
     auto iniciarServicios = [conVentanas] {
         if (SQLiteService::soloLectura() && conVentanas)
@@ -73,8 +82,8 @@ int main(int argc, char *argv[])
         BackupSchedulerService::instance().iniciar();
     };
     if (!baseNueva) {
-        if (!abrirBase()) {
-            avisarError();
+        if (const std::optional<QString> fallo = abrirBase()) {
+            avisarError(*fallo);
             return 1;
         }
         iniciarServicios();
@@ -96,9 +105,9 @@ int main(int argc, char *argv[])
     };
     if (baseNueva) {
         WindowConfig::afterFirstFrame(&root, [&] {
-            if (!abrirBase()) {
+            if (const std::optional<QString> fallo = abrirBase()) {
                 root.hide();
-                avisarError();
+                avisarError(*fallo);
                 QCoreApplication::exit(1);
                 return;
             }

@@ -275,14 +275,14 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
     reloj.start();
     QString resultado;
     if (caso.productos) {
-        const auto analisis = ImportExportProductosService::analizarArchivoSync(ruta);
-        if (!analisis.isSuccess()) {
-            resultado = QStringLiteral("rechazado: ") + *analisis.errorValue();
-        } else {
+        try {
+            const FileAnalysisProductosResult analisis = ImportExportProductosService::analizarArchivoSync(ruta);
             const ResultadoImportacionProductos r =
-                ImportExportProductosService::importarConMapeoSync(analisis.data()->suggestedMapping, ruta);
+                ImportExportProductosService::importarConMapeoSync(analisis.suggestedMapping, ruta);
             resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
                                   : QStringLiteral("rechazado: ") + r.message;
+        } catch (const std::exception &e) {
+            resultado = QStringLiteral("rechazado: ") + errorText(e);
         }
     } else {
         // The window's path: decoded on a worker, written in steps on the event loop.

@@ -66,7 +66,7 @@ QString xlsxFile(int rows)
 
 MapeoProductos mapeo(const QString &path)
 {
-    return Svc::analizarArchivoSync(path).data()->suggestedMapping;
+    return Svc::analizarArchivoSync(path).suggestedMapping;
 }
 
 void vaciar()
@@ -151,7 +151,7 @@ void BM_ExportarCsv(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosCSVSync(out).ruta)
+        if (!Svc::exportarProductosCSVSync(out))
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -162,7 +162,7 @@ void BM_ExportarXlsx(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosXLSXSync(out).ruta)
+        if (!Svc::exportarProductosXLSXSync(out))
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }

@@ -31,6 +31,8 @@
 #include <QStandardPaths>
 #include <QtTest>
 
+#include <optional>
+
 using namespace onboarding;
 
 namespace {
@@ -78,7 +80,7 @@ private Q_SLOTS:
         bool dibujada = false;
         bool sinBase = false;
         bool enSplash = false;
-        Arranque::Resultado abierta = Arranque::Resultado::ErrorBase;
+        std::optional<Arranque::Resultado> abierta;
         WindowConfig::afterFirstFrame(
             &app,
             [&] {
@@ -92,7 +94,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(dibujada, 5000);
         QVERIFY(enSplash);
         QVERIFY(sinBase);
-        QCOMPARE(abierta, Arranque::Resultado::Listo);
+        QVERIFY(abierta == Arranque::Resultado::Listo);
         QVERIFY(QFile::exists(ws.databaseFile()));
         QVERIFY(!Arranque::baseNueva());
         QVERIFY(esperarPagina<WelcomePage>(app));

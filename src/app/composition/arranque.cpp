@@ -1,11 +1,11 @@
 #include "composition/arranque.h"
 
 #include "core/database/database.h"
-#include "core/database/database_error_text.h"
 #include "core/database/database_file_check.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
+#include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/services/backup_service.h"
@@ -74,13 +74,8 @@ Arranque::Resultado Arranque::bloquear()
 
 Arranque::Resultado Arranque::abrirBase()
 {
-    try {
-        SQLiteService::initDB();
-    } catch (const std::exception &e) {
-        // initDB has logged the failure.
-        m_error = userErrorText(e);
-        return Resultado::ErrorBase;
-    }
+    // initDB logs its failure.
+    SQLiteService::initDB();
 
     ajustarPermisos();
     // Backups, checks and intakes that a kill or a power cut interrupted left these behind.

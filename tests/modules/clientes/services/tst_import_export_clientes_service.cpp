@@ -10,6 +10,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
 #include "support/lectores_externos.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -902,9 +903,8 @@ private Q_SLOTS:
         guardar("Ángel||∅|∅|∅|línea 1\r\nlínea 2");
         guardar("Bruno|O'Neil|+598 2 1234|∅|Rambla|a\nb");
         const QString carpeta = ws.filePath("descargas/nueva");
-        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(carpeta, 1700000000123);
-        QVERIFY(r.isSuccess());
-        QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
+        const QString r = ImportExportClientesService::exportarClientesCSV(carpeta, 1700000000123);
+        QCOMPARE(r, carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
         // Header first, by name as the lists sort it (case and accents aside), quotes only where
         // needed, CR LF between records and none after the last, UTF-8 without byte-order mark.
         const QByteArray esperado = "nombre,apellido,telefono,email,direccion,notas\r\n"
@@ -912,12 +912,12 @@ private Q_SLOTS:
                                     "Bruno,O'Neil,+598 2 1234,,Rambla,\"a\nb\"\r\n"
                                     "Zo\xc3\xab,M\xc3\xbcller,099 123 456,zoe@correo.com,\"Calle 1, apto 2\","
                                     "\"dice \"\"hola\"\"\"";
-        QCOMPARE(leer(*r.data()), esperado);
+        QCOMPARE(leer(r), esperado);
 
         // It reads back through the import: the header maps each field to itself, and the
         // customers with a phone or a valid e-mail are found again.
         QVERIFY(SesionPrueba::entrarComoAdmin());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(*r.data());
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(r);
         QVERIFY(a);
         QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
         const QStringList antes = clientesGuardados();
@@ -948,11 +948,10 @@ private Q_SLOTS:
                                                  {"direccion", dificil[4]},
                                                  {"notas", dificil[5]}});
         SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}, {"telefono", "099 222"}});
-        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(ws.filePath("salida"), 1);
-        QVERIFY(r.isSuccess());
+        const QString r = ImportExportClientesService::exportarClientesCSV(ws.filePath("salida"), 1);
         const std::optional<QList<QStringList>> filas = lector == "python"
-                                                            ? LectoresExternos::pythonCsv(*r.data(), u',')
-                                                            : LectoresExternos::libreOfficeCsv(*r.data(), u',');
+                                                            ? LectoresExternos::pythonCsv(r, u',')
+                                                            : LectoresExternos::libreOfficeCsv(r, u',');
         if (!filas)
             QSKIP("el lector no está instalado");
         QCOMPARE(filas->size(), 3);
@@ -966,24 +965,23 @@ private Q_SLOTS:
         TestWorkspace ws;
         LogCapture log;
         const QString carpeta = ws.filePath("descargas");
-        const Result<QString> vacio = ImportExportClientesService::exportarClientesCSV(carpeta, 1);
-        QCOMPARE(vacio.errorValue(), std::optional<QString>(QStringLiteral("No hay clientes para exportar")));
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(carpeta, 1); }),
+                 QStringLiteral("No hay clientes para exportar"));
         QVERIFY(!QDir(carpeta).exists() || QDir(carpeta).isEmpty());
         QVERIFY(log.lines().isEmpty());
 
         guardar("Ana||∅|∅|∅|∅");
         escribirArchivo(ws.filePath("soy_un_archivo"), "x");
-        const Result<QString> fallo = ImportExportClientesService::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
-        QVERIFY(fallo.errorValue());
-        QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
-                 qPrintable(*fallo.errorValue()));
+        const QString fallo =
+            textoError([&] { ImportExportClientesService::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1); });
+        QVERIFY2(fallo.startsWith(QStringLiteral("No se pudo guardar el archivo: ")), qPrintable(fallo));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: ")));
 
         TestWorkspace::closeDatabase();
         log.clear();
-        QCOMPARE(ImportExportClientesService::exportarClientesCSV(carpeta, 1).errorValue(),
-                 std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(carpeta, 1); }),
+                 QStringLiteral("Error al exportar clientes"));
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
                                   "❌ Error al exportar: Database not initialized. Call initDB() first.")});
         QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());

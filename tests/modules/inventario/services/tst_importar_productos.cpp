@@ -8,6 +8,7 @@
 #include "core/utils/csv_writer.h"
 #include "shared/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -93,9 +94,7 @@ private Q_SLOTS:
         const QVariantMap antes = fila(cable);
 
         LogCapture log;
-        const auto analisis = Svc::analizarArchivoSync(fixtureInventario(archivo));
-        QVERIFY(analisis.isSuccess());
-        const FileAnalysisProductosResult &a = *analisis.data();
+        const FileAnalysisProductosResult a = Svc::analizarArchivoSync(fixtureInventario(archivo));
         QCOMPARE(a.headers, (QStringList{"Artículo", "Código", "Stock", "Precio compra", "Precio venta", "Ubicación",
                                          "Observaciones"}));
         QCOMPARE(a.previewRows.size(), 5);
@@ -582,10 +581,9 @@ private Q_SLOTS:
         QVERIFY(filasInventario().isEmpty());
 
         log.clear();
-        const auto analisis = Svc::analizarArchivoSync(path);
-        QVERIFY(!analisis.isSuccess());
-        QVERIFY(analisis.errorValue()->contains(motivo));
-        QVERIFY(!analisis.errorValue()->startsWith("Exception"));
+        const QString error = textoError([&] { Svc::analizarArchivoSync(path); });
+        QVERIFY2(error.contains(motivo), qPrintable(error));
+        QVERIFY(!error.startsWith("Exception"));
         QCOMPARE(log.lines().filter("❌ Error al analizar archivo: ").size(), 1);
     }
 
@@ -862,9 +860,7 @@ private Q_SLOTS:
             csv += "P" + QByteArray::number(i) + ",1\r\n";
         csv += "Jos\xe9,2\r\n";
         const QString path = escribirArchivo(ws.filePath("largo.csv"), csv);
-        const auto a = Svc::analizarArchivoSync(path);
-        QVERIFY(a.isSuccess());
-        QCOMPARE(a.data()->previewRows.size(), 5);
+        QCOMPARE(Svc::analizarArchivoSync(path).previewRows.size(), 5);
         const ResultadoImportacionProductos r =
             Svc::importarConMapeoSync(mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}}), path);
         QVERIFY(!r.success);
@@ -877,18 +873,16 @@ private Q_SLOTS:
         TestWorkspace ws;
         const QString path = escribirArchivo(ws.filePath("a.csv"), "Nombre,,Precio\r\nA,1,2\r\nB,3,4\r\nC,5,6\r\n"
                                                                    "D,7,8\r\nE,9,10\r\nF,11,12\r\n");
-        const auto r = Svc::analizarArchivoSync(path);
-        QVERIFY(r.isSuccess());
-        QCOMPARE(r.data()->headers, (QStringList{"Nombre", "", "Precio"}));
-        QCOMPARE(r.data()->previewRows.size(), 5);
-        QCOMPARE(r.data()->previewRows.last().first().toString(), QStringLiteral("E"));
-        QCOMPARE(r.data()->filePath, path);
+        const FileAnalysisProductosResult r = Svc::analizarArchivoSync(path);
+        QCOMPARE(r.headers, (QStringList{"Nombre", "", "Precio"}));
+        QCOMPARE(r.previewRows.size(), 5);
+        QCOMPARE(r.previewRows.last().first().toString(), QStringLiteral("E"));
+        QCOMPARE(r.filePath, path);
 
         const QString vacio = escribirArchivo(ws.filePath("vacio.csv"), "");
         LogCapture log;
-        const auto v = Svc::analizarArchivoSync(vacio);
-        QVERIFY(!v.isSuccess());
-        QCOMPARE(*v.errorValue(), QStringLiteral("El archivo está vacío o no tiene datos"));
+        QCOMPARE(textoError([&] { Svc::analizarArchivoSync(vacio); }),
+                 QStringLiteral("El archivo está vacío o no tiene datos"));
         QVERIFY(log.lines().isEmpty());
     }
 
@@ -897,10 +891,9 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarCompleto("CAB-01", "Cable viejo");
-        QFuture<Result<FileAnalysisProductosResult>> fa =
-            Svc::analizarArchivo(fixtureInventario("catalogo_libreoffice.xlsx"));
+        QFuture<FileAnalysisProductosResult> fa = Svc::analizarArchivo(fixtureInventario("catalogo_libreoffice.xlsx"));
         QTRY_VERIFY(fa.isFinished());
-        QVERIFY(fa.result().isSuccess());
+        QVERIFY(!fa.result().headers.isEmpty());
 
         QObject contexto;
         QFutureWatcher<ResultadoImportacionProductos> watcher;
@@ -910,7 +903,7 @@ private Q_SLOTS:
         connect(&watcher, &QFutureWatcherBase::progressTextChanged, this, [&](const QString &t) { textos << t; });
         QSignalSpy terminado(&watcher, &QFutureWatcherBase::finished);
         watcher.setFuture(
-            Svc::importarConMapeo(fa.result().data()->suggestedMapping, fa.result().data()->filePath, &contexto));
+            Svc::importarConMapeo(fa.result().suggestedMapping, fa.result().filePath, &contexto));
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
         QVERIFY(r.success);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/importacion_tabular.h"
 
@@ -84,10 +83,12 @@ public:
     static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
     // analizarArchivo on a worker thread; watch the future from the UI thread.
     static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
-    // The same analysis with the reason it failed, for the wizard to show: the reader's Spanish
-    // sentence, "El archivo está vacío o no tiene datos", or "" for a cancelled choice.
-    static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
-    static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
+    // The same analysis raising the reason it failed (AppError), for the wizard to show: the
+    // reader's Spanish sentence or "El archivo está vacío o no tiene datos"; none for a cancelled
+    // choice (an empty path).
+    static std::optional<FileAnalysisResult> analizarConMotivo(const QString &filePath);
+    // analizarConMotivo on a worker thread; the future carries what it raised.
+    static QFuture<std::optional<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
     // The suggested mapping (ImportacionTabular::sugerirMapeo over the customer fields): case and
     // accents aside, exact matches first, then headers that contain a synonym; one field per header.
@@ -135,13 +136,13 @@ public:
 
     // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
     // folder (the documents folder when there is none) and answers the file's full path.
-    // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
-    // "No se pudo guardar el archivo: <why>" when the file cannot be written (nothing is left
-    // behind), "Error al exportar clientes" when reading failed ("❌ Error al exportar: " is
-    // logged). Never raises.
-    static Result<QString> exportarClientesCSV();
+    // Raises AppError with the sentence to show: "No hay clientes para exportar" when there is no
+    // customer (no file is written), "No se pudo guardar el archivo: <why>" when the file cannot be
+    // written (nothing is left behind), "Error al exportar clientes" when reading failed
+    // ("❌ Error al exportar: " is logged).
+    static QString exportarClientesCSV();
     // The same into `carpeta` (created when missing) with the given time in the file name.
-    static Result<QString> exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
+    static QString exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
     // The downloads folder, or the documents folder when the platform has none.
     static QString carpetaExportacion();
 };

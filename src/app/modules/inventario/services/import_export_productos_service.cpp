@@ -92,12 +92,11 @@ const DefinicionImportacion &definicionProductos()
     return d;
 }
 
-// The plain message of an error, for the user (a database error's message without its layer's wrapping).
+// What the user reads of an error (userErrorText: SQLite's own text only in the log line its
+// catcher writes with errorText).
 QString mensaje(const std::exception &e)
 {
-    if (auto *app = dynamic_cast<const AppError *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
+    return userErrorText(e);
 }
 
 QString textoNumero(const QVariant &v)
@@ -229,9 +228,9 @@ QString nombreExport(const QString &extension)
 }
 
 // Writes an export off the UI thread; the console line of a failure is written back on the UI
-// thread.
-QFuture<ExportacionProductos> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
-                                                     std::function<void()> escribir)
+// thread, and the future carries the failure (AppError with the sentence to show).
+QFuture<std::optional<QString>> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
+                                                       std::function<void()> escribir)
 {
     struct Fallo {
         QString log;
@@ -246,14 +245,11 @@ QFuture<ExportacionProductos> exportarEnSegundoPlano(const QString &ruta, const 
                }
            })
         .then(QCoreApplication::instance(), [ruta, prefijoLog](const std::optional<Fallo> &fallo) {
-            ExportacionProductos r;
             if (fallo) {
                 Log::line(prefijoLog + fallo->log);
-                r.error = fallo->mensaje;
-            } else {
-                r.ruta = ruta;
+                throw AppError(fallo->mensaje);
             }
-            return r;
+            return std::optional<QString>(ruta);
         });
 }
 
@@ -273,29 +269,58 @@ QList<ValoresProducto> productosParaExportar()
     return productos;
 }
 
-// The products to export, or the failed answer (logged) when they cannot be read.
-std::variant<QList<ValoresProducto>, ExportacionProductos> leerParaExportar(const QString &prefijoLog)
+// The products to export; raises AppError with the sentence to show (logged) when they cannot be
+// read.
+QList<ValoresProducto> leerParaExportar(const QString &prefijoLog)
 {
     try {
         return productosParaExportar();
     } catch (const std::exception &e) {
         Log::line(prefijoLog + errorText(e));
-        ExportacionProductos r;
-        r.error = QStringLiteral("No se pudieron leer los productos: ") + mensaje(e);
-        return r;
+        throw AppError(QStringLiteral("No se pudieron leer los productos: ") + mensaje(e));
     }
 }
 
+// Writes an export on the calling thread: the file's path, or AppError with the sentence to show
+// (logged).
+QString escribirExportacion(const QString &ruta, const QString &prefijoLog, const std::function<void()> &escribir)
+{
+    try {
+        escribir();
+        return ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijoLog + errorText(e));
+        throw AppError(mensaje(e));
+    }
+}
+
+// An analysis done off the UI thread: its answer or what it raised, and the console lines to
+// write on the UI thread.
 struct SalidaAnalisis {
-    Result<FileAnalysisProductosResult> resultado;
+    std::optional<FileAnalysisProductosResult> analisis;
+    std::exception_ptr error;
     QStringList logLines;
+
+    // Writes the lines, then answers the analysis or raises what it raised.
+    FileAnalysisProductosResult entregar() const
+    {
+        for (const QString &l : logLines)
+            Log::line(l);
+        if (error)
+            std::rethrow_exception(error);
+        return *analisis;
+    }
 };
 
 SalidaAnalisis analizarEn(const QString &filePath)
 {
-    QStringList logs;
-    Result<FileAnalysisProductosResult> r = ImportacionTabular::analizar(filePath, definicionProductos(), &logs);
-    return {std::move(r), logs};
+    SalidaAnalisis s;
+    try {
+        s.analisis = ImportacionTabular::analizar(filePath, definicionProductos(), &s.logLines);
+    } catch (...) {
+        s.error = std::current_exception();
+    }
+    return s;
 }
 
 } // namespace
@@ -342,28 +367,22 @@ std::optional<double> ImportExportProductosService::_getDoubleValue(const Tabula
 
 // --- Analysis ---
 
-Result<FileAnalysisProductosResult>
+FileAnalysisProductosResult
 ImportExportProductosService::analizarFilas(const QString &filePath, const TabularRows &rows, QStringList *logLines)
 {
     return ImportacionTabular::analizarFilas(filePath, rows, definicionProductos(), logLines);
 }
 
-Result<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivoSync(const QString &filePath)
+FileAnalysisProductosResult ImportExportProductosService::analizarArchivoSync(const QString &filePath)
 {
-    SalidaAnalisis s = analizarEn(filePath);
-    for (const QString &l : s.logLines)
-        Log::line(l);
-    return s.resultado;
+    return analizarEn(filePath).entregar();
 }
 
-QFuture<Result<FileAnalysisProductosResult>> ImportExportProductosService::analizarArchivo(const QString &filePath)
+QFuture<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivo(const QString &filePath)
 {
+    // What the continuation raises is what the future carries.
     return QtConcurrent::run([filePath] { return analizarEn(filePath); })
-        .then(QCoreApplication::instance(), [](const SalidaAnalisis &s) {
-            for (const QString &l : s.logLines)
-                Log::line(l);
-            return s.resultado;
-        });
+        .then(QCoreApplication::instance(), [](const SalidaAnalisis &s) { return s.entregar(); });
 }
 
 // --- Import ---
@@ -618,71 +637,53 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
 
 // --- Exports and template ---
 
-ExportacionProductos ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
+std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return *fallo;
-    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
-    ExportacionProductos r;
+    const QList<ValoresProducto> rows = leerParaExportar(prefijo);
     if (rows.isEmpty())
-        return r;
+        return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
-    try {
-        CsvWriter::writeFile(ruta, registrosCsv(rows));
-        r.ruta = ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        r.error = mensaje(e);
-    }
-    return r;
+    return escribirExportacion(ruta, prefijo, [&] { CsvWriter::writeFile(ruta, registrosCsv(rows)); });
 }
 
-ExportacionProductos ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
+std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return *fallo;
-    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
-    ExportacionProductos r;
+    const QList<ValoresProducto> rows = leerParaExportar(prefijo);
     if (rows.isEmpty())
-        return r;
+        return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
-    try {
-        escribirLibro(ruta, filasXlsx(rows));
-        r.ruta = ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        r.error = mensaje(e);
-    }
-    return r;
+    return escribirExportacion(ruta, prefijo, [&] { escribirLibro(ruta, filasXlsx(rows)); });
 }
 
-QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return QtFuture::makeReadyFuture(*fallo);
-    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    QList<ValoresProducto> rows;
+    try {
+        rows = leerParaExportar(prefijo);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<std::optional<QString>>(std::current_exception());
+    }
     if (rows.isEmpty())
-        return QtFuture::makeReadyFuture(ExportacionProductos{});
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
     return exportarEnSegundoPlano(ruta, prefijo,
                                   [ruta, rows = std::move(rows)] { CsvWriter::writeFile(ruta, registrosCsv(rows)); });
 }
 
-QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return QtFuture::makeReadyFuture(*fallo);
-    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    QList<ValoresProducto> rows;
+    try {
+        rows = leerParaExportar(prefijo);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<std::optional<QString>>(std::current_exception());
+    }
     if (rows.isEmpty())
-        return QtFuture::makeReadyFuture(ExportacionProductos{});
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
     return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = std::move(rows)] { escribirLibro(ruta, filasXlsx(rows)); });
 }
