@@ -12,6 +12,8 @@
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
 #include "shared/models/backup_automatico_config.h"
 
+#include <QFileInfo>
+
 namespace {
 
 // An older install kept its files readable by every account of the computer.
@@ -41,6 +43,17 @@ Arranque::Arranque() : m_bloqueo(SQLiteService::databasePath()) {}
 
 Arranque::Resultado Arranque::abrir()
 {
+    const Resultado bloqueo = bloquear();
+    return bloqueo == Resultado::Listo ? abrirBase() : bloqueo;
+}
+
+bool Arranque::baseNueva()
+{
+    return !QFileInfo::exists(SQLiteService::databasePath());
+}
+
+Arranque::Resultado Arranque::bloquear()
+{
     PrivateFiles::restrictProcess();
 
     // A second program on the same file would save over what the first one changed.
@@ -56,7 +69,11 @@ Arranque::Resultado Arranque::abrir()
         Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
         break;
     }
+    return Resultado::Listo;
+}
 
+Arranque::Resultado Arranque::abrirBase()
+{
     // initDB logs its failure.
     SQLiteService::initDB();
 

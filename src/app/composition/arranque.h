@@ -27,9 +27,16 @@ public:
     Arranque(const Arranque &) = delete;
     Arranque &operator=(const Arranque &) = delete;
 
-    // Raises what opening the database raised (logged; userErrorText gives the user's sentence)
-    // when the database cannot be opened.
+    // Steps 1 to 5 at once. Raises what opening the database raised (logged; userErrorText gives
+    // the user's sentence) when the database cannot be opened.
     Resultado abrir();
+    // The same in two halves, so that a start that must create the database can draw its first
+    // frame in between: steps 1 and 2 (Listo or YaAbierto), then steps 3 to 5 (Listo, or it
+    // raises as abrir() does). Nothing else may use the database between the two.
+    Resultado bloquear();
+    Resultado abrirBase();
+    // No database file yet: opening it will create the whole schema.
+    static bool baseNueva();
     // The lock is held while this object lives (the process's whole life in main).
     InstanceLock &bloqueo() { return m_bloqueo; }
 

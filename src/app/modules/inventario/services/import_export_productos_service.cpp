@@ -7,6 +7,7 @@
 #include "core/utils/file_saver.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/xlsx_writer_lib.h"
 #include "core/utils/importacion_tabular.h"
 #include "shared/models/orden_montos.h"
 #include "modules/auth/services/auth_service.h"
@@ -28,7 +29,7 @@
 #include <cmath>
 #include <iterator>
 #include <memory>
-#include <xlsxwriter.h>
+#include <variant>
 
 namespace {
 
@@ -125,14 +126,15 @@ QString rutaEn(const QString &carpeta, const QString &nombre)
 // and then written through FileSaver, so a failure never leaves half a file at `ruta`.
 void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
 {
+    const XlsxWriterLib &xl = XlsxWriterLib::get();
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
     const QString tmpPath = tmp.filePath(QStringLiteral("libro.xlsx"));
-    lxw_workbook *wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    lxw_workbook *wb = xl.workbook_new(QFile::encodeName(tmpPath).constData());
     if (!wb)
         throw AppError(QStringLiteral("No se pudo crear el libro de Excel"));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, kHoja.toUtf8().constData());
+    lxw_worksheet *ws = xl.workbook_add_worksheet(wb, kHoja.toUtf8().constData());
     lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (int r = 0; r < filas.size() && err == LXW_NO_ERROR; ++r) {
         const QVariantList &fila = filas[r];
@@ -143,18 +145,18 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
             if (v.metaType().id() == QMetaType::QString) {
                 const QByteArray utf8 = v.toString().toUtf8();
                 if (!utf8.isEmpty())
-                    err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
+                    err = xl.worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
             } else {
-                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+                err = xl.worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
             }
         }
     }
-    const lxw_error cierre = workbook_close(wb);
+    const lxw_error cierre = xl.workbook_close(wb);
     if (err == LXW_NO_ERROR)
         err = cierre;
     if (err != LXW_NO_ERROR)
         throw AppError(
-            QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+            QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(xl.lxw_strerror(err))));
 
     QFile hecho(tmpPath);
     if (!hecho.open(QIODevice::ReadOnly))
