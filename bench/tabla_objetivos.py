@@ -179,7 +179,7 @@ def alternar(args):
             origen = getattr(args, tamano)
             if not origen:
                 continue
-            copia = copia_de(tmp, origen, tamano)
+            copia = origen if args.en_sitio else copia_de(tmp, origen, tamano)
             for r in range(1, args.rondas_build + 1):
                 for caso in casos:
                     k = giro % len(builds)
@@ -359,6 +359,8 @@ def main():
     al.add_argument("--solo", help="configuraciones, p. ej. x10-apagado,x1-lector")
     al.add_argument("--dir", required=True)
     al.add_argument("--tmp")
+    al.add_argument("--en-sitio", action="store_true",
+                    help="las carpetas ya son copias de trabajo: se usan tal cual, sin otra copia (la de 10× pesa)")
     c = sub.add_parser("comparar")
     c.add_argument("--antes", nargs="+", required=True)
     c.add_argument("--despues", nargs="+", required=True)
