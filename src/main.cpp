@@ -1,3 +1,4 @@
+#include "core/database/database_error_text.h"
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
@@ -19,6 +20,8 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QTimer>
+
+#include <optional>
 
 int main(int argc, char *argv[])
 {
@@ -43,44 +46,76 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    Arranque::Resultado abierto;
-    {
-        // An older file's upgrade that takes a while shows its progress meanwhile.
-        ActualizacionBaseDialog::Vigia vigia;
-        abierto = arranque.abrir();
-    }
-    switch (abierto) {
-    case Arranque::Resultado::Listo:
-        break;
-    case Arranque::Resultado::YaAbierto:
+    if (arranque.bloquear() == Arranque::Resultado::YaAbierto) {
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
-    case Arranque::Resultado::ErrorBase:
+    }
+    // Creating a new database's schema waits for the disk several times: the splash draws its
+    // first frame before, the schema is made while its logo starts fading in. Nothing reads the
+    // database until the splash decides, seconds later. An existing file opens first as always
+    // (an older one's upgrade shows its own progress).
+    const bool baseNueva = Arranque::baseNueva();
+    // The user's sentence when the database cannot be opened (the failure is logged).
+    auto abrirBase = [&arranque]() -> std::optional<QString> {
+        try {
+            // An older file's upgrade that takes a while shows its progress meanwhile.
+            ActualizacionBaseDialog::Vigia vigia;
+            arranque.abrirBase();
+            return std::nullopt;
+        } catch (const std::exception &e) {
+            return userErrorText(e);
+        }
+    };
+    auto avisarError = [conVentanas](const QString &motivo) {
         // Never leave the program running without a window.
         if (conVentanas)
             QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"),
-                                  QStringLiteral("No se pudo abrir la base de datos:\n") + arranque.error());
-        return 1;
+                                  QStringLiteral("No se pudo abrir la base de datos:\n") + motivo);
+    };
+    auto iniciarServicios = [conVentanas] {
+        if (SQLiteService::soloLectura() && conVentanas)
+            QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
+        // The stored country decides dates and the texts' regional variant before any page but
+        // the splash is built.
+        RegionalService::instance();
+        BackupSchedulerService::instance().iniciar();
+    };
+    if (!baseNueva) {
+        if (const std::optional<QString> fallo = abrirBase()) {
+            avisarError(*fallo);
+            return 1;
+        }
+        iniciarServicios();
     }
-    if (SQLiteService::soloLectura() && conVentanas)
-        QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
-
-    // The stored country decides dates and the texts' regional variant before any page is built.
-    RegionalService::instance();
-    BackupSchedulerService::instance().iniciar();
 
     QuorvexApp root;
     WindowConfig::initialize(&root);
     // A restore that a kill or a power cut interrupted: the start says what it found, over the
     // window (in the program's theme) once it shows.
-    if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
-        QTimer::singleShot(0, &root, [&root, aviso] {
-            auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
-                                        QMessageBox::Ok, &root);
-            box->setAttribute(Qt::WA_DeleteOnClose);
-            box->open();
+    auto avisarInicio = [&root] {
+        if (const std::optional<QString> aviso = SQLiteService::avisoInicio()) {
+            QTimer::singleShot(0, &root, [&root, aviso] {
+                auto *box = new QMessageBox(QMessageBox::Information, QStringLiteral("Quorvex Workshop"), *aviso,
+                                            QMessageBox::Ok, &root);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            });
+        }
+    };
+    if (baseNueva) {
+        WindowConfig::afterFirstFrame(&root, [&] {
+            if (const std::optional<QString> fallo = abrirBase()) {
+                root.hide();
+                avisarError(*fallo);
+                QCoreApplication::exit(1);
+                return;
+            }
+            iniciarServicios();
+            avisarInicio();
         });
+    } else {
+        avisarInicio();
     }
     return app.exec();
 }

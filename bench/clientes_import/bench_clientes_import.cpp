@@ -104,7 +104,8 @@ private:
 
 MapeoClientes mapeoDe(const TabularRows &filas)
 {
-    return ImportExportClientesService::_sugerirMapeo(ImportExportClientesService::textosEncabezado(filas.first()));
+    return ImportacionTabular::sugerirMapeo(ImportacionTabular::textosEncabezado(filas.first()),
+                                            ImportExportClientesService::definicion());
 }
 
 void comprobar(benchmark::State &state, const ResultadoImportacion &r, int nuevos, int actualizados)
@@ -139,7 +140,7 @@ void BM_importarXlsx(benchmark::State &state)
         state.ResumeTiming();
         QElapsedTimer t;
         t.start();
-        const TabularRows filas = ImportExportClientesService::leerFilas(ruta);
+        const TabularRows filas = ImportacionTabular::leer(ruta);
         lecturaMs = double(t.nsecsElapsed()) / 1e6;
         double paso = 0;
         comprobar(state, importar(filas, paso), kFilasArchivo, 0);
@@ -157,7 +158,7 @@ void BM_reimportarXlsx(benchmark::State &state)
 {
     const QString ruta = xlsxClientes();
     Base base;
-    const TabularRows filas = ImportExportClientesService::leerFilas(ruta);
+    const TabularRows filas = ImportacionTabular::leer(ruta);
     double paso = 0;
     importar(filas, paso);
     Database &db = SQLiteService::database();
@@ -181,7 +182,7 @@ void BM_reimportarXlsx(benchmark::State &state)
 void BM_importarXlsxAsync(benchmark::State &state)
 {
     const QString ruta = xlsxClientes();
-    const MapeoClientes mapeo = mapeoDe(ImportExportClientesService::leerFilas(ruta));
+    const MapeoClientes mapeo = mapeoDe(ImportacionTabular::leer(ruta));
     for (auto _ : state) {
         state.PauseTiming();
         auto base = std::make_unique<Base>();

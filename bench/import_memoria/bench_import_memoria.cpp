@@ -275,23 +275,30 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
     reloj.start();
     QString resultado;
     if (caso.productos) {
-        const auto analisis = ImportExportProductosService::analizarArchivoSync(ruta);
-        if (!analisis.isSuccess()) {
-            resultado = QStringLiteral("rechazado: ") + *analisis.errorValue();
-        } else {
-            const ResultadoImportacionProductos r =
-                ImportExportProductosService::importarConMapeoSync(analisis.data()->suggestedMapping, ruta);
+        try {
+            const FileAnalysisProductosResult analisis = ImportExportProductosService::analizarArchivoSync(ruta);
+            const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
+                ImportExportProductosService::prepararImportacion(ruta, analisis.suggestedMapping));
             resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
                                   : QStringLiteral("rechazado: ") + r.message;
+        } catch (const std::exception &e) {
+            resultado = QStringLiteral("rechazado: ") + errorText(e);
         }
     } else {
         // The window's path: decoded on a worker, written in steps on the event loop.
-        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(ruta);
+        std::optional<FileAnalysisResult> analisis;
+        try {
+            analisis = ImportExportClientesService::analizarConMotivo(ruta);
+        } catch (const std::exception &) {
+            // The import below refuses the file with its own message.
+        }
         QFutureWatcher<ResultadoImportacion> vigia;
         QEventLoop bucle;
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(
-            analisis ? analisis->suggestedMapping : ImportExportClientesService::_sugerirMapeo({"Nombre"}), ruta));
+            analisis ? analisis->suggestedMapping
+                     : ImportacionTabular::sugerirMapeo({"Nombre"}, ImportExportClientesService::definicion()),
+            ruta));
         if (!vigia.isFinished())
             bucle.exec();
         const ResultadoImportacion r = vigia.result();

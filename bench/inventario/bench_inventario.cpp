@@ -66,7 +66,7 @@ QString xlsxFile(int rows)
 
 MapeoProductos mapeo(const QString &path)
 {
-    return Svc::analizarArchivoSync(path).data()->suggestedMapping;
+    return Svc::analizarArchivoSync(path).suggestedMapping;
 }
 
 void vaciar()
@@ -90,7 +90,7 @@ void BM_ImportarXlsxNuevos(benchmark::State &state)
         state.PauseTiming();
         vaciar();
         state.ResumeTiming();
-        check(state, Svc::importarConMapeoSync(m, path), rows, 0);
+        check(state, Svc::aplicarImportacion(Svc::prepararImportacion(path, m)), rows, 0);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -151,7 +151,7 @@ void BM_ExportarCsv(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosCSVSync(out).ruta)
+        if (!Svc::exportarProductosCSVSync(out))
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -162,7 +162,7 @@ void BM_ExportarXlsx(benchmark::State &state)
     llenar(rows);
     const QString out = workDir().filePath(QStringLiteral("export"));
     for (auto _ : state)
-        if (!Svc::exportarProductosXLSXSync(out).ruta)
+        if (!Svc::exportarProductosXLSXSync(out))
             state.SkipWithError("export failed");
     state.SetItemsProcessed(state.iterations() * rows);
 }

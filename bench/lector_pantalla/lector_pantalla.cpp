@@ -14,6 +14,9 @@
 //   window as a reviewing screen reader reads it: every object's name, role, states and number of
 //   children, at most 200 children of one object (the rows on screen of a list).
 //
+// With LECTOR_DETALLAR set it also prints each event as it comes (type, object, and the name of an
+// object that got the focus), to see what a step makes a reader hear.
+//
 // It runs until it is killed (or for N seconds) and then prints what it asked. The benchmarks
 // start it under a session bus with the accessibility bus up; see the README (Benchmarks).
 #include <QCoreApplication>
@@ -243,6 +246,9 @@ private:
         const QString tipo = m.member();
         const QString detalle = m.arguments().value(0).toString();
         ++m_porTipo[tipo + QLatin1Char(':') + detalle];
+        if (m_detallar)
+            std::fprintf(stderr, "evento %s:%s %s \"%s\"\n", qPrintable(tipo), qPrintable(detalle), qPrintable(fuente.ruta),
+                         tipo == QLatin1String("Focus") ? qPrintable(propiedad(fuente, QStringLiteral("Name")).toString()) : "");
         const int detalle1 = m.arguments().value(1).toInt();
         if (tipo == QLatin1String("Focus") || (tipo == QLatin1String("StateChanged") && detalle == QLatin1String("focused") &&
                                                detalle1 == 1)) {
@@ -279,6 +285,7 @@ private:
 
     QDBusConnection m_bus;
     bool m_recorrer = false;
+    bool m_detallar = qEnvironmentVariableIsSet("LECTOR_DETALLAR");
     QTimer m_calma;
     Objeto m_ventana;
     QSet<QString> m_roles;

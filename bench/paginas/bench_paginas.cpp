@@ -23,6 +23,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
 #include "modules/equipos/models/equipos_list_model.h"
+#include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/pages/equipos_page.h"
 #include "modules/equipos/widgets/equipo_card_delegate.h"
 #include "modules/ordenes/kanban_ordenes.h"
@@ -35,12 +36,14 @@
 #include "shell/navigation/app_router.h"
 
 #include <QAbstractItemView>
+#include <QComboBox>
 #include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -195,7 +198,10 @@ Caso teclaFin(const QString &ruta)
                 if (QAbstractItemView *v = lista(p))
                     pulsar(v, Qt::Key_End);
             },
-            {}};
+            [=](Programa &p) {
+                if (QAbstractItemView *v = lista(p); v && std::getenv("BENCH_FIN_FILA"))
+                    std::fprintf(stderr, "fila %d de %d\n", v->currentIndex().row(), v->model()->rowCount());
+            }};
 }
 
 qint64 g_ordenBench = 0;
@@ -271,6 +277,71 @@ std::map<QString, Caso> casos()
                                    p.router->pop();
                                    Programa::asentar();
                                }};
+    // On the open form: the customer drop-down's list opened (and closed again, untimed); a
+    // letter typed on the closed drop-down (type-to-select, from its first customer).
+    const auto formulario = [](Programa &p) -> EquipoNuevoPage * {
+        if (!qobject_cast<EquipoNuevoPage *>(p.paginaActual())) {
+            if (p.router->location() != QLatin1String("/equipos")) {
+                p.router->go(QStringLiteral("/equipos"));
+                Programa::asentar();
+            }
+            p.router->push(QStringLiteral("/equipos/nuevo"));
+            Programa::asentar();
+        }
+        return qobject_cast<EquipoNuevoPage *>(p.paginaActual());
+    };
+    c["equipo_nuevo_lista_clientes"] = {[=](Programa &p) { formulario(p); },
+                                        [=](Programa &p) {
+                                            if (EquipoNuevoPage *f = formulario(p))
+                                                f->comboCliente()->showPopup();
+                                        },
+                                        [=](Programa &p) {
+                                            if (EquipoNuevoPage *f = formulario(p))
+                                                f->comboCliente()->hidePopup();
+                                            Programa::asentar();
+                                        }};
+    c["equipo_nuevo_tecla_m"] = {[=](Programa &p) {
+                                     if (EquipoNuevoPage *f = formulario(p)) {
+                                         f->comboCliente()->setCurrentIndex(0);
+                                         f->comboCliente()->setFocus();
+                                         // A new search, not the letter added to the last one.
+                                         QThread::msleep(QApplication::keyboardInputInterval() + 50);
+                                     }
+                                 },
+                                 [=](Programa &p) {
+                                     if (EquipoNuevoPage *f = formulario(p)) {
+                                         QKeyEvent m(QEvent::KeyPress, Qt::Key_M, Qt::NoModifier, QStringLiteral("m"));
+                                         QApplication::sendEvent(f->comboCliente(), &m);
+                                     }
+                                 },
+                                 {}};
+    // The edit form of a device whose customer stands in the middle of the customer list.
+    // The edit form of a device whose customer stands in the middle of the customer list (found
+    // once, untimed).
+    const auto equipoDelMedio = [] {
+        static const std::optional<Equipo> equipo = [] {
+            const RowList filas = SQLiteService::database().rawQuery(
+                QStringLiteral("SELECT e.* FROM equipos e WHERE e.cliente_id = (SELECT id FROM clientes ORDER BY nombre "
+                               "LIMIT 1 OFFSET (SELECT COUNT(*) / 2 FROM clientes)) LIMIT 1"));
+            return filas.isEmpty() ? std::nullopt : std::optional(Equipo::fromMap(filas.first()));
+        }();
+        return equipo;
+    };
+    c["equipo_editar_abrir"] = {[=](Programa &p) {
+                                    equipoDelMedio();
+                                    if (p.router->location() != QLatin1String("/equipos")) {
+                                        p.router->go(QStringLiteral("/equipos"));
+                                        Programa::asentar();
+                                    }
+                                },
+                                [=](Programa &p) {
+                                    if (const std::optional<Equipo> equipo = equipoDelMedio())
+                                        p.router->pushPage(new EquipoNuevoPage(*equipo));
+                                },
+                                [](Programa &p) {
+                                    p.router->pop();
+                                    Programa::asentar();
+                                }};
     c["tablero_tecnico"] = {[](Programa &p) { tablero(p); },
                             [](Programa &p) {
                                 if (auto *t = tablero(p))

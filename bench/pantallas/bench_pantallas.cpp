@@ -97,6 +97,10 @@ Programa::Programa()
     registerAllPages(router->pages());
     ventana->resize(1280, 800);
     ventana->show();
+    // Under Xvfb no window manager activates the window, and a listening reader then hears no
+    // change of focus at all (and asks nothing a screen reader asks on one): activate it, as a
+    // desktop does.
+    ventana->activateWindow();
     providers->configuracion().loadAllConfig();
     lienzo = QImage(ventana->size(), QImage::Format_ARGB32_Premultiplied);
     asentar();

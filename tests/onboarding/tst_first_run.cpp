@@ -1,10 +1,13 @@
 // The whole way in, once, with the real app root on an empty working folder: splash, welcome,
 // introduction, the workshop wizard with a logo, the first administrator, the invitation, the
 // login and the dashboard.
+#include "composition/arranque.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/quorvex_app.h"
+#include "shell/widgets/splash_screen.h"
+#include "shell/window/window_config.h"
 #include "modules/auth/models/tecnicos_login_model.h"
 #include "modules/auth/pages/login_page.h"
 #include "modules/auth/services/auth_service.h"
@@ -27,6 +30,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QtTest>
+
+#include <optional>
 
 using namespace onboarding;
 
@@ -54,6 +59,45 @@ private Q_SLOTS:
         QVERIFY(m_home.valid());
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, m_settings.path());
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_settings.path());
+    }
+
+    // The first start on a new computer draws the splash before it creates the database (the
+    // schema waits for the disk several times); building and drawing the window reads nothing
+    // from it, and the start goes on to the welcome as always.
+    void theSplashDrawsBeforeANewDatabaseIsCreated()
+    {
+        TestWorkspace ws(false);
+        Arranque arranque;
+        QCOMPARE(arranque.bloquear(), Arranque::Resultado::Listo);
+        QVERIFY(Arranque::baseNueva());
+
+        QuorvexAppOptions options;
+        options.splashDelayMs = 200;
+        options.updateDelayMs = 0;
+        options.update.manifestUrl = QUrl();
+        QuorvexApp app(options);
+        WindowConfig::initialize(&app);
+        bool dibujada = false;
+        bool sinBase = false;
+        bool enSplash = false;
+        std::optional<Arranque::Resultado> abierta;
+        WindowConfig::afterFirstFrame(
+            &app,
+            [&] {
+                dibujada = true;
+                enSplash = qobject_cast<SplashScreen *>(app.router().currentPage()) != nullptr;
+                sinBase = !SQLiteService::isInitialized() && !QFile::exists(ws.databaseFile());
+                abierta = arranque.abrirBase();
+            },
+            60000); // the frame calls it, not the time limit
+        QVERIFY(!dibujada);
+        QTRY_VERIFY_WITH_TIMEOUT(dibujada, 5000);
+        QVERIFY(enSplash);
+        QVERIFY(sinBase);
+        QVERIFY(abierta == Arranque::Resultado::Listo);
+        QVERIFY(QFile::exists(ws.databaseFile()));
+        QVERIFY(!Arranque::baseNueva());
+        QVERIFY(esperarPagina<WelcomePage>(app));
     }
 
     void anEmptyWorkshopSetsItselfUpAndSignsIn()

@@ -11,16 +11,22 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/usuario_campos.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
+#include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
 #include "shared/models/caso_tecnico.h"
 #include "shared/models/estado_orden.h"
 #include "shared/models/producto.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/message_bar_item.h"
+#include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -101,7 +107,30 @@ void romper(const QString &tabla, const QString &cuando)
 struct Caso {
     const char *nombre;
     std::function<QString(Taller &, QWidget &)> mostrar;
+    // For a fault: its detail, which the screen leaves out and a log line must hold.
+    const char *enElRegistro = nullptr;
 };
+
+void escribir(const QString &ruta, const QByteArray &contenido)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly) || f.write(contenido) != contenido.size())
+        qFatal("no se pudo escribir %s", qPrintable(ruta));
+}
+
+// The add-user dialog of the settings, filled in and sent: the bar it puts up.
+QString altaDeUsuario(QWidget &pagina, const QString &nombre)
+{
+    AgregarUsuarioDialog d(&pagina);
+    d.campos()->nombre()->setText(nombre);
+    d.pin()->setText(QStringLiteral("4321"));
+    d.confirmacion()->setText(QStringLiteral("4321"));
+    d.crearButton()->click();
+    const QList<MessageBarItem *> barras = MessageBar::of(&pagina)->bars();
+    const QString texto = barras.isEmpty() ? QStringLiteral("<sin error>") : barras.last()->text();
+    MessageBar::of(&pagina)->dismissAll();
+    return texto;
+}
 
 // What a page shows for an operation that raised: the bar MessageBar::failure puts up.
 QString barraDe(QWidget &pagina, const std::function<void()> &operacion)
@@ -129,7 +158,8 @@ const QList<Caso> &casos()
          [](Taller &t, QWidget &w) {
              romper("ordenes", "UPDATE");
              return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
-         }},
+         },
+         "falla forzada"},
         {"costos fuera de límite",
          [](Taller &t, QWidget &w) { return barraDe(w, [&] { guardarCostos(t.orden, -5.0, 0.0, ImpuestoConfig{}); }); }},
         {"repuesto por encima del stock",
@@ -138,7 +168,8 @@ const QList<Caso> &casos()
          [](Taller &t, QWidget &w) {
              romper("repuestos_orden", "INSERT");
              return barraDe(w, [&] { agregarRepuesto(t.orden, t.producto, 1, 10.0); });
-         }},
+         },
+         "falla forzada"},
         {"ingreso que la base rechaza",
          [](Taller &t, QWidget &w) {
              romper("ordenes", "INSERT");
@@ -147,7 +178,8 @@ const QList<Caso> &casos()
              ingreso.equipoExistenteId = t.equipo;
              ingreso.orden.problemaReportado = QStringLiteral("No enciende");
              return barraDe(w, [&] { OrdenIngresoService::guardarIngreso(ingreso); });
-         }},
+         },
+         "falla forzada"},
         {"sin permiso",
          [](Taller &t, QWidget &w) {
              AuthService::instance().logout();
@@ -206,12 +238,14 @@ const QList<Caso> &casos()
          [](Taller &, QWidget &w) {
              romper("clientes", "INSERT");
              return barraDe(w, [] { SQLiteService::insertCliente({{"nombre", "Ana"}}); });
-         }},
+         },
+         "falla forzada"},
         {"tabla que falta",
          [](Taller &t, QWidget &w) {
              SQLiteService::database().execute(QStringLiteral("DROP TABLE historial_cambios"));
              return barraDe(w, [&] { cambiarEstado(t.orden, EstadoOrden::enProceso); });
-         }},
+         },
+         "no such table"},
         {"producto con código repetido (inventario)",
          [](Taller &, QWidget &) {
              InventarioProvider p;
@@ -226,7 +260,64 @@ const QList<Caso> &casos()
                                             .descripcionFalla = QStringLiteral("No enciende"),
                                             .solucion = QStringLiteral("Fuente")});
              return p.error().value_or(QStringLiteral("<sin error>"));
+         },
+         "falla forzada"},
+        {"producto que la base rechaza (inventario)",
+         [](Taller &t, QWidget &) {
+             romper("inventario", "UPDATE");
+             InventarioProvider p;
+             Producto producto = SQLiteService::getProductoById(t.producto).value();
+             producto.nombre = QStringLiteral("Pantalla 2");
+             p.actualizarProducto(producto);
+             return p.error().value_or(QStringLiteral("<sin error>"));
+         },
+         "falla forzada"},
+        {"alta de usuario con un nombre ocupado",
+         [](Taller &, QWidget &w) { return altaDeUsuario(w, QStringLiteral("Jefa")); }},
+        {"alta de usuario que la base rechaza",
+         [](Taller &, QWidget &w) {
+             romper("tecnicos", "INSERT");
+             return altaDeUsuario(w, QStringLiteral("Luis"));
+         },
+         "falla forzada"},
+        {"restaurar un backup cuya base no es un texto",
+         [](Taller &, QWidget &w) {
+             escribir(QStringLiteral("numero.quorvbackup"), R"({"metadata": {"version": "1.0"}, "database": 12})");
+             return barraDe(w, [] {
+                 BackupService s({.tempFolder = QDir::currentPath()});
+                 esperar(s.restoreBackup(
+                     SQLiteService::database(), [] { return std::optional(QStringLiteral("numero.quorvbackup")); },
+                     [] {}));
+             });
          }},
+        {"exportar productos sin poder leerlos",
+         [](Taller &, QWidget &w) {
+             SQLiteService::database().execute(QStringLiteral("DROP TABLE inventario"));
+             return barraDe(w, [] { ImportExportProductosService::exportarProductosCSVSync(QDir::currentPath()); });
+         },
+         "no such table"},
+        {"importar productos que la base rechaza",
+         [](Taller &, QWidget &) {
+             romper("inventario", "INSERT");
+             escribir(QStringLiteral("productos.csv"), "nombre,precio_venta,stock_actual\nCable,10,1\nFuente,20,2\n");
+             const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
+                 ImportExportProductosService::prepararImportacion(QStringLiteral("productos.csv"),
+                                                                   {{"nombre", QStringLiteral("nombre")},
+                                                                    {"precio_venta", QStringLiteral("precio_venta")},
+                                                                    {"stock_actual", QStringLiteral("stock_actual")}}));
+             return r.message;
+         },
+         "falla forzada"},
+        {"fila de un archivo de clientes que la base rechaza",
+         [](Taller &, QWidget &) {
+             romper("clientes", "INSERT");
+             escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido,Telefono\nAna,Paz,091\nLuis,Sosa,092\n");
+             const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(
+                 {{"nombre", QStringLiteral("Nombre")}, {"apellido", QStringLiteral("Apellido")}},
+                 QStringLiteral("clientes.csv"));
+             return r.detalleErrores.value(0, QStringLiteral("<sin error>"));
+         },
+         "falla forzada"},
     };
     return lista;
 }
@@ -252,7 +343,8 @@ private slots:
         QWidget pagina;
         pagina.resize(800, 600);
         LogCapture log;
-        const QString texto = casos().at(indice).mostrar(taller, pagina);
+        const Caso &caso = casos().at(indice);
+        const QString texto = caso.mostrar(taller, pagina);
         AuthService::instance().logout();
         // The path really failed, and said so in Spanish.
         QVERIFY2(texto != QLatin1String("<sin error>") && !texto.trimmed().isEmpty(), qPrintable(texto));
@@ -260,6 +352,13 @@ private slots:
         QVERIFY2(!texto.contains(QLatin1String("falla forzada")), qPrintable(texto));
         QVERIFY2(loQueSobra(texto).isEmpty(),
                  qPrintable(QStringLiteral("«%1» muestra «%2»").arg(texto, loQueSobra(texto))));
+        // A fault's detail is in the log, written by whoever caught it.
+        if (caso.enElRegistro) {
+            const QString detalle = QString::fromUtf8(caso.enElRegistro);
+            QVERIFY2(std::any_of(log.lines().cbegin(), log.lines().cend(),
+                                 [&](const QString &l) { return l.contains(detalle); }),
+                     qPrintable(log.lines().join(QLatin1Char('\n'))));
+        }
     }
 
     // The search itself: each kind of leak is found, Spanish sentences pass.

@@ -17,6 +17,10 @@ inline int contarFilas(const QString &tabla)
 
 #include <QByteArray>
 #include <QFile>
+#include <QList>
+
+#include <algorithm>
+#include <initializer_list>
 #include <sqlite3.h>
 
 // Counts the statements the shared connection starts that read from `tabla` while it lives:
@@ -46,6 +50,38 @@ private:
     sqlite3 *m_handle;
     QByteArray m_tabla;
     int m_lecturas = 0;
+};
+
+// The text of every statement the shared connection starts while it lives (those a trigger runs
+// included), to count the statements of one kind an operation ran.
+class SentenciasSql {
+public:
+    SentenciasSql() : m_handle(SQLiteService::database().handle())
+    {
+        sqlite3_trace_v2(m_handle, SQLITE_TRACE_STMT, &SentenciasSql::_traza, this);
+    }
+    ~SentenciasSql() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }
+    SentenciasSql(const SentenciasSql &) = delete;
+    SentenciasSql &operator=(const SentenciasSql &) = delete;
+
+    // Those whose text holds every one of `partes`.
+    int con(std::initializer_list<const char *> partes) const
+    {
+        return int(std::count_if(m_textos.cbegin(), m_textos.cend(), [&partes](const QByteArray &sql) {
+            return std::all_of(partes.begin(), partes.end(), [&sql](const char *p) { return sql.contains(p); });
+        }));
+    }
+    void olvidar() { m_textos.clear(); }
+
+private:
+    static int _traza(unsigned, void *contexto, void *sentencia, void *)
+    {
+        static_cast<SentenciasSql *>(contexto)->m_textos << QByteArray(sqlite3_sql(static_cast<sqlite3_stmt *>(sentencia)));
+        return 0;
+    }
+
+    sqlite3 *m_handle;
+    QList<QByteArray> m_textos;
 };
 
 // The virtual-machine steps of every statement the shared connection runs while it lives: the work

@@ -1,16 +1,18 @@
 #include "composition/arranque.h"
 
 #include "core/database/database.h"
-#include "core/database/database_error_text.h"
 #include "core/database/database_file_check.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
+#include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
 #include "shared/models/backup_automatico_config.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -41,6 +43,17 @@ Arranque::Arranque() : m_bloqueo(SQLiteService::databasePath()) {}
 
 Arranque::Resultado Arranque::abrir()
 {
+    const Resultado bloqueo = bloquear();
+    return bloqueo == Resultado::Listo ? abrirBase() : bloqueo;
+}
+
+bool Arranque::baseNueva()
+{
+    return !QFileInfo::exists(SQLiteService::databasePath());
+}
+
+Arranque::Resultado Arranque::bloquear()
+{
     PrivateFiles::restrictProcess();
 
     // A second program on the same file would save over what the first one changed.
@@ -56,14 +69,13 @@ Arranque::Resultado Arranque::abrir()
         Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
         break;
     }
+    return Resultado::Listo;
+}
 
-    try {
-        SQLiteService::initDB();
-    } catch (const std::exception &e) {
-        // initDB has logged the failure.
-        m_error = userErrorText(e);
-        return Resultado::ErrorBase;
-    }
+Arranque::Resultado Arranque::abrirBase()
+{
+    // initDB logs its failure.
+    SQLiteService::initDB();
 
     ajustarPermisos();
     // Backups, checks and intakes that a kill or a power cut interrupted left these behind.

@@ -21,20 +21,25 @@ public:
     enum class Resultado {
         Listo,     // the database is open; the program goes on
         YaAbierto, // another running program has this database (InstanceLock::kYaAbierto)
-        ErrorBase, // the database cannot be opened (error() says why, for the user)
     };
 
     Arranque();
     Arranque(const Arranque &) = delete;
     Arranque &operator=(const Arranque &) = delete;
 
+    // Steps 1 to 5 at once. Raises what opening the database raised (logged; userErrorText gives
+    // the user's sentence) when the database cannot be opened.
     Resultado abrir();
-    // The user's sentence for ErrorBase.
-    const QString &error() const { return m_error; }
+    // The same in two halves, so that a start that must create the database can draw its first
+    // frame in between: steps 1 and 2 (Listo or YaAbierto), then steps 3 to 5 (Listo, or it
+    // raises as abrir() does). Nothing else may use the database between the two.
+    Resultado bloquear();
+    Resultado abrirBase();
+    // No database file yet: opening it will create the whole schema.
+    static bool baseNueva();
     // The lock is held while this object lives (the process's whole life in main).
     InstanceLock &bloqueo() { return m_bloqueo; }
 
 private:
     InstanceLock m_bloqueo;
-    QString m_error;
 };

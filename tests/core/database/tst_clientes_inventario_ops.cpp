@@ -39,6 +39,37 @@ class TstClientesInventarioOps : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The full lists come in the order of a read sorted by name in the database, then by folded
+    // name: same names ordered by surname, then by id (customers) or by id (products), whatever
+    // order they were written in.
+    void fullListsKeepTheSortedReadOrder()
+    {
+        TestWorkspace ws;
+        const QStringList nombresDesordenados{"María", "maria", "Zoe", "María", "Ana", "MARÍA", "ana", "María", "Zoe"};
+        const QStringList apellidos{"Sosa", "Pérez", "", "Alba", "Gil", "Núñez", "", "Sosa", "Abad"};
+        db().transaction([&] {
+            for (qsizetype i = 0; i < nombresDesordenados.size(); ++i) {
+                SQLiteService::insertCliente(QVariantMap{{"nombre", nombresDesordenados.at(i)},
+                                                         {"apellido", apellidos.at(i)}});
+                SQLiteService::insertProducto(QVariantMap{{"nombre", nombresDesordenados.at(i)}, {"precio_venta", 1}});
+            }
+        });
+        const auto idsDe = [](const auto &registros) {
+            QList<qint64> ids;
+            for (const auto &r : registros)
+                ids << r.id.value_or(0);
+            return ids;
+        };
+        QList<Cliente> clientes = db().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
+        TextFold::sortByName(clientes, [](const Cliente &c) -> const QString & { return c.nombre; });
+        QCOMPARE(idsDe(SQLiteService::getClientes()), idsDe(clientes));
+        QList<Producto> productos =
+            db().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC, id"));
+        TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
+        QCOMPARE(idsDe(SQLiteService::getProductos()), idsDe(productos));
+        QCOMPARE(SQLiteService::getClientes().size(), nombresDesordenados.size());
+    }
+
     void customers()
     {
         TestWorkspace ws;

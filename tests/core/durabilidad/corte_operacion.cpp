@@ -12,6 +12,7 @@
 // operations read). The operations tell the recorder when they report success.
 // "arranque" prints one line per finding, "OK ..." or "FALLO ...", and exits with 0 only when
 // nothing failed.
+#include "core/database/database_error_text.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -290,9 +291,15 @@ int arranque(const QString &raiz)
     QDir::setCurrent(carpeta(raiz, "trabajo"));
     {
         Arranque inicio;
-        const Arranque::Resultado r = inicio.abrir();
+        Arranque::Resultado r = Arranque::Resultado::YaAbierto;
+        QString motivo = QStringLiteral("ya está abierta");
+        try {
+            r = inicio.abrir();
+        } catch (const std::exception &e) {
+            motivo = userErrorText(e);
+        }
         if (r != Arranque::Resultado::Listo) {
-            informe.fallo(QStringLiteral("la base de datos no abre: ") + inicio.error());
+            informe.fallo(QStringLiteral("la base de datos no abre: ") + motivo);
             return 1;
         }
         if (const std::optional<QString> aviso = SQLiteService::avisoInicio())

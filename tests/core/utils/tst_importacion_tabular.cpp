@@ -90,14 +90,13 @@ private Q_SLOTS:
 
         const TabularRows filas = ImportacionTabular::leer(archivo, ImportacionTabular::kFilasAnalisis);
         QStringList log;
-        const Result<AnalisisTabular> r = ImportacionTabular::analizarFilas(archivo, filas, definicion(), &log);
-        QVERIFY(r.isSuccess());
-        QCOMPARE(r.data()->filaEncabezado, filaEncabezado);
-        QCOMPARE(r.data()->headers, ImportacionTabular::textosEncabezado(filas[filaEncabezado]));
-        QCOMPARE(textoMapeo(r.data()->suggestedMapping), mapeo);
-        QCOMPARE(r.data()->suggestedMapping.keys().size(), definicion().campos.size());
-        QCOMPARE(r.data()->previewRows.size(), vistaPrevia);
-        QCOMPARE(r.data()->previewRows.first(), filas[filaEncabezado + 1]);
+        const AnalisisTabular r = ImportacionTabular::analizarFilas(archivo, filas, definicion(), &log);
+        QCOMPARE(r.filaEncabezado, filaEncabezado);
+        QCOMPARE(r.headers, ImportacionTabular::textosEncabezado(filas[filaEncabezado]));
+        QCOMPARE(textoMapeo(r.suggestedMapping), mapeo);
+        QCOMPARE(r.suggestedMapping.keys().size(), definicion().campos.size());
+        QCOMPARE(r.previewRows.size(), vistaPrevia);
+        QCOMPARE(r.previewRows.first(), filas[filaEncabezado + 1]);
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(QStringLiteral("📋 Header row detectada en fila %1: [").arg(filaEncabezado + 1)),
                  qPrintable(log.first()));

@@ -93,6 +93,8 @@ private slots:
     void comoLaLecturaPlana();
     void busquedaQueDejaCasiTodaLaColumna_data();
     void busquedaQueDejaCasiTodaLaColumna();
+    void paginaBuscadaNoCuentaLosGruposOtraVez_data();
+    void paginaBuscadaNoCuentaLosGruposOtraVez();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -559,6 +561,80 @@ void TstKanbanOrdenes::busquedaQueDejaCasiTodaLaColumna()
         primeras << o.id.value_or(-1);
     QCOMPARE(primeras, esperadas.mid(0, KanbanOrdenes::kTamanoPagina));
     QCOMPARE(indice.lecturas() > 0, porElIndice);
+}
+
+void TstKanbanOrdenes::paginaBuscadaNoCuentaLosGruposOtraVez_data()
+{
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    QTest::newRow("pocas, por sus ids") << "bisagra" << std::optional<QString>();
+    QTest::newRow("casi toda la columna") << "a" << std::optional<QString>();
+    QTest::newRow("pocas de Beto") << "bisagra" << std::optional<QString>(QStringLiteral("Beto"));
+}
+
+// A column's page under a search costs the same however many technicians the other orders name:
+// the page chooses how to read the search from what the board's count already summed, not by
+// summing the counts of every state and technician again. Its cards are a plain read's.
+void TstKanbanOrdenes::paginaBuscadaNoCuentaLosGruposOtraVez()
+{
+    QFETCH(QString, busqueda);
+    QFETCH(std::optional<QString>, tecnico);
+    TestWorkspace ws;
+    Database &db = SQLiteService::database();
+    const auto agregar = [&](int desde, int n, const std::function<void(int, QVariantMap &)> &fila) {
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = desde; i < desde + n; ++i) {
+                const QString fecha =
+                    IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addSecs(qint64(i) * 600));
+                QVariantMap o{{"equipo_id", 1},          {"cliente_id", 1},        {"tecnico_asignado", "Beto"},
+                              {"fecha_ingreso", fecha}, {"created_at", fecha}, {"updated_at", fecha}};
+                fila(i, o);
+                db.insert("ordenes", o);
+            }
+        });
+        MigrationV4::reanudar(db);
+    };
+    agregar(0, 600, [](int i, QVariantMap &o) {
+        o["estado"] = i % 5 ? QStringLiteral("listo") : QStringLiteral("entregado");
+        o["problema_reportado"] = i % 50 == 1 ? QStringLiteral("Bisagra floja") : QStringLiteral("Pantalla rota");
+    });
+    int listo = -1;
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        if (KanbanOrdenes::columnas()[c].estado == QLatin1String("listo"))
+            listo = c;
+    QVERIFY(listo >= 0);
+
+    const auto primeraPagina = [&](qint64 &pasos) {
+        KanbanOrdenes k;
+        k.setTecnico(tecnico);
+        k.setBusqueda(busqueda);
+        QList<qint64> ids;
+        PasosSql p;
+        ids << k.orden(listo, 0).id.value_or(-1);
+        pasos = p.pasos();
+        for (int i = 1; i < std::min(k.totalColumna(listo), KanbanOrdenes::kTamanoPagina); ++i)
+            ids << k.orden(listo, i).id.value_or(-1);
+        return ids;
+    };
+    QList<qint64> esperadas;
+    db.forEachRow("SELECT id, problema_reportado FROM ordenes WHERE estado = 'listo' ORDER BY fecha_ingreso DESC, id DESC",
+                  {}, [&](const ResultRow &r) {
+                      if (TextFold::fold(r.toText(1)).contains(TextFold::fold(busqueda)) &&
+                          esperadas.size() < KanbanOrdenes::kTamanoPagina)
+                          esperadas << r.toInt64(0);
+                  });
+    qint64 antes = 0;
+    QCOMPARE(primeraPagina(antes), esperadas);
+    // Delivered orders of five hundred other technicians, older than every card of the column.
+    agregar(-2000, 1000, [](int i, QVariantMap &o) {
+        o["estado"] = QStringLiteral("entregado");
+        o["problema_reportado"] = QStringLiteral("Teclado");
+        o["tecnico_asignado"] = QStringLiteral("Técnico %1").arg(i % 500);
+    });
+    qint64 despues = 0;
+    QCOMPARE(primeraPagina(despues), esperadas);
+    QVERIFY2(despues < antes + antes / 5, qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes).arg(despues)));
 }
 
 #include "tst_kanban_ordenes.moc"

@@ -42,7 +42,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStyledItemDelegate>
 #include <QStringListModel>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -50,6 +52,72 @@
 #include <memory>
 
 namespace {
+// Rows read when their text is first asked for, as a list that reads its rows a page at a time.
+class FilasPorLeer : public QStringListModel {
+public:
+    using QStringListModel::QStringListModel;
+    static constexpr int LeidaRole = Qt::UserRole + 1;
+    QVariant data(const QModelIndex &index, int role) const override
+    {
+        if (role == LeidaRole)
+            return leidas.contains(index.row());
+        if (role == Qt::DisplayRole)
+            leidas.insert(index.row());
+        return QStringListModel::data(index, role);
+    }
+    mutable QSet<int> leidas;
+};
+
+// 24 pixels a line, the text wrapped at 8 pixels a character in the list's width; a row not read
+// yet is laid out at a provisional 30 pixels.
+class AltoPorTexto : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    static int alto(const QString &texto, int ancho)
+    {
+        const int porLinea = qMax(1, ancho / 8);
+        return 24 * qMax(1, int((texto.size() + porLinea - 1) / porLinea));
+    }
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        const auto *vista = qobject_cast<const QAbstractItemView *>(option.widget);
+        const int ancho = vista ? vista->viewport()->width() : option.rect.width();
+        if (!index.data(FilasPorLeer::LeidaRole).toBool())
+            return {ancho, 30};
+        return {ancho, alto(index.data().toString(), ancho)};
+    }
+};
+
+// What is wrong with the rows on screen: a height other than their own, a gap or an overlap.
+QStringList filasMalPuestas(const ActivatableListView &lista, const QStringListModel &modelo)
+{
+    QStringList errores;
+    QRect anterior;
+    const QRect vista = lista.viewport()->rect();
+    for (int f = 0; f < modelo.rowCount(); ++f) {
+        const QRect r = lista.visualRect(modelo.index(f));
+        if (!r.isValid() || !vista.intersects(r))
+            continue;
+        const int alto = AltoPorTexto::alto(modelo.stringList().at(f), lista.viewport()->width());
+        if (r.height() != alto)
+            errores << QStringLiteral("row %1 height %2 != %3").arg(f).arg(r.height()).arg(alto);
+        if (anterior.isValid() && r.top() != anterior.bottom() + 1)
+            errores << QStringLiteral("row %1 starts at %2, the one above ends at %3").arg(f).arg(r.top()).arg(anterior.bottom());
+        anterior = r;
+    }
+    if (!anterior.isValid())
+        errores << QStringLiteral("no row on screen");
+    return errores;
+}
+
+QStringList textosDeAltos(int filas)
+{
+    QStringList textos;
+    for (int i = 0; i < filas; ++i)
+        textos << QString(i % 3 == 0 ? 70 : i % 3 == 1 ? 10 : 140, QChar(u'a' + i % 26));
+    return textos;
+}
+
 class PaginaDePrueba : public ModulePage {
 public:
     using ModulePage::ModulePage;
@@ -70,6 +138,10 @@ private slots:
     void fabStaysInTheCorner();
     void fabLeavesRoomUnderTheContent();
     void listRoomForTheFabScrollsWithTheRows();
+    void listRowsStandAtTheirHeights_data();
+    void listRowsStandAtTheirHeights();
+    void listEndKeyReachesTheLastRow();
+    void listScrolledDownKeepsItsRowsWhenLaidOutAgain();
     void searchFieldClearsAndDrawsItsIcon();
 
     void dialogContentScrollsInsteadOfBeingCut_data();
@@ -297,6 +369,124 @@ void TstPageKit::listRoomForTheFabScrollsWithTheRows()
                  qPrintable(QStringLiteral("%1 filas: la última termina en %2").arg(rows).arg(last.bottom())));
         // A list whose rows and room fit does not scroll at all.
         QCOMPARE(list.verticalScrollBar()->maximum() == 0, rows * 40 + FloatingActionButton::kListBottomSpace <= 300);
+    }
+}
+
+// Rows of many heights, laid out before they were read: the rows on screen stand at their own
+// heights when drawn, after any change that moves or measures them, and a drawing without change
+// measures none of them again.
+void TstPageKit::listRowsStandAtTheirHeights_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::newRow("nothing") << QString();
+    QTest::newRow("longer text") << QStringLiteral("texto");
+    QTest::newRow("narrower") << QStringLiteral("ancho");
+    QTest::newRow("taller") << QStringLiteral("alto");
+    QTest::newRow("scrolled to rows not read") << QStringLiteral("desplazar");
+    QTest::newRow("rows added above") << QStringLiteral("filas");
+}
+
+void TstPageKit::listRowsStandAtTheirHeights()
+{
+    QFETCH(QString, cambio);
+    FilasPorLeer modelo(textosDeAltos(400));
+    AltoPorTexto delegado;
+    ActivatableListView lista;
+    lista.setItemDelegate(&delegado);
+    lista.setModel(&modelo);
+    lista.resize(400, 300);
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    lista.viewport()->repaint();
+    QStringList errores = filasMalPuestas(lista, modelo);
+    QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+
+    if (cambio == QLatin1String("texto"))
+        modelo.setData(modelo.index(1), QString(200, u'z'));
+    else if (cambio == QLatin1String("ancho"))
+        lista.resize(250, 300);
+    else if (cambio == QLatin1String("alto"))
+        lista.resize(400, 600);
+    else if (cambio == QLatin1String("desplazar"))
+        lista.verticalScrollBar()->setValue(lista.verticalScrollBar()->maximum() / 2);
+    else if (cambio == QLatin1String("filas")) {
+        modelo.insertRows(0, 3);
+        for (int i = 0; i < 3; ++i)
+            modelo.setData(modelo.index(i), QString(100 + 50 * i, u'n'));
+    }
+    QCoreApplication::processEvents();
+    lista.viewport()->repaint();
+    errores = filasMalPuestas(lista, modelo);
+    QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+
+    const int medidas = lista.rowMeasures();
+    for (int i = 0; i < 3; ++i)
+        lista.viewport()->repaint();
+    QCOMPARE(lista.rowMeasures(), medidas);
+}
+
+// The End key goes to the last row while a batched layout is still on its first rows: the last
+// rows stand whole at their own heights, the last one above the key line.
+void TstPageKit::listEndKeyReachesTheLastRow()
+{
+    FilasPorLeer modelo(textosDeAltos(3000));
+    AltoPorTexto delegado;
+    ActivatableListView lista;
+    lista.setItemDelegate(&delegado);
+    lista.setLayoutMode(QListView::Batched);
+    lista.setBatchSize(50);
+    lista.setRowActions([](const QModelIndex &i) {
+        return QList<RowAction>{RowAction::edit(i.data().toString(), [] {})};
+    });
+    lista.setModel(&modelo);
+    lista.resize(400, 300);
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    lista.setFocus();
+    QTRY_VERIFY(lista.hasFocus());
+    lista.setCurrentIndex(modelo.index(0));
+    QTest::keyClick(&lista, Qt::Key_End);
+    QCOMPARE(lista.currentIndex().row(), modelo.rowCount() - 1);
+    lista.viewport()->repaint();
+    const QRect ultima = lista.visualRect(modelo.index(modelo.rowCount() - 1));
+    QVERIFY2(lista.viewport()->rect().contains(ultima),
+             qPrintable(QStringLiteral("last row %1..%2 in %3").arg(ultima.top()).arg(ultima.bottom()).arg(lista.viewport()->height())));
+    QVERIFY(!lista.keyHintRect().isEmpty());
+    QVERIFY(!lista.keyHintRect().intersects(ultima));
+    const QStringList errores = filasMalPuestas(lista, modelo);
+    QVERIFY2(errores.isEmpty(), qPrintable(errores.join(QLatin1String("; "))));
+    // Home comes back to the first row.
+    QTest::keyClick(&lista, Qt::Key_Home);
+    QCOMPARE(lista.currentIndex().row(), 0);
+    QCOMPARE(lista.visualRect(modelo.index(0)).top(), 0);
+}
+
+// A list laid out in batches, scrolled far down, keeps the rows it shows when a row comes or goes.
+void TstPageKit::listScrolledDownKeepsItsRowsWhenLaidOutAgain()
+{
+    QStringList textos;
+    for (int i = 0; i < 3000; ++i)
+        textos << QStringLiteral("Fila %1").arg(i);
+    QStringListModel modelo(textos);
+    ActivatableListView lista;
+    lista.setUniformItemSizes(true);
+    lista.setLayoutMode(QListView::Batched);
+    lista.setBatchSize(50);
+    lista.setModel(&modelo);
+    lista.resize(400, 300);
+    lista.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&lista));
+    lista.scrollTo(modelo.index(2000), QAbstractItemView::PositionAtTop);
+    const QModelIndex arriba = lista.indexAt(QPoint(10, 1));
+    QVERIFY(arriba.row() > 1900);
+    for (const bool agregar : {true, false}) {
+        if (agregar)
+            modelo.insertRows(modelo.rowCount(), 1);
+        else
+            modelo.removeRows(modelo.rowCount() - 1, 1);
+        QCoreApplication::processEvents();
+        lista.viewport()->repaint();
+        QCOMPARE(lista.indexAt(QPoint(10, 1)).row(), arriba.row());
     }
 }
 

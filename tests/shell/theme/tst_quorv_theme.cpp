@@ -4,6 +4,8 @@
 #include "shell/theme/theme_controller.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QLabel>
@@ -39,6 +41,7 @@ class TstQuorvTheme : public QObject {
 private slots:
     void initTestCase();
     void bundledFontsAreRegistered();
+    void installedFacesAreNotLoadedAgain();
     void iconFontDrawsLigatures();
     void iconPixmapsKeepEveryArgument();
     void themesAreLegible_data();
@@ -72,6 +75,31 @@ void TstQuorvTheme::bundledFontsAreRegistered()
     QCOMPARE(QFontInfo(inter).family(), QStringLiteral("Inter"));
     QuorvTheme::apply(QuorvTheme::lightTheme());
     QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Inter"));
+}
+
+// Where the computer has the same faces installed (Debian's font packages), the bundled copies stay
+// unread: loading them too would read every byte of each file at start for nothing.
+void TstQuorvTheme::installedFacesAreNotLoadedAgain()
+{
+    if (!QFile::exists(QStringLiteral("/usr/share/fonts/opentype/inter/Inter-Regular.otf")) ||
+        !QFile::exists(
+            QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf")))
+        QSKIP("the font packages are not installed here");
+    const QStringList families = AppFonts::registerFonts();
+    QVERIFY(families.contains(QStringLiteral("Inter")));
+    QVERIFY(families.contains(QStringLiteral("Material Icons")));
+    QStringList loaded;
+    for (int id = 0; id < 64; ++id)
+        loaded += QFontDatabase::applicationFontFamilies(id);
+    QVERIFY2(!loaded.contains(QStringLiteral("Inter")), qPrintable(loaded.join(", ")));
+    QVERIFY2(!loaded.contains(QStringLiteral("Material Icons")), qPrintable(loaded.join(", ")));
+    // Every weight the theme uses still comes out in Inter.
+    for (const QFont::Weight weight : {QFont::Normal, QFont::Medium, QFont::DemiBold, QFont::Bold}) {
+        QFont inter(QStringLiteral("Inter"));
+        inter.setWeight(weight);
+        QCOMPARE(QFontInfo(inter).family(), QStringLiteral("Inter"));
+        QCOMPARE(QFontInfo(inter).weight(), int(weight));
+    }
 }
 
 void TstQuorvTheme::iconFontDrawsLigatures()

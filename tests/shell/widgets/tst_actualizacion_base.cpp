@@ -268,7 +268,7 @@ private Q_SLOTS:
             });
             {
                 Arranque arranque;
-                QCOMPARE(arranque.abrir(), Arranque::Resultado::ErrorBase);
+                QVERIFY_THROWS_EXCEPTION(std::exception, arranque.abrir());
             }
             ProgresoActualizacion::escuchar({});
             TestWorkspace::closeDatabase();

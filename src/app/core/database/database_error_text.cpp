@@ -54,6 +54,18 @@ QString logErrorText(const std::exception &error)
     return errorText(error);
 }
 
+QString falloParaMostrar(const QString &prefijo, const std::exception &error)
+{
+    // userErrorText first: for a storage failure it logs the detail itself, and logErrorText
+    // then answers the sentence alone.
+    const QString texto = prefijo + userErrorText(error);
+    if (!isInputRefusal(error)) {
+        const bool marcado = prefijo.startsWith(QStringLiteral("❌"));
+        Log::line((marcado ? QString() : QStringLiteral("❌ ")) + prefijo + logErrorText(error));
+    }
+    return texto;
+}
+
 bool isStorageError(const std::exception &error)
 {
     auto *db = dynamic_cast<const DatabaseException *>(&error);

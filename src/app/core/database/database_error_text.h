@@ -20,6 +20,11 @@ inline const QString kErrorInesperado = QStringLiteral("Ocurrió un error inespe
 // the same sentence for a storage failure (its detail logged once, by userErrorText), and for a
 // fault its detail, the layer's text without the statement, instead of the generic sentence.
 QString logErrorText(const std::exception &error);
+// What a screen shows for a failure it caught: `prefijo` followed by userErrorText, after writing
+// the detail the screen leaves out (logErrorText) in one log line under the same prefix. A refusal
+// of the user's input is not logged: nothing failed.
+//   catch (const std::exception &e) { MessageBar::error(this, falloParaMostrar("Error al guardar: ", e)); }
+QString falloParaMostrar(const QString &prefijo, const std::exception &error);
 
 // The Spanish sentence for an SQLite result code (extended codes reduced to their primary code),
 // or an empty text when the code has none.

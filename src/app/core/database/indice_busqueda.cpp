@@ -835,6 +835,16 @@ QByteArray IndiceBusqueda::ordenCliente(qint64 id, const QString &nombre, const 
     return clave;
 }
 
+QByteArray IndiceBusqueda::prefijoOrdenCliente(const QString &plegado, bool nombreEntero)
+{
+    QByteArray clave(1, char(Tabla::Clientes));
+    agregarEscapado(clave, utf16be(plegado));
+    // agregarEscapado closes the text; a prefix of longer names must stay open.
+    if (!nombreEntero)
+        clave.chop(2);
+    return clave;
+}
+
 QByteArray IndiceBusqueda::ordenProducto(qint64 id, const QString &nombre)
 {
     QByteArray clave(1, char(Tabla::Productos));

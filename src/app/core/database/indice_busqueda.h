@@ -1,14 +1,16 @@
 #pragma once
 
+#include "core/database/database.h"
+
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
 #include <optional>
-
-class Database;
 
 // The index every search that counts or pages over a large table goes through (orders,
 // customers, devices, products), so that a keystroke costs what its matches cost, never a pass
@@ -109,6 +111,26 @@ public:
     // The rows of a list's order a page of a search with many matches walks at most: matches that
     // lie together or only far down leave a walk empty for long, and the page is then read by ids.
     static constexpr int kRecorridoMaximo = 3000;
+    // Reads a page (or its keys) of a list in its order into `filas`, at most `limite` rows:
+    // `sql(porIds, args, &acotado)` makes the statement, `fila` takes each row. A walk of the order
+    // bounded by kRecorridoMaximo (`acotado`) that leaves the page short is read again by the ids
+    // of the matches.
+    template <typename Fila>
+    static void leerPagina(Database &db, int limite, QList<Fila> &filas,
+                           const std::function<QString(bool porIds, QVariantList &args, bool *acotado)> &sql,
+                           const std::function<Fila(const ResultRow &)> &fila)
+    {
+        for (const bool porIds : {false, true}) {
+            QVariantList args;
+            bool acotado = false;
+            const QString sentencia = sql(porIds, args, &acotado);
+            filas.clear();
+            filas.reserve(limite);
+            db.forEachRow(sentencia, args, [&](const ResultRow &r) { filas.append(fila(r)); });
+            if (!acotado || filas.size() >= limite)
+                return;
+        }
+    }
     // Rows of the profile that match.
     static qint64 contar(Database &db, const Consulta &consulta);
     // The same, counted only up to `tope` (answers at most `tope`): a common text over a large
@@ -126,5 +148,8 @@ public:
     // id) and of a product in the inventory's (folded name, exact name, id): comparing the bytes
     // of two keys compares the rows.
     static QByteArray ordenCliente(qint64 id, const QString &nombre, const QString &apellido);
+    // The start every ordenCliente of a customer whose folded name starts with `plegado` has;
+    // `nombreEntero`: of one whose folded name is `plegado` exactly.
+    static QByteArray prefijoOrdenCliente(const QString &plegado, bool nombreEntero);
     static QByteArray ordenProducto(qint64 id, const QString &nombre);
 };

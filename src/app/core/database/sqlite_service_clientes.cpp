@@ -221,6 +221,17 @@ namespace {
 
 const QString kLista = QStringLiteral("c.id, c.nombre, c.apellido, c.telefono, c.email");
 
+// A key of the customer list from the columns id, name, surname and the index's order (NULL:
+// made from the three).
+SQLiteService::ClaveCliente claveDeLista(const ResultRow &r)
+{
+    const QString apellido = r.isNull(2) ? QString() : r.toText(2);
+    return {.orden = r.isNull(3) ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido) : r.toBlob(3),
+            .nombre = r.toText(1),
+            .apellido = apellido,
+            .id = r.toInt64(0)};
+}
+
 SQLiteService::ClienteDeLista clienteDeLista(const ResultRow &r)
 {
     return {.id = r.toInt64(0),
@@ -303,17 +314,9 @@ void leerListaClientes(Database &db, const QString &columnas, const std::optiona
                        const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, bool desdeElFinal,
                        QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
 {
-    for (const bool porIds : {false, true}) {
-        QVariantList args;
-        bool acotado = false;
-        const QString sql = sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, &acotado,
-                                            desdeElFinal);
-        filas.clear();
-        filas.reserve(limite);
-        db.forEachRow(sql, args, [&](const ResultRow &r) { filas.append(fila(r)); });
-        if (!acotado || filas.size() >= limite)
-            return;
-    }
+    IndiceBusqueda::leerPagina<Fila>(db, limite, filas, [&](bool porIds, QVariantList &args, bool *acotado) {
+        return sqlListaClientes(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, acotado, desdeElFinal);
+    }, fila);
 }
 
 } // namespace
@@ -361,15 +364,100 @@ QList<SQLiteService::ClaveCliente> SQLiteService::leerClavesClientes(const std::
 {
     QList<ClaveCliente> claves;
     leerListaClientes<ClaveCliente>(database(), QStringLiteral("c.id, c.nombre, c.apellido"), consulta, mostrados,
-                                    despuesDe, limite, desdeElFinal, claves, [](const ResultRow &r) {
-                                        const QString apellido = r.isNull(2) ? QString() : r.toText(2);
-                                        return ClaveCliente{
-                                            .orden = r.isNull(3)
-                                                         ? IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), apellido)
-                                                         : r.toBlob(3),
-                                            .nombre = r.toText(1),
-                                            .apellido = apellido,
-                                            .id = r.toInt64(0)};
-                                    });
+                                    despuesDe, limite, desdeElFinal, claves, claveDeLista);
     return claves;
+}
+
+namespace {
+
+// The bytes right after every key that starts with `prefijo` (which starts with the table's byte).
+QByteArray despuesDelPrefijo(QByteArray prefijo)
+{
+    while (!prefijo.isEmpty() && quint8(prefijo.back()) == 0xFF)
+        prefijo.chop(1);
+    if (!prefijo.isEmpty())
+        prefijo.back() = char(quint8(prefijo.back()) + 1);
+    return prefijo;
+}
+
+// The place of a row of the list of every customer: the rows before its key in the list's index.
+int filaEnLista(Database &db, const QByteArray &orden)
+{
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden > ? AND orden < ?"),
+                  {QByteArray(1, char(IndiceBusqueda::Tabla::Clientes)), orden}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return int(n);
+}
+
+} // namespace
+
+std::optional<SQLiteService::PosicionCliente> SQLiteService::posicionClienteLista(qint64 id)
+{
+    Database &db = database();
+    using IB = IndiceBusqueda;
+    std::optional<ClaveCliente> clave;
+    if (IB::alDia(db)) {
+        db.forEachRow(QStringLiteral("SELECT c.id, c.nombre, c.apellido, b.orden FROM clientes c JOIN busqueda b ON "
+                                     "b.clave = c.id + ? WHERE c.id = ?"),
+                      {IB::primeraClave(IB::Tabla::Clientes), id}, [&](const ResultRow &r) { clave = claveDeLista(r); });
+        if (!clave)
+            return std::nullopt;
+        return PosicionCliente{.fila = filaEnLista(db, clave->orden), .clave = *clave};
+    }
+    // Without the index: the list's order is the names' collation.
+    db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, NULL FROM clientes WHERE id = ?"), {id},
+                  [&](const ResultRow &r) { clave = claveDeLista(r); });
+    if (!clave)
+        return std::nullopt;
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM clientes WHERE (nombre COLLATE FOLDED, apellido, id) < (?, ?, ?)"),
+                  {clave->nombre, clave->apellido, clave->id}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return PosicionCliente{.fila = int(n), .clave = *clave};
+}
+
+bool SQLiteService::primerClienteQueEmpieza(const QString &plegado, const std::optional<ClaveCliente> &desde,
+                                            std::optional<PosicionCliente> &encontrado)
+{
+    Database &db = database();
+    using IB = IndiceBusqueda;
+    encontrado.reset();
+    if (!IB::alDia(db))
+        return false;
+    if (plegado.isEmpty())
+        return true;
+    const qint64 desplazamiento = IB::primeraClave(IB::Tabla::Clientes);
+    std::optional<ClaveCliente> primera;
+    // The keys from `desde` on that start with `prefijo`, the first of them (with `apellido`: the
+    // first, among the first walked, whose surname starts with it).
+    const auto buscar = [&](const QByteArray &prefijo, const std::optional<QString> &apellido) {
+        const QByteArray hasta = despuesDelPrefijo(prefijo);
+        const QByteArray inicio = desde && desde->orden > prefijo ? desde->orden : prefijo;
+        if (inicio >= hasta || (primera && primera->orden <= inicio))
+            return;
+        QVariantList args{inicio, hasta};
+        QString sql = QStringLiteral("SELECT c.id, c.nombre, c.apellido, b.orden FROM (SELECT clave, orden FROM busqueda "
+                                     "INDEXED BY idx_busqueda_orden WHERE orden >= ? AND orden < ? ORDER BY orden LIMIT ?) "
+                                     "b JOIN clientes c ON c.id = b.clave - ?");
+        args << (apellido ? IndiceBusqueda::kRecorridoMaximo : 1) << desplazamiento;
+        if (apellido) {
+            sql += QStringLiteral(" WHERE fold_match(?, c.apellido) = 1");
+            args << *apellido;
+        }
+        db.forEachRow(sql + QStringLiteral(" ORDER BY b.orden LIMIT 1"), args, [&](const ResultRow &r) {
+            ClaveCliente c = claveDeLista(r);
+            if (!primera || c.orden < primera->orden)
+                primera = std::move(c);
+        });
+    };
+    // A name that starts with the text; or, for each blank in it, a name that is the text before
+    // the blank and a surname that starts with the rest (the list shows "name surname").
+    buscar(IB::prefijoOrdenCliente(plegado, false), std::nullopt);
+    for (qsizetype i = plegado.indexOf(QLatin1Char(' ')); i > 0; i = plegado.indexOf(QLatin1Char(' '), i + 1)) {
+        const QString resto = plegado.mid(i + 1);
+        if (!resto.isEmpty())
+            buscar(IB::prefijoOrdenCliente(plegado.left(i), true), resto);
+    }
+    if (primera)
+        encontrado = PosicionCliente{.fila = filaEnLista(db, primera->orden), .clave = *primera};
+    return true;
 }

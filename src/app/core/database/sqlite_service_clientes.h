@@ -66,6 +66,21 @@ QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta,
 QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
                                               const std::optional<ClaveCliente> &despuesDe, int limite,
                                               bool desdeElFinal = false);
+// A row of the list of every customer (no search): its place (0 first) and its key.
+struct PosicionCliente {
+    int fila = 0;
+    ClaveCliente clave;
+};
+// Where the customer stands in the list of every customer; none when no customer has the id.
+// Counts the rows before it in the list's index, without reading them.
+std::optional<PosicionCliente> posicionClienteLista(qint64 id);
+// The first customer of the list of every customer, from the key on (the key's own row
+// included; from the start with none), whose name and surname as the list shows them start with
+// the folded text, case and accents aside: a drop-down's type-to-select. None when no later
+// customer does. Answers false, finding nothing, without the search index (the caller then
+// looks on its own).
+bool primerClienteQueEmpieza(const QString &plegado, const std::optional<ClaveCliente> &desde,
+                             std::optional<PosicionCliente> &encontrado);
 std::optional<QVariantMap> getClienteById(qint64 id);
 // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
 qint64 insertCliente(QVariantMap &row);

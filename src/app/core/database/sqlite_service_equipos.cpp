@@ -277,6 +277,17 @@ QString sqlListaEquipos(Database &db, const QString &columnas, const std::option
     return sql + orden;
 }
 
+// Reads a page (or its keys: `columnas`) of the device list: `fila` takes each row.
+template <typename Fila>
+void leerListaEquipos(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
+                      const std::optional<SQLiteService::ClaveEquipo> &despuesDe, int limite, bool desdeElFinal,
+                      QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
+{
+    IndiceBusqueda::leerPagina<Fila>(db, limite, filas, [&](bool porIds, QVariantList &args, bool *acotado) {
+        return sqlListaEquipos(db, columnas, consulta, mostrados, despuesDe, limite, args, porIds, acotado, desdeElFinal);
+    }, fila);
+}
+
 } // namespace
 
 int SQLiteService::contarEquiposLista(const std::optional<QString> &consulta)
@@ -306,28 +317,18 @@ QList<SQLiteService::EquipoDeLista> SQLiteService::leerPaginaEquipos(const std::
                                                                      const std::optional<ClaveEquipo> &despuesDe,
                                                                      int limite, bool desdeElFinal)
 {
-    Database &db = database();
-    QList<EquipoDeLista> filas;
     const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido"),
                   creado = QStringLiteral("created_at");
-    for (const bool porIds : {false, true}) {
-        QVariantList args;
-        bool acotado = false;
-        const QString sql = sqlListaEquipos(db, kColumnasEquipo, consulta, mostrados, despuesDe, limite, args, porIds, &acotado,
-                                            desdeElFinal);
-        filas.clear();
-        filas.reserve(limite);
-        db.forEachRow(sql, args, [&](const ResultRow &row) {
-            EquipoDeLista f;
-            f.equipo = Equipo::fromRow(row);
-            f.clienteNombre = RowReader::optText(row, nombre);
-            f.clienteApellido = RowReader::optText(row, apellido);
-            f.creado = row.toText(row.indexOf(creado));
-            filas.append(std::move(f));
-        });
-        if (!acotado || filas.size() >= limite)
-            break;
-    }
+    QList<EquipoDeLista> filas;
+    leerListaEquipos<EquipoDeLista>(database(), kColumnasEquipo, consulta, mostrados, despuesDe, limite, desdeElFinal, filas,
+                                    [&](const ResultRow &row) {
+                                        EquipoDeLista f;
+                                        f.equipo = Equipo::fromRow(row);
+                                        f.clienteNombre = RowReader::optText(row, nombre);
+                                        f.clienteApellido = RowReader::optText(row, apellido);
+                                        f.creado = row.toText(row.indexOf(creado));
+                                        return f;
+                                    });
     return filas;
 }
 
@@ -336,12 +337,10 @@ QList<SQLiteService::ClaveEquipo> SQLiteService::leerClavesEquipos(const std::op
                                                                    const std::optional<ClaveEquipo> &despuesDe,
                                                                    int limite, bool desdeElFinal)
 {
-    Database &db = database();
-    QVariantList args;
-    const QString sql = sqlListaEquipos(db, QStringLiteral("e.created_at, e.id"), consulta, mostrados, despuesDe, limite,
-                                        args, false, nullptr, desdeElFinal);
     QList<ClaveEquipo> claves;
-    claves.reserve(limite);
-    db.forEachRow(sql, args, [&claves](const ResultRow &r) { claves.append({.creado = r.toText(0), .id = r.toInt64(1)}); });
+    leerListaEquipos<ClaveEquipo>(database(), QStringLiteral("e.created_at, e.id"), consulta, mostrados, despuesDe, limite,
+                                  desdeElFinal, claves, [](const ResultRow &r) {
+                                      return ClaveEquipo{.creado = r.toText(0), .id = r.toInt64(1)};
+                                  });
     return claves;
 }

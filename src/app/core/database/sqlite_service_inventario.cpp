@@ -107,8 +107,11 @@ QString sqlPaginaIndice(Database &db, const BusquedaIndice &b, const std::option
 
 QList<Producto> SQLiteService::getProductos()
 {
+    // In the table's own order: sorted by name in the database first, the whole rows went through
+    // its sorter, spilling to temporary files on a large stock. Equal names keep the order of
+    // their ids either way.
     QList<Producto> productos =
-        database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC"));
+        database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY id"));
     TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
     return productos;
 }
@@ -123,7 +126,8 @@ std::optional<Producto> SQLiteService::getProductoById(qint64 id)
 }
 
 QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClaveProducto> &despuesDe,
-                                                    const std::optional<QString> &busqueda, FiltroStock filtro)
+                                                    const std::optional<QString> &busqueda, FiltroStock filtro,
+                                                    std::optional<int> mostrados)
 {
     Database &db = database();
     if (const std::optional<BusquedaIndice> b = busquedaIndice(db, busqueda, filtro)) {
@@ -131,16 +135,15 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
             return {};
         // Few matches: by their ids at once; many: the order walked, and by the ids when the walk
         // found too few before its end.
-        bool porIds = b->hayTexto && IndiceBusqueda::contarHasta(db, b->consulta, IndiceBusqueda::kPocasCoincidencias + 1) <= IndiceBusqueda::kPocasCoincidencias;
-        for (;;) {
-            QVariantList args;
-            bool acotado = false;
-            const QString sql = sqlPaginaIndice(db, *b, despuesDe, porIds, args, &acotado);
-            const QList<Producto> pagina = db.rawQueryList<Producto>(sql, args, kTamanoPaginaProductos);
-            if (!acotado || pagina.size() >= kTamanoPaginaProductos)
-                return pagina;
-            porIds = true;
-        }
+        using IB = IndiceBusqueda;
+        const bool pocas = b->hayTexto &&
+                           (mostrados ? *mostrados : IB::contarHasta(db, b->consulta, IB::kPocasCoincidencias + 1)) <=
+                               IB::kPocasCoincidencias;
+        QList<Producto> pagina;
+        IB::leerPagina<Producto>(db, kTamanoPaginaProductos, pagina, [&](bool porIds, QVariantList &args, bool *acotado) {
+            return sqlPaginaIndice(db, *b, despuesDe, pocas || porIds, args, acotado);
+        }, &Producto::fromRow);
+        return pagina;
     }
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);

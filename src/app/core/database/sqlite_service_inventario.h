@@ -31,10 +31,12 @@ inline ClaveProducto claveProducto(const Producto &p) { return {.nombre = p.nomb
 // At most 50 products by name (case and accents aside, then the exact text, then the id), the
 // first page or the one after `despuesDe`; a non-empty search text keeps the products whose
 // name or internal code contains it, case and accents aside for every letter, and the stock
-// filter keeps those in its stock state.
+// filter keeps those in its stock state. `mostrados`: how many products the search and the filter
+// keep, when the caller has counted them (contarProductos), so the page does not count them again.
 QList<Producto> getProductosPaginados(const std::optional<ClaveProducto> &despuesDe = std::nullopt,
                                              const std::optional<QString> &busqueda = std::nullopt,
-                                             FiltroStock filtro = FiltroStock::todos);
+                                             FiltroStock filtro = FiltroStock::todos,
+                                             std::optional<int> mostrados = std::nullopt);
 int contarProductos(const std::optional<QString> &busqueda = std::nullopt,
                            FiltroStock filtro = FiltroStock::todos);
 // The number of distinct orders whose part lines take this product from stock.

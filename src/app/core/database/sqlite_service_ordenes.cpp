@@ -631,6 +631,19 @@ std::optional<QString> busquedaIndexable(Database &db, const SQLiteService::Filt
     return q;
 }
 
+// The orders per state token of the search index's counts per group (`porGrupo`), of one
+// technician (its token) or of all.
+QHash<QString, qint64> ordenesPorEstado(const QHash<QString, qint64> &porGrupo, const std::optional<QString> &tecnico)
+{
+    QHash<QString, qint64> porEstado;
+    for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+        const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+        if (tokens.size() == 2 && (!tecnico || tokens.at(1) == *tecnico))
+            porEstado[tokens.at(0)] += it.value();
+    }
+    return porEstado;
+}
+
 // " AND o.id IN (…)": the column's cards under the filter, from the search index, when the search
 // leaves few of them; empty otherwise.
 QString idsDeLaColumna(Database &db, const SQLiteService::ColumnaTablero &columna,
@@ -658,11 +671,14 @@ QString idsDeLaColumna(Database &db, const SQLiteService::ColumnaTablero &column
     // A search that keeps most of the column (a single letter) finds a page walking it newest first
     // in about kPaginaTablero × column / cards rows, far fewer than the ids of all its matches.
     qint64 columnaEntera = 0;
-    const QHash<QString, qint64> porGrupo = IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString());
-    for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
-        const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
-        if (tokens.size() == 2 && c.alguno.contains(tokens.at(0)) && (c.tokens.isEmpty() || tokens.at(1) == c.tokens.first()))
-            columnaEntera += it.value();
+    if (columna.sinBusqueda) {
+        columnaEntera = *columna.sinBusqueda;
+    } else {
+        const QHash<QString, qint64> porEstado = ordenesPorEstado(
+            IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString()),
+            c.tokens.isEmpty() ? std::nullopt : std::optional<QString>(c.tokens.first()));
+        for (const QString &t : std::as_const(c.alguno))
+            columnaEntera += porEstado.value(t);
     }
     if (qint64(*columna.tarjetas) * *columna.tarjetas > kPaginaTablero * columnaEntera)
         return {};
@@ -689,8 +705,9 @@ bool SQLiteService::filtraTablero(const FiltroTablero &filtro)
     return !condicion(filtro).sql.isEmpty();
 }
 
-void SQLiteService::contarTablero(const FiltroTablero &filtro,
-                                  const std::function<void(const std::optional<QString> &, int)> &fn)
+bool SQLiteService::contarTablero(const FiltroTablero &filtro,
+                                  const std::function<void(const std::optional<QString> &, int)> &fn,
+                                  const std::function<void(const std::optional<QString> &, qint64)> &sinBusqueda)
 {
     Database &db = database();
     if (const std::optional<QString> q = busquedaIndexable(db, filtro)) {
@@ -700,17 +717,16 @@ void SQLiteService::contarTablero(const FiltroTablero &filtro,
         if (filtro.tecnico) {
             tecnico = IndiceBusqueda::token(db, 't', *filtro.tecnico);
             if (!tecnico)
-                return; // no order ever named that technician
+                return true; // no order ever named that technician
         }
         const bool corto = IndiceBusqueda::largo(*q) <= 2;
-        QHash<QString, qint64> porEstado;
-        const QHash<QString, qint64> porGrupo =
-            IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, corto ? *q : QString());
-        for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
-            const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
-            if (tokens.size() == 2 && (!tecnico || tokens.at(1) == *tecnico))
-                porEstado[tokens.at(0)] += it.value();
-        }
+        QHash<QString, qint64> porEstado = ordenesPorEstado(
+            IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, corto ? *q : QString()), tecnico);
+        // Without the search: the counts just summed, unless a short text counted its own.
+        const QHash<QString, qint64> enteras =
+            !sinBusqueda || !corto || q->isEmpty()
+                ? porEstado
+                : ordenesPorEstado(IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString()), tecnico);
         if (!corto) {
             // The search's orders of each state, the largest state (delivered orders, as a rule)
             // by what the others leave of all the search's orders.
@@ -737,7 +753,11 @@ void SQLiteService::contarTablero(const FiltroTablero &filtro,
         for (auto it = porEstado.cbegin(); it != porEstado.cend(); ++it)
             if (it.value() > 0)
                 fn(valores.value(it.key()).valor, int(it.value()));
-        return;
+        if (sinBusqueda)
+            for (auto it = enteras.cbegin(); it != enteras.cend(); ++it)
+                if (it.value() > 0)
+                    sinBusqueda(valores.value(it.key()).valor, it.value());
+        return true;
     }
     const CondicionTablero f = condicion(filtro);
     // Without a search the state index answers alone; a search reads every row anyway, in the
@@ -749,6 +769,7 @@ void SQLiteService::contarTablero(const FiltroTablero &filtro,
                   f.args, [&fn](const ResultRow &row) {
                       fn(row.isNull(0) ? std::nullopt : std::optional<QString>(row.toText(0)), int(row.toInt64(1)));
                   });
+    return false;
 }
 
 int SQLiteService::contarOrdenes()

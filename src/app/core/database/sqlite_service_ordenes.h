@@ -129,6 +129,9 @@ struct ColumnaTablero {
     // How many cards the column holds under the filter, when the caller knows it (its count):
     // a search that leaves few of a long column reads them through the search index.
     std::optional<int> tarjetas;
+    // How many orders the column holds under the technician filter alone, the search aside, when
+    // the caller knows it (contarTablero's `sinBusqueda`): spares the page summing the counts again.
+    std::optional<qint64> sinBusqueda;
 };
 // A card's place in its column: intake date as stored, then id, both descending.
 struct ClaveTablero {
@@ -137,9 +140,12 @@ struct ClaveTablero {
 };
 // Whether the filter leaves out any order at all.
 bool filtraTablero(const FiltroTablero &filtro);
-// The filter's orders per stored state (none: without one).
-void contarTablero(const FiltroTablero &filtro,
-                          const std::function<void(const std::optional<QString> &estado, int n)> &fn);
+// The filter's orders per stored state (none: without one). When the search index answers, the
+// orders per stored state under the technician filter alone, the search aside, go to
+// `sinBusqueda` (states without orders left out) and the answer is true.
+bool contarTablero(const FiltroTablero &filtro,
+                          const std::function<void(const std::optional<QString> &estado, int n)> &fn,
+                          const std::function<void(const std::optional<QString> &estado, qint64 n)> &sinBusqueda = {});
 int contarOrdenes();
 qint64 mayorIdOrden();
 // At most `limite` cards of the column, the first or those after `despuesDe`; `ultimaFecha`

@@ -3,10 +3,33 @@
 #include "core/utils/log.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QFontDatabase>
+#include <QHash>
 #include <QPainter>
 #include <QPixmapCache>
 #include <QResource>
+
+namespace {
+
+QString claveDeCara(QString familia, QString estilo)
+{
+    return familia.remove(QLatin1Char(' ')).toCaseFolded() + QLatin1Char('|') +
+           estilo.remove(QLatin1Char(' ')).toCaseFolded();
+}
+
+// The faces the computer already has, by "family|style" without blanks and case ("inter|semibold",
+// "materialicons|regular"), each with its family's name.
+QHash<QString, QString> carasInstaladas()
+{
+    QHash<QString, QString> caras;
+    for (const QString &familia : QFontDatabase::families())
+        for (const QString &estilo : QFontDatabase::styles(familia))
+            caras.insert(claveDeCara(familia, estilo), familia);
+    return caras;
+}
+
+} // namespace
 
 QStringList AppFonts::registerFonts()
 {
@@ -15,10 +38,22 @@ QStringList AppFonts::registerFonts()
         const QDir dir(QStringLiteral(":/fonts"));
         const QStringList files =
             dir.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+        const QHash<QString, QString> instaladas = carasInstaladas();
         for (const QString &file : files) {
             // The receipts' condensed face is registered by the receipt painter when it prints.
             if (file.startsWith(QLatin1String("RobotoCondensed")))
                 continue;
+            // A face the computer has installed (the same packages on Debian) is drawn from there
+            // anyway; loading the bundled copy as well reads the whole file into memory at start.
+            // The files are named "<Family>-<Style>".
+            const QString base = QFileInfo(file).completeBaseName();
+            const qsizetype guion = base.lastIndexOf(QLatin1Char('-'));
+            if (const auto it = instaladas.constFind(claveDeCara(base.left(guion), base.mid(guion + 1)));
+                guion > 0 && it != instaladas.constEnd()) {
+                if (!known.contains(*it))
+                    known.append(*it);
+                continue;
+            }
             // The bundled files lie uncompressed in the program's read-only data: the font
             // database reads them there instead of a copy of each on the heap.
             const QResource res(dir.filePath(file));

@@ -7,7 +7,8 @@
 #include <QStringList>
 
 // The font files the program carries (Inter and the Material icon font), registered with the
-// font database once at start so that nothing depends on fonts installed on the machine.
+// font database once at start, each unless the machine has the same face installed already, so
+// that nothing depends on fonts installed on the machine.
 class AppFonts {
 public:
     // Registers every bundled font; safe to call more than once. Answers the families known

@@ -48,19 +48,33 @@ ThemeMode ThemeProvider::modeFromName(const QString &name)
     return ThemeMode::System;
 }
 
+std::optional<ThemeMode> ThemeProvider::storedMode(QString *fallo)
+{
+    QSettings settings;
+    if (settings.status() != QSettings::NoError) {
+        if (fallo)
+            *fallo = statusText(settings.status());
+        return std::nullopt;
+    }
+    const QVariant stored = settings.value(settingsKey());
+    if (!stored.isValid())
+        return std::nullopt;
+    return modeFromName(stored.toString());
+}
+
 void ThemeProvider::loadThemeMode()
 {
     if (m_chosen)
         return;
-    QSettings settings;
-    if (settings.status() != QSettings::NoError) {
-        Log::line(QStringLiteral("❌ Error cargando tema: ") + statusText(settings.status()));
+    QString fallo;
+    const std::optional<ThemeMode> stored = storedMode(&fallo);
+    if (!fallo.isEmpty()) {
+        Log::line(QStringLiteral("❌ Error cargando tema: ") + fallo);
         return;
     }
-    const QVariant stored = settings.value(settingsKey());
-    if (!stored.isValid())
+    if (!stored)
         return;
-    m_mode = modeFromName(stored.toString());
+    m_mode = *stored;
     emit changed();
 }
 

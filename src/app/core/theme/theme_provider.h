@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 enum class ThemeMode { System, Light, Dark };
 
 // Which theme is in force: light, dark, or whatever the operating system prefers. Starts dark
@@ -25,6 +27,9 @@ public:
     static QString modeName(ThemeMode mode);
     // The stored name read back: an exact name gives its mode, any other text the system mode.
     static ThemeMode modeFromName(const QString &name);
+    // The mode stored under settingsKey(), as the holder takes it a moment after it starts: none
+    // when nothing is stored or the store cannot be read (`fallo`, when given, then says why).
+    static std::optional<ThemeMode> storedMode(QString *fallo = nullptr);
 
 signals:
     void changed();

@@ -210,11 +210,11 @@ std::optional<QString> ImportacionTabular::faltaObligatorio(const ColumnasImport
     return std::nullopt;
 }
 
-Result<AnalisisTabular> ImportacionTabular::analizarFilas(const QString &filePath, const TabularRows &rows,
-                                                         const DefinicionImportacion &definicion, QStringList *logLines)
+AnalisisTabular ImportacionTabular::analizarFilas(const QString &filePath, const TabularRows &rows,
+                                                 const DefinicionImportacion &definicion, QStringList *logLines)
 {
     if (rows.isEmpty())
-        return Result<AnalisisTabular>::error(textoSinDatos());
+        throw AppError(textoSinDatos());
     const int h = detectarFilaEncabezado(rows, logLines);
     AnalisisTabular a;
     a.filePath = filePath;
@@ -222,11 +222,11 @@ Result<AnalisisTabular> ImportacionTabular::analizarFilas(const QString &filePat
     a.headers = textosEncabezado(rows[h]);
     a.previewRows = rows.mid(h + 1, kFilasVistaPrevia);
     a.suggestedMapping = sugerirMapeo(a.headers, definicion);
-    return Result<AnalisisTabular>::success(std::move(a));
+    return a;
 }
 
-Result<AnalisisTabular> ImportacionTabular::analizar(const QString &filePath, const DefinicionImportacion &definicion,
-                                                    QStringList *logLines, bool registrarEncabezado)
+AnalisisTabular ImportacionTabular::analizar(const QString &filePath, const DefinicionImportacion &definicion,
+                                             QStringList *logLines, bool registrarEncabezado)
 {
     TabularRows rows;
     try {
@@ -235,7 +235,7 @@ Result<AnalisisTabular> ImportacionTabular::analizar(const QString &filePath, co
         if (logLines)
             logLines->append(QStringLiteral("❌ Error al analizar archivo: ") + errorText(e));
         const auto *app = dynamic_cast<const AppError *>(&e);
-        return Result<AnalisisTabular>::error(app ? app->message() : userErrorText(e));
+        throw AppError(app ? app->message() : userErrorText(e));
     }
     return analizarFilas(filePath, rows, definicion, registrarEncabezado ? logLines : nullptr);
 }

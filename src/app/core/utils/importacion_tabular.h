@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 
 #include <QHash>
@@ -133,18 +132,18 @@ public:
 
     // --- Analysis (any thread) ---
 
-    // The header row, preview and suggested mapping of rows read from `filePath`. Fails with
-    // textoSinDatos() when there is no row.
-    static Result<AnalisisTabular> analizarFilas(const QString &filePath, const TabularRows &rows,
-                                                 const DefinicionImportacion &definicion,
-                                                 QStringList *logLines = nullptr);
+    // The header row, preview and suggested mapping of rows read from `filePath`. Raises AppError
+    // with textoSinDatos() when there is no row.
+    static AnalisisTabular analizarFilas(const QString &filePath, const TabularRows &rows,
+                                         const DefinicionImportacion &definicion, QStringList *logLines = nullptr);
 
     // Reads the rows of the file that the header detection and the preview reach (no more of it)
-    // and analyses them. A file that cannot be read fails with its reason, for the user, and the
-    // line "❌ Error al analizar archivo: " in `logLines`; the header row's line is added only with
+    // and analyses them. A file that cannot be read raises AppError with its reason, for the user
+    // (userErrorText for anything but the readers' own sentences), after adding the line
+    // "❌ Error al analizar archivo: " to `logLines`; the header row's line is added only with
     // `registrarEncabezado`.
-    static Result<AnalisisTabular> analizar(const QString &filePath, const DefinicionImportacion &definicion,
-                                            QStringList *logLines, bool registrarEncabezado = true);
+    static AnalisisTabular analizar(const QString &filePath, const DefinicionImportacion &definicion,
+                                    QStringList *logLines, bool registrarEncabezado = true);
 
     // --- Plan (any thread) ---
 

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -19,6 +20,8 @@
 //
 // Given the same reads from the other end (leerDesdeElFinal), a page nearer the end than the pages
 // already known is read from there: the last page (the End key) costs what the first one costs.
+// A row whose place and key were found some other way (anclar: a chosen row, a match) lets the
+// pages near it be read from there too.
 template <typename Fila, typename Clave> class PaginasPorClave {
 public:
     static constexpr int kTamanoPagina = 50;
@@ -49,8 +52,20 @@ public:
         m_primeras.clear();
         m_paginas.clear();
         m_usadas.clear();
+        m_anclas.clear();
     }
     int total() const { return m_total; }
+
+    // The row at `fila` has the key `clave` (found by a search of the caller's own): the pages
+    // near it are read from there, not from the nearer end of the list.
+    void anclar(int fila, Clave clave)
+    {
+        if (fila < 0 || fila >= m_total)
+            return;
+        if (m_anclas.size() >= kAnclasMaximas && !m_anclas.contains(fila))
+            m_anclas.erase(m_anclas.begin());
+        m_anclas.insert_or_assign(fila, std::move(clave));
+    }
 
     // The row at `fila` (0 ≤ fila < total()); none when the list holds fewer rows than it was
     // told (it changed since). Raises the read's error.
@@ -92,7 +107,9 @@ private:
             m_usadas.append(pagina);
             return *it;
         }
-        QList<Fila> filas = _desdeElFinal(pagina) ? _leerDesdeElFinal(pagina) : _leerDesdeElPrincipio(pagina);
+        QList<Fila> filas = _desdeUnaAncla(pagina)  ? _leerDesdeUnaAncla(pagina)
+                            : _desdeElFinal(pagina) ? _leerDesdeElFinal(pagina)
+                                                    : _leerDesdeElPrincipio(pagina);
         while (m_usadas.size() >= kPaginasRetenidas)
             m_paginas.remove(m_usadas.takeFirst());
         m_usadas.append(pagina);
@@ -109,6 +126,74 @@ private:
         const qint64 delante = std::max<qint64>(0, qint64(pagina) - qint64(m_ultimas.size()));
         const qint64 detras = std::max<qint64>(0, qint64(_ultimaPagina() - pagina) - qint64(m_primeras.size()));
         return detras < delante;
+    }
+
+    // The anchor nearest to the row before the page `pagina`, and how many keys lie between.
+    std::optional<std::pair<int, qint64>> _anclaCercana(int pagina) const
+    {
+        const int antes = pagina * kTamanoPagina - 1;
+        std::optional<std::pair<int, qint64>> mejor;
+        const auto mirar = [&](int fila) {
+            // Keys before an anchor can only be read with the reads from the end.
+            if (fila > antes && !m_leerClavesAntes)
+                return;
+            const qint64 distancia = fila > antes ? qint64(fila) - antes : qint64(antes) - fila;
+            if (!mejor || distancia < mejor->second)
+                mejor = std::pair{fila, distancia};
+        };
+        const auto it = m_anclas.lower_bound(antes);
+        if (it != m_anclas.cend())
+            mirar(it->first);
+        if (it != m_anclas.cbegin())
+            mirar(std::prev(it)->first);
+        return mejor;
+    }
+
+    // Whether an anchor lies nearer than the keys still to learn from either end.
+    bool _desdeUnaAncla(int pagina) const
+    {
+        if (pagina == 0)
+            return false;
+        const std::optional<std::pair<int, qint64>> ancla = _anclaCercana(pagina);
+        if (!ancla)
+            return false;
+        const qint64 delante = std::max<qint64>(0, qint64(pagina) - qint64(m_ultimas.size())) * kTamanoPagina;
+        const qint64 detras =
+            m_leerAntes ? std::max<qint64>(0, qint64(_ultimaPagina() - pagina) - qint64(m_primeras.size())) * kTamanoPagina
+                        : delante;
+        return ancla->second < delante && ancla->second < detras;
+    }
+
+    // The page read after the key of the row before it, that key learnt from the nearest anchor.
+    QList<Fila> _leerDesdeUnaAncla(int pagina)
+    {
+        const int inicio = pagina * kTamanoPagina;
+        const int antes = inicio - 1;
+        const int fila = _anclaCercana(pagina)->first;
+        const Clave clave = m_anclas.at(fila);
+        std::optional<Clave> despuesDe;
+        if (fila == antes) {
+            despuesDe = clave;
+        } else if (fila < antes) {
+            const QList<Clave> claves = m_leerClaves(clave, antes - fila);
+            if (claves.size() == antes - fila)
+                despuesDe = claves.last();
+        } else {
+            // The nearest first: the last is the row before the page.
+            const QList<Clave> claves = m_leerClavesAntes(clave, fila - antes);
+            if (claves.size() == fila - antes)
+                despuesDe = claves.last();
+        }
+        QList<Fila> filas;
+        // A list that lost rows since it was counted has no such page.
+        if (!despuesDe)
+            return filas;
+        filas = m_leerPagina(despuesDe, std::min(kTamanoPagina, m_total - inicio));
+        ++m_leidas;
+        anclar(antes, *despuesDe);
+        if (!filas.isEmpty())
+            anclar(inicio + int(filas.size()) - 1, m_claveDe(filas.last()));
+        return filas;
     }
 
     QList<Fila> _leerDesdeElPrincipio(int pagina)
@@ -193,6 +278,9 @@ private:
     std::vector<Clave> m_ultimas;
     // m_primeras[k]: the key of the first row of the k-th page before the end (0: the last page).
     std::vector<Clave> m_primeras;
+    // Rows whose key is known apart from the two ends (anclar and the pages read near them).
+    static constexpr size_t kAnclasMaximas = 64;
+    std::map<int, Clave> m_anclas;
     QHash<int, QList<Fila>> m_paginas;
     QList<int> m_usadas; // held pages, least recently used first
 };

@@ -42,22 +42,41 @@ SQLiteService::ColumnaTablero KanbanOrdenes::_columna(int columna) const
 {
     return {.estado = columnas()[columna].estado,
             .conNulos = columna == 0 && m_recepcionConNulos,
-            .tarjetas = m_columnas[columna].total};
+            .tarjetas = m_columnas[columna].total,
+            .sinBusqueda = m_sinBusqueda[columna]};
 }
 
 KanbanOrdenes::Conteo KanbanOrdenes::_contar() const
 {
     const SQLiteService::FiltroTablero f = _filtro();
     Conteo c;
-    SQLiteService::contarTablero(f, [&c](const std::optional<QString> &estado, int n) {
-        c.visibles += n;
-        if (!estado) {
-            c.recepcionConNulos = true;
-            c.columnas[0] += n;
-        } else if (const std::optional<int> col = columnaDe(*estado)) {
-            c.columnas[*col] += n;
-        }
-    });
+    std::array<qint64, kColumnas> sinBusqueda{};
+    qint64 sinEstado = 0;
+    const bool conSinBusqueda = SQLiteService::contarTablero(
+        f,
+        [&c](const std::optional<QString> &estado, int n) {
+            c.visibles += n;
+            if (!estado) {
+                c.recepcionConNulos = true;
+                c.columnas[0] += n;
+            } else if (const std::optional<int> col = columnaDe(*estado)) {
+                c.columnas[*col] += n;
+            }
+        },
+        [&](const std::optional<QString> &estado, qint64 n) {
+            if (!estado)
+                sinEstado += n;
+            else if (const std::optional<int> col = columnaDe(*estado))
+                sinBusqueda[*col] += n;
+        });
+    if (conSinBusqueda) {
+        // The orders without a state count in reception only while the filter shows some (as
+        // the column holds them then).
+        if (c.recepcionConNulos)
+            sinBusqueda[0] += sinEstado;
+        for (int i = 0; i < kColumnas; ++i)
+            c.sinBusqueda[i] = sinBusqueda[i];
+    }
     c.cargadas = SQLiteService::filtraTablero(f) ? SQLiteService::contarOrdenes() : c.visibles;
     c.mayorId = SQLiteService::mayorIdOrden();
     return c;
@@ -68,6 +87,7 @@ void KanbanOrdenes::_fijarConteo(const Conteo &c)
     m_totalCargadas = c.cargadas;
     m_totalVisibles = c.visibles;
     m_recepcionConNulos = c.recepcionConNulos;
+    m_sinBusqueda = c.sinBusqueda;
     m_mayorId = c.mayorId;
     for (int i = 0; i < kColumnas; ++i) {
         m_columnas[i] = Columna();
@@ -213,6 +233,7 @@ KanbanOrdenes::Plan KanbanOrdenes::planificar(const QSet<qint64> &ordenes)
     plan.cargadas = nuevo.cargadas;
     plan.visibles = nuevo.visibles;
     plan.recepcionConNulos = nuevo.recepcionConNulos;
+    plan.sinBusqueda = nuevo.sinBusqueda;
 
     // Each changed order as it is now: its column under the filters (-1: in none) and its key.
     struct Leida {
@@ -345,6 +366,7 @@ void KanbanOrdenes::aplicarTotales(const Plan &plan)
     m_totalCargadas = plan.cargadas;
     m_totalVisibles = plan.visibles;
     m_recepcionConNulos = plan.recepcionConNulos;
+    m_sinBusqueda = plan.sinBusqueda;
 }
 
 int KanbanOrdenes::tarjetasRetenidas() const

@@ -80,11 +80,15 @@ public:
         int fila = 0;  // Insertar, Quitar, Cambiar
         int total = 0; // Reiniciar: the column's new number of cards
     };
+    // Each column's orders under the technician filter alone (the search aside), when the count
+    // knew them: how a column's page reads a search is chosen by them.
+    using SinBusqueda = std::array<std::optional<qint64>, kColumnas>;
     struct Plan {
         std::array<QList<Paso>, kColumnas> pasos;
         int cargadas = 0;
         int visibles = 0;
         bool recepcionConNulos = false;
+        SinBusqueda sinBusqueda;
     };
     // What changed on the board after writes to these orders, from the counts read again and
     // each order read again; the steps of a column are in the order to apply them. Reads only;
@@ -115,6 +119,7 @@ private:
         int cargadas = 0;
         bool recepcionConNulos = false;
         qint64 mayorId = 0;
+        SinBusqueda sinBusqueda;
     };
 
     SQLiteService::FiltroTablero _filtro() const;
@@ -137,6 +142,7 @@ private:
     // Orders without a state read as in reception (as a record reads them); the reception column
     // then takes them in, at the price of a sort.
     bool m_recepcionConNulos = false;
+    SinBusqueda m_sinBusqueda;
     // The highest order id when the board was read: an order above it is new, so it left no column.
     qint64 m_mayorId = 0;
     std::function<void(const QString &)> m_alFallar;

@@ -201,11 +201,15 @@ void AdminCreationPage::_handleSaveAdmin()
     QPointer<AdminCreationPage> self(this);
     try {
         const QString email = m_email->text().trimmed();
-        const qint64 id = AppProviders::current().auth().crearPrimerAdmin(
-            m_nombre->text().trimmed(), m_pin->text().trimmed(),
-            email.isEmpty() ? std::nullopt : std::optional<QString>(email));
-        if (id < 1)
+        qint64 id = 0;
+        try {
+            id = AppProviders::current().auth().crearPrimerAdmin(
+                m_nombre->text().trimmed(), m_pin->text().trimmed(),
+                email.isEmpty() ? std::nullopt : std::optional<QString>(email));
+        } catch (const std::exception &) {
+            // The service has logged why; the page words every refusal alike.
             throw AppError(QStringLiteral("No se pudo crear el administrador"));
+        }
         Log::line(QStringLiteral("✅ Administrador creado exitosamente (ID: ") + QString::number(id) + QLatin1Char(')'));
         if (self)
             router().go(QStringLiteral("/onboarding/tecnicos-invitation"));

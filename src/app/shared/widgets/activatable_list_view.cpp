@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPointer>
+#include <QResizeEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -240,10 +241,11 @@ void ActivatableListView::focusOutEvent(QFocusEvent *event)
 
 void ActivatableListView::_asentarFilasVisibles()
 {
-    if (!model() || !itemDelegate() || viewMode() != QListView::ListMode || uniformItemSizes())
+    if (!m_asentar || !model() || !itemDelegate() || viewMode() != QListView::ListMode || uniformItemSizes())
         return;
     const QRect vista = viewport()->rect();
     const auto difieren = [&] {
+        ++m_medidas;
         QStyleOptionViewItem opcion;
         initViewItemOption(&opcion);
         bool difiere = false;
@@ -264,7 +266,8 @@ void ActivatableListView::_asentarFilasVisibles()
         return difiere;
     };
     // Each new layout may bring other rows on screen; a few rounds settle them.
-    for (int vuelta = 0; vuelta < 4 && difieren(); ++vuelta) {
+    bool difiere = difieren();
+    for (int vuelta = 0; vuelta < 4 && difiere; ++vuelta) {
         QScrollBar *barra = verticalScrollBar();
         const bool alPie = barra->value() > 0 && barra->value() == barra->maximum();
         const bool actualVisible = currentIndex().isValid() && vista.intersects(visualRect(currentIndex()));
@@ -284,7 +287,66 @@ void ActivatableListView::_asentarFilasVisibles()
             barra->setValue(barra->value() + visualRect(ancla).top() - desfase);
         if (actualVisible)
             scrollTo(currentIndex());
+        difiere = difieren();
     }
+    // Rows still at another height are looked at again before the next drawing.
+    m_asentar = difiere;
+}
+
+void ActivatableListView::doItemsLayout()
+{
+    m_asentar = true;
+    // A batched layout starts again from the first batch, the scrolled length with it: a list
+    // scrolled down would be pulled back to the first rows meanwhile. It is laid out whole then.
+    if (layoutMode() == Batched && verticalScrollBar()->value() > 0) {
+        setLayoutMode(SinglePass);
+        QListView::doItemsLayout();
+        setLayoutMode(Batched);
+        return;
+    }
+    QListView::doItemsLayout();
+}
+
+void ActivatableListView::resizeEvent(QResizeEvent *event)
+{
+    m_asentar = true;
+    QListView::resizeEvent(event);
+}
+
+void ActivatableListView::scrollContentsBy(int dx, int dy)
+{
+    m_asentar = true;
+    QListView::scrollContentsBy(dx, dy);
+}
+
+void ActivatableListView::timerEvent(QTimerEvent *event)
+{
+    // A batch of a batched layout lays out more rows, the scrolled length growing with them.
+    const QSize antes = contentsSize();
+    QListView::timerEvent(event);
+    if (contentsSize() != antes)
+        m_asentar = true;
+}
+
+void ActivatableListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                      const QList<int> &roles)
+{
+    // A list of rows of many heights keeps the heights it laid out: the rows on screen are
+    // measured again.
+    m_asentar = true;
+    QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+QModelIndex ActivatableListView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    // QListView's own goes to the last row laid out so far.
+    if (cursorAction == MoveEnd && model()) {
+        for (int fila = model()->rowCount(rootIndex()) - 1; fila >= 0; --fila)
+            if (!isRowHidden(fila))
+                return model()->index(fila, modelColumn(), rootIndex());
+        return {};
+    }
+    return QListView::moveCursor(cursorAction, modifiers);
 }
 
 void ActivatableListView::_seguirPista()
@@ -302,6 +364,15 @@ int ActivatableListView::_espacioPista() const
 
 void ActivatableListView::scrollTo(const QModelIndex &index, ScrollHint hint)
 {
+    if (layoutMode() == Batched && index.isValid() && index.model() == model() && !isRowHidden(index.row()) &&
+        rectForIndex(index).isEmpty()) {
+        // A row the batched layout has not reached yet: the rest is laid out at once. Its row is
+        // read first, so that it and the rows read with it are laid out at their own heights.
+        index.data();
+        setLayoutMode(SinglePass);
+        doItemsLayout();
+        setLayoutMode(Batched);
+    }
     QListView::scrollTo(index, hint);
     const QRect pista = keyHintRect();
     if (index != currentIndex() || pista.isEmpty())

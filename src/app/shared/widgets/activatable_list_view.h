@@ -75,8 +75,14 @@ public:
     // Space around the cards: at the sides and above the first one.
     //
     // A delegate may lay out a row whose data is not at hand yet at a provisional height: the rows
-    // on screen are read and laid out at their own heights before each drawing.
+    // on screen are read and laid out at their own heights before they are drawn, once after each
+    // change that can bring such a row on screen (a layout, a change of data, size or position);
+    // a drawing without change reads nothing.
     void setSideSpace(int sides, int top = 12);
+    // How many times the rows on screen were measured against their layout (tests, benchmarks).
+    int rowMeasures() const { return m_medidas; }
+
+    void doItemsLayout() override;
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -85,6 +91,13 @@ protected:
     void focusOutEvent(QFocusEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void updateGeometries() override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void timerEvent(QTimerEvent *event) override;
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+    // The End key goes to the last row, also while a batched layout has not reached it yet.
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
     // Told to assistive technology by the row's own interface: the list's children are the rows
     // on screen, not every row by its number.
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
@@ -101,5 +114,8 @@ private:
 
     int m_bottomSpace = 0;
     int m_espacioPista = 0;
+    // Whether rows on screen may stand at a height other than their own (see setSideSpace).
+    bool m_asentar = true;
+    int m_medidas = 0;
     std::function<QList<RowAction>(const QModelIndex &)> m_rowActions;
 };

@@ -61,7 +61,7 @@ MessageBarItem *MessageBar::failure(QWidget *context, const QString &prefix, con
         options.color = QColor();
         return show(context, errorText(error), options);
     }
-    return show(context, prefix + userErrorText(error), options);
+    return show(context, falloParaMostrar(prefix, error), options);
 }
 
 QString MessageBar::kindName(Kind kind)

@@ -47,7 +47,7 @@ public:
     static MessageBarItem *error(QWidget *context, const QString &text, int durationMs = kDefaultDurationMs);
     // What an action that raised shows: a refusal of the user's input (InputRefusal) as a warning
     // holding its message alone; anything else as `prefix` followed by userErrorText, with
-    // `options` (red unless the screen asks otherwise).
+    // `options` (red unless the screen asks otherwise), its detail logged (falloParaMostrar).
     //   catch (const std::exception &e) { MessageBar::failure(this, "Error al actualizar la orden: ", e); }
     static MessageBarItem *failure(QWidget *context, const QString &prefix, const std::exception &error,
                                    Options options);

@@ -116,6 +116,6 @@ void MessageBarItem::runAction()
         action();
     } catch (const std::exception &e) {
         if (window)
-            MessageBar::error(window, userErrorText(e));
+            MessageBar::error(window, falloParaMostrar(QString(), e));
     }
 }

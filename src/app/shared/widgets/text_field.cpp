@@ -262,6 +262,14 @@ void TextField::setLines(int lines)
     layoutBox();
 }
 
+void TextField::setLongList()
+{
+    // The popup the style otherwise opens over the chosen entry measures every entry's text to
+    // size itself; this list stops at maxVisibleItems.
+    if (m_combo)
+        m_combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+}
+
 void TextField::setLeadingIcon(const QString &icon)
 {
     if (icon.isEmpty()) {

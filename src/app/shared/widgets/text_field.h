@@ -75,6 +75,9 @@ public:
     ThemeIcon *leadingIconWidget() const { return m_icon; }
     // A control inside the end of the box (a PIN field's eye button); the text stops before it.
     void addTrailingWidget(QWidget *widget);
+    // A drop-down over a list of any length (every customer): its list opens under the box with a
+    // few rows, without measuring every entry first. Pair it with a model that reads on demand.
+    void setLongList();
 
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *plainTextEdit() const { return m_plain; }

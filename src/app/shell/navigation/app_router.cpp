@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QPointer<AppRouter> g_current;
@@ -281,12 +283,12 @@ bool AppRouter::pop(const QVariant &value)
     if (shellInFront()) {
         if (m_shellEntries.size() < 2)
             return false;
-        popFrom(m_shellEntries, shellStack(), value);
+        popFrom(m_shellEntries, value);
         return true;
     }
     if (m_rootEntries.size() < 2)
         return false;
-    popFrom(m_rootEntries, m_root, value);
+    popFrom(m_rootEntries, value);
     return true;
 }
 
@@ -295,11 +297,11 @@ bool AppRouter::popPage(QWidget *page, const QVariant &value)
     if (!page)
         return false;
     if (m_rootEntries.size() > 1 && m_rootEntries.last().page == page) {
-        popFrom(m_rootEntries, m_root, value);
+        popFrom(m_rootEntries, value);
         return true;
     }
     if (m_shellEntries.size() > 1 && m_shellEntries.last().page == page) {
-        popFrom(m_shellEntries, shellStack(), value);
+        popFrom(m_shellEntries, value);
         return true;
     }
     return false;
@@ -362,10 +364,10 @@ void AppRouter::leaveDiscarding(const std::function<void()> &leave)
             page->m_cambiosDescartados = false;
 }
 
-void AppRouter::popFrom(QList<Entry> &entries, QStackedWidget *stack, const QVariant &value)
+void AppRouter::popFrom(QList<Entry> &entries, const QVariant &value)
 {
     const Entry entry = entries.takeLast();
-    discard(stack, entry.page);
+    m_leaving.append(entry.page);
     settle();
     if (!entry.onResult || (entry.hasContext && !entry.context))
         return;
@@ -388,9 +390,8 @@ QStackedWidget *AppRouter::shellStack() const
 
 void AppRouter::clearShell()
 {
-    QStackedWidget *stack = shellStack();
     while (!m_shellEntries.isEmpty())
-        discard(stack, m_shellEntries.takeLast().page);
+        m_leaving.append(m_shellEntries.takeLast().page);
 }
 
 void AppRouter::clearRoot()
@@ -402,7 +403,7 @@ void AppRouter::clearRoot()
             m_shellEntries.clear();
             m_shell = nullptr;
         }
-        discard(m_root, entry.page);
+        m_leaving.append(entry.page);
     }
 }
 
@@ -410,7 +411,7 @@ void AppRouter::ensureShell()
 {
     if (m_shell && !m_rootEntries.isEmpty() && m_rootEntries.first().page == m_shell.data()) {
         while (m_rootEntries.size() > 1)
-            discard(m_root, m_rootEntries.takeLast().page);
+            m_leaving.append(m_rootEntries.takeLast().page);
         return;
     }
     clearRoot();
@@ -425,7 +426,7 @@ void AppRouter::addRoot(QWidget *page, const QString &location, const PushOption
                                .context = options.context,
                                .hasContext = !options.context.isNull(),
                                .onResult = options.onResult});
-    m_root->addWidget(page);
+    stage(m_root, page);
 }
 
 void AppRouter::addShell(QWidget *page, const QString &location, const PushOptions &options)
@@ -435,18 +436,56 @@ void AppRouter::addShell(QWidget *page, const QString &location, const PushOptio
                                 .context = options.context,
                                 .hasContext = !options.context.isNull(),
                                 .onResult = options.onResult});
-    shellStack()->addWidget(page);
+    stage(shellStack(), page);
+}
+
+// A page waits hidden inside its stack, out of the stack's own order, until settle() puts it in.
+void AppRouter::stage(QStackedWidget *stack, QWidget *page)
+{
+    page->setParent(stack);
 }
 
 void AppRouter::settle()
 {
+    // A screen reader announces every focus change. Hiding the page that holds the focus would
+    // pass it on along the tab chain (the side bar's first entry, or the new page's first button)
+    // before the new page takes it; so the new page's own field takes it first, while the old
+    // pages are still shown, and the stacks switch around it. A page with no such field keeps
+    // the old way: the pages leave first and the focus goes wherever that sends it.
+    bool handedOver = false;
+    if (auto *page = qobject_cast<ModulePage *>(currentPage())) {
+        QWidget *field = page->m_defaultFocus;
+        if (field && field->isVisibleTo(page) && field->isEnabled()) {
+            field->setFocus(Qt::OtherFocusReason);
+            handedOver = true;
+        }
+    }
+    if (!handedOver)
+        dropLeaving();
+    const auto putIn = [](QStackedWidget *stack, const QList<Entry> &entries) {
+        for (const Entry &e : entries)
+            if (e.page && stack->indexOf(e.page) < 0)
+                stack->addWidget(e.page);
+    };
+    putIn(m_root, m_rootEntries);
+    if (m_shell)
+        putIn(shellStack(), m_shellEntries);
     if (!m_rootEntries.isEmpty() && m_rootEntries.last().page)
         m_root->setCurrentWidget(m_rootEntries.last().page);
     if (m_shell && !m_shellEntries.isEmpty() && m_shellEntries.last().page)
         shellStack()->setCurrentWidget(m_shellEntries.last().page);
+    dropLeaving();
     emit navigated(location());
     if (auto *page = qobject_cast<ModulePage *>(currentPage()))
         page->activate();
+}
+
+void AppRouter::dropLeaving()
+{
+    const QList<QPointer<QWidget>> leaving = std::exchange(m_leaving, {});
+    for (const QPointer<QWidget> &page : leaving)
+        if (page)
+            discard(qobject_cast<QStackedWidget *>(page->parentWidget()), page);
 }
 
 void AppRouter::showNotFound(const QString &location)

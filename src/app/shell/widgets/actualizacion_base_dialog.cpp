@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
-#include <QSettings>
 #include <QVBoxLayout>
 
 namespace {
@@ -109,9 +108,10 @@ void ActualizacionBaseDialog::Vigia::avance(qint64 hechos, qint64 total)
     if (!m_dialogo) {
         if (m_desde.elapsed() < m_esperaMs)
             return;
-        // Before the program's window: the theme the user chose, read as the theme holder does.
-        const QString modo = QSettings().value(ThemeProvider::settingsKey()).toString();
-        QuorvTheme::apply(QuorvTheme::forBrightness(QuorvTheme::brightnessFor(ThemeProvider::modeFromName(modo))));
+        // Before the program's window: the theme the user chose, as the theme holder reads it
+        // (with no choice stored, the system's).
+        const ThemeMode modo = ThemeProvider::storedMode().value_or(ThemeMode::System);
+        QuorvTheme::apply(QuorvTheme::forBrightness(QuorvTheme::brightnessFor(modo)));
         m_dialogo = std::make_unique<ActualizacionBaseDialog>();
         m_dialogo->mostrarAvance(hechos, total);
         m_dialogo->show();

@@ -386,6 +386,69 @@ private Q_SLOTS:
         QVERIFY(page->tecnicosView()->isVisible());
     }
 
+    // A keyboard user types on the pad with Space on the focused key and moves with Tab. A PIN
+    // check hides the pad for a moment; the focus must come back to the key, not land on the back
+    // control, where the next Space would leave the PIN entry.
+    void theKeyboardKeepsTypingAfterACheck_data()
+    {
+        QTest::addColumn<QString>("pin");
+        QTest::addColumn<bool>("largoGuardado");
+        QTest::addColumn<int>("digitosTrasElCheck");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("PIN incorrecto") << "1357" << true << 0 << "PIN incorrecto";
+        // Without a stored length four digits are tried at once and the typing goes on.
+        QTest::newRow("largo desconocido") << "135790" << false << 4 << "";
+    }
+
+    void theKeyboardKeepsTypingAfterACheck()
+    {
+        QFETCH(QString, pin);
+        QFETCH(bool, largoGuardado);
+        QFETCH(int, digitosTrasElCheck);
+        QFETCH(QString, mensaje);
+
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        tecnico("Beto", pin, "tecnico", largoGuardado ? std::optional<int>(0) : std::nullopt);
+        LoginPage *page = abrirLogin(f);
+        f.stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        page->tecnicosView()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(page->tecnicosView(), Qt::Key_Down);
+        QTest::keyClick(page->tecnicosView(), Qt::Key_Return);
+        QCOMPARE(page->tecnicoSeleccionado(), std::optional<QString>("Beto"));
+        PinKey *uno = page->pinKeyboard()->key("1");
+        QCOMPARE(QApplication::focusWidget(), uno);
+
+        // Space four times on "1": a wrong PIN, or a first try of a PIN whose length is unknown.
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(QTest::qWaitFor([page] { return !page->validando(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QTRY_VERIFY(!page->validando());
+        QCOMPARE(page->digitosTecleados(), digitosTrasElCheck);
+        QCOMPARE(page->mensaje().value_or(QString()), mensaje);
+        QCOMPARE(QApplication::focusWidget(), uno);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(page->entradaPinVisible());
+        QCOMPARE(page->digitosTecleados(), digitosTrasElCheck + 1);
+
+        // Tab reaches every key: clear, then the right PIN signs in.
+        const auto pulsar = [&](const QString &tecla) {
+            QVERIFY(QTest::qWaitFor([page] { return !page->validando(); }));
+            for (int i = 0; i < 30 && QApplication::focusWidget()->accessibleName() != tecla; ++i)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget()->accessibleName(), tecla);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        };
+        pulsar("Limpiar");
+        QCOMPARE(page->digitosTecleados(), 0);
+        for (const QChar d : pin)
+            pulsar(QString(d));
+        QTRY_VERIFY(auth().tecnicoActual());
+        QTRY_COMPARE(f.router.location(), QStringLiteral("/dashboard"));
+    }
+
     void padAndCirclesSpeakToScreenReaders()
     {
         UiRouterFixture f;

@@ -46,6 +46,19 @@ bool esAdmin(qint64 rol)
 }
 
 // "modulo:vcee" per row, sorted by module.
+// The sentence of the refusal (InputRefusal) `fn` raises; what else it did otherwise.
+template <typename Fn> QString refusal(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const InputRefusal &e) {
+        return e.message();
+    } catch (const std::exception &e) {
+        return QStringLiteral("<otro error> ") + errorText(e);
+    }
+    return QStringLiteral("<sin negativa>");
+}
+
 QStringList derechosDe(const QString &sql, qint64 id)
 {
     QStringList out;
@@ -207,14 +220,14 @@ private Q_SLOTS:
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin()); // the row "Jefa"
         LogCapture log;
-        QCOMPARE(auth().crearTecnico("Ana", "12345", "tecnico"), -1);
-        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::PinInvalido);
+        QCOMPARE(refusal([] { auth().crearTecnico("Ana", "12345", "tecnico"); }),
+                 QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
         QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
         QCOMPARE(contarFilas("tecnicos"), 1);
 
         QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
-        QCOMPARE(auth().crearTecnico("Ana", "2222", "admin"), -1);
-        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::NombreOcupado);
+        QCOMPARE(refusal([] { auth().crearTecnico("Ana", "2222", "admin"); }),
+                 QStringLiteral("Ya existe un usuario con ese nombre"));
         QVERIFY(log.contains(QStringLiteral("❌ Ya existe un técnico con ese nombre")));
         QCOMPARE(contarFilas("tecnicos"), 2);
 
@@ -225,8 +238,9 @@ private Q_SLOTS:
 
         TestWorkspace::closeDatabase();
         log.clear();
-        QCOMPARE(auth().crearTecnico("Luis", "1234", "tecnico"), -1);
-        QCOMPARE(auth().ultimoFalloAlta(), AuthService::FalloAlta::Almacenamiento);
+        // A failure of the storage is no refusal: it comes as it came, logged.
+        QCOMPARE(refusal([] { auth().crearTecnico("Luis", "1234", "tecnico"); }),
+                 QStringLiteral("<otro error> Database not initialized. Call initDB() first."));
         QVERIFY(log.contains(
             QStringLiteral("❌ Error al crear técnico: Database not initialized. Call initDB() first.")));
     }
@@ -239,7 +253,8 @@ private Q_SLOTS:
         QVERIFY(id > 0);
         QCOMPARE(fila("Dueña").value("rol").toString(), QStringLiteral("admin"));
         QCOMPARE(fila("Dueña").value("email").toString(), QStringLiteral("d@taller.uy"));
-        QCOMPARE(auth().crearPrimerAdmin("Otro", "123456"), -1);
+        QCOMPARE(refusal([] { auth().crearPrimerAdmin("Otro", "123456"); }),
+                 QStringLiteral("Ya existen técnicos en el sistema"));
         QVERIFY(log.contains(QStringLiteral("❌ Ya existen técnicos en el sistema")));
         QCOMPARE(contarFilas("tecnicos"), 1);
     }
@@ -778,9 +793,10 @@ private Q_SLOTS:
         const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
         SesionPrueba::tecnico("Jefa", "4821", "admin");
         for (int i = 0; i < AuthService::kIntentosLibres; ++i)
-            QCOMPARE(auth().crearTecnicoAutorizado("Jefa", "0000", "Nuevo", "1111", "tecnico"), -1);
+            QVERIFY_THROWS_EXCEPTION(InputRefusal,
+                                     auth().crearTecnicoAutorizado("Jefa", "0000", "Nuevo", "1111", "tecnico"));
         QCOMPARE(auth().esperaParaReintentar("Jefa"), 30);
-        QCOMPARE(auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico"), -1);
+        QVERIFY_THROWS_EXCEPTION(InputRefusal, auth().crearTecnicoAutorizado("Jefa", "4821", "Nuevo", "1111", "tecnico"));
         QVERIFY(!auth().verificarAdministrador("Jefa", "4821"));
         QVERIFY(!auth().login("Jefa", "4821"));
         QCOMPARE(contarFilas("tecnicos"), 1);

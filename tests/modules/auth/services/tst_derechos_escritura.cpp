@@ -279,9 +279,10 @@ const QList<Operacion> &operaciones()
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
          [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
-        {"ImportExportProductosService::importarConMapeoSync", modulo("inventario", {{A::Crear}, {A::Editar}}),
+        {"ImportExportProductosService::aplicarImportacion", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return ImportExportProductosService::importarConMapeoSync(mapeoProductos(), e.ruta("productos.csv"))
+             return ImportExportProductosService::aplicarImportacion(
+                        ImportExportProductosService::prepararImportacion(e.ruta("productos.csv"), mapeoProductos()))
                  .success;
          }},
         {"ImportExportProductosService::importarConMapeo", modulo("inventario", {{A::Crear}, {A::Editar}}),
@@ -464,7 +465,9 @@ const QList<Operacion> &operaciones()
          }},
         {"AuthService::crearTecnico",
          {Exige::Admin, {}, {}},
-         [](Escena &) { return AuthService::instance().crearTecnico("Nuevo", "4444", "admin") > 0; }},
+         [](Escena &) {
+             return sinExcepcion([] { return AuthService::instance().crearTecnico("Nuevo", "4444", "admin") > 0; });
+         }},
         {"AuthService::actualizarTecnico",
          {Exige::Admin, {}, {}},
          [](Escena &e) {
@@ -699,10 +702,16 @@ private Q_SLOTS:
         SesionPrueba::tecnico("Jefa", "1111", "admin");
         const QString antes = volcado();
         AuthService &auth = AuthService::instance();
-        const qint64 id = auth.crearTecnicoAutorizado(autoriza, pin, "Nueva", "5555", "admin");
+        qint64 id = -1;
+        bool negado = false;
+        try {
+            id = auth.crearTecnicoAutorizado(autoriza, pin, "Nueva", "5555", "admin");
+        } catch (const InputRefusal &) {
+            negado = true;
+        }
         QVERIFY(!auth.tecnicoActual());
         if (!creado) {
-            QCOMPARE(id, -1);
+            QVERIFY(negado);
             // A wrong PIN of the administrator counts as one try of the attempt limit, kept in
             // their row; nothing else is written.
             if (autoriza == "Jefa") {
@@ -769,8 +778,8 @@ private Q_SLOTS:
         AuthService &auth = AuthService::instance();
         QVERIFY(!auth.tecnicoActual());
         QVERIFY(auth.crearPrimerAdmin("Dueña", "2580") > 0);
-        QCOMPARE(auth.crearPrimerAdmin("Otra", "2580"), -1);
-        QCOMPARE(auth.crearTecnico("Otra", "2580", "admin"), -1);
+        QVERIFY_THROWS_EXCEPTION(InputRefusal, auth.crearPrimerAdmin("Otra", "2580"));
+        QVERIFY_THROWS_EXCEPTION(InputRefusal, auth.crearTecnico("Otra", "2580", "admin"));
         QCOMPARE(SQLiteService::getTecnicos().size(), 1);
     }
 };

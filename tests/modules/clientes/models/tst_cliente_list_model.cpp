@@ -400,6 +400,78 @@ private Q_SLOTS:
         comprobarFinal();
     }
 
+    // Loaded from the database, the place of a customer and a drop-down's type-to-select are asked
+    // of the database: the same rows the whole list read in memory gives (the first, from the
+    // starting row on and then from the top, whose shown name starts with the text, case and
+    // accents aside), and the rows near the one found are read from there, not from an end.
+    void buscarEnLaBase_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<double>("desde"); // the starting row, as a part of the list
+        QTest::newRow("una letra") << "m" << 0.0;
+        QTest::newRow("varias, desde el medio") << "mar" << 0.5;
+        QTest::newRow("acentos y mayúsculas") << "ÓSCAR" << 0.0;
+        QTest::newRow("nombre de dos palabras") << "ana m" << 0.0;
+        QTest::newRow("nombre y apellido") << "ana r" << 0.2;
+        QTest::newRow("vuelve al principio") << "ana" << 0.9;
+        QTest::newRow("ninguno") << "zz" << 0.0;
+    }
+
+    void buscarEnLaBase()
+    {
+        QFETCH(QString, texto);
+        QFETCH(double, desde);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const QStringList nombres{"Ana", "ana maría", "Ánibal", "Beto", "José", "Mario", "Marta", "Óscar", "oscar", "Zoe"};
+        const QStringList apellidos{"", "Pérez", "Ruiz", "Rodríguez", "Soto", "ruiz"};
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 5000; ++i)
+                db.insert("clientes", {{"nombre", nombres.at((i * 7) % nombres.size())},
+                                       {"apellido", apellidos.at((i / 3) % apellidos.size())}});
+        });
+        MigrationV4::reanudar(db);
+        ClienteListModel enMemoria;
+        enMemoria.setClientes(SQLiteService::getClientes());
+        const int total = enMemoria.rowCount();
+        ClienteListModel m;
+        m.cargarClientes();
+        QCOMPARE(m.rowCount(), total);
+        qint64 primera = 0;
+        {
+            PasosSql pasos;
+            [[maybe_unused]] const QVariant v = m.index(0).data();
+            primera = pasos.pasos();
+        }
+
+        const int inicio = std::min(total - 1, int(desde * total));
+        const QString buscado = TextFold::fold(texto);
+        std::optional<int> esperado;
+        for (int k = 0; k < total && !esperado; ++k) {
+            const int i = (inicio + k) % total;
+            if (TextFold::fold(enMemoria.index(i).data(ClienteListModel::NombreRole).toString()).startsWith(buscado))
+                esperado = i;
+        }
+        const QModelIndexList hallados =
+            m.match(m.index(inicio), Qt::DisplayRole, texto, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+        QCOMPARE(hallados.size(), esperado ? 1 : 0);
+        if (!esperado)
+            return;
+        const int fila = hallados.first().row();
+        QCOMPARE(fila, *esperado);
+        QCOMPARE(m.filaDeCliente(*enMemoria.idEnFila(fila)), std::optional<int>(fila));
+
+        // The rows around it (up to four pages) cost what as many first pages cost, each with the
+        // keys between it and the row found.
+        PasosSql pasos;
+        for (int i = std::max(0, fila - 60); i < std::min(total, fila + 60); ++i)
+            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+        QVERIFY2(pasos.pasos() < 10 * primera,
+                 qPrintable(QStringLiteral("primera página: %1 pasos; alrededor de la fila %2: %3")
+                                .arg(primera).arg(fila).arg(pasos.pasos())));
+    }
+
     // The model at the size of a busy workshop: every search is still the plain search.
     void muchosClientes()
     {

@@ -469,12 +469,10 @@ private Q_SLOTS:
         const QString guardado = db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).value(0).value("nombre").toString();
         QCOMPARE(guardado, pegado.left(200).trimmed());
 
-        const Result<QString> exportado = ImportExportClientesService::exportarClientesCSV(f.ws.filePath("salida"), 1);
-        QVERIFY(exportado.isSuccess());
-        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarArchivo(*exportado.data());
+        const QString exportado = ImportExportClientesService::exportarClientesCSV(f.ws.filePath("salida"), 1);
+        const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarConMotivo(exportado);
         QVERIFY(analisis);
-        const ResultadoImportacion r =
-            ImportExportClientesService::importarConMapeo(analisis->suggestedMapping, *exportado.data());
+        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(analisis->suggestedMapping, exportado);
         QVERIFY2(r.success && r.errores == 0, qPrintable(r.detalleErrores.join('\n') + r.message));
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).value(0).value("nombre").toString(), guardado);

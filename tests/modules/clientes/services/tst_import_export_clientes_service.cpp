@@ -4,12 +4,15 @@
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
+#include "core/utils/form_text.h"
+#include "core/utils/importacion_tabular.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/xls_reader.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
 #include "support/lectores_externos.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -22,10 +25,27 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QThreadPool>
+#include <QtConcurrent/QtConcurrentRun>
 #include <QtTest>
 #include <sqlite3.h>
 
 namespace {
+
+// The analysis as the cases ask it: the file's analysis, or none when it failed (the reason is
+// raised and logged by the service).
+std::optional<FileAnalysisResult> analizado(const QString &ruta)
+{
+    try {
+        return ImportExportClientesService::analizarConMotivo(ruta);
+    } catch (const std::exception &) {
+        return std::nullopt;
+    }
+}
+
+QFuture<std::optional<FileAnalysisResult>> analizadoAsync(const QString &ruta)
+{
+    return QtConcurrent::run([ruta] { return analizado(ruta); });
+}
 
 QByteArray leer(const QString &path)
 {
@@ -162,7 +182,8 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, headers);
         QFETCH(MapeoClientes, esperado);
-        const MapeoClientes mapeo = ImportExportClientesService::_sugerirMapeo(headers);
+        const MapeoClientes mapeo =
+            ImportacionTabular::sugerirMapeo(headers, ImportExportClientesService::definicion());
         QCOMPARE(mapeo.keys(), esperado.keys());
         for (const QString &campo : ImportExportClientesService::camposCliente())
             QCOMPARE(mapeo.value(campo).value_or("—"), esperado.value(campo).value_or("—"));
@@ -190,7 +211,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, email);
         QFETCH(bool, valido);
-        QCOMPARE(ImportExportClientesService::_esEmailValido(email), valido);
+        QCOMPARE(FormText::isEmail(email), valido);
     }
 
     void analizarArchivoDeCadaFormato_data()
@@ -215,7 +236,7 @@ private Q_SLOTS:
         }
         QFutureWatcher<std::optional<FileAnalysisResult>> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
-        vigia.setFuture(ImportExportClientesService::analizarArchivoAsync(archivo));
+        vigia.setFuture(analizadoAsync(archivo));
         QVERIFY(listo.wait(20000));
         const std::optional<FileAnalysisResult> a = vigia.result();
         QVERIFY(a);
@@ -264,7 +285,7 @@ private Q_SLOTS:
                 escribirArchivo(ruta, contenido);
         }
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(!analizado(ruta));
         QCOMPARE(log.lines().size(), registraError ? 1 : 0);
         if (registraError)
             QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al analizar archivo: ")));
@@ -275,7 +296,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString ruta = dir.filePath("encabezado.csv");
         escribirArchivo(ruta, "nombre,telefono,telefono\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono", "telefono"}));
         QVERIFY(a->previewRows.isEmpty());
@@ -308,7 +329,7 @@ private Q_SLOTS:
         guardar("Pedro||099 111 222|∅|∅|∅");
         SQLiteService::database().execute("UPDATE clientes SET fecha_creacion = '2020-01-01T10:00:00.000'");
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(archivo);
+        const std::optional<FileAnalysisResult> a = analizado(archivo);
         QVERIFY(a);
         LogCapture log;
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath);
@@ -460,7 +481,7 @@ private Q_SLOTS:
         const QString ruta = escribirArchivo(ws.filePath("clientes.csv"),
                                              "Clientes del taller,,\r\n,,\r\nNombre,Teléfono,Correo\r\n"
                                              "Ana,099,ana@x.com\r\n,098,\r\nBeto,097,beto@x.com\r\n");
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"Nombre", "Teléfono", "Correo"}));
         QCOMPARE(a->previewRows.size(), 3);
@@ -528,7 +549,7 @@ private Q_SLOTS:
             filas << celdas.join(u',');
         }
         const QString ruta = escribirArchivo(ws.filePath("largos.csv"), filas.join(u"\r\n").toUtf8());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         LogCapture log;
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
@@ -560,7 +581,7 @@ private Q_SLOTS:
         QVERIFY2(QFileInfo(ruta).size() < 32 * 1024, qPrintable(QString::number(QFileInfo(ruta).size())));
         const qint64 antes = QFileInfo(ws.databaseFile()).size();
 
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(ruta);
+        const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
         LogCapture log;
@@ -587,10 +608,10 @@ private Q_SLOTS:
                                                       R"(<c r="B1" t="s"><v>1</v></c></row>)"));
         }
         // Read whole, it is a file like any other.
-        QVERIFY(ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(analizado(ruta));
 
         const auto reanudar = qScopeGuard([] { TabularStop::clear(); });
-        QFuture<std::optional<FileAnalysisResult>> analisis = ImportExportClientesService::analizarArchivoAsync(ruta);
+        QFuture<std::optional<FileAnalysisResult>> analisis = analizadoAsync(ruta);
         TabularStop::request();
         QThreadPool::globalInstance()->waitForDone();
         QVERIFY(analisis.isFinished());
@@ -622,7 +643,7 @@ private Q_SLOTS:
         const QString error = XlsReader::kHelperFailedMessage;
 
         LogCapture log;
-        QVERIFY(!ImportExportClientesService::analizarArchivo(ruta));
+        QVERIFY(!analizado(ruta));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
         QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta)),
                  QStringLiteral("fallo: Error al procesar el archivo: ") + error);
@@ -634,7 +655,8 @@ private Q_SLOTS:
         QVERIFY(clientesGuardados().isEmpty());
 
         XlsReader::setHelperProgram(programaXlsReal());
-        QVERIFY(ImportExportClientesService::analizarArchivo(datoPrueba("clientes", "clientes_libreoffice.xls")));
+        QVERIFY(
+            analizado(datoPrueba("clientes", "clientes_libreoffice.xls")));
     }
 
     void importarArchivoIlegible()
@@ -795,7 +817,7 @@ private Q_SLOTS:
 
         // The synchronous form reports each step too.
         QList<QPair<int, int>> pasos;
-        const TabularRows filas = ImportExportClientesService::leerFilas(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
+        const TabularRows filas = ImportacionTabular::leer(datoPrueba("clientes", "clientes_openpyxl.xlsx"));
         const ResultadoImportacion r =
             ImportExportClientesService::importarFilas(kMapeoPlanilla, filas, [&](int hechas, int total) {
                 pasos.append({hechas, total});
@@ -902,9 +924,8 @@ private Q_SLOTS:
         guardar("Ángel||∅|∅|∅|línea 1\r\nlínea 2");
         guardar("Bruno|O'Neil|+598 2 1234|∅|Rambla|a\nb");
         const QString carpeta = ws.filePath("descargas/nueva");
-        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(carpeta, 1700000000123);
-        QVERIFY(r.isSuccess());
-        QCOMPARE(*r.data(), carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
+        const QString r = ImportExportClientesService::exportarClientesCSV(carpeta, 1700000000123);
+        QCOMPARE(r, carpeta + QStringLiteral("/clientes_export_1700000000123.csv"));
         // Header first, by name as the lists sort it (case and accents aside), quotes only where
         // needed, CR LF between records and none after the last, UTF-8 without byte-order mark.
         const QByteArray esperado = "nombre,apellido,telefono,email,direccion,notas\r\n"
@@ -912,12 +933,12 @@ private Q_SLOTS:
                                     "Bruno,O'Neil,+598 2 1234,,Rambla,\"a\nb\"\r\n"
                                     "Zo\xc3\xab,M\xc3\xbcller,099 123 456,zoe@correo.com,\"Calle 1, apto 2\","
                                     "\"dice \"\"hola\"\"\"";
-        QCOMPARE(leer(*r.data()), esperado);
+        QCOMPARE(leer(r), esperado);
 
         // It reads back through the import: the header maps each field to itself, and the
         // customers with a phone or a valid e-mail are found again.
         QVERIFY(SesionPrueba::entrarComoAdmin());
-        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarArchivo(*r.data());
+        const std::optional<FileAnalysisResult> a = ImportExportClientesService::analizarConMotivo(r);
         QVERIFY(a);
         QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
         const QStringList antes = clientesGuardados();
@@ -948,11 +969,10 @@ private Q_SLOTS:
                                                  {"direccion", dificil[4]},
                                                  {"notas", dificil[5]}});
         SQLiteService::insertCliente(QVariantMap{{"nombre", "Bruno"}, {"telefono", "099 222"}});
-        const Result<QString> r = ImportExportClientesService::exportarClientesCSV(ws.filePath("salida"), 1);
-        QVERIFY(r.isSuccess());
+        const QString r = ImportExportClientesService::exportarClientesCSV(ws.filePath("salida"), 1);
         const std::optional<QList<QStringList>> filas = lector == "python"
-                                                            ? LectoresExternos::pythonCsv(*r.data(), u',')
-                                                            : LectoresExternos::libreOfficeCsv(*r.data(), u',');
+                                                            ? LectoresExternos::pythonCsv(r, u',')
+                                                            : LectoresExternos::libreOfficeCsv(r, u',');
         if (!filas)
             QSKIP("el lector no está instalado");
         QCOMPARE(filas->size(), 3);
@@ -966,24 +986,23 @@ private Q_SLOTS:
         TestWorkspace ws;
         LogCapture log;
         const QString carpeta = ws.filePath("descargas");
-        const Result<QString> vacio = ImportExportClientesService::exportarClientesCSV(carpeta, 1);
-        QCOMPARE(vacio.errorValue(), std::optional<QString>(QStringLiteral("No hay clientes para exportar")));
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(carpeta, 1); }),
+                 QStringLiteral("No hay clientes para exportar"));
         QVERIFY(!QDir(carpeta).exists() || QDir(carpeta).isEmpty());
         QVERIFY(log.lines().isEmpty());
 
         guardar("Ana||∅|∅|∅|∅");
         escribirArchivo(ws.filePath("soy_un_archivo"), "x");
-        const Result<QString> fallo = ImportExportClientesService::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1);
-        QVERIFY(fallo.errorValue());
-        QVERIFY2(fallo.errorValue()->startsWith(QStringLiteral("No se pudo guardar el archivo: ")),
-                 qPrintable(*fallo.errorValue()));
+        const QString fallo =
+            textoError([&] { ImportExportClientesService::exportarClientesCSV(ws.filePath("soy_un_archivo"), 1); });
+        QVERIFY2(fallo.startsWith(QStringLiteral("No se pudo guardar el archivo: ")), qPrintable(fallo));
         QCOMPARE(log.lines().size(), 1);
         QVERIFY(log.lines().first().startsWith(QStringLiteral("❌ Error al exportar: ")));
 
         TestWorkspace::closeDatabase();
         log.clear();
-        QCOMPARE(ImportExportClientesService::exportarClientesCSV(carpeta, 1).errorValue(),
-                 std::optional<QString>(QStringLiteral("Error al exportar clientes")));
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(carpeta, 1); }),
+                 QStringLiteral("Error al exportar clientes"));
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
                                   "❌ Error al exportar: Database not initialized. Call initDB() first.")});
         QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());

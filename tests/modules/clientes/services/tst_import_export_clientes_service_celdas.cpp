@@ -1,6 +1,7 @@
 // The customer service's file and cell reading: rows of each kind of file, header texts and the
 // cell reader shared with the product import.
 #include "core/utils/app_error.h"
+#include "core/utils/importacion_tabular.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "support/archivos_prueba.h"
 
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QVERIFY(csv.open(QIODevice::WriteOnly));
         csv.write("nombre,telefono\nAna,007\n");
         csv.close();
-        const TabularRows rows = ImportExportClientesService::leerFilas(csv.fileName());
+        const TabularRows rows = ImportacionTabular::leer(csv.fileName());
         QCOMPARE(rows, (TabularRows{{u"nombre"_qs, u"telefono"_qs}, {u"Ana"_qs, u"007"_qs}}));
         QCOMPARE(TabularData::valueAtIndex(rows[1], 1), std::optional<QString>(u"007"_qs));
 
@@ -77,7 +78,7 @@ private Q_SLOTS:
         // import always did).
         QVERIFY(QFile::copy(csv.fileName(), dir.filePath("clientes.txt")));
         try {
-            ImportExportClientesService::leerFilas(dir.filePath("clientes.txt"));
+            ImportacionTabular::leer(dir.filePath("clientes.txt"));
             QFAIL("a .txt file was read");
         } catch (const AppError &e) {
             QCOMPARE(e.message(), u"El archivo «clientes.txt» no tiene un formato compatible; los formatos admitidos "
@@ -85,20 +86,20 @@ private Q_SLOTS:
         }
 
         // Legacy workbooks are read too.
-        const TabularRows xls = ImportExportClientesService::leerFilas(datoPrueba("readers", "libreoffice_tipos.xls"));
-        QCOMPARE(ImportExportClientesService::textosEncabezado(xls[0]).first(), u"nombre"_qs);
+        const TabularRows xls = ImportacionTabular::leer(datoPrueba("readers", "libreoffice_tipos.xls"));
+        QCOMPARE(ImportacionTabular::textosEncabezado(xls[0]).first(), u"nombre"_qs);
         QCOMPARE(TabularData::valueAtIndex(xls[1], 2), std::optional<QString>(u"12"_qs));
 
-        QVERIFY_THROWS_EXCEPTION(AppError, ImportExportClientesService::leerFilas(dir.filePath("falta.xlsx")));
+        QVERIFY_THROWS_EXCEPTION(AppError, ImportacionTabular::leer(dir.filePath("falta.xlsx")));
     }
 
     void headerTextsKeepCellsAsRead()
     {
         const TabularRow header{QVariant(u" Nombre "_qs), QVariant(), QVariant(qint64(2024)), QVariant(3.5)};
-        QCOMPARE(ImportExportClientesService::textosEncabezado(header),
+        QCOMPARE(ImportacionTabular::textosEncabezado(header),
                  (QStringList{u" Nombre "_qs, QString(), u"2024"_qs, u"3.5"_qs}));
-        const TabularRows rows = ImportExportClientesService::leerFilas(datoPrueba("readers", "libreoffice_tipos.xlsx"));
-        QCOMPARE(ImportExportClientesService::textosEncabezado(rows[0]),
+        const TabularRows rows = ImportacionTabular::leer(datoPrueba("readers", "libreoffice_tipos.xlsx"));
+        QCOMPARE(ImportacionTabular::textosEncabezado(rows[0]),
                  (QStringList{"nombre", "telefono", "monto", "activo", "fecha", "hora", "fecha_hora", "total"}));
     }
 };

@@ -198,11 +198,25 @@ private Q_SLOTS:
             ws.reset();
     }
 
-    // A search whose many matches are all old devices: the newest devices are walked only so far,
-    // then the matches are read by their ids. Twice as many newer devices leave the work the same,
-    // and the page holds the newest matches in the list's order.
+    // A search whose many matches lie behind every other device in the order read (the oldest
+    // devices read from the start, the newest from the end): the other devices are walked only so
+    // far, then the matches are read by their ids. Twice as many other devices leave the work the
+    // same, for a page and for the keys the list learns when it jumps ahead, and the page holds the
+    // nearest matches in the list's order.
+    void busquedaDeEquiposViejosNoRecorreLosNuevos_data()
+    {
+        QTest::addColumn<bool>("claves");
+        QTest::addColumn<bool>("desdeElFinal");
+        QTest::newRow("página") << false << false;
+        QTest::newRow("claves") << true << false;
+        QTest::newRow("página desde el final") << false << true;
+        QTest::newRow("claves desde el final") << true << true;
+    }
+
     void busquedaDeEquiposViejosNoRecorreLosNuevos()
     {
+        QFETCH(bool, claves);
+        QFETCH(bool, desdeElFinal);
         TestWorkspace ws;
         Database &db = SQLiteService::database();
         const qint64 ana = cliente("Ana", "Pérez");
@@ -222,27 +236,34 @@ private Q_SLOTS:
             int total = 0;
             QList<qint64> ids;
         };
-        const auto leer = [] {
+        const auto leer = [&] {
             const std::optional<QString> q = QStringLiteral("nokia");
             // The rows just written are folded into the index first, outside the count.
             SQLiteService::contarEquiposLista(std::nullopt);
             PasosSql pasos;
             Lectura l;
             l.total = SQLiteService::contarEquiposLista(q);
-            for (const SQLiteService::EquipoDeLista &f : SQLiteService::leerPaginaEquipos(q, l.total, std::nullopt, 50))
-                l.ids << f.equipo.id.value_or(0);
+            if (claves) {
+                for (const SQLiteService::ClaveEquipo &c : SQLiteService::leerClavesEquipos(q, l.total, std::nullopt, 50, desdeElFinal))
+                    l.ids << c.id;
+            } else {
+                for (const SQLiteService::EquipoDeLista &f : SQLiteService::leerPaginaEquipos(q, l.total, std::nullopt, 50, desdeElFinal))
+                    l.ids << f.equipo.id.value_or(0);
+            }
             l.pasos = pasos.pasos();
             return l;
         };
-        agregar(0, 4500, "Nokia", QDate(2019, 1, 1));
-        agregar(10000, 4000, "Lenovo", QDate(2024, 1, 1));
+        // The Nokias are the first 4 500 devices written, the newest last; read from the end, they
+        // are the newest devices of all.
+        const QDate nokias = desdeElFinal ? QDate(2025, 1, 1) : QDate(2019, 1, 1);
+        agregar(0, 4500, "Nokia", nokias);
+        agregar(10000, 4000, "Lenovo", desdeElFinal ? QDate(2019, 1, 1) : QDate(2024, 1, 1));
         const Lectura antes = leer();
-        agregar(20000, 4000, "Lenovo", QDate(2024, 6, 1));
+        agregar(20000, 4000, "Lenovo", desdeElFinal ? QDate(2018, 1, 1) : QDate(2024, 6, 1));
         const Lectura despues = leer();
-        // The Nokias are the first 4 500 devices, the newest last.
         QList<qint64> esperados;
-        for (qint64 id = 4500; id > 4450; --id)
-            esperados << id;
+        for (qint64 i = 0; i < 50; ++i)
+            esperados << (desdeElFinal ? i + 1 : 4500 - i);
         for (const Lectura &l : {antes, despues}) {
             QCOMPARE(l.total, 4500);
             QCOMPARE(l.ids, esperados);

@@ -7,6 +7,7 @@
 #include "core/database/sqlite_service_equipos.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/text_fold.h"
 #include "shell/navigation/app_router.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -681,6 +682,166 @@ private Q_SLOTS:
         QCOMPARE(archivosEnCarpetaFotos().size(), 2);
         // The list read the new device again.
         QTRY_COMPARE(lista->modelo()->rowCount(), 1);
+    }
+
+    // Opening the form reads the customers it shows, not every customer: the database work is the
+    // same with twenty times as many; and so is opening the drop-down's list, which shows a few
+    // rows under the field without measuring every name. In edit mode the record's customer (here
+    // the first of the list) is chosen from where the database says it stands.
+    void editorOpensReadingOnlyTheCustomersOnScreen_data()
+    {
+        QTest::addColumn<bool>("edicion");
+        QTest::newRow("nuevo") << false;
+        QTest::newRow("edición") << true;
+    }
+
+    void editorOpensReadingOnlyTheCustomersOnScreen()
+    {
+        QFETCH(bool, edicion);
+        // The form's first open, and its list opened, with `n` customers besides the first.
+        const auto pasos = [edicion](int n) -> std::pair<qint64, qint64> {
+            Entorno e;
+            e.admin();
+            const qint64 primero = cliente(QStringLiteral("Aarón"), QStringLiteral("Abad"));
+            equipo(primero, "Celular", "Moto");
+            const Equipo registro = Equipo::fromMap(SQLiteService::database().query("equipos").first());
+            Database &db = SQLiteService::database();
+            MigrationV4::suspender(db);
+            db.transaction([&] {
+                for (int i = 0; i < n; ++i)
+                    db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i)},
+                                           {"apellido", i % 2 ? QStringLiteral("Zeta") : QString()}});
+            });
+            MigrationV4::reanudar(db);
+            e.abrirLista();
+            std::pair<qint64, qint64> hechos{-1, -1};
+            auto *page = edicion ? new EquipoNuevoPage(registro) : new EquipoNuevoPage;
+            {
+                PasosSql abrir;
+                if (!e.router.pushPage(page))
+                    return hechos;
+                QApplication::processEvents();
+                if (page->comboCliente()->currentText() != (edicion ? QStringLiteral("Aarón Abad") : QString()) ||
+                    page->comboCliente()->count() != n + 1)
+                    return hechos;
+                hechos.first = abrir.pasos();
+            }
+            PasosSql lista;
+            page->comboCliente()->showPopup();
+            QApplication::processEvents();
+            QAbstractItemView *vista = page->comboCliente()->view();
+            if (vista->isVisible() && vista->viewport()->height() < 20 * vista->sizeHintForRow(0))
+                hechos.second = lista.pasos();
+            page->comboCliente()->hidePopup();
+            return hechos;
+        };
+        const auto [pocos, listaPocos] = pasos(200);
+        const auto [muchos, listaMuchos] = pasos(4000);
+        QVERIFY(pocos > 0 && muchos > 0 && listaPocos >= 0 && listaMuchos >= 0);
+        QVERIFY2(muchos < pocos + pocos / 5 + 200,
+                 qPrintable(QStringLiteral("201 clientes: %1 pasos, 4001: %2").arg(pocos).arg(muchos)));
+        QVERIFY2(listaMuchos < listaPocos + listaPocos / 5 + 200,
+                 qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
+    }
+
+    // Among thousands of customers: the record's customer is chosen wherever it stands, typing
+    // letters on the closed drop-down goes to the first customer, in the list's order, whose name
+    // starts with them (case and accents aside), and saving stores that one.
+    void editorChoosesAmongManyCustomersByTyping_data()
+    {
+        QTest::addColumn<QString>("tecleado");
+        QTest::newRow("una letra") << "m";
+        QTest::newRow("varias") << "mar";
+        QTest::newRow("sin acento ni mayúscula") << "jose";
+        QTest::newRow("acento tecleado") << "Ó";
+    }
+
+    void editorChoosesAmongManyCustomersByTyping()
+    {
+        QFETCH(QString, tecleado);
+        Entorno e;
+        e.admin();
+        Database &db = SQLiteService::database();
+        const QStringList nombres{"Ana", "Ánibal", "Beto", "José", "Josefina", "María", "Mario", "Marta", "Óscar", "Zoe"};
+        const QStringList apellidos{"", "Pérez", "Ruiz", "Rodríguez", "Soto"};
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 3000; ++i)
+                db.insert("clientes", {{"nombre", nombres.at((i * 7) % nombres.size())},
+                                       {"apellido", apellidos.at(i % apellidos.size())}});
+        });
+        MigrationV4::reanudar(db);
+        // The device's customer stands in the middle of the list.
+        const QList<Cliente> todos = SQLiteService::getClientes();
+        const Cliente &medio = todos.at(todos.size() / 2);
+        equipo(*medio.id, "Celular", "Moto");
+        const Equipo registro = Equipo::fromMap(db.query("equipos").first());
+        e.abrirLista();
+
+        auto *page = new EquipoNuevoPage(registro);
+        QVERIFY(e.router.pushPage(page));
+        QCOMPARE(page->comboCliente()->count(), 3000);
+        QCOMPARE(page->comboCliente()->currentIndex(), todos.size() / 2);
+        QCOMPARE(page->clienteSeleccionado(), medio.id);
+        QCOMPARE(page->comboCliente()->currentText(), medio.nombreCompleto());
+
+        // Typed from the top of the list: the first customer whose shown name starts with it.
+        page->comboCliente()->setCurrentIndex(0);
+        e.ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+        page->comboCliente()->setFocus();
+        QTRY_VERIFY(page->comboCliente()->hasFocus());
+        QTest::qWait(QApplication::keyboardInputInterval() + 50);
+        const QString buscado = TextFold::fold(tecleado);
+        int esperado = -1;
+        for (int i = 1; i < todos.size() && esperado < 0; ++i)
+            if (TextFold::fold(todos.at(i).nombreCompleto()).startsWith(buscado))
+                esperado = i;
+        QVERIFY(esperado > 0);
+        QTest::keyClicks(page->comboCliente(), tecleado);
+        QCOMPARE(page->comboCliente()->currentIndex(), esperado);
+        QCOMPARE(page->comboCliente()->currentText(), todos.at(esperado).nombreCompleto());
+        QCOMPARE(page->clienteSeleccionado(), todos.at(esperado).id);
+
+        bool llamado = false;
+        connect(page, &QObject::destroyed, this, [&] { llamado = true; });
+        QTest::mouseClick(page->botonGuardar(), Qt::LeftButton);
+        QTRY_VERIFY(llamado);
+        QCOMPARE(contar("SELECT cliente_id FROM equipos WHERE id = ?", {*registro.id}), int(*todos.at(esperado).id));
+    }
+
+    // Letters typed in quick succession make one search even when they are handled late (the
+    // first look-up in a long list taking longer than the pause allowed between letters); a pause
+    // starts a new one, and the same letter again steps to the next name with it.
+    void editorTypedLettersMakeOneSearchEvenWhenHandledLate()
+    {
+        Entorno e;
+        e.admin();
+        for (const char *nombre : {"Ana", "María", "Mario", "Marta", "Mateo", "Zoe"})
+            cliente(QString::fromUtf8(nombre));
+        e.abrirLista();
+        auto *page = new EquipoNuevoPage;
+        QVERIFY(e.router.pushPage(page));
+        QComboBox *combo = page->comboCliente();
+        ulong reloj = 1000;
+        const auto teclear = [&](const QString &texto, ulong pausa) {
+            for (const QChar c : texto) {
+                reloj += pausa;
+                QKeyEvent tecla(QEvent::KeyPress, Qt::Key(c.toUpper().unicode()), Qt::NoModifier, QString(c));
+                tecla.setTimestamp(reloj);
+                QApplication::sendEvent(combo, &tecla);
+                // Handled later than the pause Qt allows between letters.
+                QTest::qWait(QApplication::keyboardInputInterval() + 20);
+            }
+        };
+        teclear("mart", 30);
+        QCOMPARE(combo->currentText(), QStringLiteral("Marta"));
+        teclear("z", 5000);
+        QCOMPARE(combo->currentText(), QStringLiteral("Zoe"));
+        teclear("m", 5000);
+        QCOMPARE(combo->currentText(), QStringLiteral("María"));
+        teclear("mm", 30);
+        QCOMPARE(combo->currentText(), QStringLiteral("Marta"));
     }
 
     void editorValidatesCustomerAndType()

@@ -17,11 +17,12 @@ class TstAsistenteImportacionProductos : public QObject {
 
     Asistente conAnalisis(const QString &archivo)
     {
-        const Result<FileAnalysisProductosResult> r = Svc::analizarArchivoSync(archivo);
-        if (!r.isSuccess())
-            qFatal("el análisis falló: %s", qPrintable(archivo));
         Asistente a;
-        a.tomarAnalisis(*r.data());
+        try {
+            a.tomarAnalisis(Svc::analizarArchivoSync(archivo));
+        } catch (const std::exception &) {
+            qFatal("el análisis falló: %s", qPrintable(archivo));
+        }
         return a;
     }
 

@@ -175,6 +175,67 @@ private Q_SLOTS:
         QCOMPARE(p.productos().size(), 50);
     }
 
+    // A search counts its matches once: the keystroke counts them and chooses how its pages are
+    // read from that count; a further page counts nothing. The pages hold what a read that counts
+    // for itself holds. Many matches, few, a short text and a stock filter.
+    void busquedaCuentaUnaVez_data()
+    {
+        QTest::addColumn<QString>("busqueda");
+        QTest::addColumn<int>("filtro");
+        QTest::addColumn<int>("total");
+        QTest::newRow("muchas") << QStringLiteral("producto") << int(FiltroStock::todos) << 4500;
+        QTest::newRow("pocas") << QStringLiteral("especial") << int(FiltroStock::todos) << 120;
+        QTest::newRow("texto corto") << QStringLiteral("to") << int(FiltroStock::todos) << 4500;
+        QTest::newRow("con filtro de stock") << QStringLiteral("producto") << int(FiltroStock::sinStock) << 2250;
+    }
+
+    void busquedaCuentaUnaVez()
+    {
+        QFETCH(QString, busqueda);
+        QFETCH(int, filtro);
+        QFETCH(int, total);
+        TestWorkspace ws;
+        SQLiteService::database().transaction([] {
+            for (int i = 0; i < 4500; ++i)
+                SQLiteService::insertProducto(QVariantMap{{"nombre", QStringLiteral("Producto %1").arg(i, 4, 10, QChar('0'))},
+                                                          {"stock_actual", i % 2},
+                                                          {"precio_venta", 1}});
+            for (int i = 0; i < 120; ++i)
+                SQLiteService::insertProducto(QVariantMap{
+                    {"nombre", QStringLiteral("Pieza especial %1").arg(i, 3, 10, QChar('0'))}, {"stock_actual", 3}, {"precio_venta", 1}});
+        });
+        InventarioProvider p;
+        p.cargarProductos(); // the rows just written are folded into the index
+        // What counts the matches of a search: over the index's rows, or from its counts kept.
+        const auto conteos = [](const SentenciasSql &s) {
+            return s.con({"count(*)", "busqueda_fts"}) + s.con({"FROM busqueda_gramas"});
+        };
+        SentenciasSql sentencias;
+        p.consultar(busqueda, FiltroStock(filtro));
+        QCOMPARE(p.total(), total);
+        QCOMPARE(conteos(sentencias), 1);
+        sentencias.olvidar();
+        p.cargarMas();
+        p.cargarMas();
+        QCOMPARE(conteos(sentencias), 0);
+        QCOMPARE(p.offset(), std::min(total, 3 * SQLiteService::kTamanoPaginaProductos));
+
+        QList<qint64> esperados;
+        std::optional<SQLiteService::ClaveProducto> despues;
+        for (int i = 0; i < 3; ++i) {
+            const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, busqueda, FiltroStock(filtro));
+            for (const Producto &prod : pagina)
+                esperados << *prod.id;
+            if (pagina.isEmpty())
+                break;
+            despues = SQLiteService::claveProducto(pagina.last());
+        }
+        QList<qint64> leidos;
+        for (const Producto &prod : p.productos())
+            leidos << *prod.id;
+        QCOMPARE(leidos, esperados);
+    }
+
     // A scanned code is looked up in the database, exactly.
     void buscarPorCodigo()
     {

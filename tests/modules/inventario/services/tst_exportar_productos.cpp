@@ -6,6 +6,7 @@
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/carpeta_solo_lectura.h"
+#include "support/error_prueba.h"
 #include "support/lectores_externos.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
@@ -82,7 +83,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarTres();
-        const std::optional<QString> ruta = esperar(Svc::exportarProductosCSV(ws.filePath("salida"))).ruta;
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosCSV(ws.filePath("salida")));
         QVERIFY(ruta);
         QVERIFY2(QRegularExpression("/salida/productos_export_\\d{13}\\.csv$").match(*ruta).hasMatch(),
                  qPrintable(*ruta));
@@ -101,7 +102,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarTres();
-        const std::optional<QString> ruta = esperar(Svc::exportarProductosXLSX(ws.filePath("salida"))).ruta;
+        const std::optional<QString> ruta = esperar(Svc::exportarProductosXLSX(ws.filePath("salida")));
         QVERIFY(ruta);
         QVERIFY(QRegularExpression("/productos_export_\\d{13}\\.xlsx$").match(*ruta).hasMatch());
 
@@ -158,20 +159,18 @@ private Q_SLOTS:
                                                   {"precio_venta", 12.375}});
         const QStringList antes = describirInventario();
         const std::optional<QString> ruta =
-            (formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path()))
-                .ruta;
+            formato == "csv" ? Svc::exportarProductosCSVSync(ws.path()) : Svc::exportarProductosXLSXSync(ws.path());
         QVERIFY(ruta);
 
-        const auto analisis = Svc::analizarArchivoSync(*ruta);
-        QVERIFY(analisis.isSuccess());
-        const MapeoProductos m = analisis.data()->suggestedMapping;
+        const FileAnalysisProductosResult analisis = Svc::analizarArchivoSync(*ruta);
+        const MapeoProductos m = analisis.suggestedMapping;
         QCOMPARE(m.value("descripcion"), std::optional<QString>(descripcion));
         // Each field to its own column.
         for (int i = 0; i < Svc::campos().size(); ++i)
-            QCOMPARE(m.value(Svc::campos()[i]), std::optional<QString>(analisis.data()->headers.value(i)));
+            QCOMPARE(m.value(Svc::campos()[i]), std::optional<QString>(analisis.headers.value(i)));
 
         // Over the same products: every coded product is matched and stays as it was.
-        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.nuevos, 1); // "Alfa" has no code to match
@@ -183,7 +182,7 @@ private Q_SLOTS:
 
         // Into an empty inventory.
         SQLiteService::database().execute("DELETE FROM inventario");
-        r = Svc::importarConMapeoSync(m, *ruta);
+        r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.errores, 0);
@@ -195,9 +194,9 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         const QString dir = ws.filePath("salida");
-        QVERIFY(esperar(Svc::exportarProductosCSV(dir)).sinProductos());
-        QVERIFY(esperar(Svc::exportarProductosXLSX(dir)).sinProductos());
-        QVERIFY(Svc::exportarProductosCSVSync(dir).sinProductos());
+        QCOMPARE(esperar(Svc::exportarProductosCSV(dir)), std::nullopt);
+        QCOMPARE(esperar(Svc::exportarProductosXLSX(dir)), std::nullopt);
+        QCOMPARE(Svc::exportarProductosCSVSync(dir), std::nullopt);
         QVERIFY(!QFileInfo::exists(dir));
     }
 
@@ -228,7 +227,7 @@ private Q_SLOTS:
                                                   {"codigo_interno", dos[2]},
                                                   {"precio_venta", 2.0},
                                                   {"ubicacion", dos[3]}});
-        const std::optional<QString> ruta = Svc::exportarProductosCSVSync(ws.path()).ruta;
+        const std::optional<QString> ruta = Svc::exportarProductosCSVSync(ws.path());
         QVERIFY(ruta);
         const std::optional<QList<QStringList>> filas = lector == "python"
                                                             ? LectoresExternos::pythonCsv(*ruta, u',')
@@ -264,13 +263,12 @@ private Q_SLOTS:
         TestWorkspace ws;
         guardarTres();
         LogCapture log;
-        const ExportacionProductos r = esperar(formato == "csv" ? Svc::exportarProductosCSV(bloqueada.ruta())
-                                                                : Svc::exportarProductosXLSX(bloqueada.ruta()));
-        QCOMPARE(r.ruta, std::nullopt);
-        QVERIFY(r.error);
-        QVERIFY2(r.error->startsWith("No se pudo guardar el archivo: "), qPrintable(*r.error));
-        QVERIFY2(r.error->contains("«bloqueada»"), qPrintable(*r.error));
-        QVERIFY(!r.sinProductos());
+        const QString error = textoError([&] {
+            esperar(formato == "csv" ? Svc::exportarProductosCSV(bloqueada.ruta())
+                                     : Svc::exportarProductosXLSX(bloqueada.ruta()));
+        });
+        QVERIFY2(error.startsWith("No se pudo guardar el archivo: "), qPrintable(error));
+        QVERIFY2(error.contains("«bloqueada»"), qPrintable(error));
         QCOMPARE(bloqueada.contenido(), QStringList());
         QCOMPARE(log.lines().size(), 1);
     }
@@ -282,8 +280,8 @@ private Q_SLOTS:
         // A file where the folder should be.
         const QString noCarpeta = escribirArchivo(ws.filePath("ocupado"), "x");
         LogCapture log;
-        QVERIFY(esperar(Svc::exportarProductosCSV(noCarpeta)).error);
-        QVERIFY(esperar(Svc::exportarProductosXLSX(noCarpeta)).error);
+        QVERIFY_THROWS_EXCEPTION(AppError, esperar(Svc::exportarProductosCSV(noCarpeta)));
+        QVERIFY_THROWS_EXCEPTION(AppError, esperar(Svc::exportarProductosXLSX(noCarpeta)));
         QCOMPARE(Svc::crearTemplateExcel(noCarpeta), std::nullopt);
         QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar: No se pudo")).size(), 1);
         QCOMPARE(log.lines().filter(QRegularExpression("^❌ Error al exportar Excel: No se pudo")).size(), 1);
@@ -291,9 +289,7 @@ private Q_SLOTS:
 
         TestWorkspace::closeDatabase();
         log.clear();
-        const ExportacionProductos sinBase = esperar(Svc::exportarProductosCSV(ws.path()));
-        QCOMPARE(sinBase.ruta, std::nullopt);
-        QVERIFY(sinBase.error);
+        QVERIFY_THROWS_EXCEPTION(AppError, esperar(Svc::exportarProductosCSV(ws.path())));
         QCOMPARE(log.lines(),
                  QStringList{"❌ Error al exportar: Database not initialized. Call initDB() first."});
     }
@@ -321,13 +317,11 @@ private Q_SLOTS:
             }));
 
         // Picked in the wizard: every column maps to its own field.
-        const auto analisis = Svc::analizarArchivoSync(*ruta);
-        QVERIFY(analisis.isSuccess());
-        const MapeoProductos m = analisis.data()->suggestedMapping;
+        const MapeoProductos m = Svc::analizarArchivoSync(*ruta).suggestedMapping;
         for (const QString &campo : Svc::campos())
             QCOMPARE(m.value(campo), std::optional<QString>(campo));
 
-        ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, *ruta);
+        ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 0);
@@ -335,7 +329,7 @@ private Q_SLOTS:
         QCOMPARE(
             describirProducto(*productoConCodigo("CAB-HDMI-2M")),
             QStringLiteral("Cable HDMI 2m | Cable HDMI 4K 2 metros | CAB-HDMI-2M | 10 | 3 | 5.5 | 12 | Estante A1"));
-        r = Svc::importarConMapeoSync(m, *ruta);
+        r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
         QCOMPARE(r.nuevos, 0);
         QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.total, 3);

@@ -8,6 +8,7 @@
 #include "core/utils/csv_writer.h"
 #include "shared/models/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
+#include "support/error_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -93,9 +94,7 @@ private Q_SLOTS:
         const QVariantMap antes = fila(cable);
 
         LogCapture log;
-        const auto analisis = Svc::analizarArchivoSync(fixtureInventario(archivo));
-        QVERIFY(analisis.isSuccess());
-        const FileAnalysisProductosResult &a = *analisis.data();
+        const FileAnalysisProductosResult a = Svc::analizarArchivoSync(fixtureInventario(archivo));
         QCOMPARE(a.headers, (QStringList{"Artículo", "Código", "Stock", "Precio compra", "Precio venta", "Ubicación",
                                          "Observaciones"}));
         QCOMPARE(a.previewRows.size(), 5);
@@ -111,7 +110,8 @@ private Q_SLOTS:
             log.contains("📋 Header row detectada en fila 3: [Artículo, Código, Stock, Precio compra, Precio venta]"));
 
         log.clear();
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(a.suggestedMapping, a.filePath);
+        const ResultadoImportacionProductos r =
+            Svc::aplicarImportacion(Svc::prepararImportacion(a.filePath, a.suggestedMapping));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
@@ -230,7 +230,7 @@ private Q_SLOTS:
         const TabularRow row{QVariant("x"), celda};
 
         try {
-            const std::optional<qint64> v = Svc::_getIntValue(row, 1);
+            const std::optional<qint64> v = ImportacionTabular::entero(row, 1);
             QVERIFY2(entero.metaType().id() != QMetaType::QString, "se esperaba un error");
             QCOMPARE(v.has_value(), !entero.isNull());
             if (v)
@@ -240,7 +240,7 @@ private Q_SLOTS:
             QVERIFY2(e.message().startsWith(entero.toString()), qPrintable(e.message()));
         }
         try {
-            const std::optional<double> v = Svc::_getDoubleValue(row, 1);
+            const std::optional<double> v = ImportacionTabular::numero(row, 1);
             QVERIFY2(decimal.metaType().id() != QMetaType::QString, "se esperaba un error");
             QCOMPARE(v.has_value(), !decimal.isNull());
             if (v)
@@ -251,8 +251,8 @@ private Q_SLOTS:
         }
 
         // No column, or a column past the row's end, reads none.
-        QCOMPARE(Svc::_getIntValue(row, std::nullopt), std::nullopt);
-        QCOMPARE(Svc::_getDoubleValue(row, 5), std::nullopt);
+        QCOMPARE(ImportacionTabular::entero(row, std::nullopt), std::nullopt);
+        QCOMPARE(ImportacionTabular::numero(row, 5), std::nullopt);
     }
 
     // A price with more than two decimals in the file is stored in cents, for a new product and
@@ -266,11 +266,11 @@ private Q_SLOTS:
                                                                              {"Alfa", "A-1", "1.125", "99.995"},
                                                                              {"Gama", "G-3", "", "19.990000001"},
                                                                          }));
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
-                                                                                 {"codigo_interno", "SKU"},
-                                                                                 {"precio_compra", "Compra"},
-                                                                                 {"precio_venta", "Precio"}}),
-                                                                          path);
+        const ResultadoImportacionProductos r =
+            Svc::aplicarImportacion(Svc::prepararImportacion(path, mapeo({{"nombre", "Producto"},
+                                                                          {"codigo_interno", "SKU"},
+                                                                          {"precio_compra", "Compra"},
+                                                                          {"precio_venta", "Precio"}})));
         QVERIFY2(r.success && r.errores == 0, qPrintable(r.message));
         QCOMPARE(fila(a).value("precio_compra").toDouble(), 1.13);
         QCOMPARE(fila(a).value("precio_venta").toDouble(), 100.0);
@@ -292,11 +292,11 @@ private Q_SLOTS:
                                                                              {"Beta", "B-2", "", ""},
                                                                              {"Gama", "G-3", "2.5", ""},
                                                                          }));
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
-                                                                                 {"codigo_interno", "SKU"},
-                                                                                 {"precio_venta", "Precio"},
-                                                                                 {"stock_actual", "Stock"}}),
-                                                                          path);
+        const ResultadoImportacionProductos r =
+            Svc::aplicarImportacion(Svc::prepararImportacion(path, mapeo({{"nombre", "Producto"},
+                                                                          {"codigo_interno", "SKU"},
+                                                                          {"precio_venta", "Precio"},
+                                                                          {"stock_actual", "Stock"}})));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 2);
         QCOMPARE(r.nuevos, 1);
@@ -343,7 +343,7 @@ private Q_SLOTS:
         const QString path = escribirArchivo(ws.filePath("p.csv"),
                                              CsvWriter::encode({{"Producto", "Precio", "Stock"}, {"Alfa", "10", "1"}}));
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapping, path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, mapping));
         QVERIFY(!r.success);
         QCOMPARE(r.message, mensaje);
         QVERIFY(filasInventario().isEmpty());
@@ -368,8 +368,8 @@ private Q_SLOTS:
                                                                             {"Beta", "B-2", "7"},
                                                                         }));
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
-            mapeo({{"nombre", "Producto"}, {"codigo_interno", "Código"}, {"stock_actual", "Stock"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
+            path, mapeo({{"nombre", "Producto"}, {"codigo_interno", "Código"}, {"stock_actual", "Stock"}})));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 2);
         QCOMPARE(r.nuevos, 0);
@@ -407,12 +407,12 @@ private Q_SLOTS:
                                                                               {"Beta", "B-2", "4", "-1", "10"},
                                                                               {"Gama", "G-3", "0", "0", "10"},
                                                                           }));
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo({{"nombre", "Producto"},
-                                                                                  {"codigo_interno", "Código"},
-                                                                                  {"stock_actual", "Stock"},
-                                                                                  {"stock_minimo", "Mínimo"},
-                                                                                  {"precio_venta", "Precio"}}),
-                                                                           path);
+        const ResultadoImportacionProductos r =
+            Svc::aplicarImportacion(Svc::prepararImportacion(path, mapeo({{"nombre", "Producto"},
+                                                                          {"codigo_interno", "Código"},
+                                                                          {"stock_actual", "Stock"},
+                                                                          {"stock_minimo", "Mínimo"},
+                                                                          {"precio_venta", "Precio"}})));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.actualizados, 0);
@@ -496,7 +496,7 @@ private Q_SLOTS:
         } else {
             m.insert("precio_venta", "Precio");
         }
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(m, path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, m));
         QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.actualizados, 0);
@@ -544,8 +544,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, contenido);
         TestWorkspace ws;
         const QString path = escribirArchivo(ws.filePath("vacio.csv"), contenido);
-        const ResultadoImportacionProductos r =
-            Svc::importarConMapeoSync(mapeo({{"nombre", "nombre"}, {"precio_venta", "precio_venta"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio_venta"}})));
         QVERIFY(!r.success);
         QCOMPARE(r.message, QStringLiteral("El archivo está vacío o no tiene datos"));
     }
@@ -573,8 +573,8 @@ private Q_SLOTS:
             escribirArchivo(path, contenido);
 
         LogCapture log;
-        const ResultadoImportacionProductos r =
-            Svc::importarConMapeoSync(mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}})));
         QVERIFY(!r.success);
         QVERIFY2(r.message.startsWith("Error al procesar el archivo: "), qPrintable(r.message));
         QVERIFY2(r.message.contains(motivo), qPrintable(r.message));
@@ -582,10 +582,9 @@ private Q_SLOTS:
         QVERIFY(filasInventario().isEmpty());
 
         log.clear();
-        const auto analisis = Svc::analizarArchivoSync(path);
-        QVERIFY(!analisis.isSuccess());
-        QVERIFY(analisis.errorValue()->contains(motivo));
-        QVERIFY(!analisis.errorValue()->startsWith("Exception"));
+        const QString error = textoError([&] { Svc::analizarArchivoSync(path); });
+        QVERIFY2(error.contains(motivo), qPrintable(error));
+        QVERIFY(!error.startsWith("Exception"));
         QCOMPARE(log.lines().filter("❌ Error al analizar archivo: ").size(), 1);
     }
 
@@ -599,8 +598,8 @@ private Q_SLOTS:
                                                                    "Siete nuevo,\"7\",2\r\n"
                                                                    "Minúsculas,abc,3\r\n");
         guardarCompleto("ABC", "Mayúsculas");
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
-            mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio_venta"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
+            path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio_venta"}})));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 2);
         QCOMPARE(r.actualizados, 1);
@@ -623,8 +622,8 @@ private Q_SLOTS:
                                                                                       {"Cuatro", "S-1", "4"},
                                                                                       {"Cinco", "", "5"},
                                                                                       {"Seis", "", "6"}}));
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
-            mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
+            path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}})));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
@@ -649,8 +648,8 @@ private Q_SLOTS:
                                                                                       {"Nueva", "N-1", "1"},
                                                                                       {"Falla", "F-1", "2"}}));
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(
-            mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
+            path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}})));
         QVERIFY(!r.success);
         QCOMPARE(r.message, QStringLiteral("Error al procesar el archivo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().filter("❌ Error al importar: DatabaseException(falla forzada").size(), 1);
@@ -663,8 +662,8 @@ private Q_SLOTS:
     {
         TestWorkspace ws(false);
         const QString path = escribirArchivo(ws.filePath("p.csv"), "nombre,precio\r\nAlfa,1\r\n");
-        const ResultadoImportacionProductos r =
-            Svc::importarConMapeoSync(mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}}), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}})));
         QVERIFY(!r.success);
         QCOMPARE(
             r.message,
@@ -750,7 +749,7 @@ private Q_SLOTS:
             rows << row;
         }
         QStringList lines;
-        QCOMPARE(Svc::_detectarFilaHeaders(rows, &lines), indice);
+        QCOMPARE(ImportacionTabular::detectarFilaEncabezado(rows, &lines), indice);
         QCOMPARE(lines, QStringList{log});
     }
 
@@ -809,7 +808,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, headers);
         QFETCH(MapeoProductos, esperado);
-        const MapeoProductos m = Svc::_sugerirMapeo(headers);
+        const MapeoProductos m = ImportacionTabular::sugerirMapeo(headers, Svc::definicion());
         QCOMPARE(m.keys(), esperado.keys());
         for (const QString &k : esperado.keys())
             QVERIFY2(m.value(k) == esperado.value(k), qPrintable(k + ": " + m.value(k).value_or("(nada)")));
@@ -840,7 +839,7 @@ private Q_SLOTS:
         campos << std::pair<QString, QString>{campo, "Texto"};
         if (campo != u"nombre")
             campos << std::pair<QString, QString>{"nombre", "Nombre"};
-        const ResultadoImportacionProductos r = Svc::importarConMapeoSync(mapeo(campos), path);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, mapeo(campos)));
         QVERIFY(r.success);
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.errores, 1);
@@ -862,11 +861,9 @@ private Q_SLOTS:
             csv += "P" + QByteArray::number(i) + ",1\r\n";
         csv += "Jos\xe9,2\r\n";
         const QString path = escribirArchivo(ws.filePath("largo.csv"), csv);
-        const auto a = Svc::analizarArchivoSync(path);
-        QVERIFY(a.isSuccess());
-        QCOMPARE(a.data()->previewRows.size(), 5);
-        const ResultadoImportacionProductos r =
-            Svc::importarConMapeoSync(mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}}), path);
+        QCOMPARE(Svc::analizarArchivoSync(path).previewRows.size(), 5);
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}})));
         QVERIFY(!r.success);
         QVERIFY2(r.message.contains(u"no está codificado en UTF-8"), qPrintable(r.message));
         QVERIFY(filasInventario().isEmpty());
@@ -877,18 +874,16 @@ private Q_SLOTS:
         TestWorkspace ws;
         const QString path = escribirArchivo(ws.filePath("a.csv"), "Nombre,,Precio\r\nA,1,2\r\nB,3,4\r\nC,5,6\r\n"
                                                                    "D,7,8\r\nE,9,10\r\nF,11,12\r\n");
-        const auto r = Svc::analizarArchivoSync(path);
-        QVERIFY(r.isSuccess());
-        QCOMPARE(r.data()->headers, (QStringList{"Nombre", "", "Precio"}));
-        QCOMPARE(r.data()->previewRows.size(), 5);
-        QCOMPARE(r.data()->previewRows.last().first().toString(), QStringLiteral("E"));
-        QCOMPARE(r.data()->filePath, path);
+        const FileAnalysisProductosResult r = Svc::analizarArchivoSync(path);
+        QCOMPARE(r.headers, (QStringList{"Nombre", "", "Precio"}));
+        QCOMPARE(r.previewRows.size(), 5);
+        QCOMPARE(r.previewRows.last().first().toString(), QStringLiteral("E"));
+        QCOMPARE(r.filePath, path);
 
         const QString vacio = escribirArchivo(ws.filePath("vacio.csv"), "");
         LogCapture log;
-        const auto v = Svc::analizarArchivoSync(vacio);
-        QVERIFY(!v.isSuccess());
-        QCOMPARE(*v.errorValue(), QStringLiteral("El archivo está vacío o no tiene datos"));
+        QCOMPARE(textoError([&] { Svc::analizarArchivoSync(vacio); }),
+                 QStringLiteral("El archivo está vacío o no tiene datos"));
         QVERIFY(log.lines().isEmpty());
     }
 
@@ -897,10 +892,9 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         guardarCompleto("CAB-01", "Cable viejo");
-        QFuture<Result<FileAnalysisProductosResult>> fa =
-            Svc::analizarArchivo(fixtureInventario("catalogo_libreoffice.xlsx"));
+        QFuture<FileAnalysisProductosResult> fa = Svc::analizarArchivo(fixtureInventario("catalogo_libreoffice.xlsx"));
         QTRY_VERIFY(fa.isFinished());
-        QVERIFY(fa.result().isSuccess());
+        QVERIFY(!fa.result().headers.isEmpty());
 
         QObject contexto;
         QFutureWatcher<ResultadoImportacionProductos> watcher;
@@ -910,7 +904,7 @@ private Q_SLOTS:
         connect(&watcher, &QFutureWatcherBase::progressTextChanged, this, [&](const QString &t) { textos << t; });
         QSignalSpy terminado(&watcher, &QFutureWatcherBase::finished);
         watcher.setFuture(
-            Svc::importarConMapeo(fa.result().data()->suggestedMapping, fa.result().data()->filePath, &contexto));
+            Svc::importarConMapeo(fa.result().suggestedMapping, fa.result().filePath, &contexto));
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
         QVERIFY(r.success);

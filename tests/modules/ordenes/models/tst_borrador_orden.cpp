@@ -253,6 +253,39 @@ void TstBorradorOrden::hayDatos_data()
     QTest::newRow("tecnico") << Paso([](BorradorOrden &b) { b.tecnico = QStringLiteral("Pedro"); }) << true;
     QTest::newRow("prioridad") << Paso([](BorradorOrden &b) { b.prioridad = PrioridadOrden::express; }) << true;
     QTest::newRow("fecha") << Paso([](BorradorOrden &b) { b.fechaEstimada = kFecha.addDays(1); }) << true;
+    // The rest of the fields, one row each.
+    QTest::newRow("cliente elegido") << Paso([](BorradorOrden &b) { b.cliente = Cliente(); }) << true;
+    QTest::newRow("equipo registrado") << Paso([](BorradorOrden &b) { b.elegirEquipo(Equipo()); }) << true;
+    QTest::newRow("tipo nuevo") << Paso([](BorradorOrden &b) { b.setCamposNuevos({"Notebook", "", "", ""}); }) << true;
+    QTest::newRow("marca") << Paso([](BorradorOrden &b) { b.setCamposNuevos({"", "Lenovo", "", ""}); }) << true;
+    QTest::newRow("modelo") << Paso([](BorradorOrden &b) { b.setCamposNuevos({"", "", "T14", ""}); }) << true;
+    QTest::newRow("campos nuevos vacios") << Paso([](BorradorOrden &b) { b.setCamposNuevos({}); }) << false;
+    QTest::newRow("pin") << Paso([](BorradorOrden &b) { b.pin = "1234"; }) << true;
+    QTest::newRow("olvido contrasena") << Paso([](BorradorOrden &b) { b.olvidoContrasena = true; }) << true;
+    QTest::newRow("datos a respaldar") << Paso([](BorradorOrden &b) { b.datosRespaldo = "Fotos"; }) << true;
+    QTest::newRow("respaldo por defecto")
+        << Paso([](BorradorOrden &b) { b.respaldo = OpcionRespaldo::porDefecto(); }) << false;
+    QTest::newRow("presupuesto") << Paso([](BorradorOrden &b) { b.presupuesto = "500"; }) << true;
+    QTest::newRow("presupuesto en blanco") << Paso([](BorradorOrden &b) { b.presupuesto = " "; }) << false;
+    QTest::newRow("sin limite") << Paso([](BorradorOrden &b) { b.sinLimite = true; }) << true;
+    QTest::newRow("descuento") << Paso([](BorradorOrden &b) { b.setDescuento("5"); }) << true;
+    QTest::newRow("descuento vacio") << Paso([](BorradorOrden &b) { b.setDescuento(""); }) << true;
+    QTest::newRow("condicion") << Paso([](BorradorOrden &b) { b.condicion = "Golpe"; }) << true;
+    QTest::newRow("accesorios") << Paso([](BorradorOrden &b) { b.accesorios = "Cargador"; }) << true;
+    QTest::newRow("observaciones") << Paso([](BorradorOrden &b) { b.observaciones = "Urgente"; }) << true;
+    QTest::newRow("observaciones en blanco") << Paso([](BorradorOrden &b) { b.observaciones = "\n "; }) << false;
+    QTest::newRow("repuesto quitado") << Paso([](BorradorOrden &b) {
+        b.agregarExterno("X", 1, 1.0);
+        b.quitarLinea(0);
+    }) << false;
+    QTest::newRow("foto quitada") << Paso([](BorradorOrden &b) {
+        b.agregarFoto("/f.png");
+        b.quitarFoto(0);
+    }) << false;
+    QTest::newRow("fecha de vuelta") << Paso([](BorradorOrden &b) {
+        b.fechaEstimada = kFecha.addDays(2);
+        b.fechaEstimada = kFecha;
+    }) << false;
 }
 
 void TstBorradorOrden::hayDatos()

@@ -190,6 +190,8 @@ private slots:
     void idDesconocido();
     void repuestosDesdeLaPagina();
     void repuestoDelInventarioPorElBuscador();
+    void repuestoExternoPorSuFormulario_data();
+    void repuestoExternoPorSuFormulario();
     void editorDeCostos();
     void nombreYMontosComoLosEscribeElTaller();
     void salirSoloPreguntaConCambios();
@@ -564,6 +566,86 @@ void TestOrdenDetallePages::repuestosDesdeLaPagina()
     QCOMPARE(p->subtotalEdicion(), 110.0);
 }
 
+// "Repuesto externo" through its dialog on a saved order: a part may be given for free (price 0
+// is taken), anything else out of bounds stays in the dialog with its message at the field.
+void TestOrdenDetallePages::repuestoExternoPorSuFormulario_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QString>("campo"); // the field refused; empty: the part is written
+    QTest::addColumn<QString>("mensaje");
+    QTest::newRow("precio cero") << "Tornillo"
+                                 << "2"
+                                 << "0"
+                                 << ""
+                                 << "";
+    QTest::newRow("precio con centavos") << "Flex"
+                                         << "1"
+                                         << "10.50"
+                                         << ""
+                                         << "";
+    QTest::newRow("precio negativo")
+        << "Flex"
+        << "1"
+        << "-1"
+        << "precioRepuesto"
+        << "El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal";
+    QTest::newRow("precio vacio") << "Flex"
+                                  << "1"
+                                  << ""
+                                  << "precioRepuesto"
+                                  << "El precio unitario debe ser un número entre 0 y 999999999.99, con punto decimal";
+    QTest::newRow("cantidad cero") << "Flex"
+                                   << "0"
+                                   << "10"
+                                   << "cantidadRepuesto"
+                                   << "La cantidad debe ser un número entero entre 1 y 9999";
+    QTest::newRow("nombre en blanco") << "  "
+                                      << "1"
+                                      << "10"
+                                      << "nombreRepuesto"
+                                      << "Campo requerido";
+}
+
+void TestOrdenDetallePages::repuestoExternoPorSuFormulario()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, precio);
+    QFETCH(QString, campo);
+    QFETCH(QString, mensaje);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    p->botonEditar()->click();
+    RepuestosOrdenSection *s = p->repuestos();
+    s->botonAgregar()->click();
+    QTRY_VERIFY(s->dialogoAbierto());
+    auto *externo = s->dialogoAbierto()->findChild<ClickablePanel *>("externo");
+    QVERIFY(externo);
+    externo->click();
+    QTRY_VERIFY(s->dialogoAbierto() && s->dialogoAbierto()->objectName() == "repuestoExterno");
+    auto *d = qobject_cast<FormDialog *>(s->dialogoAbierto());
+    QVERIFY(d);
+    d->findChild<TextField *>("nombreRepuesto")->setText(nombre);
+    d->findChild<TextField *>("cantidadRepuesto")->setText(cantidad);
+    d->findChild<TextField *>("precioRepuesto")->setText(precio);
+    d->confirmButton()->click();
+    if (!campo.isEmpty()) {
+        QVERIFY(d->isVisible());
+        QCOMPARE(d->findChild<TextField *>(campo)->errorText(), mensaje);
+        QCOMPARE(contarFilas("repuestos_orden"), 0);
+        d->reject();
+        return;
+    }
+    QTRY_COMPARE(s->modelo()->rowCount(), 1);
+    const double importe = cantidad.toInt() * precio.toDouble();
+    QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), importe);
+    QVERIFY(e.barras().contains("✅ Repuesto externo agregado"));
+}
+
 void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
 {
     Entorno e;
@@ -593,7 +675,7 @@ void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
             d->botonAgregar()->click();
             elegido = true;
         } else if (modal) {
-            if (auto *inventario = modal->findChild<ClickablePanel *>("opcionInventario"))
+            if (auto *inventario = modal->findChild<ClickablePanel *>("desdeStock"))
                 inventario->click();
         }
     });
@@ -1104,7 +1186,7 @@ void TestOrdenDetallePages::dialogosDeRepuestosConAccionesAccesibles()
     };
     presionar(s->botonAgregar());
     QTRY_VERIFY(s->dialogoAbierto());
-    auto *inventario = s->dialogoAbierto()->findChild<ClickablePanel *>("opcionInventario");
+    auto *inventario = s->dialogoAbierto()->findChild<ClickablePanel *>("desdeStock");
     QVERIFY(inventario);
     presionar(inventario);
     QTRY_VERIFY(qobject_cast<BuscarProductoDialog *>(s->dialogoAbierto()));

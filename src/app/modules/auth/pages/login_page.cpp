@@ -22,6 +22,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -325,11 +326,28 @@ void LoginPage::_refrescar()
     m_nombreLabel->setText(m_seleccionado.value_or(QString()));
     m_nombreLabel->setAccessibleName(m_nombreLabel->text());
     m_display->setState(int(m_pin.size()), kMaxDigitos, m_error, m_exito);
+    // The line keeps its room while empty, so the pad does not jump when a message comes.
     m_mensajeLabel->setText(m_mensaje.value_or(QString()));
     m_mensajeLabel->setAccessibleName(m_mensajeLabel->text());
-    // The line keeps its room while empty, so the pad does not jump when a message comes.
-    m_progreso->setVisible(m_validando);
-    m_keyboard->setVisible(!m_validando);
+    // Hiding the focused pad would hand the focus to the back control, where a keyboard user's
+    // next Space leaves the PIN entry: the indicator holds it during the check, then the key
+    // gets it back.
+    if (m_validando) {
+        m_progreso->setVisible(true);
+        auto *tecla = qobject_cast<PinKey *>(QApplication::focusWidget());
+        if (m_keyboard->isVisible() && tecla && m_keyboard->isAncestorOf(tecla)) {
+            m_teclaConFoco = tecla;
+            m_teclaConAnillo = tecla->focusRingShown();
+            m_progreso->setFocus();
+        }
+        m_keyboard->setVisible(false);
+    } else {
+        m_keyboard->setVisible(true);
+        if (m_teclaConFoco && m_progreso->hasFocus())
+            m_teclaConFoco->setFocus(m_teclaConAnillo ? Qt::TabFocusReason : Qt::OtherFocusReason);
+        m_teclaConFoco.clear();
+        m_progreso->setVisible(false);
+    }
     // Nothing more to type once the PIN was accepted.
     m_keyboard->setEnabled(!m_exito);
 }
@@ -530,13 +548,12 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
     bool creado = false;
     try {
         // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.
-        creado = auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin,
-                                             datos.rol) >= 1;
-        if (creado && self)
+        auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin, datos.rol);
+        creado = true;
+        if (self)
             _cargarDatos();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
-        creado = false;
+    } catch (const std::exception &) {
+        // The service has logged why; the page says it in its own words below.
     }
     if (!self)
         return;

@@ -139,6 +139,9 @@ private:
     PinDisplay *m_display = nullptr;
     PinKeyboard *m_keyboard = nullptr;
     CircularProgress *m_progreso = nullptr;
+    // The pad key that held the focus while a check hides the pad, and whether it showed the ring.
+    QPointer<QWidget> m_teclaConFoco;
+    bool m_teclaConAnillo = false;
     QTimer *m_errorTimer = nullptr;
     QPointer<AgregarTecnicoDialog> m_dialog;
 };

@@ -236,8 +236,7 @@ qint64 AuthService::crearTecnico(const QString &nombre, const QString &pin, cons
         exigirAdmin();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
-        m_falloAlta = FalloAlta::SinPermiso;
-        return -1;
+        throw InputRefusal(QStringLiteral("Solo un administrador puede crear usuarios"));
     }
     return _crearTecnico(nombre, pin, rol, activo, email, telefono, rolId);
 }
@@ -246,17 +245,15 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
                                   const std::optional<QString> &email, const std::optional<QString> &telefono,
                                   const std::optional<qint64> &rolId)
 {
-    m_falloAlta = FalloAlta::Ninguno;
+    if (!isValidPinFormat(pin)) {
+        Log::line(QStringLiteral("❌ Formato de PIN inválido"));
+        throw InputRefusal(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
+    }
     try {
-        if (!isValidPinFormat(pin)) {
-            Log::line(QStringLiteral("❌ Formato de PIN inválido"));
-            m_falloAlta = FalloAlta::PinInvalido;
-            return -1;
-        }
         if (SQLiteService::getTecnicoByNombre(nombre)) {
             Log::line(QStringLiteral("❌ ") + kNombreOcupado);
-            m_falloAlta = FalloAlta::NombreOcupado;
-            return -1;
+            // The add-user dialog's own word for the people it creates.
+            throw InputRefusal(QStringLiteral("Ya existe un usuario con ese nombre"));
         }
         const Tecnico tecnico{.nombre = nombre,
                               .pinHash = hashPinSalted(pin),
@@ -274,10 +271,11 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
         Log::line(QStringLiteral("✅ Técnico creado: ") + nombre + QStringLiteral(" (ID: ") + QString::number(id) +
                   QLatin1Char(')'));
         return id;
+    } catch (const InputRefusal &) {
+        throw;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al crear técnico: ") + errorText(e));
-        m_falloAlta = FalloAlta::Almacenamiento;
-        return -1;
+        throw;
     }
 }
 
@@ -285,7 +283,7 @@ qint64 AuthService::crearPrimerAdmin(const QString &nombre, const QString &pin, 
 {
     if (existenTecnicos()) {
         Log::line(QStringLiteral("❌ Ya existen técnicos en el sistema"));
-        return -1;
+        throw InputRefusal(QStringLiteral("Ya existen técnicos en el sistema"));
     }
     return _crearTecnico(nombre, pin, QStringLiteral("admin"), true, email, std::nullopt, std::nullopt);
 }
@@ -295,7 +293,7 @@ qint64 AuthService::crearTecnicoAutorizado(const QString &adminNombre, const QSt
 {
     if (!verificarAdministrador(adminNombre, adminPin)) {
         Log::line(QStringLiteral("❌ Error al crear técnico: autorización de administrador rechazada"));
-        return -1;
+        throw InputRefusal(QStringLiteral("La autorización del administrador fue rechazada"));
     }
     return _crearTecnico(nombre, pin, rol, true, std::nullopt, std::nullopt, std::nullopt);
 }

@@ -71,14 +71,14 @@ public:
     // empty while nobody is signed in.
     const QString &rolActualNombre() const { return m_rolActualNombre; }
 
-    // Never raise: false, none or -1 on any failure (the console line tells which).
+    // Never raise: false or none on any failure (the console line tells which).
     bool existenTecnicos();
     // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);
-    // Why the last creation answered -1 (the add-user dialog tells them apart).
-    enum class FalloAlta { Ninguno, SinPermiso, PinInvalido, NombreOcupado, Almacenamiento };
-    FalloAlta ultimoFalloAlta() const { return m_falloAlta; }
 
+    // The creations answer the new user's id. They raise (after logging) an InputRefusal with the
+    // sentence for what they refuse (a caller without the right, a PIN not of 4 or 6 digits, a
+    // name an active user has) and the storage's failure as it came.
     // Needs a signed-in administrator (the settings' add-user dialog). Every creation path stores
     // the user's role (rol_id; from the rol text when none is given) and copies that role's rows of
     // permisos_rol into permisos, together with the user's row.
@@ -206,5 +206,4 @@ private:
     QHash<qint64, Intentos> m_sinGuardar;
     QString m_sinGuardarDe; // the database file m_sinGuardar belongs to
     Reloj m_reloj;
-    FalloAlta m_falloAlta = FalloAlta::Ninguno;
 };

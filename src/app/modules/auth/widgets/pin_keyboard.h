@@ -18,6 +18,8 @@ public:
 
     QString iconName() const { return m_icon; }
     QSize sizeHint() const override { return {kSize, kSize}; }
+    // Whether the key shows its keyboard focus ring.
+    bool focusRingShown() const { return hasFocus() && m_focusByKeyboard; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -397,6 +397,53 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
     return _todos()[m_mostrados[fila]].id;
 }
 
+std::optional<int> ClienteListModel::filaDeCliente(qint64 id)
+{
+    if (m_paginas && !m_hayConsulta) {
+        const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(id);
+        // A customer added since the count is not among the rows shown.
+        if (!p || p->fila >= m_paginas->total())
+            return std::nullopt;
+        m_paginas->anclar(p->fila, p->clave);
+        return p->fila;
+    }
+    for (int fila = 0; fila < rowCount(); ++fila)
+        if (idEnFila(fila) == id)
+            return fila;
+    return std::nullopt;
+}
+
+QModelIndexList ClienteListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                                        Qt::MatchFlags flags) const
+{
+    const bool empieza = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive);
+    if (!m_paginas || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
+        (start.isValid() && start.model() != this))
+        return QAbstractListModel::match(start, role, value, hits, flags);
+    const QString plegado = TextFold::fold(value.toString());
+    if (plegado.isEmpty() || rowCount() == 0)
+        return {};
+    try {
+        // The key of the row the search starts at (its page is the one the view shows).
+        const SQLiteService::ClienteDeLista *desde = m_paginas->fila(start.isValid() ? start.row() : 0);
+        if (!desde)
+            return {};
+        std::optional<SQLiteService::PosicionCliente> p;
+        // Without the search index (an older file), the rows are looked through.
+        if (!SQLiteService::primerClienteQueEmpieza(plegado, desde->clave(), p))
+            return QAbstractListModel::match(start, role, value, hits, flags);
+        if (!p && (flags & Qt::MatchWrap))
+            SQLiteService::primerClienteQueEmpieza(plegado, std::nullopt, p);
+        if (!p || p->fila >= m_paginas->total())
+            return {};
+        m_paginas->anclar(p->fila, p->clave);
+        return {index(p->fila)};
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
+        return {};
+    }
+}
+
 QString ClienteListModel::inicial(const QString &nombre)
 {
     const QString letra = Iniciales::primeraLetra(nombre);

@@ -72,6 +72,16 @@ public:
 
     // The customer id of a shown row, none outside the rows.
     std::optional<qint64> idEnFila(int fila) const;
+    // The row that shows the customer, none when no row does. Loaded from the database without a
+    // search, the database tells the place (and the rows near it are read from there); otherwise
+    // the rows are looked through.
+    std::optional<int> filaDeCliente(qint64 id);
+
+    // Loaded from the database without a search, a case-insensitive "starts with" on the shown
+    // names (a drop-down's type-to-select) asks the database for the next such customer, case and
+    // accents aside, instead of reading every row; any other match looks through the rows.
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits = 1,
+                          Qt::MatchFlags flags = Qt::MatchFlags(Qt::MatchStartsWith | Qt::MatchWrap)) const override;
 
     // The avatar letter of a name: the first character of the trimmed name in upper case, "?"
     // when the trimmed name is empty.

@@ -120,7 +120,7 @@ void ClienteDetallePage::_cargarDatos()
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {
         // What the page showed before stays.
-        MessageBar::show(this, QStringLiteral("Error al cargar cliente: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar cliente: "), e));
     }
     m_cargando = false;
     _mostrar();

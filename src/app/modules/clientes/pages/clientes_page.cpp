@@ -132,7 +132,7 @@ void ClientesPage::_cargarClientes()
         m_model->cargarClientes();
     } catch (const std::exception &e) {
         // The rows shown before stay.
-        MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar clientes: "), e));
     }
     m_cargando = false;
     _actualizarCuerpo();
@@ -215,23 +215,22 @@ void ClientesPage::_exportarClientes()
         return;
     }
     try {
-        const Result<QString> r =
-            m_carpetaExportacion.isEmpty()
-                ? ImportExportClientesService::exportarClientesCSV()
-                : ImportExportClientesService::exportarClientesCSV(m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
-        if (!r.isSuccess() || !r.data()) {
+        QString ruta;
+        try {
+            ruta = m_carpetaExportacion.isEmpty() ? ImportExportClientesService::exportarClientesCSV()
+                                                  : ImportExportClientesService::exportarClientesCSV(
+                                                        m_carpetaExportacion, QDateTime::currentMSecsSinceEpoch());
+        } catch (const AppError &e) {
             // Says why: a folder that cannot be written is the user's to fix.
-            MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al exportar clientes")),
-                             {.kind = MessageBar::Kind::Error, .durationMs = 6000});
+            MessageBar::show(this, e.message(), {.kind = MessageBar::Kind::Error, .durationMs = 6000});
             return;
         }
-        const QString ruta = *r.data();
         const QString carpeta = QFileInfo(ruta).absolutePath();
         MessageBar::show(this, QStringLiteral("Clientes exportados: ") + ruta,
                          {.persistent = true,
                           .actionLabel = QStringLiteral("Abrir carpeta"),
                           .action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); }});
     } catch (const std::exception &e) {
-        MessageBar::show(this, QStringLiteral("Error: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error: "), e));
     }
 }

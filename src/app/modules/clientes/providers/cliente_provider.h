@@ -9,9 +9,10 @@
 #include <QVariantMap>
 #include <optional>
 
-// The process-wide customer holder: the customers as `Cliente` records, in name order, for the
-// equipment editor's customer drop-down, and the customer writes of the customer pages. Created
-// empty by the app root; nothing loads it until somebody calls cargarClientes.
+// The process-wide customer holder: the customers as `Cliente` records, in name order, and the
+// customer writes of the customer pages. Created empty by the app root; nothing loads it until
+// somebody calls cargarClientes (the equipment editor's drop-down reads the customer list a page
+// at a time instead, and follows `changed` to count it again).
 //
 // The writes are module actions of "clientes": each refuses, before touching the database, what
 // the signed-in technician may not do. Once loaded, the list follows the holder's own writes, so

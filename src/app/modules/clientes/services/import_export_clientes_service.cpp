@@ -17,7 +17,9 @@
 #include <QFutureWatcher>
 #include <QHash>
 #include <QPromise>
+#include <QScopeGuard>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QTimer>
 #include <QtConcurrent>
 #include <array>
@@ -259,7 +261,7 @@ private:
                 return;
             }
         }
-        if (v[Email] && !ImportExportClientesService::_esEmailValido(*v[Email]))
+        if (v[Email] && !FormText::isEmail(*v[Email]))
             v[Email].reset();
 
         try {
@@ -372,45 +374,38 @@ const QStringList &ImportExportClientesService::camposCliente()
     return campos;
 }
 
-TabularRows ImportExportClientesService::leerFilas(const QString &filePath, qint64 maxFilas)
-{
-    return ImportacionTabular::leer(filePath, maxFilas);
-}
-
-QStringList ImportExportClientesService::textosEncabezado(const TabularRow &row)
-{
-    return ImportacionTabular::textosEncabezado(row);
-}
-
-std::optional<FileAnalysisResult> ImportExportClientesService::analizarArchivo(const QString &filePath)
-{
-    return analizarConMotivo(filePath).data();
-}
-
-Result<FileAnalysisResult> ImportExportClientesService::analizarConMotivo(const QString &filePath)
+std::optional<FileAnalysisResult> ImportExportClientesService::analizarConMotivo(const QString &filePath)
 {
     if (filePath.isEmpty())
-        return Result<FileAnalysisResult>::error(QString());
+        return std::nullopt;
     QStringList logLines;
-    Result<FileAnalysisResult> r = ImportacionTabular::analizar(filePath, definicionClientes(), &logLines, false);
-    for (const QString &l : std::as_const(logLines))
-        Log::line(l);
-    return r;
+    const auto escribir = qScopeGuard([&logLines] {
+        for (const QString &l : std::as_const(logLines))
+            Log::line(l);
+    });
+    return ImportacionTabular::analizar(filePath, definicionClientes(), &logLines, false);
 }
 
-QFuture<Result<FileAnalysisResult>> ImportExportClientesService::analizarConMotivoAsync(const QString &filePath)
+QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarConMotivoAsync(const QString &filePath)
 {
-    return QtConcurrent::run([filePath] { return analizarConMotivo(filePath); });
+    // Through a promise, so that the future carries the reason as it was raised.
+    auto promesa = std::make_shared<QPromise<std::optional<FileAnalysisResult>>>();
+    QFuture<std::optional<FileAnalysisResult>> futuro = promesa->future();
+    promesa->start();
+    QThreadPool::globalInstance()->start([promesa, filePath] {
+        try {
+            promesa->addResult(analizarConMotivo(filePath));
+        } catch (...) {
+            promesa->setException(std::current_exception());
+        }
+        promesa->finish();
+    });
+    return futuro;
 }
 
-QFuture<std::optional<FileAnalysisResult>> ImportExportClientesService::analizarArchivoAsync(const QString &filePath)
+const DefinicionImportacion &ImportExportClientesService::definicion()
 {
-    return QtConcurrent::run([filePath] { return analizarArchivo(filePath); });
-}
-
-MapeoClientes ImportExportClientesService::_sugerirMapeo(const QStringList &headers)
-{
-    return ImportacionTabular::sugerirMapeo(headers, definicionClientes());
+    return definicionClientes();
 }
 
 std::optional<int> ImportExportClientesService::indiceColumna(const QStringList &headers,
@@ -441,11 +436,6 @@ VistaPreviaClientes ImportExportClientesService::vistaPrevia(const FileAnalysisR
         vista.filas.append(textos);
     }
     return vista;
-}
-
-bool ImportExportClientesService::_esEmailValido(const QString &email)
-{
-    return FormText::isEmail(email);
 }
 
 ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
@@ -521,37 +511,37 @@ QString ImportExportClientesService::carpetaExportacion()
     return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
 }
 
-Result<QString> ImportExportClientesService::exportarClientesCSV()
+QString ImportExportClientesService::exportarClientesCSV()
 {
     return exportarClientesCSV(carpetaExportacion(), QDateTime::currentMSecsSinceEpoch());
 }
 
-Result<QString> ImportExportClientesService::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
+QString ImportExportClientesService::exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch)
 {
     QList<QStringList> registros{camposCliente()};
+    QList<Cliente> clientes;
     try {
-        const QList<Cliente> clientes = SQLiteService::getClientes();
-        if (clientes.isEmpty())
-            return Result<QString>::error(QStringLiteral("No hay clientes para exportar"));
-        registros.reserve(clientes.size() + 1);
-        for (const Cliente &c : clientes) {
-            registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
-                              c.email.value_or(QString()), c.direccion.value_or(QString()),
-                              c.notas.value_or(QString())});
-        }
+        clientes = SQLiteService::getClientes();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
-        return Result<QString>::error(QStringLiteral("Error al exportar clientes"));
+        throw AppError(QStringLiteral("Error al exportar clientes"));
+    }
+    if (clientes.isEmpty())
+        throw AppError(QStringLiteral("No hay clientes para exportar"));
+    registros.reserve(clientes.size() + 1);
+    for (const Cliente &c : clientes) {
+        registros.append({c.nombre, c.apellido.value_or(QString()), c.telefono.value_or(QString()),
+                          c.email.value_or(QString()), c.direccion.value_or(QString()), c.notas.value_or(QString())});
     }
     try {
         if (carpeta.isEmpty())
             throw AppError(QStringLiteral("No se pudo guardar el archivo: falta la carpeta de destino"));
         const QString ruta = QDir(carpeta).filePath(QStringLiteral("clientes_export_%1.csv").arg(msDesdeEpoch));
         CsvWriter::writeFile(ruta, registros);
-        return Result<QString>::success(ruta);
+        return ruta;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al exportar: ") + errorText(e));
         const auto *app = dynamic_cast<const AppError *>(&e);
-        return Result<QString>::error(app ? app->message() : QStringLiteral("Error al exportar clientes"));
+        throw AppError(app ? app->message() : QStringLiteral("Error al exportar clientes"));
     }
 }

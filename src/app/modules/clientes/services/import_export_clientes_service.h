@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/importacion_tabular.h"
 
@@ -66,42 +65,27 @@ public:
 
     // --- Reading (any thread) ---
 
-    // The rows of the file at `filePath`, by the text after the last "." of its name,
-    // lower-cased: "csv" is read as CSV (every cell text), "xlsx" and "xls" as a workbook (its
-    // first sheet); an empty file gives no rows. With `maxFilas`, only that many rows from the top
-    // are read. Throws AppError when the file cannot be read or decoded, or is of another kind.
-    static TabularRows leerFilas(const QString &filePath, qint64 maxFilas = TabularLimits::kAllRows);
-
-    // The header texts of a row: each cell's text form, unchanged; an empty cell gives "".
-    static QStringList textosEncabezado(const TabularRow &row);
-
     // --- Analysis and mapping (any thread) ---
 
     // Reads the rows of the chosen file that the header detection and the preview reach (no
-    // more of it) and finds its header row (ImportacionTabular): none when `filePath` is empty
-    // (the open dialog was cancelled), when the file cannot be read or decoded ("❌ Error al
-    // analizar archivo: " is logged) or holds no row. Never raises.
-    static std::optional<FileAnalysisResult> analizarArchivo(const QString &filePath);
-    // analizarArchivo on a worker thread; watch the future from the UI thread.
-    static QFuture<std::optional<FileAnalysisResult>> analizarArchivoAsync(const QString &filePath);
-    // The same analysis with the reason it failed, for the wizard to show: the reader's Spanish
-    // sentence, "El archivo está vacío o no tiene datos", or "" for a cancelled choice.
-    static Result<FileAnalysisResult> analizarConMotivo(const QString &filePath);
-    static QFuture<Result<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
+    // more of it) and finds its header row (ImportacionTabular). Raises the reason it failed
+    // (AppError; "❌ Error al analizar archivo: " is logged when the file cannot be read or
+    // decoded), for the wizard to show: the reader's Spanish sentence or "El archivo está vacío o
+    // no tiene datos"; none for a cancelled choice (an empty `filePath`).
+    static std::optional<FileAnalysisResult> analizarConMotivo(const QString &filePath);
+    // analizarConMotivo on a worker thread; the future carries what it raised. Watch it from the
+    // UI thread.
+    static QFuture<std::optional<FileAnalysisResult>> analizarConMotivoAsync(const QString &filePath);
 
-    // The suggested mapping (ImportacionTabular::sugerirMapeo over the customer fields): case and
-    // accents aside, exact matches first, then headers that contain a synonym; one field per header.
-    static MapeoClientes _sugerirMapeo(const QStringList &headers);
+    // The customer fields as the shared import pipeline takes them (ImportacionTabular): keys,
+    // labels, the headers each is suggested for, bounds, and "nombre" required.
+    static const DefinicionImportacion &definicion();
 
     // The position of the first header equal to `header` (exact, case-sensitive); none for none
     // or when no header equals it.
     static std::optional<int> indiceColumna(const QStringList &headers, const std::optional<QString> &header);
 
     static VistaPreviaClientes vistaPrevia(const FileAnalysisResult &analisis, const MapeoClientes &mapeo);
-
-    // The e-mail pattern of the import, over the whole text, ASCII letters and digits only:
-    // local part, "@", labels ending in ".", and a last label of 2 to 4 characters.
-    static bool _esEmailValido(const QString &email);
 
     // --- Import (UI thread) ---
 
@@ -135,13 +119,13 @@ public:
 
     // Writes every customer, by name, to "clientes_export_<ms since 1970>.csv" in the downloads
     // folder (the documents folder when there is none) and answers the file's full path.
-    // Failure: "No hay clientes para exportar" when there is no customer (no file is written),
-    // "No se pudo guardar el archivo: <why>" when the file cannot be written (nothing is left
-    // behind), "Error al exportar clientes" when reading failed ("❌ Error al exportar: " is
-    // logged). Never raises.
-    static Result<QString> exportarClientesCSV();
+    // Raises AppError with the sentence to show: "No hay clientes para exportar" when there is no
+    // customer (no file is written), "No se pudo guardar el archivo: <why>" when the file cannot be
+    // written (nothing is left behind), "Error al exportar clientes" when reading failed
+    // ("❌ Error al exportar: " is logged).
+    static QString exportarClientesCSV();
     // The same into `carpeta` (created when missing) with the given time in the file name.
-    static Result<QString> exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
+    static QString exportarClientesCSV(const QString &carpeta, qint64 msDesdeEpoch);
     // The downloads folder, or the documents folder when the platform has none.
     static QString carpetaExportacion();
 };

@@ -1,5 +1,6 @@
 #include "modules/clientes/widgets/import_clientes_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/file_dialogs.h"
@@ -235,20 +236,26 @@ void ImportClientesDialog::_selectFile()
     _setOcupado(true);
     const QString ruta = m_selector ? m_selector(this) : QString();
     m_errorArchivo->hide();
-    auto *vigia = new QFutureWatcher<Result<FileAnalysisResult>>(this);
+    auto *vigia = new QFutureWatcher<std::optional<FileAnalysisResult>>(this);
     connect(vigia, &QFutureWatcherBase::finished, this, [this, vigia] {
         vigia->deleteLater();
-        const Result<FileAnalysisResult> analisis = vigia->result();
+        std::optional<FileAnalysisResult> analisis;
+        QString motivo; // none for a cancelled choice
+        try {
+            analisis = vigia->result();
+        } catch (const std::exception &e) {
+            motivo = userErrorText(e);
+        }
         _setOcupado(false);
-        if (!analisis.isSuccess() || !analisis.data()) {
+        if (!analisis) {
             MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
             // The reason stays on the step, under the button.
-            m_errorArchivo->setText(analisis.errorValue().value_or(QString()));
+            m_errorArchivo->setText(motivo);
             m_errorArchivo->setAccessibleName(m_errorArchivo->text());
             m_errorArchivo->setVisible(!m_errorArchivo->text().isEmpty());
             return;
         }
-        m_analisis = analisis.data();
+        m_analisis = analisis;
         m_mapeo = m_analisis->suggestedMapping;
         _setPaso(Mapeo);
     });

@@ -116,7 +116,7 @@ void ConfiguracionPage::_terminarCarga()
     try {
         AppProviders::current().configuracion().loadAllConfig();
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar la configuración: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al cargar la configuración: "), e);
     }
     m_cargando = false;
     m_recargar->setEnabled(true);

@@ -682,6 +682,8 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
         throw AppError(writeError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
     Base64Sink sink(&payload);
     bool duplicate = false;
+    // Why "database" cannot be restored (not a text, not Base64): raised once the scan is whole.
+    std::optional<QString> databaseError;
     JsonStream in(file);
     try {
         readTopObject(
@@ -693,7 +695,7 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
                     if (in.peek() == '"') {
                         in.readStringInto(sink);
                     } else {
-                        scan.databaseError = QStringLiteral("El campo \"database\" del backup no es un texto");
+                        databaseError = QStringLiteral("El campo \"database\" del backup no es un texto");
                         in.skipValue(nullptr);
                     }
                 } else if (key == QLatin1String("metadata")) {
@@ -716,11 +718,14 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
         scan.hasDatabase = false;
         return scan;
     }
-    if (scan.hasDatabase && !scan.databaseError && !sink.finish())
-        scan.databaseError = QStringLiteral("El contenido de la base de datos del backup no es Base64 válido");
+    if (scan.hasDatabase && !databaseError && !sink.finish())
+        databaseError = QStringLiteral("El contenido de la base de datos del backup no es Base64 válido");
+    // A file without an object "metadata" is refused as a whole first (by the caller).
+    if (databaseError && scan.hasMetadata && scan.metadata.isObject())
+        throw AppError(*databaseError);
     scan.payloadSize = sink.size();
     scan.payloadSum = sink.sum();
-    if (scan.hasDatabase && scan.hasMetadata && !scan.databaseError) {
+    if (scan.hasDatabase && scan.hasMetadata && !databaseError) {
         if (!payload.commit())
             throw AppError(writeError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
         scan.payloadWritten = true;

@@ -49,13 +49,13 @@ public:
                           const QString &timestamp, bool automatico);
 
     // What a full read of a backup file found. JSON syntax errors and a top level that is not an
-    // object are thrown (AppError) instead, as are read errors.
+    // object are thrown (AppError) instead, as are read errors, and a "database" that is not a
+    // text or not valid Base64 beside an object "metadata" (without one, the file is no backup
+    // at all: hasMetadata false or metadata not an object, and payloadWritten false).
     struct Scan {
         bool hasMetadata = false;
         bool hasDatabase = false;
         QJsonValue metadata;
-        // Set when "database" is not a text or not valid Base64.
-        std::optional<QString> databaseError;
         qint64 payloadSize = 0;
         quint32 payloadSum = 0;
         // The decoded database bytes were written to the payload target (only when nothing at

@@ -126,8 +126,6 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
         if (!(version.isString() && version.toString() == BackupFile::kFormatVersion))
             out.logLines << QStringLiteral("⚠️ Versión de backup diferente: ") + jsonText(version) +
                                 QStringLiteral(" vs ") + BackupFile::kFormatVersion;
-        if (scan.databaseError)
-            throw AppError(*scan.databaseError);
         if (meta.contains(QStringLiteral("checksumMD5"))) {
             const QJsonValue sum = meta.value(QStringLiteral("checksumMD5"));
             if (!sum.isString() || sum.toString() != BackupFile::checksumText(scan.payloadSum))

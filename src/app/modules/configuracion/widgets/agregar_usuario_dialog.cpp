@@ -49,7 +49,7 @@ AgregarUsuarioDialog::AgregarUsuarioDialog(QWidget *parent) : FormDialog(QString
             }
         }
     } catch (const std::exception &e) {
-        MessageBar::error(parent ? parent : this, QStringLiteral("Error al cargar roles: ") + userErrorText(e));
+        MessageBar::error(parent ? parent : this, falloParaMostrar(QStringLiteral("Error al cargar roles: "), e));
     }
 }
 
@@ -63,30 +63,24 @@ void AgregarUsuarioDialog::_crearUsuario()
     m_crear->setBusy(true);
     m_crear->setLabel(QStringLiteral("Creando..."));
     m_cancelar->setEnabled(false);
-    AuthService &auth = AuthService::instance();
-    const qint64 id = auth.crearTecnico(m_campos->nombre()->text().trimmed(), m_pin->text(), m_campos->rolTexto(),
-                                        m_campos->activo()->isChecked(), UsuarioCampos::opcional(m_campos->email()),
-                                        UsuarioCampos::opcional(m_campos->telefono()), m_campos->rolElegido());
+    qint64 id = 0;
+    QString texto;
+    try {
+        id = AuthService::instance().crearTecnico(
+            m_campos->nombre()->text().trimmed(), m_pin->text(), m_campos->rolTexto(), m_campos->activo()->isChecked(),
+            UsuarioCampos::opcional(m_campos->email()), UsuarioCampos::opcional(m_campos->telefono()),
+            m_campos->rolElegido());
+    } catch (const InputRefusal &e) {
+        texto = QStringLiteral("Error: ") + e.message();
+    } catch (const std::exception &) {
+        // The service has logged the failure.
+        texto = QStringLiteral("Error al crear usuario: no se pudo guardar en la base de datos");
+    }
     m_crear->setBusy(false);
     m_crear->setLabel(QStringLiteral("Crear Usuario"));
     m_cancelar->setEnabled(true);
     QWidget *contexto = parentWidget() ? parentWidget() : this;
-    if (id < 1) {
-        QString texto;
-        switch (auth.ultimoFalloAlta()) {
-        case AuthService::FalloAlta::NombreOcupado:
-            texto = QStringLiteral("Error: Ya existe un usuario con ese nombre");
-            break;
-        case AuthService::FalloAlta::PinInvalido:
-            texto = QStringLiteral("Error: El PIN debe tener 4 o 6 dígitos");
-            break;
-        case AuthService::FalloAlta::SinPermiso:
-            texto = QStringLiteral("Error: Solo un administrador puede crear usuarios");
-            break;
-        default:
-            texto = QStringLiteral("Error al crear usuario: no se pudo guardar en la base de datos");
-            break;
-        }
+    if (!texto.isEmpty()) {
         MessageBar::error(contexto, texto);
         return;
     }

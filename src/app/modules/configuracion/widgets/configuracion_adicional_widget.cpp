@@ -296,7 +296,7 @@ void ConfiguracionAdicionalWidget::_guardar(int tarjeta)
         AppProviders::current().configuracion().updateTallerFields(campos);
         MessageBar::success(this, exito);
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("❌ Error: ") + userErrorText(e));
+        MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error: "), e));
     }
     m_guardar[tarjeta]->setBusy(false);
     m_guardar[tarjeta]->setEnabled(m_puedeEditar);

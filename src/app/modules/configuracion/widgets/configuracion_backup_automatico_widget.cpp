@@ -263,7 +263,7 @@ void ConfiguracionBackupAutomaticoWidget::_guardarConfiguracion(const BackupAuto
         // The card keeps showing the change; what is stored and the scheduler stay as they were.
         m_config = m_config.copyWith(cambios);
         if (guardia)
-            MessageBar::error(this, QStringLiteral("❌ Error: ") + userErrorText(e));
+            MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error: "), e));
     }
     if (guardia)
         _refrescar();

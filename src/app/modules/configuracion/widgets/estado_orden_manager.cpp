@@ -423,7 +423,7 @@ void EstadoOrdenManager::_reordenarEstados(int desde, int hasta)
     try {
         holder().reordenarEstadosCustom(copia);
     } catch (const std::exception &e) {
-        MessageBar::show(this, QStringLiteral("❌ Error al actualizar estado: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("❌ Error al actualizar estado: "), e));
     }
 }
 
@@ -493,7 +493,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
             holder().createEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al crear estado: ") + userErrorText(ex));
+                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al crear estado: "), ex));
             return;
         }
         if (dlg)
@@ -546,7 +546,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
             holder().updateEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al actualizar estado: ") + userErrorText(ex));
+                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al actualizar estado: "), ex));
             return;
         }
         if (dlg)
@@ -578,7 +578,7 @@ FormDialog *EstadoOrdenManager::_confirmarEliminarEstado(const EstadoOrdenConfig
             holder().deleteEstadoCustom(estado.id.value_or(-1));
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, QStringLiteral("❌ Error al eliminar estado: ") + userErrorText(ex));
+                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al eliminar estado: "), ex));
             return;
         }
         if (dlg)

@@ -170,7 +170,7 @@ void CrearCasoTecnicoDialog::_guardarCaso()
         if (!guardado)
             error = provider.error().value_or(QString());
     } catch (const std::exception &e) {
-        error = userErrorText(e);
+        error = falloParaMostrar(QString(), e);
     }
     if (!vivo)
         return;

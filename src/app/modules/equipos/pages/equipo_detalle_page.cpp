@@ -370,7 +370,7 @@ void EquipoDetallePage::_cargarDatos()
         m_fotos = std::move(fotos);
         m_forma = Forma::Cargada;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar datos: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al cargar datos: "), e);
         m_forma = Forma::Error;
     }
     _mostrar();
@@ -623,6 +623,6 @@ void EquipoDetallePage::eliminarFoto(qint64 fotoId)
         MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
         _cargarDatos();
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al eliminar foto: ") + userErrorText(e), 3000);
+        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al eliminar foto: "), e), 3000);
     }
 }

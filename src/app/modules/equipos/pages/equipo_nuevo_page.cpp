@@ -5,6 +5,7 @@
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "core/utils/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -22,10 +23,11 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/models/largo_maximo.h"
 
-#include <QAbstractListModel>
+#include <QApplication>
 #include <QComboBox>
 #include <QCompleter>
 #include <QHBoxLayout>
+#include <QIdentityProxyModel>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QLabel>
@@ -38,6 +40,8 @@
 #include <QStandardPaths>
 #include <QStringListModel>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -57,56 +61,47 @@ QStringList selectorPorDefecto(QWidget *parent)
                                          FotoEquipoHelper::filtroImagenes());
 }
 
-// The customers of the customer holder, for the drop-down; fed by copy, so a reload of the holder
-// never leaves the combo reading a list that changes under it.
-class ClientesComboModel : public QAbstractListModel {
+// The customer list as the drop-down shows it: each name with the person icon, and the name alone
+// for a screen reader (the list page's rows also read the phone and the e-mail). The rows come a
+// page at a time from the database, so the form opens as fast with half a million customers as
+// with fifty; choosing by typing asks the database too (ClienteListModel::match).
+class ClientesComboModel : public QIdentityProxyModel {
 public:
-    using QAbstractListModel::QAbstractListModel;
+    explicit ClientesComboModel(QObject *parent) : QIdentityProxyModel(parent), m_clientes(new ClienteListModel(this))
+    {
+        setSourceModel(m_clientes);
+    }
 
-    void setClientes(const QList<Cliente> &clientes)
-    {
-        beginResetModel();
-        m_clientes = clientes;
-        endResetModel();
-    }
-    int filaDe(qint64 id) const
-    {
-        for (int i = 0; i < m_clientes.size(); ++i)
-            if (m_clientes.at(i).id == id)
-                return i;
-        return -1;
-    }
-    std::optional<qint64> idEn(int fila) const
-    {
-        if (fila < 0 || fila >= m_clientes.size())
-            return std::nullopt;
-        return m_clientes.at(fila).id;
-    }
-    int rowCount(const QModelIndex &parent = QModelIndex()) const override
-    {
-        return parent.isValid() ? 0 : int(m_clientes.size());
-    }
+    ClienteListModel *clientes() const { return m_clientes; }
+    std::optional<qint64> idEn(int fila) const { return m_clientes->idEnFila(fila); }
+
     QVariant data(const QModelIndex &index, int role) const override
     {
-        if (!index.isValid() || index.row() >= m_clientes.size())
-            return {};
-        const Cliente &c = m_clientes.at(index.row());
         switch (role) {
-        case Qt::DisplayRole:
-        case Qt::AccessibleTextRole:
-            return c.nombreCompleto();
         case Qt::DecorationRole:
-            return m_icono;
+            return index.isValid() ? QVariant(m_icono) : QVariant();
+        case Qt::AccessibleTextRole:
+            return QIdentityProxyModel::data(index, Qt::DisplayRole);
         case Qt::UserRole:
-            return c.id ? QVariant(*c.id) : QVariant();
+            return QIdentityProxyModel::data(index, ClienteListModel::IdRole);
         default:
-            return {};
+            return QIdentityProxyModel::data(index, role);
         }
+    }
+    QModelIndexList match(const QModelIndex &start, int role, const QVariant &value, int hits,
+                          Qt::MatchFlags flags) const override
+    {
+        if (role != Qt::DisplayRole || !start.isValid())
+            return QIdentityProxyModel::match(start, role, value, hits, flags);
+        QModelIndexList encontrados;
+        for (const QModelIndex &i : m_clientes->match(mapToSource(start), role, value, hits, flags))
+            encontrados.append(mapFromSource(i));
+        return encontrados;
     }
     void setIcono(const QIcon &icono) { m_icono = icono; }
 
 private:
-    QList<Cliente> m_clientes;
+    ClienteListModel *m_clientes;
     QIcon m_icono;
 };
 
@@ -216,8 +211,9 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
     m_cliente->setIconSize(QSize(20, 20));
     auto *clientes = new ClientesComboModel(m_cliente);
     clientes->setIcono(MaterialIcons::icon(QStringLiteral("person"), c.icon, 20));
-    // Tens of thousands of customers: neither measure every name nor lay out rows of varying size.
+    // Half a million customers: neither measure every name nor lay out rows of varying size.
     m_cliente->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_campoCliente->setLongList();
     m_cliente->setMinimumContentsLength(24);
     if (auto *vista = qobject_cast<QListView *>(m_cliente->view()))
         vista->setUniformItemSizes(true);
@@ -227,6 +223,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
         if (i >= 0)
             m_campoCliente->setErrorText(QString());
     });
+    m_cliente->installEventFilter(this);
     m_errorCliente = m_campoCliente->messageLabel();
     m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
     col->addWidget(m_campoCliente);
@@ -452,9 +449,6 @@ void EquipoNuevoPage::recargar()
 void EquipoNuevoPage::_cargarDatos()
 {
     AppProviders &providers = AppProviders::current();
-    // The customer holder is loaded when nobody has loaded it yet; a failure shows an empty list.
-    if (providers.clientes().clientes().isEmpty())
-        providers.clientes().cargarClientes();
     _llenarClientes();
     try {
         m_tipos = providers.configuracion().getTiposEquipo();
@@ -473,11 +467,17 @@ void EquipoNuevoPage::_llenarClientes()
     std::optional<qint64> elegido = clienteSeleccionado();
     if (!m_clienteInicialPuesto && m_equipo)
         elegido = m_equipo->clienteId;
-    const QList<Cliente> &clientes = AppProviders::current().clientes().clientes();
-    modelo->setClientes(clientes);
-    const int fila = elegido ? modelo->filaDe(*elegido) : -1;
-    m_cliente->setCurrentIndex(fila);
-    if (!clientes.isEmpty())
+    // Counted again (nothing is read when nothing changed); a failure leaves the rows and the
+    // choice as they were.
+    std::optional<int> fila;
+    if (!ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
+            modelo->clientes()->cargarClientes();
+            if (elegido)
+                fila = modelo->clientes()->filaDeCliente(*elegido);
+        }))
+        return;
+    m_cliente->setCurrentIndex(fila.value_or(-1));
+    if (modelo->rowCount() > 0)
         m_clienteInicialPuesto = true;
 }
 
@@ -587,6 +587,15 @@ void EquipoNuevoPage::_actualizarFotos()
 
 bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_cliente && event->type() == QEvent::KeyPress) {
+        auto *ke = static_cast<QKeyEvent *>(event);
+        const QString texto = ke->text();
+        if (!texto.isEmpty() && texto.at(0).isPrint() && ke->key() != Qt::Key_Space &&
+            !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+            _teclearCliente(texto, ke->timestamp());
+            return true;
+        }
+    }
     if (watched == m_tira && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         if (ke->key() == Qt::Key_Delete || ke->key() == Qt::Key_Backspace) {
@@ -595,6 +604,39 @@ bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
         }
     }
     return ModulePage::eventFilter(watched, event);
+}
+
+// Letters typed on the closed customer drop-down choose the first customer whose name starts with
+// them, as any drop-down does; letters typed in quick succession make one search. Whether they did
+// is told by when they were typed, not by when they are handled: among half a million customers
+// the first look-up may take longer than the pause allowed between letters, and the next letter
+// would start a new search.
+void EquipoNuevoPage::_teclearCliente(const QString &texto, quint64 cuando)
+{
+    if (!cuando) {
+        if (!m_relojTeclas.isValid())
+            m_relojTeclas.start();
+        cuando = quint64(m_relojTeclas.elapsed());
+    }
+    const bool sigue = m_ultimaTecla && cuando - *m_ultimaTecla <= quint64(QApplication::keyboardInputInterval());
+    m_ultimaTecla = cuando;
+    m_tecleado = sigue ? m_tecleado + texto : texto;
+    const int filas = m_cliente->count();
+    if (filas == 0)
+        return;
+    const int actual = m_cliente->currentIndex();
+    // A new search, or the same letter again ("mmm" steps through the names with m), starts after
+    // the chosen customer; a longer search may stay on it.
+    const bool mismaLetra = m_tecleado.size() > 1 && m_tecleado.count(m_tecleado.back()) == m_tecleado.size();
+    int desde = std::max(actual, 0);
+    if (actual >= 0 && (!sigue || mismaLetra))
+        desde = desde + 1 < filas ? desde + 1 : 0;
+    const QString buscado = mismaLetra ? QString(m_tecleado.back()) : m_tecleado;
+    QAbstractItemModel *modelo = m_cliente->model();
+    const QModelIndexList hallado =
+        modelo->match(modelo->index(desde, 0), Qt::DisplayRole, buscado, 1, Qt::MatchStartsWith | Qt::MatchWrap);
+    if (!hallado.isEmpty() && hallado.first().row() != actual)
+        m_cliente->setCurrentIndex(hallado.first().row());
 }
 
 // --- Saving ---

@@ -6,6 +6,7 @@
 #include "shared/models/foto_equipo.h"
 #include "shared/widgets/form_snapshot.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <functional>
 #include <optional>
@@ -104,6 +105,8 @@ private:
     void _buildBarra();
     void _cargarDatos();
     void _llenarClientes();
+    // A letter typed on the closed customer drop-down at `cuando` (the event's time; 0: unknown).
+    void _teclearCliente(const QString &texto, quint64 cuando);
     void _llenarTipos();
     void _pintarIconoTipo();
     void _actualizarFotos();
@@ -119,6 +122,10 @@ private:
     bool m_guardando = false;
     bool m_clienteInicialPuesto = false;
     bool m_tipoInicialPuesto = false;
+    // The customer drop-down's type-to-select: the letters so far and when the last was typed.
+    QString m_tecleado;
+    std::optional<quint64> m_ultimaTecla;
+    QElapsedTimer m_relojTeclas;
 
     DetailTopBar *m_header = nullptr;
     QComboBox *m_cliente = nullptr;

@@ -1,5 +1,6 @@
 #include "modules/inventario/pages/inventario_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
@@ -666,22 +667,25 @@ void InventarioPage::exportar()
 void InventarioPage::_exportarEn(bool excel)
 {
     using Svc = ImportExportProductosService;
-    QFuture<ExportacionProductos> futuro =
+    QFuture<std::optional<QString>> futuro =
         excel ? Svc::exportarProductosXLSX(m_carpetaExportacion) : Svc::exportarProductosCSV(m_carpetaExportacion);
-    auto *vigia = new QFutureWatcher<ExportacionProductos>(this);
-    connect(vigia, &QFutureWatcher<ExportacionProductos>::finished, this, [this, vigia] {
-        const ExportacionProductos r = vigia->result();
+    auto *vigia = new QFutureWatcher<std::optional<QString>>(this);
+    connect(vigia, &QFutureWatcher<std::optional<QString>>::finished, this, [this, vigia] {
         vigia->deleteLater();
-        if (r.error) {
-            MessageBar::show(this, *r.error, {.kind = MessageBar::Kind::Error, .durationMs = 6000});
+        std::optional<QString> ruta;
+        try {
+            ruta = vigia->result();
+        } catch (const std::exception &e) {
+            // The service's sentence ("No se pudo guardar el archivo: …"), logged there.
+            MessageBar::show(this, userErrorText(e), {.kind = MessageBar::Kind::Error, .durationMs = 6000});
             return;
         }
-        if (!r.ruta) {
+        if (!ruta) {
             MessageBar::warning(this, QStringLiteral("No hay productos para exportar"));
             return;
         }
         MessageBar::show(
-            this, QStringLiteral("✓ Exportado en: ") + *r.ruta,
+            this, QStringLiteral("✓ Exportado en: ") + *ruta,
             {.kind = MessageBar::Kind::Success, .durationMs = 5000, .actionLabel = QStringLiteral("OK"), .action = [] {
              }});
     });

@@ -22,9 +22,10 @@ void InventarioProvider::cargarProductos()
     Q_EMIT changed();
 
     try {
-        // Counted first: a page with a row the record cannot read still leaves the total.
+        // Counted first: a page with a row the record cannot read still leaves the total. Every
+        // page of the search reads by this count rather than counting again.
         m_total = SQLiteService::contarProductos(m_busqueda, m_filtro);
-        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda, m_filtro);
+        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda, m_filtro, m_total);
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
@@ -47,12 +48,12 @@ void InventarioProvider::cargarMas()
         std::optional<SQLiteService::ClaveProducto> despues;
         if (!m_productos.isEmpty())
             despues = SQLiteService::claveProducto(m_productos.last());
-        const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, m_busqueda, m_filtro);
+        const QList<Producto> pagina = SQLiteService::getProductosPaginados(despues, m_busqueda, m_filtro, m_total);
         m_productos.append(pagina);
         m_offset += int(pagina.size());
         m_hasMore = pagina.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar más productos: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al cargar más productos: "), e);
     }
 
     m_isLoadingMore = false;
@@ -81,7 +82,7 @@ std::optional<int> InventarioProvider::ordenesConProducto(qint64 id)
     try {
         return SQLiteService::contarOrdenesConProducto(id);
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al eliminar producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al eliminar producto: "), e);
         Q_EMIT changed();
         return std::nullopt;
     }
@@ -102,7 +103,7 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
     try {
         return SQLiteService::getProductoPorCodigo(codigo);
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al buscar producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al buscar producto: "), e);
         Q_EMIT changed();
         return std::nullopt;
     }
@@ -114,7 +115,7 @@ bool InventarioProvider::crearProducto(const Producto &producto)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         SQLiteService::insertProducto(producto.toMap());
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al crear producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al crear producto: "), e);
         Q_EMIT changed();
         return false;
     }
@@ -130,7 +131,7 @@ bool InventarioProvider::actualizarProducto(const Producto &producto)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
         SQLiteService::updateProducto(*producto.id, producto.toMap());
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al actualizar producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al actualizar producto: "), e);
         Q_EMIT changed();
         return false;
     }
@@ -151,7 +152,7 @@ bool InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columna
             throw AppError(QStringLiteral("El producto ya no existe"));
         }
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al actualizar producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al actualizar producto: "), e);
         Q_EMIT changed();
         return false;
     }
@@ -171,7 +172,7 @@ bool InventarioProvider::eliminarProducto(qint64 id)
             return false;
         }
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al eliminar producto: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al eliminar producto: "), e);
         Q_EMIT changed();
         return false;
     }

@@ -7,6 +7,7 @@
 #include "core/utils/file_saver.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/xlsx_writer_lib.h"
 #include "core/utils/importacion_tabular.h"
 #include "shared/models/orden_montos.h"
 #include "modules/auth/services/auth_service.h"
@@ -29,7 +30,6 @@
 #include <iterator>
 #include <memory>
 #include <variant>
-#include <xlsxwriter.h>
 
 namespace {
 
@@ -92,12 +92,11 @@ const DefinicionImportacion &definicionProductos()
     return d;
 }
 
-// The plain message of an error, for the user (a database error's message without its layer's wrapping).
+// What the user reads of an error (userErrorText: SQLite's own text only in the log line its
+// catcher writes with errorText).
 QString mensaje(const std::exception &e)
 {
-    if (auto *app = dynamic_cast<const AppError *>(&e))
-        return app->message();
-    return QString::fromUtf8(e.what());
+    return userErrorText(e);
 }
 
 QString textoNumero(const QVariant &v)
@@ -127,14 +126,15 @@ QString rutaEn(const QString &carpeta, const QString &nombre)
 // and then written through FileSaver, so a failure never leaves half a file at `ruta`.
 void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
 {
+    const XlsxWriterLib &xl = XlsxWriterLib::get();
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
     const QString tmpPath = tmp.filePath(QStringLiteral("libro.xlsx"));
-    lxw_workbook *wb = workbook_new(QFile::encodeName(tmpPath).constData());
+    lxw_workbook *wb = xl.workbook_new(QFile::encodeName(tmpPath).constData());
     if (!wb)
         throw AppError(QStringLiteral("No se pudo crear el libro de Excel"));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, kHoja.toUtf8().constData());
+    lxw_worksheet *ws = xl.workbook_add_worksheet(wb, kHoja.toUtf8().constData());
     lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
     for (int r = 0; r < filas.size() && err == LXW_NO_ERROR; ++r) {
         const QVariantList &fila = filas[r];
@@ -145,18 +145,18 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
             if (v.metaType().id() == QMetaType::QString) {
                 const QByteArray utf8 = v.toString().toUtf8();
                 if (!utf8.isEmpty())
-                    err = worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
+                    err = xl.worksheet_write_string(ws, lxw_row_t(r), lxw_col_t(c), utf8.constData(), nullptr);
             } else {
-                err = worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
+                err = xl.worksheet_write_number(ws, lxw_row_t(r), lxw_col_t(c), v.toDouble(), nullptr);
             }
         }
     }
-    const lxw_error cierre = workbook_close(wb);
+    const lxw_error cierre = xl.workbook_close(wb);
     if (err == LXW_NO_ERROR)
         err = cierre;
     if (err != LXW_NO_ERROR)
         throw AppError(
-            QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(lxw_strerror(err))));
+            QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(xl.lxw_strerror(err))));
 
     QFile hecho(tmpPath);
     if (!hecho.open(QIODevice::ReadOnly))
@@ -228,9 +228,9 @@ QString nombreExport(const QString &extension)
 }
 
 // Writes an export off the UI thread; the console line of a failure is written back on the UI
-// thread.
-QFuture<ExportacionProductos> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
-                                                     std::function<void()> escribir)
+// thread, and the future carries the failure (AppError with the sentence to show).
+QFuture<std::optional<QString>> exportarEnSegundoPlano(const QString &ruta, const QString &prefijoLog,
+                                                       std::function<void()> escribir)
 {
     struct Fallo {
         QString log;
@@ -245,14 +245,11 @@ QFuture<ExportacionProductos> exportarEnSegundoPlano(const QString &ruta, const 
                }
            })
         .then(QCoreApplication::instance(), [ruta, prefijoLog](const std::optional<Fallo> &fallo) {
-            ExportacionProductos r;
             if (fallo) {
                 Log::line(prefijoLog + fallo->log);
-                r.error = fallo->mensaje;
-            } else {
-                r.ruta = ruta;
+                throw AppError(fallo->mensaje);
             }
-            return r;
+            return std::optional<QString>(ruta);
         });
 }
 
@@ -272,29 +269,58 @@ QList<ValoresProducto> productosParaExportar()
     return productos;
 }
 
-// The products to export, or the failed answer (logged) when they cannot be read.
-std::variant<QList<ValoresProducto>, ExportacionProductos> leerParaExportar(const QString &prefijoLog)
+// The products to export; raises AppError with the sentence to show (logged) when they cannot be
+// read.
+QList<ValoresProducto> leerParaExportar(const QString &prefijoLog)
 {
     try {
         return productosParaExportar();
     } catch (const std::exception &e) {
         Log::line(prefijoLog + errorText(e));
-        ExportacionProductos r;
-        r.error = QStringLiteral("No se pudieron leer los productos: ") + mensaje(e);
-        return r;
+        throw AppError(QStringLiteral("No se pudieron leer los productos: ") + mensaje(e));
     }
 }
 
+// Writes an export on the calling thread: the file's path, or AppError with the sentence to show
+// (logged).
+QString escribirExportacion(const QString &ruta, const QString &prefijoLog, const std::function<void()> &escribir)
+{
+    try {
+        escribir();
+        return ruta;
+    } catch (const std::exception &e) {
+        Log::line(prefijoLog + errorText(e));
+        throw AppError(mensaje(e));
+    }
+}
+
+// An analysis done off the UI thread: its answer or what it raised, and the console lines to
+// write on the UI thread.
 struct SalidaAnalisis {
-    Result<FileAnalysisProductosResult> resultado;
+    std::optional<FileAnalysisProductosResult> analisis;
+    std::exception_ptr error;
     QStringList logLines;
+
+    // Writes the lines, then answers the analysis or raises what it raised.
+    FileAnalysisProductosResult entregar() const
+    {
+        for (const QString &l : logLines)
+            Log::line(l);
+        if (error)
+            std::rethrow_exception(error);
+        return *analisis;
+    }
 };
 
 SalidaAnalisis analizarEn(const QString &filePath)
 {
-    QStringList logs;
-    Result<FileAnalysisProductosResult> r = ImportacionTabular::analizar(filePath, definicionProductos(), &logs);
-    return {std::move(r), logs};
+    SalidaAnalisis s;
+    try {
+        s.analisis = ImportacionTabular::analizar(filePath, definicionProductos(), &s.logLines);
+    } catch (...) {
+        s.error = std::current_exception();
+    }
+    return s;
 }
 
 } // namespace
@@ -318,51 +344,23 @@ QString ImportExportProductosService::carpetaSalida()
 
 // --- Rules ---
 
-int ImportExportProductosService::_detectarFilaHeaders(const TabularRows &rows, QStringList *logLines)
+const DefinicionImportacion &ImportExportProductosService::definicion()
 {
-    return ImportacionTabular::detectarFilaEncabezado(rows, logLines);
-}
-
-MapeoProductos ImportExportProductosService::_sugerirMapeo(const QStringList &headers)
-{
-    return ImportacionTabular::sugerirMapeo(headers, definicionProductos());
-}
-
-std::optional<qint64> ImportExportProductosService::_getIntValue(const TabularRow &row, std::optional<int> columnIndex)
-{
-    return ImportacionTabular::entero(row, columnIndex);
-}
-
-std::optional<double> ImportExportProductosService::_getDoubleValue(const TabularRow &row,
-                                                                    std::optional<int> columnIndex)
-{
-    return ImportacionTabular::numero(row, columnIndex);
+    return definicionProductos();
 }
 
 // --- Analysis ---
 
-Result<FileAnalysisProductosResult>
-ImportExportProductosService::analizarFilas(const QString &filePath, const TabularRows &rows, QStringList *logLines)
+FileAnalysisProductosResult ImportExportProductosService::analizarArchivoSync(const QString &filePath)
 {
-    return ImportacionTabular::analizarFilas(filePath, rows, definicionProductos(), logLines);
+    return analizarEn(filePath).entregar();
 }
 
-Result<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivoSync(const QString &filePath)
+QFuture<FileAnalysisProductosResult> ImportExportProductosService::analizarArchivo(const QString &filePath)
 {
-    SalidaAnalisis s = analizarEn(filePath);
-    for (const QString &l : s.logLines)
-        Log::line(l);
-    return s.resultado;
-}
-
-QFuture<Result<FileAnalysisProductosResult>> ImportExportProductosService::analizarArchivo(const QString &filePath)
-{
+    // What the continuation raises is what the future carries.
     return QtConcurrent::run([filePath] { return analizarEn(filePath); })
-        .then(QCoreApplication::instance(), [](const SalidaAnalisis &s) {
-            for (const QString &l : s.logLines)
-                Log::line(l);
-            return s.resultado;
-        });
+        .then(QCoreApplication::instance(), [](const SalidaAnalisis &s) { return s.entregar(); });
 }
 
 // --- Import ---
@@ -372,12 +370,6 @@ ImportExportProductosService::prepararImportacion(const QString &filePath, const
                                                   const std::function<void(int, int)> &progreso)
 {
     return revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()), progreso);
-}
-
-PlanImportacionProductos ImportExportProductosService::prepararFilas(TabularRows rows, const MapeoProductos &mapping,
-                                                                     const std::function<void(int, int)> &progreso)
-{
-    return revisarFilas(ImportacionTabular::tablaDeFilas(std::move(rows), mapping, definicionProductos()), progreso);
 }
 
 PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImportacion tabla,
@@ -422,7 +414,7 @@ PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImporta
             for (const QString &c : {kStock, kStockMinimo}) {
                 std::optional<qint64> v;
                 try {
-                    v = _getIntValue(row, columna(c));
+                    v = ImportacionTabular::entero(row, columna(c));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
                 }
@@ -439,7 +431,7 @@ PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImporta
                 try {
                     // In cents, as a typed price: a spreadsheet's 12.345 (or 19.990000001) is
                     // stored as the amount every order line and receipt will show.
-                    if (const auto v = _getDoubleValue(row, columna(c)))
+                    if (const auto v = ImportacionTabular::numero(row, columna(c)))
                         fila.valores.insert(c, OrdenMontos::redondear(*v));
                 } catch (const AppError &e) {
                     throw AppError(etiquetaCampo(c) + QStringLiteral(": ") + e.message());
@@ -568,12 +560,6 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
     }
 }
 
-ResultadoImportacionProductos ImportExportProductosService::importarConMapeoSync(const MapeoProductos &mapping,
-                                                                                 const QString &filePath)
-{
-    return aplicarImportacion(prepararImportacion(filePath, mapping));
-}
-
 QFuture<ResultadoImportacionProductos>
 ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, const QString &filePath, QObject *context)
 {
@@ -617,71 +603,53 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
 
 // --- Exports and template ---
 
-ExportacionProductos ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
+std::optional<QString> ImportExportProductosService::exportarProductosCSVSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return *fallo;
-    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
-    ExportacionProductos r;
+    const QList<ValoresProducto> rows = leerParaExportar(prefijo);
     if (rows.isEmpty())
-        return r;
+        return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
-    try {
-        CsvWriter::writeFile(ruta, registrosCsv(rows));
-        r.ruta = ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        r.error = mensaje(e);
-    }
-    return r;
+    return escribirExportacion(ruta, prefijo, [&] { CsvWriter::writeFile(ruta, registrosCsv(rows)); });
 }
 
-ExportacionProductos ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
+std::optional<QString> ImportExportProductosService::exportarProductosXLSXSync(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return *fallo;
-    const auto &rows = std::get<QList<ValoresProducto>>(leidos);
-    ExportacionProductos r;
+    const QList<ValoresProducto> rows = leerParaExportar(prefijo);
     if (rows.isEmpty())
-        return r;
+        return std::nullopt;
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
-    try {
-        escribirLibro(ruta, filasXlsx(rows));
-        r.ruta = ruta;
-    } catch (const std::exception &e) {
-        Log::line(prefijo + errorText(e));
-        r.error = mensaje(e);
-    }
-    return r;
+    return escribirExportacion(ruta, prefijo, [&] { escribirLibro(ruta, filasXlsx(rows)); });
 }
 
-QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosCSV(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return QtFuture::makeReadyFuture(*fallo);
-    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    QList<ValoresProducto> rows;
+    try {
+        rows = leerParaExportar(prefijo);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<std::optional<QString>>(std::current_exception());
+    }
     if (rows.isEmpty())
-        return QtFuture::makeReadyFuture(ExportacionProductos{});
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("csv")));
     return exportarEnSegundoPlano(ruta, prefijo,
                                   [ruta, rows = std::move(rows)] { CsvWriter::writeFile(ruta, registrosCsv(rows)); });
 }
 
-QFuture<ExportacionProductos> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
+QFuture<std::optional<QString>> ImportExportProductosService::exportarProductosXLSX(const QString &carpeta)
 {
     const QString prefijo = QStringLiteral("❌ Error al exportar Excel: ");
-    auto leidos = leerParaExportar(prefijo);
-    if (auto *fallo = std::get_if<ExportacionProductos>(&leidos))
-        return QtFuture::makeReadyFuture(*fallo);
-    auto rows = std::get<QList<ValoresProducto>>(std::move(leidos));
+    QList<ValoresProducto> rows;
+    try {
+        rows = leerParaExportar(prefijo);
+    } catch (...) {
+        return QtFuture::makeExceptionalFuture<std::optional<QString>>(std::current_exception());
+    }
     if (rows.isEmpty())
-        return QtFuture::makeReadyFuture(ExportacionProductos{});
+        return QtFuture::makeReadyFuture(std::optional<QString>());
     const QString ruta = rutaEn(carpetaDestino(carpeta), nombreExport(QStringLiteral("xlsx")));
     return exportarEnSegundoPlano(ruta, prefijo, [ruta, rows = std::move(rows)] { escribirLibro(ruta, filasXlsx(rows)); });
 }

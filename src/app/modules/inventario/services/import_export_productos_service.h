@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "core/utils/tabular_data.h"
 #include "core/utils/importacion_tabular.h"
 
@@ -66,17 +65,6 @@ struct PlanImportacionProductos {
     QStringList logLines;
 };
 
-// The answer of a product export.
-struct ExportacionProductos {
-    // The file written.
-    std::optional<QString> ruta;
-    // Why nothing was written ("No se pudo guardar el archivo: …"); none on success and when
-    // there was no product to export.
-    std::optional<QString> error;
-
-    bool sinProductos() const { return !ruta && !error; }
-};
-
 // Exchanges products with spreadsheet files: analysis of a picked CSV, XLSX or XLS file (header
 // row, preview, suggested mapping), the import under a confirmed mapping, the CSV and XLSX
 // exports and the import template. Holds no state.
@@ -111,9 +99,9 @@ public:
     // --- Asynchronous operations (call them on the UI thread; they never raise) ---
 
     // Reads and analyses the file off the UI thread, reading only the rows the header detection
-    // and the preview can reach. Fails with a Spanish message when the file cannot be read or
-    // holds no rows.
-    static QFuture<Result<FileAnalysisProductosResult>> analizarArchivo(const QString &filePath);
+    // and the preview can reach. The future carries AppError with a Spanish message when the file
+    // cannot be read or holds no rows.
+    static QFuture<FileAnalysisProductosResult> analizarArchivo(const QString &filePath);
 
     // Reads the file again and imports its rows under `mapping`. The file is decoded and its
     // rows checked on a worker; the writes run in one transaction on the UI thread. Progress: 0
@@ -124,10 +112,11 @@ public:
                                                                    const QString &filePath, QObject *context = nullptr);
 
     // Read the products now and write the file off the UI thread into `carpeta` (the output
-    // folder when empty). Answer the file's path, nothing when there is no product, or the
-    // failure (logged); a failed export leaves no file behind.
-    static QFuture<ExportacionProductos> exportarProductosCSV(const QString &carpeta = {});
-    static QFuture<ExportacionProductos> exportarProductosXLSX(const QString &carpeta = {});
+    // folder when empty). Answer the file's path, or nothing when there is no product; the future
+    // carries a failure (logged) as AppError with the sentence to show ("No se pudo guardar el
+    // archivo: …"). A failed export leaves no file behind.
+    static QFuture<std::optional<QString>> exportarProductosCSV(const QString &carpeta = {});
+    static QFuture<std::optional<QString>> exportarProductosXLSX(const QString &carpeta = {});
 
     // Writes "template_productos_quorvex.xlsx" into `carpeta` (the output folder when empty),
     // replacing an earlier one. Small: runs at once. None on failure (logged).
@@ -138,20 +127,13 @@ public:
 
     // --- The same work step by step, synchronously ---
 
-    // The analysis of rows already read from `filePath`; console lines go to `logLines`.
-    static Result<FileAnalysisProductosResult> analizarFilas(const QString &filePath, const TabularRows &rows,
-                                                             QStringList *logLines = nullptr);
     // Reads and analyses on the calling thread, writing the console lines.
-    static Result<FileAnalysisProductosResult> analizarArchivoSync(const QString &filePath);
+    static FileAnalysisProductosResult analizarArchivoSync(const QString &filePath);
 
     // Reads the file and checks its rows (no database; any thread). `progreso` hears rows done
     // out of rows to check.
     static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                         const std::function<void(int, int)> &progreso = {});
-    // Checks rows already read; each row's cells are let go once it is checked (pass the rows
-    // moved to keep only one of the two in memory).
-    static PlanImportacionProductos prepararFilas(TabularRows rows, const MapeoProductos &mapping,
-                                                  const std::function<void(int, int)> &progreso = {});
     // Checks the rows of a table read under a mapping (ImportacionTabular::tabla); a table that
     // failed gives a plan that failed.
     static PlanImportacionProductos revisarFilas(TablaImportacion tabla,
@@ -160,28 +142,15 @@ public:
     // `progreso` hears rows written out of rows to write.
     static ResultadoImportacionProductos aplicarImportacion(const PlanImportacionProductos &plan,
                                                             const std::function<void(int, int)> &progreso = {});
-    // prepararImportacion + aplicarImportacion on the calling thread.
-    static ResultadoImportacionProductos importarConMapeoSync(const MapeoProductos &mapping, const QString &filePath);
 
-    // The CSV and XLSX exports wholly on the calling thread.
-    static ExportacionProductos exportarProductosCSVSync(const QString &carpeta = {});
-    static ExportacionProductos exportarProductosXLSXSync(const QString &carpeta = {});
+    // The CSV and XLSX exports wholly on the calling thread; they raise what the futures carry.
+    static std::optional<QString> exportarProductosCSVSync(const QString &carpeta = {});
+    static std::optional<QString> exportarProductosXLSXSync(const QString &carpeta = {});
 
-    // --- Rules (those of the shared import pipeline, ImportacionTabular, over the product fields) ---
+    // --- Rules ---
 
-    // Index of the header row among the first 20 rows (0 when none qualifies); adds the line
-    // "📋 Header row detectada en fila …" to `logLines`.
-    static int _detectarFilaHeaders(const TabularRows &rows, QStringList *logLines = nullptr);
-    // Suggested field for each header, case and accents aside: exact matches first (a field's
-    // own key and the headers of our exports and template are among them, so our own files map
-    // every column), then headers that contain a synonym; a header is suggested for one field at
-    // most, the leftmost header wins a field.
-    static MapeoProductos _sugerirMapeo(const QStringList &headers);
-    // A whole number: an integer cell, a real without fraction, or text of digits with an
-    // optional sign. None for no column or an empty cell; throws AppError for anything else.
-    static std::optional<qint64> _getIntValue(const TabularRow &row, std::optional<int> columnIndex);
-    // A number: an integer or real cell, or text of digits with an optional sign and an optional
-    // decimal point ("1.000" is one). None for no column or an empty cell; throws AppError for
-    // anything else (a comma, a second point, a unit or a currency sign).
-    static std::optional<double> _getDoubleValue(const TabularRow &row, std::optional<int> columnIndex);
+    // The product fields as the shared import pipeline takes them (ImportacionTabular, which
+    // holds the rules: header row, suggested mapping, numbers): keys, labels, the headers each
+    // is suggested for, bounds, and "nombre" required.
+    static const DefinicionImportacion &definicion();
 };

@@ -1,5 +1,6 @@
 #include "modules/inventario/widgets/import_productos_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -215,20 +216,26 @@ void ImportProductosDialog::seleccionarArchivo()
     }
     m_errorArchivo->hide();
     _setOcupado(true);
-    auto *vigia = new QFutureWatcher<Result<FileAnalysisProductosResult>>(this);
-    connect(vigia, &QFutureWatcher<Result<FileAnalysisProductosResult>>::finished, this, [this, vigia] {
-        const Result<FileAnalysisProductosResult> r = vigia->result();
+    auto *vigia = new QFutureWatcher<FileAnalysisProductosResult>(this);
+    connect(vigia, &QFutureWatcher<FileAnalysisProductosResult>::finished, this, [this, vigia] {
+        std::optional<FileAnalysisProductosResult> r;
+        QString motivo;
+        try {
+            r = vigia->result();
+        } catch (const std::exception &e) {
+            motivo = userErrorText(e);
+        }
         vigia->deleteLater();
         _setOcupado(false);
-        if (!r.isSuccess() || !r.data()) {
+        if (!r) {
             MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
             // The reason stays on the step, under the buttons.
-            m_errorArchivo->setText(r.errorValue().value_or(QString()));
+            m_errorArchivo->setText(motivo);
             m_errorArchivo->setAccessibleName(m_errorArchivo->text());
             m_errorArchivo->setVisible(!m_errorArchivo->text().isEmpty());
             return;
         }
-        m_estado.tomarAnalisis(*r.data());
+        m_estado.tomarAnalisis(*r);
         _mostrarPaso(Asistente::Mapeo);
     });
     vigia->setFuture(Svc::analizarArchivo(ruta));

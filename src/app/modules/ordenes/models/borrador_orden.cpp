@@ -1,5 +1,7 @@
 #include "modules/ordenes/models/borrador_orden.h"
 
+#include <tuple>
+
 namespace {
 
 QList<LineaMonto> montosDe(const QList<LineaRepuestoIngreso> &lineas)
@@ -8,11 +10,6 @@ QList<LineaMonto> montosDe(const QList<LineaRepuestoIngreso> &lineas)
     for (const LineaRepuestoIngreso &l : lineas)
         out.append({l.cantidad, l.precioUnitario});
     return out;
-}
-
-bool escrito(const QString &texto)
-{
-    return !texto.trimmed().isEmpty();
 }
 
 } // namespace
@@ -51,11 +48,6 @@ void BorradorOrden::setImpuesto(const ImpuestoConfig &impuesto)
 {
     m_impuesto = impuesto;
     _recalcular();
-}
-
-double BorradorOrden::costoRepuestos() const
-{
-    return OrdenMontos::costoRepuestos(montosDe(m_lineas));
 }
 
 bool BorradorOrden::descuentoValido() const
@@ -129,16 +121,23 @@ BorradorOrden::Falta BorradorOrden::falta() const
     return Falta::Nada;
 }
 
+// What the user can have changed, each as far as it counts as typed: blanks are no text, and
+// the amounts' texts count trimmed (" 0.00 " is the opening "0.00").
+auto BorradorOrden::_entradas() const
+{
+    const auto texto = [](const QString &t) { return t.trimmed(); };
+    return std::make_tuple(cliente.has_value(), texto(textoCliente), equipo.has_value(), nuevo.tipo, nuevo.marca,
+                           nuevo.modelo, nuevo.serie, texto(problema), texto(pin), sinContrasena, olvidoContrasena,
+                           respaldo, texto(datosRespaldo), texto(presupuesto), sinLimite, soloDiagnostico, autorizacion,
+                           texto(m_manoObra), texto(m_descuento), m_lineas.isEmpty(), m_fotos.isEmpty(),
+                           texto(condicion), texto(accesorios), texto(observaciones), tecnico.has_value(), prioridad,
+                           fechaEstimada);
+}
+
 bool BorradorOrden::hayDatos() const
 {
-    return cliente || escrito(textoCliente) || equipo || !nuevo.tipo.isEmpty() || !nuevo.marca.isEmpty() ||
-           !nuevo.modelo.isEmpty() || !nuevo.serie.isEmpty() || escrito(problema) || escrito(pin) || sinContrasena ||
-           olvidoContrasena || respaldo != OpcionRespaldo::porDefecto() || escrito(datosRespaldo) ||
-           escrito(presupuesto) || sinLimite || soloDiagnostico || autorizacion != TipoAutorizacion::porDefecto() ||
-           m_manoObra.trimmed() != QStringLiteral("0.00") || m_descuento.trimmed() != QStringLiteral("0.00") ||
-           !m_lineas.isEmpty() || !m_fotos.isEmpty() || escrito(condicion) || escrito(accesorios) ||
-           escrito(observaciones) || tecnico || prioridad != PrioridadOrden::porDefecto() ||
-           fechaEstimada != m_fechaEstimadaInicial;
+    // The opening state is a draft just made for the same day: the defaults live in one place.
+    return _entradas() != BorradorOrden(m_fechaEstimadaInicial)._entradas();
 }
 
 IngresoOrden BorradorOrden::ingreso() const
@@ -167,13 +166,13 @@ IngresoOrden BorradorOrden::ingreso() const
     o.presupuestoMaximo = p.presupuestoMaximo;
     o.sinLimitePresupuesto = p.sinLimitePresupuesto;
     o.tipoAutorizacion = autorizacion;
-    o.costoManoObra = OrdenMontos::leerMonto(m_manoObra);
-    o.costoRepuestos = costoRepuestos();
+    o.costoManoObra = m_montos.manoObra;
+    o.costoRepuestos = m_montos.repuestos;
     o.subtotal = m_montos.subtotal;
     o.descuento = m_montos.descuento;
     o.impuesto = m_montos.impuesto;
     o.total = m_montos.total;
-    o.costoTotal = m_montos.total;
+    o.costoTotal = m_montos.costoTotal;
     in.lineas = m_lineas;
     return in;
 }

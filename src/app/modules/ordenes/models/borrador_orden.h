@@ -70,7 +70,7 @@ public:
     const QString &descuento() const { return m_descuento; }
     const ImpuestoConfig &impuesto() const { return m_impuesto; }
     const MontosOrden &montos() const { return m_montos; }
-    double costoRepuestos() const;
+    double costoRepuestos() const { return m_montos.repuestos; }
     // Whether the discount lies within 0 and the subtotal.
     bool descuentoValido() const;
 
@@ -109,6 +109,7 @@ public:
 
 private:
     void _recalcular();
+    auto _entradas() const;
 
     QString m_manoObra = QStringLiteral("0.00");
     QString m_descuento = QStringLiteral("0.00");

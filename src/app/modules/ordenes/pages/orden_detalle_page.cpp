@@ -220,7 +220,7 @@ void OrdenDetallePage::recargar()
         m_orden = SQLiteService::getOrdenById(m_ordenId);
     } catch (const std::exception &e) {
         m_orden.reset();
-        m_estados->showError(QStringLiteral("Error al cargar orden: ") + userErrorText(e));
+        m_estados->showError(falloParaMostrar(QStringLiteral("Error al cargar orden: "), e));
         _actualizarBarra();
         return;
     }

@@ -146,7 +146,7 @@ void OrdenEditarPage::recargar()
     try {
         m_orden = SQLiteService::getOrdenById(m_ordenId);
     } catch (const std::exception &e) {
-        m_estados->showError(QStringLiteral("Error al cargar orden: ") + userErrorText(e));
+        m_estados->showError(falloParaMostrar(QStringLiteral("Error al cargar orden: "), e));
         m_guardar->setEnabled(false);
         return;
     }

@@ -4,6 +4,7 @@
 #include "shared/models/orden_montos.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
+#include "core/utils/xlsx_writer_lib.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,6 @@
 #include <QTemporaryDir>
 #include <QVariant>
 #include <cmath>
-#include <xlsxwriter.h>
 
 namespace OrdenExport {
 
@@ -93,29 +93,30 @@ QByteArray csv(const Orden &orden)
 
 QByteArray xlsx(const Orden &orden)
 {
+    const XlsxWriterLib &xl = XlsxWriterLib::get();
     const Tabla t = tabla(orden);
     QTemporaryDir tmp;
     if (!tmp.isValid())
         throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
     const QString ruta = tmp.filePath(QStringLiteral("recibo.xlsx"));
-    lxw_workbook *wb = workbook_new(QFile::encodeName(ruta).constData());
+    lxw_workbook *wb = xl.workbook_new(QFile::encodeName(ruta).constData());
     if (!wb)
         throw AppError(QStringLiteral("Error al generar el archivo Excel"));
-    lxw_worksheet *ws = workbook_add_worksheet(wb, "Recibo");
+    lxw_worksheet *ws = xl.workbook_add_worksheet(wb, "Recibo");
 
-    lxw_format *encabezado = workbook_add_format(wb);
-    format_set_bold(encabezado);
-    format_set_font_color(encabezado, 0xFFFFFF);
-    format_set_bg_color(encabezado, 0x4F46E5);
-    format_set_align(encabezado, LXW_ALIGN_CENTER);
-    lxw_format *textoFmt = workbook_add_format(wb);
-    format_set_bg_color(textoFmt, 0xF9FAFB);
-    lxw_format *montoFmt = workbook_add_format(wb);
-    format_set_bold(montoFmt);
-    format_set_bg_color(montoFmt, 0xE0E7FF);
-    lxw_format *extraFmt = workbook_add_format(wb);
-    format_set_bold(extraFmt);
-    format_set_bg_color(extraFmt, 0xD1FAE5);
+    lxw_format *encabezado = xl.workbook_add_format(wb);
+    xl.format_set_bold(encabezado);
+    xl.format_set_font_color(encabezado, 0xFFFFFF);
+    xl.format_set_bg_color(encabezado, 0x4F46E5);
+    xl.format_set_align(encabezado, LXW_ALIGN_CENTER);
+    lxw_format *textoFmt = xl.workbook_add_format(wb);
+    xl.format_set_bg_color(textoFmt, 0xF9FAFB);
+    lxw_format *montoFmt = xl.workbook_add_format(wb);
+    xl.format_set_bold(montoFmt);
+    xl.format_set_bg_color(montoFmt, 0xE0E7FF);
+    lxw_format *extraFmt = xl.workbook_add_format(wb);
+    xl.format_set_bold(extraFmt);
+    xl.format_set_bg_color(extraFmt, 0xD1FAE5);
 
     static const double kAnchos[] = {12, 20, 22, 13, 22, 18, 20, 20, 12, 14, 13, 11};
     lxw_error err = ws ? LXW_NO_ERROR : LXW_ERROR_MEMORY_MALLOC_FAILED;
@@ -124,17 +125,19 @@ QByteArray xlsx(const Orden &orden)
         const bool esTotal = c == columnas - 1;
         const bool esExtra = t.extendida && c >= 12 && !esTotal;
         const double ancho = c < 12 ? kAnchos[c] : (esTotal ? 10 : 11);
-        err = worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), ancho, nullptr);
+        err = xl.worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), ancho, nullptr);
         if (err == LXW_NO_ERROR)
-            err = worksheet_write_string(ws, 0, lxw_col_t(c), t.encabezados[c].toUtf8().constData(), encabezado);
+            err = xl.worksheet_write_string(ws, 0, lxw_col_t(c), t.encabezados[c].toUtf8().constData(), encabezado);
         if (err != LXW_NO_ERROR)
             break;
         if (c < kColumnasTexto)
-            err = worksheet_write_string(ws, 1, lxw_col_t(c), t.valores[c].toString().toUtf8().constData(), textoFmt);
+            err = xl.worksheet_write_string(ws, 1, lxw_col_t(c), t.valores[c].toString().toUtf8().constData(),
+                                            textoFmt);
         else
-            err = worksheet_write_number(ws, 1, lxw_col_t(c), t.valores[c].toDouble(), esExtra ? extraFmt : montoFmt);
+            err = xl.worksheet_write_number(ws, 1, lxw_col_t(c), t.valores[c].toDouble(),
+                                            esExtra ? extraFmt : montoFmt);
     }
-    const lxw_error cierre = workbook_close(wb);
+    const lxw_error cierre = xl.workbook_close(wb);
     if (err == LXW_NO_ERROR)
         err = cierre;
     if (err != LXW_NO_ERROR)

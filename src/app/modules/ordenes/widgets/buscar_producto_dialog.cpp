@@ -237,7 +237,7 @@ void BuscarProductoDialog::_cargarProductos()
         productos = SQLiteService::getProductos();
     } catch (const std::exception &e) {
         productos.clear();
-        MessageBar::show(this, QStringLiteral("Error al cargar productos: ") + userErrorText(e));
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
     }
     m_modelo->setProductos(std::move(productos));
     m_modelo->filtrar(m_busqueda->text());

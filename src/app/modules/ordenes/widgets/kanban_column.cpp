@@ -46,8 +46,11 @@ KanbanColumn::KanbanColumn(const QString &titulo, const QColor &color, KanbanCol
     m_lista->setModel(modelo);
     auto *delegado = new KanbanCardDelegate(m_lista);
     m_lista->setItemDelegate(delegado);
-    // Every card has the same height: the view lays out thousands of rows at once.
+    // Every card has the same height: the view lays out thousands of rows at once. A column of
+    // a million cards is laid out a batch at a time after it is shown, not before.
     m_lista->setUniformItemSizes(true);
+    m_lista->setLayoutMode(QListView::Batched);
+    m_lista->setBatchSize(2000);
     m_lista->setMouseTracking(true);
     m_lista->setSideSpace(10);
     m_lista->setBottomSpace(12);

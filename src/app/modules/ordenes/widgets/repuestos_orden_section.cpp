@@ -5,17 +5,16 @@
 #include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
-#include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
+#include "modules/ordenes/widgets/dialogos_repuesto.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "shared/widgets/badge.h"
-#include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -26,9 +25,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPushButton>
 #include <QStyledItemDelegate>
-#include <QVBoxLayout>
 
 namespace {
 
@@ -236,7 +233,7 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
     try {
         descuento = OrdenEstadoService::quitarRepuesto(lineaId);
     } catch (const std::exception &err) {
-        MessageBar::error(this, QStringLiteral("Error al eliminar repuesto: ") + userErrorText(err));
+        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al eliminar repuesto: "), err));
         return false;
     }
     if (descuento)
@@ -256,39 +253,8 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
 // action) until they close; what the user chose runs when the dialog answers.
 void RepuestosOrdenSection::mostrarSelectorTipo()
 {
-    auto *d = new FormDialog(QStringLiteral("¿Cómo querés agregar el repuesto?"), this);
-    d->setObjectName(QStringLiteral("dialogoTipoRepuesto"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    auto opcion = [this, d](int valor, const QString &icono, const QColor &color, const QString &titulo,
-                            const QString &linea) {
-        auto *panel = new ClickablePanel(PanelFrame::Look::Tint, color, titulo, d);
-        panel->setObjectName(valor == 1 ? QStringLiteral("opcionInventario") : QStringLiteral("opcionExterno"));
-        auto *fila = new QHBoxLayout(panel);
-        fila->setContentsMargins(14, 12, 14, 12);
-        fila->setSpacing(12);
-        fila->addWidget(new ThemeIcon(icono, 28, color, panel));
-        auto *col = new QVBoxLayout;
-        col->setSpacing(2);
-        col->addWidget(etiqueta(titulo, TextRole::TitleSmall, panel));
-        QLabel *sub = etiqueta(linea, TextRole::BodySmall, panel);
-        sub->setWordWrap(true);
-        col->addWidget(sub);
-        fila->addLayout(col, 1);
-        connect(panel, &QAbstractButton::clicked, this, [this, d, valor] {
-            d->accept();
-            if (valor == 1)
-                mostrarBuscadorProducto();
-            else
-                mostrarFormExterno();
-        });
-        d->contentLayout()->addWidget(panel);
-    };
-    opcion(1, QStringLiteral("inventory_2"), kAzul, QStringLiteral("Buscar en inventario"),
-           QStringLiteral("Usa y descuenta del stock existente"));
-    opcion(2, QStringLiteral("shopping_cart"), kAmbar, QStringLiteral("Repuesto externo"),
-           QStringLiteral("Comprado especialmente, no está en stock"));
-    m_dialogo = d;
-    d->open();
+    abrirDialogo(DialogosRepuesto::elegirOrigen(
+        this, this, [this] { mostrarBuscadorProducto(); }, [this] { mostrarFormExterno(); }));
 }
 
 void RepuestosOrdenSection::mostrarBuscadorProducto()
@@ -296,71 +262,30 @@ void RepuestosOrdenSection::mostrarBuscadorProducto()
     // The same search the intake uses: it only offers products with stock and a quantity from 1
     // up to it; the write below still checks the stock, which may have moved since the read.
     auto *d = new BuscarProductoDialog(this);
-    d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &BuscarProductoDialog::productoElegido, this, [this](const ProductoElegido &e) {
         const RepuestoDeStock eleccion{e.producto.id.value_or(0), e.cantidad, e.producto.precioVenta};
         // After the dialog has closed, so that a red bar shows over the card and not over it.
         QMetaObject::invokeMethod(this, [this, eleccion] { agregarDeStock(eleccion); }, Qt::QueuedConnection);
     });
-    m_dialogo = d;
-    d->open();
+    abrirDialogo(d);
+}
+
+void RepuestosOrdenSection::abrirDialogo(QDialog *dialogo)
+{
+    dialogo->setAttribute(Qt::WA_DeleteOnClose);
+    m_dialogo = dialogo;
+    dialogo->open();
 }
 
 void RepuestosOrdenSection::mostrarFormExterno()
 {
-    auto *d = new FormDialog(QStringLiteral("Repuesto externo"), this);
-    d->setObjectName(QStringLiteral("dialogoRepuestoExterno"));
-    d->setAttribute(Qt::WA_DeleteOnClose);
-    auto *nota = etiqueta(QStringLiteral("Este repuesto fue comprado especialmente para esta reparación y no se "
-                                         "descontará del inventario."),
-                          TextRole::BodySmall, d);
-    nota->setWordWrap(true);
-    d->contentLayout()->addWidget(nota);
-    auto *nombre = new TextField(QStringLiteral("Nombre del repuesto *"), d);
-    nombre->setObjectName(QStringLiteral("campoNombreExterno"));
-    nombre->setHint(QStringLiteral("Ej: Pantalla Samsung A54"));
-    nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("Campo requerido") : QString();
-    });
-    auto *cantidad = new TextField(QStringLiteral("Cantidad *"), d);
-    cantidad->setObjectName(QStringLiteral("campoCantidadExterno"));
-    cantidad->setText(QStringLiteral("1"));
-    cantidad->setValidator([](const QString &t) { return OrdenMontos::errorCantidad(t).value_or(QString()); });
-    auto *precio = new TextField(QStringLiteral("Precio unitario *"), d);
-    precio->setObjectName(QStringLiteral("campoPrecioExterno"));
-    precio->setValidator([](const QString &t) {
-        return OrdenMontos::errorMontoRequerido(t, OrdenMontos::kCampoPrecio).value_or(QString());
-    });
-    d->contentLayout()->addWidget(nombre);
-    auto *fila = new QHBoxLayout;
-    fila->setSpacing(12);
-    fila->addWidget(cantidad, 1);
-    fila->addWidget(precio, 1);
-    d->contentLayout()->addLayout(fila);
-    QPushButton *agregar = d->addButtons(QStringLiteral("Agregar"));
-    agregar->disconnect();
-    connect(agregar, &QPushButton::clicked, this, [this, d, nombre, cantidad, precio] {
-        bool ok = nombre->validate() & cantidad->validate() & precio->validate();
-        if (ok) {
-            // Both fit on their own; their product must fit too.
-            if (const auto e = OrdenMontos::errorLinea(cantidad->text().trimmed().toLongLong(),
-                                                       precio->text().trimmed().toDouble())) {
-                precio->setErrorText(*e);
-                ok = false;
-            }
-        }
-        if (!ok)
-            return;
-        const QString n = nombre->text();
-        const int c = cantidad->text().trimmed().toInt();
-        const double pr = precio->text().trimmed().toDouble();
-        d->accept();
-        agregarExterno(n, c, pr);
-    });
-    if (nombre->lineEdit())
+    // A part added to a saved order may be given for free: a price of 0 is taken.
+    FormDialog *d = DialogosRepuesto::externo(
+        this, this, DialogosRepuesto::Precio::DesdeCero,
+        [this](const QString &nombre, int cantidad, double precio) { agregarExterno(nombre, cantidad, precio); });
+    if (auto *nombre = d->findChild<TextField *>(QStringLiteral("nombreRepuesto")))
         nombre->lineEdit()->setFocus();
-    m_dialogo = d;
-    d->open();
+    abrirDialogo(d);
 }
 
 void RepuestosOrdenSection::pedirEliminar(int fila)

@@ -55,6 +55,8 @@ Q_SIGNALS:
     void descuentoAjustado(double descuento);
 
 private:
+    void abrirDialogo(QDialog *dialogo);
+
     qint64 m_ordenId;
     bool m_editable;
     RepuestosOrdenModel *m_modelo;

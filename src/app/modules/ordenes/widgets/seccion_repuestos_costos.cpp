@@ -4,9 +4,8 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
+#include "modules/ordenes/widgets/dialogos_repuesto.h"
 #include "shared/widgets/badge.h"
-#include "shared/widgets/clickable_panel.h"
-#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
@@ -18,7 +17,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace IngresoUi;
@@ -182,28 +180,8 @@ QStringList SeccionRepuestosCostos::filasResumen() const
 
 void SeccionRepuestosCostos::agregarRepuesto()
 {
-    auto *d = new FormDialog(QStringLiteral("¿Cómo querés agregar el repuesto?"), m_dialogos.padre);
-    d->setObjectName(QStringLiteral("origenRepuesto"));
-    d->addCloseButton();
-    ClickablePanel *stock =
-        opcion(QStringLiteral("inventory_2"), ThemeColor::Primary, QStringLiteral("Buscar en inventario"),
-               QStringLiteral("Usa y descuenta del stock existente"), d);
-    ClickablePanel *externo =
-        opcion(QStringLiteral("shopping_cart"), ThemeColor::Muted, QStringLiteral("Repuesto externo"),
-               QStringLiteral("Comprado especialmente, no está en stock"), d);
-    stock->setObjectName(QStringLiteral("desdeStock"));
-    externo->setObjectName(QStringLiteral("externo"));
-    d->contentLayout()->addWidget(stock);
-    d->contentLayout()->addWidget(externo);
-    connect(stock, &QAbstractButton::clicked, this, [this, d] {
-        d->close();
-        QTimer::singleShot(0, this, &SeccionRepuestosCostos::agregarDesdeStock);
-    });
-    connect(externo, &QAbstractButton::clicked, this, [this, d] {
-        d->close();
-        QTimer::singleShot(0, this, &SeccionRepuestosCostos::agregarManual);
-    });
-    m_dialogos.abrir(d);
+    m_dialogos.abrir(DialogosRepuesto::elegirOrigen(
+        m_dialogos.padre, this, [this] { agregarDesdeStock(); }, [this] { agregarManual(); }));
 }
 
 void SeccionRepuestosCostos::agregarDesdeStock()
@@ -225,52 +203,11 @@ void SeccionRepuestosCostos::agregarLineaDeStock(const Producto &producto, int c
 
 void SeccionRepuestosCostos::agregarManual()
 {
-    auto *d = new FormDialog(QStringLiteral("Repuesto externo"), m_dialogos.padre);
-    d->setObjectName(QStringLiteral("repuestoExterno"));
-    d->setTitleIcon(QStringLiteral("shopping_cart"));
-    auto *nota = etiqueta(QStringLiteral("Este repuesto fue comprado especialmente para esta reparación y no se "
-                                         "descontará del inventario."),
-                          TextRole::BodySmall, d);
-    QuorvTheme::setTone(nota, QStringLiteral("muted"));
-    d->contentLayout()->addWidget(nota);
-    auto *nombre = new TextField(QStringLiteral("Nombre del repuesto *"), d);
-    nombre->setObjectName(QStringLiteral("nombreRepuesto"));
-    nombre->setHint(QStringLiteral("Ej: Pantalla Samsung A54"));
-    d->contentLayout()->addWidget(nombre);
-    auto *cantidad = new TextField(QStringLiteral("Cantidad *"), d);
-    cantidad->setObjectName(QStringLiteral("cantidadRepuesto"));
-    cantidad->setText(QStringLiteral("1"));
-    auto *precio = new TextField(QStringLiteral("Precio unitario *"), d);
-    precio->setObjectName(QStringLiteral("precioRepuesto"));
-    auto *fila = new QHBoxLayout;
-    fila->setSpacing(16);
-    fila->addWidget(cantidad, 1, Qt::AlignTop);
-    fila->addWidget(precio, 2, Qt::AlignTop);
-    d->contentLayout()->addLayout(fila);
-    QPushButton *agregar = d->addButtons(QStringLiteral("Agregar"));
-    disconnect(agregar, nullptr, d, nullptr);
-    connect(agregar, &QPushButton::clicked, this, [this, d, nombre, cantidad, precio] {
-        const QString n = nombre->text().trimmed();
-        const int q = cantidad->text().trimmed().toInt();
-        const double p = precio->text().trimmed().toDouble();
-        // Each refusal shows at its field; an external part bought for the repair has a price.
-        nombre->setErrorText(n.isEmpty() ? QStringLiteral("Campo requerido") : QString());
-        cantidad->setErrorText(OrdenMontos::errorCantidad(cantidad->text()).value_or(QString()));
-        std::optional<QString> errorPrecio = OrdenMontos::errorMontoRequerido(precio->text(), OrdenMontos::kCampoPrecio);
-        if (!errorPrecio && !(p > 0.0))
-            errorPrecio = QStringLiteral("El precio unitario debe ser mayor a 0");
-        if (!errorPrecio && cantidad->errorText().isEmpty())
-            errorPrecio = OrdenMontos::errorLinea(q, p);
-        precio->setErrorText(errorPrecio.value_or(QString()));
-        if (n.isEmpty() || errorPrecio || !cantidad->errorText().isEmpty()) {
-            MessageBar::warning(d, QStringLiteral("Completá todos los campos correctamente"));
-            return;
-        }
-        d->accept();
-        m_borrador.agregarExterno(n, q, p);
-        _mostrarLineas();
-    });
-    m_dialogos.abrir(d);
+    m_dialogos.abrir(DialogosRepuesto::externo(m_dialogos.padre, this, DialogosRepuesto::Precio::MayorQueCero,
+                                               [this](const QString &nombre, int cantidad, double precio) {
+                                                   m_borrador.agregarExterno(nombre, cantidad, precio);
+                                                   _mostrarLineas();
+                                               }));
 }
 
 void SeccionRepuestosCostos::quitarRepuesto(int indice)
