@@ -15,6 +15,14 @@ time. The goals:
     bench/tabla_objetivos.py medir --build=build --nombre=despues --x1=DIR --x10=DIR [--rondas=5]
     bench/tabla_objetivos.py tabla resultados-antes.json resultados-despues.json
 
+Whether two builds differ beyond the run-to-run noise (each case alternated between the builds on
+one copy of each database, several rounds of each, then each figure's medians, their difference and
+the spread of the rounds of each build):
+
+    bench/tabla_objetivos.py alternar --build=antes=DIR_A --build=despues=DIR_B --rondas-build=5 \
+        --x1=DIR --x10=DIR --solo=x1-apagado --dir=OUT
+    bench/tabla_objetivos.py comparar --antes OUT/resultados-antes-*.json --despues OUT/resultados-despues-*.json
+
 `medir` copies each database folder (DIR holds databases/quorvex.db, e.g. one made by
 quorvex_generate_db with and without --scale 10) to a scratch folder first (the cases write and
 undo their writes; a newer build also brings the copy up to its schema once, untimed) and writes
@@ -131,6 +139,148 @@ def medir(args):
     return 0
 
 
+def copia_de(tmp, origen, tamano):
+    copia = os.path.join(tmp, tamano)
+    if not os.path.exists(copia):
+        shutil.copytree(origen, copia)
+        os.chmod(os.path.join(copia, "databases", "quorvex.db"), 0o644)
+    return copia
+
+
+def alternar(args):
+    """Every case of each configuration run once per build and round, the builds' order turning from
+    case to case, all on the same copy of the database; one result file per build and round."""
+    builds = []
+    for b in args.build:
+        nombre, _, ruta = b.partition("=")
+        if not nombre or not ruta:
+            sys.stderr.write("--build espera NOMBRE=CARPETA: %s\n" % b)
+            return 2
+        builds.append((nombre, ruta))
+    os.makedirs(args.dir, exist_ok=True)
+    archivos = {}
+    datos = {}
+    for nombre, ruta in builds:
+        for r in range(1, args.rondas_build + 1):
+            f = os.path.join(args.dir, "resultados-%s-%d.json" % (nombre, r))
+            archivos[(nombre, r)] = f
+            if os.path.exists(f):
+                with open(f) as fh:
+                    datos[(nombre, r)] = json.load(fh)
+            else:
+                datos[(nombre, r)] = {"nombre": "%s%d" % (nombre, r), "build": os.path.abspath(ruta), "casos": {},
+                                      "carga": []}
+    casos = [c for c, _ in CASOS if not args.casos or c in args.casos.split(",")]
+    giro = 0
+    with tempfile.TemporaryDirectory(dir=args.tmp) as tmp:
+        for tamano, modo in CONFIGURACIONES:
+            if args.solo and "%s-%s" % (tamano, modo) not in args.solo.split(","):
+                continue
+            origen = getattr(args, tamano)
+            if not origen:
+                continue
+            copia = origen if args.en_sitio else copia_de(tmp, origen, tamano)
+            for r in range(1, args.rondas_build + 1):
+                for caso in casos:
+                    k = giro % len(builds)
+                    giro += 1
+                    for nombre, ruta in builds[k:] + builds[:k]:
+                        clave = "%s|%s|%s" % (tamano, modo, caso)
+                        d = datos[(nombre, r)]
+                        if clave in d["casos"]:
+                            continue
+                        antes = carga()
+                        inicio = time.time()
+                        res = correr_caso(ruta, copia, caso, args.rondas, modo == "lector")
+                        if res is None:
+                            continue
+                        res["carga"] = [antes, carga()]
+                        res["segundos"] = round(time.time() - inicio, 1)
+                        d["casos"][clave] = res
+                        print("%-8s %-8s %-10s r%d %-28s primera %+8.1f  de nuevo %+8.1f  (cpu %+7.1f)  carga %.1f" % (
+                            tamano, modo, nombre, r, caso, res["primera_ms"] - res["pelado_primera_ms"],
+                            res["ms"] - res["pelado_ms"], res["cpu_ms"] - res["pelado_cpu_ms"], antes), flush=True)
+                        with open(archivos[(nombre, r)], "w") as fh:
+                            json.dump(d, fh, indent=1)
+    return 0
+
+
+def cifras(resultados, clave):
+    """The case's three figures beyond the bare switch, one list per figure over the result files."""
+    out = {"primera": [], "de nuevo": [], "cpu": []}
+    for a in resultados:
+        r = a["casos"].get(clave)
+        if r:
+            out["primera"].append(r["primera_ms"] - r["pelado_primera_ms"])
+            out["de nuevo"].append(r["ms"] - r["pelado_ms"])
+            out["cpu"].append(r["cpu_ms"] - r["pelado_cpu_ms"])
+    return out
+
+
+def veredicto(a, b):
+    """"ruido" when the medians differ by no more than the larger spread of the rounds of one build
+    and the rounds overlap; "límite" when within that spread but every round of one build lies beyond
+    every round of the other; "fuera" beyond the spread."""
+    d = statistics.median(b) - statistics.median(a)
+    dispersion = max(max(a) - min(a), max(b) - min(b))
+    if abs(d) > dispersion:
+        return d, "fuera"
+    if len(a) > 1 and len(b) > 1 and (min(b) > max(a) or max(b) < min(a)):
+        return d, "límite"
+    return d, "ruido"
+
+
+def comparar(args):
+    lados = []
+    for archivos in (args.antes, args.despues):
+        lado = []
+        for nombre in archivos:
+            with open(nombre) as f:
+                lado.append(json.load(f))
+        lados.append(lado)
+    a_res, b_res = lados
+    print("Milisegundos más que un cambio de página pelado en el mismo proceso: mediana de las rondas (un "
+          "proceso por caso y ronda), diferencia después − antes y dispersión (máx − mín) de las rondas de cada "
+          "lado.")
+    for tamano, modo in CONFIGURACIONES:
+        filas = []
+        for caso, _ in CASOS:
+            clave = "%s|%s|%s" % (tamano, modo, caso)
+            ca, cb = cifras(a_res, clave), cifras(b_res, clave)
+            for cifra in ("primera", "de nuevo", "cpu"):
+                a, b = ca[cifra], cb[cifra]
+                if not a or not b:
+                    continue
+                d, v = veredicto(a, b)
+                filas.append("| %s | %s | %+.0f | %+.0f | %+.0f | %.0f / %.0f | %d / %d | %s |" % (
+                    caso, cifra, statistics.median(a), statistics.median(b), d, max(a) - min(a), max(b) - min(b),
+                    len(a), len(b), v))
+        if not filas:
+            continue
+        titulo = {"x10": "10× (1 000 000 órdenes)", "x1": "1× (100 000 órdenes)"}[tamano]
+        titulo += ", " + {"apagado": "sin accesibilidad", "lector": "con un lector de pantalla"}[modo]
+        print()
+        print("### " + titulo)
+        print()
+        print("| caso | cifra | antes | después | diferencia | dispersión antes / después | rondas | veredicto |")
+        print("|---|---|---|---|---|---|---|---|")
+        for f in filas:
+            print(f)
+        prefijo = "%s|%s|" % (tamano, modo)
+        partes = []
+        for nombre, lado in (("antes", a_res), ("después", b_res)):
+            vals = [r for x in lado for k, r in x["casos"].items() if k.startswith(prefijo)]
+            if vals:
+                partes.append("%s %.0f / %.0f ms" % (nombre, statistics.median(v["pelado_primera_ms"] for v in vals),
+                                                    statistics.median(v["pelado_ms"] for v in vals)))
+        cargas = [c for x in a_res + b_res for k, r in x["casos"].items() if k.startswith(prefijo)
+                  for c in r.get("carga", [])]
+        print()
+        print("Cambio pelado (primera / de nuevo, medianas): " + "; ".join(partes) +
+              (". Carga de la máquina durante las medidas: %.0f–%.0f." % (min(cargas), max(cargas)) if cargas else ""))
+    return 0
+
+
 def tabla(args):
     archivos = []
     for nombre in args.archivos:
@@ -199,8 +349,23 @@ def main():
     m.add_argument("--repetir", action="store_true")
     t = sub.add_parser("tabla")
     t.add_argument("archivos", nargs="+")
+    al = sub.add_parser("alternar")
+    al.add_argument("--build", action="append", required=True, help="NOMBRE=CARPETA, dos o más veces")
+    al.add_argument("--rondas-build", type=int, default=3)
+    al.add_argument("--x1")
+    al.add_argument("--x10")
+    al.add_argument("--rondas", type=int, default=5)
+    al.add_argument("--casos")
+    al.add_argument("--solo", help="configuraciones, p. ej. x10-apagado,x1-lector")
+    al.add_argument("--dir", required=True)
+    al.add_argument("--tmp")
+    al.add_argument("--en-sitio", action="store_true",
+                    help="las carpetas ya son copias de trabajo: se usan tal cual, sin otra copia (la de 10× pesa)")
+    c = sub.add_parser("comparar")
+    c.add_argument("--antes", nargs="+", required=True)
+    c.add_argument("--despues", nargs="+", required=True)
     args = parser.parse_args()
-    return medir(args) if args.orden == "medir" else tabla(args)
+    return {"medir": medir, "tabla": tabla, "alternar": alternar, "comparar": comparar}[args.orden](args)
 
 
 if __name__ == "__main__":
