@@ -56,6 +56,28 @@ public:
     QPushButton *button;
 };
 
+// A page whose first control in the tab order is not the one it focuses (a form with a close
+// button above its search field).
+class CerrarPrimeroPage : public ModulePage {
+    Q_OBJECT
+public:
+    explicit CerrarPrimeroPage(const QString &module = QString()) : ModulePage(module)
+    {
+        auto *col = new QVBoxLayout(this);
+        cerrar = new QPushButton(QStringLiteral("Cerrar"), this);
+        buscar = new QPushButton(QStringLiteral("Buscar cliente..."), this);
+        cerrar->setAccessibleName(cerrar->text());
+        buscar->setAccessibleName(buscar->text());
+        col->addWidget(cerrar);
+        col->addWidget(buscar);
+        setDefaultFocusWidget(buscar);
+    }
+    void recargar() override {}
+
+    QPushButton *cerrar;
+    QPushButton *buscar;
+};
+
 // Database, holders and a router with placeholders, torn down in the right order.
 struct Fixture {
     Fixture() : router(&stack) { stack.resize(1000, 700); }

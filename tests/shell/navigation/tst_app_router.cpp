@@ -486,6 +486,59 @@ private Q_SLOTS:
         QCOMPARE(QApplication::focusWidget(), lista->button);
     }
 
+    // A screen reader announces every focus change: a switch moves the focus once, from the page
+    // that leaves straight to the new page's own field, never through the side bar or the first
+    // button of the new page on the way.
+    void aSwitchMovesTheFocusOnceStraightToThePage()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("admin"));
+        f.router.pages().add(QStringLiteral("clientes"),
+                             [](const RouteMatch &) { return new TestPage(QStringLiteral("clientes")); });
+        f.router.pages().add(QStringLiteral("inventario"),
+                             [](const RouteMatch &) { return new CerrarPrimeroPage(QStringLiteral("inventario")); });
+        f.stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&f.stack));
+        f.stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        f.router.go(QStringLiteral("/clientes"));
+        QVERIFY(QApplication::focusWidget());
+
+        QList<QWidget *> llegadas;
+        QStringList nombres;
+        QObject escucha;
+        connect(qApp, &QApplication::focusChanged, &escucha, [&](QWidget *, QWidget *now) {
+            llegadas.append(now);
+            nombres.append(!now                            ? QStringLiteral("(nada)")
+                           : now->accessibleName().isEmpty() ? QString::fromLatin1(now->metaObject()->className())
+                                                             : now->accessibleName());
+        });
+        const auto campo = [&f]() -> QWidget * {
+            if (auto *p = qobject_cast<TestPage *>(f.router.currentPage()))
+                return p->button;
+            if (auto *p = qobject_cast<CerrarPrimeroPage *>(f.router.currentPage()))
+                return p->buscar;
+            return nullptr;
+        };
+        const auto paso = [&](const char *nombre, const std::function<void()> &cambio) {
+            llegadas.clear();
+            nombres.clear();
+            cambio();
+            QCoreApplication::processEvents();
+            QWidget *esperado = campo();
+            QVERIFY2(esperado, nombre);
+            QCOMPARE(QApplication::focusWidget(), esperado);
+            QVERIFY2(llegadas == QList<QWidget *>{esperado},
+                     qPrintable(QString::fromUtf8(nombre) + QStringLiteral(": ") + nombres.join(QStringLiteral(" → "))));
+        };
+        paso("a otra página de la barra", [&] { f.router.go(QStringLiteral("/inventario")); });
+        paso("una página encima", [&] { f.router.pushPage(new CerrarPrimeroPage()); });
+        paso("cerrar la de encima", [&] { f.router.pop(); });
+        paso("de vuelta", [&] { f.router.go(QStringLiteral("/clientes")); });
+        paso("encima de la lista", [&] { f.router.pushPage(new TestPage()); });
+        paso("volver a la lista", [&] { f.router.pop(); });
+    }
+
     // A refused editor says why, in an orange bar over the list it lands on.
     void refusedEditorSaysWhy_data()
     {

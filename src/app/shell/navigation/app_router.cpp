@@ -19,6 +19,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <utility>
+
 namespace {
 
 QPointer<AppRouter> g_current;
@@ -281,12 +283,12 @@ bool AppRouter::pop(const QVariant &value)
     if (shellInFront()) {
         if (m_shellEntries.size() < 2)
             return false;
-        popFrom(m_shellEntries, shellStack(), value);
+        popFrom(m_shellEntries, value);
         return true;
     }
     if (m_rootEntries.size() < 2)
         return false;
-    popFrom(m_rootEntries, m_root, value);
+    popFrom(m_rootEntries, value);
     return true;
 }
 
@@ -295,11 +297,11 @@ bool AppRouter::popPage(QWidget *page, const QVariant &value)
     if (!page)
         return false;
     if (m_rootEntries.size() > 1 && m_rootEntries.last().page == page) {
-        popFrom(m_rootEntries, m_root, value);
+        popFrom(m_rootEntries, value);
         return true;
     }
     if (m_shellEntries.size() > 1 && m_shellEntries.last().page == page) {
-        popFrom(m_shellEntries, shellStack(), value);
+        popFrom(m_shellEntries, value);
         return true;
     }
     return false;
@@ -362,10 +364,10 @@ void AppRouter::leaveDiscarding(const std::function<void()> &leave)
             page->m_cambiosDescartados = false;
 }
 
-void AppRouter::popFrom(QList<Entry> &entries, QStackedWidget *stack, const QVariant &value)
+void AppRouter::popFrom(QList<Entry> &entries, const QVariant &value)
 {
     const Entry entry = entries.takeLast();
-    discard(stack, entry.page);
+    m_leaving.append(entry.page);
     settle();
     if (!entry.onResult || (entry.hasContext && !entry.context))
         return;
@@ -388,9 +390,8 @@ QStackedWidget *AppRouter::shellStack() const
 
 void AppRouter::clearShell()
 {
-    QStackedWidget *stack = shellStack();
     while (!m_shellEntries.isEmpty())
-        discard(stack, m_shellEntries.takeLast().page);
+        m_leaving.append(m_shellEntries.takeLast().page);
 }
 
 void AppRouter::clearRoot()
@@ -402,7 +403,7 @@ void AppRouter::clearRoot()
             m_shellEntries.clear();
             m_shell = nullptr;
         }
-        discard(m_root, entry.page);
+        m_leaving.append(entry.page);
     }
 }
 
@@ -410,7 +411,7 @@ void AppRouter::ensureShell()
 {
     if (m_shell && !m_rootEntries.isEmpty() && m_rootEntries.first().page == m_shell.data()) {
         while (m_rootEntries.size() > 1)
-            discard(m_root, m_rootEntries.takeLast().page);
+            m_leaving.append(m_rootEntries.takeLast().page);
         return;
     }
     clearRoot();
@@ -440,13 +441,50 @@ void AppRouter::addShell(QWidget *page, const QString &location, const PushOptio
 
 void AppRouter::settle()
 {
-    if (!m_rootEntries.isEmpty() && m_rootEntries.last().page)
-        m_root->setCurrentWidget(m_rootEntries.last().page);
-    if (m_shell && !m_shellEntries.isEmpty() && m_shellEntries.last().page)
-        shellStack()->setCurrentWidget(m_shellEntries.last().page);
+    QWidget *rootFront = m_rootEntries.isEmpty() ? nullptr : m_rootEntries.last().page.data();
+    QWidget *shellFront = m_shell && !m_shellEntries.isEmpty() ? m_shellEntries.last().page.data() : nullptr;
+    // A screen reader announces every focus change. Hiding the page that holds the focus passes
+    // it along the tab chain (the side bar's first entry), and the stack then hands it to the new
+    // page's first button, before the page's own field takes it. So the new pages come out over
+    // the old ones, at the size their stack gives them, and the field takes the focus once; only
+    // then do the old pages hide. A page with no such field keeps the old way.
+    QWidget *field = nullptr;
+    if (auto *page = qobject_cast<ModulePage *>(currentPage())) {
+        QWidget *f = page->m_defaultFocus;
+        if (f && f->isVisibleTo(page) && f->isEnabled())
+            field = f;
+    }
+    if (field) {
+        const auto uncover = [](QStackedWidget *stack, QWidget *page) {
+            if (!page || !stack || stack->currentWidget() == page)
+                return;
+            page->setGeometry(stack->contentsRect());
+            page->raise();
+            page->show();
+        };
+        // Inner stack first: the shell then comes out already showing its new page.
+        uncover(shellStack(), shellFront);
+        uncover(m_root, rootFront);
+        field->setFocus(Qt::OtherFocusReason);
+    } else {
+        dropLeaving();
+    }
+    if (rootFront)
+        m_root->setCurrentWidget(rootFront);
+    if (shellFront)
+        shellStack()->setCurrentWidget(shellFront);
+    dropLeaving();
     emit navigated(location());
     if (auto *page = qobject_cast<ModulePage *>(currentPage()))
         page->activate();
+}
+
+void AppRouter::dropLeaving()
+{
+    const QList<QPointer<QWidget>> leaving = std::exchange(m_leaving, {});
+    for (const QPointer<QWidget> &page : leaving)
+        if (page)
+            discard(qobject_cast<QStackedWidget *>(page->parentWidget()), page);
 }
 
 void AppRouter::showNotFound(const QString &location)

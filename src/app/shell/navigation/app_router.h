@@ -147,15 +147,18 @@ private:
     void addRoot(QWidget *page, const QString &location, const PushOptions &options = {});
     void addShell(QWidget *page, const QString &location, const PushOptions &options = {});
     void showNotFound(const QString &location);
-    void popFrom(QList<Entry> &entries, QStackedWidget *stack, const QVariant &value);
+    void popFrom(QList<Entry> &entries, const QVariant &value);
     QStackedWidget *shellStack() const;
     void settle();
+    void dropLeaving();
 
     QStackedWidget *m_root;
     PageRegistry m_pages;
     QList<Entry> m_rootEntries;
     QPointer<AppScaffold> m_shell;
     QList<Entry> m_shellEntries;
+    // Pages taken off the stacks, still shown until the pages that replace them are in front.
+    QList<QPointer<QWidget>> m_leaving;
     QPointer<AppRouter> m_previous;
     int m_building = 0;
 };
