@@ -155,15 +155,33 @@ private:
         }
     }
 
-    QVariant propiedad(const Objeto &o, const QString &nombre)
+    QDBusMessage preguntarPropiedad(const Objeto &o, const QString &nombre)
     {
         ++m_preguntas;
         QDBusMessage m = QDBusMessage::createMethodCall(o.servicio, o.ruta, kPropiedades, QStringLiteral("Get"));
         m << kAccesible << nombre;
-        const QDBusMessage r = m_bus.call(m, QDBus::Block, 2000);
-        if (r.type() != QDBusMessage::ReplyMessage || r.arguments().isEmpty())
-            return {};
-        return r.arguments().first().value<QDBusVariant>().variant();
+        return m_bus.call(m, QDBus::Block, 2000);
+    }
+
+    static bool respondida(const QDBusMessage &r)
+    {
+        return r.type() == QDBusMessage::ReplyMessage && !r.arguments().isEmpty();
+    }
+
+    QVariant propiedad(const Objeto &o, const QString &nombre)
+    {
+        const QDBusMessage r = preguntarPropiedad(o, nombre);
+        return respondida(r) ? r.arguments().first().value<QDBusVariant>().variant() : QVariant();
+    }
+
+    // The name in quotes, or why there is none: an object already gone answers an error, not an
+    // empty name.
+    QString nombreDetallado(const Objeto &o)
+    {
+        const QDBusMessage r = preguntarPropiedad(o, QStringLiteral("Name"));
+        if (!respondida(r))
+            return QStringLiteral("(sin respuesta: %1)").arg(r.errorName());
+        return QLatin1Char('"') + r.arguments().first().value<QDBusVariant>().variant().toString() + QLatin1Char('"');
     }
 
     QVariant llamar(const Objeto &o, const QString &interfaz, const QString &metodo, const QVariantList &args = {})
@@ -247,8 +265,8 @@ private:
         const QString detalle = m.arguments().value(0).toString();
         ++m_porTipo[tipo + QLatin1Char(':') + detalle];
         if (m_detallar)
-            std::fprintf(stderr, "evento %s:%s %s \"%s\"\n", qPrintable(tipo), qPrintable(detalle), qPrintable(fuente.ruta),
-                         tipo == QLatin1String("Focus") ? qPrintable(propiedad(fuente, QStringLiteral("Name")).toString()) : "");
+            std::fprintf(stderr, "evento %s:%s %s %s\n", qPrintable(tipo), qPrintable(detalle), qPrintable(fuente.ruta),
+                         tipo == QLatin1String("Focus") ? qPrintable(nombreDetallado(fuente)) : "\"\"");
         const int detalle1 = m.arguments().value(1).toInt();
         if (tipo == QLatin1String("Focus") || (tipo == QLatin1String("StateChanged") && detalle == QLatin1String("focused") &&
                                                detalle1 == 1)) {
