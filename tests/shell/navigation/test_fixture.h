@@ -78,6 +78,26 @@ public:
     QPushButton *buscar;
 };
 
+// A page that names no field to focus (a detail page with its back arrow first).
+class SinCampoPage : public ModulePage {
+    Q_OBJECT
+public:
+    SinCampoPage()
+    {
+        auto *col = new QVBoxLayout(this);
+        volver = new QPushButton(QStringLiteral("Volver"), this);
+        editar = new QPushButton(QStringLiteral("Editar"), this);
+        volver->setAccessibleName(volver->text());
+        editar->setAccessibleName(editar->text());
+        col->addWidget(volver);
+        col->addWidget(editar);
+    }
+    void recargar() override {}
+
+    QPushButton *volver;
+    QPushButton *editar;
+};
+
 // Database, holders and a router with placeholders, torn down in the right order.
 struct Fixture {
     Fixture() : router(&stack) { stack.resize(1000, 700); }

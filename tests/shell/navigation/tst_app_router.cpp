@@ -518,6 +518,8 @@ private Q_SLOTS:
                 return p->button;
             if (auto *p = qobject_cast<CerrarPrimeroPage *>(f.router.currentPage()))
                 return p->buscar;
+            if (auto *p = qobject_cast<SinCampoPage *>(f.router.currentPage()))
+                return p->volver;
             return nullptr;
         };
         const auto paso = [&](const char *nombre, const std::function<void()> &cambio) {
@@ -537,6 +539,9 @@ private Q_SLOTS:
         paso("de vuelta", [&] { f.router.go(QStringLiteral("/clientes")); });
         paso("encima de la lista", [&] { f.router.pushPage(new TestPage()); });
         paso("volver a la lista", [&] { f.router.pop(); });
+        // A page with no field of its own takes the focus on its first control, as the stack gives it.
+        paso("encima, una página sin campo", [&] { f.router.pushPage(new SinCampoPage()); });
+        paso("cerrar la página sin campo", [&] { f.router.pop(); });
     }
 
     // A refused editor says why, in an orange bar over the list it lands on.

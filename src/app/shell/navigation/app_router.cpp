@@ -16,6 +16,7 @@
 #include "shell/navigation/onboarding_router.h"
 #include "shared/widgets/confirm_dialog.h"
 
+#include <QApplication>
 #include <QStackedWidget>
 #include <QTimer>
 
@@ -446,14 +447,10 @@ void AppRouter::settle()
     // A screen reader announces every focus change. Hiding the page that holds the focus passes
     // it along the tab chain (the side bar's first entry), and the stack then hands it to the new
     // page's first button, before the page's own field takes it. So the new pages come out over
-    // the old ones, at the size their stack gives them, and the field takes the focus once; only
-    // then do the old pages hide. A page with no such field keeps the old way.
-    QWidget *field = nullptr;
-    if (auto *page = qobject_cast<ModulePage *>(currentPage())) {
-        QWidget *f = page->m_defaultFocus;
-        if (f && f->isVisibleTo(page) && f->isEnabled())
-            field = f;
-    }
+    // the old ones, at the size their stack gives them, and the focus moves once, to where it
+    // would have ended; only then do the old pages hide. Where that is not known beforehand, the
+    // old way stays.
+    QWidget *field = focusOnArrival();
     if (field) {
         const auto uncover = [](QStackedWidget *stack, QWidget *page) {
             if (!page || !stack || stack->currentWidget() == page)
@@ -477,6 +474,33 @@ void AppRouter::settle()
     emit navigated(location());
     if (auto *page = qobject_cast<ModulePage *>(currentPage()))
         page->activate();
+}
+
+QWidget *AppRouter::focusOnArrival() const
+{
+    QWidget *page = currentPage();
+    if (!page)
+        return nullptr;
+    if (auto *modulePage = qobject_cast<ModulePage *>(page)) {
+        QWidget *f = modulePage->m_defaultFocus;
+        if (f && f->isVisibleTo(page) && f->isEnabled())
+            return f;
+    }
+    // A page pushed over the one that holds the focus, with no field of its own: the stack gives
+    // the focus to the page's first control.
+    if (!m_leaving.isEmpty())
+        return nullptr;
+    QStackedWidget *stack = qobject_cast<QStackedWidget *>(page->parentWidget());
+    QWidget *covered = stack ? stack->currentWidget() : nullptr;
+    if (!covered || covered == page || !covered->isAncestorOf(QApplication::focusWidget()))
+        return nullptr;
+    if (QWidget *f = page->focusWidget())
+        return f;
+    for (QWidget *w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() &&
+            w->isVisibleTo(page) && w->isEnabled())
+            return w;
+    return nullptr;
 }
 
 void AppRouter::dropLeaving()

@@ -150,6 +150,7 @@ private:
     void popFrom(QList<Entry> &entries, const QVariant &value);
     QStackedWidget *shellStack() const;
     void settle();
+    QWidget *focusOnArrival() const;
     void dropLeaving();
 
     QStackedWidget *m_root;
