@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -90,6 +91,8 @@ private slots:
     void iconButtonIsNamedByItsTooltip();
     void datePickerSpeaksSpanishAndReads_data();
     void datePickerSpeaksSpanishAndReads();
+    void longListOpensUnderTheFieldInTheTheme_data();
+    void longListOpensUnderTheFieldInTheTheme();
 
 private:
     QWidget *makeWindow(QSize size = {900, 600});
@@ -778,6 +781,57 @@ void TstUiKit::datePickerSpeaksSpanishAndReads()
     dialog.confirmButton()->click();
     QCOMPARE(elegida.count(), 1);
     QCOMPARE(elegida.first().first().toDate(), QDate(2025, 12, 10));
+}
+
+void TstUiKit::longListOpensUnderTheFieldInTheTheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TstUiKit::longListOpensUnderTheFieldInTheTheme()
+{
+    // A drop-down over many entries (every customer): its list opens under the field, ten rows
+    // high, painted in the theme's surface, with a scroll bar telling where in the list it stands.
+    QFETCH(bool, dark);
+    const Theme &t = dark ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme();
+    QuorvTheme::apply(t);
+    QWidget *window = makeWindow({900, 650});
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Cliente *"), window, TextField::Mode::DropDown);
+    field->setLeadingIcon(QStringLiteral("person"));
+    field->setLongList();
+    layout->addWidget(field);
+    layout->addStretch(1);
+    QComboBox *combo = field->comboBox();
+    QStringList nombres;
+    for (int i = 0; i < 300; ++i)
+        nombres << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'));
+    combo->addItems(nombres);
+    combo->setCurrentIndex(-1);
+    QApplication::processEvents();
+
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QWidget *popup = list->window();
+    QVERIFY(popup != window);
+    const QPoint under = combo->mapToGlobal(QPoint(0, combo->height()));
+    QVERIFY2(qAbs(popup->geometry().top() - under.y()) <= 2,
+             qPrintable(QStringLiteral("popup at %1, field ends at %2").arg(popup->geometry().top()).arg(under.y())));
+    const int rows = combo->maxVisibleItems() * list->sizeHintForRow(0);
+    QVERIFY2(popup->height() >= rows && popup->height() <= rows + 8,
+             qPrintable(QStringLiteral("%1 pixels for rows of %2").arg(popup->height()).arg(list->sizeHintForRow(0))));
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    QVERIFY2(list->verticalScrollBar()->isVisible(), "the list of 300 entries shows no scroll bar");
+    // Between the text and the scroll bar a row shows the surface, as the whole list does.
+    const QImage picture = popup->grab().toImage();
+    const int row = list->visualRect(combo->model()->index(4, 0)).center().y();
+    const QPoint clear(popup->width() / 2, list->viewport()->mapTo(popup, QPoint(0, row)).y());
+    QVERIFY2(near(picture.pixelColor(clear), t.colors.surface),
+             qPrintable(describe(picture.pixelColor(clear)) + QStringLiteral(" instead of ") + describe(t.colors.surface)));
+    combo->hidePopup();
 }
 
 QTEST_MAIN(TstUiKit)

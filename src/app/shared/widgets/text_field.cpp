@@ -4,6 +4,7 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -266,8 +267,13 @@ void TextField::setLongList()
 {
     // The popup the style otherwise opens over the chosen entry measures every entry's text to
     // size itself; this list stops at maxVisibleItems.
-    if (m_combo)
-        m_combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    if (!m_combo)
+        return;
+    m_combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // The list was made for the style's popup, which scrolls with arrows and hides its bar;
+    // this one scrolls like any list, and its bar tells where in the list the rows stand.
+    QAbstractItemView *list = m_combo->view();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TextField::setLeadingIcon(const QString &icon)
