@@ -5,6 +5,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/filter_chips.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
@@ -65,6 +66,7 @@ private slots:
     void actionRunsCallbackAndClosesBar();
     void failingActionShowsErrorInsteadOfThrowing();
     void barsStackAndStayOnTop();
+    void dialogKeepsItsButtonsAboveItsBars();
 
     void confirmDialogAnswers_data();
     void confirmDialogAnswers();
@@ -832,6 +834,39 @@ void TstUiKit::longListOpensUnderTheFieldInTheTheme()
     QVERIFY2(near(picture.pixelColor(clear), t.colors.surface),
              qPrintable(describe(picture.pixelColor(clear)) + QStringLiteral(" instead of ") + describe(t.colors.surface)));
     combo->hidePopup();
+}
+
+void TstUiKit::dialogKeepsItsButtonsAboveItsBars()
+{
+    // A warning over a form dialog ("Completá todos los campos correctamente") stands below its
+    // buttons, never over them; two bars stack there; once they have gone the dialog is as before.
+    QWidget *window = makeWindow({900, 650});
+    auto *dialog = new FormDialog(QStringLiteral("Repuesto externo"), window);
+    m_windows.prepend(dialog);
+    dialog->contentLayout()->addWidget(new TextField(QStringLiteral("Nombre del repuesto *"), dialog));
+    QPushButton *agregar = dialog->addButtons(QStringLiteral("Agregar"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QSize before = dialog->size();
+    QList<MessageBarItem *> shown;
+    for (const QString &text : {QStringLiteral("Completá todos los campos correctamente"),
+                                QStringLiteral("Error al agregar repuesto externo: sin conexión")}) {
+        shown << MessageBar::warning(dialog, text);
+        QApplication::processEvents();
+        for (MessageBarItem *bar : std::as_const(shown)) {
+            QVERIFY(bar->isVisible());
+            const QRect r = bar->geometry();
+            QVERIFY2(dialog->rect().contains(r), qPrintable(text));
+            for (QPushButton *button : {agregar, dialog->cancelButton()}) {
+                const QRect b(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                QVERIFY2(b.bottom() < r.top(), qPrintable(QStringLiteral("%1 covers \"%2\"").arg(bar->text(), button->text())));
+            }
+        }
+    }
+    for (MessageBarItem *bar : std::as_const(shown))
+        bar->dismiss();
+    QApplication::processEvents();
+    QCOMPARE(dialog->size(), before);
 }
 
 QTEST_MAIN(TstUiKit)
