@@ -93,6 +93,8 @@ private slots:
     void iconButtonIsNamedByItsTooltip();
     void datePickerSpeaksSpanishAndReads_data();
     void datePickerSpeaksSpanishAndReads();
+    void dropDownShowsOneIconInItsBox_data();
+    void dropDownShowsOneIconInItsBox();
     void longListOpensUnderTheFieldInTheTheme_data();
     void longListOpensUnderTheFieldInTheTheme();
 
@@ -783,6 +785,46 @@ void TstUiKit::datePickerSpeaksSpanishAndReads()
     dialog.confirmButton()->click();
     QCOMPARE(elegida.count(), 1);
     QCOMPARE(elegida.first().first().toDate(), QDate(2025, 12, 10));
+}
+
+void TstUiKit::dropDownShowsOneIconInItsBox_data()
+{
+    QTest::addColumn<bool>("leading");
+    QTest::newRow("with the field's icon") << true;
+    QTest::newRow("without it") << false;
+}
+
+void TstUiKit::dropDownShowsOneIconInItsBox()
+{
+    // The entries carry their icon for the list; the closed box shows the field's leading icon
+    // (the person of "Cliente *") and not the chosen entry's beside it, which only shows where the
+    // field has no icon of its own.
+    QFETCH(bool, leading);
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Cliente *"), window, TextField::Mode::DropDown);
+    if (leading)
+        field->setLeadingIcon(QStringLiteral("person"));
+    layout->addWidget(field);
+    layout->addStretch(1);
+    QComboBox *combo = field->comboBox();
+    combo->setIconSize(QSize(20, 20));
+    QPixmap marca(20, 20);
+    marca.fill(QColor(255, 0, 255));
+    combo->addItem(QIcon(marca), QStringLiteral("Lucía Fernández"));
+    combo->addItem(QIcon(marca), QStringLiteral("Martín Pereira"));
+    combo->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QImage box = combo->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            marked += near(box.pixelColor(x, y), QColor(255, 0, 255), 20) ? 1 : 0;
+    if (leading)
+        QVERIFY2(marked == 0, qPrintable(QStringLiteral("%1 pixels of the entry's icon in the box").arg(marked)));
+    else
+        QVERIFY2(marked >= 300, qPrintable(QStringLiteral("%1 pixels of the entry's icon in the box").arg(marked)));
+    QCOMPARE(combo->currentText(), QStringLiteral("Martín Pereira"));
 }
 
 void TstUiKit::longListOpensUnderTheFieldInTheTheme_data()

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -75,6 +76,19 @@ bool dropLoneSurrogates(QLineEdit *line, QPlainTextEdit *plain)
     cursor.endEditBlock();
     return true;
 }
+
+// A drop-down whose field shows a leading icon: that icon stands for the chosen entry in the box,
+// so the entry's own icon (shown in the list) is not drawn beside it.
+class DropDownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void initStyleOption(QStyleOptionComboBox *option) const override
+    {
+        QComboBox::initStyleOption(option);
+        if (property("leadingIcon").toBool())
+            option->currentIcon = QIcon();
+    }
+};
 } // namespace
 
 // The editor plus the room for the floating label; places both whenever it is resized.
@@ -121,7 +135,7 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         });
         break;
     case Mode::DropDown:
-        m_combo = new QComboBox(m_box);
+        m_combo = new DropDownBox(m_box);
         connect(m_combo, &QComboBox::currentTextChanged, this, [this](const QString &t) {
             updateState();
             emit textChanged(t);
