@@ -32,7 +32,9 @@
 #include <QFile>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QScrollArea>
 #include <QTimer>
@@ -335,6 +337,25 @@ std::optional<QRect> Shots::cropFor(QWidget *target)
 void Shots::clearCrop()
 {
     g_crop.reset();
+}
+
+QWidget *Shots::withPopup(QWidget *base, QWidget *popup, const QPoint &at)
+{
+    need(base, QStringLiteral("the picture under the popup"));
+    if (!need(popup, QStringLiteral("the popup"))->isVisible())
+        fail(QStringLiteral("the popup %1 is not shown").arg(QString::fromLatin1(popup->metaObject()->className())));
+    QPixmap picture = base->grab();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(at, popup->grab());
+    }
+    auto *view = new QLabel;
+    view->setAttribute(Qt::WA_DeleteOnClose);
+    view->setParent(base->window(), Qt::Window);
+    view->setPixmap(picture);
+    view->resize(picture.size() / picture.devicePixelRatio());
+    view->show();
+    return view;
 }
 
 void Shots::deferred(const std::function<QWidget *()> &finder)

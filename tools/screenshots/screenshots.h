@@ -112,6 +112,10 @@ T *dialog(const QString &what, const std::function<bool(T *)> &match = {})
 // The picture of `base` cut to the rectangle that holds `parts` (their union, `margin` pixels
 // around it, kept inside `base`); answers `base`. Every part must be a shown child of `base`.
 QWidget *crop(QWidget *base, const QList<QWidget *> &parts, int margin = 12);
+// A popup (a drop-down's list, a menu: a window of its own, kept inside the small offscreen
+// screen) painted over the picture of `base` at `at` (in base's coordinates), where a window
+// shows it; answers the picture as a shown window of its own. `popup` must be shown.
+QWidget *withPopup(QWidget *base, QWidget *popup, const QPoint &at);
 // For a dialog that runs its own event loop (a confirmation asked with exec()): the step starts
 // it with a zero-delay timer, calls deferred() with how to find it and answers nullptr; the
 // picture is then taken while the dialog's loop runs, and the dialog is closed after it.

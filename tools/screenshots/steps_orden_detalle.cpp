@@ -10,10 +10,12 @@
 #include "core/utils/iso_date.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/form_dialog.h"
 
 #include <QScrollArea>
 #include <QScrollBar>
@@ -113,6 +115,37 @@ std::function<QWidget *(QuorvexApp &)> preview(bool ticket)
     };
 }
 
+// A dialog of the parts card of order 2 (with its two lines), on the detail page in edit mode:
+// `abrir` opens it on the card, `llenar` fills it in.
+std::function<QWidget *(QuorvexApp &)> dialogoRepuesto(const std::function<void(RepuestosOrdenSection *)> &abrir,
+                                                       const std::function<void(QDialog *)> &llenar = {})
+{
+    return [abrir, llenar](QuorvexApp &app) -> QWidget * {
+        conDatos();
+        for (const auto &[nombre, stock, precio] : {std::tuple{QStringLiteral("Batería Li-ion 5000 mAh"), 3, 990.0},
+                                                    std::tuple{QStringLiteral("Conector de carga USB-C"), 15, 180.0}})
+            SQLiteService::database().insert(QStringLiteral("inventario"),
+                                             {{QStringLiteral("nombre"), nombre},
+                                              {QStringLiteral("stock_actual"), stock},
+                                              {QStringLiteral("precio_venta"), precio},
+                                              {QStringLiteral("created_at"), IsoDate::now()},
+                                              {QStringLiteral("updated_at"), IsoDate::now()}});
+        detalle(2, true, true)(app);
+        auto *page = Shots::page<OrdenDetallePage>(app, QStringLiteral("the order's detail page"));
+        RepuestosOrdenSection *card = need(page->repuestos(), QStringLiteral("the parts card"));
+        if (card->modelo()->rowCount() < 2)
+            fail(QStringLiteral("the order has fewer than two part lines"));
+        abrir(card);
+        QDialog *d = need(card->dialogoAbierto(), QStringLiteral("the part dialog"));
+        if (!waitUntil([d] { return d->isVisible(); }))
+            fail(QStringLiteral("the part dialog was not shown"));
+        if (llenar)
+            llenar(d);
+        wait(150);
+        return d;
+    };
+}
+
 void pasos(QList<Step> &s)
 {
     for (const auto &[estado, id] : kPorEstado) {
@@ -183,6 +216,32 @@ void pasos(QList<Step> &s)
          },
          sinDatos},
         {QStringLiteral("orden-detalle-tecnico"), kTecnico, detalle(1, false)},
+        {QStringLiteral("orden-detalle-origen-repuesto"), kAdmin,
+         dialogoRepuesto([](RepuestosOrdenSection *c) { c->mostrarSelectorTipo(); }), sinDatos},
+        {QStringLiteral("orden-detalle-buscar-producto"), kAdmin,
+         dialogoRepuesto([](RepuestosOrdenSection *c) { c->mostrarBuscadorProducto(); },
+                         [](QDialog *d) {
+                             auto *b = need(qobject_cast<BuscarProductoDialog *>(d), QStringLiteral("the product search"));
+                             b->_elegirFila(0);
+                             b->cantidad()->setText(QStringLiteral("2"));
+                         }),
+         sinDatos},
+        {QStringLiteral("orden-detalle-repuesto-externo"), kAdmin,
+         dialogoRepuesto([](RepuestosOrdenSection *c) { c->mostrarFormExterno(); }), sinDatos},
+        // Pressed "Agregar" with the name empty and a price that is no number.
+        {QStringLiteral("orden-detalle-repuesto-externo-errores"), kAdmin,
+         dialogoRepuesto([](RepuestosOrdenSection *c) { c->mostrarFormExterno(); },
+                         [](QDialog *d) {
+                             auto *f = need(qobject_cast<FormDialog *>(d), QStringLiteral("the external part form"));
+                             child<TextField>(f, QStringLiteral("precioRepuesto"), QStringLiteral("the price field"))
+                                 ->setText(QStringLiteral("doce"));
+                             need(f->confirmButton(), QStringLiteral("the form's \"Agregar\""))->click();
+                             if (!f->isVisible())
+                                 fail(QStringLiteral("the form closed with a wrong part"));
+                         }),
+         sinDatos},
+        {QStringLiteral("orden-detalle-eliminar-repuesto"), kAdmin,
+         dialogoRepuesto([](RepuestosOrdenSection *c) { c->pedirEliminar(1); }), sinDatos},
     };
 }
 

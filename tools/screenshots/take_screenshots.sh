@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the screenshot tool and saves PNG screenshots of the program's pages (both themes) in the
 # folder given: splash, login, first-run pages, the shell with every module, the customer pages and
-# the steps of the customer import, the equipment list, detail tabs, photo viewer and editor, the
-# inventory list and grid, the product editor and each step of the product import, the order
+# the steps of the customer import, the equipment list, detail tabs, photo viewer and editor (with its
+# customer list open), the inventory list and grid, the product editor and each step of the product
+# import, the order
 # board, intake, detail and preview, the dashboard, the reports page and its charts, the settings and users pages, not-found and
 # error pages, the update dialog, the manual's index and topic pages. Runs offscreen, on a seeded
 # temporary database; nothing outside that folder is touched.

@@ -5,6 +5,7 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/filter_chips.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
@@ -17,6 +18,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableView>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -64,6 +66,7 @@ private slots:
     void actionRunsCallbackAndClosesBar();
     void failingActionShowsErrorInsteadOfThrowing();
     void barsStackAndStayOnTop();
+    void dialogKeepsItsButtonsAboveItsBars();
 
     void confirmDialogAnswers_data();
     void confirmDialogAnswers();
@@ -90,6 +93,10 @@ private slots:
     void iconButtonIsNamedByItsTooltip();
     void datePickerSpeaksSpanishAndReads_data();
     void datePickerSpeaksSpanishAndReads();
+    void dropDownShowsOneIconInItsBox_data();
+    void dropDownShowsOneIconInItsBox();
+    void longListOpensUnderTheFieldInTheTheme_data();
+    void longListOpensUnderTheFieldInTheTheme();
 
 private:
     QWidget *makeWindow(QSize size = {900, 600});
@@ -778,6 +785,130 @@ void TstUiKit::datePickerSpeaksSpanishAndReads()
     dialog.confirmButton()->click();
     QCOMPARE(elegida.count(), 1);
     QCOMPARE(elegida.first().first().toDate(), QDate(2025, 12, 10));
+}
+
+void TstUiKit::dropDownShowsOneIconInItsBox_data()
+{
+    QTest::addColumn<bool>("leading");
+    QTest::newRow("with the field's icon") << true;
+    QTest::newRow("without it") << false;
+}
+
+void TstUiKit::dropDownShowsOneIconInItsBox()
+{
+    // The entries carry their icon for the list; the closed box shows the field's leading icon
+    // (the person of "Cliente *") and not the chosen entry's beside it, which only shows where the
+    // field has no icon of its own.
+    QFETCH(bool, leading);
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Cliente *"), window, TextField::Mode::DropDown);
+    if (leading)
+        field->setLeadingIcon(QStringLiteral("person"));
+    layout->addWidget(field);
+    layout->addStretch(1);
+    QComboBox *combo = field->comboBox();
+    combo->setIconSize(QSize(20, 20));
+    QPixmap marca(20, 20);
+    marca.fill(QColor(255, 0, 255));
+    combo->addItem(QIcon(marca), QStringLiteral("Lucía Fernández"));
+    combo->addItem(QIcon(marca), QStringLiteral("Martín Pereira"));
+    combo->setCurrentIndex(1);
+    QApplication::processEvents();
+    const QImage box = combo->grab().toImage();
+    int marked = 0;
+    for (int y = 0; y < box.height(); ++y)
+        for (int x = 0; x < box.width(); ++x)
+            marked += near(box.pixelColor(x, y), QColor(255, 0, 255), 20) ? 1 : 0;
+    if (leading)
+        QVERIFY2(marked == 0, qPrintable(QStringLiteral("%1 pixels of the entry's icon in the box").arg(marked)));
+    else
+        QVERIFY2(marked >= 300, qPrintable(QStringLiteral("%1 pixels of the entry's icon in the box").arg(marked)));
+    QCOMPARE(combo->currentText(), QStringLiteral("Martín Pereira"));
+}
+
+void TstUiKit::longListOpensUnderTheFieldInTheTheme_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TstUiKit::longListOpensUnderTheFieldInTheTheme()
+{
+    // A drop-down over many entries (every customer): its list opens under the field, ten rows
+    // high, painted in the theme's surface, with a scroll bar telling where in the list it stands.
+    QFETCH(bool, dark);
+    const Theme &t = dark ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme();
+    QuorvTheme::apply(t);
+    QWidget *window = makeWindow({900, 650});
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new TextField(QStringLiteral("Cliente *"), window, TextField::Mode::DropDown);
+    field->setLeadingIcon(QStringLiteral("person"));
+    field->setLongList();
+    layout->addWidget(field);
+    layout->addStretch(1);
+    QComboBox *combo = field->comboBox();
+    QStringList nombres;
+    for (int i = 0; i < 300; ++i)
+        nombres << QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'));
+    combo->addItems(nombres);
+    combo->setCurrentIndex(-1);
+    QApplication::processEvents();
+
+    combo->showPopup();
+    QAbstractItemView *list = combo->view();
+    QTRY_VERIFY(list->isVisible());
+    QWidget *popup = list->window();
+    QVERIFY(popup != window);
+    const QPoint under = combo->mapToGlobal(QPoint(0, combo->height()));
+    QVERIFY2(qAbs(popup->geometry().top() - under.y()) <= 2,
+             qPrintable(QStringLiteral("popup at %1, field ends at %2").arg(popup->geometry().top()).arg(under.y())));
+    const int rows = combo->maxVisibleItems() * list->sizeHintForRow(0);
+    QVERIFY2(popup->height() >= rows && popup->height() <= rows + 8,
+             qPrintable(QStringLiteral("%1 pixels for rows of %2").arg(popup->height()).arg(list->sizeHintForRow(0))));
+    QVERIFY(list->verticalScrollBar()->maximum() > 0);
+    QVERIFY2(list->verticalScrollBar()->isVisible(), "the list of 300 entries shows no scroll bar");
+    // Between the text and the scroll bar a row shows the surface, as the whole list does.
+    const QImage picture = popup->grab().toImage();
+    const int row = list->visualRect(combo->model()->index(4, 0)).center().y();
+    const QPoint clear(popup->width() / 2, list->viewport()->mapTo(popup, QPoint(0, row)).y());
+    QVERIFY2(near(picture.pixelColor(clear), t.colors.surface),
+             qPrintable(describe(picture.pixelColor(clear)) + QStringLiteral(" instead of ") + describe(t.colors.surface)));
+    combo->hidePopup();
+}
+
+void TstUiKit::dialogKeepsItsButtonsAboveItsBars()
+{
+    // A warning over a form dialog ("Completá todos los campos correctamente") stands below its
+    // buttons, never over them; two bars stack there; once they have gone the dialog is as before.
+    QWidget *window = makeWindow({900, 650});
+    auto *dialog = new FormDialog(QStringLiteral("Repuesto externo"), window);
+    m_windows.prepend(dialog);
+    dialog->contentLayout()->addWidget(new TextField(QStringLiteral("Nombre del repuesto *"), dialog));
+    QPushButton *agregar = dialog->addButtons(QStringLiteral("Agregar"));
+    dialog->show();
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    const QSize before = dialog->size();
+    QList<MessageBarItem *> shown;
+    for (const QString &text : {QStringLiteral("Completá todos los campos correctamente"),
+                                QStringLiteral("Error al agregar repuesto externo: sin conexión")}) {
+        shown << MessageBar::warning(dialog, text);
+        QApplication::processEvents();
+        for (MessageBarItem *bar : std::as_const(shown)) {
+            QVERIFY(bar->isVisible());
+            const QRect r = bar->geometry();
+            QVERIFY2(dialog->rect().contains(r), qPrintable(text));
+            for (QPushButton *button : {agregar, dialog->cancelButton()}) {
+                const QRect b(button->mapTo(dialog, QPoint(0, 0)), button->size());
+                QVERIFY2(b.bottom() < r.top(), qPrintable(QStringLiteral("%1 covers \"%2\"").arg(bar->text(), button->text())));
+            }
+        }
+    }
+    for (MessageBarItem *bar : std::as_const(shown))
+        bar->dismiss();
+    QApplication::processEvents();
+    QCOMPARE(dialog->size(), before);
 }
 
 QTEST_MAIN(TstUiKit)

@@ -5,6 +5,8 @@
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
@@ -18,6 +20,15 @@
 #include <QScreen>
 #include <QVBoxLayout>
 
+namespace {
+// Below the buttons, as above the title, and so much between the buttons and a bar.
+constexpr int kBottomMargin = 16;
+constexpr int kBarGap = 16;
+// What the bars keep from the window's edge and between each other (MessageBar's own layout).
+constexpr int kBarEdge = 16;
+constexpr int kBarSpacing = 8;
+} // namespace
+
 FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(title);
@@ -27,7 +38,7 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     KitAccessibility::install();
     TextShade::install();
     auto *col = new QVBoxLayout(this);
-    col->setContentsMargins(0, 24, 0, 16);
+    col->setContentsMargins(0, 24, 0, kBottomMargin);
     col->setSpacing(16);
     // The dialog never grows past its size limit; the scroll area takes what is left.
     col->setSizeConstraint(QLayout::SetDefaultConstraint);
@@ -70,6 +81,30 @@ FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
     // "Cancelar" goes before the stretch, the choices after it.
     m_buttons->addStretch(1);
     col->addLayout(m_buttons);
+
+    // A bar ("Completá todos los campos correctamente") stands at the dialog's bottom edge.
+    connect(MessageBar::of(this), &MessageBar::barShown, this, [this](MessageBarItem *bar) {
+        connect(bar, &MessageBarItem::dismissed, this, &FormDialog::makeRoomForBars);
+        makeRoomForBars();
+    });
+}
+
+void FormDialog::makeRoomForBars()
+{
+    // The buttons move up over the bars while they show, so that no bar covers "Cancelar" or
+    // the confirming button; the dialog grows by as much and shrinks back after them.
+    int room = 0;
+    for (MessageBarItem *bar : MessageBar::of(this)->bars())
+        room += bar->height() + kBarSpacing;
+    if (room > 0)
+        room += kBarEdge - kBarSpacing + kBarGap;
+    QMargins margins = layout()->contentsMargins();
+    if (margins.bottom() == kBottomMargin + room)
+        return;
+    margins.setBottom(kBottomMargin + room);
+    layout()->setContentsMargins(margins);
+    if (isVisible())
+        fitToWindow();
 }
 
 void FormDialog::setTitle(const QString &title)

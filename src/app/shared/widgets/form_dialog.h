@@ -90,6 +90,7 @@ protected:
 private:
     void fitToWindow();
     void updateDefaults();
+    void makeRoomForBars();
 
     QLabel *m_title;
     QHBoxLayout *m_titleRow;

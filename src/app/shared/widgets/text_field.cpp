@@ -4,6 +4,7 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QEvent>
 #include <QHBoxLayout>
@@ -11,6 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QStyleOptionComboBox>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QVBoxLayout>
@@ -74,6 +76,19 @@ bool dropLoneSurrogates(QLineEdit *line, QPlainTextEdit *plain)
     cursor.endEditBlock();
     return true;
 }
+
+// A drop-down whose field shows a leading icon: that icon stands for the chosen entry in the box,
+// so the entry's own icon (shown in the list) is not drawn beside it.
+class DropDownBox : public QComboBox {
+public:
+    using QComboBox::QComboBox;
+    void initStyleOption(QStyleOptionComboBox *option) const override
+    {
+        QComboBox::initStyleOption(option);
+        if (property("leadingIcon").toBool())
+            option->currentIcon = QIcon();
+    }
+};
 } // namespace
 
 // The editor plus the room for the floating label; places both whenever it is resized.
@@ -120,7 +135,7 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         });
         break;
     case Mode::DropDown:
-        m_combo = new QComboBox(m_box);
+        m_combo = new DropDownBox(m_box);
         connect(m_combo, &QComboBox::currentTextChanged, this, [this](const QString &t) {
             updateState();
             emit textChanged(t);
@@ -266,8 +281,13 @@ void TextField::setLongList()
 {
     // The popup the style otherwise opens over the chosen entry measures every entry's text to
     // size itself; this list stops at maxVisibleItems.
-    if (m_combo)
-        m_combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    if (!m_combo)
+        return;
+    m_combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    // The list was made for the style's popup, which scrolls with arrows and hides its bar;
+    // this one scrolls like any list, and its bar tells where in the list the rows stand.
+    QAbstractItemView *list = m_combo->view();
+    list->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void TextField::setLeadingIcon(const QString &icon)
