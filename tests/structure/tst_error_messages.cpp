@@ -14,12 +14,15 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/avatar_selector_dialog.h"
 #include "modules/configuracion/widgets/usuario_campos.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
+#include "onboarding/pages/taller_config_wizard_page.h"
+#include "onboarding/widgets/logo_source_dialog.h"
 #include "shared/models/caso_tecnico.h"
 #include "shared/models/estado_orden.h"
 #include "shared/models/producto.h"
@@ -30,6 +33,7 @@
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "support/ui_prueba.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -318,6 +322,39 @@ const QList<Caso> &casos()
              return r.detalleErrores.value(0, QStringLiteral("<sin error>"));
          },
          "falla forzada"},
+        {"primera carga de productos que la base no puede leer (inventario)",
+         [](Taller &, QWidget &) {
+             SQLiteService::database().execute(QStringLiteral("DROP TABLE inventario"));
+             InventarioProvider p;
+             p.cargarProductos();
+             return p.error().value_or(QStringLiteral("<sin error>"));
+         },
+         // The search index reports the missing table too: the load's own line is asked for.
+         "Error al cargar productos: DatabaseException(no such table: inventario"},
+        // A file picker words its failure itself; the log keeps it too.
+        {"selector de fotos que falla (avatar)",
+         [](Taller &, QWidget &w) {
+             AvatarSelectorDialog::setSelectorFoto(
+                 [](QWidget *) -> QString { throw std::runtime_error("Permiso denegado"); });
+             const auto restaurar = qScopeGuard([] { AvatarSelectorDialog::setSelectorFoto({}); });
+             AvatarSelectorDialog d(*AuthService::instance().tecnicoActual(), &w);
+             d.subirFotoButton()->click();
+             return ultimaBarra(&d) ? ultimaBarra(&d)->text() : QStringLiteral("<sin error>");
+         },
+         "Permiso denegado"},
+        {"selector de imagen que falla (asistente del taller)",
+         [](Taller &, QWidget &w) {
+             auto *asistente = new TallerConfigWizardPage(&w);
+             asistente->setImagePicker([](LogoSourceDialog::Source) -> std::optional<QString> {
+                 throw AppError(QStringLiteral("La carpeta de imágenes no se puede leer"));
+             });
+             asistente->_handleLogoUpload();
+             asistente->sourceDialog()->cameraButton()->click();
+             if (!QTest::qWaitFor([&] { return !textosBarras(asistente).isEmpty(); }))
+                 return QStringLiteral("<sin error>");
+             return ultimaBarra(asistente)->text();
+         },
+         "La carpeta de imágenes no se puede leer"},
     };
     return lista;
 }
