@@ -150,6 +150,22 @@ QString barraDe(QWidget &pagina, const std::function<void()> &operacion)
     return QStringLiteral("<sin error>");
 }
 
+// What an import wizard's result step shows for an import that raised.
+QString resultadoDeImportacion(const std::function<void()> &importar)
+{
+    try {
+        importar();
+    } catch (const std::exception &e) {
+        return userErrorText(e);
+    }
+    return QStringLiteral("<sin error>");
+}
+
+const MapeoImportacion kMapeoProductos{{"nombre", QStringLiteral("nombre")},
+                                       {"precio_venta", QStringLiteral("precio_venta")},
+                                       {"stock_actual", QStringLiteral("stock_actual")}};
+const MapeoImportacion kMapeoClientes{{"nombre", QStringLiteral("Nombre")}, {"apellido", QStringLiteral("Apellido")}};
+
 const QList<Caso> &casos()
 {
     using namespace OrdenEstadoService;
@@ -304,22 +320,61 @@ const QList<Caso> &casos()
          [](Taller &, QWidget &) {
              romper("inventario", "INSERT");
              escribir(QStringLiteral("productos.csv"), "nombre,precio_venta,stock_actual\nCable,10,1\nFuente,20,2\n");
-             const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
-                 ImportExportProductosService::prepararImportacion(QStringLiteral("productos.csv"),
-                                                                   {{"nombre", QStringLiteral("nombre")},
-                                                                    {"precio_venta", QStringLiteral("precio_venta")},
-                                                                    {"stock_actual", QStringLiteral("stock_actual")}}));
-             return r.message;
+             return resultadoDeImportacion([] {
+                 ImportExportProductosService::aplicarImportacion(
+                     ImportExportProductosService::prepararImportacion(QStringLiteral("productos.csv"), kMapeoProductos));
+             });
          },
          "falla forzada"},
         {"fila de un archivo de clientes que la base rechaza",
          [](Taller &, QWidget &) {
              romper("clientes", "INSERT");
              escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido,Telefono\nAna,Paz,091\nLuis,Sosa,092\n");
-             const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(
-                 {{"nombre", QStringLiteral("Nombre")}, {"apellido", QStringLiteral("Apellido")}},
-                 QStringLiteral("clientes.csv"));
+             const ResultadoImportacion r =
+                 ImportExportClientesService::importarConMapeo(kMapeoClientes, QStringLiteral("clientes.csv"));
              return r.detalleErrores.value(0, QStringLiteral("<sin error>"));
+         },
+         "falla forzada"},
+        {"importar clientes que la base deja de guardar",
+         [](Taller &, QWidget &) {
+             SQLiteService::database().execute(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON clientes "
+                                                              "BEGIN SELECT RAISE(ROLLBACK, 'falla forzada'); END"));
+             escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido\nAna,Paz\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportClientesService::importarConMapeoAsync(kMapeoClientes, QStringLiteral("clientes.csv")));
+             });
+         },
+         "falla forzada"},
+        {"importar un archivo de clientes que no se puede leer",
+         [](Taller &, QWidget &) {
+             escribir(QStringLiteral("roto.xlsx"), "no es una planilla");
+             return resultadoDeImportacion(
+                 [] { ImportExportClientesService::importarConMapeo(kMapeoClientes, QStringLiteral("roto.xlsx")); });
+         },
+         "❌ Error al importar: "},
+        {"importar clientes sin permiso",
+         [](Taller &, QWidget &) {
+             AuthService::instance().logout();
+             SesionPrueba::entrarComoTecnico(QStringLiteral("Luis"), QStringLiteral("clientes"), SesionPrueba::Derechos{.ver = true});
+             escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido\nAna,Paz\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportClientesService::importarConMapeoAsync(kMapeoClientes, QStringLiteral("clientes.csv")));
+             });
+         }},
+        {"importar productos sin columna para el nombre",
+         [](Taller &, QWidget &) {
+             escribir(QStringLiteral("productos.csv"), "producto,precio_venta\nCable,10\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportProductosService::importarConMapeo(kMapeoProductos, QStringLiteral("productos.csv")));
+             });
+         }},
+        {"importar productos que la base rechaza, sin bloquear la ventana",
+         [](Taller &, QWidget &) {
+             romper("inventario", "INSERT");
+             escribir(QStringLiteral("productos.csv"), "nombre,precio_venta,stock_actual\nCable,10,1\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportProductosService::importarConMapeo(kMapeoProductos, QStringLiteral("productos.csv")));
+             });
          },
          "falla forzada"},
         {"primera carga de productos que la base no puede leer (inventario)",
