@@ -247,6 +247,16 @@ void ArchivoRechazado::registrar() const
         Log::line(l);
 }
 
+void ArchivoRechazado::relanzar(std::exception_ptr fallo)
+{
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const ArchivoRechazado &e) {
+        e.registrar();
+        throw;
+    }
+}
+
 TablaImportacion ImportacionTabular::tabla(const QString &filePath, const MapeoImportacion &mapeo,
                                            const DefinicionImportacion &definicion, bool registrarEncabezado)
 {

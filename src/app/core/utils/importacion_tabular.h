@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -80,6 +81,9 @@ public:
     const QStringList &logLines() const { return m_logLines; }
     // Writes the console lines, in order.
     void registrar() const;
+    // Rethrows `fallo`, the console lines of a refused file written first (a worker hands its
+    // failure over to the UI thread so).
+    [[noreturn]] static void relanzar(std::exception_ptr fallo);
 
 private:
     QStringList m_logLines;

@@ -499,12 +499,10 @@ QFuture<ResultadoImportacion> ImportExportClientesService::importarConMapeoAsync
         TablaLeida leida = vigia->result();
         if (leida.rechazo) {
             try {
-                std::rethrow_exception(leida.rechazo);
-            } catch (const ArchivoRechazado &e) {
-                e.registrar();
+                ArchivoRechazado::relanzar(leida.rechazo);
             } catch (...) {
+                fallar(*promesa, std::current_exception());
             }
-            fallar(*promesa, leida.rechazo);
             return;
         }
         auto estado = std::shared_ptr<ImportacionEnCurso>(

@@ -325,17 +325,6 @@ struct SalidaPlan {
     std::exception_ptr rechazo;
 };
 
-// Rethrows the refusal of a file, its console lines written first.
-[[noreturn]] void rechazarRegistrado(std::exception_ptr rechazo)
-{
-    try {
-        std::rethrow_exception(rechazo);
-    } catch (const ArchivoRechazado &e) {
-        e.registrar();
-        throw;
-    }
-}
-
 SalidaAnalisis analizarEn(const QString &filePath)
 {
     SalidaAnalisis s;
@@ -617,7 +606,7 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
             if (salida.rechazo) {
                 // A missing right is told before the file's own refusal, as when a plan is applied.
                 exigirPermisos();
-                rechazarRegistrado(salida.rechazo);
+                ArchivoRechazado::relanzar(salida.rechazo);
             }
             const ResultadoImportacionProductos r = aplicarImportacion(*salida.plan, [&promesa](int hechas, int total) {
                 promesa->setProgressValue(50 + 50 * hechas / std::max(total, 1));
