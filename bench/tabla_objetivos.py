@@ -101,42 +101,8 @@ def correr_caso(build, carpeta, caso, rondas, lector):
     return None
 
 
-def medir(args):
-    resultados = {"nombre": args.nombre, "build": os.path.abspath(args.build), "casos": {}, "carga": []}
-    salida = args.salida or "resultados-%s.json" % args.nombre
-    if os.path.exists(salida):
-        with open(salida) as f:
-            resultados = json.load(f)
-    casos = [c for c, _ in CASOS if not args.casos or c in args.casos.split(",")]
-    with tempfile.TemporaryDirectory(dir=args.tmp) as tmp:
-        for tamano, modo in CONFIGURACIONES:
-            if args.solo and "%s-%s" % (tamano, modo) not in args.solo.split(","):
-                continue
-            origen = getattr(args, tamano)
-            if not origen:
-                continue
-            copia = os.path.join(tmp, tamano)
-            if not os.path.exists(copia):
-                shutil.copytree(origen, copia)
-                os.chmod(os.path.join(copia, "databases", "quorvex.db"), 0o644)
-            for caso in casos:
-                clave = "%s|%s|%s" % (tamano, modo, caso)
-                if clave in resultados["casos"] and not args.repetir:
-                    continue
-                antes = carga()
-                inicio = time.time()
-                r = correr_caso(args.build, copia, caso, args.rondas, modo == "lector")
-                if r is None:
-                    continue
-                r["carga"] = [antes, carga()]
-                r["segundos"] = round(time.time() - inicio, 1)
-                resultados["casos"][clave] = r
-                print("%-8s %-8s %-28s primera %+8.1f  de nuevo %+8.1f  (cpu %+7.1f)  carga %.1f" % (
-                    tamano, modo, caso, r["primera_ms"] - r["pelado_primera_ms"], r["ms"] - r["pelado_ms"],
-                    r["cpu_ms"] - r["pelado_cpu_ms"], antes), flush=True)
-                with open(salida, "w") as f:
-                    json.dump(resultados, f, indent=1)
-    return 0
+def casos_pedidos(args):
+    return [c for c, _ in CASOS if not args.casos or c in args.casos.split(",")]
 
 
 def copia_de(tmp, origen, tamano):
@@ -145,6 +111,58 @@ def copia_de(tmp, origen, tamano):
         shutil.copytree(origen, copia)
         os.chmod(os.path.join(copia, "databases", "quorvex.db"), 0o644)
     return copia
+
+
+def configuraciones(args, tmp):
+    """The configurations asked for (--solo) whose database was given, each with the database to
+    run on: a copy in `tmp`, or the given folder itself with --en-sitio."""
+    for tamano, modo in CONFIGURACIONES:
+        if args.solo and "%s-%s" % (tamano, modo) not in args.solo.split(","):
+            continue
+        origen = getattr(args, tamano)
+        if not origen:
+            continue
+        yield tamano, modo, origen if getattr(args, "en_sitio", False) else copia_de(tmp, origen, tamano)
+
+
+def medir_caso(build, copia, modo, caso, rondas):
+    """One run of a case with the machine's load before and after and its wall time; None when it failed."""
+    antes = carga()
+    inicio = time.time()
+    r = correr_caso(build, copia, caso, rondas, modo == "lector")
+    if r is not None:
+        r["carga"] = [antes, carga()]
+        r["segundos"] = round(time.time() - inicio, 1)
+    return r
+
+
+def cifras_de_linea(r):
+    return "primera %+8.1f  de nuevo %+8.1f  (cpu %+7.1f)  carga %.1f" % (
+        r["primera_ms"] - r["pelado_primera_ms"], r["ms"] - r["pelado_ms"], r["cpu_ms"] - r["pelado_cpu_ms"],
+        r["carga"][0])
+
+
+def medir(args):
+    resultados = {"nombre": args.nombre, "build": os.path.abspath(args.build), "casos": {}, "carga": []}
+    salida = args.salida or "resultados-%s.json" % args.nombre
+    if os.path.exists(salida):
+        with open(salida) as f:
+            resultados = json.load(f)
+    casos = casos_pedidos(args)
+    with tempfile.TemporaryDirectory(dir=args.tmp) as tmp:
+        for tamano, modo, copia in configuraciones(args, tmp):
+            for caso in casos:
+                clave = "%s|%s|%s" % (tamano, modo, caso)
+                if clave in resultados["casos"] and not args.repetir:
+                    continue
+                r = medir_caso(args.build, copia, modo, caso, args.rondas)
+                if r is None:
+                    continue
+                resultados["casos"][clave] = r
+                print("%-8s %-8s %-28s %s" % (tamano, modo, caso, cifras_de_linea(r)), flush=True)
+                with open(salida, "w") as f:
+                    json.dump(resultados, f, indent=1)
+    return 0
 
 
 def alternar(args):
@@ -170,16 +188,10 @@ def alternar(args):
             else:
                 datos[(nombre, r)] = {"nombre": "%s%d" % (nombre, r), "build": os.path.abspath(ruta), "casos": {},
                                       "carga": []}
-    casos = [c for c, _ in CASOS if not args.casos or c in args.casos.split(",")]
+    casos = casos_pedidos(args)
     giro = 0
     with tempfile.TemporaryDirectory(dir=args.tmp) as tmp:
-        for tamano, modo in CONFIGURACIONES:
-            if args.solo and "%s-%s" % (tamano, modo) not in args.solo.split(","):
-                continue
-            origen = getattr(args, tamano)
-            if not origen:
-                continue
-            copia = origen if args.en_sitio else copia_de(tmp, origen, tamano)
+        for tamano, modo, copia in configuraciones(args, tmp):
             for r in range(1, args.rondas_build + 1):
                 for caso in casos:
                     k = giro % len(builds)
@@ -189,17 +201,12 @@ def alternar(args):
                         d = datos[(nombre, r)]
                         if clave in d["casos"]:
                             continue
-                        antes = carga()
-                        inicio = time.time()
-                        res = correr_caso(ruta, copia, caso, args.rondas, modo == "lector")
+                        res = medir_caso(ruta, copia, modo, caso, args.rondas)
                         if res is None:
                             continue
-                        res["carga"] = [antes, carga()]
-                        res["segundos"] = round(time.time() - inicio, 1)
                         d["casos"][clave] = res
-                        print("%-8s %-8s %-10s r%d %-28s primera %+8.1f  de nuevo %+8.1f  (cpu %+7.1f)  carga %.1f" % (
-                            tamano, modo, nombre, r, caso, res["primera_ms"] - res["pelado_primera_ms"],
-                            res["ms"] - res["pelado_ms"], res["cpu_ms"] - res["pelado_cpu_ms"], antes), flush=True)
+                        print("%-8s %-8s %-10s r%d %-28s %s" % (tamano, modo, nombre, r, caso, cifras_de_linea(res)),
+                              flush=True)
                         with open(archivos[(nombre, r)], "w") as fh:
                             json.dump(d, fh, indent=1)
     return 0

@@ -108,14 +108,19 @@ MapeoClientes mapeoDe(const TabularRows &filas)
                                             ImportExportClientesService::definicion());
 }
 
-void comprobar(benchmark::State &state, const ResultadoImportacion &r, int nuevos, int actualizados)
+// Runs the import and checks its counters; an import that raised skips the benchmark with its text.
+template <typename F> void comprobar(benchmark::State &state, F &&importar, int nuevos, int actualizados)
 {
-    if (!r.success || r.nuevos != nuevos || r.actualizados != actualizados || r.errores != 0)
-        state.SkipWithError(qPrintable(QStringLiteral("resultado inesperado: %1 %2 %3 %4")
-                                           .arg(r.message)
-                                           .arg(r.nuevos)
-                                           .arg(r.actualizados)
-                                           .arg(r.errores)));
+    try {
+        const ResultadoImportacion r = importar();
+        if (r.nuevos != nuevos || r.actualizados != actualizados || r.errores != 0)
+            state.SkipWithError(qPrintable(QStringLiteral("resultado inesperado: %1 %2 %3")
+                                               .arg(r.nuevos)
+                                               .arg(r.actualizados)
+                                               .arg(r.errores)));
+    } catch (const std::exception &e) {
+        state.SkipWithError(qPrintable(QStringLiteral("resultado inesperado: ") + errorText(e)));
+    }
 }
 
 // Import with the longest step between two progress calls (the longest the window waits).
@@ -143,7 +148,7 @@ void BM_importarXlsx(benchmark::State &state)
         const TabularRows filas = ImportacionTabular::leer(ruta);
         lecturaMs = double(t.nsecsElapsed()) / 1e6;
         double paso = 0;
-        comprobar(state, importar(filas, paso), kFilasArchivo, 0);
+        comprobar(state, [&] { return importar(filas, paso); }, kFilasArchivo, 0);
         pasoMax = std::max(pasoMax, paso);
         state.PauseTiming();
         base.reset();
@@ -172,7 +177,7 @@ void BM_reimportarXlsx(benchmark::State &state)
     });
     double pasoMax = 0;
     for (auto _ : state) {
-        comprobar(state, importar(filas, paso), 0, kFilasArchivo);
+        comprobar(state, [&] { return importar(filas, paso); }, 0, kFilasArchivo);
         pasoMax = std::max(pasoMax, paso);
     }
     state.counters["paso_max_ms"] = pasoMax;
@@ -192,7 +197,7 @@ void BM_importarXlsxAsync(benchmark::State &state)
         QObject::connect(&vigia, &QFutureWatcherBase::finished, &bucle, &QEventLoop::quit);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(mapeo, ruta));
         bucle.exec();
-        comprobar(state, vigia.result(), kFilasArchivo, 0);
+        comprobar(state, [&] { return vigia.result(); }, kFilasArchivo, 0);
         state.PauseTiming();
         base.reset();
         state.ResumeTiming();

@@ -279,8 +279,7 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
             const FileAnalysisProductosResult analisis = ImportExportProductosService::analizarArchivoSync(ruta);
             const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
                 ImportExportProductosService::prepararImportacion(ruta, analisis.suggestedMapping));
-            resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
-                                  : QStringLiteral("rechazado: ") + r.message;
+            resultado = QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores);
         } catch (const std::exception &e) {
             resultado = QStringLiteral("rechazado: ") + errorText(e);
         }
@@ -301,9 +300,12 @@ int medir(const Caso &caso, const QString &carpeta, bool soloLectura)
             ruta));
         if (!vigia.isFinished())
             bucle.exec();
-        const ResultadoImportacion r = vigia.result();
-        resultado = r.success ? QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores)
-                              : QStringLiteral("rechazado: ") + r.message;
+        try {
+            const ResultadoImportacion r = vigia.result();
+            resultado = QStringLiteral("nuevos %1, errores %2").arg(r.nuevos).arg(r.errores);
+        } catch (const std::exception &e) {
+            resultado = QStringLiteral("rechazado: ") + errorText(e);
+        }
     }
     const qint64 ms = reloj.elapsed();
     const qint64 crecimiento = std::max<qint64>(0, estadoKb("VmHWM") - antes) * 1024;

@@ -5,6 +5,7 @@
 //          --benchmark_report_aggregates_only=true
 #include "workshop_generator.h"
 
+#include "core/utils/app_error.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_inventario.h"
 #include "modules/inventario/services/import_export_productos_service.h"
@@ -74,10 +75,17 @@ void vaciar()
     SQLiteService::database().execute(QStringLiteral("DELETE FROM inventario"));
 }
 
-void check(benchmark::State &state, const ResultadoImportacionProductos &r, int nuevos, int actualizados)
+// Runs the import and checks its counters; an import that raised skips the benchmark with its text.
+template <typename F> void check(benchmark::State &state, F &&importar, int nuevos, int actualizados)
 {
-    if (!r.success || r.nuevos != nuevos || r.actualizados != actualizados || r.errores != 0)
-        state.SkipWithError(qPrintable(QStringLiteral("unexpected result: %1").arg(r.message)));
+    try {
+        const ResultadoImportacionProductos r = importar();
+        if (r.nuevos != nuevos || r.actualizados != actualizados || r.errores != 0)
+            state.SkipWithError(qPrintable(
+                QStringLiteral("unexpected result: %1 %2 %3").arg(r.nuevos).arg(r.actualizados).arg(r.errores)));
+    } catch (const std::exception &e) {
+        state.SkipWithError(qPrintable(QStringLiteral("unexpected result: ") + errorText(e)));
+    }
 }
 
 // The whole import of new products: read, decode, check, write.
@@ -90,7 +98,7 @@ void BM_ImportarXlsxNuevos(benchmark::State &state)
         state.PauseTiming();
         vaciar();
         state.ResumeTiming();
-        check(state, Svc::aplicarImportacion(Svc::prepararImportacion(path, m)), rows, 0);
+        check(state, [&] { return Svc::aplicarImportacion(Svc::prepararImportacion(path, m)); }, rows, 0);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -120,7 +128,7 @@ void BM_EscribirNuevos(benchmark::State &state)
         state.PauseTiming();
         vaciar();
         state.ResumeTiming();
-        check(state, Svc::aplicarImportacion(plan), rows, 0);
+        check(state, [&] { return Svc::aplicarImportacion(plan); }, rows, 0);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }
@@ -134,7 +142,7 @@ void BM_EscribirActualizaciones(benchmark::State &state)
     vaciar();
     Svc::aplicarImportacion(plan);
     for (auto _ : state)
-        check(state, Svc::aplicarImportacion(plan), 0, rows);
+        check(state, [&] { return Svc::aplicarImportacion(plan); }, 0, rows);
     state.SetItemsProcessed(state.iterations() * rows);
 }
 

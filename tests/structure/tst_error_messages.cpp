@@ -14,12 +14,15 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/avatar_selector_dialog.h"
 #include "modules/configuracion/widgets/usuario_campos.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
+#include "onboarding/pages/taller_config_wizard_page.h"
+#include "onboarding/widgets/logo_source_dialog.h"
 #include "shared/models/caso_tecnico.h"
 #include "shared/models/estado_orden.h"
 #include "shared/models/producto.h"
@@ -30,6 +33,7 @@
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
+#include "support/ui_prueba.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -145,6 +149,22 @@ QString barraDe(QWidget &pagina, const std::function<void()> &operacion)
     }
     return QStringLiteral("<sin error>");
 }
+
+// What an import wizard's result step shows for an import that raised.
+QString resultadoDeImportacion(const std::function<void()> &importar)
+{
+    try {
+        importar();
+    } catch (const std::exception &e) {
+        return userErrorText(e);
+    }
+    return QStringLiteral("<sin error>");
+}
+
+const MapeoImportacion kMapeoProductos{{"nombre", QStringLiteral("nombre")},
+                                       {"precio_venta", QStringLiteral("precio_venta")},
+                                       {"stock_actual", QStringLiteral("stock_actual")}};
+const MapeoImportacion kMapeoClientes{{"nombre", QStringLiteral("Nombre")}, {"apellido", QStringLiteral("Apellido")}};
 
 const QList<Caso> &casos()
 {
@@ -300,24 +320,96 @@ const QList<Caso> &casos()
          [](Taller &, QWidget &) {
              romper("inventario", "INSERT");
              escribir(QStringLiteral("productos.csv"), "nombre,precio_venta,stock_actual\nCable,10,1\nFuente,20,2\n");
-             const ResultadoImportacionProductos r = ImportExportProductosService::aplicarImportacion(
-                 ImportExportProductosService::prepararImportacion(QStringLiteral("productos.csv"),
-                                                                   {{"nombre", QStringLiteral("nombre")},
-                                                                    {"precio_venta", QStringLiteral("precio_venta")},
-                                                                    {"stock_actual", QStringLiteral("stock_actual")}}));
-             return r.message;
+             return resultadoDeImportacion([] {
+                 ImportExportProductosService::aplicarImportacion(
+                     ImportExportProductosService::prepararImportacion(QStringLiteral("productos.csv"), kMapeoProductos));
+             });
          },
          "falla forzada"},
         {"fila de un archivo de clientes que la base rechaza",
          [](Taller &, QWidget &) {
              romper("clientes", "INSERT");
              escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido,Telefono\nAna,Paz,091\nLuis,Sosa,092\n");
-             const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(
-                 {{"nombre", QStringLiteral("Nombre")}, {"apellido", QStringLiteral("Apellido")}},
-                 QStringLiteral("clientes.csv"));
+             const ResultadoImportacion r =
+                 ImportExportClientesService::importarConMapeo(kMapeoClientes, QStringLiteral("clientes.csv"));
              return r.detalleErrores.value(0, QStringLiteral("<sin error>"));
          },
          "falla forzada"},
+        {"importar clientes que la base deja de guardar",
+         [](Taller &, QWidget &) {
+             SQLiteService::database().execute(QStringLiteral("CREATE TRIGGER falla BEFORE INSERT ON clientes "
+                                                              "BEGIN SELECT RAISE(ROLLBACK, 'falla forzada'); END"));
+             escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido\nAna,Paz\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportClientesService::importarConMapeoAsync(kMapeoClientes, QStringLiteral("clientes.csv")));
+             });
+         },
+         "falla forzada"},
+        {"importar un archivo de clientes que no se puede leer",
+         [](Taller &, QWidget &) {
+             escribir(QStringLiteral("roto.xlsx"), "no es una planilla");
+             return resultadoDeImportacion(
+                 [] { ImportExportClientesService::importarConMapeo(kMapeoClientes, QStringLiteral("roto.xlsx")); });
+         },
+         "❌ Error al importar: "},
+        {"importar clientes sin permiso",
+         [](Taller &, QWidget &) {
+             AuthService::instance().logout();
+             SesionPrueba::entrarComoTecnico(QStringLiteral("Luis"), QStringLiteral("clientes"), SesionPrueba::Derechos{.ver = true});
+             escribir(QStringLiteral("clientes.csv"), "Nombre,Apellido\nAna,Paz\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportClientesService::importarConMapeoAsync(kMapeoClientes, QStringLiteral("clientes.csv")));
+             });
+         }},
+        {"importar productos sin columna para el nombre",
+         [](Taller &, QWidget &) {
+             escribir(QStringLiteral("productos.csv"), "producto,precio_venta\nCable,10\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportProductosService::importarConMapeo(kMapeoProductos, QStringLiteral("productos.csv")));
+             });
+         }},
+        {"importar productos que la base rechaza, sin bloquear la ventana",
+         [](Taller &, QWidget &) {
+             romper("inventario", "INSERT");
+             escribir(QStringLiteral("productos.csv"), "nombre,precio_venta,stock_actual\nCable,10,1\n");
+             return resultadoDeImportacion([] {
+                 esperar(ImportExportProductosService::importarConMapeo(kMapeoProductos, QStringLiteral("productos.csv")));
+             });
+         },
+         "falla forzada"},
+        {"primera carga de productos que la base no puede leer (inventario)",
+         [](Taller &, QWidget &) {
+             SQLiteService::database().execute(QStringLiteral("DROP TABLE inventario"));
+             InventarioProvider p;
+             p.cargarProductos();
+             return p.error().value_or(QStringLiteral("<sin error>"));
+         },
+         // The search index reports the missing table too: the load's own line is asked for.
+         "Error al cargar productos: DatabaseException(no such table: inventario"},
+        // A file picker words its failure itself; the log keeps it too.
+        {"selector de fotos que falla (avatar)",
+         [](Taller &, QWidget &w) {
+             AvatarSelectorDialog::setSelectorFoto(
+                 [](QWidget *) -> QString { throw std::runtime_error("Permiso denegado"); });
+             const auto restaurar = qScopeGuard([] { AvatarSelectorDialog::setSelectorFoto({}); });
+             AvatarSelectorDialog d(*AuthService::instance().tecnicoActual(), &w);
+             d.subirFotoButton()->click();
+             return ultimaBarra(&d) ? ultimaBarra(&d)->text() : QStringLiteral("<sin error>");
+         },
+         "Permiso denegado"},
+        {"selector de imagen que falla (asistente del taller)",
+         [](Taller &, QWidget &w) {
+             auto *asistente = new TallerConfigWizardPage(&w);
+             asistente->setImagePicker([](LogoSourceDialog::Source) -> std::optional<QString> {
+                 throw AppError(QStringLiteral("La carpeta de imágenes no se puede leer"));
+             });
+             asistente->_handleLogoUpload();
+             asistente->sourceDialog()->cameraButton()->click();
+             if (!QTest::qWaitFor([&] { return !textosBarras(asistente).isEmpty(); }))
+                 return QStringLiteral("<sin error>");
+             return ultimaBarra(asistente)->text();
+         },
+         "La carpeta de imágenes no se puede leer"},
     };
     return lista;
 }

@@ -219,10 +219,15 @@ MapeoClientes mapeoClientes()
 void importarClientes(const QString &raiz)
 {
     abrir(raiz);
-    const ResultadoImportacion r = esperar(ImportExportClientesService::importarConMapeoAsync(
-        mapeoClientes(), carpeta(raiz, "entrada") + QStringLiteral("/clientes.csv")));
-    if (!r.success || r.nuevos != kFilas)
-        throw AppError(QStringLiteral("importación de clientes: ") + r.message);
+    ResultadoImportacion r;
+    try {
+        r = esperar(ImportExportClientesService::importarConMapeoAsync(
+            mapeoClientes(), carpeta(raiz, "entrada") + QStringLiteral("/clientes.csv")));
+    } catch (const AppError &e) {
+        throw AppError(QStringLiteral("importación de clientes: ") + e.message());
+    }
+    if (r.nuevos != kFilas)
+        throw AppError(QStringLiteral("importación de clientes: %1 nuevos").arg(r.nuevos));
     exito("importar_clientes");
 }
 
@@ -235,10 +240,15 @@ void importarProductos(const QString &raiz)
     m.insert(QStringLiteral("nombre"), QStringLiteral("nombre"));
     m.insert(QStringLiteral("codigo_interno"), QStringLiteral("codigo"));
     m.insert(QStringLiteral("precio_venta"), QStringLiteral("precio"));
-    const ResultadoImportacionProductos r = esperar(
-        ImportExportProductosService::importarConMapeo(m, carpeta(raiz, "entrada") + QStringLiteral("/productos.csv")));
-    if (!r.success || r.nuevos != kFilas)
-        throw AppError(QStringLiteral("importación de productos: ") + r.message);
+    ResultadoImportacionProductos r;
+    try {
+        r = esperar(ImportExportProductosService::importarConMapeo(
+            m, carpeta(raiz, "entrada") + QStringLiteral("/productos.csv")));
+    } catch (const AppError &e) {
+        throw AppError(QStringLiteral("importación de productos: ") + e.message());
+    }
+    if (r.nuevos != kFilas)
+        throw AppError(QStringLiteral("importación de productos: %1 nuevos").arg(r.nuevos));
     exito("importar_productos");
 }
 

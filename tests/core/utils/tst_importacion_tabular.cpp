@@ -113,7 +113,6 @@ private Q_SLOTS:
         const MapeoImportacion mapeo{{"nombre", "Nombre"}, {"telefono", "Teléfono"}, {"email", "Correo"},
                                      {"notas", std::nullopt}, {"otro", "Obs"}};
         const TablaImportacion t = ImportacionTabular::tabla(ruta, mapeo, definicion());
-        QVERIFY2(!t.fallo, qPrintable(t.fallo.value_or(QString())));
         QCOMPARE(t.filaEncabezado, 2);
         QCOMPARE(t.primeraFilaDatos(), 3);
         QCOMPARE(t.filasDatos(), 3);
@@ -164,11 +163,15 @@ private Q_SLOTS:
         QFETCH(QStringList, log);
         QTemporaryDir dir;
         const QString ruta = escribirArchivo(dir.filePath(archivo), contenido);
-        const TablaImportacion t = ImportacionTabular::tabla(ruta, mapeo, definicion());
-        QCOMPARE(t.fallo.value_or(QString()), fallo);
-        QCOMPARE(t.logLines, log);
-        QVERIFY(t.filas.isEmpty());
-        QCOMPARE(t.filasDatos(), 0);
+        try {
+            ImportacionTabular::tabla(ruta, mapeo, definicion());
+            QFAIL("the table was made");
+        } catch (const ArchivoRechazado &e) {
+            QCOMPARE(e.message(), fallo);
+            QCOMPARE(e.logLines(), log);
+            // Refused as what the user picked or mapped: shown alone, nothing failed.
+            QVERIFY(isInputRefusal(e));
+        }
     }
 
     // Texts keep the bounds of the import's table (a hostile file cannot store a huge cell).

@@ -59,11 +59,16 @@ QString falloParaMostrar(const QString &prefijo, const std::exception &error)
     // userErrorText first: for a storage failure it logs the detail itself, and logErrorText
     // then answers the sentence alone.
     const QString texto = prefijo + userErrorText(error);
-    if (!isInputRefusal(error)) {
-        const bool marcado = prefijo.startsWith(QStringLiteral("❌"));
-        Log::line((marcado ? QString() : QStringLiteral("❌ ")) + prefijo + logErrorText(error));
-    }
+    registrarFallo(prefijo, error);
     return texto;
+}
+
+void registrarFallo(const QString &prefijo, const std::exception &error)
+{
+    if (isInputRefusal(error))
+        return;
+    const bool marcado = prefijo.startsWith(QStringLiteral("❌"));
+    Log::line((marcado ? QString() : QStringLiteral("❌ ")) + prefijo + logErrorText(error));
 }
 
 bool isStorageError(const std::exception &error)

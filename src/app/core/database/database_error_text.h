@@ -25,6 +25,9 @@ QString logErrorText(const std::exception &error);
 // of the user's input is not logged: nothing failed.
 //   catch (const std::exception &e) { MessageBar::error(this, falloParaMostrar("Error al guardar: ", e)); }
 QString falloParaMostrar(const QString &prefijo, const std::exception &error);
+// The log line of falloParaMostrar alone, for a screen that words the failure itself (a file
+// picker's own sentence).
+void registrarFallo(const QString &prefijo, const std::exception &error);
 
 // The Spanish sentence for an SQLite result code (extended codes reduced to their primary code),
 // or an empty text when the code has none.

@@ -2,6 +2,7 @@
 
 #include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"
+#include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/largo_maximo.h"
@@ -240,6 +241,22 @@ AnalisisTabular ImportacionTabular::analizar(const QString &filePath, const Defi
     return analizarFilas(filePath, rows, definicion, registrarEncabezado ? logLines : nullptr);
 }
 
+void ArchivoRechazado::registrar() const
+{
+    for (const QString &l : m_logLines)
+        Log::line(l);
+}
+
+void ArchivoRechazado::relanzar(std::exception_ptr fallo)
+{
+    try {
+        std::rethrow_exception(fallo);
+    } catch (const ArchivoRechazado &e) {
+        e.registrar();
+        throw;
+    }
+}
+
 TablaImportacion ImportacionTabular::tabla(const QString &filePath, const MapeoImportacion &mapeo,
                                            const DefinicionImportacion &definicion, bool registrarEncabezado)
 {
@@ -247,10 +264,8 @@ TablaImportacion ImportacionTabular::tabla(const QString &filePath, const MapeoI
     try {
         rows = leer(filePath);
     } catch (const std::exception &e) {
-        TablaImportacion t;
-        t.fallo = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
-        t.logLines << QStringLiteral("❌ Error al importar: ") + errorText(e);
-        return t;
+        throw ArchivoRechazado(QStringLiteral("Error al procesar el archivo: ") + userErrorText(e),
+                               {QStringLiteral("❌ Error al importar: ") + errorText(e)});
     }
     return tablaDeFilas(std::move(rows), mapeo, definicion, registrarEncabezado);
 }
@@ -259,18 +274,14 @@ TablaImportacion ImportacionTabular::tablaDeFilas(TabularRows rows, const MapeoI
                                                   const DefinicionImportacion &definicion, bool registrarEncabezado)
 {
     TablaImportacion t;
-    if (rows.isEmpty()) {
-        t.fallo = textoSinDatos();
-        return t;
-    }
+    if (rows.isEmpty())
+        throw ArchivoRechazado(textoSinDatos(), {});
     t.filaEncabezado = detectarFilaEncabezado(rows, registrarEncabezado ? &t.logLines : nullptr);
-    if (rows.size() - t.filaEncabezado < 2) {
-        t.fallo = textoSinDatos();
-        return t;
-    }
+    if (rows.size() - t.filaEncabezado < 2)
+        throw ArchivoRechazado(textoSinDatos(), t.logLines);
     t.columnas = columnas(textosEncabezado(rows[t.filaEncabezado]), mapeo, definicion);
-    if ((t.fallo = faltaObligatorio(t.columnas, definicion)))
-        return t;
+    if (const std::optional<QString> falta = faltaObligatorio(t.columnas, definicion))
+        throw ArchivoRechazado(*falta, t.logLines);
     t.filas = std::move(rows);
     return t;
 }

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "core/utils/app_error.h"
 #include "core/utils/tabular_data.h"
 
 #include <QHash>
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <exception>
 #include <functional>
 #include <optional>
 
@@ -66,11 +68,29 @@ private:
     QStringList m_mapeados;
 };
 
+// Nothing of a file can be imported: it cannot be read, holds no data row, or a required field
+// has no column. The message is the sentence the wizard shows; the console lines of the reading
+// (the header row found, why the file could not be read) travel with it, for whoever writes the
+// import's lines (registrar) before the sentence is shown.
+class ArchivoRechazado : public InputRefusal {
+public:
+    ArchivoRechazado(QString mensaje, QStringList logLines)
+        : InputRefusal(std::move(mensaje)), m_logLines(std::move(logLines))
+    {
+    }
+    const QStringList &logLines() const { return m_logLines; }
+    // Writes the console lines, in order.
+    void registrar() const;
+    // Rethrows `fallo`, the console lines of a refused file written first (a worker hands its
+    // failure over to the UI thread so).
+    [[noreturn]] static void relanzar(std::exception_ptr fallo);
+
+private:
+    QStringList m_logLines;
+};
+
 // A file's rows under a confirmed mapping, before any row is checked.
 struct TablaImportacion {
-    // Set when nothing can be imported: the file unreadable, empty or without data rows, or a
-    // required field without a column. The rows are then empty.
-    std::optional<QString> fallo;
     // Every row read from the file's first on; the data rows follow the header row.
     TabularRows filas;
     int filaEncabezado = 0;
@@ -79,7 +99,7 @@ struct TablaImportacion {
     QStringList logLines;
 
     int primeraFilaDatos() const { return filaEncabezado + 1; }
-    int filasDatos() const { return fallo ? 0 : int(filas.size()) - filaEncabezado - 1; }
+    int filasDatos() const { return int(filas.size()) - filaEncabezado - 1; }
     // The row's number as the spreadsheet (or the CSV file's records) shows it, 1 for the first.
     static int numeroDeFila(int indice) { return indice + 1; }
 };
@@ -147,12 +167,14 @@ public:
 
     // --- Plan (any thread) ---
 
-    // The rows of a file under a confirmed mapping: reads the file (a failure is "Error al procesar
-    // el archivo: " and its reason, logged as "❌ Error al importar: "), then tablaDeFilas.
+    // The rows of a file under a confirmed mapping: reads the file, then tablaDeFilas. A file that
+    // cannot be read raises ArchivoRechazado with "Error al procesar el archivo: " and its reason,
+    // and the line "❌ Error al importar: " and the reader's text.
     static TablaImportacion tabla(const QString &filePath, const MapeoImportacion &mapeo,
                                   const DefinicionImportacion &definicion, bool registrarEncabezado = true);
-    // The same over rows already read: fails with textoSinDatos() without a data row, and when a
-    // required field has no column.
+    // The same over rows already read. Raises ArchivoRechazado with textoSinDatos() without a data
+    // row, and with faltaObligatorio's sentence when a required field has no column (the header
+    // row's line among its lines).
     static TablaImportacion tablaDeFilas(TabularRows rows, const MapeoImportacion &mapeo,
                                          const DefinicionImportacion &definicion, bool registrarEncabezado = true);
 

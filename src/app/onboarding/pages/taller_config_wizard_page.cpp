@@ -458,8 +458,10 @@ void TallerConfigWizardPage::_usarFuente(LogoSourceDialog::Source source)
         m_logo = *elegido;
         _refrescarLogo();
     } catch (const std::exception &e) {
+        const QString prefijo = QStringLiteral("Error al seleccionar imagen: ");
+        registrarFallo(prefijo, e);
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al seleccionar imagen: ") + errorText(e));
+            MessageBar::error(this, prefijo + errorText(e));
     }
 }
 

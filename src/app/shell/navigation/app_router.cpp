@@ -105,14 +105,9 @@ QString AppRouter::moduleForPath(const QString &path)
     return QString();
 }
 
-Result<bool> AppRouter::existenTecnicosActivos()
+bool AppRouter::existenTecnicosActivos()
 {
-    try {
-        return Result<bool>::success(SQLiteService::existenTecnicos());
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al verificar técnicos: ") + errorText(e));
-        return Result<bool>::error(userErrorText(e));
-    }
+    return SQLiteService::existenTecnicos();
 }
 
 AppRouter::Redirect AppRouter::redirect(const QString &path) const
@@ -123,10 +118,13 @@ AppRouter::Redirect AppRouter::redirect(const QString &path) const
     if (onboarding && !OnboardingRouter::writesData(path))
         return pass();
 
-    const Result<bool> existen = existenTecnicosActivos();
-    if (!existen.isSuccess())
-        return {.kind = Redirect::Kind::DatabaseError, .error = existen.errorValue().value_or(QString())};
-    const bool hayTecnicos = existen.data().value_or(false);
+    bool hayTecnicos = false;
+    try {
+        hayTecnicos = existenTecnicosActivos();
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al verificar técnicos: ") + errorText(e));
+        return {.kind = Redirect::Kind::DatabaseError, .error = userErrorText(e)};
+    }
     const bool conSesion = SesionShell::conSesion();
 
     if (onboarding) {

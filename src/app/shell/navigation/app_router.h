@@ -107,9 +107,9 @@ public:
     };
     // One step of the global redirect for a normalised path.
     Redirect redirect(const QString &path) const;
-    // Whether an active technician exists; a failure of the database is answered as an error
-    // (and logged), never as "none".
-    static Result<bool> existenTecnicosActivos();
+    // Whether an active technician exists. Raises what the database raises: "none" would send a
+    // workshop with users to the first set-up, so a failure is never answered as a neutral value.
+    static bool existenTecnicosActivos();
 
     // Replaces everything by the database error page; "Reintentar" goes to `retryPath`.
     void showDatabaseError(const QString &errorText, const QString &retryPath);

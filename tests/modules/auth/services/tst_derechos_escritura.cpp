@@ -242,14 +242,19 @@ const QList<Operacion> &operaciones()
          [](Escena &) { SQLiteService::database().execute("DELETE FROM ordenes"); }},
         {"ImportExportClientesService::importarConMapeo (nuevos)", modulo("clientes", {{A::Crear}}),
          [](Escena &e) {
-             return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre"}), e.ruta("clientes_nuevos.csv"))
-                        .nuevos == 1;
+             return sinExcepcion([&] {
+                 return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre"}),
+                                                                e.ruta("clientes_nuevos.csv"))
+                            .nuevos == 1;
+             });
          }},
         {"ImportExportClientesService::importarConMapeo (actualiza)", modulo("clientes", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre", "telefono"}),
-                                                            e.ruta("clientes_cambios.csv"))
-                        .actualizados == 1;
+             return sinExcepcion([&] {
+                 return ImportExportClientesService::importarConMapeo(mapeoClientes({"nombre", "telefono"}),
+                                                                e.ruta("clientes_cambios.csv"))
+                            .actualizados == 1;
+             });
          }},
         // --- Equipment ---
         {"EquipoProvider::crearEquipo", modulo("clientes", {{A::Crear}}),
@@ -281,14 +286,18 @@ const QList<Operacion> &operaciones()
          [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
         {"ImportExportProductosService::aplicarImportacion", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return ImportExportProductosService::aplicarImportacion(
-                        ImportExportProductosService::prepararImportacion(e.ruta("productos.csv"), mapeoProductos()))
-                 .success;
+             return sinExcepcion([&] {
+                 ImportExportProductosService::aplicarImportacion(
+                     ImportExportProductosService::prepararImportacion(e.ruta("productos.csv"), mapeoProductos()));
+                 return true;
+             });
          }},
         {"ImportExportProductosService::importarConMapeo", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
-             return esperar(ImportExportProductosService::importarConMapeo(mapeoProductos(), e.ruta("productos.csv")))
-                 .success;
+             return sinExcepcion([&] {
+                 esperar(ImportExportProductosService::importarConMapeo(mapeoProductos(), e.ruta("productos.csv")));
+                 return true;
+             });
          }},
         // --- Orders ---
         // The intake writes its order and that order's own parts with the right to create only.

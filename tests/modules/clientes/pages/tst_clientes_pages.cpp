@@ -473,7 +473,7 @@ private Q_SLOTS:
         const std::optional<FileAnalysisResult> analisis = ImportExportClientesService::analizarConMotivo(exportado);
         QVERIFY(analisis);
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(analisis->suggestedMapping, exportado);
-        QVERIFY2(r.success && r.errores == 0, qPrintable(r.detalleErrores.join('\n') + r.message));
+        QVERIFY2(r.errores == 0, qPrintable(r.detalleErrores.join('\n')));
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(db().rawQuery(QStringLiteral("SELECT nombre FROM clientes")).value(0).value("nombre").toString(), guardado);
 

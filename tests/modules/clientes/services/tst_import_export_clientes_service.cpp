@@ -103,13 +103,21 @@ void guardar(const QString &fila, const QVariantMap &extra = {})
 
 QString resumen(const ResultadoImportacion &r)
 {
-    if (!r.success)
-        return QStringLiteral("fallo: ") + r.message;
     return QStringLiteral("nuevos %1, actualizados %2, errores %3, total %4")
         .arg(r.nuevos)
         .arg(r.actualizados)
         .arg(r.errores)
         .arg(r.total);
+}
+
+// The summary of an import, or "fallo: " and the sentence it raised.
+QString resumen(const std::function<ResultadoImportacion()> &importar)
+{
+    try {
+        return resumen(importar());
+    } catch (const AppError &e) {
+        return QStringLiteral("fallo: ") + e.message();
+    }
 }
 
 // The sheet of the workbook fixtures, as CSV. The inner line break of the notes is quoted.
@@ -334,8 +342,11 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath);
         QCOMPARE(resumen(r), QStringLiteral("nuevos 4, actualizados 2, errores 2, total 6"));
-        QCOMPARE(r.toMap(),
-                 (QVariantMap{{"success", true}, {"nuevos", 4}, {"actualizados", 2}, {"errores", 2}, {"total", 6}}));
+        QCOMPARE(r, (ResultadoImportacion{.nuevos = 4,
+                                          .actualizados = 2,
+                                          .errores = 2,
+                                          .total = 6,
+                                          .detalleErrores = r.detalleErrores}));
         // Which rows, by their row in the sheet (the header is row 1), and why.
         QCOMPARE(r.detalleErrores,
                  (QStringList{"Fila 4: El nombre está vacío", "Fila 8: El nombre está vacío"}));
@@ -435,7 +446,7 @@ private Q_SLOTS:
             guardar(g);
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, csv);
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(mapeo, ruta)), resultado);
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(mapeo, ruta); }), resultado);
         QCOMPARE(clientesGuardados(), despues);
     }
 
@@ -552,7 +563,7 @@ private Q_SLOTS:
         const std::optional<FileAnalysisResult> a = analizado(ruta);
         QVERIFY(a);
         LogCapture log;
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta); }),
                  QStringLiteral("nuevos 1, actualizados 0, errores 1, total 1"));
         QCOMPARE(log.lines(),
                  QStringList{QStringLiteral("❌ Error en fila 2: El campo %1 tiene %2 "
@@ -585,7 +596,7 @@ private Q_SLOTS:
         QVERIFY(a);
         QCOMPARE(a->headers, (QStringList{"nombre", "telefono"}));
         LogCapture log;
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta)),
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(a->suggestedMapping, ruta); }),
                  QStringLiteral("nuevos 0, actualizados 0, errores 1000, total 0"));
         QCOMPARE(log.count(QStringLiteral("❌ Error en fila 1: El campo nombre tiene 1048576 caracteres; "
                                           "el máximo es 200")),
@@ -645,13 +656,13 @@ private Q_SLOTS:
         LogCapture log;
         QVERIFY(!analizado(ruta));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al analizar archivo: ") + error});
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta)),
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta); }),
                  QStringLiteral("fallo: Error al procesar el archivo: ") + error);
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, ruta));
         QVERIFY(listo.wait(20000));
-        QCOMPARE(resumen(vigia.result()), QStringLiteral("fallo: Error al procesar el archivo: ") + error);
+        QCOMPARE(resumen([&] { return vigia.result(); }), QStringLiteral("fallo: Error al procesar el archivo: ") + error);
         QVERIFY(clientesGuardados().isEmpty());
 
         XlsReader::setHelperProgram(programaXlsReal());
@@ -666,20 +677,22 @@ private Q_SLOTS:
         const QString ruta = ws.filePath("roto.xlsx");
         escribirArchivo(ruta, "no es una planilla");
         LogCapture log;
-        const ResultadoImportacion r = ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta);
-        QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith(QStringLiteral("Error al procesar el archivo: ")),
-                 qPrintable(r.message));
+        QString fallo;
+        try {
+            ImportExportClientesService::importarConMapeo(kMapeoPlanilla, ruta);
+        } catch (const InputRefusal &e) {
+            fallo = e.message();
+        }
+        QVERIFY2(fallo.startsWith(QStringLiteral("Error al procesar el archivo: ")), qPrintable(fallo));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Error al importar: ") +
-                                          r.message.mid(QStringLiteral("Error al procesar el archivo: ").size())});
-        QCOMPARE(r.toMap(), (QVariantMap{{"success", false}, {"message", r.message}}));
+                                          fallo.mid(QStringLiteral("Error al procesar el archivo: ").size())});
 
         // The asynchronous import answers the same.
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, ruta));
         QVERIFY(listo.wait(20000));
-        QCOMPARE(vigia.result(), r);
+        QCOMPARE(resumen([&] { return vigia.result(); }), QStringLiteral("fallo: ") + fallo);
         QVERIFY(clientesGuardados().isEmpty());
     }
 
@@ -713,21 +726,25 @@ private Q_SLOTS:
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, "nombre,telefono\nAna,1\nFalla,2\nBeto,3\nNueva,5\nAnita,1\n");
         LogCapture log;
-        const ResultadoImportacion r =
-            ImportExportClientesService::importarConMapeo(mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
-        QCOMPARE(resumen(r), resultado);
+        std::optional<ResultadoImportacion> r;
+        QCOMPARE(resumen([&] {
+                     r = ImportExportClientesService::importarConMapeo(
+                         mapa({{"nombre", "nombre"}, {"telefono", "telefono"}}), ruta);
+                     return *r;
+                 }),
+                 resultado);
         QCOMPARE(clientesGuardados(), guardados);
         QVERIFY2(log.lines().last().startsWith(accion == "ABORT" ? QStringLiteral("❌ Error en fila 2: ")
                                                                  : QStringLiteral("❌ Error al importar: ")),
                  qPrintable(log.lines().join('\n')));
         QVERIFY(log.lines().last().contains(QStringLiteral("fila rechazada")));
         if (accion != "ABORT") {
-            QVERIFY(r.detalleErrores.isEmpty()); // the import failed whole: no row of its own
+            QVERIFY(!r); // the import failed whole: no row of its own
             return;
         }
         // Listed by its row in the sheet; the store's own text is for the log only.
-        QCOMPARE(r.detalleErrores.size(), 1);
-        QCOMPARE(r.detalleErrores.first(), QStringLiteral("Fila 3: Ocurrió un error inesperado."));
+        QCOMPARE(r->detalleErrores.size(), 1);
+        QCOMPARE(r->detalleErrores.first(), QStringLiteral("Fila 3: Ocurrió un error inesperado."));
     }
 
     // The storage fails (another program holds the file, the disk fills up after a few steps):
@@ -785,7 +802,7 @@ private Q_SLOTS:
             QVERIFY(!progreso.isEmpty()); // it failed after earlier steps had run
             db.rawQuery("PRAGMA max_page_count = 1073741823");
         }
-        QCOMPARE(resumen(vigia.result()), QStringLiteral("fallo: ") + mensaje);
+        QCOMPARE(resumen([&] { return vigia.result(); }), QStringLiteral("fallo: ") + mensaje);
         QVERIFY(!db.inTransaction());
         QCOMPARE(clientesGuardados(), QStringList{"Vieja||5|∅|∅|∅"});
         for (const QString &l : log.lines())
@@ -804,7 +821,7 @@ private Q_SLOTS:
         vigia.setFuture(
             ImportExportClientesService::importarConMapeoAsync(kMapeoPlanilla, datoPrueba("clientes", "clientes_libreoffice.xlsx"), 3));
         QVERIFY(listo.wait(20000));
-        QCOMPARE(resumen(vigia.result()), QStringLiteral("nuevos 5, actualizados 1, errores 2, total 6"));
+        QCOMPARE(resumen([&] { return vigia.result(); }), QStringLiteral("nuevos 5, actualizados 1, errores 2, total 6"));
         QCOMPARE(rango.last(), (QList<QVariant>{0, 8}));
         QVERIFY(!progreso.isEmpty());
         int anterior = -1;
@@ -858,14 +875,14 @@ private Q_SLOTS:
         const QString ruta = ws.filePath("clientes.csv");
         escribirArchivo(ruta, "nombre\nAna\n");
         const MapeoClientes mapeo = mapa({{"nombre", "nombre"}});
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(mapeo, ruta)), resultado);
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(mapeo, ruta); }), resultado);
 
         QFutureWatcher<ResultadoImportacion> vigia;
         QSignalSpy listo(&vigia, &QFutureWatcherBase::finished);
         vigia.setFuture(ImportExportClientesService::importarConMapeoAsync(mapeo, ruta));
         QVERIFY(vigia.isFinished() || listo.wait(20000));
         // A second customer of the same name (nothing to find it by), or the same refusal.
-        QCOMPARE(resumen(vigia.result()), resultado);
+        QCOMPARE(resumen([&] { return vigia.result(); }), resultado);
         QCOMPARE(clientesGuardados().size(), resultado.startsWith(u"fallo") ? 0 : 2);
     }
 
@@ -942,7 +959,7 @@ private Q_SLOTS:
         QVERIFY(a);
         QCOMPARE(a->suggestedMapping, seis("nombre", "apellido", "telefono", "email", "direccion", "notas"));
         const QStringList antes = clientesGuardados();
-        QCOMPARE(resumen(ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath)),
+        QCOMPARE(resumen([&] { return ImportExportClientesService::importarConMapeo(a->suggestedMapping, a->filePath); }),
                  QStringLiteral("nuevos 1, actualizados 2, errores 0, total 3"));
         QCOMPARE(clientesGuardados().mid(0, 3), antes);
         QCOMPARE(clientesGuardados().last(), QStringLiteral("Ángel||∅|∅|∅|línea 1\r\nlínea 2"));

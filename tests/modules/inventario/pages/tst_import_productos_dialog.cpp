@@ -301,7 +301,7 @@ private Q_SLOTS:
         MapeoProductos todo;
         for (const QString &c : Svc::campos())
             todo.insert(c, c);
-        QVERIFY(Svc::aplicarImportacion(Svc::prepararImportacion(plantilla, todo)).success);
+        Svc::aplicarImportacion(Svc::prepararImportacion(plantilla, todo));
         const double precioCable = producto("CAB-HDMI-2M")->precioVenta;
 
         ImportProductosDialog *d = abrir(f, datoPrueba("inventario", "conteo_libreoffice.xlsx"));

@@ -171,7 +171,6 @@ private Q_SLOTS:
 
         // Over the same products: every coded product is matched and stays as it was.
         ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 3);
         QCOMPARE(r.nuevos, 1); // "Alfa" has no code to match
         QCOMPARE(r.errores, 0);
@@ -183,7 +182,6 @@ private Q_SLOTS:
         // Into an empty inventory.
         SQLiteService::database().execute("DELETE FROM inventario");
         r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 4);
         QCOMPARE(r.errores, 0);
         QCOMPARE(describirInventario(), antes);
@@ -322,7 +320,6 @@ private Q_SLOTS:
             QCOMPARE(m.value(campo), std::optional<QString>(campo));
 
         ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(*ruta, m));
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 0);
         QCOMPARE(r.total, 3);

@@ -112,7 +112,6 @@ private Q_SLOTS:
         log.clear();
         const ResultadoImportacionProductos r =
             Svc::aplicarImportacion(Svc::prepararImportacion(a.filePath, a.suggestedMapping));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(r.errores, 8);
@@ -271,7 +270,7 @@ private Q_SLOTS:
                                                                           {"codigo_interno", "SKU"},
                                                                           {"precio_compra", "Compra"},
                                                                           {"precio_venta", "Precio"}})));
-        QVERIFY2(r.success && r.errores == 0, qPrintable(r.message));
+        QCOMPARE(r.errores, 0);
         QCOMPARE(fila(a).value("precio_compra").toDouble(), 1.13);
         QCOMPARE(fila(a).value("precio_venta").toDouble(), 100.0);
         QCOMPARE(productoConCodigo("G-3")->precioVenta, 19.99);
@@ -297,7 +296,6 @@ private Q_SLOTS:
                                                                           {"codigo_interno", "SKU"},
                                                                           {"precio_venta", "Precio"},
                                                                           {"stock_actual", "Stock"}})));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 2);
         QCOMPARE(r.nuevos, 1);
 
@@ -343,9 +341,8 @@ private Q_SLOTS:
         const QString path = escribirArchivo(ws.filePath("p.csv"),
                                              CsvWriter::encode({{"Producto", "Precio", "Stock"}, {"Alfa", "10", "1"}}));
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, mapping));
-        QVERIFY(!r.success);
-        QCOMPARE(r.message, mensaje);
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(Svc::prepararImportacion(path, mapping)); });
+        QCOMPARE(fallo, mensaje);
         QVERIFY(filasInventario().isEmpty());
         QVERIFY(log.lines().filter("❌").isEmpty());
     }
@@ -370,7 +367,6 @@ private Q_SLOTS:
         LogCapture log;
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
             path, mapeo({{"nombre", "Producto"}, {"codigo_interno", "Código"}, {"stock_actual", "Stock"}})));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.actualizados, 2);
         QCOMPARE(r.nuevos, 0);
         QCOMPARE(r.errores, 3);
@@ -413,7 +409,6 @@ private Q_SLOTS:
                                                                           {"stock_actual", "Stock"},
                                                                           {"stock_minimo", "Mínimo"},
                                                                           {"precio_venta", "Precio"}})));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.actualizados, 0);
         QCOMPARE(r.errores, 2);
@@ -497,7 +492,6 @@ private Q_SLOTS:
             m.insert("precio_venta", "Precio");
         }
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, m));
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.actualizados, 0);
         QCOMPARE(r.errores, 6);
@@ -523,7 +517,6 @@ private Q_SLOTS:
         plan.filas.append({.fila = 3, .valores = {{"nombre", "Beta"}, {"precio_venta", 5.0}, {"precio_compra", 1e12}}});
         plan.filas.append({.fila = 4, .valores = {{"nombre", "Gama"}, {"precio_venta", 5.0}}});
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(plan);
-        QVERIFY2(r.success, qPrintable(r.message));
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.detalleErrores,
                  (QStringList{"Fila 2: El precio de venta debe ser un número entre 0 y 999999999.99, con punto decimal",
@@ -544,10 +537,9 @@ private Q_SLOTS:
         QFETCH(QByteArray, contenido);
         TestWorkspace ws;
         const QString path = escribirArchivo(ws.filePath("vacio.csv"), contenido);
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
-            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio_venta"}})));
-        QVERIFY(!r.success);
-        QCOMPARE(r.message, QStringLiteral("El archivo está vacío o no tiene datos"));
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio_venta"}}))); });
+        QCOMPARE(fallo, QStringLiteral("El archivo está vacío o no tiene datos"));
     }
 
     // Files that cannot be read answer a failure with the reason, logged; nothing is written.
@@ -573,11 +565,10 @@ private Q_SLOTS:
             escribirArchivo(path, contenido);
 
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
-            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}})));
-        QVERIFY(!r.success);
-        QVERIFY2(r.message.startsWith("Error al procesar el archivo: "), qPrintable(r.message));
-        QVERIFY2(r.message.contains(motivo), qPrintable(r.message));
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}}))); });
+        QVERIFY2(fallo.startsWith("Error al procesar el archivo: "), qPrintable(fallo));
+        QVERIFY2(fallo.contains(motivo), qPrintable(fallo));
         QCOMPARE(log.lines().filter("❌ Error al importar: ").size(), 1);
         QVERIFY(filasInventario().isEmpty());
 
@@ -600,7 +591,6 @@ private Q_SLOTS:
         guardarCompleto("ABC", "Mayúsculas");
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
             path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio_venta"}})));
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 2);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(productoConCodigo("007")->nombre, QStringLiteral("Con ceros"));
@@ -624,7 +614,6 @@ private Q_SLOTS:
                                                                                       {"Seis", "", "6"}}));
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
             path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}})));
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3);
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(r.errores, 2);
@@ -648,10 +637,9 @@ private Q_SLOTS:
                                                                                       {"Nueva", "N-1", "1"},
                                                                                       {"Falla", "F-1", "2"}}));
         LogCapture log;
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(
-            path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}})));
-        QVERIFY(!r.success);
-        QCOMPARE(r.message, QStringLiteral("Error al procesar el archivo: Ocurrió un error inesperado."));
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(Svc::prepararImportacion(
+            path, mapeo({{"nombre", "nombre"}, {"codigo_interno", "codigo"}, {"precio_venta", "precio"}}))); });
+        QCOMPARE(fallo, QStringLiteral("Error al procesar el archivo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().filter("❌ Error al importar: DatabaseException(falla forzada").size(), 1);
         QCOMPARE(filasInventario(), antes);
         QVERIFY(!SQLiteService::database().inTransaction());
@@ -662,11 +650,10 @@ private Q_SLOTS:
     {
         TestWorkspace ws(false);
         const QString path = escribirArchivo(ws.filePath("p.csv"), "nombre,precio\r\nAlfa,1\r\n");
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
-            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}})));
-        QVERIFY(!r.success);
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio"}}))); });
         QCOMPARE(
-            r.message,
+            fallo,
             QStringLiteral("Error al procesar el archivo: Database not initialized. Call initDB() first."));
     }
 
@@ -693,7 +680,6 @@ private Q_SLOTS:
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(plan, [&](int hechas, int total) {
             avance.append({hechas, total});
         });
-        QVERIFY(r.success);
         QCOMPARE(commits.commits(), 1);
         QCOMPARE(r.errores, 2);
         QCOMPARE(r.actualizados, 99);
@@ -840,7 +826,6 @@ private Q_SLOTS:
         if (campo != u"nombre")
             campos << std::pair<QString, QString>{"nombre", "Nombre"};
         const ResultadoImportacionProductos r = Svc::aplicarImportacion(Svc::prepararImportacion(path, mapeo(campos)));
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 1);
         QCOMPARE(r.errores, 1);
         QCOMPARE(r.detalleErrores,
@@ -862,10 +847,9 @@ private Q_SLOTS:
         csv += "Jos\xe9,2\r\n";
         const QString path = escribirArchivo(ws.filePath("largo.csv"), csv);
         QCOMPARE(Svc::analizarArchivoSync(path).previewRows.size(), 5);
-        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
-            Svc::prepararImportacion(path, mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}})));
-        QVERIFY(!r.success);
-        QVERIFY2(r.message.contains(u"no está codificado en UTF-8"), qPrintable(r.message));
+        const QString fallo = textoError([&] { Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "Nombre"}, {"precio_venta", "Precio"}}))); });
+        QVERIFY2(fallo.contains(u"no está codificado en UTF-8"), qPrintable(fallo));
         QVERIFY(filasInventario().isEmpty());
     }
 
@@ -907,7 +891,6 @@ private Q_SLOTS:
             Svc::importarConMapeo(fa.result().suggestedMapping, fa.result().filePath, &contexto));
         QTRY_COMPARE(terminado.count(), 1);
         const ResultadoImportacionProductos r = watcher.result();
-        QVERIFY(r.success);
         QCOMPARE(r.nuevos, 3); // the SSD with a negative stock is an error row
         QCOMPARE(r.actualizados, 1);
         QCOMPARE(watcher.progressValue(), 100);

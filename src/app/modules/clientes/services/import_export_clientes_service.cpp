@@ -67,12 +67,29 @@ std::optional<QString> permisoNegado(AccionPermiso accion = AccionPermiso::Crear
     }
 }
 
-// The failure of a table that cannot be imported, its console lines written.
-ResultadoImportacion falloDeTabla(const TablaImportacion &tabla)
+// Raises the refusal when the signed-in technician may not create customers.
+void exigirPermisoImportar()
 {
-    for (const QString &l : tabla.logLines)
-        Log::line(l);
-    return ResultadoImportacion::fallo(*tabla.fallo);
+    if (const std::optional<QString> negado = permisoNegado())
+        throw InputRefusal(*negado);
+}
+
+// The table of a file, or the refusal of it with its console lines written.
+TablaImportacion tablaRegistrada(const std::function<TablaImportacion()> &leer)
+{
+    try {
+        return leer();
+    } catch (const ArchivoRechazado &e) {
+        e.registrar();
+        throw;
+    }
+}
+
+// The failure that stopped an import, logged, as the sentence the dialog shows.
+AppError importacionDetenida(const std::exception &e)
+{
+    Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
+    return AppError(QStringLiteral("Error al importar: ") + userErrorText(e));
 }
 
 // The customers as stored, looked up by phone and by e-mail in memory. Among several customers
@@ -217,8 +234,7 @@ public:
 
     ResultadoImportacion resultado() const
     {
-        return {.success = true,
-                .nuevos = m_contadores.nuevos,
+        return {.nuevos = m_contadores.nuevos,
                 .actualizados = m_contadores.actualizados,
                 .errores = m_contadores.errores,
                 .total = m_contadores.nuevos + m_contadores.actualizados,
@@ -316,7 +332,7 @@ private:
     QStringList m_detalleErrores;
 };
 
-// Imports the rows of a table on the calling thread; never raises.
+// Imports the rows of a table on the calling thread; raises what stopped it (logged).
 ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportClientesService::Progreso &progreso = {});
 
 // Runs one step of an asynchronous import and schedules the next on the event loop.
@@ -332,13 +348,18 @@ void terminar(QPromise<ResultadoImportacion> &promesa, const ResultadoImportacio
     promesa.finish();
 }
 
+void fallar(QPromise<ResultadoImportacion> &promesa, std::exception_ptr fallo)
+{
+    promesa.setException(fallo);
+    promesa.finish();
+}
+
 void continuar(const std::shared_ptr<ImportacionEnCurso> &estado)
 {
     try {
         estado->importacion.paso(estado->filasPorPaso);
     } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
-        terminar(*estado->promesa, ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + userErrorText(e)));
+        fallar(*estado->promesa, std::make_exception_ptr(importacionDetenida(e)));
         return;
     }
     estado->promesa->setProgressValue(estado->importacion.procesadas());
@@ -349,24 +370,14 @@ void continuar(const std::shared_ptr<ImportacionEnCurso> &estado)
     QTimer::singleShot(0, QCoreApplication::instance(), [estado] { continuar(estado); });
 }
 
+// What the worker read: the table, or why the file cannot be imported (its lines not written yet).
+struct TablaLeida {
+    TablaImportacion tabla;
+    std::exception_ptr rechazo;
+};
+
 
 } // namespace
-
-ResultadoImportacion ResultadoImportacion::fallo(const QString &message)
-{
-    return {.success = false, .message = message};
-}
-
-QVariantMap ResultadoImportacion::toMap() const
-{
-    if (!success)
-        return {{QStringLiteral("success"), false}, {QStringLiteral("message"), message}};
-    return {{QStringLiteral("success"), true},
-            {QStringLiteral("nuevos"), nuevos},
-            {QStringLiteral("actualizados"), actualizados},
-            {QStringLiteral("errores"), errores},
-            {QStringLiteral("total"), total}};
-}
 
 const QStringList &ImportExportClientesService::camposCliente()
 {
@@ -441,17 +452,16 @@ VistaPreviaClientes ImportExportClientesService::vistaPrevia(const FileAnalysisR
 ResultadoImportacion ImportExportClientesService::importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
                                                           const Progreso &progreso)
 {
-    if (const std::optional<QString> negado = permisoNegado())
-        return ResultadoImportacion::fallo(*negado);
-    return importarTabla(ImportacionTabular::tablaDeFilas(filas, mapeo, definicionClientes(), false), progreso);
+    exigirPermisoImportar();
+    return importarTabla(
+        tablaRegistrada([&] { return ImportacionTabular::tablaDeFilas(filas, mapeo, definicionClientes(), false); }),
+        progreso);
 }
 
 namespace {
 
 ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportClientesService::Progreso &progreso)
 {
-    if (tabla.fallo)
-        return falloDeTabla(tabla);
     try {
         ImportacionClientes importacion(std::move(tabla));
         while (!importacion.terminada()) {
@@ -461,8 +471,7 @@ ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportCli
         }
         return importacion.resultado();
     } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
-        return ResultadoImportacion::fallo(QStringLiteral("Error al importar: ") + userErrorText(e));
+        throw importacionDetenida(e);
     }
 }
 
@@ -470,36 +479,48 @@ ResultadoImportacion importarTabla(TablaImportacion tabla, const ImportExportCli
 
 ResultadoImportacion ImportExportClientesService::importarConMapeo(const MapeoClientes &mapeo, const QString &filePath)
 {
-    if (const std::optional<QString> negado = permisoNegado())
-        return ResultadoImportacion::fallo(*negado);
-    return importarTabla(ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false));
+    exigirPermisoImportar();
+    return importarTabla(
+        tablaRegistrada([&] { return ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false); }));
 }
 
 QFuture<ResultadoImportacion> ImportExportClientesService::importarConMapeoAsync(const MapeoClientes &mapeo,
                                                                            const QString &filePath, int filasPorPaso)
 {
     if (const std::optional<QString> negado = permisoNegado())
-        return QtFuture::makeReadyFuture(ResultadoImportacion::fallo(*negado));
+        return QtFuture::makeExceptionalFuture<ResultadoImportacion>(std::make_exception_ptr(InputRefusal(*negado)));
 
-    auto *vigia = new QFutureWatcher<TablaImportacion>();
+    auto *vigia = new QFutureWatcher<TablaLeida>();
     auto promesa = std::make_shared<QPromise<ResultadoImportacion>>();
     QFuture<ResultadoImportacion> futuro = promesa->future();
     promesa->start();
     QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, promesa, filasPorPaso] {
         vigia->deleteLater();
-        TablaImportacion tabla = vigia->result();
-        if (tabla.fallo) {
-            terminar(*promesa, falloDeTabla(tabla));
+        TablaLeida leida = vigia->result();
+        if (leida.rechazo) {
+            try {
+                ArchivoRechazado::relanzar(leida.rechazo);
+            } catch (...) {
+                fallar(*promesa, std::current_exception());
+            }
             return;
         }
         auto estado = std::shared_ptr<ImportacionEnCurso>(
-            new ImportacionEnCurso{ImportacionClientes(std::move(tabla)), filasPorPaso, promesa});
+            new ImportacionEnCurso{ImportacionClientes(std::move(leida.tabla)), filasPorPaso, promesa});
         estado->promesa->setProgressRange(0, estado->importacion.total());
         estado->promesa->setProgressValue(0);
         continuar(estado);
     });
-    vigia->setFuture(QtConcurrent::run(
-        [filePath, mapeo] { return ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false); }));
+    // The worker hands its refusal over as a value: its lines are written here, on the UI thread.
+    vigia->setFuture(QtConcurrent::run([filePath, mapeo] {
+        TablaLeida leida;
+        try {
+            leida.tabla = ImportacionTabular::tabla(filePath, mapeo, definicionClientes(), false);
+        } catch (...) {
+            leida.rechazo = std::current_exception();
+        }
+        return leida;
+    }));
     return futuro;
 }
 

@@ -27,22 +27,17 @@ struct VistaPreviaClientes {
     QList<QStringList> filas;
 };
 
-// The answer of an import. Success: the counters (total = nuevos + actualizados, the customers
-// written). Failure: the message for the dialog.
+// What an import that ran answers: the counters (total = nuevos + actualizados, the customers
+// written) and the rows not imported. An import that could not run raises instead.
 struct ResultadoImportacion {
-    bool success = false;
     int nuevos = 0;
     int actualizados = 0;
     int errores = 0;
     int total = 0;
-    QString message;
     // One line per row not imported, in file order, with its row in the spreadsheet (the header
     // row being 1): "Fila 4: El nombre está vacío".
     QStringList detalleErrores;
 
-    static ResultadoImportacion fallo(const QString &message);
-    // "success", "nuevos", "actualizados", "errores", "total" or "success", "message".
-    QVariantMap toMap() const;
     bool operator==(const ResultadoImportacion &) const = default;
 };
 
@@ -102,16 +97,20 @@ public:
     // a customer while the technician may not edit customers, and rows whose write fails, count as
     // errores. The customers are read once; rows are written in steps of kFilasPorPaso, the
     // whole import in one transaction: a storage failure (the file busy, the disk full, the file
-    // read-only) stops it at that row and answers the import's failure ("Error al importar: " and
-    // the failure's Spanish sentence) with nothing of it written. Never raises.
+    // read-only) stops it at that row with nothing of it written.
+    // Raises, the sentence to show as its message: InputRefusal without the right to create
+    // customers; ArchivoRechazado (its console lines written) for rows that cannot be imported;
+    // AppError "Error al importar: " and the failure's Spanish sentence when the import stopped
+    // ("❌ Error al importar: " is logged).
     static ResultadoImportacion importarFilas(const MapeoClientes &mapeo, const TabularRows &filas,
                                               const Progreso &progreso = {});
-    // Reads the file and imports its rows, all on the calling thread.
+    // Reads the file and imports its rows, all on the calling thread; raises as importarFilas.
     static ResultadoImportacion importarConMapeo(const MapeoClientes &mapeo, const QString &filePath);
     // The same without blocking the window: the file is decoded on a worker thread, the rows are
     // written on the calling (UI) thread, one step per turn of its event loop. The future reports
     // progress as the data rows done (range 0 to the number of data rows) and finishes with the
-    // result on the UI thread. Call from the UI thread, with its event loop running.
+    // result, or what importarFilas raises, on the UI thread. Call from the UI thread, with its
+    // event loop running.
     static QFuture<ResultadoImportacion> importarConMapeoAsync(const MapeoClientes &mapeo, const QString &filePath,
                                                                int filasPorPaso = kFilasPorPaso);
 

@@ -147,7 +147,7 @@ void ImportClientesDialog::_setPaso(int paso)
     else if (paso == Resultado)
         _rellenarResultado();
     setStep(paso);
-    steps()->setFailed(paso == Resultado && m_resultado && !m_resultado->success);
+    steps()->setFailed(paso == Resultado && m_fallo);
     setPrimaryLabel(_getPrimaryButtonText());
     setBackVisible(paso == Mapeo || paso == VistaPrevia);
     // After an import the dialog is left only through "Cerrar".
@@ -538,9 +538,17 @@ void ImportClientesDialog::_executeImport()
     connect(vigia, &QFutureWatcherBase::progressValueChanged, m_progreso, &QProgressBar::setValue);
     connect(vigia, &QFutureWatcherBase::finished, this, [this, vigia] {
         vigia->deleteLater();
-        m_resultado = vigia->future().resultCount() > 0
-                          ? vigia->result()
-                          : ResultadoImportacion::fallo(QStringLiteral("Error desconocido"));
+        m_resultado.reset();
+        m_fallo.reset();
+        try {
+            vigia->waitForFinished(); // raises what the import raised
+            if (vigia->future().resultCount() > 0)
+                m_resultado = vigia->result();
+            else
+                m_fallo = QStringLiteral("Error desconocido");
+        } catch (const std::exception &e) {
+            m_fallo = userErrorText(e);
+        }
         setBusy(false);
         m_seleccionar->setEnabled(true);
         _setPaso(Resultado);
@@ -589,9 +597,9 @@ void ImportClientesDialog::_rellenarResultado()
     auto *v = static_cast<QVBoxLayout *>(m_resultadoContenido->layout());
     clearLayout(v);
     v->addStretch(1);
-    if (!m_resultado) {
+    if (!m_resultado && !m_fallo) {
         v->addWidget(new CircularProgress(36, m_resultadoContenido), 0, Qt::AlignHCenter);
-    } else if (m_resultado->success) {
+    } else if (m_resultado) {
         v->addWidget(new ThemeIcon(QStringLiteral("check_circle"), 64, ThemeColor::Success, m_resultadoContenido), 0,
                      Qt::AlignHCenter);
         auto *titulo = etiqueta(QStringLiteral("¡Importación completada!"), TextRole::TitleLarge, m_resultadoContenido);
@@ -613,7 +621,7 @@ void ImportClientesDialog::_rellenarResultado()
         titulo->setObjectName(QStringLiteral("tituloResultado"));
         titulo->setAlignment(Qt::AlignCenter);
         v->addWidget(titulo);
-        auto *mensaje = etiqueta(m_resultado->message.isEmpty() ? QStringLiteral("Error desconocido") : m_resultado->message,
+        auto *mensaje = etiqueta(m_fallo->isEmpty() ? QStringLiteral("Error desconocido") : *m_fallo,
                                  TextRole::BodyMedium, m_resultadoContenido, QStringLiteral("muted"));
         mensaje->setObjectName(QStringLiteral("mensaje"));
         mensaje->setAlignment(Qt::AlignCenter);

@@ -43,6 +43,8 @@ public:
     const std::optional<FileAnalysisResult> &analisis() const { return m_analisis; }
     const MapeoClientes &mapeo() const { return m_mapeo; }
     const std::optional<ResultadoImportacion> &resultado() const { return m_resultado; }
+    // Why the import could not run, as the result step shows it.
+    const std::optional<QString> &fallo() const { return m_fallo; }
 
     // "Total procesado: <n> cliente", with an "s" unless n is 1.
     static QString textoTotal(int total);
@@ -87,6 +89,7 @@ private:
     std::optional<FileAnalysisResult> m_analisis;
     MapeoClientes m_mapeo;
     std::optional<ResultadoImportacion> m_resultado;
+    std::optional<QString> m_fallo;
 
     QPushButton *m_seleccionar = nullptr;
     QLabel *m_errorArchivo = nullptr;

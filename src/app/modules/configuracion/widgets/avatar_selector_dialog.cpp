@@ -1,5 +1,6 @@
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
 
+#include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/icon_registry.h"
@@ -283,7 +284,9 @@ void AvatarSelectorDialog::_pickPhoto()
     try {
         ruta = selectorFoto() ? selectorFoto()(this) : elegirFoto(this);
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al seleccionar foto: ") + errorText(e));
+        const QString prefijo = QStringLiteral("Error al seleccionar foto: ");
+        registrarFallo(prefijo, e);
+        MessageBar::error(this, prefijo + errorText(e));
         return;
     }
     if (ruta.isEmpty())

@@ -307,7 +307,9 @@ void SeccionTallerWidget::_seleccionarLogo()
         m_logoPath = ruta;
         _actualizarLogo();
     } catch (const std::exception &e) {
-        MessageBar::error(this, QStringLiteral("Error al seleccionar logo: ") + errorText(e));
+        const QString prefijo = QStringLiteral("Error al seleccionar logo: ");
+        registrarFallo(prefijo, e);
+        MessageBar::error(this, prefijo + errorText(e));
     }
 }
 

@@ -1,5 +1,6 @@
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
@@ -545,8 +546,10 @@ void EquipoNuevoPage::seleccionarFotos()
     try {
         rutas = selectorFotos() ? selectorFotos()(this) : selectorPorDefecto(this);
     } catch (const std::exception &e) {
+        const QString prefijo = QStringLiteral("Error al seleccionar fotos: ");
+        registrarFallo(prefijo, e);
         if (yo)
-            MessageBar::warning(this, QStringLiteral("Error al seleccionar fotos: ") + errorText(e));
+            MessageBar::warning(this, prefijo + errorText(e));
         return;
     }
     if (yo)

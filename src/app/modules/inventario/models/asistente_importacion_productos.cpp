@@ -113,5 +113,13 @@ QString AsistenteImportacionProductos::celdaVistaPrevia(int fila, const QString 
 void AsistenteImportacionProductos::tomarResultado(const ResultadoImportacionProductos &resultado)
 {
     m_resultado = resultado;
+    m_fallo.reset();
+    m_paso = Resultado;
+}
+
+void AsistenteImportacionProductos::tomarFallo(const QString &mensaje)
+{
+    m_resultado.reset();
+    m_fallo = mensaje;
     m_paso = Resultado;
 }

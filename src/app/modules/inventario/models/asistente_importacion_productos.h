@@ -28,6 +28,8 @@ public:
     const std::optional<FileAnalysisProductosResult> &analisis() const { return m_analisis; }
     const MapeoProductos &mapeo() const { return m_mapeo; }
     const std::optional<ResultadoImportacionProductos> &resultado() const { return m_resultado; }
+    // Why the import could not run, as the result step shows it.
+    const std::optional<QString> &fallo() const { return m_fallo; }
 
     // A successful analysis: the mapping becomes a copy of its suggestion and the wizard moves
     // to the mapping step.
@@ -53,11 +55,14 @@ public:
     // when the field's header is not in the file, the row is shorter or the cell is empty.
     QString celdaVistaPrevia(int fila, const QString &campo) const;
 
+    // The import's outcome; either moves the wizard to the result step.
     void tomarResultado(const ResultadoImportacionProductos &resultado);
+    void tomarFallo(const QString &mensaje);
 
 private:
     Paso m_paso = Archivo;
     std::optional<FileAnalysisProductosResult> m_analisis;
     MapeoProductos m_mapeo;
     std::optional<ResultadoImportacionProductos> m_resultado;
+    std::optional<QString> m_fallo;
 };

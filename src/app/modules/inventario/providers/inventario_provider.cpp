@@ -29,7 +29,7 @@ void InventarioProvider::cargarProductos()
         m_offset = int(m_productos.size());
         m_hasMore = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar productos: ") + userErrorText(e);
+        m_error = falloParaMostrar(QStringLiteral("Error al cargar productos: "), e);
         m_productos = {};
     }
 

@@ -57,6 +57,12 @@ std::optional<QString> permisoNegado()
     }
 }
 
+void exigirPermisos()
+{
+    if (const std::optional<QString> negado = permisoNegado())
+        throw InputRefusal(*negado);
+}
+
 // Progress is reported every so many rows: often enough for a bar, rarely enough to cost nothing.
 constexpr int kPasoProgreso = 250;
 
@@ -312,6 +318,13 @@ struct SalidaAnalisis {
     }
 };
 
+// What the worker of an import made: the plan, or why the file cannot be imported (its lines
+// not written yet).
+struct SalidaPlan {
+    std::optional<PlanImportacionProductos> plan;
+    std::exception_ptr rechazo;
+};
+
 SalidaAnalisis analizarEn(const QString &filePath)
 {
     SalidaAnalisis s;
@@ -369,7 +382,12 @@ PlanImportacionProductos
 ImportExportProductosService::prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                   const std::function<void(int, int)> &progreso)
 {
-    return revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()), progreso);
+    try {
+        return revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()), progreso);
+    } catch (const ArchivoRechazado &e) {
+        e.registrar();
+        throw;
+    }
 }
 
 PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImportacion tabla,
@@ -378,10 +396,6 @@ PlanImportacionProductos ImportExportProductosService::revisarFilas(TablaImporta
     PlanImportacionProductos plan;
     plan.logLines = std::move(tabla.logLines);
     // The sale price is needed only by rows that create a product (decided when applying).
-    if (tabla.fallo) {
-        plan.fallo = std::move(tabla.fallo);
-        return plan;
-    }
     plan.camposMapeados = tabla.columnas.mapeados();
     TabularRows &rows = tabla.filas;
     const int h = tabla.filaEncabezado;
@@ -464,16 +478,9 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
 {
     ResultadoImportacionProductos r;
     // Checked again here, where the rows are written: the user may have signed out meanwhile.
-    if (const std::optional<QString> negado = permisoNegado()) {
-        r.message = *negado;
-        return r;
-    }
+    exigirPermisos();
     for (const QString &l : plan.logLines)
         Log::line(l);
-    if (plan.fallo) {
-        r.message = *plan.fallo;
-        return r;
-    }
 
     try {
         const QHash<QString, qint64> porCodigo = SQLiteService::getIdsPorCodigoInventario();
@@ -547,27 +554,22 @@ ImportExportProductosService::aplicarImportacion(const PlanImportacionProductos 
         }
         SQLiteService::importarInventario(columnasAlta, valoresAltas, valoresCambios, sello, avanzar);
 
-        r.success = true;
         r.nuevos = int(altas.size());
         r.actualizados = int(cambios.size());
         r.total = r.nuevos + r.actualizados;
         return r;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al importar: ") + errorText(e));
-        ResultadoImportacionProductos fallo;
-        fallo.message = QStringLiteral("Error al procesar el archivo: ") + userErrorText(e);
-        return fallo;
+        throw AppError(QStringLiteral("Error al procesar el archivo: ") + userErrorText(e));
     }
 }
 
 QFuture<ResultadoImportacionProductos>
 ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, const QString &filePath, QObject *context)
 {
-    if (const std::optional<QString> negado = permisoNegado()) {
-        ResultadoImportacionProductos r;
-        r.message = *negado;
-        return QtFuture::makeReadyFuture(r);
-    }
+    if (const std::optional<QString> negado = permisoNegado())
+        return QtFuture::makeExceptionalFuture<ResultadoImportacionProductos>(
+            std::make_exception_ptr(InputRefusal(*negado)));
     auto promesa = std::make_shared<QPromise<ResultadoImportacionProductos>>();
     QFuture<ResultadoImportacionProductos> futuro = promesa->future();
     promesa->start();
@@ -580,22 +582,41 @@ ImportExportProductosService::importarConMapeo(const MapeoProductos &mapping, co
     // continuation code, and its pointer would be read on the worker's thread).
     const QPointer<QObject> solicitante(context);
     const bool conSolicitante = context != nullptr;
+    // The worker hands a refused file over as a value: its lines are written on the UI thread.
     QtConcurrent::run([promesa, mapping, filePath] {
-        return prepararImportacion(filePath, mapping, [&promesa](int hechas, int total) {
-            promesa->setProgressValueAndText(10 + 40 * hechas / std::max(total, 1), QStringLiteral("Revisando filas…"));
-        });
-    }).then(QCoreApplication::instance(), [promesa, solicitante, conSolicitante](const PlanImportacionProductos &plan) {
+        SalidaPlan salida;
+        try {
+            salida.plan = revisarFilas(ImportacionTabular::tabla(filePath, mapping, definicionProductos()),
+                                       [&promesa](int hechas, int total) {
+                                           promesa->setProgressValueAndText(10 + 40 * hechas / std::max(total, 1),
+                                                                            QStringLiteral("Revisando filas…"));
+                                       });
+        } catch (...) {
+            salida.rechazo = std::current_exception();
+        }
+        return salida;
+    }).then(QCoreApplication::instance(), [promesa, solicitante, conSolicitante](const SalidaPlan &salida) {
         if (conSolicitante && !solicitante) {
             promesa->future().cancel();
             promesa->finish();
             return;
         }
         promesa->setProgressValueAndText(50, QStringLiteral("Guardando productos…"));
-        const ResultadoImportacionProductos r = aplicarImportacion(plan, [&promesa](int hechas, int total) {
-            promesa->setProgressValue(50 + 50 * hechas / std::max(total, 1));
-        });
-        promesa->setProgressValue(100);
-        promesa->addResult(r);
+        try {
+            if (salida.rechazo) {
+                // A missing right is told before the file's own refusal, as when a plan is applied.
+                exigirPermisos();
+                ArchivoRechazado::relanzar(salida.rechazo);
+            }
+            const ResultadoImportacionProductos r = aplicarImportacion(*salida.plan, [&promesa](int hechas, int total) {
+                promesa->setProgressValue(50 + 50 * hechas / std::max(total, 1));
+            });
+            promesa->setProgressValue(100);
+            promesa->addResult(r);
+        } catch (...) {
+            promesa->setProgressValue(100);
+            promesa->setException(std::current_exception());
+        }
         promesa->finish();
     });
     return futuro;

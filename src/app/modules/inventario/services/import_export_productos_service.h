@@ -19,16 +19,13 @@ using MapeoProductos = MapeoImportacion;
 // texts, up to five rows after it and the suggested mapping (ImportacionTabular).
 using FileAnalysisProductosResult = AnalisisTabular;
 
-// The answer of an import.
+// What an import that ran answers. An import that could not run raises instead.
 struct ResultadoImportacionProductos {
-    bool success = false;
     int nuevos = 0;
     int actualizados = 0;
     // Rows not imported (skipped); `total` does not count them.
     int errores = 0;
     int total = 0;
-    // Why nothing was imported (success false).
-    QString message;
     // One line per row not imported, in file order, by the spreadsheet's row number: "Fila 3:
     // Stock actual: «12,5» no es un número entero".
     QStringList detalleErrores;
@@ -53,8 +50,6 @@ struct ErrorFilaProducto {
 
 // An import file decoded and checked, not written yet (built off the UI thread).
 struct PlanImportacionProductos {
-    // Set when nothing can be imported (empty file, unreadable file, the name unmapped).
-    std::optional<QString> fallo;
     // The fields that have a column in the file; a stored product keeps the others.
     QStringList camposMapeados;
     QList<FilaProductoImportada> filas;
@@ -83,7 +78,10 @@ struct PlanImportacionProductos {
 // carries or, for a new product, no sale price is counted in `errores`, logged and skipped;
 // every other row is written in one transaction, so a failure of the database leaves the
 // inventory as it was. An import needs the signed-in technician's rights to create and to edit
-// in "inventario"; without them nothing is written and `message` carries the refusal.
+// in "inventario"; without them nothing is written and the refusal is raised (InputRefusal).
+// A file nothing of which can be imported (empty, unreadable, the name unmapped) raises
+// ArchivoRechazado; a failure of the database while writing raises AppError "Error al procesar el
+// archivo: " and its Spanish sentence ("❌ Error al importar: " is logged).
 //
 // Threads: files are read and decoded off the UI thread; the database is read and written only
 // on the UI thread; console lines are written there too.
@@ -107,7 +105,7 @@ public:
     // rows checked on a worker; the writes run in one transaction on the UI thread. Progress: 0
     // to 100 with a text naming the stage. `context` (a UI-thread object, optional) is the one
     // that asked: when it is destroyed before the decoding ends, nothing is written and the
-    // future is cancelled.
+    // future is cancelled. A failure is what the future carries (as aplicarImportacion raises it).
     static QFuture<ResultadoImportacionProductos> importarConMapeo(const MapeoProductos &mapping,
                                                                    const QString &filePath, QObject *context = nullptr);
 
@@ -131,15 +129,16 @@ public:
     static FileAnalysisProductosResult analizarArchivoSync(const QString &filePath);
 
     // Reads the file and checks its rows (no database; any thread). `progreso` hears rows done
-    // out of rows to check.
+    // out of rows to check. A file that cannot be imported raises ArchivoRechazado, its console
+    // lines written first.
     static PlanImportacionProductos prepararImportacion(const QString &filePath, const MapeoProductos &mapping,
                                                         const std::function<void(int, int)> &progreso = {});
-    // Checks the rows of a table read under a mapping (ImportacionTabular::tabla); a table that
-    // failed gives a plan that failed.
+    // Checks the rows of a table read under a mapping (ImportacionTabular::tabla).
     static PlanImportacionProductos revisarFilas(TablaImportacion tabla,
                                                  const std::function<void(int, int)> &progreso = {});
     // Writes the console lines of the plan and its rows in one transaction (database thread).
-    // `progreso` hears rows written out of rows to write.
+    // `progreso` hears rows written out of rows to write. Raises the refusal without the rights
+    // (nothing written, no line) and the failure of the database (nothing written).
     static ResultadoImportacionProductos aplicarImportacion(const PlanImportacionProductos &plan,
                                                             const std::function<void(int, int)> &progreso = {});
 

@@ -101,7 +101,7 @@ void ImportProductosDialog::_mostrarPaso(int paso)
     setBackVisible(paso == Asistente::Mapeo || paso == Asistente::VistaPrevia);
     // Every import that ran ends through "Cerrar", so the list always reloads.
     setClosable(paso != Asistente::Resultado);
-    if (paso == Asistente::Resultado && m_estado.resultado() && !m_estado.resultado()->success)
+    if (paso == Asistente::Resultado && m_estado.fallo())
         steps()->setFailed(true);
 }
 
@@ -547,9 +547,7 @@ void ImportProductosDialog::_executeImport()
     AuthService &auth = AppProviders::current().auth();
     if (!auth.puede(QStringLiteral("inventario"), AccionPermiso::Crear) ||
         !auth.puede(QStringLiteral("inventario"), AccionPermiso::Editar)) {
-        ResultadoImportacionProductos r;
-        r.message = QStringLiteral("No tenés permiso para importar productos");
-        m_estado.tomarResultado(r);
+        m_estado.tomarFallo(QStringLiteral("No tenés permiso para importar productos"));
         _mostrarPaso(Asistente::Resultado);
         return;
     }
@@ -565,16 +563,19 @@ void ImportProductosDialog::_executeImport()
         m_textoProgreso->setAccessibleName(t);
     });
     connect(vigia, &QFutureWatcher<ResultadoImportacionProductos>::finished, this, [this, vigia] {
-        ResultadoImportacionProductos r;
-        if (vigia->future().resultCount() > 0)
-            r = vigia->result();
-        else
-            r.message = QStringLiteral("La importación se canceló");
+        try {
+            vigia->waitForFinished(); // raises what the import raised
+            if (vigia->future().resultCount() > 0)
+                m_estado.tomarResultado(vigia->result());
+            else
+                m_estado.tomarFallo(QStringLiteral("La importación se canceló"));
+        } catch (const std::exception &e) {
+            m_estado.tomarFallo(userErrorText(e));
+        }
         vigia->deleteLater();
         m_progreso->hide();
         m_textoProgreso->hide();
         _setOcupado(false);
-        m_estado.tomarResultado(r);
         _mostrarPaso(Asistente::Resultado);
     });
     vigia->setFuture(Svc::importarConMapeo(m_estado.mapeo(), a->filePath, this));
@@ -602,10 +603,10 @@ void ImportProductosDialog::_rellenarResultado()
         delete item;
     }
     const std::optional<ResultadoImportacionProductos> &r = m_estado.resultado();
-    if (!r)
+    if (!r && !m_estado.fallo())
         return;
     m_resultadoLayout->addStretch(1);
-    if (r->success) {
+    if (r) {
         // Rows that failed make it a partial result, told by its counts first: orange while some
         // rows went in, red when none did.
         const bool parcial = r->errores > 0;
@@ -662,7 +663,8 @@ void ImportProductosDialog::_rellenarResultado()
         auto *titulo = etiqueta(QStringLiteral("Error en la importación"), TextRole::TitleLarge, m_resultado);
         titulo->setAlignment(Qt::AlignCenter);
         m_resultadoLayout->addWidget(titulo);
-        auto *mensaje = etiqueta(r->message.isEmpty() ? QStringLiteral("Error desconocido") : r->message,
+        const QString &fallo = *m_estado.fallo();
+        auto *mensaje = etiqueta(fallo.isEmpty() ? QStringLiteral("Error desconocido") : fallo,
                                  TextRole::BodyMedium, m_resultado, QStringLiteral("muted"));
         mensaje->setObjectName(QStringLiteral("mensajeError"));
         mensaje->setAlignment(Qt::AlignCenter);
