@@ -89,6 +89,8 @@ private slots:
     void planDeUnaEscrituraYDeOtroPrograma();
     void posicionEnUnaColumnaLarga_data();
     void posicionEnUnaColumnaLarga();
+    void posicionCercaDeLaCimaSinRecorrerLaColumna_data();
+    void posicionCercaDeLaCimaSinRecorrerLaColumna();
     void comoLaLecturaPlana_data();
     void comoLaLecturaPlana();
     void busquedaQueDejaCasiTodaLaColumna_data();
@@ -406,6 +408,67 @@ void TstKanbanOrdenes::posicionEnUnaColumnaLarga()
         SQLiteService::database().rawUpdate("UPDATE ordenes SET estado = ? WHERE id = ?",
                                             {antes ? QVariant(*antes) : QVariant(), claves[i].id});
     }
+}
+
+void TstKanbanOrdenes::posicionCercaDeLaCimaSinRecorrerLaColumna_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<bool>("conNulos");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    QTest::newRow("entregado") << "entregado" << false << std::optional<QString>();
+    QTest::newRow("entregado de Beto") << "entregado" << false << std::optional<QString>("Beto");
+    QTest::newRow("recepción con las sin estado") << "recepcion" << true << std::optional<QString>();
+}
+
+// An order delivered near the top of a long "Entregado" column (the usual case) is placed by
+// counting the few cards ahead of it: the work does not grow with the older cards below it.
+void TstKanbanOrdenes::posicionCercaDeLaCimaSinRecorrerLaColumna()
+{
+    QFETCH(QString, estado);
+    QFETCH(bool, conNulos);
+    QFETCH(std::optional<QString>, tecnico);
+    TestWorkspace ws;
+    Database &db = SQLiteService::database();
+    const auto agregar = [&](int desde, int n) {
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = desde; i < desde + n; ++i) {
+                const QString fecha = ingreso(i);
+                QVariantMap o{{"equipo_id", 1},
+                              {"cliente_id", 1},
+                              {"tecnico_asignado", i % 2 ? "Beto" : "Carla"},
+                              {"problema_reportado", "Pantalla"},
+                              {"estado", conNulos && i % 7 == 0 ? QVariant() : QVariant(estado)},
+                              {"fecha_ingreso", fecha},
+                              {"created_at", fecha},
+                              {"updated_at", fecha}};
+                db.insert("ordenes", o);
+            }
+        });
+        MigrationV4::reanudar(db);
+    };
+    const SQLiteService::ColumnaTablero columna{.estado = estado, .conNulos = conNulos};
+    const SQLiteService::FiltroTablero filtro{.tecnico = tecnico};
+    agregar(0, 40);
+    QList<SQLiteService::ClaveTablero> claves;
+    SQLiteService::leerClavesTablero(columna, filtro, std::nullopt, 1000,
+                                     [&claves](const SQLiteService::ClaveTablero &c) { claves.append(c); });
+    const auto contar = [&](qint64 &pasos) {
+        QList<SQLiteService::ClaveTablero> todas;
+        SQLiteService::leerClavesTablero(columna, filtro, std::nullopt, 100000,
+                                         [&todas](const SQLiteService::ClaveTablero &c) { todas.append(c); });
+        PasosSql p;
+        const int antes = SQLiteService::contarAntesEnTablero(columna, filtro, claves.at(5), int(todas.size()));
+        pasos = p.pasos();
+        return antes;
+    };
+    qint64 corta = 0;
+    QCOMPARE(contar(corta), 5);
+    // Three thousand older cards of the same column.
+    agregar(-3000, 3000);
+    qint64 larga = 0;
+    QCOMPARE(contar(larga), 5);
+    QVERIFY2(larga < corta + corta / 5 + 50, qPrintable(QStringLiteral("%1 → %2 pasos").arg(corta).arg(larga)));
 }
 
 void TstKanbanOrdenes::comoLaLecturaPlana_data()

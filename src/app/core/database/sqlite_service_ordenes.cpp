@@ -554,7 +554,11 @@ const QString kSelectTableroPorId = QString(kSelectTablero).replace(QStringLiter
 // one place and a page can continue after the last card of the one before.
 const QString kOrdenTablero = QStringLiteral(" ORDER BY o.fecha_ingreso DESC, o.id DESC");
 const QString kDespuesDe = QStringLiteral(" AND (o.fecha_ingreso < ? OR (o.fecha_ingreso = ? AND o.id < ?))");
-const QString kAntesDe = QStringLiteral(" AND (o.fecha_ingreso > ? OR (o.fecha_ingreso = ? AND o.id > ?))");
+// The lower bound repeats what the OR says so that the planner can see a range on the state and
+// intake index: without it, a bound state let it walk the whole column (100 000 delivered
+// orders) to count the few cards ahead of one near the top.
+const QString kAntesDe =
+    QStringLiteral(" AND o.fecha_ingreso >= ? AND (o.fecha_ingreso > ? OR (o.fecha_ingreso = ? AND o.id > ?))");
 
 // Whether a folded search text can be part of an order number at all.
 bool pareceNumero(const QString &q)
@@ -843,7 +847,7 @@ int SQLiteService::contarAntesEnTablero(const ColumnaTablero &columna, const Fil
     QString sql = QStringLiteral("SELECT COUNT(*) FROM (SELECT 1");
     sql += donde(kAntesDe, args);
     sql += QStringLiteral(" LIMIT ?)");
-    args << clave.fecha << clave.fecha << clave.id << kTope;
+    args << clave.fecha << clave.fecha << clave.fecha << clave.id << kTope;
     int antes = 0;
     db.forEachRow(sql, args, [&antes](const ResultRow &row) { antes = int(row.toInt64(0)); });
     if (antes < kTope)
