@@ -391,6 +391,14 @@ int filaEnLista(Database &db, const QByteArray &orden)
 
 } // namespace
 
+std::optional<SQLiteService::ClienteDeLista> SQLiteService::leerClienteDeLista(qint64 id)
+{
+    std::optional<ClienteDeLista> cliente;
+    database().forEachRow(QStringLiteral("SELECT ") + kLista + QStringLiteral(" FROM clientes c WHERE c.id = ?"), {id},
+                          [&](const ResultRow &r) { cliente = clienteDeLista(r); });
+    return cliente;
+}
+
 std::optional<SQLiteService::PosicionCliente> SQLiteService::posicionClienteLista(qint64 id)
 {
     Database &db = database();

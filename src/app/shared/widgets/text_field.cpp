@@ -26,6 +26,21 @@ constexpr int kIconSize = 20;
 constexpr int kIconTextInset = 44;
 constexpr int kTrailingGap = 6;
 
+// A drop-down that tells its field before its list opens (TextField::popupAboutToShow), whatever
+// opened it: a click, a key or a screen reader's action.
+class NotifyingComboBox final : public QComboBox {
+public:
+    NotifyingComboBox(TextField *field, QWidget *parent) : QComboBox(parent), m_field(field) {}
+    void showPopup() override
+    {
+        emit m_field->popupAboutToShow();
+        QComboBox::showPopup();
+    }
+
+private:
+    TextField *m_field;
+};
+
 // Positions of the halves of characters whose other half is missing (a surrogate without its
 // partner, as a paste of damaged text can bring): no character at all, shown as nothing or a box,
 // and stored in the UTF-8 database as "?".
@@ -120,7 +135,7 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         });
         break;
     case Mode::DropDown:
-        m_combo = new QComboBox(m_box);
+        m_combo = new NotifyingComboBox(this, m_box);
         connect(m_combo, &QComboBox::currentTextChanged, this, [this](const QString &t) {
             updateState();
             emit textChanged(t);

@@ -37,6 +37,8 @@ int ClienteListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
+    if (m_solo)
+        return m_solo->antes + 1;
     return m_paginas ? m_paginas->total() : int(m_mostrados.size());
 }
 
@@ -49,7 +51,7 @@ QVariant ClienteListModel::data(const QModelIndex &index, int role) const
     if (m_paginas) {
         const SQLiteService::ClienteDeLista *c = nullptr;
         try {
-            c = m_paginas->fila(index.row());
+            c = m_solo && index.row() == m_solo->antes ? &m_solo->cliente : m_paginas->fila(index.row());
         } catch (const std::exception &e) {
             // Asked for while painting: the row shows empty; the next load reads it again.
             Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
@@ -299,6 +301,7 @@ void ClienteListModel::_mostrarBase()
         ultimo = {.sello = sello, .consulta = consulta, .hayConsulta = m_hayConsulta, .total = todos, .paginas = paginas};
     }
     beginResetModel();
+    m_solo.reset();
     m_datos.reset();
     m_mostrados.clear();
     m_totalBase = todos;
@@ -310,6 +313,7 @@ void ClienteListModel::_mostrarBase()
 void ClienteListModel::_ponerDatos(std::shared_ptr<const Datos> datos)
 {
     beginResetModel();
+    m_solo.reset();
     m_datos = std::move(datos);
     _aplicarFiltro(false);
     endResetModel();
@@ -385,6 +389,8 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 {
     if (fila < 0 || fila >= rowCount())
         return std::nullopt;
+    if (m_solo && fila == m_solo->antes)
+        return m_solo->cliente.id;
     if (m_paginas) {
         try {
             if (const SQLiteService::ClienteDeLista *c = m_paginas->fila(fila))
@@ -399,6 +405,7 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 
 std::optional<int> ClienteListModel::filaDeCliente(qint64 id)
 {
+    mostrarTodos();
     if (m_paginas && !m_hayConsulta) {
         const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(id);
         // A customer added since the count is not among the rows shown.
@@ -413,11 +420,51 @@ std::optional<int> ClienteListModel::filaDeCliente(qint64 id)
     return std::nullopt;
 }
 
+std::optional<int> ClienteListModel::mostrarSoloCliente(qint64 id)
+{
+    if (!m_paginas || m_hayConsulta)
+        return filaDeCliente(id);
+    std::optional<SQLiteService::ClienteDeLista> cliente = SQLiteService::leerClienteDeLista(id);
+    if (!cliente)
+        return std::nullopt;
+    beginResetModel();
+    m_solo = Solo{.cliente = std::move(*cliente)};
+    endResetModel();
+    return 0;
+}
+
+void ClienteListModel::mostrarTodos()
+{
+    if (!m_solo)
+        return;
+    const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(m_solo->cliente.id);
+    const int total = m_paginas->total();
+    // Deleted, or added since the count: not among the rows counted.
+    if (!p || p->fila >= total) {
+        beginResetModel();
+        m_solo.reset();
+        endResetModel();
+        return;
+    }
+    m_paginas->anclar(p->fila, p->clave);
+    if (p->fila > 0) {
+        beginInsertRows({}, 0, p->fila - 1);
+        m_solo->antes = p->fila;
+        endInsertRows();
+    }
+    if (p->fila + 1 < total) {
+        beginInsertRows({}, p->fila + 1, total - 1);
+        m_solo.reset();
+        endInsertRows();
+    }
+    m_solo.reset();
+}
+
 QModelIndexList ClienteListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
                                         Qt::MatchFlags flags) const
 {
     const bool empieza = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive);
-    if (!m_paginas || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
+    if (!m_paginas || m_solo || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
         (start.isValid() && start.model() != this))
         return QAbstractListModel::match(start, role, value, hits, flags);
     const QString plegado = TextFold::fold(value.toString());
