@@ -266,16 +266,28 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
                 ids = QStringLiteral("0");
         }
         if (!ids && consulta) {
-            // Many rows: the list's order walked, each row looked at, so far at most.
+            // Many rows: the list's order walked, each row looked at, so far at most. How far is
+            // the key of the first row beyond the walk, found in the index alone; the walk itself
+            // stops at the page's last match (a walk bounded by a LIMIT of its own would be read
+            // whole and sorted before the first row comes out).
             *recorridoAcotado = true;
-            args << desde << hasta << IndiceBusqueda::kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
-                 << limite;
+            const QString limiteDelRecorrido =
+                QStringLiteral("COALESCE((SELECT orden FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden > ? AND "
+                               "orden < ? ORDER BY orden") +
+                sentido + QStringLiteral(" LIMIT 1 OFFSET ?), ?)");
+            args << desplazamiento;
+            if (desdeElFinal)
+                args << desde << hasta << IndiceBusqueda::kRecorridoMaximo << desde << hasta;
+            else
+                args << desde << desde << hasta << IndiceBusqueda::kRecorridoMaximo << hasta;
+            args << *consulta << *consulta << *consulta << limite;
             return QStringLiteral("SELECT ") + columnas +
-                   QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "
-                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden") +
-                   sentido +
-                   QStringLiteral(" LIMIT ?) b JOIN clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR "
-                                  "instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0 ORDER BY b.orden") +
+                   QStringLiteral(", b.orden FROM busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c ON c.id = "
+                                  "b.clave - ? WHERE b.orden > ") +
+                   (desdeElFinal ? limiteDelRecorrido : QStringLiteral("?")) + QStringLiteral(" AND b.orden < ") +
+                   (desdeElFinal ? QStringLiteral("?") : limiteDelRecorrido) +
+                   QStringLiteral(" AND (instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0) ORDER BY "
+                                  "b.orden") +
                    sentido + QStringLiteral(" LIMIT ?");
         }
         // Few rows: by their ids, then sorted; no search: the list's order walked.

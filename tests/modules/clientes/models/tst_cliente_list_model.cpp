@@ -1,6 +1,7 @@
 // The customer list's model: filtering by name, phone and e-mail as the list page types, the
 // counter and empty views, loading from a real database, and the model contract
 // (QAbstractItemModelTester watches every change).
+#include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -533,6 +534,50 @@ private Q_SLOTS:
         QCOMPARE(m.mostrarSoloCliente(999999), std::nullopt);
         QCOMPARE(m.rowCount(), 600);
         QVERIFY(!m.muestraSoloUno());
+    }
+
+    // The first page of a search that most customers match reads the rows it shows (and the keys
+    // of how far it may walk), not every row it may walk: about what the first page of the whole
+    // list costs. The rows are those of the whole list searched in memory.
+    void primeraPaginaDeUnaBusquedaAmplia_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("todos") << "a";
+        QTest::newRow("tres de cada cuatro") << "par";
+    }
+
+    void primeraPaginaDeUnaBusquedaAmplia()
+    {
+        QFETCH(QString, texto);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 6000; ++i)
+                db.insert("clientes", {{"nombre", QStringLiteral("Ana %1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {"apellido", QString()},
+                                       {"telefono", QString()},
+                                       {"email", i % 4 ? QStringLiteral("par@correo.com") : QString()}});
+        });
+        MigrationV4::reanudar(db);
+        ClienteListModel enMemoria;
+        enMemoria.setClientes(SQLiteService::getClientes());
+        enMemoria.setBusqueda(texto);
+        ClienteListModel m;
+        m.cargarClientes();
+        qint64 entera = 0;
+        {
+            PasosSql pasos;
+            [[maybe_unused]] const QVariant v = m.index(0).data();
+            entera = pasos.pasos();
+        }
+        m.setBusqueda(texto);
+        QCOMPARE(m.rowCount(), enMemoria.rowCount());
+        PasosSql pasos;
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+        QVERIFY2(pasos.pasos() < 3 * entera + 4 * IndiceBusqueda::kRecorridoMaximo,
+                 qPrintable(QStringLiteral("lista entera: %1 pasos; búsqueda: %2").arg(entera).arg(pasos.pasos())));
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.
