@@ -17,10 +17,19 @@
 
 QList<Cliente> SQLiteService::getClientes()
 {
-    // Read in the index's order, then put in the lists' order of names (case and accents aside).
-    QList<Cliente> clientes =
-        database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
-    TextFold::sortByName(clientes, [](const Cliente &c) -> const QString & { return c.nombre; });
+    // Read in the table's own order (a walk of the name index would look every row up once more,
+    // most of the time among half a million customers), then put in the lists' order of names,
+    // case and accents aside; equal names as the name index orders them: by surname as SQLite
+    // compares text, then by id.
+    QList<Cliente> clientes = database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"));
+    TextFold::sortByName(
+        clientes, [](const Cliente &c) -> const QString & { return c.nombre; },
+        [](const Cliente &a, const Cliente &b) {
+            const QString &x = a.apellido ? *a.apellido : QString(), &y = b.apellido ? *b.apellido : QString();
+            if (const int c = TextFold::compareCodePoints(x, y); c != 0)
+                return c < 0;
+            return a.id.value_or(0) < b.id.value_or(0);
+        });
     return clientes;
 }
 

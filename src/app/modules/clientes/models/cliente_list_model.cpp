@@ -14,23 +14,6 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-
-// Orders as SQLite's BINARY collation orders UTF-8 text: by code point, where plain UTF-16
-// comparison would put characters beyond U+FFFF before U+E000..U+FFFF.
-int compararPorPuntoDeCodigo(QStringView a, QStringView b)
-{
-    const auto clave = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return clave(a[i].unicode()) < clave(b[i].unicode()) ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-} // namespace
-
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
@@ -208,7 +191,7 @@ void ClienteListModel::Datos::ordenarPorNombre()
         n, [this](qsizetype i) { return textos.view(filas[i].apellido); },
         [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
             std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
-                return compararPorPuntoDeCodigo(distintos[size_t(a)], distintos[size_t(b)]) < 0;
+                return TextFold::compareCodePoints(distintos[size_t(a)], distintos[size_t(b)]) < 0;
             });
         },
         apellidos);
