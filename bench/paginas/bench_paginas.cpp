@@ -342,6 +342,35 @@ std::map<QString, Caso> casos()
                                     p.router->pop();
                                     Programa::asentar();
                                 }};
+    // On a freshly opened edit form (untimed): the customer drop-down's list opened, which places
+    // the record's customer among every customer (closed again, untimed).
+    const auto formularioEdicion = [=](Programa &p) -> EquipoNuevoPage * {
+        auto *f = qobject_cast<EquipoNuevoPage *>(p.paginaActual());
+        if (f) {
+            p.router->pop();
+            Programa::asentar();
+        }
+        if (p.router->location() != QLatin1String("/equipos")) {
+            p.router->go(QStringLiteral("/equipos"));
+            Programa::asentar();
+        }
+        const std::optional<Equipo> equipo = equipoDelMedio();
+        if (!equipo)
+            return nullptr;
+        p.router->pushPage(new EquipoNuevoPage(*equipo));
+        Programa::asentar();
+        return qobject_cast<EquipoNuevoPage *>(p.paginaActual());
+    };
+    c["equipo_editar_lista_clientes"] = {[=](Programa &p) { formularioEdicion(p); },
+                                         [](Programa &p) {
+                                             if (auto *f = qobject_cast<EquipoNuevoPage *>(p.paginaActual()))
+                                                 f->comboCliente()->showPopup();
+                                         },
+                                         [](Programa &p) {
+                                             if (auto *f = qobject_cast<EquipoNuevoPage *>(p.paginaActual()))
+                                                 f->comboCliente()->hidePopup();
+                                             Programa::asentar();
+                                         }};
     c["tablero_tecnico"] = {[](Programa &p) { tablero(p); },
                             [](Programa &p) {
                                 if (auto *t = tablero(p))

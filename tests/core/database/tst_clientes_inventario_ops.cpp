@@ -45,8 +45,10 @@ private Q_SLOTS:
     void fullListsKeepTheSortedReadOrder()
     {
         TestWorkspace ws;
-        const QStringList nombresDesordenados{"María", "maria", "Zoe", "María", "Ana", "MARÍA", "ana", "María", "Zoe"};
-        const QStringList apellidos{"Sosa", "Pérez", "", "Alba", "Gil", "Núñez", "", "Sosa", "Abad"};
+        // Surnames beyond U+FFFF go after U+E000..U+FFFF, as SQLite compares text.
+        const QStringList nombresDesordenados{"María", "maria", "Zoe", "María", "Ana", "MARÍA", "ana", "María", "Zoe",
+                                              "Zoe", "Zoe"};
+        const QStringList apellidos{"Sosa", "Pérez", "", "Alba", "Gil", "Núñez", "", "Sosa", "Abad", "😀", "Ａ"};
         db().transaction([&] {
             for (qsizetype i = 0; i < nombresDesordenados.size(); ++i) {
                 SQLiteService::insertCliente(QVariantMap{{"nombre", nombresDesordenados.at(i)},

@@ -17,10 +17,19 @@
 
 QList<Cliente> SQLiteService::getClientes()
 {
-    // Read in the index's order, then put in the lists' order of names (case and accents aside).
-    QList<Cliente> clientes =
-        database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes ORDER BY nombre ASC"));
-    TextFold::sortByName(clientes, [](const Cliente &c) -> const QString & { return c.nombre; });
+    // Read in the table's own order (a walk of the name index would look every row up once more,
+    // most of the time among half a million customers), then put in the lists' order of names,
+    // case and accents aside; equal names as the name index orders them: by surname as SQLite
+    // compares text, then by id.
+    QList<Cliente> clientes = database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"));
+    TextFold::sortByName(
+        clientes, [](const Cliente &c) -> const QString & { return c.nombre; },
+        [](const Cliente &a, const Cliente &b) {
+            const QString &x = a.apellido ? *a.apellido : QString(), &y = b.apellido ? *b.apellido : QString();
+            if (const int c = TextFold::compareCodePoints(x, y); c != 0)
+                return c < 0;
+            return a.id.value_or(0) < b.id.value_or(0);
+        });
     return clientes;
 }
 
@@ -266,16 +275,28 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
                 ids = QStringLiteral("0");
         }
         if (!ids && consulta) {
-            // Many rows: the list's order walked, each row looked at, so far at most.
+            // Many rows: the list's order walked, each row looked at, so far at most. How far is
+            // the key of the first row beyond the walk, found in the index alone; the walk itself
+            // stops at the page's last match (a walk bounded by a LIMIT of its own would be read
+            // whole and sorted before the first row comes out).
             *recorridoAcotado = true;
-            args << desde << hasta << IndiceBusqueda::kRecorridoMaximo << desplazamiento << *consulta << *consulta << *consulta
-                 << limite;
+            const QString limiteDelRecorrido =
+                QStringLiteral("COALESCE((SELECT orden FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden > ? AND "
+                               "orden < ? ORDER BY orden") +
+                sentido + QStringLiteral(" LIMIT 1 OFFSET ?), ?)");
+            args << desplazamiento;
+            if (desdeElFinal)
+                args << desde << hasta << IndiceBusqueda::kRecorridoMaximo << desde << hasta;
+            else
+                args << desde << desde << hasta << IndiceBusqueda::kRecorridoMaximo << hasta;
+            args << *consulta << *consulta << *consulta << limite;
             return QStringLiteral("SELECT ") + columnas +
-                   QStringLiteral(", b.orden FROM (SELECT clave, orden, c1, c3, c4 FROM busqueda INDEXED BY "
-                                  "idx_busqueda_orden WHERE orden > ? AND orden < ? ORDER BY orden") +
-                   sentido +
-                   QStringLiteral(" LIMIT ?) b JOIN clientes c ON c.id = b.clave - ? WHERE instr(b.c1, ?) > 0 OR "
-                                  "instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0 ORDER BY b.orden") +
+                   QStringLiteral(", b.orden FROM busqueda b INDEXED BY idx_busqueda_orden JOIN clientes c ON c.id = "
+                                  "b.clave - ? WHERE b.orden > ") +
+                   (desdeElFinal ? limiteDelRecorrido : QStringLiteral("?")) + QStringLiteral(" AND b.orden < ") +
+                   (desdeElFinal ? QStringLiteral("?") : limiteDelRecorrido) +
+                   QStringLiteral(" AND (instr(b.c1, ?) > 0 OR instr(b.c3, ?) > 0 OR instr(b.c4, ?) > 0) ORDER BY "
+                                  "b.orden") +
                    sentido + QStringLiteral(" LIMIT ?");
         }
         // Few rows: by their ids, then sorted; no search: the list's order walked.
@@ -390,6 +411,14 @@ int filaEnLista(Database &db, const QByteArray &orden)
 }
 
 } // namespace
+
+std::optional<SQLiteService::ClienteDeLista> SQLiteService::leerClienteDeLista(qint64 id)
+{
+    std::optional<ClienteDeLista> cliente;
+    database().forEachRow(QStringLiteral("SELECT ") + kLista + QStringLiteral(" FROM clientes c WHERE c.id = ?"), {id},
+                          [&](const ResultRow &r) { cliente = clienteDeLista(r); });
+    return cliente;
+}
 
 std::optional<SQLiteService::PosicionCliente> SQLiteService::posicionClienteLista(qint64 id)
 {

@@ -66,6 +66,8 @@ QList<ClienteDeLista> leerPaginaClientes(const std::optional<QString> &consulta,
 QList<ClaveCliente> leerClavesClientes(const std::optional<QString> &consulta, int mostrados,
                                               const std::optional<ClaveCliente> &despuesDe, int limite,
                                               bool desdeElFinal = false);
+// The customer's row as the list shows it, without its place; none when no customer has the id.
+std::optional<ClienteDeLista> leerClienteDeLista(qint64 id);
 // A row of the list of every customer (no search): its place (0 first) and its key.
 struct PosicionCliente {
     int fila = 0;

@@ -20,20 +20,40 @@ void appendFolded(QStringView text, QString &out);
 // Orders like the FOLDED collation: negative, zero or positive.
 int compare(const QString &a, const QString &b);
 
+// Orders as SQLite's BINARY collation orders UTF-8 text: by code point, where plain UTF-16
+// comparison would put characters beyond U+FFFF before U+E000..U+FFFF. Negative, zero or positive.
+inline int compareCodePoints(QStringView a, QStringView b)
+{
+    const auto key = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i) {
+        if (a[i] != b[i])
+            return key(a[i].unicode()) < key(b[i].unicode()) ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
 // Sorts a list by name in the FOLDED collation's order, folding each name once (a list of
-// thousands sorts without folding at every comparison). `nameOf(item)` answers the name.
-template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
+// thousands sorts without folding at every comparison). `nameOf(item)` answers the name; items
+// with the same name go in the order `before(a, b)` gives, then as they came.
+template <class T, class NameOf, class Before> void sortByName(QList<T> &items, NameOf nameOf, Before before)
 {
     QList<std::pair<QString, qsizetype>> keys;
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
         keys.append({fold(nameOf(std::as_const(items)[i])), i});
-    // The keys are sorted and the items moved once; equal names keep their order.
+    // The keys are sorted and the items moved once.
     std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
         if (const int c = a.first.compare(b.first); c != 0)
             return c < 0;
-        if (const int c = nameOf(std::as_const(items)[a.second]).compare(nameOf(std::as_const(items)[b.second])); c != 0)
+        const T &x = std::as_const(items)[a.second];
+        const T &y = std::as_const(items)[b.second];
+        if (const int c = nameOf(x).compare(nameOf(y)); c != 0)
             return c < 0;
+        if (before(x, y))
+            return true;
+        if (before(y, x))
+            return false;
         return a.second < b.second;
     });
     QList<T> sorted;
@@ -41,6 +61,12 @@ template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
     for (const auto &k : std::as_const(keys))
         sorted.append(std::move(items[k.second]));
     items = std::move(sorted);
+}
+
+// As above, equal names keeping their order.
+template <class T, class NameOf> void sortByName(QList<T> &items, NameOf nameOf)
+{
+    sortByName(items, nameOf, [](const T &, const T &) { return false; });
 }
 
 } // namespace TextFold

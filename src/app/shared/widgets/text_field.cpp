@@ -78,16 +78,26 @@ bool dropLoneSurrogates(QLineEdit *line, QPlainTextEdit *plain)
 }
 
 // A drop-down whose field shows a leading icon: that icon stands for the chosen entry in the box,
-// so the entry's own icon (shown in the list) is not drawn beside it.
-class DropDownBox : public QComboBox {
+// so the entry's own icon (shown in the list) is not drawn beside it. It tells its field before
+// its list opens (TextField::popupAboutToShow), whatever opened it: a click, a key or a screen
+// reader's action.
+class DropDownBox final : public QComboBox {
 public:
-    using QComboBox::QComboBox;
+    DropDownBox(TextField *field, QWidget *parent) : QComboBox(parent), m_field(field) {}
     void initStyleOption(QStyleOptionComboBox *option) const override
     {
         QComboBox::initStyleOption(option);
         if (property("leadingIcon").toBool())
             option->currentIcon = QIcon();
     }
+    void showPopup() override
+    {
+        emit m_field->popupAboutToShow();
+        QComboBox::showPopup();
+    }
+
+private:
+    TextField *m_field;
 };
 } // namespace
 
@@ -135,7 +145,7 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
         });
         break;
     case Mode::DropDown:
-        m_combo = new DropDownBox(m_box);
+        m_combo = new DropDownBox(this, m_box);
         connect(m_combo, &QComboBox::currentTextChanged, this, [this](const QString &t) {
             updateState();
             emit textChanged(t);

@@ -90,6 +90,8 @@ public:
 
 signals:
     void textChanged(const QString &text);
+    // A drop-down's list is about to open; its model may still change what the list will show.
+    void popupAboutToShow();
     void editingFinished();
     void returnPressed();
 

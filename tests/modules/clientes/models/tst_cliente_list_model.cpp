@@ -1,6 +1,7 @@
 // The customer list's model: filtering by name, phone and e-mail as the list page types, the
 // counter and empty views, loading from a real database, and the model contract
 // (QAbstractItemModelTester watches every change).
+#include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -470,6 +471,113 @@ private Q_SLOTS:
         QVERIFY2(pasos.pasos() < 10 * primera,
                  qPrintable(QStringLiteral("primera página: %1 pasos; alrededor de la fila %2: %3")
                                 .arg(primera).arg(fila).arg(pasos.pasos())));
+    }
+
+    // A customer shown alone (a drop-down's record) costs no walk to its place; the list then
+    // comes whole with the rows inserted around it, so that what points at its row follows it to
+    // its place; the rows are those of the whole list. One deleted or added since the count is left
+    // out of the list then.
+    void soloUnClienteYLuegoTodos_data()
+    {
+        QTest::addColumn<double>("lugar"); // the customer's place, as a part of the list
+        QTest::addColumn<QString>("cambio");
+        QTest::newRow("primero") << 0.0 << "";
+        QTest::newRow("en medio") << 0.5 << "";
+        QTest::newRow("último") << 1.0 << "";
+        QTest::newRow("borrado después") << 0.5 << "borrado";
+        QTest::newRow("añadido después de contar") << 0.5 << "añadido";
+    }
+
+    void soloUnClienteYLuegoTodos()
+    {
+        QFETCH(double, lugar);
+        QFETCH(QString, cambio);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 600; ++i)
+                db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'))},
+                                       {"apellido", i % 3 ? QStringLiteral("Ruiz") : QString()}});
+        });
+        MigrationV4::reanudar(db);
+        ClienteListModel m;
+        QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        m.cargarClientes();
+        ClienteListModel enMemoria;
+        enMemoria.setClientes(SQLiteService::getClientes());
+        int fila = std::min(599, int(lugar * 600));
+        qint64 id = *enMemoria.idEnFila(fila);
+        if (cambio == QStringLiteral("añadido"))
+            id = SQLiteService::insertCliente(QVariantMap{{"nombre", QStringLiteral("Zulema")}});
+
+        QCOMPARE(m.mostrarSoloCliente(id), std::optional<int>(0));
+        QVERIFY(m.muestraSoloUno());
+        QCOMPARE(m.rowCount(), 1);
+        QCOMPARE(m.idEnFila(0), std::optional<qint64>(id));
+        const QPersistentModelIndex elegido = m.index(0);
+        if (cambio == QStringLiteral("borrado"))
+            SQLiteService::deleteCliente(id);
+        m.mostrarTodos();
+        QVERIFY(!m.muestraSoloUno());
+        QCOMPARE(m.rowCount(), 600);
+        if (!cambio.isEmpty()) {
+            QVERIFY(!elegido.isValid());
+            return;
+        }
+        QCOMPARE(elegido.row(), fila);
+        for (int i = 0; i < 600; i += 7)
+            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+        QCOMPARE(m.idEnFila(599), enMemoria.idEnFila(599));
+        QCOMPARE(m.filaDeCliente(*enMemoria.idEnFila(300)), std::optional<int>(300));
+        // No customer with the id: the rows stay as they were.
+        QCOMPARE(m.mostrarSoloCliente(999999), std::nullopt);
+        QCOMPARE(m.rowCount(), 600);
+        QVERIFY(!m.muestraSoloUno());
+    }
+
+    // The first page of a search that most customers match reads the rows it shows (and the keys
+    // of how far it may walk), not every row it may walk: about what the first page of the whole
+    // list costs. The rows are those of the whole list searched in memory.
+    void primeraPaginaDeUnaBusquedaAmplia_data()
+    {
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("todos") << "a";
+        QTest::newRow("tres de cada cuatro") << "par";
+    }
+
+    void primeraPaginaDeUnaBusquedaAmplia()
+    {
+        QFETCH(QString, texto);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 6000; ++i)
+                db.insert("clientes", {{"nombre", QStringLiteral("Ana %1").arg(i, 4, 10, QLatin1Char('0'))},
+                                       {"apellido", QString()},
+                                       {"telefono", QString()},
+                                       {"email", i % 4 ? QStringLiteral("par@correo.com") : QString()}});
+        });
+        MigrationV4::reanudar(db);
+        ClienteListModel enMemoria;
+        enMemoria.setClientes(SQLiteService::getClientes());
+        enMemoria.setBusqueda(texto);
+        ClienteListModel m;
+        m.cargarClientes();
+        qint64 entera = 0;
+        {
+            PasosSql pasos;
+            [[maybe_unused]] const QVariant v = m.index(0).data();
+            entera = pasos.pasos();
+        }
+        m.setBusqueda(texto);
+        QCOMPARE(m.rowCount(), enMemoria.rowCount());
+        PasosSql pasos;
+        for (int i = 0; i < 50; ++i)
+            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+        QVERIFY2(pasos.pasos() < 3 * entera + 4 * IndiceBusqueda::kRecorridoMaximo,
+                 qPrintable(QStringLiteral("lista entera: %1 pasos; búsqueda: %2").arg(entera).arg(pasos.pasos())));
     }
 
     // The model at the size of a busy workshop: every search is still the plain search.

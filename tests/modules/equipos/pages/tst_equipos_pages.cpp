@@ -144,10 +144,12 @@ QString png(const QString &carpeta, const QString &nombre, const QSize &tam, con
     return escribirImagen(QDir(carpeta).filePath(nombre), img, "png");
 }
 
-// Picks a customer or a type in a drop-down by the row's text.
+// Picks a customer or a type in a drop-down by the row's text, from its opened list.
 void elegir(QComboBox *combo, const QString &texto)
 {
+    combo->showPopup();
     const int i = combo->findText(texto);
+    combo->hidePopup();
     QVERIFY2(i >= 0, qPrintable(texto));
     combo->setCurrentIndex(i);
 }
@@ -685,24 +687,30 @@ private Q_SLOTS:
     }
 
     // Opening the form reads the customers it shows, not every customer: the database work is the
-    // same with twenty times as many; and so is opening the drop-down's list, which shows a few
-    // rows under the field without measuring every name. In edit mode the record's customer (here
-    // the first of the list) is chosen from where the database says it stands.
+    // same with twenty times as many, wherever the record's customer stands in the list (its place
+    // is looked for only once the list is used); and so is opening the drop-down's list, which
+    // shows a few rows under the field without measuring every name. Once opened, the list has
+    // every customer and the record's customer at its place.
     void editorOpensReadingOnlyTheCustomersOnScreen_data()
     {
         QTest::addColumn<bool>("edicion");
-        QTest::newRow("nuevo") << false;
-        QTest::newRow("edición") << true;
+        QTest::addColumn<bool>("alFinal"); // the record's customer is the last of the list
+        QTest::newRow("nuevo") << false << false;
+        QTest::newRow("edición") << true << false;
+        QTest::newRow("edición, cliente al final") << true << true;
     }
 
     void editorOpensReadingOnlyTheCustomersOnScreen()
     {
         QFETCH(bool, edicion);
-        // The form's first open, and its list opened, with `n` customers besides the first.
-        const auto pasos = [edicion](int n) -> std::pair<qint64, qint64> {
+        QFETCH(bool, alFinal);
+        const QString nombre = alFinal ? QStringLiteral("Zulema Zapata") : QStringLiteral("Aarón Abad");
+        // The form's first open, and its list opened, with `n` customers besides the record's.
+        const auto pasos = [edicion, alFinal, nombre](int n) -> std::pair<qint64, qint64> {
             Entorno e;
             e.admin();
-            const qint64 primero = cliente(QStringLiteral("Aarón"), QStringLiteral("Abad"));
+            const qint64 primero = alFinal ? cliente(QStringLiteral("Zulema"), QStringLiteral("Zapata"))
+                                           : cliente(QStringLiteral("Aarón"), QStringLiteral("Abad"));
             equipo(primero, "Celular", "Moto");
             const Equipo registro = Equipo::fromMap(SQLiteService::database().query("equipos").first());
             Database &db = SQLiteService::database();
@@ -721,8 +729,9 @@ private Q_SLOTS:
                 if (!e.router.pushPage(page))
                     return hechos;
                 QApplication::processEvents();
-                if (page->comboCliente()->currentText() != (edicion ? QStringLiteral("Aarón Abad") : QString()) ||
-                    page->comboCliente()->count() != n + 1)
+                if (page->comboCliente()->currentText() != (edicion ? nombre : QString()) ||
+                    page->clienteSeleccionado() != (edicion ? std::optional(primero) : std::nullopt) ||
+                    (!edicion && page->comboCliente()->count() != n + 1))
                     return hechos;
                 hechos.first = abrir.pasos();
             }
@@ -730,7 +739,12 @@ private Q_SLOTS:
             page->comboCliente()->showPopup();
             QApplication::processEvents();
             QAbstractItemView *vista = page->comboCliente()->view();
-            if (vista->isVisible() && vista->viewport()->height() < 20 * vista->sizeHintForRow(0))
+            const int lugar = alFinal ? n : 0;
+            if (vista->isVisible() && vista->viewport()->height() < 20 * vista->sizeHintForRow(0) &&
+                page->comboCliente()->count() == n + 1 &&
+                page->comboCliente()->currentIndex() == (edicion ? lugar : -1) &&
+                page->comboCliente()->currentText() == (edicion ? nombre : QString()) &&
+                (!edicion || vista->currentIndex().row() == lugar))
                 hechos.second = lista.pasos();
             page->comboCliente()->hidePopup();
             return hechos;
@@ -740,8 +754,10 @@ private Q_SLOTS:
         QVERIFY(pocos > 0 && muchos > 0 && listaPocos >= 0 && listaMuchos >= 0);
         QVERIFY2(muchos < pocos + pocos / 5 + 200,
                  qPrintable(QStringLiteral("201 clientes: %1 pasos, 4001: %2").arg(pocos).arg(muchos)));
-        QVERIFY2(listaMuchos < listaPocos + listaPocos / 5 + 200,
-                 qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
+        // Opening the list looks for a customer's place among those before it.
+        if (!alFinal)
+            QVERIFY2(listaMuchos < listaPocos + listaPocos / 5 + 200,
+                     qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
     }
 
     // Among thousands of customers: the record's customer is chosen wherever it stands, typing
@@ -780,8 +796,14 @@ private Q_SLOTS:
 
         auto *page = new EquipoNuevoPage(registro);
         QVERIFY(e.router.pushPage(page));
+        QCOMPARE(page->clienteSeleccionado(), medio.id);
+        QCOMPARE(page->comboCliente()->currentText(), medio.nombreCompleto());
+        // Its list, once opened, has every customer and the record's at its place.
+        page->comboCliente()->showPopup();
         QCOMPARE(page->comboCliente()->count(), 3000);
         QCOMPARE(page->comboCliente()->currentIndex(), todos.size() / 2);
+        QCOMPARE(page->comboCliente()->view()->currentIndex().row(), todos.size() / 2);
+        page->comboCliente()->hidePopup();
         QCOMPARE(page->clienteSeleccionado(), medio.id);
         QCOMPARE(page->comboCliente()->currentText(), medio.nombreCompleto());
 
@@ -808,6 +830,64 @@ private Q_SLOTS:
         QTest::mouseClick(page->botonGuardar(), Qt::LeftButton);
         QTRY_VERIFY(llamado);
         QCOMPARE(contar("SELECT cliente_id FROM equipos WHERE id = ?", {*registro.id}), int(*todos.at(esperado).id));
+    }
+
+    // The record's customer, shown alone when the form opens, has its neighbours as soon as the
+    // drop-down is used from the keyboard or the wheel: a step goes to the next or the previous
+    // customer of the list; moving on to the next field leaves it alone.
+    void editorCustomerListComesWholeWhenUsed_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<int>("paso"); // the customer chosen after it, from the record's; none: alone
+        QTest::newRow("flecha abajo") << "abajo" << 1;
+        QTest::newRow("flecha arriba") << "arriba" << -1;
+        QTest::newRow("rueda") << "rueda" << 1;
+        QTest::newRow("tabulador") << "tab" << 0;
+    }
+
+    void editorCustomerListComesWholeWhenUsed()
+    {
+        QFETCH(QString, accion);
+        QFETCH(int, paso);
+        Entorno e;
+        e.admin();
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 300; ++i)
+                db.insert("clientes", {{"nombre", QStringLiteral("Cliente %1").arg(i, 3, 10, QLatin1Char('0'))},
+                                       {"apellido", QString()}});
+        });
+        MigrationV4::reanudar(db);
+        const QList<Cliente> todos = SQLiteService::getClientes();
+        equipo(*todos.at(150).id, "Celular", "Moto");
+        const Equipo registro = Equipo::fromMap(db.query("equipos").first());
+        e.abrirLista();
+        auto *page = new EquipoNuevoPage(registro);
+        QVERIFY(e.router.pushPage(page));
+        e.ventana.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+        QComboBox *combo = page->comboCliente();
+        combo->setFocus();
+        QTRY_VERIFY(combo->hasFocus());
+        QCOMPARE(combo->count(), 1);
+
+        if (accion == QLatin1String("abajo"))
+            QTest::keyClick(combo, Qt::Key_Down);
+        else if (accion == QLatin1String("arriba"))
+            QTest::keyClick(combo, Qt::Key_Up);
+        else if (accion == QLatin1String("tab"))
+            QTest::keyClick(combo, Qt::Key_Tab);
+        else {
+            const QPointF centro = QRectF(combo->rect()).center();
+            QWheelEvent rueda(centro, combo->mapToGlobal(centro), QPoint(), QPoint(0, -120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(combo, &rueda);
+        }
+        QCOMPARE(combo->count(), paso ? 300 : 1);
+        QCOMPARE(combo->currentIndex(), paso ? 150 + paso : 0);
+        QCOMPARE(page->clienteSeleccionado(), todos.at(150 + paso).id);
+        QCOMPARE(combo->currentText(), todos.at(150 + paso).nombreCompleto());
     }
 
     // Letters typed in quick succession make one search even when they are handled late (the

@@ -14,29 +14,14 @@
 #include <numeric>
 #include <vector>
 
-namespace {
-
-// Orders as SQLite's BINARY collation orders UTF-8 text: by code point, where plain UTF-16
-// comparison would put characters beyond U+FFFF before U+E000..U+FFFF.
-int compararPorPuntoDeCodigo(QStringView a, QStringView b)
-{
-    const auto clave = [](char16_t u) { return u >= 0xE000 ? u - 0x800 : u >= 0xD800 ? u + 0x2000 : u; };
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i) {
-        if (a[i] != b[i])
-            return clave(a[i].unicode()) < clave(b[i].unicode()) ? -1 : 1;
-    }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
-}
-
-} // namespace
-
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
 {
     if (parent.isValid())
         return 0;
+    if (m_solo)
+        return m_solo->antes + 1;
     return m_paginas ? m_paginas->total() : int(m_mostrados.size());
 }
 
@@ -49,7 +34,7 @@ QVariant ClienteListModel::data(const QModelIndex &index, int role) const
     if (m_paginas) {
         const SQLiteService::ClienteDeLista *c = nullptr;
         try {
-            c = m_paginas->fila(index.row());
+            c = m_solo && index.row() == m_solo->antes ? &m_solo->cliente : m_paginas->fila(index.row());
         } catch (const std::exception &e) {
             // Asked for while painting: the row shows empty; the next load reads it again.
             Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
@@ -206,7 +191,7 @@ void ClienteListModel::Datos::ordenarPorNombre()
         n, [this](qsizetype i) { return textos.view(filas[i].apellido); },
         [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
             std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
-                return compararPorPuntoDeCodigo(distintos[size_t(a)], distintos[size_t(b)]) < 0;
+                return TextFold::compareCodePoints(distintos[size_t(a)], distintos[size_t(b)]) < 0;
             });
         },
         apellidos);
@@ -299,6 +284,7 @@ void ClienteListModel::_mostrarBase()
         ultimo = {.sello = sello, .consulta = consulta, .hayConsulta = m_hayConsulta, .total = todos, .paginas = paginas};
     }
     beginResetModel();
+    m_solo.reset();
     m_datos.reset();
     m_mostrados.clear();
     m_totalBase = todos;
@@ -310,6 +296,7 @@ void ClienteListModel::_mostrarBase()
 void ClienteListModel::_ponerDatos(std::shared_ptr<const Datos> datos)
 {
     beginResetModel();
+    m_solo.reset();
     m_datos = std::move(datos);
     _aplicarFiltro(false);
     endResetModel();
@@ -385,6 +372,8 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 {
     if (fila < 0 || fila >= rowCount())
         return std::nullopt;
+    if (m_solo && fila == m_solo->antes)
+        return m_solo->cliente.id;
     if (m_paginas) {
         try {
             if (const SQLiteService::ClienteDeLista *c = m_paginas->fila(fila))
@@ -399,6 +388,7 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
 
 std::optional<int> ClienteListModel::filaDeCliente(qint64 id)
 {
+    mostrarTodos();
     if (m_paginas && !m_hayConsulta) {
         const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(id);
         // A customer added since the count is not among the rows shown.
@@ -413,11 +403,51 @@ std::optional<int> ClienteListModel::filaDeCliente(qint64 id)
     return std::nullopt;
 }
 
+std::optional<int> ClienteListModel::mostrarSoloCliente(qint64 id)
+{
+    if (!m_paginas || m_hayConsulta)
+        return filaDeCliente(id);
+    std::optional<SQLiteService::ClienteDeLista> cliente = SQLiteService::leerClienteDeLista(id);
+    if (!cliente)
+        return std::nullopt;
+    beginResetModel();
+    m_solo = Solo{.cliente = std::move(*cliente)};
+    endResetModel();
+    return 0;
+}
+
+void ClienteListModel::mostrarTodos()
+{
+    if (!m_solo)
+        return;
+    const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(m_solo->cliente.id);
+    const int total = m_paginas->total();
+    // Deleted, or added since the count: not among the rows counted.
+    if (!p || p->fila >= total) {
+        beginResetModel();
+        m_solo.reset();
+        endResetModel();
+        return;
+    }
+    m_paginas->anclar(p->fila, p->clave);
+    if (p->fila > 0) {
+        beginInsertRows({}, 0, p->fila - 1);
+        m_solo->antes = p->fila;
+        endInsertRows();
+    }
+    if (p->fila + 1 < total) {
+        beginInsertRows({}, p->fila + 1, total - 1);
+        m_solo.reset();
+        endInsertRows();
+    }
+    m_solo.reset();
+}
+
 QModelIndexList ClienteListModel::match(const QModelIndex &start, int role, const QVariant &value, int hits,
                                         Qt::MatchFlags flags) const
 {
     const bool empieza = (flags & Qt::MatchTypeMask) == Qt::MatchStartsWith && !(flags & Qt::MatchCaseSensitive);
-    if (!m_paginas || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
+    if (!m_paginas || m_solo || m_hayConsulta || !empieza || hits != 1 || (role != Qt::DisplayRole && role != NombreRole) ||
         (start.isValid() && start.model() != this))
         return QAbstractListModel::match(start, role, value, hits, flags);
     const QString plegado = TextFold::fold(value.toString());

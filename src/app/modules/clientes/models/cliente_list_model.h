@@ -76,6 +76,19 @@ public:
     // search, the database tells the place (and the rows near it are read from there); otherwise
     // the rows are looked through.
     std::optional<int> filaDeCliente(qint64 id);
+    // Loaded from the database without a search, shows the customer as the only row, without
+    // looking for its place among the others (a walk along every customer before it): a
+    // drop-down showing a record's customer opens as fast wherever the customer stands. Answers
+    // the row that shows the customer (0), none when no customer has the id (the rows then stay as
+    // they were); with a search or rows given whole, the row among every row (filaDeCliente).
+    std::optional<int> mostrarSoloCliente(qint64 id);
+    // Whether one customer is shown alone (mostrarSoloCliente).
+    bool muestraSoloUno() const { return m_solo.has_value(); }
+    // Every row again after mostrarSoloCliente, the customer at its place: the rows before and
+    // after it are inserted around its row, so that whatever points at that row (a drop-down's
+    // choice) follows it there. A customer no longer among the rows counted leaves the list
+    // without it. Raises the read's error, the customer still shown alone.
+    void mostrarTodos();
 
     // Loaded from the database without a search, a case-insensitive "starts with" on the shown
     // names (a drop-down's type-to-select) asks the database for the next such customer, case and
@@ -123,6 +136,13 @@ private:
     // none while the rows were given whole.
     std::shared_ptr<Paginas> m_paginas;
     int m_totalBase = 0;
+    // The customer shown alone (mostrarSoloCliente), and the rows of the list already put back
+    // before it while every row comes back (mostrarTodos).
+    struct Solo {
+        SQLiteService::ClienteDeLista cliente;
+        int antes = 0;
+    };
+    std::optional<Solo> m_solo;
 
     std::shared_ptr<const Datos> m_datos;
     QList<qsizetype> m_mostrados; // positions in the rows, in order

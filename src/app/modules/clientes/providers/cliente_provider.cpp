@@ -18,8 +18,8 @@ namespace {
 
 const QString kModulo = QStringLiteral("clientes");
 
-// SQLiteService::getClientes reads through the index on (nombre, apellido): byte order of the
-// UTF-8 texts, then the surname, then the id.
+// The order of the index on (nombre, apellido), which SQLiteService::getClientes keeps among equal
+// names: byte order of the UTF-8 texts, then the surname, then the id.
 bool antesQue(const Cliente &a, const Cliente &b)
 {
     const int n = a.nombre.toUtf8().compare(b.nombre.toUtf8());

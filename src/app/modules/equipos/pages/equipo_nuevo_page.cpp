@@ -118,6 +118,26 @@ QLabel *etiquetaCampo(const QString &texto, QWidget *parent)
     return l;
 }
 
+// A key the drop-down leaves to the form (moving on, closing, a modifier alone).
+bool pasaDeLargo(const QKeyEvent *tecla)
+{
+    switch (tecla->key()) {
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_Escape:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Shift:
+    case Qt::Key_Control:
+    case Qt::Key_Alt:
+    case Qt::Key_AltGr:
+    case Qt::Key_Meta:
+        return true;
+    default:
+        return false;
+    }
+}
+
 std::optional<QString> valor(const TextField *campo)
 {
     const QString t = campo->text().trimmed();
@@ -225,6 +245,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
             m_campoCliente->setErrorText(QString());
     });
     m_cliente->installEventFilter(this);
+    connect(m_campoCliente, &TextField::popupAboutToShow, this, &EquipoNuevoPage::_clientesCompletos);
     m_errorCliente = m_campoCliente->messageLabel();
     m_errorCliente->setObjectName(QStringLiteral("errorCliente"));
     col->addWidget(m_campoCliente);
@@ -469,17 +490,25 @@ void EquipoNuevoPage::_llenarClientes()
     if (!m_clienteInicialPuesto && m_equipo)
         elegido = m_equipo->clienteId;
     // Counted again (nothing is read when nothing changed); a failure leaves the rows and the
-    // choice as they were.
+    // choice as they were. The chosen customer is shown alone until the list is used: its place
+    // among half a million customers is not looked for before it is needed.
     std::optional<int> fila;
     if (!ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
             modelo->clientes()->cargarClientes();
             if (elegido)
-                fila = modelo->clientes()->filaDeCliente(*elegido);
+                fila = modelo->clientes()->mostrarSoloCliente(*elegido);
         }))
         return;
     m_cliente->setCurrentIndex(fila.value_or(-1));
     if (modelo->rowCount() > 0)
         m_clienteInicialPuesto = true;
+}
+
+void EquipoNuevoPage::_clientesCompletos()
+{
+    ClienteListModel *clientes = modeloClientes(m_cliente)->clientes();
+    if (clientes->muestraSoloUno())
+        ejecutar(QStringLiteral("Error al cargar clientes: "), [clientes] { clientes->mostrarTodos(); });
 }
 
 void EquipoNuevoPage::_llenarTipos()
@@ -590,6 +619,9 @@ void EquipoNuevoPage::_actualizarFotos()
 
 bool EquipoNuevoPage::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_cliente && (event->type() == QEvent::Wheel ||
+                                 (event->type() == QEvent::KeyPress && !pasaDeLargo(static_cast<QKeyEvent *>(event)))))
+        _clientesCompletos();
     if (watched == m_cliente && event->type() == QEvent::KeyPress) {
         auto *ke = static_cast<QKeyEvent *>(event);
         const QString texto = ke->text();

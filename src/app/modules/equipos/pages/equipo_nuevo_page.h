@@ -105,6 +105,8 @@ private:
     void _buildBarra();
     void _cargarDatos();
     void _llenarClientes();
+    // The customer drop-down's every row, before its list is used (opened, stepped, typed on).
+    void _clientesCompletos();
     // A letter typed on the closed customer drop-down at `cuando` (the event's time; 0: unknown).
     void _teclearCliente(const QString &texto, quint64 cuando);
     void _llenarTipos();
