@@ -196,6 +196,8 @@ private slots:
     void nombreYMontosComoLosEscribeElTaller();
     void salirSoloPreguntaConCambios();
     void salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta();
+    void editarPorTecladoDejaElFocoEnLaPagina_data();
+    void editarPorTecladoDejaElFocoEnLaPagina();
     void montosFueraDeLimites_data();
     void montosFueraDeLimites();
     void quitarRepuestoBajaElDescuento();
@@ -887,6 +889,75 @@ void TestOrdenDetallePages::salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta()
     QTRY_COMPARE(e.router.location(), QStringLiteral("/clientes"));
     QVERIFY(e.fila(id).value("diagnostico").isNull());
     QCOMPARE(e.fila(id).value("costo_mano_obra").toDouble(), 100.0);
+}
+
+// A keyboard user who presses "Editar" stays in the page, and a reader announces one stop: the
+// focus goes straight to the first field of the edit mode (the state), and back to "Editar" once
+// "Guardar" or "Cancelar" ends it, never through the side bar while the bottom bar hides.
+void TestOrdenDetallePages::editarPorTecladoDejaElFocoEnLaPagina_data()
+{
+    QTest::addColumn<bool>("guardar");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Guardar") << true;
+}
+
+void TestOrdenDetallePages::editarPorTecladoDejaElFocoEnLaPagina()
+{
+    QFETCH(bool, guardar);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    QVERIFY(QTest::qWaitForWindowExposed(&e.ventana));
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    QCoreApplication::processEvents();
+    p->botonEditar()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), p->botonEditar());
+
+    QList<QWidget *> llegadas;
+    QStringList nombres;
+    QObject escucha;
+    connect(qApp, &QApplication::focusChanged, &escucha, [&](QWidget *, QWidget *ahora) {
+        llegadas.append(ahora);
+        nombres.append(!ahora                            ? QStringLiteral("(nada)")
+                       : ahora->accessibleName().isEmpty() ? QString::fromLatin1(ahora->metaObject()->className())
+                                                           : ahora->accessibleName());
+    });
+    const auto pulsar = [&](QWidget *boton, const std::function<QWidget *()> &destino, const char *paso) {
+        llegadas.clear();
+        nombres.clear();
+        QTest::keyClick(boton, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.router.currentPage(), p);
+        QWidget *esperado = destino();
+        QVERIFY2(esperado, paso);
+        QCOMPARE(QApplication::focusWidget(), esperado);
+        QVERIFY2(llegadas == QList<QWidget *>{esperado},
+                 qPrintable(QString::fromUtf8(paso) + QStringLiteral(": ") + nombres.join(QStringLiteral(" → "))));
+    };
+
+    const auto editar = [p]() -> QWidget * { return p->botonEditar(); };
+    pulsar(p->botonEditar(), [p]() -> QWidget * { return p->selectorEstado() ? p->selectorEstado()->comboBox() : nullptr; },
+           "Editar");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(p->enEdicion());
+    if (guardar) {
+        teclear(p->campoDiagnostico()->plainTextEdit(), QStringLiteral("Pin flojo"));
+        p->botonGuardar()->setFocus(Qt::TabFocusReason);
+        pulsar(p->botonGuardar(), editar, "Guardar");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(e.fila(id).value("diagnostico").toString(), QStringLiteral("Pin flojo"));
+    } else {
+        p->botonCancelar()->setFocus(Qt::TabFocusReason);
+        pulsar(p->botonCancelar(), editar, "Cancelar");
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!p->enEdicion());
 }
 
 // Labour and discount on the detail page and the costs editor: refused at the field with a
