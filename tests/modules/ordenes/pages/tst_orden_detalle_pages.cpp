@@ -198,6 +198,8 @@ private slots:
     void salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta();
     void editarPorTecladoDejaElFocoEnLaPagina_data();
     void editarPorTecladoDejaElFocoEnLaPagina();
+    void accionPrimariaPorTecladoDejaElFocoEnLaPagina_data();
+    void accionPrimariaPorTecladoDejaElFocoEnLaPagina();
     void montosFueraDeLimites_data();
     void montosFueraDeLimites();
     void quitarRepuestoBajaElDescuento();
@@ -958,6 +960,49 @@ void TestOrdenDetallePages::editarPorTecladoDejaElFocoEnLaPagina()
             return;
     }
     QVERIFY(!p->enEdicion());
+}
+
+// The main button moved by keyboard: once the confirmed move is written and the page shows the
+// new state, the focus is back on the page's own buttons, also when the last state leaves the
+// main button with nothing to do.
+void TestOrdenDetallePages::accionPrimariaPorTecladoDejaElFocoEnLaPagina_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("despues");
+    QTest::newRow("a diagnóstico") << "recepcion" << "en_proceso";
+    QTest::newRow("entrega") << "listo" << "entregado";
+}
+
+void TestOrdenDetallePages::accionPrimariaPorTecladoDejaElFocoEnLaPagina()
+{
+    QFETCH(QString, estado);
+    QFETCH(QString, despues);
+    Entorno e;
+    const qint64 id = e.orden(estado);
+    e.tecnico();
+    QVERIFY(QTest::qWaitForWindowExposed(&e.ventana));
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->setDialogoCasoTecnico([](QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
+                                const std::optional<QString> &, std::function<void(bool)> listo) { listo(false); });
+    QCoreApplication::processEvents();
+    p->botonPrimario()->setFocus(Qt::TabFocusReason);
+    {
+        Respondedor si(true);
+        QTest::keyClick(p->botonPrimario(), Qt::Key_Space);
+        QTRY_COMPARE(si.respuestas, 1);
+    }
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), despues);
+    // Back in the window the question closed over (the window system gives it back; offscreen, the test).
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    QCoreApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY2(foco && p->isAncestorOf(foco),
+             foco ? foco->metaObject()->className() : "(nada)");
+    QCOMPARE(foco, p->botonPrimario()->isEnabled() ? p->botonPrimario() : p->botonEditar());
 }
 
 // Labour and discount on the detail page and the costs editor: refused at the field with a

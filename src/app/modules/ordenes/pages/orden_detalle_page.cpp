@@ -39,7 +39,6 @@
 
 #include <algorithm>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -656,6 +655,10 @@ void OrdenDetallePage::_actualizarBarra()
         const EstadoOrdenVista::AccionPrimaria a = EstadoOrdenVista::accionPrimaria(valor(*m_orden, "estado"));
         m_primario->setText(a.texto);
         m_primario->setAccessibleName(a.texto);
+        // The last state leaves the main button with nothing to do: disabled with the focus, it
+        // would hand it out of the page as hiding does.
+        if (!a.destino && window()->focusWidget() == m_primario && m_editar->isVisibleTo(this))
+            m_editar->setFocus(Qt::OtherFocusReason);
         m_primario->setEnabled(a.destino.has_value());
         QuorvTheme::setButtonFill(m_primario, a.destino ? QColor(a.color) : QColor());
     }
@@ -663,7 +666,8 @@ void OrdenDetallePage::_actualizarBarra()
 
 void OrdenDetallePage::_llevarFocoAntesDeOcultar(std::span<const std::pair<QWidget *, bool>> partes)
 {
-    QWidget *foco = QApplication::focusWidget();
+    // The window's own focus: while a question is open over it, the one it gets back on closing.
+    QWidget *foco = window()->focusWidget();
     const bool seVa = foco && std::ranges::any_of(partes, [foco](const auto &p) {
         return !p.second && (p.first == foco || p.first->isAncestorOf(foco));
     });
