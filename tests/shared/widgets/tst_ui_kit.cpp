@@ -93,6 +93,7 @@ private slots:
     void iconButtonIsNamedByItsTooltip();
     void datePickerSpeaksSpanishAndReads_data();
     void datePickerSpeaksSpanishAndReads();
+    void datePickerNamesWhatTakesTheFocus();
     void dropDownShowsOneIconInItsBox_data();
     void dropDownShowsOneIconInItsBox();
     void longListOpensUnderTheFieldInTheTheme_data();
@@ -785,6 +786,35 @@ void TstUiKit::datePickerSpeaksSpanishAndReads()
     dialog.confirmButton()->click();
     QCOMPARE(elegida.count(), 1);
     QCOMPARE(elegida.first().first().toDate(), QDate(2025, 12, 10));
+}
+
+void TstUiKit::datePickerNamesWhatTakesTheFocus()
+{
+    // A reader names each stop of the calendar dialog in Spanish: the day grid that takes the focus
+    // on opening, the month and year buttons, the arrows, the dialog's own buttons.
+    DatePickerDialog dialog(QStringLiteral("Desde"));
+    dialog.calendar()->setSelectedDate(QDate(2025, 12, 16));
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    QStringList sinNombre;
+    QStringList paradas;
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        if (w->focusPolicy() == Qt::NoFocus || !w->isVisibleTo(&dialog) || w->focusProxy())
+            continue;
+        QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(w);
+        QVERIFY(iface);
+        const QString nombre = iface->text(QAccessible::Name);
+        paradas << nombre;
+        if (nombre.trimmed().isEmpty())
+            sinNombre << QString::fromLatin1(w->metaObject()->className()) + u'/' + w->objectName();
+    }
+    QVERIFY2(sinNombre.isEmpty(), qPrintable(sinNombre.join(QStringLiteral(", "))));
+    auto *vista = dialog.calendar()->findChild<QTableView *>();
+    QVERIFY(vista);
+    QVERIFY(paradas.contains(QAccessible::queryAccessibleInterface(vista)->text(QAccessible::Name)));
+    QCOMPARE(QApplication::focusWidget(), vista);
 }
 
 void TstUiKit::dropDownShowsOneIconInItsBox_data()

@@ -37,6 +37,9 @@ DatePicker::DatePicker(QWidget *parent) : QCalendarWidget(parent)
         month->setAccessibleName(QStringLiteral("Mes"));
     if (auto *year = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")))
         year->setAccessibleName(QStringLiteral("Año"));
+    // The day grid takes the focus on opening: without a name a reader announces a nameless table.
+    if (auto *dias = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview")))
+        dias->setAccessibleName(QStringLiteral("Días del mes"));
     applyTheme();
 }
 

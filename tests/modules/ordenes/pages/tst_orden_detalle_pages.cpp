@@ -196,6 +196,10 @@ private slots:
     void nombreYMontosComoLosEscribeElTaller();
     void salirSoloPreguntaConCambios();
     void salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta();
+    void editarPorTecladoDejaElFocoEnLaPagina_data();
+    void editarPorTecladoDejaElFocoEnLaPagina();
+    void accionPrimariaPorTecladoDejaElFocoEnLaPagina_data();
+    void accionPrimariaPorTecladoDejaElFocoEnLaPagina();
     void montosFueraDeLimites_data();
     void montosFueraDeLimites();
     void quitarRepuestoBajaElDescuento();
@@ -887,6 +891,118 @@ void TestOrdenDetallePages::salirDeLaEdicionPorLaBarraLateralOUnaRutaPregunta()
     QTRY_COMPARE(e.router.location(), QStringLiteral("/clientes"));
     QVERIFY(e.fila(id).value("diagnostico").isNull());
     QCOMPARE(e.fila(id).value("costo_mano_obra").toDouble(), 100.0);
+}
+
+// A keyboard user who presses "Editar" stays in the page, and a reader announces one stop: the
+// focus goes straight to the first field of the edit mode (the state), and back to "Editar" once
+// "Guardar" or "Cancelar" ends it, never through the side bar while the bottom bar hides.
+void TestOrdenDetallePages::editarPorTecladoDejaElFocoEnLaPagina_data()
+{
+    QTest::addColumn<bool>("guardar");
+    QTest::newRow("Cancelar") << false;
+    QTest::newRow("Guardar") << true;
+}
+
+void TestOrdenDetallePages::editarPorTecladoDejaElFocoEnLaPagina()
+{
+    QFETCH(bool, guardar);
+    Entorno e;
+    const qint64 id = e.orden("en_proceso");
+    e.tecnico();
+    QVERIFY(QTest::qWaitForWindowExposed(&e.ventana));
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    QCoreApplication::processEvents();
+    p->botonEditar()->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), p->botonEditar());
+
+    QList<QWidget *> llegadas;
+    QStringList nombres;
+    QObject escucha;
+    connect(qApp, &QApplication::focusChanged, &escucha, [&](QWidget *, QWidget *ahora) {
+        llegadas.append(ahora);
+        nombres.append(!ahora                            ? QStringLiteral("(nada)")
+                       : ahora->accessibleName().isEmpty() ? QString::fromLatin1(ahora->metaObject()->className())
+                                                           : ahora->accessibleName());
+    });
+    const auto pulsar = [&](QWidget *boton, const std::function<QWidget *()> &destino, const char *paso) {
+        llegadas.clear();
+        nombres.clear();
+        QTest::keyClick(boton, Qt::Key_Space);
+        QCoreApplication::processEvents();
+        QCOMPARE(e.router.currentPage(), p);
+        QWidget *esperado = destino();
+        QVERIFY2(esperado, paso);
+        QCOMPARE(QApplication::focusWidget(), esperado);
+        QVERIFY2(llegadas == QList<QWidget *>{esperado},
+                 qPrintable(QString::fromUtf8(paso) + QStringLiteral(": ") + nombres.join(QStringLiteral(" → "))));
+    };
+
+    const auto editar = [p]() -> QWidget * { return p->botonEditar(); };
+    pulsar(p->botonEditar(), [p]() -> QWidget * { return p->selectorEstado() ? p->selectorEstado()->comboBox() : nullptr; },
+           "Editar");
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(p->enEdicion());
+    if (guardar) {
+        teclear(p->campoDiagnostico()->plainTextEdit(), QStringLiteral("Pin flojo"));
+        p->botonGuardar()->setFocus(Qt::TabFocusReason);
+        pulsar(p->botonGuardar(), editar, "Guardar");
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(e.fila(id).value("diagnostico").toString(), QStringLiteral("Pin flojo"));
+    } else {
+        p->botonCancelar()->setFocus(Qt::TabFocusReason);
+        pulsar(p->botonCancelar(), editar, "Cancelar");
+        if (QTest::currentTestFailed())
+            return;
+    }
+    QVERIFY(!p->enEdicion());
+}
+
+// The main button moved by keyboard: once the confirmed move is written and the page shows the
+// new state, the focus is back on the page's own buttons, also when the last state leaves the
+// main button with nothing to do.
+void TestOrdenDetallePages::accionPrimariaPorTecladoDejaElFocoEnLaPagina_data()
+{
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<QString>("despues");
+    QTest::newRow("a diagnóstico") << "recepcion" << "en_proceso";
+    QTest::newRow("entrega") << "listo" << "entregado";
+}
+
+void TestOrdenDetallePages::accionPrimariaPorTecladoDejaElFocoEnLaPagina()
+{
+    QFETCH(QString, estado);
+    QFETCH(QString, despues);
+    Entorno e;
+    const qint64 id = e.orden(estado);
+    e.tecnico();
+    QVERIFY(QTest::qWaitForWindowExposed(&e.ventana));
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    OrdenDetallePage *p = e.abrirDetalle(id);
+    QVERIFY(p);
+    p->setDialogoCasoTecnico([](QWidget *, qint64, const std::optional<QString> &, const std::optional<QString> &,
+                                const std::optional<QString> &, std::function<void(bool)> listo) { listo(false); });
+    QCoreApplication::processEvents();
+    p->botonPrimario()->setFocus(Qt::TabFocusReason);
+    {
+        Respondedor si(true);
+        QTest::keyClick(p->botonPrimario(), Qt::Key_Space);
+        QTRY_COMPARE(si.respuestas, 1);
+    }
+    QTRY_COMPARE(e.fila(id).value("estado").toString(), despues);
+    // Back in the window the question closed over (the window system gives it back; offscreen, the test).
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    QCoreApplication::processEvents();
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY2(foco && p->isAncestorOf(foco),
+             foco ? foco->metaObject()->className() : "(nada)");
+    QCOMPARE(foco, p->botonPrimario()->isEnabled() ? p->botonPrimario() : p->botonEditar());
 }
 
 // Labour and discount on the detail page and the costs editor: refused at the field with a

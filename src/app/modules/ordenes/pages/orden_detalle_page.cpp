@@ -37,6 +37,8 @@
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <algorithm>
+
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -215,7 +217,10 @@ void OrdenDetallePage::_buildUi()
 void OrdenDetallePage::recargar()
 {
     m_impuesto = OrdenMontos::leerImpuesto();
-    m_estados->showLoading();
+    // Reading again the order on screen keeps it shown (nothing is drawn before it is back):
+    // hiding it would throw the focus out of the page.
+    if (m_estados->state() != ContentStates::State::Content)
+        m_estados->showLoading();
     try {
         m_orden = SQLiteService::getOrdenById(m_ordenId);
     } catch (const std::exception &e) {
@@ -627,20 +632,55 @@ void OrdenDetallePage::_actualizarBarra()
 {
     const bool cargada = m_orden.has_value() && m_estados->state() == ContentStates::State::Content;
     const bool editar = puedeEditar();
-    m_vistaPrevia->setVisible(cargada && !m_enEdicion);
-    m_imprimir->setVisible(cargada && !m_enEdicion);
-    m_cancelar->setVisible(cargada && m_enEdicion);
-    m_guardar->setVisible(cargada && m_enEdicion);
-    m_cancelar->setEnabled(!m_guardando);
-    m_guardar->setEnabled(!m_guardando && m_hayCambios);
-    m_barraInferior->setVisible(cargada && !m_enEdicion && editar);
+    const std::pair<QWidget *, bool> partes[] = {
+        {m_vistaPrevia, cargada && !m_enEdicion},
+        {m_imprimir, cargada && !m_enEdicion},
+        {m_cancelar, cargada && m_enEdicion},
+        {m_guardar, cargada && m_enEdicion},
+        {m_barraInferior, cargada && !m_enEdicion && editar},
+    };
+    // What comes out shows first and takes the focus from what goes: a focused button that hides
+    // would hand it along the window's chain, out of the page to the side bar.
+    for (const auto &[parte, visible] : partes)
+        if (visible)
+            parte->setVisible(true);
+    _llevarFocoAntesDeOcultar(partes);
+    for (const auto &[parte, visible] : partes)
+        if (!visible)
+            parte->setVisible(false);
+    // A save runs in one call with nothing drawn meanwhile (m_guardando keeps out a second one):
+    // disabling the pressed "Guardar" then would only throw its focus out of the page.
+    m_guardar->setEnabled(m_hayCambios);
     if (m_orden) {
         const EstadoOrdenVista::AccionPrimaria a = EstadoOrdenVista::accionPrimaria(valor(*m_orden, "estado"));
         m_primario->setText(a.texto);
         m_primario->setAccessibleName(a.texto);
+        // The last state leaves the main button with nothing to do: disabled with the focus, it
+        // would hand it out of the page as hiding does.
+        if (!a.destino && window()->focusWidget() == m_primario && m_editar->isVisibleTo(this))
+            m_editar->setFocus(Qt::OtherFocusReason);
         m_primario->setEnabled(a.destino.has_value());
         QuorvTheme::setButtonFill(m_primario, a.destino ? QColor(a.color) : QColor());
     }
+}
+
+void OrdenDetallePage::_llevarFocoAntesDeOcultar(std::span<const std::pair<QWidget *, bool>> partes)
+{
+    // The window's own focus: while a question is open over it, the one it gets back on closing.
+    QWidget *foco = window()->focusWidget();
+    const bool seVa = foco && std::ranges::any_of(partes, [foco](const auto &p) {
+        return !p.second && (p.first == foco || p.first->isAncestorOf(foco));
+    });
+    if (!seVa)
+        return;
+    // In edit mode the first field on screen; back in the view, the button that opened it.
+    QWidget *destino = nullptr;
+    if (m_enEdicion)
+        destino = m_selectorEstado ? static_cast<QWidget *>(m_selectorEstado) : m_diagnostico;
+    else if (m_editar->isVisibleTo(this))
+        destino = m_editar;
+    if (destino)
+        destino->setFocus(Qt::OtherFocusReason);
 }
 
 void OrdenDetallePage::alternarEdicion()

@@ -9,6 +9,8 @@
 #include <QVariantMap>
 #include <functional>
 #include <optional>
+#include <span>
+#include <utility>
 
 class ContentStates;
 class DetailTopBar;
@@ -108,6 +110,8 @@ private:
     void _llenarCamposDesdeOrden();
     void _actualizarCifras();
     void _actualizarBarra();
+    // Moves the keyboard focus into the page when it sits in one of `partes` about to hide.
+    void _llevarFocoAntesDeOcultar(std::span<const std::pair<QWidget *, bool>> partes);
     // Leaves edit mode dropping what was typed.
     void _descartarEdicion();
     MontosOrden _montosEdicion() const;
