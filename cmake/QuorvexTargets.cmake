@@ -20,6 +20,15 @@ function(quorvex_add_area_dirs dir)
   endforeach()
 endfunction()
 
+# Links the libraries the program opens on first use (see src/CMakeLists.txt) into a test or tool
+# so that they are loaded from its start, even where it names none of their symbols.
+function(quorvex_test_links_feature_libraries target)
+  target_link_libraries(${target} PRIVATE ${ARGN})
+  if(NOT WIN32 AND NOT APPLE)
+    target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
+  endif()
+endfunction()
+
 # quorvex_add_test(NAME tst_x SOURCES a.cpp [UI] [LIBS ...])
 # One Qt Test executable registered with CTest, run offscreen. Core tests link quorvex_core
 # only; UI tests (flag UI) link quorvex_ui too.
@@ -30,6 +39,11 @@ function(quorvex_add_test)
   target_link_libraries(${T_NAME} PRIVATE quorvex_testsupport quorvex_testsupport_xls Qt6::Test ${T_LIBS})
   if(T_UI)
     target_link_libraries(${T_NAME} PRIVATE quorvex_ui quorvex_testsupport_ui)
+    # The libraries the program opens on a feature's first use (charts, printing, network) are
+    # linked outright, kept even where the test names none of their symbols, so the pages under
+    # test find them already loaded wherever the test runs from. tst_bibliotecas_diferidas opens
+    # them the program's way.
+    quorvex_test_links_feature_libraries(${T_NAME} quorvex_graficas quorvex_impresion quorvex_red)
   endif()
   add_test(NAME ${T_NAME} COMMAND ${T_NAME})
   if(NOT T_TIMEOUT)

@@ -1,15 +1,12 @@
 #include "core/services/update_service.h"
 
 #include "core/services/build_info.h"
+#include "core/services/red_biblioteca.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 
-#include <QHostAddress>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 
 namespace {
@@ -57,8 +54,13 @@ bool UpdateService::isAllowedManifestUrl(const QUrl &url)
         return false;
     if (url.host().compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
         return true;
-    const QHostAddress host(url.host());
-    return !host.isNull() && host.isLoopback();
+    // An address the network library cannot be opened to check is refused.
+    try {
+        return Red::get().esLoopback(url.host());
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("⚠️ ") + errorText(e));
+        return false;
+    }
 }
 
 void UpdateService::checkForUpdates(QObject *context, Callback done)
@@ -82,35 +84,32 @@ void UpdateService::checkForUpdates(QObject *context, Callback done)
         return;
     }
 
-    if (!m_network)
-        m_network = new QNetworkAccessManager(this);
-    QNetworkRequest request(m_config.manifestUrl);
-    request.setTransferTimeout(m_config.timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = m_network->get(request);
-    connect(reply, &QNetworkReply::finished, this,
-            [this, reply, guard, hadContext, done] { finish(reply, guard, hadContext, done); });
+    try {
+        Red::get().obtener(this, m_config.manifestUrl, m_config.timeoutMs,
+                           [this, guard, hadContext, done](const RespuestaRed &r) { finish(r, guard, hadContext, done); });
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error al verificar actualizaciones: ") + errorText(e));
+        answer(guard, hadContext, done, std::nullopt);
+    }
 }
 
-void UpdateService::finish(QNetworkReply *reply, const QPointer<QObject> &context, bool hadContext,
+void UpdateService::finish(const RespuestaRed &reply, const QPointer<QObject> &context, bool hadContext,
                            const Callback &done)
 {
-    reply->deleteLater();
     std::optional<UpdateInfo> result;
     try {
-        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (reply->error() == QNetworkReply::OperationCanceledError)
+        if (reply.agotada)
             throw AppError(QStringLiteral("Tiempo de espera agotado (%1 s)").arg(m_config.timeoutMs / 1000.0));
-        if (!status.isValid())
-            throw AppError(reply->errorString());
-        if (status.toInt() != 200) {
-            Log::line(QStringLiteral("⚠️ No se pudo obtener info de actualización (") + status.toString() +
+        if (!reply.estado)
+            throw AppError(reply.error);
+        if (*reply.estado != 200) {
+            Log::line(QStringLiteral("⚠️ No se pudo obtener info de actualización (") + QString::number(*reply.estado) +
                       QStringLiteral(")"));
             answer(context, hadContext, done, std::nullopt);
             return;
         }
         QJsonParseError parseError;
-        const QJsonDocument doc = QJsonDocument::fromJson(reply->readAll(), &parseError);
+        const QJsonDocument doc = QJsonDocument::fromJson(reply.cuerpo, &parseError);
         if (parseError.error != QJsonParseError::NoError)
             throw AppError(QStringLiteral("El manifiesto no es JSON válido: ") + parseError.errorString());
         if (!doc.isObject())

@@ -10,11 +10,11 @@
 #include <functional>
 #include <optional>
 
-class QNetworkAccessManager;
-class QNetworkReply;
+struct RespuestaRed;
 
 // Asks the version manifest whether a newer build of the program exists. One GET with a
-// 5-second limit on Qt's asynchronous network API; the answer comes back on the UI thread.
+// 5-second limit on Qt's asynchronous network API (opened on the first check, core/services/
+// red_biblioteca.h); the answer comes back on the UI thread.
 // Only the build numbers are compared; version texts are shown and logged.
 //
 // The manifest must be served over https. Plain http is accepted only from this machine's
@@ -50,8 +50,7 @@ public:
     static bool isAllowedManifestUrl(const QUrl &url);
 
 private:
-    void finish(QNetworkReply *reply, const QPointer<QObject> &context, bool hadContext, const Callback &done);
+    void finish(const RespuestaRed &reply, const QPointer<QObject> &context, bool hadContext, const Callback &done);
 
     Config m_config;
-    QNetworkAccessManager *m_network = nullptr;
 };

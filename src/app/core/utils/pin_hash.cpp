@@ -1,5 +1,6 @@
 #include "core/utils/pin_hash.h"
 
+#include <QMessageAuthenticationCode>
 #include <QStringList>
 
 namespace PinHash {
@@ -65,6 +66,31 @@ std::optional<Salado> leerSalado(const QString &stored)
 bool usable(const QString &stored)
 {
     return esLegado(stored) || leerSalado(stored).has_value();
+}
+
+QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones)
+{
+    // Qt Core's HMAC, so the sign-in needs no library beyond it (Qt's own PBKDF2 lives in Qt
+    // Network, which the start does not map).
+    QMessageAuthenticationCode hmac(QCryptographicHash::Sha256, pin.toUtf8());
+    QByteArray clave;
+    for (quint32 bloque = 1; clave.size() < kHashBytes; ++bloque) {
+        const char indice[4] = {char(bloque >> 24), char(bloque >> 16), char(bloque >> 8), char(bloque)};
+        hmac.reset();
+        hmac.addData(salt);
+        hmac.addData(indice, 4);
+        QByteArray u = hmac.result();
+        QByteArray t = u;
+        for (int i = 1; i < iteraciones; ++i) {
+            hmac.reset();
+            hmac.addData(u);
+            u = hmac.result();
+            for (qsizetype k = 0; k < t.size(); ++k)
+                t[k] = char(t.at(k) ^ u.at(k));
+        }
+        clave += t;
+    }
+    return clave.left(kHashBytes);
 }
 
 } // namespace PinHash

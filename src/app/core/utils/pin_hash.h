@@ -5,9 +5,9 @@
 #include <optional>
 
 // How a technician's PIN is stored: "pbkdf2_sha256$<rounds>$<salt>$<hash>" (salt and hash in
-// base64) or the old bare SHA-256 hex digest. Only the reading of a stored text lives here, so
-// that a database file can be checked without the authentication service, which hashes and
-// checks PINs.
+// base64) or the old bare SHA-256 hex digest. The reading of a stored text and the derivation
+// live here, so that a database file can be checked without the authentication service, which
+// hashes and checks PINs.
 namespace PinHash {
 
 inline const QString kPrefijoPbkdf2 = QStringLiteral("pbkdf2_sha256");
@@ -27,5 +27,7 @@ bool esLegado(const QString &stored);
 std::optional<Salado> leerSalado(const QString &stored);
 // Whether some PIN could match `stored` (a well-formed stored form of either kind).
 bool usable(const QString &stored);
+// PBKDF2 with HMAC-SHA256 (RFC 8018) of the PIN's UTF-8 bytes: kHashBytes bytes.
+QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones);
 
 } // namespace PinHash

@@ -3,6 +3,7 @@
 // the empty text for data sets of no orders.
 #include "core/database/sqlite_service_conexion.h"
 #include "modules/reportes/providers/reportes_provider.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
@@ -86,6 +87,10 @@ class TstReportesCharts : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // The charts take the program's text styles, currency and state colours from what it hands
+    // their library when it opens it.
+    void initTestCase() { FabricaGraficas::get(); }
+
     void conDatos()
     {
         TestWorkspace ws;

@@ -11,7 +11,6 @@
 #include "shared/models/permiso.h"
 
 #include <QCryptographicHash>
-#include <QPasswordDigestor>
 #include <QRandomGenerator>
 #include <QStringList>
 #include <algorithm>
@@ -23,8 +22,7 @@ constexpr int kSaltBytes = 16;
 
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones)
 {
-    return QPasswordDigestor::deriveKeyPbkdf2(QCryptographicHash::Sha256, pin.toUtf8(), salt, iteraciones,
-                                            PinHash::kHashBytes);
+    return PinHash::derivar(pin, salt, iteraciones);
 }
 
 // Compares without stopping at the first difference, so the time taken says nothing about how

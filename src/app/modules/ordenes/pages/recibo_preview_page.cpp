@@ -7,6 +7,7 @@
 #include "modules/ordenes/services/orden_export.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/impresion_biblioteca.h"
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
@@ -20,10 +21,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QPainter>
-#include <QPdfDocument>
 #include <QPointer>
-#include <QPrinter>
-#include <QPrinterInfo>
+#include <QPagedPaintDevice>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QTemporaryFile>
@@ -50,22 +49,10 @@ QList<QImage> renderizar(const QByteArray &pdf, int ancho)
     QTemporaryFile archivo;
     if (!archivo.open() || archivo.write(pdf) != pdf.size() || !archivo.flush())
         throw AppError(QStringLiteral("No se pudo preparar la vista previa"));
-    QPdfDocument doc;
-    if (doc.load(archivo.fileName()) != QPdfDocument::Error::None)
+    auto paginas = Impresion::get().paginasPdf(archivo.fileName(), ancho);
+    if (!paginas)
         throw AppError(QStringLiteral("No se pudo leer el recibo generado"));
-    QList<QImage> paginas;
-    for (int i = 0; i < doc.pageCount(); ++i) {
-        const QSizeF puntos = doc.pagePointSize(i);
-        const QSize tam(ancho, qMax(1, int(ancho * puntos.height() / puntos.width())));
-        // Paper is white: the ticket's PDF leaves its background transparent.
-        QImage hoja(tam, QImage::Format_RGB32);
-        hoja.fill(Qt::white);
-        QPainter pintor(&hoja);
-        pintor.drawImage(0, 0, doc.render(i, tam));
-        pintor.end();
-        paginas.append(hoja);
-    }
-    return paginas;
+    return *paginas;
 }
 
 } // namespace
@@ -207,7 +194,13 @@ void ReciboPreviewPage::_ajustarHojas()
 
 void ReciboPreviewPage::elegirImpresora()
 {
-    const QStringList nombres = QPrinterInfo::availablePrinterNames();
+    QStringList nombres;
+    try {
+        nombres = Impresion::get().impresoras();
+    } catch (const std::exception &e) {
+        MessageBar::failure(this, QStringLiteral("Error al buscar impresoras: "), e);
+        return;
+    }
     if (nombres.isEmpty()) {
         MessageBar::show(this, QStringLiteral("No hay impresoras instaladas en este equipo"));
         return;
@@ -231,7 +224,7 @@ void ReciboPreviewPage::elegirImpresora()
     d->open();
 }
 
-void ReciboPreviewPage::imprimirEn(QPrinter &printer)
+void ReciboPreviewPage::imprimirEn(QPagedPaintDevice &printer)
 {
     const ReciboDocumento documento = ReciboService::prepararRecibo(m_orden, m_taller, tipoImpresora());
     ReciboPainter::configurarPagina(printer, documento);
@@ -252,11 +245,10 @@ void ReciboPreviewPage::imprimir()
                 });
                 return;
             }
-            const QPrinterInfo info = QPrinterInfo::printerInfo(*m_impresora);
-            if (info.isNull())
+            const std::unique_ptr<QPagedPaintDevice> printer = Impresion::get().impresora(*m_impresora);
+            if (!printer)
                 throw AppError(QStringLiteral("La impresora \"%1\" ya no está disponible").arg(*m_impresora));
-            QPrinter printer(info, QPrinter::HighResolution);
-            imprimirEn(printer);
+            imprimirEn(*printer);
         },
         MessageBar::Kind::Default);
 }

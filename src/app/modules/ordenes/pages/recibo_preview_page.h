@@ -10,7 +10,7 @@
 
 class DetailTopBar;
 class PlainScrollArea;
-class QPrinter;
+class QPagedPaintDevice;
 class QToolButton;
 class QVBoxLayout;
 
@@ -43,7 +43,7 @@ public:
     // "Imprimir ahora": the dialog without a chosen printer, else straight to it.
     void imprimir();
     // Paints the current document on a printer that is set up (tests use a PDF printer).
-    void imprimirEn(QPrinter &printer);
+    void imprimirEn(QPagedPaintDevice &printer);
     void elegirImpresora();
     // Both exports write into carpetaExport() (the downloads folder unless set).
     std::optional<QString> exportarCsv();

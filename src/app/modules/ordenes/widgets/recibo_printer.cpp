@@ -4,12 +4,13 @@
 #include "core/utils/log.h"
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/impresion_biblioteca.h"
 #include "shared/models/orden.h"
 
 #include <QFutureWatcher>
+#include <QPagedPaintDevice>
 #include <QPointer>
-#include <QPrintDialog>
-#include <QPrinter>
+#include <QWidget>
 #include <QtConcurrent>
 #include <memory>
 
@@ -40,10 +41,13 @@ void ReciboPrinter::generarYMostrarRecibo(QWidget *parent, const Orden &orden, c
 
 void ReciboPrinter::imprimir(QWidget *parent, const ReciboDocumento &documento, Listo listo)
 {
-    auto printer = std::make_shared<QPrinter>(QPrinter::HighResolution);
-    printer->setFullPage(true);
-    printer->setDocName(QStringLiteral("Recibo ") + documento.orden.numeroOrden);
+    std::shared_ptr<QPagedPaintDevice> printer;
     try {
+        const Impresion &impresion = Impresion::get();
+        printer = impresion.impresora(QString());
+        if (!printer)
+            throw AppError(QStringLiteral("No hay impresoras instaladas en este equipo"));
+        impresion.prepararHoja(*printer, QStringLiteral("Recibo ") + documento.orden.numeroOrden);
         ReciboPainter::cargarFuentes();
         // The dialog opens with the receipt's own paper; the user may pick another.
         ReciboPainter::configurarPagina(*printer, documento);
@@ -54,14 +58,10 @@ void ReciboPrinter::imprimir(QWidget *parent, const ReciboDocumento &documento, 
     }
 
     QPointer<QWidget> guard(parent);
-    {
-        QPrintDialog dialog(printer.get(), parent);
-        dialog.setWindowTitle(QStringLiteral("Imprimir recibo"));
-        if (dialog.exec() != QDialog::Accepted) {
-            if (listo && (!parent || guard))
-                listo(std::nullopt);
-            return;
-        }
+    if (!Impresion::get().dialogo(*printer, parent, QStringLiteral("Imprimir recibo"))) {
+        if (listo && (!parent || guard))
+            listo(std::nullopt);
+        return;
     }
     if (parent && !guard)
         return;
@@ -91,8 +91,8 @@ void ReciboPrinter::imprimir(QWidget *parent, const ReciboDocumento &documento, 
     }));
 }
 
-void ReciboPrinter::imprimirEn(QPrinter &printer, const ReciboDocumento &documento)
+void ReciboPrinter::imprimirEn(QPagedPaintDevice &printer, const ReciboDocumento &documento)
 {
-    printer.setFullPage(true);
+    Impresion::get().prepararHoja(printer, QString());
     ReciboPainter::pintar(printer, documento);
 }

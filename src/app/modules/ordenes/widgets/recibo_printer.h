@@ -6,7 +6,7 @@
 #include <functional>
 #include <optional>
 
-class QPrinter;
+class QPagedPaintDevice;
 class QWidget;
 struct Orden;
 struct TallerConfig;
@@ -31,7 +31,7 @@ public:
     // the 80 mm ticket as tall as its content) whatever printer is picked there. Whether the
     // user printed or cancelled shows no message.
     static void imprimir(QWidget *parent, const ReciboDocumento &documento, Listo listo = {});
-    // Paints the document on a printer that is already set up, without a dialog, keeping the
-    // paper the printer has. Throws AppError when the printer cannot be painted on.
-    static void imprimirEn(QPrinter &printer, const ReciboDocumento &documento);
+    // Paints the document on a printer (or another paged device) that is already set up, without
+    // a dialog, keeping the paper it has. Throws AppError when the printer cannot be painted on.
+    static void imprimirEn(QPagedPaintDevice &printer, const ReciboDocumento &documento);
 };

@@ -6,10 +6,7 @@
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/filtro_fechas.h"
 #include "modules/reportes/widgets/grafica_modal.h"
-#include "modules/reportes/widgets/ingresos_pie_chart.h"
-#include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
-#include "modules/reportes/widgets/ordenes_mensuales_chart.h"
-#include "modules/reportes/widgets/ordenes_timeline_chart.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 #include "shared/models/estado_orden.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/content_states.h"
@@ -218,40 +215,62 @@ void ReportesPage::mostrarGrafica(Grafica grafica)
         MessageBar::warning(this, QStringLiteral("No hay datos suficientes para mostrar la gráfica"),
                             kDuracionSinDatosMs);
     };
+    // The charts' library opens on the first chart asked for; without it the page says so and
+    // stays as it is.
+    const auto fabrica = [this]() -> const FabricaGraficas * {
+        try {
+            return &FabricaGraficas::get();
+        } catch (const std::exception &e) {
+            MessageBar::failure(this, QStringLiteral("Error al mostrar la gráfica: "), e);
+            return nullptr;
+        }
+    };
     switch (grafica) {
     case Grafica::Evolucion: {
         const auto &d = m_reportes.evolucionOrdenes();
         if (!d || d->isEmpty())
             return sinDatos();
+        const FabricaGraficas *f = fabrica();
+        if (!f)
+            return;
         GraficaModal::mostrar(this, QStringLiteral("Evolución de Órdenes"), QStringLiteral("Últimos 7 días"),
-                              new OrdenesTimelineChart(*d), QStringLiteral("show_chart"), kAzul);
+                              f->evolucion(*d), QStringLiteral("show_chart"), kAzul);
         return;
     }
     case Grafica::Mensual: {
         const auto &d = m_reportes.evolucionMensual();
         if (!d || d->isEmpty())
             return sinDatos();
+        const FabricaGraficas *f = fabrica();
+        if (!f)
+            return;
         GraficaModal::mostrar(this, QStringLiteral("Evolución Mensual"), QStringLiteral("Último año"),
-                              new OrdenesMensualesChart(*d), QStringLiteral("calendar_month"), kMorado);
+                              f->mensual(*d), QStringLiteral("calendar_month"), kMorado);
         return;
     }
     case Grafica::Estados: {
         const auto &d = m_reportes.ordenesPorEstado();
         if (!d || d->isEmpty())
             return sinDatos();
+        const FabricaGraficas *f = fabrica();
+        if (!f)
+            return;
         // The counts follow the date filter: the subtitle names the range in force as its chip does.
         const QString rango = FiltroFechas::rangoTexto(m_reportes.fechaInicio(), m_reportes.fechaFin());
         GraficaModal::mostrar(this, QStringLiteral("Distribución por Estado"),
                               rango.isEmpty() ? QStringLiteral("Todas las órdenes") : rango,
-                              new OrdenesEstadoBarChart(*d), QStringLiteral("bar_chart"), kNaranja);
+                              f->estados(*d), QStringLiteral("bar_chart"), kNaranja);
         return;
     }
     case Grafica::Ingresos: {
         const auto &d = m_reportes.ingresosPorEstado();
         if (!d || d->isEmpty())
             return sinDatos();
+        const FabricaGraficas *f = fabrica();
+        if (!f)
+            return;
         GraficaModal::mostrar(this, QStringLiteral("Distribución de Ingresos"), QStringLiteral("Por estado de orden"),
-                              new IngresosPieChart(*d), QStringLiteral("pie_chart"), kMorado);
+                              f->ingresos(*d), QStringLiteral("pie_chart"), kMorado);
         return;
     }
     }

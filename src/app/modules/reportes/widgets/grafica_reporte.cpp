@@ -1,6 +1,6 @@
 #include "modules/reportes/widgets/grafica_reporte.h"
 
-#include "shared/widgets/quorv_theme.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 
 #include <QAbstractAxis>
 #include <QChart>
@@ -33,8 +33,8 @@ GraficaReporte::GraficaReporte(QWidget *parent) : QWidget(parent)
     m_vacio = new QLabel(QStringLiteral("No hay datos para mostrar"), m_area);
     m_vacio->setObjectName(QStringLiteral("sinDatosGrafica"));
     m_vacio->setAlignment(Qt::AlignCenter);
-    QuorvTheme::setTextStyle(m_vacio, TextRole::BodyLarge);
-    QuorvTheme::setTone(m_vacio, QStringLiteral("muted"));
+    graficas::anfitrion().estiloTexto(m_vacio, TextRole::BodyLarge);
+    graficas::anfitrion().tono(m_vacio, QStringLiteral("muted"));
     m_pila->addWidget(m_vacio);
     m_columna->addWidget(m_area, 1);
 }

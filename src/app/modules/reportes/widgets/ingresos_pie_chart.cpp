@@ -1,9 +1,6 @@
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
 
-#include "core/regional/formato_moneda.h"
-#include "shared/widgets/quorv_theme.h"
-#include "shared/models/estado_orden.h"
-#include "shared/widgets/elided_label.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 
 #include <QChart>
 #include <QChartView>
@@ -58,7 +55,7 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
         const double monto = m_datos.at(i).second;
         const double parte = total > 0 ? monto / total * 100.0 : 0.0;
         auto *slice = m_serie->append(QString::number(parte, 'f', 1) + QLatin1Char('%'), monto);
-        slice->setColor(EstadoOrden::de(m_datos.at(i).first).color);
+        slice->setColor(graficas::anfitrion().estado(m_datos.at(i).first).color);
         slice->setPen(QPen(palette().color(QPalette::Window), 2));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelInsideNormal);
@@ -86,18 +83,18 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
     for (int i = 0; i < m_datos.size(); ++i) {
         auto *linea = new QHBoxLayout;
         linea->setSpacing(8);
-        const EstadoOrden estado = EstadoOrden::de(m_datos.at(i).first);
+        const EstadoOrden estado = graficas::anfitrion().estado(m_datos.at(i).first);
         linea->addWidget(new Punto(estado.color, m_leyenda), 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto *clave = new ElidedLabel(estado.nombre, m_leyenda);
-        QuorvTheme::setTextStyle(clave, TextRole::LabelLarge);
+        auto *clave = graficas::anfitrion().etiquetaRecortada(estado.nombre, m_leyenda);
+        graficas::anfitrion().estiloTexto(clave, TextRole::LabelLarge);
         textos->addWidget(clave);
         // The amount is never cut: it wraps under itself when the legend is narrow.
-        auto *monto = new QLabel(textoMoneda(m_datos.at(i).second), m_leyenda);
+        auto *monto = new QLabel(graficas::anfitrion().moneda(m_datos.at(i).second), m_leyenda);
         monto->setWordWrap(true);
-        QuorvTheme::setTextStyle(monto, TextRole::BodySmall);
-        QuorvTheme::setTone(monto, QStringLiteral("muted"));
+        graficas::anfitrion().estiloTexto(monto, TextRole::BodySmall);
+        graficas::anfitrion().tono(monto, QStringLiteral("muted"));
         textos->addWidget(monto);
         linea->addLayout(textos, 1);
         col->addLayout(linea);
@@ -141,14 +138,14 @@ void IngresosPieChart::setIndiceActivo(int indice)
 
 QString IngresosPieChart::textoBadge() const
 {
-    return m_indice >= 0 ? textoMoneda(m_datos.at(m_indice).second) : QString();
+    return m_indice >= 0 ? graficas::anfitrion().moneda(m_datos.at(m_indice).second) : QString();
 }
 
 QStringList IngresosPieChart::textosLeyenda() const
 {
     QStringList out;
     for (const auto &d : m_datos)
-        out << EstadoOrden::nombrePara(d.first) + QLatin1Char('\n') + textoMoneda(d.second);
+        out << graficas::anfitrion().estado(d.first).nombre + QLatin1Char('\n') + graficas::anfitrion().moneda(d.second);
     return out;
 }
 

@@ -1,6 +1,6 @@
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 
-#include "shared/models/estado_orden.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSet>
@@ -23,7 +23,7 @@ OrdenesEstadoBarChart::OrdenesEstadoBarChart(const ReportesProvider::ConteoPorEs
     QStringList claves;
     int maximo = 0;
     for (int i = 0; i < m_datos.size(); ++i) {
-        claves << EstadoOrden::nombrePara(m_datos.at(i).first);
+        claves << graficas::anfitrion().estado(m_datos.at(i).first).nombre;
         maximo = std::max(maximo, m_datos.at(i).second);
         auto *set = new QBarSet(m_datos.at(i).first);
         for (int j = 0; j < m_datos.size(); ++j)
@@ -74,12 +74,12 @@ int OrdenesEstadoBarChart::valor(int i) const
 
 QColor OrdenesEstadoBarChart::color(int i) const
 {
-    return i >= 0 && i < m_datos.size() ? EstadoOrden::de(m_datos.at(i).first).color : EstadoOrden::colorOtro();
+    return i >= 0 && i < m_datos.size() ? graficas::anfitrion().estado(m_datos.at(i).first).color : graficas::anfitrion().colorOtro;
 }
 
 QString OrdenesEstadoBarChart::textoTooltip(int i) const
 {
     if (i < 0 || i >= m_datos.size())
         return QString();
-    return EstadoOrden::nombrePara(m_datos.at(i).first) + QLatin1Char('\n') + QString::number(m_datos.at(i).second);
+    return graficas::anfitrion().estado(m_datos.at(i).first).nombre + QLatin1Char('\n') + QString::number(m_datos.at(i).second);
 }

@@ -1,7 +1,6 @@
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 
-#include "core/regional/formato_moneda.h"
-#include "shared/widgets/quorv_theme.h"
+#include "modules/reportes/widgets/graficas_biblioteca.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -47,7 +46,7 @@ QWidget *itemLeyenda(const QColor &color, const QString &texto, QWidget *parent)
     fila->setSpacing(6);
     fila->addWidget(new Cuadro(color, w));
     auto *l = new QLabel(texto, w);
-    QuorvTheme::setTextStyle(l, TextRole::BodySmall);
+    graficas::anfitrion().estiloTexto(l, TextRole::BodySmall);
     fila->addWidget(l);
     return w;
 }
@@ -162,7 +161,7 @@ QString OrdenesMensualesChart::textoTooltip(int i) const
         return QString();
     const auto &p = m_datos.at(i);
     return p.label + QLatin1Char('\n') + QString::number(p.cantidad) +
-           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) + textoMoneda(p.ingresos);
+           (p.cantidad == 1 ? QStringLiteral(" orden\n") : QStringLiteral(" órdenes\n")) + graficas::anfitrion().moneda(p.ingresos);
 }
 
 void OrdenesMensualesChart::leaveEvent(QEvent *event)
