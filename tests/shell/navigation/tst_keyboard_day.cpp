@@ -211,6 +211,21 @@ struct Dia {
         return esperarLugar(QStringLiteral("/dashboard"));
     }
 
+    // Every widget the focus lands on, in order, as a screen reader announces them.
+    struct Llegadas {
+        QList<QPointer<QWidget>> widgets;
+        QStringList nombres;
+        QObject escucha;
+        Llegadas()
+        {
+            QObject::connect(qApp, &QApplication::focusChanged, &escucha, [this](QWidget *, QWidget *now) {
+                widgets.append(now);
+                nombres.append(describir(now));
+            });
+        }
+        QString relato() const { return nombres.join(QStringLiteral(" → ")); }
+    };
+
     // A side bar entry, reached with Tab and opened with Enter.
     bool irA(const QString &entrada, const QString &lugar)
     {
@@ -232,6 +247,7 @@ private Q_SLOTS:
     void chatLinkFromTheBoard();
     void productDeleted();
     void customStateReordered();
+    void signInMovesTheFocusOnceToTheDashboard();
 };
 
 void TstKeyboardDay::intakeWithAPartFromStock()
@@ -373,6 +389,34 @@ void TstKeyboardDay::customStateReordered()
     QTRY_COMPARE(orden("a"), 2);
     QCOMPARE(orden("b"), 0);
     QCOMPARE(orden("c"), 1);
+}
+
+
+// After the right PIN the focus waits on the progress indicator ("Cargando...") and then goes
+// once to the dashboard's field: a reader must not hear the pad's keys again on the way.
+void TstKeyboardDay::signInMovesTheFocusOnceToTheDashboard()
+{
+    Dia d;
+    QVERIFY(d.esperarLugar(QStringLiteral("/login")));
+    d.app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.app.get()));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Técnicos")));
+    d.tecla(Qt::Key_Down, {}, QStringLiteral("Jefa"));
+    d.tecla(Qt::Key_Return);
+    QVERIFY(d.tabHastaNombre(QStringLiteral("1")));
+    for (int i = 0; i < 3; ++i)
+        d.tecla(Qt::Key_Space, {}, QStringLiteral("1"));
+
+    Dia::Llegadas llegadas;
+    d.tecla(Qt::Key_Space, {}, QStringLiteral("1"));
+    QVERIFY(d.esperarLugar(QStringLiteral("/dashboard")));
+    QTRY_VERIFY(!llegadas.widgets.isEmpty() && llegadas.widgets.last() == Dia::foco());
+    QWidget *campo = Dia::foco();
+    QVERIFY2(d.app->router().currentPage()->isAncestorOf(campo), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.size() == 2, qPrintable(llegadas.relato()));
+    // The sign-in page is gone by now: its indicator is known by what was heard.
+    QVERIFY2(llegadas.nombres.first().endsWith(QStringLiteral("\"Cargando\"")), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.last() == campo, qPrintable(llegadas.relato()));
 }
 
 QTEST_MAIN(TstKeyboardDay)
