@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -248,6 +249,7 @@ private Q_SLOTS:
     void productDeleted();
     void customStateReordered();
     void signInMovesTheFocusOnceToTheDashboard();
+    void aSavedDeviceEditMovesTheFocusOnce();
 };
 
 void TstKeyboardDay::intakeWithAPartFromStock()
@@ -418,6 +420,42 @@ void TstKeyboardDay::signInMovesTheFocusOnceToTheDashboard()
     QVERIFY2(llegadas.nombres.first().endsWith(QStringLiteral("\"Cargando\"")), qPrintable(llegadas.relato()));
     QVERIFY2(llegadas.widgets.last() == campo, qPrintable(llegadas.relato()));
 }
+
+// Saving a device's edit goes back to its detail page, which shows the saved data: the focus
+// goes once, from the save button to the detail page's tabs, never through the side bar or
+// through controls of a page that is being rebuilt.
+void TstKeyboardDay::aSavedDeviceEditMovesTheFocusOnce()
+{
+    Dia d;
+    QVERIFY(d.entrar());
+    const QString detalle = QStringLiteral("/equipos/%1").arg(d.equipo);
+    d.app->router().go(detalle);
+    QVERIFY(d.esperarLugar(detalle));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Editar equipo")));
+    d.tecla(Qt::Key_Space);
+    QVERIFY(d.esperarLugar(QStringLiteral("/equipos/editar/%1").arg(d.equipo)));
+    QVERIFY(d.tabHasta([](QWidget *w) { return qobject_cast<QLineEdit *>(w) && nombreDe(w).startsWith(QStringLiteral("Modelo")); },
+                       QStringLiteral("el modelo")));
+    d.tecla(Qt::Key_End);
+    d.escribir(QStringLiteral(" Pro"));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Guardar Cambios")));
+
+    Dia::Llegadas llegadas;
+    d.tecla(Qt::Key_Space);
+    QVERIFY(d.esperarLugar(detalle));
+    QTRY_VERIFY(!llegadas.widgets.isEmpty() && llegadas.widgets.last() == Dia::foco());
+    QCOMPARE(SQLiteService::database()
+                 .rawQuery(QStringLiteral("SELECT modelo FROM equipos WHERE id = ?"), {d.equipo})
+                 .first()
+                 .first()
+                 .toString(),
+             QStringLiteral("X2 Pro"));
+    QWidget *pestanas = d.app->router().currentPage()->findChild<QTabWidget *>(QStringLiteral("pestanasEquipo"));
+    QVERIFY(pestanas);
+    QVERIFY2(pestanas->isAncestorOf(Dia::foco()) || pestanas == Dia::foco(), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.size() == 1, qPrintable(llegadas.relato()));
+}
+
 
 QTEST_MAIN(TstKeyboardDay)
 #include "tst_keyboard_day.moc"
