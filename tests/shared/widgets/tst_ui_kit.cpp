@@ -83,6 +83,7 @@ private slots:
     void pageColumnUsesWindowWidthNotItsOwn();
 
     void busyButtonBlocksClicksAndKeepsName();
+    void busyButtonKeepsTheFocusItHolds();
     void themeSwitchRestylesKit();
 
     void fieldsAreNamedByTheirLabel_data();
@@ -546,6 +547,45 @@ void TstUiKit::busyButtonBlocksClicksAndKeepsName()
     button->setBusy(false);
     QVERIFY(button->isEnabled());
     QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 1);
+}
+
+// A screen reader announces every focus change: the save button a keyboard user pressed keeps
+// the focus while it works (not passed on to the next field), and still ignores presses.
+void TstUiKit::busyButtonKeepsTheFocusItHolds()
+{
+    QWidget *window = makeWindow();
+    auto *layout = new QVBoxLayout(window);
+    auto *field = new QLineEdit(window);
+    auto *button = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, window);
+    layout->addWidget(field);
+    layout->addWidget(button);
+    layout->addStretch(1);
+    QCoreApplication::processEvents();
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    button->setFocus(Qt::TabFocusReason);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QSignalSpy clicks(button, &QPushButton::clicked);
+    int cambios = 0;
+    QObject escucha;
+    connect(qApp, &QApplication::focusChanged, &escucha, [&cambios] { ++cambios; });
+
+    button->setBusy(true);
+    QCOMPARE(QApplication::focusWidget(), button);
+    QCOMPARE(cambios, 0);
+    for (const Qt::Key key : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter})
+        QTest::keyClick(button, key);
+    QTest::mouseClick(button, Qt::LeftButton);
+    QCOMPARE(clicks.count(), 0);
+    // Tab still moves on.
+    QTest::keyClick(button, Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    button->setBusy(false);
+    QVERIFY(button->isEnabled());
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Space);
     QCOMPARE(clicks.count(), 1);
 }
 

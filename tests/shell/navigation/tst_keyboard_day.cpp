@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -211,6 +212,21 @@ struct Dia {
         return esperarLugar(QStringLiteral("/dashboard"));
     }
 
+    // Every widget the focus lands on, in order, as a screen reader announces them.
+    struct Llegadas {
+        QList<QPointer<QWidget>> widgets;
+        QStringList nombres;
+        QObject escucha;
+        Llegadas()
+        {
+            QObject::connect(qApp, &QApplication::focusChanged, &escucha, [this](QWidget *, QWidget *now) {
+                widgets.append(now);
+                nombres.append(describir(now));
+            });
+        }
+        QString relato() const { return nombres.join(QStringLiteral(" → ")); }
+    };
+
     // A side bar entry, reached with Tab and opened with Enter.
     bool irA(const QString &entrada, const QString &lugar)
     {
@@ -232,6 +248,8 @@ private Q_SLOTS:
     void chatLinkFromTheBoard();
     void productDeleted();
     void customStateReordered();
+    void signInMovesTheFocusOnceToTheDashboard();
+    void aSavedDeviceEditMovesTheFocusOnce();
 };
 
 void TstKeyboardDay::intakeWithAPartFromStock()
@@ -374,6 +392,70 @@ void TstKeyboardDay::customStateReordered()
     QCOMPARE(orden("b"), 0);
     QCOMPARE(orden("c"), 1);
 }
+
+
+// After the right PIN the focus waits on the progress indicator ("Cargando...") and then goes
+// once to the dashboard's field: a reader must not hear the pad's keys again on the way.
+void TstKeyboardDay::signInMovesTheFocusOnceToTheDashboard()
+{
+    Dia d;
+    QVERIFY(d.esperarLugar(QStringLiteral("/login")));
+    d.app->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d.app.get()));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Técnicos")));
+    d.tecla(Qt::Key_Down, {}, QStringLiteral("Jefa"));
+    d.tecla(Qt::Key_Return);
+    QVERIFY(d.tabHastaNombre(QStringLiteral("1")));
+    for (int i = 0; i < 3; ++i)
+        d.tecla(Qt::Key_Space, {}, QStringLiteral("1"));
+
+    Dia::Llegadas llegadas;
+    d.tecla(Qt::Key_Space, {}, QStringLiteral("1"));
+    QVERIFY(d.esperarLugar(QStringLiteral("/dashboard")));
+    QTRY_VERIFY(!llegadas.widgets.isEmpty() && llegadas.widgets.last() == Dia::foco());
+    QWidget *campo = Dia::foco();
+    QVERIFY2(d.app->router().currentPage()->isAncestorOf(campo), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.size() == 2, qPrintable(llegadas.relato()));
+    // The sign-in page is gone by now: its indicator is known by what was heard.
+    QVERIFY2(llegadas.nombres.first().endsWith(QStringLiteral("\"Cargando\"")), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.last() == campo, qPrintable(llegadas.relato()));
+}
+
+// Saving a device's edit goes back to its detail page, which shows the saved data: the focus
+// goes once, from the save button to the detail page's tabs, never through the side bar or
+// through controls of a page that is being rebuilt.
+void TstKeyboardDay::aSavedDeviceEditMovesTheFocusOnce()
+{
+    Dia d;
+    QVERIFY(d.entrar());
+    const QString detalle = QStringLiteral("/equipos/%1").arg(d.equipo);
+    d.app->router().go(detalle);
+    QVERIFY(d.esperarLugar(detalle));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Editar equipo")));
+    d.tecla(Qt::Key_Space);
+    QVERIFY(d.esperarLugar(QStringLiteral("/equipos/editar/%1").arg(d.equipo)));
+    QVERIFY(d.tabHasta([](QWidget *w) { return qobject_cast<QLineEdit *>(w) && nombreDe(w).startsWith(QStringLiteral("Modelo")); },
+                       QStringLiteral("el modelo")));
+    d.tecla(Qt::Key_End);
+    d.escribir(QStringLiteral(" Pro"));
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Guardar Cambios")));
+
+    Dia::Llegadas llegadas;
+    d.tecla(Qt::Key_Space);
+    QVERIFY(d.esperarLugar(detalle));
+    QTRY_VERIFY(!llegadas.widgets.isEmpty() && llegadas.widgets.last() == Dia::foco());
+    QCOMPARE(SQLiteService::database()
+                 .rawQuery(QStringLiteral("SELECT modelo FROM equipos WHERE id = ?"), {d.equipo})
+                 .first()
+                 .first()
+                 .toString(),
+             QStringLiteral("X2 Pro"));
+    QWidget *pestanas = d.app->router().currentPage()->findChild<QTabWidget *>(QStringLiteral("pestanasEquipo"));
+    QVERIFY(pestanas);
+    QVERIFY2(pestanas->isAncestorOf(Dia::foco()) || pestanas == Dia::foco(), qPrintable(llegadas.relato()));
+    QVERIFY2(llegadas.widgets.size() == 1, qPrintable(llegadas.relato()));
+}
+
 
 QTEST_MAIN(TstKeyboardDay)
 #include "tst_keyboard_day.moc"

@@ -1,5 +1,6 @@
 #include "shared/widgets/busy_button.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -32,7 +33,9 @@ void BusyButton::setBusy(bool busy)
     if (busy == m_busy)
         return;
     m_busy = busy;
-    setEnabled(!busy);
+    // Disabling the button that holds the focus would pass the focus on, and a screen reader
+    // would announce wherever it lands: that button stays enabled and ignores presses instead.
+    setEnabled(!busy || hasFocus());
     setProperty("busy", busy);
     QuorvTheme::repolish(this);
     if (busy)
@@ -40,6 +43,29 @@ void BusyButton::setBusy(bool busy)
     else
         m_spin->stop();
     update();
+}
+
+bool BusyButton::event(QEvent *event)
+{
+    if (m_busy) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Shortcut:
+            return true;
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease: {
+            const int key = static_cast<QKeyEvent *>(event)->key();
+            if (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Select)
+                return true;
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    return QPushButton::event(event);
 }
 
 void BusyButton::paintEvent(QPaintEvent *event)

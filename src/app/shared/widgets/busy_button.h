@@ -7,7 +7,8 @@
 class QVariantAnimation;
 
 // A button that shows a small spinner in place of its label and is disabled while the work it
-// started runs (a save, a sign-in). Keeps its size and its accessible name meanwhile.
+// started runs (a save, a sign-in); one that holds the focus keeps it and ignores presses
+// instead. Keeps its size and its accessible name meanwhile.
 class BusyButton : public QPushButton {
     Q_OBJECT
 public:
@@ -21,6 +22,7 @@ public:
     bool isBusy() const { return m_busy; }
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:

@@ -331,8 +331,9 @@ void LoginPage::_refrescar()
     m_mensajeLabel->setAccessibleName(m_mensajeLabel->text());
     // Hiding the focused pad would hand the focus to the back control, where a keyboard user's
     // next Space leaves the PIN entry: the indicator holds it during the check, then the key
-    // gets it back.
-    if (m_validando) {
+    // gets it back. Once the PIN is accepted it stays there until the next page takes it, so a
+    // screen reader does not announce the pad again on the way out.
+    if (m_validando || m_exito) {
         m_progreso->setVisible(true);
         auto *tecla = qobject_cast<PinKey *>(QApplication::focusWidget());
         if (m_keyboard->isVisible() && tecla && m_keyboard->isAncestorOf(tecla)) {

@@ -345,9 +345,13 @@ void EquipoDetallePage::recargar()
 
 void EquipoDetallePage::_cargarDatos()
 {
-    m_forma = Forma::Cargando;
+    // A reload over shown data (after an edit) keeps the tabs up: hiding them would send the
+    // focus, and a screen reader's announcements, through the rest of the window and back.
+    if (m_forma != Forma::Cargada) {
+        m_forma = Forma::Cargando;
+        _mostrar();
+    }
     m_error.reset();
-    _mostrar();
     try {
         std::optional<Equipo> leido = SQLiteService::getEquipoById(m_equipoId);
         if (!leido) {
