@@ -24,9 +24,6 @@ namespace {
 // Below the buttons, as above the title, and so much between the buttons and a bar.
 constexpr int kBottomMargin = 16;
 constexpr int kBarGap = 16;
-// What the bars keep from the window's edge and between each other (MessageBar's own layout).
-constexpr int kBarEdge = 16;
-constexpr int kBarSpacing = 8;
 } // namespace
 
 FormDialog::FormDialog(const QString &title, QWidget *parent) : QDialog(parent)
@@ -93,11 +90,9 @@ void FormDialog::makeRoomForBars()
 {
     // The buttons move up over the bars while they show, so that no bar covers "Cancelar" or
     // the confirming button; the dialog grows by as much and shrinks back after them.
-    int room = 0;
-    for (MessageBarItem *bar : MessageBar::of(this)->bars())
-        room += bar->height() + kBarSpacing;
+    int room = MessageBar::of(this)->roomAtBottom();
     if (room > 0)
-        room += kBarEdge - kBarSpacing + kBarGap;
+        room += kBarGap;
     QMargins margins = layout()->contentsMargins();
     if (margins.bottom() == kBottomMargin + room)
         return;

@@ -110,6 +110,17 @@ QList<MessageBarItem *> MessageBar::bars() const
     return out;
 }
 
+int MessageBar::roomAtBottom() const
+{
+    const QList<MessageBarItem *> visible = bars();
+    if (visible.isEmpty())
+        return 0;
+    int room = kMargin - kSpacing;
+    for (MessageBarItem *b : visible)
+        room += b->height() + kSpacing;
+    return room;
+}
+
 void MessageBar::dismissAll()
 {
     for (MessageBarItem *b : bars())

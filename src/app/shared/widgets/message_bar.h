@@ -59,6 +59,9 @@ public:
     MessageBarItem *showBar(const QString &text, const Options &options);
     // The bars on screen, oldest first.
     QList<MessageBarItem *> bars() const;
+    // How far up from the bottom edge of their area the bars on screen reach (0 without bars),
+    // for a window that keeps its own controls clear of them.
+    int roomAtBottom() const;
     void dismissAll();
 
     static QString kindName(Kind kind);
