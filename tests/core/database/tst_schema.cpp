@@ -257,6 +257,7 @@ idx_permisos_rol_rol_id|permisos_rol|0|rol_id
 idx_permisos_rol_modulo|permisos_rol|0|modulo
 idx_ordenes_estado_entrega|ordenes|0|estado,fecha_entrega
 idx_equipos_creado|equipos|0|created_at DESC,id
+idx_equipos_marca|equipos|0|marca
 idx_clientes_nombre_nocase|clientes|0|nombre,apellido
 idx_ordenes_dia|ordenes_dia|0|dia,estado
 idx_busqueda_orden|busqueda|0|orden

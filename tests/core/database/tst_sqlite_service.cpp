@@ -201,7 +201,7 @@ private Q_SLOTS:
                      .first()
                      .value("n")
                      .toInt(),
-                 42 + 5);
+                 42 + 6);
     }
 
     void pinLengthColumnFailureStopsTheStart_data()
@@ -272,6 +272,56 @@ private Q_SLOTS:
         log.clear();
         SQLiteService::initDB();
         QVERIFY(!log.contains(QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado")));
+    }
+
+    // A file of the previous build, without the index the brand list is read by, gets it on its next
+    // start, with the planner's statistics of it where the file has them; the next start finds it.
+    void brandIndexAddedWhenMissing_data()
+    {
+        QTest::addColumn<bool>("conEstadisticas");
+        QTest::newRow("sin estadísticas") << false;
+        QTest::newRow("con estadísticas") << true;
+    }
+
+    void brandIndexAddedWhenMissing()
+    {
+        QFETCH(bool, conEstadisticas);
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        const qint64 ana = db.insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        for (const char *marca : {"HP", "Acer", "HP"})
+            db.insert("equipos", {{"cliente_id", ana},
+                                  {"tipo", "Laptop"},
+                                  {"marca", marca},
+                                  {"created_at", "2024-01-01T08:00:00.000"},
+                                  {"updated_at", "2024-01-01T08:00:00.000"}});
+        db.execute("DROP INDEX IF EXISTS idx_equipos_marca");
+        if (conEstadisticas)
+            db.execute("ANALYZE");
+        TestWorkspace::closeDatabase();
+        LogCapture log;
+        SQLiteService::initDB();
+        QCOMPARE(SQLiteService::database().userVersion(), 4);
+        QCOMPARE(SQLiteService::database()
+                     .rawQuery("SELECT sql FROM sqlite_master WHERE name = 'idx_equipos_marca'")
+                     .value(0)
+                     .value("sql")
+                     .toString(),
+                 QStringLiteral("CREATE INDEX idx_equipos_marca ON equipos(marca)"));
+        if (conEstadisticas)
+            QCOMPARE(SQLiteService::database()
+                         .rawQuery("SELECT stat FROM sqlite_stat1 WHERE idx = 'idx_equipos_marca'")
+                         .value(0)
+                         .value("stat")
+                         .toString(),
+                     QStringLiteral("3 2"));
+        else
+            QVERIFY(SQLiteService::database().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
+        TestWorkspace::closeDatabase();
+        log.clear();
+        SQLiteService::initDB();
+        QCOMPARE(log.lines(), (QStringList{QStringLiteral("🔄 Iniciando base de datos: quorvex.db"),
+                                           QStringLiteral("✅ Base de datos inicializada correctamente")}));
     }
 
     // Physical conditions written by earlier intakes without their order are linked at start where

@@ -145,8 +145,16 @@ int SQLiteService::updateEquipo(const Equipo &equipo)
 
 QStringList SQLiteService::getMarcasUsadas()
 {
-    const RowList filas = database().rawQuery(
-        QStringLiteral("SELECT DISTINCT marca FROM equipos WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
+    // A few dozen brands among any number of devices: each is the first one in idx_equipos_marca past
+    // the one before it, one seek a brand, so the list costs per brand and not per device. NULL and
+    // '' sort before every other text and are skipped by starting past ''.
+    const RowList filas = database().rawQuery(QStringLiteral(
+        "WITH RECURSIVE marcas(marca) AS ("
+        " SELECT (SELECT marca FROM equipos WHERE marca > '' ORDER BY marca LIMIT 1)"
+        " UNION ALL"
+        " SELECT (SELECT e.marca FROM equipos e WHERE e.marca > m.marca ORDER BY e.marca LIMIT 1)"
+        " FROM marcas m WHERE m.marca IS NOT NULL)"
+        " SELECT marca FROM marcas WHERE marca IS NOT NULL ORDER BY marca COLLATE FOLDED ASC"));
     QStringList marcas;
     for (const QVariantMap &f : filas) {
         const QString marca = f.value(QStringLiteral("marca")).toString();

@@ -7,6 +7,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/providers/equipo_provider.h"
+#include "support/bd_prueba.h"
 #include "support/log_capture.h"
 #include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
@@ -680,6 +681,84 @@ private Q_SLOTS:
         QCOMPARE(sinBase.obtenerMarcasUsadas(), QStringList());
         QVERIFY(
             log.contains("Error al obtener marcas usadas: Database not initialized. Call initDB() first."));
+    }
+
+    // Each brand once, case and accents aside in the order a person expects and the exact text
+    // breaking ties; empty brands left out. The list is what reading every device gives.
+    void brandsInUseInTheirOrder_data()
+    {
+        QTest::addColumn<QVariantList>("marcas"); // one device each
+        QTest::addColumn<QStringList>("esperadas");
+        QTest::newRow("ningún equipo") << QVariantList{} << QStringList{};
+        QTest::newRow("un equipo") << QVariantList{"Acer"} << QStringList{"Acer"};
+        QTest::newRow("mayúsculas")
+            << QVariantList{"samsung", "SAMSUNG", "Samsung", "samsung", "LG"} << QStringList{"LG", "SAMSUNG", "Samsung", "samsung"};
+        QTest::newRow("acentos") << QVariantList{"Zte", "Äpple", "apple", "Apple", "Ñandú", "Nokia", "Oppo"}
+                                 << QStringList{"Apple", "apple", "Äpple", "Ñandú", "Nokia", "Oppo", "Zte"};
+        QTest::newRow("vacías") << QVariantList{QVariant(), "", "Nokia", QVariant(), "", "Nokia"} << QStringList{"Nokia"};
+        QTest::newRow("solo vacías") << QVariantList{QVariant(), ""} << QStringList{};
+        QTest::newRow("espacios y cifras")
+            << QVariantList{" LG", "3Com", "lg", "LG ", "10Tec"} << QStringList{" LG", "10Tec", "3Com", "lg", "LG "};
+    }
+
+    void brandsInUseInTheirOrder()
+    {
+        QFETCH(QVariantList, marcas);
+        QFETCH(QStringList, esperadas);
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana");
+        for (const QVariant &m : marcas)
+            equipo(ana, "Laptop", m);
+        QStringList leidas;
+        for (const QVariantMap &f : db().rawQuery("SELECT DISTINCT marca FROM equipos WHERE marca <> '' "
+                                                  "ORDER BY marca COLLATE FOLDED"))
+            leidas << f.value("marca").toString();
+        QCOMPARE(leidas, esperadas);
+        QCOMPARE(SQLiteService::getMarcasUsadas(), esperadas);
+    }
+
+    // The list is read a brand at a time: twenty times the devices of the same brands leave the work
+    // as it was, whether or not the planner has statistics of the file.
+    void brandsReadPerBrandNotPerDevice_data()
+    {
+        QTest::addColumn<bool>("conEstadisticas");
+        QTest::newRow("sin estadísticas") << false;
+        QTest::newRow("con estadísticas") << true;
+    }
+
+    void brandsReadPerBrandNotPerDevice()
+    {
+        QFETCH(bool, conEstadisticas);
+        TestWorkspace ws;
+        const qint64 ana = cliente("Ana");
+        const QStringList nombres{"Samsung", "acer", "Lenovo", "HP", "Ñandú"};
+        int agregados = 0;
+        const auto agregar = [&](int hasta) {
+            db().transaction([&] {
+                for (; agregados < hasta; ++agregados)
+                    db().insert("equipos", {{"cliente_id", ana},
+                                            {"tipo", QStringLiteral("Celular")},
+                                            {"marca", nombres.at(agregados % nombres.size())},
+                                            {"created_at", QStringLiteral("2024-01-01T08:00:00.000")},
+                                            {"updated_at", QStringLiteral("2024-01-01T08:00:00.000")}});
+            });
+            if (conEstadisticas)
+                db().execute("ANALYZE");
+        };
+        const auto leer = [](qint64 &pasos) {
+            PasosSql p;
+            const QStringList marcas = SQLiteService::getMarcasUsadas();
+            pasos = p.pasos();
+            return marcas;
+        };
+        const QStringList esperadas{"acer", "HP", "Lenovo", "Ñandú", "Samsung"};
+        qint64 pocos = 0, muchos = 0;
+        agregar(200);
+        QCOMPARE(leer(pocos), esperadas);
+        agregar(4000);
+        QCOMPARE(leer(muchos), esperadas);
+        QVERIFY2(muchos <= pocos + pocos / 10,
+                 qPrintable(QStringLiteral("200 equipos: %1 pasos, 4000: %2").arg(pocos).arg(muchos)));
     }
 
     // --- Rights of the customer module ---

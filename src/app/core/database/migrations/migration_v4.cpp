@@ -24,6 +24,8 @@ const QList<Indice> &indices()
          QStringLiteral("CREATE INDEX idx_ordenes_estado_entrega ON ordenes(estado, fecha_entrega)")},
         // The device list: newest created_at first, devices of the same moment as they were added.
         {QStringLiteral("idx_equipos_creado"), QStringLiteral("CREATE INDEX idx_equipos_creado ON equipos(created_at DESC, id)")},
+        // The device form's brand list: each brand found by one seek, however many devices bear it.
+        {QStringLiteral("idx_equipos_marca"), QStringLiteral("CREATE INDEX idx_equipos_marca ON equipos(marca)")},
         // The intake's customer lookup: its suggestions by name and surname as SQLite's NOCASE orders them.
         {QStringLiteral("idx_clientes_nombre_nocase"),
          QStringLiteral("CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
