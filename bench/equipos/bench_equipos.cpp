@@ -1,6 +1,7 @@
 // The equipment list page's work, measured at a busy workshop's size: loading every device with
 // its customer's name, searching the loaded list (holder and list model), and storing one large
-// photo (decode, fit, JPEG encode, write; the part that runs off the UI thread).
+// photo (decode, fit, JPEG encode, write; the part that runs off the UI thread); the brands in
+// use the device form offers.
 //
 //   bench_equipos [--db-dir=<folder>] [Google Benchmark flags]
 //
@@ -72,6 +73,17 @@ void BM_modeloBusqueda(benchmark::State &state, const char *texto)
     }
 }
 
+// The brands in use, as the device form's brand completer reads them on its first open.
+void BM_marcasUsadas(benchmark::State &state)
+{
+    qsizetype n = 0;
+    for (auto _ : state) {
+        n = SQLiteService::getMarcasUsadas().size();
+        benchmark::DoNotOptimize(n);
+    }
+    state.counters["marcas"] = double(n);
+}
+
 // A 12-megapixel camera picture (4000 × 3000 JPEG) stored as a photo.
 void BM_guardarFoto(benchmark::State &state)
 {
@@ -99,6 +111,7 @@ BENCHMARK_CAPTURE(BM_buscarEquipos, una_letra, "a")->Unit(benchmark::kMillisecon
 BENCHMARK_CAPTURE(BM_buscarEquipos, marca, "samsung")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_buscarEquipos, sin_resultado, "zzzz")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_modeloBusqueda, marca, "samsung")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_marcasUsadas)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_guardarFoto)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
