@@ -59,9 +59,10 @@ void anotar(QAccessibleEvent *e)
     std::fflush(stdout);
     if (e->type() == QAccessible::TableModelChanged)
         return; // the table took it in already
-    QAccessible::installUpdateHandler(nullptr);
+    // Whatever handler is in place now (the kit's filter, which calls this one) comes back after.
+    const QAccessible::UpdateHandler enUso = QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(e);
-    QAccessible::installUpdateHandler(anotar);
+    QAccessible::installUpdateHandler(enUso);
 }
 
 void tecla(int key, Qt::KeyboardModifiers mod = Qt::NoModifier)
