@@ -14,8 +14,8 @@
 //   window as a reviewing screen reader reads it: every object's name, role, states and number of
 //   children, at most 200 children of one object (the rows on screen of a list).
 //
-// With LECTOR_DETALLAR set it also prints each event as it comes (type, object, and the name of an
-// object that got the focus), to see what a step makes a reader hear.
+// With LECTOR_DETALLAR set it also prints each event as it comes (the moment on the monotonic
+// clock in ms, type, detail, object and its name), to see what a step makes a reader hear.
 //
 // It runs until it is killed (or for N seconds) and then prints what it asked. The benchmarks
 // start it under a session bus with the accessibility bus up; see the README (Benchmarks).
@@ -35,9 +35,18 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
 #include <unistd.h>
 
 namespace {
+
+// The monotonic clock in ms, the same in every process of the machine.
+long long msMonotonos()
+{
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
 
 const QString kAccesible = QStringLiteral("org.a11y.atspi.Accessible");
 const QString kPropiedades = QStringLiteral("org.freedesktop.DBus.Properties");
@@ -264,10 +273,10 @@ private:
         const QString tipo = m.member();
         const QString detalle = m.arguments().value(0).toString();
         ++m_porTipo[tipo + QLatin1Char(':') + detalle];
-        if (m_detallar)
-            std::fprintf(stderr, "evento %s:%s %s %s\n", qPrintable(tipo), qPrintable(detalle), qPrintable(fuente.ruta),
-                         tipo == QLatin1String("Focus") ? qPrintable(nombreDetallado(fuente)) : "\"\"");
         const int detalle1 = m.arguments().value(1).toInt();
+        if (m_detallar)
+            std::fprintf(stderr, "evento t=%lld %s:%s(%d) %s %s\n", msMonotonos(), qPrintable(tipo),
+                         qPrintable(detalle), detalle1, qPrintable(fuente.ruta), qPrintable(nombreDetallado(fuente)));
         if (tipo == QLatin1String("Focus") || (tipo == QLatin1String("StateChanged") && detalle == QLatin1String("focused") &&
                                                detalle1 == 1)) {
             leerFoco(fuente);

@@ -1,6 +1,6 @@
 // What a listening screen reader is told when widgets are shown, hidden or renamed: a subtree shown
 // or hidden at once is told by its top widget, after the switch and before anything told after it;
-// a name changed on a widget nobody sees is not told; everything else passes as it came.
+// a name changed on a widget nobody sees, or its focus, is not told; everything else passes as it came.
 #include "shared/widgets/kit_accessibility.h"
 
 #include <QAccessible>
@@ -92,8 +92,8 @@ private Q_SLOTS:
         // Anything else told after them goes after them, at once.
         g_avisos.clear();
         avisar(etiqueta, t);
-        avisar(pagina, QAccessible::Focus);
-        QCOMPARE(g_avisos, (QList<Aviso>{{etiqueta, t}, {pagina, QAccessible::Focus}}));
+        avisar(pagina, QAccessible::Alert);
+        QCOMPARE(g_avisos, (QList<Aviso>{{etiqueta, t}, {pagina, QAccessible::Alert}}));
 
         // A widget gone before the switch is over is not told of.
         g_avisos.clear();
@@ -103,7 +103,7 @@ private Q_SLOTS:
         QVERIFY(g_avisos.isEmpty());
     }
 
-    void namesOfUnseenWidgetsNotTold()
+    void namesAndFocusOfUnseenWidgetsNotTold()
     {
         QWidget raiz;
         auto *visible = new QLabel(QStringLiteral("Visible"), &raiz);
@@ -117,9 +117,10 @@ private Q_SLOTS:
             avisar(visible, t);
         }
         avisar(oculta, QAccessible::Focus);
+        avisar(visible, QAccessible::Focus);
         QCOMPARE(g_avisos, (QList<Aviso>{{visible, QAccessible::NameChanged},
                                          {visible, QAccessible::DescriptionChanged},
-                                         {oculta, QAccessible::Focus}}));
+                                         {visible, QAccessible::Focus}}));
     }
 };
 

@@ -167,6 +167,8 @@ private slots:
     void textTakesTheShadeOfItsTint_data();
     void textTakesTheShadeOfItsTint();
     void textWithAColourOfItsOwnKeepsIt();
+    void ownSheetSetsAColourOrNot_data();
+    void ownSheetSetsAColourOrNot();
     void clearedLayoutLeavesNothingBehind();
     void formSnapshotTellsTypedInput();
     void discardQuestionAsksAndAnswers_data();
@@ -1025,6 +1027,46 @@ void TstPageKit::textWithAColourOfItsOwnKeepsIt()
     QCOMPARE(paintedText(own), QColor(0x123456));
     QCOMPARE(paintedText(muted), QuorvTheme::lightTheme().colors.textSecondary);
     QCOMPARE(TextShade::surfaceBehind(muted), QuorvTheme::lightTheme().colors.cardBackground);
+}
+
+// What counts as a colour of a label's own sheet: the "color" property only, wherever the rule
+// puts it ("background-color" and the like leave the label to the shade).
+void TstPageKit::ownSheetSetsAColourOrNot_data()
+{
+    QTest::addColumn<QString>("sheet");
+    QTest::addColumn<bool>("own");
+    QTest::newRow("alone") << "color: #eeeeee" << true;
+    QTest::newRow("in a rule") << "QLabel { color: #eeeeee; }" << true;
+    QTest::newRow("without blanks") << "QLabel{color:#eeeeee}" << true;
+    QTest::newRow("after another property") << "font-weight: bold;color : #eeeeee" << true;
+    QTest::newRow("tabs and lines") << "QLabel {\n\tcolor\t:\t#eeeeee }" << true;
+    QTest::newRow("of a state") << "QLabel:hover { color: #eeeeee }" << true;
+    QTest::newRow("background") << "QLabel { background-color: #fafafa; }" << false;
+    QTest::newRow("selection") << "selection-color: #eeeeee" << false;
+    QTest::newRow("other property") << "QLabel { font-weight: bold; }" << false;
+    QTest::newRow("longer word") << "QLabel { colors: 2; }" << false;
+    QTest::newRow("capitals") << "QLabel { Color: #eeeeee; }" << false;
+    QTest::newRow("in a comment's opening") << "/*color: #eeeeee*/ QLabel { font-weight: bold; }" << false;
+    QTest::newRow("no-break space") << QStringLiteral("QLabel { color\u00A0: #eeeeee; }") << false;
+}
+
+void TstPageKit::ownSheetSetsAColourOrNot()
+{
+    QFETCH(QString, sheet);
+    QFETCH(bool, own);
+    QuorvTheme::apply(QuorvTheme::lightTheme());
+    TextShade::install();
+    QWidget window;
+    auto *col = new QVBoxLayout(&window);
+    auto *box = new PanelFrame(PanelFrame::Look::Tint, QColor(0xEF4444), &window);
+    col->addWidget(box);
+    auto *label = new QLabel(QStringLiteral("Gris"), box);
+    QuorvTheme::setTone(label, QStringLiteral("muted"));
+    label->setStyleSheet(sheet);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // A colour of its own is kept, even where it reads badly; otherwise the shade is added.
+    QCOMPARE(label->styleSheet() == sheet, own);
 }
 
 void TstPageKit::clearedLayoutLeavesNothingBehind()

@@ -100,6 +100,26 @@ private Q_SLOTS:
                                      << "" << qint64(0);
         QTest::newRow("id demasiado largo") << "/clientes/123456789012345678901"
                                             << "" << qint64(0);
+        QTest::newRow("id de 18 cifras") << "/clientes/123456789012345678"
+                                         << "cliente-detalle" << qint64(123456789012345678);
+        QTest::newRow("id de 19 cifras") << "/clientes/1234567890123456789"
+                                         << "" << qint64(0);
+        QTest::newRow("id con signo") << "/clientes/+3"
+                                      << "" << qint64(0);
+        QTest::newRow("id con espacio") << "/clientes/1 2"
+                                        << "" << qint64(0);
+        QTest::newRow("id en otras cifras") << QStringLiteral("/clientes/\u0661\u0662")
+                                            << "" << qint64(0);
+        QTest::newRow("id y salto de línea") << "/clientes/12\n/"
+                                             << "" << qint64(0);
+        QTest::newRow("con fragmento") << "/ordenes/15#notas"
+                                       << "orden-detalle" << qint64(15);
+        QTest::newRow("fragmento antes que consulta") << "/clientes#a?b"
+                                                      << "clientes" << qint64(0);
+        QTest::newRow("consulta antes que fragmento") << "/equipos/9?x=1#y"
+                                                      << "equipo-detalle" << qint64(9);
+        QTest::newRow("solo consulta") << "?desde=1"
+                                       << "splash" << qint64(0);
         QTest::newRow("editar sin entero") << "/ordenes/editar/x"
                                            << "" << qint64(0);
         QTest::newRow("segmento de más") << "/clientes/12/fotos"

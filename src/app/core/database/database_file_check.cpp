@@ -6,6 +6,7 @@
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
+#include "core/utils/file_names.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/pin_hash.h"
@@ -525,7 +526,9 @@ int DatabaseFileCheck::removeLeftovers(const QString &tempFolder)
     const QString name =
         QCoreApplication::applicationName().isEmpty() ? QStringLiteral("qt_temp") : QCoreApplication::applicationName();
     int removed = 0;
-    for (const QString &folder : temp.entryList({name + QStringLiteral("-??????")}, QDir::Dirs | QDir::Hidden)) {
+    // "<name>-??????", as QTemporaryDir names them.
+    for (const QString &folder :
+         FileNames::entries(temp, QString(name + QLatin1Char('-')), {}, QDir::Dirs | QDir::Hidden, QDir::NoSort, 6)) {
         QDir dir(temp.filePath(folder));
         const QStringList entries =
             dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);

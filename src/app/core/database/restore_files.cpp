@@ -4,6 +4,7 @@
 #include "core/database/database_lock.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
+#include "core/utils/file_names.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/log.h"
 
@@ -95,8 +96,8 @@ QStringList RestoreFiles::copies(const QString &dbPath)
 {
     const QDir dir(folderOf(dbPath));
     QStringList paths;
-    for (const QString &name : dir.entryList({QFileInfo(dbPath).fileName() + kCopyInfix + QLatin1Char('*')},
-                                             QDir::Files | QDir::Hidden | QDir::System))
+    for (const QString &name : FileNames::entries(dir, QString(QFileInfo(dbPath).fileName() + kCopyInfix), {},
+                                                  QDir::Files | QDir::Hidden | QDir::System))
         paths.append(dir.filePath(name));
     return paths;
 }

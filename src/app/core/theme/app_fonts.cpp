@@ -1,5 +1,6 @@
 #include "core/theme/app_fonts.h"
 
+#include "core/utils/file_names.h"
 #include "core/utils/log.h"
 
 #include <QDir>
@@ -36,8 +37,10 @@ QStringList AppFonts::registerFonts()
     static QStringList families = [] {
         QStringList known;
         const QDir dir(QStringLiteral(":/fonts"));
-        const QStringList files =
-            dir.entryList({QStringLiteral("*.otf"), QStringLiteral("*.ttf")}, QDir::Files, QDir::Name);
+        QStringList files = dir.entryList(QDir::Files, QDir::Name);
+        files.removeIf([](const QString &file) {
+            return !FileNames::matches(file, {}, u".otf") && !FileNames::matches(file, {}, u".ttf");
+        });
         const QHash<QString, QString> instaladas = carasInstaladas();
         for (const QString &file : files) {
             // The receipts' condensed face is registered by the receipt painter when it prints.

@@ -298,7 +298,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 // answering. A subtree shown or hidden at once is told by its top widget only (the widgets below
 // it follow it; a reader that looks finds them showing), once the switch is over. A name or a
 // description that changes on a widget nobody sees (a page being built or kept hidden) is not
-// told: a reader reads it when the widget comes into view.
+// told, nor the focus of one: a reader reads it when the widget comes into view.
 
 QAccessible::UpdateHandler g_updateBefore = nullptr;
 void filterUpdate(QAccessibleEvent *event);
@@ -361,6 +361,9 @@ void filterUpdate(QAccessibleEvent *event)
         break;
     case QAccessible::NameChanged:
     case QAccessible::DescriptionChanged:
+    case QAccessible::Focus:
+        // Qt's item views tell their current item as focused while a dialog is still being built;
+        // a reader would announce it, and again when the view really takes the focus.
         if (widget && !widget->isVisible())
             return;
         break;

@@ -14,7 +14,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 
 #include <optional>
 
@@ -73,10 +72,26 @@ void setSheet(QWidget *w, const QString &base, const QString &rule)
     g_fitting = false;
 }
 
-bool setsColor(const QString &sheet)
+bool blank(QChar c)
 {
-    static const QRegularExpression color(QStringLiteral("(^|[;{\\s])color\\s*:"));
-    return sheet.contains(color);
+    return c == u' ' || (c >= u'\t' && c <= u'\r');
+}
+
+// Whether the sheet has a "color" property: the word at its start or after ';', '{' or a blank,
+// then blanks and ':' ("background-color" is another property).
+bool setsColor(QStringView sheet)
+{
+    const QStringView word = u"color";
+    for (qsizetype at = sheet.indexOf(word); at >= 0; at = sheet.indexOf(word, at + 1)) {
+        if (at > 0 && sheet[at - 1] != u';' && sheet[at - 1] != u'{' && !blank(sheet[at - 1]))
+            continue;
+        qsizetype next = at + word.size();
+        while (next < sheet.size() && blank(sheet[next]))
+            ++next;
+        if (next < sheet.size() && sheet[next] == u':')
+            return true;
+    }
+    return false;
 }
 
 void fit(QWidget *w)

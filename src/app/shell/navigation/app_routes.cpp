@@ -2,7 +2,7 @@
 
 #include "shared/models/accion_permiso.h"
 
-#include <QRegularExpression>
+#include <algorithm>
 
 namespace {
 
@@ -41,8 +41,8 @@ QStringList segments(const QString &path)
 bool isInteger(const QString &segment)
 {
     // Decimal digits that a qint64 holds.
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    return digits.match(segment).hasMatch();
+    return !segment.isEmpty() && segment.size() <= 18 &&
+           std::all_of(segment.cbegin(), segment.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
 }
 
 } // namespace
@@ -103,10 +103,9 @@ const RouteDef *AppRoutes::byName(const QString &name)
 QString AppRoutes::normalize(const QString &path)
 {
     QString p = path.trimmed();
-    static const QRegularExpression queryOrFragment(QStringLiteral("[?#]"));
-    const qsizetype cut = p.indexOf(queryOrFragment);
-    if (cut >= 0)
-        p.truncate(cut);
+    // A query or a fragment is left out.
+    const auto cut = std::find_if(p.cbegin(), p.cend(), [](QChar c) { return c == u'?' || c == u'#'; });
+    p.truncate(cut - p.cbegin());
     return QLatin1Char('/') + segments(p).join(QLatin1Char('/'));
 }
 

@@ -10,6 +10,7 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
+#include "core/utils/file_names.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
@@ -243,9 +244,12 @@ QString BackupService::_calculateChecksum(const QByteArray &bytes)
 int BackupService::removeOrphanSnapshots(const QString &tempFolder)
 {
     const QDir dir(tempFolder.isEmpty() ? QDir::tempPath() : tempFolder);
-    const QString pattern = QStringLiteral("quorvex_snapshot_*.db");
+    // "quorvex_snapshot_*.db", and its lock files.
+    const QString start = QStringLiteral("quorvex_snapshot_");
+    const QString end = QStringLiteral(".db");
+    const QDir::Filters filters = QDir::Files | QDir::Hidden | QDir::System;
     int removed = 0;
-    for (const QString &name : dir.entryList({pattern}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : FileNames::entries(dir, start, end, filters)) {
         const QString path = dir.filePath(name);
         // Taken only when no running backup holds it: no lock file (a copy made before copies had
         // locks), or one whose process has ended (whatever the file holds).
@@ -262,8 +266,7 @@ int BackupService::removeOrphanSnapshots(const QString &tempFolder)
     }
     // Lock files whose copy is already gone (a kill between the two removals, or just after the
     // lock was made); taking one and letting it go removes it.
-    for (const QString &name :
-         dir.entryList({pattern + kSnapshotLockSuffix}, QDir::Files | QDir::Hidden | QDir::System)) {
+    for (const QString &name : FileNames::entries(dir, start, QString(end + kSnapshotLockSuffix), filters)) {
         const QString path = dir.filePath(name);
         const QString copy = path.chopped(kSnapshotLockSuffix.size());
         if (QFileInfo::exists(copy))
