@@ -14,8 +14,10 @@
 #include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -124,6 +126,42 @@ private Q_SLOTS:
         for (const Cliente &c : SQLiteService::getClientes())
             obtenidos << c.id.value_or(0);
         QCOMPARE(obtenidos, ids);
+    }
+
+    // Many customers sharing few names and surnames in every variant of case and accents, written
+    // in a shuffled order, come in the order the rule gives pair by pair.
+    void fullCustomerListFollowsTheRuleWithManyTies()
+    {
+        TestWorkspace ws;
+        const QStringList nombres{"ana", "Ana", "ÁNA", "Ángel", "angel", "ÁNGEL", "Zoe", "zoé", "Ñandú", "nandu",
+                                  "😀a", "ａna", "Ana María", "ana maría"};
+        const QStringList apellidos{"", "Gil", "gil", "Álvarez", "Alba", "Ａ", "😀", "z", "Gil Sosa"};
+        QRandomGenerator azar(20261216);
+        QList<qint64> ids;
+        for (qint64 id = 1; id <= 700; ++id)
+            ids << id;
+        std::shuffle(ids.begin(), ids.end(), azar);
+        db().transaction([&] {
+            for (const qint64 id : std::as_const(ids)) {
+                QVariantMap fila{{"id", id},
+                                 {"nombre", nombres.at(azar.bounded(int(nombres.size())))},
+                                 {"apellido", apellidos.at(azar.bounded(int(apellidos.size())))}};
+                SQLiteService::insertCliente(fila);
+            }
+        });
+        const QList<Cliente> clientes = SQLiteService::getClientes();
+        QCOMPARE(clientes.size(), ids.size());
+        const auto antes = [](const Cliente &a, const Cliente &b) {
+            if (const int c = TextFold::compare(a.nombre, b.nombre); c != 0)
+                return c < 0;
+            if (const int c = TextFold::compareCodePoints(a.apellido.value_or(QString()), b.apellido.value_or(QString()));
+                c != 0)
+                return c < 0;
+            return a.id.value_or(0) < b.id.value_or(0);
+        };
+        for (qsizetype i = 1; i < clientes.size(); ++i)
+            QVERIFY2(antes(clientes.at(i - 1), clientes.at(i)),
+                     qPrintable(clientes.at(i - 1).toString() + QStringLiteral(" / ") + clientes.at(i).toString()));
     }
 
     void customers()
