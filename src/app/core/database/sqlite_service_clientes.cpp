@@ -62,11 +62,18 @@ struct TextosDistintos {
 // text, then by id.
 void ordenarPorNombre(QList<Cliente> &clientes)
 {
+    // One walk over the records (at half a million, more than the cache holds) for all the order
+    // needs of them.
     const qsizetype n = clientes.size();
-    std::vector<QStringView> filas(static_cast<size_t>(n));
-    for (qsizetype i = 0; i < n; ++i)
-        filas[size_t(i)] = std::as_const(clientes)[i].nombre;
-    TextosDistintos nombres(filas);
+    std::vector<QStringView> filasNombre(static_cast<size_t>(n)), filasApellido(static_cast<size_t>(n));
+    std::vector<qint64> ids(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const Cliente &c = std::as_const(clientes)[i];
+        filasNombre[size_t(i)] = c.nombre;
+        filasApellido[size_t(i)] = c.apellido ? QStringView(*c.apellido) : QStringView();
+        ids[size_t(i)] = c.id.value_or(0);
+    }
+    TextosDistintos nombres(filasNombre);
     // One fold per distinct name, not one per row.
     std::vector<QString> plegados;
     plegados.reserve(nombres.textos.size());
@@ -77,11 +84,7 @@ void ordenarPorNombre(QList<Cliente> &clientes)
             return c < 0;
         return nombres.textos[a].compare(nombres.textos[b]) < 0;
     });
-    for (qsizetype i = 0; i < n; ++i) {
-        const std::optional<QString> &a = std::as_const(clientes)[i].apellido;
-        filas[size_t(i)] = a ? QStringView(*a) : QStringView();
-    }
-    TextosDistintos apellidos(filas);
+    TextosDistintos apellidos(filasApellido);
     apellidos.numerarEnOrden([&](quint32 a, quint32 b) {
         return TextFold::compareCodePoints(apellidos.textos[a], apellidos.textos[b]) < 0;
     });
@@ -93,17 +96,28 @@ void ordenarPorNombre(QList<Cliente> &clientes)
     };
     std::vector<Clave> claves(size_t(n), Clave{});
     for (qsizetype i = 0; i < n; ++i)
-        claves[size_t(i)] = {nombres.deFila[size_t(i)], apellidos.deFila[size_t(i)],
-                             std::as_const(clientes)[i].id.value_or(0), i};
+        claves[size_t(i)] = {nombres.deFila[size_t(i)], apellidos.deFila[size_t(i)], ids[size_t(i)], i};
     std::sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) {
         return std::tie(a.nombre, a.apellido, a.id, a.fila) < std::tie(b.nombre, b.apellido, b.id, b.fila);
     });
-    // The records are moved once, to their places.
-    QList<Cliente> ordenados;
-    ordenados.reserve(n);
-    for (const Clave &k : claves)
-        ordenados.append(std::move(clientes[k.fila]));
-    clientes = std::move(ordenados);
+    // The records are moved once, to their places, cycle by cycle within the list: a second list
+    // of them would be as many fresh pages again.
+    for (qsizetype inicio = 0; inicio < n; ++inicio) {
+        if (claves[size_t(inicio)].fila == inicio)
+            continue;
+        Cliente aparte = std::move(clientes[inicio]);
+        qsizetype destino = inicio;
+        for (;;) {
+            const qsizetype origen = claves[size_t(destino)].fila;
+            claves[size_t(destino)].fila = destino;
+            if (origen == inicio) {
+                clientes[destino] = std::move(aparte);
+                break;
+            }
+            clientes[destino] = std::move(clientes[origen]);
+            destino = origen;
+        }
+    }
 }
 
 } // namespace
@@ -112,7 +126,9 @@ QList<Cliente> SQLiteService::getClientes()
 {
     // Read in the table's own order (a walk of the name index would look every row up once more,
     // most of the time among half a million customers), then put in the lists' order.
-    QList<Cliente> clientes = database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"));
+    Database &db = database();
+    QList<Cliente> clientes =
+        db.rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"), {}, db.countRows(QStringLiteral("clientes")));
     ordenarPorNombre(clientes);
     return clientes;
 }
