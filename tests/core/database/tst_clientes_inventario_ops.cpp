@@ -14,8 +14,10 @@
 #include "support/plegado_prueba.h"
 #include "support/test_workspace.h"
 
+#include <QRandomGenerator>
 #include <QtTest>
 
+#include <algorithm>
 #include <tuple>
 
 namespace {
@@ -33,7 +35,16 @@ template <class Registro> QStringList nombres(const QList<Registro> &registros)
     return out;
 }
 
+// A customer row as written: id, nombre, apellido.
+struct FilaCliente {
+    qint64 id;
+    QString nombre, apellido;
+};
+using Filas = QList<FilaCliente>;
+
 }  // namespace
+
+Q_DECLARE_METATYPE(Filas)
 
 class TstClientesInventarioOps : public QObject {
     Q_OBJECT
@@ -70,6 +81,87 @@ private Q_SLOTS:
         TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
         QCOMPARE(idsDe(SQLiteService::getProductos()), idsDe(productos));
         QCOMPARE(SQLiteService::getClientes().size(), nombresDesordenados.size());
+    }
+
+    // Ties in the full customer list: names that fold alike go by their exact text (UTF-16
+    // order), then by surname as SQLite compares text (code points), then by id.
+    void fullCustomerListTies_data()
+    {
+        QTest::addColumn<Filas>("filas"); // inserted in this order
+        QTest::addColumn<QList<qint64>>("ids"); // the expected order
+        QTest::newRow("mismo nombre plegado, distinto caso y acentos")
+            << Filas{{1, "maria", "X"}, {2, "María", "X"}, {3, "MARÍA", "X"}, {4, "Maria", "X"}, {5, "MARIA", "X"}}
+            << QList<qint64>{5, 3, 4, 2, 1};
+        QTest::newRow("nombre exacto antes que apellido")
+            << Filas{{1, "ana", "Abad"}, {2, "Ana", "Zuluaga"}, {3, "ÁNA", "Abad"}, {4, "Ana", "Abad"}}
+            << QList<qint64>{4, 2, 1, 3};
+        QTest::newRow("mismo nombre, distintos apellidos")
+            << Filas{{1, "Beto", "Zeta"}, {2, "Beto", "alba"}, {3, "Beto", "Álvarez"}, {4, "Beto", "Alba"},
+                     {5, "Beto", ""}, {6, "Beto", "Alba Sosa"}}
+            << QList<qint64>{5, 4, 6, 1, 2, 3};
+        QTest::newRow("apellidos más allá de U+FFFF")
+            << Filas{{1, "Zoe", "😀"}, {2, "Zoe", "Ａ"}, {3, "Zoe", "z"}, {4, "Zoe", "\u00ff"}}
+            << QList<qint64>{3, 4, 2, 1};
+        QTest::newRow("mismo nombre y apellido, distintos ids")
+            << Filas{{30, "Ana", "Gil"}, {10, "ana", "Gil"}, {20, "Ana", "Gil"}, {5, "Ana", "Gil"}, {7, "ANA", "Gil"}}
+            << QList<qint64>{7, 5, 20, 30, 10};
+        QTest::newRow("grupos plegados mezclados")
+            << Filas{{1, "Zoe", "A"}, {2, "ángel", "B"}, {3, "Ana", "C"}, {4, "ÁNGEL", "A"}, {5, "angel", "Z"},
+                     {6, "Ángel", "A"}, {7, "ángel", "A"}}
+            << QList<qint64>{3, 5, 4, 6, 7, 2, 1};
+    }
+
+    void fullCustomerListTies()
+    {
+        QFETCH(Filas, filas);
+        QFETCH(QList<qint64>, ids);
+        TestWorkspace ws;
+        db().transaction([&] {
+            for (const auto &[id, nombre, apellido] : filas) {
+                QVariantMap fila{{"id", id}, {"nombre", nombre}, {"apellido", apellido}};
+                SQLiteService::insertCliente(fila);
+            }
+        });
+        QList<qint64> obtenidos;
+        for (const Cliente &c : SQLiteService::getClientes())
+            obtenidos << c.id.value_or(0);
+        QCOMPARE(obtenidos, ids);
+    }
+
+    // Many customers sharing few names and surnames in every variant of case and accents, written
+    // in a shuffled order, come in the order the rule gives pair by pair.
+    void fullCustomerListFollowsTheRuleWithManyTies()
+    {
+        TestWorkspace ws;
+        const QStringList nombres{"ana", "Ana", "ÁNA", "Ángel", "angel", "ÁNGEL", "Zoe", "zoé", "Ñandú", "nandu",
+                                  "😀a", "ａna", "Ana María", "ana maría"};
+        const QStringList apellidos{"", "Gil", "gil", "Álvarez", "Alba", "Ａ", "😀", "z", "Gil Sosa"};
+        QRandomGenerator azar(20261216);
+        QList<qint64> ids;
+        for (qint64 id = 1; id <= 700; ++id)
+            ids << id;
+        std::shuffle(ids.begin(), ids.end(), azar);
+        db().transaction([&] {
+            for (const qint64 id : std::as_const(ids)) {
+                QVariantMap fila{{"id", id},
+                                 {"nombre", nombres.at(azar.bounded(int(nombres.size())))},
+                                 {"apellido", apellidos.at(azar.bounded(int(apellidos.size())))}};
+                SQLiteService::insertCliente(fila);
+            }
+        });
+        const QList<Cliente> clientes = SQLiteService::getClientes();
+        QCOMPARE(clientes.size(), ids.size());
+        const auto antes = [](const Cliente &a, const Cliente &b) {
+            if (const int c = TextFold::compare(a.nombre, b.nombre); c != 0)
+                return c < 0;
+            if (const int c = TextFold::compareCodePoints(a.apellido.value_or(QString()), b.apellido.value_or(QString()));
+                c != 0)
+                return c < 0;
+            return a.id.value_or(0) < b.id.value_or(0);
+        };
+        for (qsizetype i = 1; i < clientes.size(); ++i)
+            QVERIFY2(antes(clientes.at(i - 1), clientes.at(i)),
+                     qPrintable(clientes.at(i - 1).toString() + QStringLiteral(" / ") + clientes.at(i).toString()));
     }
 
     void customers()

@@ -11,25 +11,125 @@
 
 #include <sqlite3.h>
 
+#include <QHash>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <tuple>
+#include <vector>
+
+namespace {
+
+// The texts of the rows as numbers of the distinct texts among them (half a million customers
+// hold a few thousand distinct names and surnames), so that the rows sort by integers instead of
+// reaching at every comparison for texts scattered over the heap.
+struct TextosDistintos {
+    std::vector<quint32> deFila;
+    std::vector<QStringView> textos; // numbered in the order they first come
+
+    explicit TextosDistintos(const std::vector<QStringView> &filas) : deFila(filas.size())
+    {
+        QHash<QStringView, quint32> numeros;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            auto it = numeros.constFind(filas[i]);
+            if (it == numeros.cend()) {
+                it = numeros.insert(filas[i], quint32(textos.size()));
+                textos.push_back(filas[i]);
+            }
+            deFila[i] = *it;
+        }
+    }
+
+    // Numbers the rows anew by the place of their text in the order `antes(a, b)` gives the
+    // distinct texts (a and b number them).
+    template <class Antes> void numerarEnOrden(Antes antes)
+    {
+        std::vector<quint32> orden(textos.size());
+        std::iota(orden.begin(), orden.end(), 0u);
+        std::sort(orden.begin(), orden.end(), antes);
+        std::vector<quint32> lugar(textos.size());
+        for (size_t r = 0; r < orden.size(); ++r)
+            lugar[orden[r]] = quint32(r);
+        for (quint32 &n : deFila)
+            n = lugar[n];
+    }
+};
+
+// The lists' order of customers: by name, case and accents aside, then by the exact name (as
+// QString compares); equal names as the name index orders them: by surname as SQLite compares
+// text, then by id.
+void ordenarPorNombre(QList<Cliente> &clientes)
+{
+    // One walk over the records (at half a million, more than the cache holds) for all the order
+    // needs of them.
+    const qsizetype n = clientes.size();
+    std::vector<QStringView> filasNombre(static_cast<size_t>(n)), filasApellido(static_cast<size_t>(n));
+    std::vector<qint64> ids(static_cast<size_t>(n));
+    for (qsizetype i = 0; i < n; ++i) {
+        const Cliente &c = std::as_const(clientes)[i];
+        filasNombre[size_t(i)] = c.nombre;
+        filasApellido[size_t(i)] = c.apellido ? QStringView(*c.apellido) : QStringView();
+        ids[size_t(i)] = c.id.value_or(0);
+    }
+    TextosDistintos nombres(filasNombre);
+    // One fold per distinct name, not one per row.
+    std::vector<QString> plegados;
+    plegados.reserve(nombres.textos.size());
+    for (const QStringView t : nombres.textos)
+        plegados.push_back(TextFold::fold(t.toString()));
+    nombres.numerarEnOrden([&](quint32 a, quint32 b) {
+        if (const int c = plegados[a].compare(plegados[b]); c != 0)
+            return c < 0;
+        return nombres.textos[a].compare(nombres.textos[b]) < 0;
+    });
+    TextosDistintos apellidos(filasApellido);
+    apellidos.numerarEnOrden([&](quint32 a, quint32 b) {
+        return TextFold::compareCodePoints(apellidos.textos[a], apellidos.textos[b]) < 0;
+    });
+
+    struct Clave {
+        quint32 nombre, apellido;
+        qint64 id;
+        qsizetype fila;
+    };
+    std::vector<Clave> claves(size_t(n), Clave{});
+    for (qsizetype i = 0; i < n; ++i)
+        claves[size_t(i)] = {nombres.deFila[size_t(i)], apellidos.deFila[size_t(i)], ids[size_t(i)], i};
+    std::sort(claves.begin(), claves.end(), [](const Clave &a, const Clave &b) {
+        return std::tie(a.nombre, a.apellido, a.id, a.fila) < std::tie(b.nombre, b.apellido, b.id, b.fila);
+    });
+    // The records are moved once, to their places, cycle by cycle within the list: a second list
+    // of them would be as many fresh pages again.
+    for (qsizetype inicio = 0; inicio < n; ++inicio) {
+        if (claves[size_t(inicio)].fila == inicio)
+            continue;
+        Cliente aparte = std::move(clientes[inicio]);
+        qsizetype destino = inicio;
+        for (;;) {
+            const qsizetype origen = claves[size_t(destino)].fila;
+            claves[size_t(destino)].fila = destino;
+            if (origen == inicio) {
+                clientes[destino] = std::move(aparte);
+                break;
+            }
+            clientes[destino] = std::move(clientes[origen]);
+            destino = origen;
+        }
+    }
+}
+
+} // namespace
 
 QList<Cliente> SQLiteService::getClientes()
 {
     // Read in the table's own order (a walk of the name index would look every row up once more,
-    // most of the time among half a million customers), then put in the lists' order of names,
-    // case and accents aside; equal names as the name index orders them: by surname as SQLite
-    // compares text, then by id.
-    QList<Cliente> clientes = database().rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"));
-    TextFold::sortByName(
-        clientes, [](const Cliente &c) -> const QString & { return c.nombre; },
-        [](const Cliente &a, const Cliente &b) {
-            const QString &x = a.apellido ? *a.apellido : QString(), &y = b.apellido ? *b.apellido : QString();
-            if (const int c = TextFold::compareCodePoints(x, y); c != 0)
-                return c < 0;
-            return a.id.value_or(0) < b.id.value_or(0);
-        });
+    // most of the time among half a million customers), then put in the lists' order.
+    Database &db = database();
+    QList<Cliente> clientes =
+        db.rawQueryList<Cliente>(QStringLiteral("SELECT * FROM clientes"), {}, db.countRows(QStringLiteral("clientes")));
+    ordenarPorNombre(clientes);
     return clientes;
 }
 
