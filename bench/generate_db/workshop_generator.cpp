@@ -1,5 +1,6 @@
 #include "workshop_generator.h"
 
+#include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
 #include "core/database/sqlite_service_tecnicos.h"
@@ -115,6 +116,10 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
     }
     SQLiteService::initDB();
     Database &db = SQLiteService::database();
+    // The triggers that keep the day counts recount a day's orders for every row written: at ten
+    // times the rows, the amounts' updates below alone would take hours. They are put back, and the
+    // derived tables filled from the rows, once everything is in.
+    MigrationV4::suspender(db);
     Azar a(seed);
     const QDateTime inicio(QDate(2020, 1, 6), QTime(9, 0));
     const qint64 segundosRango = inicio.secsTo(QDateTime(QDate(2025, 3, 1), QTime(18, 0)));
@@ -265,6 +270,8 @@ void WorkshopGenerator::generate(const QString &folder, const Sizes &s, unsigned
                  IsoDate::format(QDateTime(QDate(2025, 2, 1), QTime(10, 0)).addDays(2 * i)), i % 3 == 0 ? 1 : 0});
         informar(QStringLiteral("casos técnicos y notas"));
     });
+    MigrationV4::reanudar(db);
+    informar(QStringLiteral("resúmenes e índice de búsqueda"));
     db.execute(QStringLiteral("ANALYZE"));
     QDir::setCurrent(previous);
 }
