@@ -12,6 +12,7 @@
 #include "shared/models/cliente.h"
 #include "shared/models/orden.h"
 #include "support/bd_prueba.h"
+#include "support/log_capture.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -496,8 +497,9 @@ private Q_SLOTS:
     void lugaresExactos_data()
     {
         QTest::addColumn<QString>("caso");
-        for (const char *c : {"armado", "altas", "cambios de nombre", "bajas", "muchas en un tramo", "reconstruido",
-                              "suspendido y reanudado", "otro programa", "archivo anterior"})
+        for (const char *c :
+             {"armado", "altas", "cambios de nombre", "bajas", "muchas en un tramo", "reconstruido",
+              "suspendido y reanudado", "otro programa", "archivo anterior", "archivo anterior de solo lectura"})
             QTest::newRow(c) << QString::fromUtf8(c);
     }
 
@@ -554,13 +556,26 @@ private Q_SLOTS:
                 "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
                 "INSERT INTO clientes (nombre, apellido) SELECT 'Cliente 00500 ' || i, '' FROM n;"
                 "UPDATE clientes SET nombre = 'Ñandú' WHERE id % 11 = 0;"));
-        } else if (caso == QLatin1String("archivo anterior")) {
+        } else if (caso.startsWith(QLatin1String("archivo anterior"))) {
+            db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id % 9 = 0");
+            QVERIFY(IndiceBusqueda::alDia(db()));
             for (const char *d : {"busqueda_tramos_alta", "busqueda_tramos_baja", "busqueda_tramos_cambio"})
                 db().execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(d)));
             db().execute("DROP TABLE busqueda_tramos");
             TestWorkspace::closeDatabase();
-            SQLiteService::initDB();
-            QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
+            if (caso.endsWith(QLatin1String("solo lectura"))) {
+                // Searched as it is: no counts to read, the keys before walked.
+                SQLiteService::openReadOnly(ws.databaseFile());
+                QVERIFY(!MigrationV4::missingFrom(db()).isEmpty());
+            } else {
+                // Its index is counted, not made again.
+                LogCapture log;
+                SQLiteService::initDB();
+                QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
+                QVERIFY(std::none_of(log.lines().cbegin(), log.lines().cend(), [](const QString &l) {
+                    return l.contains(QStringLiteral("Índice de búsqueda armado"));
+                }));
+            }
         }
         QVERIFY(IndiceBusqueda::alDia(db()));
 
@@ -581,6 +596,8 @@ private Q_SLOTS:
             ++clientes;
         }
         QCOMPARE(clientes, contarFilas("clientes"));
+        if (db().isReadOnly())
+            return;
 
         const RowList tramos = db().rawQuery("SELECT desde, cantidad FROM busqueda_tramos ORDER BY desde");
         QVERIFY(!tramos.isEmpty());
