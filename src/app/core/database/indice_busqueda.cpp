@@ -728,6 +728,7 @@ bool IndiceBusqueda::alDia(Database &db)
     try {
         db.transaction([&] {
             Codigos codigos(db);
+            bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
             for (;;) {
                 QList<std::pair<int, qint64>> lote;
                 db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT 500"), {},
@@ -737,10 +738,12 @@ bool IndiceBusqueda::alDia(Database &db)
                 for (const auto &[tabla, id] : std::as_const(lote)) {
                     if (tabla >= 1 && tabla <= 4)
                         ponerFila(db, Tabla(tabla), id, codigos);
+                    conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
                     db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
                 }
             }
-            partirTramosLargos(db);
+            if (conOrden)
+                partirTramosLargos(db);
         });
         return true;
     } catch (const std::exception &e) {
