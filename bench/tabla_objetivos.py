@@ -59,6 +59,8 @@ CASOS = [
     ("ingreso_abrir", "paso"),
     ("ingreso_cerrar", "paso"),
     ("buscar_cliente_mari", "paso"),
+    ("equipo_editar_lista_clientes", "paso"),
+    ("equipo_nuevo_tecla_m", "paso"),
     ("clientes_tecla_a", "paso"),
     ("clientes_tecla_maria", "paso"),
     ("equipos_tecla_a", "paso"),

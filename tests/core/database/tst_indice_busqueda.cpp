@@ -5,11 +5,14 @@
 // without it.
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/cliente.h"
 #include "shared/models/orden.h"
+#include "support/bd_prueba.h"
+#include "support/log_capture.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>
@@ -160,6 +163,29 @@ QList<qint64> porIndice(Perfil perfil, const QString &q, bool alInicio, const QS
     for (const QVariantMap &f : db().rawQuery("SELECT id FROM " + tabla + " WHERE " + *condicion + " ORDER BY id", args))
         ids << f.value("id").toLongLong();
     return ids;
+}
+
+// `n` customers loaded at once, as an import does: the triggers taken away around the load and
+// the derived tables made again from the rows.
+void cargarClientes(int n, const QString &patron = QStringLiteral("Cliente %1"))
+{
+    MigrationV4::suspender(db());
+    db().transaction([&] {
+        for (int i = 0; i < n; ++i)
+            db().insert("clientes", {{"nombre", patron.arg(i, 5, 10, QLatin1Char('0'))},
+                                     {"apellido", i % 3 ? QStringLiteral("Ruiz") : QString()}});
+    });
+    MigrationV4::reanudar(db());
+}
+
+// Every key of the list orders, sorted here rather than by the index the places are counted with.
+QList<std::pair<QByteArray, qint64>> clavesOrdenadas()
+{
+    QList<std::pair<QByteArray, qint64>> claves;
+    for (const QVariantMap &f : db().rawQuery("SELECT orden, clave FROM busqueda NOT INDEXED WHERE orden IS NOT NULL"))
+        claves.append({f.value("orden").toByteArray(), f.value("clave").toLongLong()});
+    std::sort(claves.begin(), claves.end());
+    return claves;
 }
 
 } // namespace
@@ -423,6 +449,171 @@ private Q_SLOTS:
             QVERIFY(db().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
         for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden"})
             QCOMPARE(medidos.contains(i), conEstadisticas);
+    }
+
+    // A customer's place in the list costs about the same with ten times as many customers before
+    // it, whether asked by its id (a drop-down's record) or found by the start of its name (the
+    // drop-down's type-to-select).
+    void lugarSinRecorrerLosAnteriores()
+    {
+        struct Medida {
+            qint64 lugar = -1, tecleado = -1;
+        };
+        const auto medir = [](int n) {
+            TestWorkspace ws;
+            cargarClientes(n);
+            const qint64 ultimo =
+                SQLiteService::insertCliente(QVariantMap{{"nombre", "Zulema"}, {"apellido", "Zapata"}});
+            Medida m;
+            if (!IndiceBusqueda::alDia(db()))
+                return m;
+            {
+                PasosSql pasos;
+                const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(ultimo);
+                if (p && p->fila == n && p->clave.id == ultimo)
+                    m.lugar = pasos.pasos();
+            }
+            PasosSql pasos;
+            std::optional<SQLiteService::PosicionCliente> p;
+            if (SQLiteService::primerClienteQueEmpieza(QStringLiteral("zul"), std::nullopt, p) && p && p->fila == n &&
+                p->clave.id == ultimo)
+                m.tecleado = pasos.pasos();
+            return m;
+        };
+        const Medida pocos = medir(2000), muchos = medir(20000);
+        QVERIFY(pocos.lugar > 0 && pocos.tecleado > 0 && muchos.lugar > 0 && muchos.tecleado > 0);
+        QVERIFY2(muchos.lugar < pocos.lugar + pocos.lugar / 2,
+                 qPrintable(QStringLiteral("2001 clientes: %1 pasos, 20001: %2").arg(pocos.lugar).arg(muchos.lugar)));
+        QVERIFY2(muchos.tecleado < pocos.tecleado + pocos.tecleado / 2,
+                 qPrintable(QStringLiteral("tecleado con 2001 clientes: %1 pasos, 20001: %2")
+                                .arg(pocos.tecleado)
+                                .arg(muchos.tecleado)));
+    }
+
+    // Every customer's place is the count of the keys before its own, whatever way the customers
+    // came, changed or went (one by one, many into one stretch of names, in a load, from another
+    // program, in a file of the previous build); the counts kept per stretch of keys are those
+    // of the keys, and none is left so long that a place walks it far.
+    void lugaresExactos_data()
+    {
+        QTest::addColumn<QString>("caso");
+        for (const char *c :
+             {"armado", "altas", "cambios de nombre", "bajas", "muchas en un tramo", "reconstruido",
+              "suspendido y reanudado", "otro programa", "archivo anterior", "archivo anterior de solo lectura"})
+            QTest::newRow(c) << QString::fromUtf8(c);
+    }
+
+    void lugaresExactos()
+    {
+        QFETCH(QString, caso);
+        TestWorkspace ws;
+        sembrar();
+        cargarClientes(2500);
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        // In one transaction each: a commit per row would only make the test slow.
+        const auto renombrar = [](int paso) {
+            db().transaction([paso] {
+                for (const QVariantMap &f : db().rawQuery("SELECT id FROM clientes WHERE id % ? = 0", {paso}))
+                    SQLiteService::updateCliente(
+                        f.value("id").toLongLong(),
+                        QVariantMap{{"nombre", QStringLiteral("Renombrado %1").arg(f.value("id").toLongLong())},
+                                    {"apellido", QStringLiteral("Ávila")}});
+            });
+        };
+        if (caso == QLatin1String("altas")) {
+            db().transaction([] {
+                for (int i = 0; i < 300; ++i)
+                    SQLiteService::insertCliente(
+                        QVariantMap{{"nombre", QStringLiteral("%1 Nuevo %2").arg(QChar(u'a' + i % 26)).arg(i)}});
+            });
+        } else if (caso == QLatin1String("cambios de nombre")) {
+            renombrar(5);
+        } else if (caso == QLatin1String("bajas")) {
+            db().execute("DELETE FROM clientes WHERE id % 3 = 0");
+        } else if (caso == QLatin1String("muchas en un tramo")) {
+            // All between two neighbours of the list.
+            db().transaction([] {
+                for (int i = 0; i < IndiceBusqueda::kTramoMaximo; ++i)
+                    db().insert("clientes",
+                                {{"nombre", QStringLiteral("Cliente 01000 %1").arg(i, 5, 10, QLatin1Char('0'))},
+                                 {"apellido", QString()}});
+            });
+        } else if (caso == QLatin1String("reconstruido")) {
+            renombrar(7);
+            QVERIFY(IndiceBusqueda::alDia(db()));
+            db().execute("DELETE FROM clientes WHERE id % 4 = 0");
+            IndiceBusqueda::reconstruir(db());
+        } else if (caso == QLatin1String("suspendido y reanudado")) {
+            MigrationV4::suspender(db());
+            db().execute("DELETE FROM clientes WHERE id % 4 = 1");
+            db().transaction([] {
+                for (int i = 0; i < 200; ++i)
+                    db().insert("clientes", {{"nombre", QStringLiteral("Cargado %1").arg(i)}, {"apellido", QString()}});
+            });
+            MigrationV4::reanudar(db());
+        } else if (caso == QLatin1String("otro programa")) {
+            QVERIFY(escribirDesdeOtraConexion(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1500) "
+                "INSERT INTO clientes (nombre, apellido) SELECT 'Cliente 00500 ' || i, '' FROM n;"
+                "UPDATE clientes SET nombre = 'Ñandú' WHERE id % 11 = 0;"));
+        } else if (caso.startsWith(QLatin1String("archivo anterior"))) {
+            db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id % 9 = 0");
+            QVERIFY(IndiceBusqueda::alDia(db()));
+            for (const char *d : {"busqueda_tramos_alta", "busqueda_tramos_baja", "busqueda_tramos_cambio"})
+                db().execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(d)));
+            db().execute("DROP TABLE busqueda_tramos");
+            TestWorkspace::closeDatabase();
+            if (caso.endsWith(QLatin1String("solo lectura"))) {
+                // Searched as it is: no counts to read, the keys before walked.
+                SQLiteService::openReadOnly(ws.databaseFile());
+                QVERIFY(!MigrationV4::missingFrom(db()).isEmpty());
+            } else {
+                // Its index is counted, not made again.
+                LogCapture log;
+                SQLiteService::initDB();
+                QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
+                QVERIFY(std::none_of(log.lines().cbegin(), log.lines().cend(), [](const QString &l) {
+                    return l.contains(QStringLiteral("Índice de búsqueda armado"));
+                }));
+            }
+        }
+        QVERIFY(IndiceBusqueda::alDia(db()));
+
+        const QList<std::pair<QByteArray, qint64>> claves = clavesOrdenadas();
+        const qint64 desde = IndiceBusqueda::primeraClave(IndiceBusqueda::Tabla::Clientes);
+        int antes = 0; // keys before the customers'
+        while (antes < claves.size() && claves.at(antes).second < desde)
+            ++antes;
+        int clientes = 0;
+        for (int i = antes;
+             i < claves.size() && claves.at(i).second <= IndiceBusqueda::ultimaClave(IndiceBusqueda::Tabla::Clientes);
+             ++i) {
+            const qint64 id = claves.at(i).second - desde;
+            const std::optional<SQLiteService::PosicionCliente> p = SQLiteService::posicionClienteLista(id);
+            QVERIFY2(p, qPrintable(QString::number(id)));
+            QCOMPARE(p->fila, i - antes);
+            QCOMPARE(p->clave.id, id);
+            ++clientes;
+        }
+        QCOMPARE(clientes, contarFilas("clientes"));
+        if (db().isReadOnly())
+            return;
+
+        const RowList tramos = db().rawQuery("SELECT desde, cantidad FROM busqueda_tramos ORDER BY desde");
+        QVERIFY(!tramos.isEmpty());
+        QVERIFY(tramos.first().value("desde").toByteArray().isEmpty());
+        qint64 mayor = 0;
+        for (qsizetype t = 0; t < tramos.size(); ++t) {
+            const QByteArray inicio = tramos.at(t).value("desde").toByteArray();
+            const bool ultimo = t + 1 == tramos.size();
+            const QByteArray fin = ultimo ? QByteArray() : tramos.at(t + 1).value("desde").toByteArray();
+            const qint64 n = std::count_if(claves.cbegin(), claves.cend(), [&](const auto &c) {
+                return c.first >= inicio && (ultimo || c.first < fin);
+            });
+            QCOMPARE(tramos.at(t).value("cantidad").toLongLong(), n);
+            mayor = std::max(mayor, n);
+        }
+        QVERIFY2(mayor <= IndiceBusqueda::kTramoMaximo, qPrintable(QString::number(mayor)));
     }
 
     // The list keys compare as the lists order their rows.

@@ -267,13 +267,15 @@ idx_busqueda_orden|busqueda|0|orden
 // search index (its FTS5 table and the tables SQLite keeps for it) and the triggers that keep both.
 const QStringList kDerivadas{"ordenes_dia",        "busqueda_pendientes", "busqueda",          "busqueda_fts",
                              "busqueda_fts_data",  "busqueda_fts_idx",    "busqueda_fts_config", "busqueda_gramas",
-                             "busqueda_trigramas", "busqueda_codigos"};
+                             "busqueda_trigramas", "busqueda_codigos",
+                             "busqueda_tramos"};
 const QStringList kDisparadores{
     "ordenes_dia_alta",           "ordenes_dia_cambio",          "ordenes_dia_baja",
     "busqueda_ordenes_alta",      "busqueda_ordenes_cambio",     "busqueda_ordenes_baja",
     "busqueda_clientes_alta",     "busqueda_clientes_cambio",    "busqueda_clientes_baja",
     "busqueda_equipos_alta",      "busqueda_equipos_cambio",     "busqueda_equipos_baja",
-    "busqueda_inventario_alta",   "busqueda_inventario_cambio",  "busqueda_inventario_baja"};
+    "busqueda_inventario_alta",   "busqueda_inventario_cambio",  "busqueda_inventario_baja",
+    "busqueda_tramos_alta",       "busqueda_tramos_baja",        "busqueda_tramos_cambio"};
 
 QStringList lines(const char *text)
 {

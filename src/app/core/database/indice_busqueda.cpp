@@ -466,8 +466,10 @@ IndiceBusqueda::Tabla IndiceBusqueda::tablaDe(Perfil perfil)
 
 QStringList IndiceBusqueda::tablas()
 {
-    return {QStringLiteral("busqueda_pendientes"), QStringLiteral("busqueda"), QStringLiteral("busqueda_fts"),
-            QStringLiteral("busqueda_gramas"), QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_codigos")};
+    return {QStringLiteral("busqueda_pendientes"), QStringLiteral("busqueda"),
+            QStringLiteral("busqueda_fts"),        QStringLiteral("busqueda_gramas"),
+            QStringLiteral("busqueda_trigramas"),  QStringLiteral("busqueda_codigos"),
+            QStringLiteral("busqueda_tramos")};
 }
 
 namespace {
@@ -499,6 +501,91 @@ QList<Disparadores> disparadoresDef()
     };
 }
 
+// One more or one less in the stretch of a key (`fila`: new or old). A key below every stretch
+// has none: the first stretch, from the empty key, is made when missing.
+QString sqlMoverTramo(const QString &fila, int delta)
+{
+    const QString primero =
+        delta > 0 ? QStringLiteral(" INSERT OR IGNORE INTO busqueda_tramos (desde, cantidad) SELECT x'', 0 WHERE "
+                                   "%1.orden IS NOT NULL;")
+                        .arg(fila)
+                  : QString();
+    return primero +
+           QStringLiteral(" UPDATE busqueda_tramos SET cantidad = cantidad %1 1 WHERE %2.orden IS NOT NULL AND "
+                          "desde = (SELECT MAX(desde) FROM busqueda_tramos WHERE desde <= %2.orden);")
+               .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
+               .arg(fila);
+}
+
+// The triggers that keep the counts of the stretches, name and statement. On `busqueda` itself:
+// whoever writes the index (an older build too, which knows nothing of the stretches) keeps them.
+QList<std::pair<QString, QString>> disparadoresTramos()
+{
+    return {
+        {QStringLiteral("busqueda_tramos_alta"),
+         QStringLiteral(
+             "CREATE TRIGGER busqueda_tramos_alta AFTER INSERT ON busqueda WHEN new.orden IS NOT NULL BEGIN%1 END")
+             .arg(sqlMoverTramo(QStringLiteral("new"), 1))},
+        {QStringLiteral("busqueda_tramos_baja"),
+         QStringLiteral(
+             "CREATE TRIGGER busqueda_tramos_baja AFTER DELETE ON busqueda WHEN old.orden IS NOT NULL BEGIN%1 END")
+             .arg(sqlMoverTramo(QStringLiteral("old"), -1))},
+        {QStringLiteral("busqueda_tramos_cambio"),
+         QStringLiteral("CREATE TRIGGER busqueda_tramos_cambio AFTER UPDATE OF orden ON busqueda BEGIN%1%2 END")
+             .arg(sqlMoverTramo(QStringLiteral("old"), -1), sqlMoverTramo(QStringLiteral("new"), 1))},
+    };
+}
+
+// A key of the stretches as read: the empty key as an empty blob, not as no value (SQLite hands a
+// blob of no bytes back as no data).
+QByteArray claveTramo(const ResultRow &r, int columna)
+{
+    const QByteArray b = r.toBlob(columna);
+    return b.isNull() ? QByteArray("", 0) : b;
+}
+
+bool hayTramos(Database &db)
+{
+    bool hay = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'busqueda_tramos'"), {},
+                  [&hay](const ResultRow &) { hay = true; });
+    return hay;
+}
+
+// Cuts the stretches that grew past the most a place should walk into stretches of the size a
+// rebuild makes, from their keys.
+void partirTramosLargos(Database &db)
+{
+    if (!hayTramos(db))
+        return;
+    QList<QByteArray> largos;
+    db.forEachRow(QStringLiteral("SELECT desde FROM busqueda_tramos WHERE cantidad > ?"),
+                  {IndiceBusqueda::kTramoMaximo}, [&largos](const ResultRow &r) { largos.append(claveTramo(r, 0)); });
+    for (const QByteArray &desde : std::as_const(largos)) {
+        std::optional<QByteArray> hasta;
+        db.forEachRow(QStringLiteral("SELECT MIN(desde) FROM busqueda_tramos WHERE desde > ?"), {desde},
+                      [&hasta](const ResultRow &r) {
+                          if (!r.isNull(0))
+                              hasta = r.toBlob(0);
+                      });
+        QVariantList args{desde};
+        QString sql = QStringLiteral("SELECT orden FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden >= ?");
+        if (hasta) {
+            sql += QStringLiteral(" AND orden < ?");
+            args << *hasta;
+        }
+        QList<std::pair<QByteArray, qint64>> partes{{desde, 0}};
+        db.forEachRow(sql + QStringLiteral(" ORDER BY orden"), args, [&partes](const ResultRow &r) {
+            if (partes.back().second == IndiceBusqueda::kClavesPorTramo)
+                partes.append({r.toBlob(0), 0});
+            ++partes.back().second;
+        });
+        for (const auto &[inicio, cantidad] : std::as_const(partes))
+            db.execute(QStringLiteral("INSERT OR REPLACE INTO busqueda_tramos (desde, cantidad) VALUES (?, ?)"),
+                       {inicio, cantidad});
+    }
+}
+
 } // namespace
 
 QStringList IndiceBusqueda::disparadores()
@@ -507,6 +594,8 @@ QStringList IndiceBusqueda::disparadores()
     for (const Disparadores &d : disparadoresDef())
         nombres << QStringLiteral("busqueda_%1_alta").arg(d.tabla) << QStringLiteral("busqueda_%1_cambio").arg(d.tabla)
                 << QStringLiteral("busqueda_%1_baja").arg(d.tabla);
+    for (const auto &[nombre, sql] : disparadoresTramos())
+        nombres << nombre;
     return nombres;
 }
 
@@ -538,6 +627,10 @@ QStringList IndiceBusqueda::sqlCrear()
             << QStringLiteral("CREATE TRIGGER busqueda_%1_baja AFTER DELETE ON %1 BEGIN%2%3 END")
                    .arg(d.tabla, viejo, d.extraBaja);
     }
+    sql << QStringLiteral(
+        "CREATE TABLE busqueda_tramos (desde BLOB PRIMARY KEY, cantidad INTEGER NOT NULL) WITHOUT ROWID");
+    for (const auto &[nombre, disparador] : disparadoresTramos())
+        sql << disparador;
     return sql;
 }
 
@@ -554,6 +647,9 @@ void IndiceBusqueda::reconstruir(Database &db)
     QElapsedTimer reloj;
     reloj.start();
     db.transaction([&] {
+        // A table with triggers is emptied row by row: the stretches are counted at the end instead.
+        for (const auto &[nombre, sql] : disparadoresTramos())
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre);
         for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
                                  QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
             db.execute(QStringLiteral("DELETE FROM ") + t);
@@ -610,6 +706,9 @@ void IndiceBusqueda::reconstruir(Database &db)
         }
         for (const quint64 t : piezas)
             db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+        contarTramos(db);
+        for (const auto &[nombre, sql] : disparadoresTramos())
+            db.execute(sql);
         ProgresoActualizacion::avisar(total, total);
     });
     Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));
@@ -629,6 +728,7 @@ bool IndiceBusqueda::alDia(Database &db)
     try {
         db.transaction([&] {
             Codigos codigos(db);
+            bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
             for (;;) {
                 QList<std::pair<int, qint64>> lote;
                 db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT 500"), {},
@@ -638,9 +738,12 @@ bool IndiceBusqueda::alDia(Database &db)
                 for (const auto &[tabla, id] : std::as_const(lote)) {
                     if (tabla >= 1 && tabla <= 4)
                         ponerFila(db, Tabla(tabla), id, codigos);
+                    conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
                     db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
                 }
             }
+            if (conOrden)
+                partirTramosLargos(db);
         });
         return true;
     } catch (const std::exception &e) {
@@ -823,6 +926,42 @@ std::optional<QString> IndiceBusqueda::condicionIds(Database &db, const Consulta
     args << primeraClave(tabla) << *e << primeraClave(tabla) << ultimaClave(tabla);
     return columna + QStringLiteral(" IN (SELECT rowid - ? FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid "
                                     "BETWEEN ? AND ?)");
+}
+
+void IndiceBusqueda::contarTramos(Database &db)
+{
+    db.transaction([&] {
+        db.execute(QStringLiteral("DELETE FROM busqueda_tramos"));
+        // One pass over the keys in order: every kClavesPorTramo-th starts a stretch; the first
+        // stretch starts at the empty key, below every key.
+        db.execute(
+            QStringLiteral("INSERT INTO busqueda_tramos (desde, cantidad) SELECT CASE WHEN g = 0 THEN x'' ELSE "
+                           "MIN(orden) END, COUNT(*) FROM (SELECT orden, (row_number() OVER (ORDER BY orden) - 1) "
+                           "/ ? AS g FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden IS NOT NULL) GROUP BY g"),
+            {kClavesPorTramo});
+        db.execute(QStringLiteral("INSERT OR IGNORE INTO busqueda_tramos (desde, cantidad) VALUES (x'', 0)"));
+    });
+}
+
+qint64 IndiceBusqueda::clavesAntes(Database &db, const QByteArray &orden)
+{
+    // The stretch of the key: the counts of those before it, then its own keys walked up to the key.
+    QByteArray desde("", 0);
+    qint64 antes = 0;
+    if (hayTramos(db)) {
+        db.forEachRow(
+            QStringLiteral("SELECT desde, (SELECT COALESCE(SUM(cantidad), 0) FROM busqueda_tramos t WHERE t.desde < "
+                           "s.desde) FROM busqueda_tramos s WHERE desde <= ? ORDER BY desde DESC LIMIT 1"),
+            {orden}, [&](const ResultRow &r) {
+                desde = claveTramo(r, 0);
+                antes = r.toInt64(1);
+            });
+    }
+    qint64 n = 0;
+    db.forEachRow(
+        QStringLiteral("SELECT COUNT(*) FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden >= ? AND orden < ?"),
+        {desde, orden}, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return antes + n;
 }
 
 QByteArray IndiceBusqueda::ordenCliente(qint64 id, const QString &nombre, const QString &apellido)

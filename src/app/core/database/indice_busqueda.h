@@ -144,6 +144,17 @@ public:
     static std::optional<QString> condicionIds(Database &db, const Consulta &consulta, const QString &columna,
                                                QVariantList &args);
 
+    // The keys of the lists' orders (`busqueda.orden`) are counted per stretch of the key space in
+    // `busqueda_tramos`, kept by triggers on `busqueda`: a place in a list is then a sum of few
+    // counts and a walk of one stretch. A rebuild makes stretches of kClavesPorTramo keys; one
+    // that grows past kTramoMaximo is cut again into such stretches once the noted rows are in.
+    static constexpr int kClavesPorTramo = 1000;
+    static constexpr int kTramoMaximo = 4 * kClavesPorTramo;
+    // How many keys of the lists' orders sort before `orden`.
+    static qint64 clavesAntes(Database &db, const QByteArray &orden);
+    // Counts the stretches again from the keys.
+    static void contarTramos(Database &db);
+
     // The sort key of a customer in the customer list's order (folded name, exact name, surname,
     // id) and of a product in the inventory's (folded name, exact name, id): comparing the bytes
     // of two keys compares the rows.

@@ -501,13 +501,12 @@ QByteArray despuesDelPrefijo(QByteArray prefijo)
     return prefijo;
 }
 
-// The place of a row of the list of every customer: the rows before its key in the list's index.
+// The place of a row of the list of every customer: the keys before its own in the list's index,
+// less those of the lists before the customers'.
 int filaEnLista(Database &db, const QByteArray &orden)
 {
-    qint64 n = 0;
-    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM busqueda INDEXED BY idx_busqueda_orden WHERE orden > ? AND orden < ?"),
-                  {QByteArray(1, char(IndiceBusqueda::Tabla::Clientes)), orden}, [&n](const ResultRow &r) { n = r.toInt64(0); });
-    return int(n);
+    return int(IndiceBusqueda::clavesAntes(db, orden) -
+               IndiceBusqueda::clavesAntes(db, QByteArray(1, char(IndiceBusqueda::Tabla::Clientes))));
 }
 
 } // namespace

@@ -754,10 +754,10 @@ private Q_SLOTS:
         QVERIFY(pocos > 0 && muchos > 0 && listaPocos >= 0 && listaMuchos >= 0);
         QVERIFY2(muchos < pocos + pocos / 5 + 200,
                  qPrintable(QStringLiteral("201 clientes: %1 pasos, 4001: %2").arg(pocos).arg(muchos)));
-        // Opening the list looks for a customer's place among those before it.
-        if (!alFinal)
-            QVERIFY2(listaMuchos < listaPocos + listaPocos / 5 + 200,
-                     qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
+        // Opening the list finds the record's customer's place without walking those before it.
+        QVERIFY2(
+            listaMuchos < listaPocos + listaPocos / 5 + 200,
+            qPrintable(QStringLiteral("lista con 201 clientes: %1 pasos, 4001: %2").arg(listaPocos).arg(listaMuchos)));
     }
 
     // Among thousands of customers: the record's customer is chosen wherever it stands, typing

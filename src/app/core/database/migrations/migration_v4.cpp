@@ -9,6 +9,8 @@
 #include <QElapsedTimer>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 struct Indice {
@@ -138,8 +140,17 @@ void MigrationV4::upgrade(Database &db)
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
     const QList<Objeto> faltan = faltantes(db);
     crearFaltantes(db);
-    recontarDias(db);
-    IndiceBusqueda::reconstruir(db);
+    // A file of the build before the counts of the lists' keys lacks only those: its index is
+    // counted, not made again.
+    const bool soloTramos = !faltan.isEmpty() && std::all_of(faltan.cbegin(), faltan.cend(), [](const Objeto &o) {
+        return o.nombre.startsWith(QLatin1String("busqueda_tramos"));
+    });
+    if (soloTramos) {
+        IndiceBusqueda::contarTramos(db);
+    } else {
+        recontarDias(db);
+        IndiceBusqueda::reconstruir(db);
+    }
     // A file the planner has statistics of gets them for the new indexes as well: the planner
     // takes an index without them for a cheap one and may walk it over every order.
     bool conEstadisticas = false;
