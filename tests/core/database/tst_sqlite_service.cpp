@@ -9,6 +9,8 @@
 
 #include <QCryptographicHash>
 #include <QtTest>
+
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace {
@@ -302,6 +304,10 @@ private Q_SLOTS:
         LogCapture log;
         SQLiteService::initDB();
         QCOMPARE(SQLiteService::database().userVersion(), 4);
+        // The index alone is made: the search index and the day counts are not made again.
+        QVERIFY(std::none_of(log.lines().cbegin(), log.lines().cend(), [](const QString &l) {
+            return l.contains(QStringLiteral("Índice de búsqueda armado"));
+        }));
         QCOMPARE(SQLiteService::database()
                      .rawQuery("SELECT sql FROM sqlite_master WHERE name = 'idx_equipos_marca'")
                      .value(0)

@@ -140,16 +140,18 @@ void MigrationV4::upgrade(Database &db)
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
     const QList<Objeto> faltan = faltantes(db);
     crearFaltantes(db);
-    // A file of the build before the counts of the lists' keys lacks only those: its index is
-    // counted, not made again.
-    const bool soloTramos = !faltan.isEmpty() && std::all_of(faltan.cbegin(), faltan.cend(), [](const Objeto &o) {
-        return o.nombre.startsWith(QLatin1String("busqueda_tramos"));
+    // The derived tables are filled again only where a table or a trigger that keeps them was
+    // missing. An index is made from the rows by its creation; the counts of the lists' keys (the
+    // build before them lacks only those and indexes) are counted from the search index.
+    const auto tramos = [](const Objeto &o) { return o.nombre.startsWith(QLatin1String("busqueda_tramos")); };
+    const bool rellenar = std::any_of(faltan.cbegin(), faltan.cend(), [&](const Objeto &o) {
+        return o.tipo != QLatin1String("index") && !tramos(o);
     });
-    if (soloTramos) {
-        IndiceBusqueda::contarTramos(db);
-    } else {
+    if (rellenar) {
         recontarDias(db);
         IndiceBusqueda::reconstruir(db);
+    } else if (std::any_of(faltan.cbegin(), faltan.cend(), tramos)) {
+        IndiceBusqueda::contarTramos(db);
     }
     // A file the planner has statistics of gets them for the new indexes as well: the planner
     // takes an index without them for a cheap one and may walk it over every order.
