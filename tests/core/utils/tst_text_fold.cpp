@@ -1,8 +1,11 @@
 // The search folding: the quick way for Latin-1 texts gives what the general way gives, and
-// folding into a buffer gives what folding to a new text gives.
+// folding into a buffer gives what folding to a new text gives; sorting by name keeps its ties.
 #include "core/utils/text_fold.h"
 
 #include <QtTest>
+
+#include <algorithm>
+#include <random>
 
 class TstTextFold : public QObject {
     Q_OBJECT
@@ -42,6 +45,45 @@ private Q_SLOTS:
         QString buffer = QStringLiteral("Ya");
         TextFold::appendFolded(text, buffer);
         QCOMPARE(buffer, QStringLiteral("Ya") + folded);
+    }
+
+    // Sorting by name: folded name first, then the exact name, then the caller's rule, then the
+    // order the items came in; checked on every neighbouring pair of a shuffled list full of ties.
+    void sortsByNameWithItsTies()
+    {
+        struct Item {
+            QString nombre;
+            int prioridad; // the caller's rule: lower first
+            int llegada;
+        };
+        const QStringList nombres{"Batería", "bateria", "BATERÍA", "Batería", "Ñandú", "nandu", "Nandu", "Zócalo",
+                                  "",        "  ",      "a",       "Á",       "Łódź",  "lodz", "Batería 2", "Bateri"};
+        QList<Item> items;
+        std::mt19937 azar(7);
+        for (int i = 0; i < 700; ++i)
+            items.append({nombres.at(int(azar() % nombres.size())), int(azar() % 3), i});
+        std::shuffle(items.begin(), items.end(), azar);
+        for (int i = 0; i < items.size(); ++i)
+            items[i].llegada = i;
+        TextFold::sortByName(
+            items, [](const Item &x) -> const QString & { return x.nombre; },
+            [](const Item &a, const Item &b) { return a.prioridad < b.prioridad; });
+        QCOMPARE(items.size(), 700);
+        for (int i = 1; i < items.size(); ++i) {
+            const Item &a = items.at(i - 1);
+            const Item &b = items.at(i);
+            const int plegado = TextFold::fold(a.nombre).compare(TextFold::fold(b.nombre));
+            QVERIFY2(plegado <= 0, qPrintable(a.nombre + " / " + b.nombre));
+            if (plegado < 0)
+                continue;
+            const int exacto = a.nombre.compare(b.nombre);
+            QVERIFY2(exacto <= 0, qPrintable(a.nombre + " / " + b.nombre));
+            if (exacto < 0)
+                continue;
+            QVERIFY(a.prioridad <= b.prioridad);
+            if (a.prioridad == b.prioridad)
+                QVERIFY(a.llegada < b.llegada);
+        }
     }
 };
 

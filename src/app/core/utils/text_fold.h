@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -38,18 +39,45 @@ inline int compareCodePoints(QStringView a, QStringView b)
 // with the same name go in the order `before(a, b)` gives, then as they came.
 template <class T, class NameOf, class Before> void sortByName(QList<T> &items, NameOf nameOf, Before before)
 {
-    QList<std::pair<QString, qsizetype>> keys;
-    keys.reserve(items.size());
-    for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({fold(nameOf(std::as_const(items)[i])), i});
-    // The keys are sorted and the items moved once.
-    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+    // Names repeat a lot (a stock of the same parts, a staff's names): each distinct name is folded
+    // and ordered once, and the items are sorted on its rank. Comparing the names themselves at
+    // every step chased every row's strings through memory, which cost more per row as lists grew.
+    QHash<QString, qsizetype> distintos;
+    QList<QString> nombres;
+    QList<qsizetype> nombreDe;
+    nombreDe.reserve(items.size());
+    for (const T &item : std::as_const(items)) {
+        const QString &nombre = nameOf(item);
+        auto it = distintos.constFind(nombre);
+        if (it == distintos.cend()) {
+            it = distintos.insert(nombre, nombres.size());
+            nombres.append(nombre);
+        }
+        nombreDe.append(it.value());
+    }
+    QList<std::pair<QString, qsizetype>> plegados;
+    plegados.reserve(nombres.size());
+    for (qsizetype j = 0; j < nombres.size(); ++j)
+        plegados.append({fold(nombres.at(j)), j});
+    std::sort(plegados.begin(), plegados.end(), [&](const auto &a, const auto &b) {
         if (const int c = a.first.compare(b.first); c != 0)
             return c < 0;
+        return nombres.at(a.second).compare(nombres.at(b.second)) < 0;
+    });
+    QList<qsizetype> rango(nombres.size());
+    for (qsizetype k = 0; k < plegados.size(); ++k)
+        rango[plegados.at(k).second] = k;
+
+    QList<std::pair<qsizetype, qsizetype>> keys; // the name's rank, the item's place
+    keys.reserve(items.size());
+    for (qsizetype i = 0; i < items.size(); ++i)
+        keys.append({rango.at(nombreDe.at(i)), i});
+    // The keys are sorted and the items moved once.
+    std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
+        if (a.first != b.first)
+            return a.first < b.first;
         const T &x = std::as_const(items)[a.second];
         const T &y = std::as_const(items)[b.second];
-        if (const int c = nameOf(x).compare(nameOf(y)); c != 0)
-            return c < 0;
         if (before(x, y))
             return true;
         if (before(y, x))
