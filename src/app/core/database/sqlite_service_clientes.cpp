@@ -11,51 +11,13 @@
 
 #include <sqlite3.h>
 
-#include <QHash>
-
 #include <algorithm>
 #include <functional>
 #include <memory>
-#include <numeric>
 #include <tuple>
 #include <vector>
 
 namespace {
-
-// The texts of the rows as numbers of the distinct texts among them (half a million customers
-// hold a few thousand distinct names and surnames), so that the rows sort by integers instead of
-// reaching at every comparison for texts scattered over the heap.
-struct TextosDistintos {
-    std::vector<quint32> deFila;
-    std::vector<QStringView> textos; // numbered in the order they first come
-
-    explicit TextosDistintos(const std::vector<QStringView> &filas) : deFila(filas.size())
-    {
-        QHash<QStringView, quint32> numeros;
-        for (size_t i = 0; i < filas.size(); ++i) {
-            auto it = numeros.constFind(filas[i]);
-            if (it == numeros.cend()) {
-                it = numeros.insert(filas[i], quint32(textos.size()));
-                textos.push_back(filas[i]);
-            }
-            deFila[i] = *it;
-        }
-    }
-
-    // Numbers the rows anew by the place of their text in the order `antes(a, b)` gives the
-    // distinct texts (a and b number them).
-    template <class Antes> void numerarEnOrden(Antes antes)
-    {
-        std::vector<quint32> orden(textos.size());
-        std::iota(orden.begin(), orden.end(), 0u);
-        std::sort(orden.begin(), orden.end(), antes);
-        std::vector<quint32> lugar(textos.size());
-        for (size_t r = 0; r < orden.size(); ++r)
-            lugar[orden[r]] = quint32(r);
-        for (quint32 &n : deFila)
-            n = lugar[n];
-    }
-};
 
 // The lists' order of customers: by name, case and accents aside, then by the exact name (as
 // QString compares); equal names as the name index orders them: by surname as SQLite compares
@@ -73,18 +35,9 @@ void ordenarPorNombre(QList<Cliente> &clientes)
         filasApellido[size_t(i)] = c.apellido ? QStringView(*c.apellido) : QStringView();
         ids[size_t(i)] = c.id.value_or(0);
     }
-    TextosDistintos nombres(filasNombre);
-    // One fold per distinct name, not one per row.
-    std::vector<QString> plegados;
-    plegados.reserve(nombres.textos.size());
-    for (const QStringView t : nombres.textos)
-        plegados.push_back(TextFold::fold(t.toString()));
-    nombres.numerarEnOrden([&](quint32 a, quint32 b) {
-        if (const int c = plegados[a].compare(plegados[b]); c != 0)
-            return c < 0;
-        return nombres.textos[a].compare(nombres.textos[b]) < 0;
-    });
-    TextosDistintos apellidos(filasApellido);
+    TextFold::TextosDistintos nombres(filasNombre);
+    nombres.numerarPorNombre();
+    TextFold::TextosDistintos apellidos(filasApellido);
     apellidos.numerarEnOrden([&](quint32 a, quint32 b) {
         return TextFold::compareCodePoints(apellidos.textos[a], apellidos.textos[b]) < 0;
     });

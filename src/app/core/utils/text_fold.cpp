@@ -95,4 +95,17 @@ int compare(const QString &a, const QString &b)
     return folded != 0 ? folded : a.compare(b);
 }
 
+void TextosDistintos::numerarPorNombre()
+{
+    std::vector<QString> plegados;
+    plegados.reserve(textos.size());
+    for (const QStringView t : textos)
+        plegados.push_back(fold(t.toString()));
+    numerarEnOrden([&](quint32 a, quint32 b) {
+        if (const int c = plegados[a].compare(plegados[b]); c != 0)
+            return c < 0;
+        return textos[a].compare(textos[b]) < 0;
+    });
+}
+
 } // namespace TextFold

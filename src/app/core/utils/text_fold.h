@@ -5,7 +5,9 @@
 #include <QString>
 
 #include <algorithm>
+#include <numeric>
 #include <utility>
+#include <vector>
 
 // One folding for every search and every name sort: case and accents ignored for every letter
 // ("BATERÍA", "batería" and "bateria" fold alike; "Ñandú" to "nandu"), so whatever a user types
@@ -34,44 +36,60 @@ inline int compareCodePoints(QStringView a, QStringView b)
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
+// The texts of many rows as numbers of the distinct texts among them (names and surnames repeat a
+// lot), so that rows sort by integers instead of reaching at every comparison for texts scattered
+// over the heap, which cost more per row as lists grew. The views must outlive it.
+struct TextosDistintos {
+    std::vector<quint32> deFila;
+    std::vector<QStringView> textos; // numbered in the order they first come
+
+    explicit TextosDistintos(const std::vector<QStringView> &filas) : deFila(filas.size())
+    {
+        QHash<QStringView, quint32> numeros;
+        for (size_t i = 0; i < filas.size(); ++i) {
+            auto it = numeros.constFind(filas[i]);
+            if (it == numeros.cend()) {
+                it = numeros.insert(filas[i], quint32(textos.size()));
+                textos.push_back(filas[i]);
+            }
+            deFila[i] = *it;
+        }
+    }
+
+    // Numbers the rows anew by the place of their text in the order `antes(a, b)` gives the
+    // distinct texts (a and b number them).
+    template <class Antes> void numerarEnOrden(Antes antes)
+    {
+        std::vector<quint32> orden(textos.size());
+        std::iota(orden.begin(), orden.end(), 0u);
+        std::sort(orden.begin(), orden.end(), antes);
+        std::vector<quint32> lugar(textos.size());
+        for (size_t r = 0; r < orden.size(); ++r)
+            lugar[orden[r]] = quint32(r);
+        for (quint32 &n : deFila)
+            n = lugar[n];
+    }
+
+    // The same in the FOLDED collation's order (folded text, then the exact text as QString
+    // compares), folding each distinct text once.
+    void numerarPorNombre();
+};
+
 // Sorts a list by name in the FOLDED collation's order, folding each name once (a list of
 // thousands sorts without folding at every comparison). `nameOf(item)` answers the name; items
 // with the same name go in the order `before(a, b)` gives, then as they came.
 template <class T, class NameOf, class Before> void sortByName(QList<T> &items, NameOf nameOf, Before before)
 {
-    // Names repeat a lot (a stock of the same parts, a staff's names): each distinct name is folded
-    // and ordered once, and the items are sorted on its rank. Comparing the names themselves at
-    // every step chased every row's strings through memory, which cost more per row as lists grew.
-    QHash<QString, qsizetype> distintos;
-    QList<QString> nombres;
-    QList<qsizetype> nombreDe;
-    nombreDe.reserve(items.size());
-    for (const T &item : std::as_const(items)) {
-        const QString &nombre = nameOf(item);
-        auto it = distintos.constFind(nombre);
-        if (it == distintos.cend()) {
-            it = distintos.insert(nombre, nombres.size());
-            nombres.append(nombre);
-        }
-        nombreDe.append(it.value());
-    }
-    QList<std::pair<QString, qsizetype>> plegados;
-    plegados.reserve(nombres.size());
-    for (qsizetype j = 0; j < nombres.size(); ++j)
-        plegados.append({fold(nombres.at(j)), j});
-    std::sort(plegados.begin(), plegados.end(), [&](const auto &a, const auto &b) {
-        if (const int c = a.first.compare(b.first); c != 0)
-            return c < 0;
-        return nombres.at(a.second).compare(nombres.at(b.second)) < 0;
-    });
-    QList<qsizetype> rango(nombres.size());
-    for (qsizetype k = 0; k < plegados.size(); ++k)
-        rango[plegados.at(k).second] = k;
+    std::vector<QStringView> filas(size_t(items.size()));
+    for (qsizetype i = 0; i < items.size(); ++i)
+        filas[size_t(i)] = nameOf(std::as_const(items)[i]);
+    TextosDistintos nombres(filas);
+    nombres.numerarPorNombre();
 
-    QList<std::pair<qsizetype, qsizetype>> keys; // the name's rank, the item's place
+    QList<std::pair<quint32, qsizetype>> keys; // the name's rank, the item's place
     keys.reserve(items.size());
     for (qsizetype i = 0; i < items.size(); ++i)
-        keys.append({rango.at(nombreDe.at(i)), i});
+        keys.append({nombres.deFila[size_t(i)], i});
     // The keys are sorted and the items moved once.
     std::sort(keys.begin(), keys.end(), [&](const auto &a, const auto &b) {
         if (a.first != b.first)
