@@ -1,4 +1,5 @@
 #include "core/database/database_error_text.h"
+#include "core/database/database_integrity.h"
 #include "core/database/instance_lock.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
@@ -31,7 +32,10 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     MedidaArranque::instalar();
     // Quitting waits for the worker threads: a file still being read for an import gives up.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TabularStop::request(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        TabularStop::request();
+        DatabaseIntegrity::stopAll();
+    });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));
@@ -103,6 +107,17 @@ int main(int argc, char *argv[])
             });
         }
     };
+    // Damage that a failing disk did to a page is told without waiting for a save to hit it.
+    auto verificarBase = [&root] {
+        QTimer::singleShot(Arranque::kDemoraVerificacionMs, &root, [&root] {
+            Arranque::verificarIntegridad([&root](const QString &aviso) {
+                auto *box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Quorvex Workshop"), aviso,
+                                            QMessageBox::Ok, &root);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            });
+        });
+    };
     if (baseNueva) {
         WindowConfig::afterFirstFrame(&root, [&] {
             if (const std::optional<QString> fallo = abrirBase()) {
@@ -116,6 +131,7 @@ int main(int argc, char *argv[])
         });
     } else {
         avisarInicio();
+        verificarBase();
     }
     return app.exec();
 }

@@ -6,6 +6,7 @@
 //   build/bench/backup/bench_backup --db=FILE [--rounds=N]
 // --db copies FILE (a bench/generate_db database) into a temporary folder and uses the copy;
 // --rounds alternates the shell and the program N times (3) and reports the medians.
+#include "core/database/database_integrity.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_tecnicos.h"
 #include "modules/auth/services/auth_service.h"
@@ -282,6 +283,18 @@ int main(int argc, char *argv[])
                 anonPeakAdded / 1024.0, anonKept / 1024.0);
     std::printf("longest event-loop stall: first backup %lld ms, any round %lld ms (while the shell ran: %lld ms)\n",
                 firstStall, worstStall, shellStall);
+    // The integrity check every backup runs on its copy before encoding it (part of the backup
+    // times above), alone, on the same file: the share of the backup it takes.
+    QList<qint64> checkTimes;
+    for (int round = 0; round < rounds; ++round) {
+        t.restart();
+        if (DatabaseIntegrity::problems(db.path()))
+            std::printf("integrity check: the database has damage\n");
+        checkTimes << t.elapsed();
+    }
+    const qint64 checkMs = median(checkTimes);
+    std::printf("integrity check alone (part of each backup): median %lld ms, %.0f%% of the backup\n", checkMs,
+                backupMs > 0 ? 100.0 * double(checkMs) / double(backupMs) : 0.0);
 
     const qint64 before = countClientes();
     db.remove("clientes", "id % 2 = 0");

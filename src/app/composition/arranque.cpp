@@ -2,6 +2,7 @@
 
 #include "core/database/database.h"
 #include "core/database/database_file_check.h"
+#include "core/database/database_integrity.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
@@ -13,6 +14,7 @@
 #include "shared/models/backup_automatico_config.h"
 
 #include <QFileInfo>
+#include <QFutureWatcher>
 
 namespace {
 
@@ -83,4 +85,29 @@ Arranque::Resultado Arranque::abrirBase()
     DatabaseFileCheck::removeLeftovers();
     FotosHuerfanasHelper::limpiar(SQLiteService::database());
     return Resultado::Listo;
+}
+
+void Arranque::verificarIntegridad(std::function<void(const QString &aviso)> alDanio)
+{
+    if (!SQLiteService::isInitialized() || !SQLiteService::database().isOpen())
+        return;
+    Log::line(QStringLiteral("🩺 Verificando la integridad de la base de datos"));
+    const QFuture<bool> sana = BackupService().verificarIntegridad(SQLiteService::database());
+    auto *vigia = new QFutureWatcher<bool>;
+    QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, sana, alDanio = std::move(alDanio)] {
+        vigia->deleteLater();
+        try {
+            if (sana.result()) {
+                Log::line(QStringLiteral("✅ Base de datos verificada: sin daños"));
+                return;
+            }
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("⚠️ No se pudo verificar la integridad de la base de datos: ") + errorText(e));
+            return;
+        }
+        Log::line(QStringLiteral("⚠️ ") + DatabaseIntegrity::kAviso);
+        if (alDanio)
+            alDanio(DatabaseIntegrity::kAviso);
+    });
+    vigia->setFuture(sana);
 }

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 // The program's start before its window, in one place: what main runs, and what a test runs to
 // see what the next start makes of the files a kill or a power cut left. It sits with the
 // composition because it clears what the modules' interrupted work left (backups, photos).
@@ -37,6 +39,14 @@ public:
     Resultado abrirBase();
     // No database file yet: opening it will create the whole schema.
     static bool baseNueva();
+    // Checks the open database's pages in the background (SQLiteService's connection must stay
+    // open until the answer): a copy read in short steps, so that saves go on, checked on a
+    // worker. `alDanio` runs on the UI thread with the notice for the user when the check finds
+    // damage; nothing runs when the database is sound or could not be checked (logged).
+    static void verificarIntegridad(std::function<void(const QString &aviso)> alDanio);
+    // How long after the window is up the program checks: the start itself is not slowed.
+    static constexpr int kDemoraVerificacionMs = 20000;
+
     // The lock is held while this object lives (the process's whole life in main).
     InstanceLock &bloqueo() { return m_bloqueo; }
 

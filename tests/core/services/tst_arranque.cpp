@@ -11,7 +11,10 @@
 #include "core/utils/foto_equipo_helper.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "shared/models/backup_automatico_config.h"
+#include "core/database/database_integrity.h"
 #include "support/archivos_prueba.h"
+#include "support/bd_danada.h"
+#include "support/log_capture.h"
 #include "support/documentos_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -182,6 +185,26 @@ private Q_SLOTS:
         QCOMPARE(t.entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  (QStringList{"otro-Ab12Cd", nombre + "-Zz99Yy"}));
         qputenv("TMPDIR", antes);
+    }
+
+    // Damage a failing disk did to a page is told after the start, without waiting for a save to
+    // run into it; a sound database is told nothing.
+    void damageIsToldAfterTheStart()
+    {
+        TestWorkspace ws(false);
+        Arranque arranque;
+        QCOMPARE(arranque.abrir(), Arranque::Resultado::Listo);
+        LogCapture log;
+        QStringList avisos;
+        Arranque::verificarIntegridad([&](const QString &aviso) { avisos << aviso; });
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("✅ Base de datos verificada: sin daños")), 20000);
+        QVERIFY(avisos.isEmpty());
+
+        QVERIFY(danarPaginaDeIndice(ws.databaseFile()));
+        Arranque::verificarIntegridad([&](const QString &aviso) { avisos << aviso; });
+        QTRY_COMPARE_WITH_TIMEOUT(avisos, QStringList{DatabaseIntegrity::kAviso}, 20000);
+        QVERIFY(log.contains(QStringLiteral("⚠️ ") + DatabaseIntegrity::kAviso));
+        TestWorkspace::closeDatabase();
     }
 
     // A second start on the same database is told the program is open; the first keeps it.

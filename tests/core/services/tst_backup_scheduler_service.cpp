@@ -6,12 +6,17 @@
 #include "core/database/sqlite_service_config.h"
 #include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/services/backup_file.h"
+#include "core/database/database_integrity.h"
+#include "support/bd_danada.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QJsonObject>
+#include <QProcess>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <sqlite3.h>
 #include <QtTest>
 
 namespace {
@@ -273,6 +278,105 @@ private Q_SLOTS:
         QCOMPARE(f.log.count("🗑️ Eliminando 1 backup(s) antiguo(s) (límite: 1)"), 1);
         QCOMPARE(autoFilesIn(folder), QStringList{"quorvex_auto_20250305_0301.quorvbackup"});
         QCOMPARE(storedSetting(), "1|diario|03:00|1|1|" + folder + "|1|2025-03-05T03:01:17.000");
+    }
+
+    // Three good backups kept, the database damaged by the disk: a day in the window writes no
+    // copy of the damage and deletes none of the good ones.
+    void damagedDatabaseKeepsEveryGoodBackup()
+    {
+        Fixture f;
+        const QString folder = f.ws.filePath("backups");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList buenos = {"quorvex_auto_20250302_0300.quorvbackup", "quorvex_auto_20250303_0300.quorvbackup",
+                                    "quorvex_auto_20250304_0300.quorvbackup"};
+        for (int i = 0; i < buenos.size(); ++i)
+            touch(QDir(folder).filePath(buenos.at(i)), QDateTime::currentDateTime().addDays(i - 3));
+        const QString setting = "1|diario|03:00|1|1|" + folder + "|3|";
+        storeSetting(setting);
+        QVERIFY(danarPaginaDeIndice(f.ws.databaseFile()));
+        QSignalSpy avisos(&f.scheduler, &BackupSchedulerService::problemaCambiado);
+
+        QVERIFY(f.run(at(2025, 3, 5, 2, 58), at(2025, 3, 5, 3, 10)));
+
+        QCOMPARE(autoFilesIn(folder), buenos);
+        QCOMPARE(filesIn(folder), buenos);
+        QCOMPARE(storedSetting(), setting);
+        QVERIFY(f.log.lines().filter("🗑️").isEmpty());
+        QCOMPARE(f.log.lines().filter("❌ La base de datos tiene daños: ").size(), 5);
+        QCOMPARE(f.scheduler.problema(),
+                 std::optional<QString>("El último backup automático no se pudo hacer: " + DatabaseIntegrity::kSinBackup));
+        QCOMPARE(avisos.size(), 1);
+    }
+
+    // A run that cannot be recorded as done would be made again at every check, each time
+    // rotating an older backup away: nothing is written or deleted, and the card hears why.
+    void unrecordableRunWritesAndDeletesNothing_data()
+    {
+        QTest::addColumn<QString>("why");
+        QTest::newRow("database opened read-only") << "solo lectura";
+        QTest::newRow("read-only database folder") << "carpeta";
+        QTest::newRow("another program holds the write lock") << "bloqueo";
+    }
+
+    void unrecordableRunWritesAndDeletesNothing()
+    {
+        QFETCH(QString, why);
+
+        Fixture f;
+        const QString folder = f.ws.filePath("backups");
+        QVERIFY(QDir().mkpath(folder));
+        const QStringList buenos = {"quorvex_auto_20250303_0300.quorvbackup", "quorvex_auto_20250304_0300.quorvbackup"};
+        for (int i = 0; i < buenos.size(); ++i)
+            touch(QDir(folder).filePath(buenos.at(i)), QDateTime::currentDateTime().addDays(i - 2));
+        const QString setting = "1|diario|03:00|1|1|" + folder + "|2|";
+        storeSetting(setting);
+        const QString dbFile = f.ws.databaseFile();
+        const QString dbFolder = QFileInfo(dbFile).absolutePath();
+
+        sqlite3 *otro = nullptr;
+        bool inmutable = false;
+        QString expected;
+        if (why == "solo lectura") {
+            TestWorkspace::closeDatabase();
+            SQLiteService::openReadOnly(dbFile);
+            expected = BackupSchedulerService::kSoloLectura;
+        } else if (why == "carpeta") {
+            QFile::setPermissions(dbFolder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+            const QString chattr = QStandardPaths::findExecutable("chattr");
+            if (!QFileInfo(dbFolder).isWritable()) {
+                // not root: the permissions do it
+            } else if (!chattr.isEmpty() && QProcess::execute(chattr, {"+i", dbFolder}) == 0) {
+                inmutable = true;
+            }
+            if (QFileInfo(dbFolder).isWritable()) {
+                QFile::setPermissions(dbFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+                QSKIP("this file system lets the superuser write into any folder");
+            }
+            expected = BackupSchedulerService::kSoloLectura;
+        } else {
+            QCOMPARE(sqlite3_open(QFile::encodeName(dbFile).constData(), &otro), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+            expected = BackupSchedulerService::kNoRegistrado;
+        }
+        const auto restore = qScopeGuard([&] {
+            if (otro) {
+                sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+                sqlite3_close(otro);
+            }
+            if (inmutable)
+                QProcess::execute(QStandardPaths::findExecutable("chattr"), {"-i", dbFolder});
+            QFile::setPermissions(dbFolder, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        });
+
+        QVERIFY(f.run(at(2025, 3, 5, 2, 58), at(2025, 3, 5, 3, 10)));
+
+        QCOMPARE(filesIn(folder), buenos);
+        QVERIFY(f.log.lines().filter("🗑️ Eliminando").isEmpty());
+        QVERIFY(!QFileInfo::exists(f.defaultFolder()));
+        QCOMPARE(f.scheduler.problema(), std::optional<QString>(expected));
+        if (otro)
+            sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
+        QCOMPARE(storedSetting(), setting);
     }
 
     // The default folder cannot be made: every check in the window fails and nothing is recorded.

@@ -14,7 +14,9 @@
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/busy_button.h"
+#include "core/database/database_integrity.h"
 #include "support/archivos_prueba.h"
+#include "support/bd_danada.h"
 #include "support/bd_prueba.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
@@ -262,6 +264,36 @@ private Q_SLOTS:
         QCOMPARE(contarFilas(QStringLiteral("clientes")), 0);
     }
 
+    // A database the disk damaged: the manual backup says in one sentence that there is damage,
+    // that no backup was made and what to do, and writes nothing.
+    void backupDeBaseDanada()
+    {
+        Fixture f;
+        f.mostrar();
+        QVERIFY(danarPaginaDeIndice(f.ws.databaseFile()));
+        f.destino = f.ws.filePath(QStringLiteral("copia.quorvbackup"));
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QVERIFY(!QFileInfo::exists(f.destino));
+        QCOMPARE(textosBarras(&f.ventana),
+                 QStringList{QStringLiteral("❌ Error al crear backup: ") + DatabaseIntegrity::kSinBackup});
+        QVERIFY(!f.seccion->cajaUltimoBackup());
+    }
+
+    // The card says why no automatic backups are made while the database can only be read.
+    void tarjetaDiceQueNoHayBackupsAutomaticos()
+    {
+        Fixture f;
+        SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, "1|diario|03:00|1|1||7|"}});
+        const QString archivo = f.ws.databaseFile();
+        TestWorkspace::closeDatabase();
+        SQLiteService::openReadOnly(archivo);
+        f.mostrar();
+        ConfiguracionBackupAutomaticoWidget *card = f.seccion->backupAutomatico();
+        QCOMPARE(card->textoProblema(), std::optional<QString>(BackupSchedulerService::kSoloLectura));
+        guardarCaptura(&f.ventana, QStringLiteral("sistema_backup_automatico_solo_lectura"));
+    }
+
     void reinicioImposibleDejaLaVentanaDeshabilitada()
     {
         Fixture f;
@@ -495,6 +527,7 @@ private Q_SLOTS:
         QCOMPARE(card->textoConfiguracionActual(), QStringLiteral("Configuración actual: Todos los días a las 03:00"));
         QCOMPARE(card->textoProximoBackup(), QStringLiteral("05/03/2025 03:00 (ahora)"));
         QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("✅ Configuración guardada"));
+        QCOMPARE(card->textoProblema(), std::nullopt);
 
         // The scheduler records a run while the card is open; the card's next save keeps it.
         SQLiteService::setMultipleConfigs({{BackupAutomaticoConfig::kClave, "1|diario|03:00|1|1||7|2025-03-05T03:00:17.000"}});

@@ -7,7 +7,9 @@
 #include "core/utils/file_write_error.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
+#include "core/database/database_integrity.h"
 #include "support/archivos_prueba.h"
+#include "support/bd_danada.h"
 #include "support/disco_pequeno.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
@@ -72,7 +74,10 @@ BackupService service(int pagesPerStep = 0, int stepIntervalMs = 0)
 
 bool noSnapshotLeft()
 {
-    return QDir::current().entryList({"quorvex_snapshot_*"}).isEmpty();
+    const QStringList left = QDir::current().entryList({"quorvex_snapshot_*"});
+    if (!left.isEmpty())
+        qWarning("quedó %s", qPrintable(left.join(", ")));
+    return left.isEmpty();
 }
 
 BackupService::SaveTargetPicker saveTo(const QString &path, QString *suggested = nullptr)
@@ -448,6 +453,33 @@ private Q_SLOTS:
         QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), target)), false);
         QVERIFY(log.lines().at(1).startsWith(QStringLiteral("❌ Error al crear backup automático: ")));
         QCOMPARE(log.lines().at(2), QStringLiteral("Stack trace: BackupService::createBackupDirecto"));
+        QVERIFY(noSnapshotLeft());
+    }
+
+    // One page spoiled by the disk: neither a manual nor an automatic backup writes a copy of it
+    // (the restore would refuse it, and the rotation would count it as a good backup).
+    void damagedDatabaseGivesNoBackup()
+    {
+        TestWorkspace ws;
+        addClientes(1, 3);
+        QVERIFY(waitFor(service().verificarIntegridad(SQLiteService::database())));
+        QVERIFY(danarPaginaDeIndice(ws.databaseFile()));
+        LogCapture log;
+
+        QVERIFY(!waitFor(service().verificarIntegridad(SQLiteService::database())));
+        QVERIFY(log.lines().filter(QStringLiteral("❌ La base de datos tiene daños: ")).size() == 1);
+
+        const QString manual = ws.filePath("manual.quorvbackup");
+        QCOMPARE(errorOf(service().createBackup(SQLiteService::database(), saveTo(manual))),
+                 DatabaseIntegrity::kSinBackup);
+        QVERIFY(!QFileInfo::exists(manual));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al crear backup: ") + DatabaseIntegrity::kSinBackup));
+
+        const QString automatico = ws.filePath("auto/quorvex_auto_20250304_0905.quorvbackup");
+        QCOMPARE(waitFor(service().createBackupDirectoConMotivo(SQLiteService::database(), automatico)),
+                 std::optional<QString>(DatabaseIntegrity::kSinBackup));
+        QCOMPARE(waitFor(service().createBackupDirecto(SQLiteService::database(), automatico)), false);
+        QVERIFY(!QFileInfo::exists(automatico));
         QVERIFY(noSnapshotLeft());
     }
 

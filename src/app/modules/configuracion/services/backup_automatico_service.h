@@ -41,8 +41,9 @@ public:
     static inline const QString kCarpetaConSeparador =
         QStringLiteral("La ruta de la carpeta contiene el carácter \"|\", que no se puede guardar. Elige otra carpeta.");
 
-private:
+    // The scheduler this service restarts (the card asks it why no backups are made).
     BackupSchedulerService &scheduler() const;
 
+private:
     BackupSchedulerService *m_scheduler;
 };

@@ -104,26 +104,70 @@ void BackupSchedulerService::_verificarYEjecutarBackup()
             Log::line(QStringLiteral("ℹ️ No hay configuración de backups automáticos"));
         } else if (const QDateTime momento = ahora(); config->debeEjecutarBackup(momento)) {
             Log::line(QStringLiteral("⏰ Es momento de ejecutar backup automático: ") + IsoDate::format(momento));
-            const QFuture<bool> escrito = _ejecutarBackupAutomatico(*config);
-            auto *watcher = new QFutureWatcher<bool>(this);
-            connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, escrito, momento, config = *config] {
-                watcher->deleteLater();
-                // A file that was not written is neither recorded nor counted: the next tick
-                // inside the window tries again.
-                if (escrito.result()) {
-                    _actualizarUltimoBackup(momento);
-                    _limpiarBackupsAntiguos(config);
-                }
-                terminarVerificacion();
-            });
-            watcher->setFuture(escrito);
-            escribiendo = true;
+            // A run that could not be recorded would be made again at every check, each time
+            // rotating an older backup away: nothing is written or deleted then.
+            if (SQLiteService::soloLectura()) {
+                Log::line(QStringLiteral("❌ ") + kSoloLectura);
+                ponerProblema(kSoloLectura);
+            } else {
+                const QString ruta = _rutaNueva(*config);
+                const QFuture<std::optional<QString>> escrito = _ejecutarBackupAutomatico(ruta);
+                auto *watcher = new QFutureWatcher<std::optional<QString>>(this);
+                connect(watcher, &QFutureWatcherBase::finished, this,
+                        [this, watcher, escrito, momento, ruta, config = *config] {
+                            watcher->deleteLater();
+                            _terminarBackup(escrito.result(), ruta, momento, config);
+                            terminarVerificacion();
+                        });
+                watcher->setFuture(escrito);
+                escribiendo = true;
+            }
         }
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error en scheduler de backups: ") + errorText(e));
     }
     if (!escribiendo)
         terminarVerificacion();
+}
+
+void BackupSchedulerService::_terminarBackup(const std::optional<QString> &fallo, const QString &ruta,
+                                             const QDateTime &momento, const BackupAutomaticoConfig &config)
+{
+    // A file that was not written (or not checked sound) is neither recorded nor counted: the
+    // next tick inside the window tries again, and every older backup stays.
+    if (fallo) {
+        ponerProblema(QStringLiteral("El último backup automático no se pudo hacer: ") + *fallo);
+        return;
+    }
+    // Older backups go only once the new one is recorded as done; a run that could not be
+    // recorded takes its file back, so the next check neither doubles it nor rotates for it.
+    if (!_actualizarUltimoBackup(momento)) {
+        try {
+            DurableFile::remove(ruta);
+        } catch (const std::exception &e) {
+            Log::line(QStringLiteral("❌ Error eliminando ") + ruta + QStringLiteral(": ") + errorText(e));
+        }
+        Log::line(QStringLiteral("🗑️ Backup automático quitado porque no se pudo registrar: ") + ruta);
+        ponerProblema(kNoRegistrado);
+        return;
+    }
+    ponerProblema(std::nullopt);
+    _limpiarBackupsAntiguos(config);
+}
+
+void BackupSchedulerService::ponerProblema(const std::optional<QString> &problema)
+{
+    if (m_problema == problema)
+        return;
+    m_problema = problema;
+    emit problemaCambiado();
+}
+
+std::optional<QString> BackupSchedulerService::problema() const
+{
+    if (SQLiteService::soloLectura())
+        return kSoloLectura;
+    return m_problema;
 }
 
 void BackupSchedulerService::terminarVerificacion()
@@ -148,37 +192,50 @@ std::optional<BackupAutomaticoConfig> BackupSchedulerService::_obtenerConfigurac
     }
 }
 
-QFuture<bool> BackupSchedulerService::_ejecutarBackupAutomatico(const BackupAutomaticoConfig &config)
+QString BackupSchedulerService::_rutaNueva(const BackupAutomaticoConfig &config) const
 {
     try {
-        Database &db = conexionAbierta();
+        conexionAbierta();
         const QString carpeta = _obtenerCarpetaDestino(config);
-        const QString ruta = QDir(carpeta).filePath(BackupService::automaticFileName(ahora()));
-        return _backupService.createBackupDirecto(db, ruta).then(QCoreApplication::instance(), [ruta](bool ok) {
-            if (ok)
-                Log::line(QStringLiteral("✅ Backup automático creado: ") + ruta);
-            else
-                Log::line(QStringLiteral("❌ Error al crear backup automático"));
-            return ok;
-        });
+        return QDir(carpeta).filePath(BackupService::automaticFileName(ahora()));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error ejecutando backup automático: ") + errorText(e));
         throw;
     }
 }
 
-void BackupSchedulerService::_actualizarUltimoBackup(const QDateTime &fecha)
+QFuture<std::optional<QString>> BackupSchedulerService::_ejecutarBackupAutomatico(const QString &ruta)
+{
+    try {
+        Database &db = conexionAbierta();
+        return _backupService.createBackupDirectoConMotivo(db, ruta).then(
+            QCoreApplication::instance(), [ruta](const std::optional<QString> &fallo) {
+                if (!fallo)
+                    Log::line(QStringLiteral("✅ Backup automático creado: ") + ruta);
+                else
+                    Log::line(QStringLiteral("❌ Error al crear backup automático"));
+                return fallo;
+            });
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("❌ Error ejecutando backup automático: ") + errorText(e));
+        throw;
+    }
+}
+
+bool BackupSchedulerService::_actualizarUltimoBackup(const QDateTime &fecha)
 {
     try {
         const std::optional<BackupAutomaticoConfig> config = _obtenerConfiguracion();
         if (!config)
-            return;
+            return false;
         const BackupAutomaticoConfig actualizado = config->copyWith({.ultimoBackupAutomatico = fecha});
         conexionAbierta();
         SQLiteService::updateConfigValor(BackupAutomaticoConfig::kClave, actualizado.toConfigText());
         Log::line(QStringLiteral("📝 Fecha de último backup actualizada: ") + IsoDate::format(fecha));
+        return true;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error actualizando fecha de último backup: ") + errorText(e));
+        return false;
     }
 }
 

@@ -15,8 +15,9 @@ class QTimer;
 // The process-wide automatic-backup scheduler, started by main once the database is open.
 // It checks at once and then once a minute whether the stored setting "backup.automatico"
 // makes a backup due; when it does, it writes an automatic backup file, records the run in the
-// setting and deletes the oldest automatic files beyond the number to keep. It shows nothing:
-// its only trace is the log. Everything runs on the UI thread; at most one check is at work at a
+// setting and deletes the oldest automatic files beyond the number to keep, only once the new
+// one is checked, on the disk and recorded. It shows nothing itself: the log, and problema() for
+// the settings card. Everything runs on the UI thread; at most one check is at work at a
 // time, and a tick that falls while one is at work is skipped.
 //
 // A restore or a factory reset must call detener() first (the overload with a callback waits for
@@ -50,9 +51,23 @@ public:
     bool isRunning() const { return _schedulerActivo; }
     bool isBusy() const { return _backupEnEjecucion; }
 
+    // Why automatic backups are not being made, for the settings card: the database can only be
+    // read (a run could not be recorded), or the last due run failed (its sentence). Nothing once
+    // a run has been made and recorded.
+    std::optional<QString> problema() const;
+    static inline const QString kSoloLectura =
+        QStringLiteral("No se hacen backups automáticos: la base de datos es de solo lectura y no se podría registrar "
+                       "el backup. No se escribió ni se borró ningún backup; revisá los permisos de la carpeta de la "
+                       "base de datos.");
+    static inline const QString kNoRegistrado =
+        QStringLiteral("El último backup automático no se pudo registrar como hecho, así que se quitó y no se borró "
+                       "ningún backup anterior; se vuelve a intentar en la próxima revisión.");
+
 Q_SIGNALS:
     // A check has ended, however it ended (a skipped tick is no check).
     void verificacionTerminada();
+    // problema() may have changed.
+    void problemaCambiado();
 
 private:
     BackupSchedulerService();
@@ -61,9 +76,15 @@ private:
     void _verificarYEjecutarBackup();
     void terminarVerificacion();
     std::optional<BackupAutomaticoConfig> _obtenerConfiguracion() const;
-    // Answers the pending write; raises when it cannot start (no open database, no folder).
-    QFuture<bool> _ejecutarBackupAutomatico(const BackupAutomaticoConfig &config);
-    void _actualizarUltimoBackup(const QDateTime &fecha);
+    // The new file's path; raises when there is no open database or no folder.
+    QString _rutaNueva(const BackupAutomaticoConfig &config) const;
+    // Answers the pending write: nothing when written, else why not.
+    QFuture<std::optional<QString>> _ejecutarBackupAutomatico(const QString &ruta);
+    void _terminarBackup(const std::optional<QString> &fallo, const QString &ruta, const QDateTime &momento,
+                         const BackupAutomaticoConfig &config);
+    // False when the run could not be recorded.
+    bool _actualizarUltimoBackup(const QDateTime &fecha);
+    void ponerProblema(const std::optional<QString> &problema);
     void _limpiarBackupsAntiguos(const BackupAutomaticoConfig &config);
     QString _obtenerCarpetaDestino(const BackupAutomaticoConfig &config) const;
     QString _obtenerCarpetaPorDefecto() const;
@@ -74,4 +95,5 @@ private:
     bool _schedulerActivo = false;
     bool _backupEnEjecucion = false;
     QList<std::function<void()>> m_alTerminar;
+    std::optional<QString> m_problema;
 };

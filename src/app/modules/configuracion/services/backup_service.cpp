@@ -3,6 +3,7 @@
 #include "core/database/database.h"
 #include "core/database/database_error_text.h"
 #include "core/database/database_file_check.h"
+#include "core/database/database_integrity.h"
 #include "core/database/database_lock.h"
 #include "core/database/database_snapshot.h"
 #include "core/database/instance_lock.h"
@@ -68,14 +69,21 @@ QString kilobytes(qint64 bytes)
 struct Encoded {
     qint64 size = 0;
     std::exception_ptr error;
+    QString damage; // what the integrity check found, for the log
 };
 
-// The copy is removed in every case.
+// The copy is removed in every case. A copy that fails the integrity check is never encoded: a
+// backup made of it could not be restored, and the automatic backups' rotation would count it
+// as a good one.
 Encoded encodeSnapshot(const QString &snapshot, const QString &target, const QString &dbName, const QString &timestamp,
                        bool automatico)
 {
     Encoded e;
     try {
+        if (const std::optional<QString> damage = DatabaseIntegrity::problems(snapshot)) {
+            e.damage = *damage;
+            throw AppError(DatabaseIntegrity::kSinBackup);
+        }
         if (automatico) {
             const QString folder = QFileInfo(target).absolutePath();
             if (!PrivateFiles::makeFolder(folder))
@@ -282,26 +290,21 @@ QString BackupService::closedAfterRestoreMessage()
     return QStringLiteral("La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar.");
 }
 
-void BackupService::writeBackup(Database &db, const QString &target, bool automatico,
-                                std::function<void(qint64)> onWritten,
-                                std::function<void(std::exception_ptr)> onFailed) const
+void BackupService::copyDatabase(Database &db, int busyMs, CopyDone onCopied,
+                                 std::function<void(std::exception_ptr)> onFailed) const
 {
     QString snapshot;
-    std::shared_ptr<InstanceLock> lock;
     try {
         const QString dbPath = db.path();
         if (!QFileInfo::exists(dbPath))
             throw AppError(QStringLiteral("La base de datos no existe en: ") + dbPath);
-        // The backup would replace the database it is a copy of.
-        if (const QFileInfo t(target); t.exists() && t.canonicalFilePath() == QFileInfo(dbPath).canonicalFilePath())
-            throw AppError(QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + target);
         const QString tempFolder = m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
         // The copy's lock is taken before the copy exists and held until it is gone, so that
-        // removeOrphanSnapshots() tells a running backup from one that a kill interrupted.
+        // removeOrphanSnapshots() tells a running copy from one that a kill interrupted.
         const QString candidate = QDir(tempFolder)
                                       .filePath(QStringLiteral("quorvex_snapshot_") +
                                                 QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db"));
-        lock = std::make_shared<InstanceLock>(candidate);
+        auto lock = std::make_shared<InstanceLock>(candidate);
         if (lock->acquire(0) != InstanceLock::Result::Acquired)
             throw AppError(QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder);
         QString why;
@@ -311,35 +314,94 @@ void BackupService::writeBackup(Database &db, const QString &target, bool automa
                                : QStringLiteral("No se pudo crear un archivo temporal en ") + tempFolder +
                                      QStringLiteral(": ") + why);
         snapshot = candidate;
-
-        const QString dbName = QFileInfo(dbPath).fileName();
-        const QString timestamp = IsoDate::format(now());
-        // Copy on the UI thread (the connection's own), then encode on a worker, then report back here.
-        // Every step holds the lock; it is released (and its file removed) with the last of them.
-        auto encode = [=](std::exception_ptr error) {
-            if (error) {
-                onFailed(error);
-                return;
-            }
-            QtConcurrent::run(encodeSnapshot, snapshot, target, dbName, timestamp, automatico)
-                .then(uiContext(), [=](const Encoded &e) {
-                    Q_UNUSED(lock);
-                    if (e.error)
-                        onFailed(e.error);
-                    else
-                        onWritten(e.size);
-                });
-        };
-        // A person waiting for a manual backup hears within a second that another program holds
-        // the database; an automatic one, which nobody waits for, gives it longer.
-        const int busyMs = automatico ? kAutomaticBusyMs : Database::kBusyBudgetMs;
+        // The lock is let go (and its file removed) when the caller lets go of its last reference.
         DatabaseSnapshot::start(db.isOpen() ? db.handle() : nullptr, dbPath, snapshot, m_options.snapshotPagesPerStep,
-                                m_options.snapshotStepIntervalMs, busyMs, encode);
+                                m_options.snapshotStepIntervalMs, busyMs,
+                                [snapshot, lock, onCopied, onFailed](std::exception_ptr error) {
+                                    if (error) {
+                                        onFailed(error);
+                                        return;
+                                    }
+                                    onCopied(snapshot, lock);
+                                });
     } catch (...) {
         if (!snapshot.isEmpty())
             QFile::remove(snapshot);
         onFailed(std::current_exception());
     }
+}
+
+void BackupService::writeBackup(Database &db, const QString &target, bool automatico,
+                                std::function<void(qint64)> onWritten,
+                                std::function<void(std::exception_ptr)> onFailed) const
+{
+    try {
+        // The backup would replace the database it is a copy of.
+        if (const QFileInfo t(target);
+            t.exists() && t.canonicalFilePath() == QFileInfo(db.path()).canonicalFilePath())
+            throw AppError(QStringLiteral("No se puede guardar el backup sobre la propia base de datos: ") + target);
+    } catch (...) {
+        onFailed(std::current_exception());
+        return;
+    }
+    const QString dbName = QFileInfo(db.path()).fileName();
+    const QString timestamp = IsoDate::format(now());
+    // Copied on a worker, checked and encoded on another, reported back here.
+    auto encode = [=](const QString &snapshot, const std::shared_ptr<InstanceLock> &lock) {
+        QtConcurrent::run(encodeSnapshot, snapshot, target, dbName, timestamp, automatico)
+            .then(uiContext(), [=](const Encoded &e) {
+                // Let go now: a copy of this continuation may outlive the answer on the worker.
+                lock->release();
+                if (!e.damage.isEmpty())
+                    Log::line(QStringLiteral("❌ La base de datos tiene daños: ") + e.damage);
+                if (e.error)
+                    onFailed(e.error);
+                else
+                    onWritten(e.size);
+            });
+    };
+    // A person waiting for a manual backup hears within a second that another program holds
+    // the database; an automatic one, which nobody waits for, gives it longer.
+    copyDatabase(db, automatico ? kAutomaticBusyMs : Database::kBusyBudgetMs, encode, onFailed);
+}
+
+QFuture<bool> BackupService::verificarIntegridad(Database &db) const
+{
+    auto promise = std::make_shared<QPromise<bool>>();
+    QFuture<bool> future = promise->future();
+    promise->start();
+    auto fail = [promise](std::exception_ptr error) {
+        promise->setException(error);
+        promise->finish();
+    };
+    // The live file is read only in short steps (the copy), so saves go on meanwhile; the check
+    // itself, which takes seconds at ten times a busy workshop's data, reads the copy alone.
+    copyDatabase(
+        db, kAutomaticBusyMs,
+        [promise, fail](const QString &snapshot, const std::shared_ptr<InstanceLock> &lock) {
+            QtConcurrent::run([snapshot, lock] {
+                std::pair<std::optional<QString>, std::exception_ptr> out;
+                try {
+                    out.first = DatabaseIntegrity::problems(snapshot);
+                } catch (...) {
+                    out.second = std::current_exception();
+                }
+                QFile::remove(snapshot);
+                lock->release();
+                return out;
+            }).then(uiContext(), [promise, fail](const std::pair<std::optional<QString>, std::exception_ptr> &out) {
+                if (out.second) {
+                    fail(out.second);
+                    return;
+                }
+                if (out.first)
+                    Log::line(QStringLiteral("❌ La base de datos tiene daños: ") + *out.first);
+                promise->addResult(!out.first);
+                promise->finish();
+            });
+        },
+        fail);
+    return future;
 }
 
 QFuture<std::optional<QString>> BackupService::createBackup(Database &db, const SaveTargetPicker &pickTarget) const
@@ -384,8 +446,16 @@ QFuture<std::optional<QString>> BackupService::createBackup(Database &db, const 
 
 QFuture<bool> BackupService::createBackupDirecto(Database &db, const QString &targetPath) const
 {
-    auto promise = std::make_shared<QPromise<bool>>();
-    QFuture<bool> future = promise->future();
+    return createBackupDirectoConMotivo(db, targetPath).then([](const std::optional<QString> &motivo) {
+        return !motivo;
+    });
+}
+
+QFuture<std::optional<QString>> BackupService::createBackupDirectoConMotivo(Database &db,
+                                                                           const QString &targetPath) const
+{
+    auto promise = std::make_shared<QPromise<std::optional<QString>>>();
+    QFuture<std::optional<QString>> future = promise->future();
     promise->start();
     Log::line(QStringLiteral("📦 Creando backup automático en: ") + targetPath);
     writeBackup(
@@ -393,13 +463,21 @@ QFuture<bool> BackupService::createBackupDirecto(Database &db, const QString &ta
         [promise, targetPath](qint64 size) {
             Log::line(QStringLiteral("✅ Backup automático creado: ") + targetPath);
             Log::line(QStringLiteral("📊 Tamaño: ") + kilobytes(size));
-            promise->addResult(true);
+            promise->addResult(std::nullopt);
             promise->finish();
         },
         [promise](std::exception_ptr error) {
             Log::line(QStringLiteral("❌ Error al crear backup automático: ") + textOf(error));
             Log::line(kBackupAutoTrace);
-            promise->addResult(false);
+            QString motivo;
+            try {
+                std::rethrow_exception(error);
+            } catch (const std::exception &e) {
+                motivo = userErrorText(e);
+            } catch (...) {
+                motivo = kErrorInesperado;
+            }
+            promise->addResult(motivo);
             promise->finish();
         });
     return future;

@@ -8,9 +8,11 @@
 #include <QString>
 #include <QVariantMap>
 #include <functional>
+#include <memory>
 #include <optional>
 
 class Database;
+class InstanceLock;
 
 // Turns the whole database into one backup file and back, and tells facts about the database
 // file and about a backup file. It keeps no state: the system section and the scheduler each
@@ -69,6 +71,8 @@ public:
     // when missing. The scheduler's own: it runs whether or not anybody is signed in. Answers true when the file was
     // written, false on any failure (never raises).
     QFuture<bool> createBackupDirecto(Database &db, const QString &targetPath) const;
+    // The same, answering nothing when the file was written, else the user's sentence of why not.
+    QFuture<std::optional<QString>> createBackupDirectoConMotivo(Database &db, const QString &targetPath) const;
     // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
     // database of this program: DatabaseFileCheck), then takes the database's exclusive lock
@@ -85,6 +89,12 @@ public:
     // is refused. An error raised by `onRestored` is logged and raised to the caller like any
     // other (the database has been put in place by then).
     QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
+
+    // Whether the database passes SQLite's integrity check, read from a copy made as a backup
+    // makes it (the live file is read in short steps, so saves go on meanwhile). Answers false
+    // when it has damage (logged with what the check found); raises when it could not be
+    // checked (the file busy for long, the temporary folder full ...).
+    QFuture<bool> verificarIntegridad(Database &db) const;
 
     // "path", "size", "sizeFormatted", "version" (the schema version, PRAGMA user_version),
     // "lastModified", "lastModifiedFormatted".
@@ -105,7 +115,13 @@ public:
     static QString closedAfterRestoreMessage();
 
 private:
-    // Copies the database and encodes it to `target`; calls exactly one of the two on the UI thread.
+    // Copies the database into a new temporary file (see removeOrphanSnapshots); calls exactly one
+    // of the two on the UI thread. The copy is the callee's to remove.
+    // `lock` guards the copy: held while the callee keeps a reference.
+    using CopyDone = std::function<void(const QString &snapshot, const std::shared_ptr<InstanceLock> &lock)>;
+    void copyDatabase(Database &db, int busyMs, CopyDone onCopied, std::function<void(std::exception_ptr)> onFailed) const;
+    // Copies the database, checks the copy's integrity and encodes it to `target`; calls exactly
+    // one of the two on the UI thread.
     void writeBackup(Database &db, const QString &target, bool automatico, std::function<void(qint64 dbSize)> onWritten,
                      std::function<void(std::exception_ptr)> onFailed) const;
 

@@ -6,6 +6,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/services/backup_scheduler_service.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
@@ -101,6 +102,16 @@ ConfiguracionBackupAutomaticoWidget::ConfiguracionBackupAutomaticoWidget(BackupA
     m_habilitado->setToolTip(QStringLiteral("Backups Automáticos"));
     cabecera->addWidget(m_habilitado, 0, Qt::AlignVCenter);
     col->addLayout(cabecera);
+
+    // Why no automatic backups are being made (a database that can only be read, a run that
+    // failed): said here, since the scheduler shows nothing itself.
+    auto *cajaProblema = new CajaAviso(QStringLiteral("warning"), QuorvTheme::current().colors.error, this);
+    cajaProblema->setObjectName(QStringLiteral("problemaBackupAutomatico"));
+    m_problema = cajaProblema->agregarTexto(QString());
+    m_cajaProblema = cajaProblema;
+    col->addWidget(m_cajaProblema);
+    connect(&m_service.scheduler(), &BackupSchedulerService::problemaCambiado, this,
+            &ConfiguracionBackupAutomaticoWidget::_refrescar);
 
     m_detalles = new QWidget(this);
     auto *d = new QVBoxLayout(m_detalles);
@@ -291,6 +302,11 @@ QString ConfiguracionBackupAutomaticoWidget::textoConfiguracionActual() const
     return m_actual->text();
 }
 
+std::optional<QString> ConfiguracionBackupAutomaticoWidget::textoProblema() const
+{
+    return m_cajaProblema->isVisibleTo(this) ? std::optional<QString>(m_problema->text()) : std::nullopt;
+}
+
 QString ConfiguracionBackupAutomaticoWidget::textoProximoBackup() const
 {
     return m_proximo->text();
@@ -319,5 +335,8 @@ void ConfiguracionBackupAutomaticoWidget::_refrescar()
         m_ultimo->setText(QStringLiteral("Último backup: ") +
                           m_config.ultimoBackupAutomatico->toString(QStringLiteral("dd/MM/yyyy HH:mm")));
     m_proximo->setText(BackupAutomaticoService::textoProximoBackup(m_config, ahora()));
+    const std::optional<QString> problema = m_config.habilitado ? m_service.scheduler().problema() : std::nullopt;
+    m_problema->setText(problema.value_or(QString()));
+    m_cajaProblema->setVisible(problema.has_value());
     m_llenando = false;
 }

@@ -51,6 +51,8 @@ public:
     QWidget *detalles() const { return m_detalles; }
     QString textoConfiguracionActual() const;
     QString textoProximoBackup() const;
+    // Why no automatic backups are being made, as the card shows it; nothing when it shows none.
+    std::optional<QString> textoProblema() const;
 
 private:
     void _cargar();
@@ -82,4 +84,6 @@ private:
     QLabel *m_actual = nullptr;
     QLabel *m_ultimo = nullptr;
     QLabel *m_proximo = nullptr;
+    QWidget *m_cajaProblema = nullptr;
+    QLabel *m_problema = nullptr;
 };
