@@ -1161,7 +1161,7 @@ private Q_SLOTS:
         big.close();
         const QByteArray before = sha(ws.databaseFile());
         QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(path), {})),
-                 QStringLiteral("El archivo de backup es demasiado grande (2048 MB; el máximo es 2048 MB)"));
+                 QStringLiteral("El archivo de backup es demasiado grande (8192 MB; el máximo es 8192 MB)"));
         QCOMPARE(sha(ws.databaseFile()), before);
     }
 

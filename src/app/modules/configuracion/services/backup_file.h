@@ -20,8 +20,10 @@ public:
     // The "platform" written: the operating system's product type as Qt names it ("windows",
     // "debian", "macos" …), its kernel type when Qt knows no product. Reading ignores the key.
     static QString plataforma();
-    // Largest backup file read: a database of 1.5 GB, some fifteen times a busy workshop's.
-    static constexpr qint64 kMaxFileBytes = 2LL * 1024 * 1024 * 1024;
+    // Largest backup file read: a database of 6 GB, some thirty times a busy workshop's (ten
+    // times one makes a backup of 2.4 GB, which the program must be able to restore). The file
+    // is read in a stream, so the bound is on time and disk, not memory.
+    static constexpr qint64 kMaxFileBytes = 8LL * 1024 * 1024 * 1024;
 
     // Opens a backup file for reading: only a regular file (a pipe or a device would block the
     // read for ever) of at most kMaxFileBytes. Throws AppError ("El archivo de backup no existe"
