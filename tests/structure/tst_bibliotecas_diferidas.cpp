@@ -42,6 +42,13 @@ const QStringList kModulos{"libQt6Charts.so", "libQt6Pdf.so", "libQt6PrintSuppor
                            "libQt6Network.so", "libgssapi_krb5.so", "libproxy.so"};
 const QStringList kPropias{"libquorvex_graficas.so", "libquorvex_impresion.so", "libquorvex_red.so"};
 
+// Whether a chart shows its empty text in place of the chart.
+bool sinDatos(const QWidget &grafica)
+{
+    const auto *vacio = grafica.findChild<QLabel *>(QStringLiteral("sinDatosGrafica"));
+    return vacio && vacio->text() == QStringLiteral("No hay datos para mostrar") && vacio->isVisibleTo(&grafica);
+}
+
 // A copy of the program without the libraries: each use answers with the user's sentence.
 int sinBibliotecas(int argc, char **argv)
 {
@@ -133,11 +140,14 @@ private Q_SLOTS:
         QVERIFY(!mapeada(QStringLiteral("libQt6PrintSupport.so")));
         QCOMPARE(&FabricaGraficas::get(), &fabrica);
 
-        std::unique_ptr<GraficaReporte> g(fabrica.ingresos({{QStringLiteral("listo"), 1300.0}, {QStringLiteral("otro"), 0.5}}));
+        // Held as the program holds a chart, as a plain widget: the program links no type
+        // information of the chart classes, which lives only in the library (a sanitizer build
+        // checks every call of a chart's own member against it, and would not link).
+        std::unique_ptr<QWidget> g(fabrica.ingresos({{QStringLiteral("listo"), 1300.0}, {QStringLiteral("otro"), 0.5}}));
         g->resize(600, 340);
         g->show();
         QVERIFY(QTest::qWaitForWindowExposed(g.get()));
-        QVERIFY(g->tieneDatos());
+        QVERIFY(!sinDatos(*g));
         // The legend is made of the program's own eliding labels, its state names and its currency.
         QStringList claves;
         for (const ElidedLabel *l : g->findChildren<ElidedLabel *>())
@@ -150,8 +160,8 @@ private Q_SLOTS:
         QCOMPARE(montos, (QStringList{"S/ 1,300.00", "S/ 0.50"}));
         FormatoMoneda::setFuenteTaller({});
 
-        std::unique_ptr<GraficaReporte> vacia(fabrica.estados({{QStringLiteral("recepcion"), 0}}));
-        QVERIFY(!vacia->tieneDatos());
+        std::unique_ptr<QWidget> vacia(fabrica.estados({{QStringLiteral("recepcion"), 0}}));
+        QVERIFY(sinDatos(*vacia));
     }
 
     void impresionDesdeLaCarpetaDelPrograma()

@@ -1,10 +1,18 @@
 // The shell: side bar entries by permission, the active entry per location, its header from the
-// settings holder's cache, sign-out, the help button's manual page beside the side bar, and the
-// discard question before any way out of a page with unsaved typing.
+// settings holder's cache, sign-out (also round after round in the whole program), the help
+// button's manual page beside the side bar, and the discard question before any way out of a page
+// with unsaved typing.
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
 #include "modules/clientes/pages/cliente_nueva_page.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "modules/auth/models/tecnicos_login_model.h"
+#include "modules/auth/pages/login_page.h"
+#include "modules/auth/widgets/pin_keyboard.h"
+#include "modules/configuracion/pages/configuracion_usuarios_page.h"
+#include "modules/configuracion/widgets/agregar_usuario_dialog.h"
+#include "modules/configuracion/widgets/usuario_campos.h"
+#include "shared/widgets/busy_button.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
 #include "shell/navigation/placeholder_page.h"
@@ -13,9 +21,11 @@
 #include "shared/widgets/text_field.h"
 #include "support/confirmacion_prueba.h"
 #include "support/log_capture.h"
+#include "support/ui_prueba.h"
 #include "test_fixture.h"
 
 #include <QAbstractButton>
+#include <QFile>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +74,15 @@ public:
 };
 
 const QString kPregunta = QStringLiteral("Tienes cambios sin guardar. ¿Deseas descartarlos?");
+
+// The PIN pad's keys, one digit at a time, as the user taps them.
+void teclearPin(LoginPage *page, const QString &digitos)
+{
+    for (const QChar d : digitos) {
+        QVERIFY(QTest::qWaitFor([page] { return !page->validando(); }));
+        QTest::mouseClick(page->pinKeyboard()->key(QString(d)), Qt::LeftButton);
+    }
+}
 
 } // namespace
 
@@ -486,6 +505,76 @@ private Q_SLOTS:
         f.router.go(QStringLiteral("/clientes"));
         QTest::mouseClick(qobject_cast<ListaConAyuda *>(f.router.currentPage())->help, Qt::LeftButton);
         QVERIFY(qobject_cast<TestPage *>(f.router.currentPage()));
+    }
+    // Signing out after adding users, the way an administrator does it: in through the login's PIN
+    // pad, two users through "Agregar Usuario", out through "Cerrar sesión", round after round in
+    // the whole program's window. Every round ends on the login with the users listed, and nothing
+    // of the pages that left is touched afterwards (the sanitizer build checks that). A busy
+    // workshop's database (bench/generate_db) can stand in for the fresh one:
+    // QUORVEX_PRUEBA_BASE=<folder>/databases/quorvex.db, QUORVEX_PRUEBA_VUELTAS=<rounds>.
+    void signOutAfterAddingUsers()
+    {
+        TestWorkspace ws(false);
+        const QString base = qEnvironmentVariable("QUORVEX_PRUEBA_BASE");
+        if (!base.isEmpty()) {
+            QVERIFY(QDir().mkpath(ws.filePath(QStringLiteral("databases"))));
+            QVERIFY2(QFile::copy(base, ws.databaseFile()), qPrintable(base));
+        }
+        SQLiteService::initDB();
+        // The generated database's administrator; a fresh one gets the same.
+        const QString admin = QStringLiteral("Juan Díaz");
+        const QString pin = QStringLiteral("1000");
+        if (base.isEmpty())
+            SesionPrueba::tecnico(admin, pin, QStringLiteral("admin"));
+        const int vueltas = qEnvironmentVariableIntValue("QUORVEX_PRUEBA_VUELTAS") > 0
+                                ? qEnvironmentVariableIntValue("QUORVEX_PRUEBA_VUELTAS")
+                                : 3;
+        QuorvexAppOptions options;
+        options.splashDelayMs = 10;
+        options.update.manifestUrl = QUrl();
+        QuorvexApp app(options);
+        app.resize(1280, 800);
+        app.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&app));
+        QTRY_COMPARE(app.router().location(), QStringLiteral("/login"));
+
+        for (int vuelta = 0; vuelta < vueltas; ++vuelta) {
+            QTRY_VERIFY(qobject_cast<LoginPage *>(app.router().currentPage()));
+            auto *login = qobject_cast<LoginPage *>(app.router().currentPage());
+            login->seleccionarTecnico(admin);
+            teclearPin(login, pin);
+            QTRY_COMPARE(app.router().location(), QStringLiteral("/dashboard"));
+
+            QTest::mouseClick(app.router().shell()->sidebar()->item(QStringLiteral("Configuración")), Qt::LeftButton);
+            QTRY_COMPARE(app.router().location(), QStringLiteral("/configuracion"));
+            app.router().push(QStringLiteral("/configuracion/usuarios"));
+            QTRY_VERIFY(qobject_cast<ConfiguracionUsuariosPage *>(app.router().currentPage()));
+            auto *usuarios = qobject_cast<ConfiguracionUsuariosPage *>(app.router().currentPage());
+            QTRY_VERIFY(usuarios->isVisible());
+
+            for (int n = 1; n <= 2; ++n) {
+                QTest::mouseClick(usuarios->agregarButton(), Qt::LeftButton);
+                QTRY_VERIFY(usuarios->dialogoAgregar());
+                AgregarUsuarioDialog *d = usuarios->dialogoAgregar();
+                teclear(d->campos()->nombre()->lineEdit(), QStringLiteral("Usuario %1-%2").arg(vuelta).arg(n));
+                teclear(d->pin()->lineEdit(), QStringLiteral("2468"));
+                teclear(d->confirmacion()->lineEdit(), QStringLiteral("2468"));
+                QTest::mouseClick(d->crearButton(), Qt::LeftButton);
+                QTRY_VERIFY(!usuarios->dialogoAgregar());
+            }
+            QVERIFY(SQLiteService::getTecnicoByNombre(QStringLiteral("Usuario %1-2").arg(vuelta)));
+
+            // Out at once, with the success bar still over the page.
+            QTest::mouseClick(app.router().shell()->sidebar()->signOutButton(), Qt::LeftButton);
+            QTRY_COMPARE(app.router().location(), QStringLiteral("/login"));
+            QVERIFY(!AuthService::instance().tecnicoActual());
+            QTRY_VERIFY(qobject_cast<LoginPage *>(app.router().currentPage()));
+            auto *otraVez = qobject_cast<LoginPage *>(app.router().currentPage());
+            QTRY_VERIFY(otraVez->tecnicosModel()->rowCount() >= 3);
+            // Whatever the pages that left had queued runs now, over the login.
+            QTest::qWait(50);
+        }
+        QVERIFY(app.isVisible());
     }
 };
 
