@@ -309,7 +309,7 @@ Accion importarProductos(int paso)
         const QString archivo = listaDePrecios();
         d->setSelectorArchivo([archivo](QWidget *) { return archivo; });
         if (paso >= 1) {
-            d->seleccionarArchivo();
+            d->chooseFile();
             if (!waitUntil([d] { return !d->isBusy(); }))
                 fail(QStringLiteral("the product import never read the file"));
         }

@@ -168,13 +168,13 @@ std::function<QWidget *(QuorvexApp &)> asistente(int paso, bool ayuda = false, s
             archivo ? archivo() : *ImportExportProductosService::crearTemplateExcel(QDir::currentPath());
         d->setSelectorArchivo([plantilla](QWidget *) { return plantilla; });
         if (paso >= 1) {
-            d->seleccionarArchivo();
+            d->chooseFile();
             waitUntil([d] { return !d->isBusy(); });
         }
         if (ayuda) {
-            d->mostrarAyuda();
+            d->showHelp();
             wait(200);
-            return need(d->dialogoAyuda(), QStringLiteral("the dialog"));
+            return need(d->helpDialog(), QStringLiteral("the dialog"));
         }
         for (int i = 1; i < paso; ++i) {
             d->primaryButton()->click();

@@ -431,7 +431,7 @@ QList<Row> extraRows()
                         const QString plantilla = *ImportExportProductosService::crearTemplateExcel(QDir::currentPath());
                         dialog->setSelectorArchivo([plantilla](QWidget *) { return plantilla; });
                         if (paso >= 1) {
-                            dialog->seleccionarArchivo();
+                            dialog->chooseFile();
                             for (int i = 0; i < 200 && dialog->isBusy(); ++i)
                                 QTest::qWait(50);
                         }

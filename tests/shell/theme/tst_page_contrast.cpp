@@ -243,7 +243,7 @@ QList<Row> extraRows()
                         const QString plantilla = *ImportExportProductosService::crearTemplateExcel(QDir::currentPath());
                         dialog->setSelectorArchivo([plantilla](QWidget *) { return plantilla; });
                         if (paso >= 1) {
-                            dialog->seleccionarArchivo();
+                            dialog->chooseFile();
                             if (!QTest::qWaitFor([dialog] { return !dialog->isBusy(); }, 10000))
                                 return nullptr;
                         }

@@ -50,6 +50,25 @@ struct AnalisisTabular {
     MapeoImportacion suggestedMapping;
 };
 
+// What an import that ran answers (one that could not run raises instead): the rows written as new
+// records and as updates of stored ones, and the data rows not imported, each with its reason.
+struct ResultadoImportacionTabular {
+    int nuevos = 0;
+    int actualizados = 0;
+    // Rows not imported; `total` does not count them.
+    int errores = 0;
+    // nuevos + actualizados: the records written.
+    int total = 0;
+    // One line per row not imported, in file order, by the spreadsheet's row number: "Fila 4: El
+    // nombre está vacío".
+    QStringList detalleErrores;
+
+    // The data rows the import went through: those written and those not imported.
+    int filasLeidas() const { return total + errores; }
+
+    bool operator==(const ResultadoImportacionTabular &) const = default;
+};
+
 // The columns a mapping gives in a file's header row: each mapped field takes the first column
 // whose header text equals its mapping.
 class ColumnasImportacion {

@@ -172,12 +172,15 @@ private Q_SLOTS:
         QVERIFY(!d->isBusy());
         QCOMPARE(d->importProgress()->maximum(), 5);
         QCOMPARE(d->importProgress()->value(), 5);
-        QCOMPARE(textoResultado(*d, "tituloResultado"), QStringLiteral("¡Importación completada!"));
+        // One row of five had no name: the import is incomplete.
+        QCOMPARE(textoResultado(*d, "tituloResultado"), QStringLiteral("4 de 5 filas importadas"));
+        QCOMPARE(textoResultado(*d, "subtituloResultado"), QStringLiteral("Importación incompleta"));
         QCOMPARE(valorResultado(*d, "nuevos"), QStringLiteral("3"));
         QCOMPARE(valorResultado(*d, "actualizados"), QStringLiteral("1"));
         QCOMPARE(valorResultado(*d, "errores"), QStringLiteral("1"));
-        QCOMPARE(valorResultado(*d, "total"), QStringLiteral("4"));
-        QCOMPARE(d->currentStepWidget()->findChild<QWidget *>(QStringLiteral("total"))->accessibleDescription(),
+        // "Total" counts the rows read; the customers written are told under the tiles.
+        QCOMPARE(valorResultado(*d, "total"), QStringLiteral("5"));
+        QCOMPARE(d->currentStepWidget()->findChild<QWidget *>(QStringLiteral("resumenResultado"))->findChild<QLabel *>()->text(),
                  QStringLiteral("Total procesado: 4 clientes"));
         // Which row was not imported, by its row in the sheet, and why.
         QStringList filasError;
@@ -340,6 +343,75 @@ private Q_SLOTS:
         QCOMPARE(nombres, (QStringList{"Total: 4", "Nuevos: 3", "Actualizados: 1"}));
     }
 
+    // Both wizards end on one result page: a file with a failed row is an incomplete import, told
+    // by how many of the rows read went in, and "Total" counts the rows read.
+    void resultadoDeAmbosAsistentes_data()
+    {
+        QTest::addColumn<bool>("productos");
+        QTest::addColumn<bool>("conFallida");
+        QTest::addColumn<QString>("titulo");
+        QTest::addColumn<QString>("subtitulo"); // empty: none
+        QTest::addColumn<QString>("errores");   // empty: no tile
+        for (const bool productos : {false, true}) {
+            const char *quien = productos ? "productos" : "clientes";
+            QTest::addRow("%s, una fila de 5 falla", quien)
+                << productos << true << "4 de 5 filas importadas" << "Importación incompleta" << "1";
+            QTest::addRow("%s, todas entran", quien) << productos << false << "¡Importación completada!" << "" << "";
+        }
+    }
+    void resultadoDeAmbosAsistentes()
+    {
+        QFETCH(bool, productos);
+        QFETCH(bool, conFallida);
+        QFETCH(QString, titulo);
+        QFETCH(QString, subtitulo);
+        QFETCH(QString, errores);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        // Five data rows; the third has no name when one must fail.
+        QByteArray csv = productos ? "nombre,codigo_interno,precio_venta\r\n" : "Nombre,Telefono\r\n";
+        for (int i = 1; i <= 5; ++i) {
+            const QByteArray nombre = conFallida && i == 3 ? QByteArray() : "Fila " + QByteArray::number(i);
+            csv += nombre + (productos ? ",COD-" : ",099 000 00") + QByteArray::number(i) +
+                   (productos ? ",10\r\n" : "\r\n");
+        }
+        const QString ruta = escribirArchivo(f.ws.filePath(QStringLiteral("cinco.csv")), csv);
+        std::unique_ptr<ImportWizard> w;
+        if (productos)
+            w = std::make_unique<ImportProductosDialog>([] {});
+        else
+            w = std::make_unique<ImportClientesDialog>([] {});
+        w->setSelectorArchivo([ruta](QWidget *) { return ruta; });
+        w->show();
+        w->selectFileButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->step(), 1, 10000);
+        w->primaryButton()->click();
+        QCOMPARE(w->step(), 2);
+        w->primaryButton()->click();
+        QTRY_COMPARE_WITH_TIMEOUT(w->step(), 3, 10000);
+        QTRY_VERIFY(!w->isBusy());
+        QCOMPARE(contarFilas(productos ? "inventario" : "clientes"), conFallida ? 4 : 5);
+
+        QWidget *pagina = w->resultContent();
+        auto *encabezado = pagina->findChild<QLabel *>(QStringLiteral("tituloResultado"));
+        QVERIFY(encabezado);
+        QCOMPARE(encabezado->text(), titulo);
+        auto *sub = pagina->findChild<QLabel *>(QStringLiteral("subtituloResultado"));
+        QCOMPARE(sub ? sub->text() : QString(), subtitulo);
+        const auto cifra = [pagina](const QString &nombre) {
+            auto *t = pagina->findChild<FigureTile *>(nombre);
+            return t ? t->value() : QString();
+        };
+        QCOMPARE(cifra(QStringLiteral("total")), QStringLiteral("5"));
+        QCOMPARE(cifra(QStringLiteral("nuevos")), conFallida ? QStringLiteral("4") : QStringLiteral("5"));
+        QCOMPARE(cifra(QStringLiteral("errores")), errores);
+        // An incomplete import never says it was completed.
+        if (conFallida)
+            for (QLabel *l : pagina->findChildren<QLabel *>())
+                QVERIFY2(!l->text().contains(QStringLiteral("completada")), qPrintable(l->text()));
+        QCOMPARE(w->steps()->failed(), false);
+    }
+
     void textoDelTotal_data()
     {
         QTest::addColumn<int>("total");
@@ -370,7 +442,7 @@ private Q_SLOTS:
         d.primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
         QCOMPARE(textoResultado(d, "tituloResultado"), QStringLiteral("Error al importar"));
-        QVERIFY(textoResultado(d, "mensaje").startsWith(QStringLiteral("Error al procesar el archivo: ")));
+        QVERIFY(textoResultado(d, "mensajeError").startsWith(QStringLiteral("Error al procesar el archivo: ")));
         // The result step shows the failure: red with a cross, not the done green.
         QCOMPARE(d.stepIndicator()->accessibleName(), QStringLiteral("Paso 4 de 4: Resultado (error)"));
         {
@@ -401,7 +473,7 @@ private Q_SLOTS:
         QCOMPARE(d.previewTable()->rowCount(), 0);
         d.primaryButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(d.pasoActual(), int(ImportClientesDialog::Resultado), 10000);
-        QCOMPARE(textoResultado(d, "mensaje"), QStringLiteral("El archivo está vacío o no tiene datos"));
+        QCOMPARE(textoResultado(d, "mensajeError"), QStringLiteral("El archivo está vacío o no tiene datos"));
     }
 
     void cerrarSinImportarNoLlama()

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_inventario.h"
 #include "inventario_ui_fixture.h"
+#include "modules/inventario/models/asistente_importacion_productos.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/inventario/widgets/import_productos_dialog.h"
@@ -46,14 +47,14 @@ void elegirColumna(QComboBox *combo, const QString &texto)
 
 QString valor(ImportProductosDialog *d, const QString &tarjeta)
 {
-    auto *c = d->resultadoContenido()->findChild<FigureTile *>(tarjeta.toLower());
+    auto *c = d->resultContent()->findChild<FigureTile *>(tarjeta.toLower());
     return c ? c->value() : QStringLiteral("<sin tarjeta>");
 }
 
 QStringList filasConError(ImportProductosDialog *d)
 {
     QStringList out;
-    for (QLabel *l : d->resultadoContenido()->findChildren<QLabel *>(QStringLiteral("filaError")))
+    for (QLabel *l : d->resultContent()->findChildren<QLabel *>(QStringLiteral("filaError")))
         out << l->text();
     return out;
 }
@@ -92,7 +93,7 @@ class TstImportProductosDialog : public QObject {
     // "Seleccionar archivo", waiting for the file to be read.
     bool leer(ImportProductosDialog *d)
     {
-        QTest::mouseClick(d->botonSeleccionar(), Qt::LeftButton);
+        QTest::mouseClick(d->selectFileButton(), Qt::LeftButton);
         for (int i = 0; i < 1000 && d->isBusy(); ++i)
             QTest::qWait(10);
         return !d->isBusy() && d->step() == AsistenteImportacionProductos::Mapeo;
@@ -138,33 +139,33 @@ private Q_SLOTS:
         QCOMPARE(d->steps()->accessibleName(), QStringLiteral("Paso 2 de 4: Mapeo"));
         const QString cola = QStringLiteral("Verificá que sean correctas y ajustá si es necesario.");
         // Our own template maps every column by itself.
-        QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
-        QCOMPARE(d->comboMapeo("descripcion")->currentText(), QStringLiteral("descripcion"));
-        elegirColumna(d->comboMapeo("descripcion"), "Sin mapear");
-        QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 7 de 8 columnas automáticamente. " + cola);
-        elegirColumna(d->comboMapeo("descripcion"), "descripcion");
-        QCOMPARE(d->textoEstadoMapeo()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
-        QVERIFY(!d->avisoNombre()->isVisible());
+        QCOMPARE(d->mappingStatus()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
+        QCOMPARE(d->mappingCombo("descripcion")->currentText(), QStringLiteral("descripcion"));
+        elegirColumna(d->mappingCombo("descripcion"), "Sin mapear");
+        QCOMPARE(d->mappingStatus()->text(), "Detectamos 7 de 8 columnas automáticamente. " + cola);
+        elegirColumna(d->mappingCombo("descripcion"), "descripcion");
+        QCOMPARE(d->mappingStatus()->text(), "Detectamos 8 de 8 columnas automáticamente. " + cola);
+        QVERIFY(!d->requiredWarning()->isVisible());
 
         // The name is required.
-        elegirColumna(d->comboMapeo("nombre"), "Sin mapear");
-        QVERIFY(d->avisoNombre()->isVisible());
+        elegirColumna(d->mappingCombo("nombre"), "Sin mapear");
+        QVERIFY(d->requiredWarning()->isVisible());
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
         QCOMPARE(d->step(), int(AsistenteImportacionProductos::Mapeo));
         QVERIFY(textosBarras(d).contains("El campo \"Nombre\" es obligatorio"));
-        elegirColumna(d->comboMapeo("nombre"), "nombre");
+        elegirColumna(d->mappingCombo("nombre"), "nombre");
 
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
-        QTableWidget *t = d->tablaVistaPrevia();
+        QTableWidget *t = d->previewTable();
         QCOMPARE(titulos(t), (QStringList{"Nombre", "Descripción", "Código / SKU", "Stock actual", "Stock mínimo",
                                           "Precio de compra", "Precio de venta", "Ubicación"}));
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(t->item(0, 0)->text(), QStringLiteral("Cable HDMI 2m"));
         QCOMPARE(t->item(2, 6)->text(), QStringLiteral("70"));
-        QCOMPARE(d->pieVistaPrevia()->text(), QStringLiteral("3 filas de vista previa mostradas"));
+        QCOMPARE(d->previewFooter()->text(), QStringLiteral("3 filas de vista previa mostradas"));
         // Back keeps the mapping as the user left it.
         QTest::mouseClick(d->backButton(), Qt::LeftButton);
-        QCOMPARE(d->comboMapeo("descripcion")->currentText(), QStringLiteral("descripcion"));
+        QCOMPARE(d->mappingCombo("descripcion")->currentText(), QStringLiteral("descripcion"));
 
         importar(d);
         QCOMPARE(valor(d, "Total"), QStringLiteral("3"));
@@ -234,7 +235,7 @@ private Q_SLOTS:
         QVERIFY(leer(d));
         importar(d);
         QCOMPARE(contarFilas("inventario"), buenas);
-        QWidget *r = d->resultadoContenido();
+        QWidget *r = d->resultContent();
         auto *marca = r->findChild<ThemeIcon *>(QStringLiteral("iconoResultado"));
         auto *encabezado = r->findChild<QLabel *>(QStringLiteral("tituloResultado"));
         QVERIFY(marca && encabezado);
@@ -242,7 +243,8 @@ private Q_SLOTS:
         QCOMPARE(encabezado->text(), titulo);
         auto *sub = r->findChild<QLabel *>(QStringLiteral("subtituloResultado"));
         QCOMPARE(sub ? sub->text() : QString(), subtitulo);
-        QCOMPARE(valor(d, "Total"), QString::number(buenas));
+        // "Total" counts the rows read.
+        QCOMPARE(valor(d, "Total"), QString::number(buenas + malas));
         QCOMPARE(valor(d, "Errores"), malas ? QString::number(malas) : QStringLiteral("<sin tarjeta>"));
         QCOMPARE(filasConError(d).size(), malas);
         // Nothing of the result says "completada" while rows failed.
@@ -260,26 +262,27 @@ private Q_SLOTS:
         ImportProductosDialog *d = abrir(f, datoPrueba("inventario", "catalogo_libreoffice.xlsx"));
         QVERIFY(d);
         QVERIFY(leer(d));
-        QCOMPARE(d->comboMapeo("nombre")->currentText(), QStringLiteral("Artículo"));
-        QCOMPARE(d->comboMapeo("codigo_interno")->currentText(), QStringLiteral("Código"));
-        QCOMPARE(d->comboMapeo("precio_venta")->currentText(), QStringLiteral("Precio venta"));
+        QCOMPARE(d->mappingCombo("nombre")->currentText(), QStringLiteral("Artículo"));
+        QCOMPARE(d->mappingCombo("codigo_interno")->currentText(), QStringLiteral("Código"));
+        QCOMPARE(d->mappingCombo("precio_venta")->currentText(), QStringLiteral("Precio venta"));
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
-        QCOMPARE(d->tablaVistaPrevia()->rowCount(), 5);
-        QCOMPARE(d->tablaVistaPrevia()->item(2, 2)->text(), QStringLiteral("007"));
+        QCOMPARE(d->previewTable()->rowCount(), 5);
+        QCOMPARE(d->previewTable()->item(2, 2)->text(), QStringLiteral("007"));
         QTest::mouseClick(d->backButton(), Qt::LeftButton);
         importar(d);
 
         const int guardados = contarFilas("inventario");
         QVERIFY(guardados > 0);
         QCOMPARE(valor(d, "Nuevos"), QString::number(guardados));
-        QCOMPARE(valor(d, "Total"), QString::number(guardados));
         const QStringList errores = filasConError(d);
+        // "Total" counts the rows read: those stored and those not imported.
+        QCOMPARE(valor(d, "Total"), QString::number(guardados + errores.size()));
         QCOMPARE(valor(d, "Errores"), QString::number(errores.size()));
         // The empty row (11) and the name of blanks only (12) are among them, with their reason,
         // by the row numbers the spreadsheet shows.
         QVERIFY(errores.filter(QRegularExpression("^• Fila 11: ")).size() == 1);
         QVERIFY(errores.filter(QRegularExpression("^• Fila 12: ")).size() == 1);
-        QVERIFY(d->resultadoContenido()->findChild<QWidget *>("cajaErrores")->isVisible());
+        QVERIFY(d->resultContent()->findChild<QWidget *>("cajaErrores")->isVisible());
         const Producto cable = *producto("CAB-01");
         QCOMPARE(cable.nombre, QStringLiteral("Cable HDMI 2m"));
         QCOMPARE(cable.stockActual, 15);
@@ -307,10 +310,10 @@ private Q_SLOTS:
         ImportProductosDialog *d = abrir(f, datoPrueba("inventario", "conteo_libreoffice.xlsx"));
         QVERIFY(d);
         QVERIFY(leer(d));
-        QCOMPARE(d->comboMapeo("nombre")->currentText(), QStringLiteral("Producto"));
-        QCOMPARE(d->comboMapeo("codigo_interno")->currentText(), QStringLiteral("Código"));
-        QCOMPARE(d->comboMapeo("stock_actual")->currentText(), QStringLiteral("Cantidad"));
-        QCOMPARE(d->comboMapeo("precio_venta")->currentText(), QStringLiteral("Sin mapear"));
+        QCOMPARE(d->mappingCombo("nombre")->currentText(), QStringLiteral("Producto"));
+        QCOMPARE(d->mappingCombo("codigo_interno")->currentText(), QStringLiteral("Código"));
+        QCOMPARE(d->mappingCombo("stock_actual")->currentText(), QStringLiteral("Cantidad"));
+        QCOMPARE(d->mappingCombo("precio_venta")->currentText(), QStringLiteral("Sin mapear"));
         importar(d);
 
         QCOMPARE(valor(d, "Actualizados"), QStringLiteral("3"));
@@ -336,7 +339,7 @@ private Q_SLOTS:
         QVERIFY(f.entrarComoAdmin());
         ImportProductosDialog *d = abrir(f, QString());
         QVERIFY(d);
-        QTest::mouseClick(d->botonSeleccionar(), Qt::LeftButton);
+        QTest::mouseClick(d->selectFileButton(), Qt::LeftButton);
         QVERIFY(textosBarras(d).contains("No se pudo leer el archivo"));
         QCOMPARE(d->step(), 0);
 
@@ -353,7 +356,7 @@ private Q_SLOTS:
         QFile::remove(seVa);
         importar(d);
         QVERIFY(d->steps()->failed());
-        QVERIFY(d->resultadoContenido()
+        QVERIFY(d->resultContent()
                     ->findChild<QLabel *>("mensajeError")
                     ->text()
                     .startsWith("Error al procesar el archivo: "));
@@ -375,8 +378,8 @@ private Q_SLOTS:
         QVERIFY(d);
         QVERIFY(leer(d));
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
-        QCOMPARE(d->tablaVistaPrevia()->rowCount(), 1);
-        QCOMPARE(d->pieVistaPrevia()->text(), QStringLiteral("1 fila de vista previa mostrada"));
+        QCOMPARE(d->previewTable()->rowCount(), 1);
+        QCOMPARE(d->previewFooter()->text(), QStringLiteral("1 fila de vista previa mostrada"));
     }
 };
 

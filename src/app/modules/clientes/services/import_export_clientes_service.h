@@ -28,18 +28,8 @@ struct VistaPreviaClientes {
 };
 
 // What an import that ran answers: the counters (total = nuevos + actualizados, the customers
-// written) and the rows not imported. An import that could not run raises instead.
-struct ResultadoImportacion {
-    int nuevos = 0;
-    int actualizados = 0;
-    int errores = 0;
-    int total = 0;
-    // One line per row not imported, in file order, with its row in the spreadsheet (the header
-    // row being 1): "Fila 4: El nombre está vacío".
-    QStringList detalleErrores;
-
-    bool operator==(const ResultadoImportacion &) const = default;
-};
+// written) and the rows not imported ("Fila 4: El nombre está vacío", the header row being 1).
+using ResultadoImportacion = ResultadoImportacionTabular;
 
 // The customer spreadsheet service: reads CSV, XLSX and XLS files into rows of cells, suggests
 // which column feeds which customer field, imports the rows into `clientes` and exports every

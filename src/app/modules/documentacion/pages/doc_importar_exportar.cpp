@@ -98,7 +98,7 @@ Manual::Page ManualContent::importarExportar()
                                    "\"MERCADERIA\", el campo Nombre está mapeado a la columna equivocada: volvé al paso 2 "
                                    "y corregilo.")),
                 paso(4, QStringLiteral("Resultado")),
-                paragraph(QStringLiteral("La importación termina con un resumen de tres contadores: Total importado, Nuevos "
+                paragraph(QStringLiteral("La importación termina con un resumen de tres contadores: Total (las filas leídas), Nuevos "
                                          "productos agregados y Actualizados (productos que ya existían por código y se "
                                          "actualizaron). Las filas con datos inválidos se informan como errores.")),
                 screenshot(QStringLiteral("importar_paso4_resultado.png")),

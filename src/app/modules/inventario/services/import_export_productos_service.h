@@ -19,17 +19,9 @@ using MapeoProductos = MapeoImportacion;
 // texts, up to five rows after it and the suggested mapping (ImportacionTabular).
 using FileAnalysisProductosResult = AnalisisTabular;
 
-// What an import that ran answers. An import that could not run raises instead.
-struct ResultadoImportacionProductos {
-    int nuevos = 0;
-    int actualizados = 0;
-    // Rows not imported (skipped); `total` does not count them.
-    int errores = 0;
-    int total = 0;
-    // One line per row not imported, in file order, by the spreadsheet's row number: "Fila 3:
-    // Stock actual: «12,5» no es un número entero".
-    QStringList detalleErrores;
-};
+// What an import that ran answers ("Fila 3: Stock actual: «12,5» no es un número entero" for a row
+// not imported). An import that could not run raises instead.
+using ResultadoImportacionProductos = ResultadoImportacionTabular;
 
 // One valid data row of an import file: the values its mapped, non-empty cells give.
 struct FilaProductoImportada {
