@@ -36,8 +36,8 @@ class PageHeader : public QWidget {
 public:
     // The band's height, the same on every page reached from the side bar.
     static constexpr int kHeight = 132;
-    // The band without a second row: the title row and the same margins.
-    static constexpr int kCompactHeight = 70;
+    // The band without a second row: the title row (as high as its buttons) and the same margins.
+    static constexpr int kCompactHeight = 72;
 
     explicit PageHeader(const QString &title, QWidget *parent = nullptr);
 
