@@ -119,6 +119,14 @@ void pasos(QList<Step> &s)
              return nullptr;
          }},
         {QStringLiteral("shell-cliente-detalle"), kAdmin, go(QStringLiteral("/clientes/1"))},
+        {QStringLiteral("shell-cliente-detalle-nombre-largo"), kAdmin,
+         [](QuorvexApp &app) -> QWidget * {
+             SQLiteService::updateCliente(
+                 1, QVariantMap{{QStringLiteral("nombre"), QStringLiteral("Maximiliano Bartolomé Constantino de los Santos Inocentes")},
+                                {QStringLiteral("apellido"), QStringLiteral("Fernández-Villavicencio Rodríguez Zubizarreta Echeverría")}});
+             return go(QStringLiteral("/clientes/1"))(app);
+         },
+         undoImport},
         {QStringLiteral("shell-cliente-detalle-fiscal"), kAdmin,
          [](QuorvexApp &app) -> QWidget * {
              SQLiteService::updateCliente(2, QVariantMap{{QStringLiteral("email"), QStringLiteral("martin.pereira@correo.uy")},

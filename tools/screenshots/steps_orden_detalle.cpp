@@ -4,7 +4,9 @@
 
 #include "screenshots.h"
 
+#include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
@@ -13,6 +15,9 @@
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
+#include "shared/models/equipo.h"
+#include "shared/models/estado_orden.h"
+#include "shared/models/orden.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/form_dialog.h"
@@ -146,8 +151,37 @@ std::function<QWidget *(QuorvexApp &)> dialogoRepuesto(const std::function<void(
     };
 }
 
+// A delivered order of a customer whose name and e-mail are far longer than the window is wide.
+qint64 ordenNombreLargo()
+{
+    const qint64 cliente = SQLiteService::insertCliente(QVariantMap{
+        {QStringLiteral("nombre"), QStringLiteral("Maximiliano Bartolomé Constantino de los Santos Inocentes")},
+        {QStringLiteral("apellido"), QStringLiteral("Fernández-Villavicencio Rodríguez Zubizarreta Echeverría")},
+        {QStringLiteral("telefono"), QStringLiteral("098 765 432")},
+        {QStringLiteral("email"), QStringLiteral("maximiliano.bartolome.constantino.fernandez.villavicencio@correo.com.uy")}});
+    const qint64 equipo = SQLiteService::insertEquipo(
+        Equipo{.clienteId = cliente,
+               .tipo = QStringLiteral("Computadora"),
+               .marca = QStringLiteral("Lenovo"),
+               .modelo = QStringLiteral("ThinkPad X1 Carbon Gen 11 Edición Profesional Ultraliviana")}
+            .toMap());
+    return SQLiteService::insertOrden(Orden{.equipoId = equipo,
+                                            .clienteId = cliente,
+                                            .estado = EstadoOrden::entregado,
+                                            .problemaReportado = QStringLiteral("No enciende después de una caída")}
+                                          .toMap());
+}
+
 void pasos(QList<Step> &s)
 {
+    s.append({QStringLiteral("orden-detalle-nombre-largo"), kAdmin,
+              [](QuorvexApp &app) { return detalle(ordenNombreLargo(), false)(app); },
+              [] {
+                  Database &db = SQLiteService::database();
+                  db.execute(QStringLiteral("DELETE FROM ordenes WHERE cliente_id IN (SELECT id FROM clientes WHERE nombre LIKE 'Maximiliano%')"));
+                  db.execute(QStringLiteral("DELETE FROM equipos WHERE cliente_id IN (SELECT id FROM clientes WHERE nombre LIKE 'Maximiliano%')"));
+                  db.execute(QStringLiteral("DELETE FROM clientes WHERE nombre LIKE 'Maximiliano%'"));
+              }});
     for (const auto &[estado, id] : kPorEstado) {
         s.append({QStringLiteral("orden-detalle-%1").arg(estado), kAdmin, detalle(id, false, false, estado)});
         if (estado != QStringLiteral("entregado"))

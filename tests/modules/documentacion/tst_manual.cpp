@@ -127,10 +127,11 @@ private slots:
         auto *index = f.page<DocumentacionIndexPage>();
         QVERIFY(index);
         QCOMPARE(index->header()->title(), QStringLiteral("Manual de Usuario"));
-        const QStringList categorias = {QStringLiteral("⚙️ Configuración Inicial"), QStringLiteral("🛡️ Sistema y Seguridad"),
-                                        QStringLiteral("💼 Operaciones Diarias"), QStringLiteral("📊 Análisis y Reportes"),
-                                        QStringLiteral("🖨️ Hardware y Periféricos"),
-                                        QStringLiteral("👤 Usuario y Navegación")};
+        // Each category's mark is the kit icon before its name.
+        const QStringList categorias = {QStringLiteral("Configuración Inicial"), QStringLiteral("Sistema y Seguridad"),
+                                        QStringLiteral("Operaciones Diarias"), QStringLiteral("Análisis y Reportes"),
+                                        QStringLiteral("Hardware y Periféricos"),
+                                        QStringLiteral("Usuario y Navegación")};
         const QList<int> cuantas = {4, 2, 4, 1, 2, 3};
         QCOMPARE(index->grids().size(), 6);
         QSet<QString> temas;
@@ -228,8 +229,8 @@ private slots:
         QTRY_VERIFY(index->grids().first()->columns() < 4);
     }
 
-    // The index is a page of the side bar: its header is the side-bar pages' band, of their one
-    // height, without a back arrow.
+    // The index is a page of the side bar: its header is the side-bar pages' band (without a
+    // search or a subtitle, the title row alone), without a back arrow.
     void indiceSinFlechaAtras()
     {
         UiRouterFixture f;
@@ -238,7 +239,7 @@ private slots:
         auto *index = f.page<DocumentacionIndexPage>();
         QVERIFY(index);
         QCOMPARE(index->header()->title(), QStringLiteral("Manual de Usuario"));
-        QCOMPARE(index->header()->band()->height(), PageHeader::kHeight);
+        QCOMPARE(index->header()->band()->height(), PageHeader::kCompactHeight);
         QVERIFY(index->findChildren<DetailTopBar *>().isEmpty());
         for (const QToolButton *b : index->findChildren<QToolButton *>())
             QVERIFY2(b->accessibleName() != QStringLiteral("Volver"), "the index has no back arrow");
@@ -483,7 +484,7 @@ private slots:
                                        "Seleccioná el archivo .quorvbackup a restaurar",
                                        "La aplicación se reinicia automáticamente al finalizar", "Backups Automáticos",
                                        "Configurá el sistema para que haga backups solo, sin que vos te acuerdes.",
-                                       "Resetear datos", "⚠️ ", "🚨 ", "Preguntas frecuentes",
+                                       "Resetear datos", "Nunca muevas, renombres ni borres a mano", "Nunca uses \"Resetear datos\"", "Preguntas frecuentes",
                                        "¿El backup incluye las fotos de los equipos?",
                                        "¿Qué es el archivo .pre_restore_backup?"});
         QTest::newRow("backups") << T::BackupsAutomaticos
@@ -502,7 +503,7 @@ private slots:
                                           "Imagen del negocio (configurable en Taller)", "Gestión Kanban de reparaciones",
                                           "Acceso completo a todos los módulos", "Técnico — día a día",
                                           "Al terminar → guardá cambios y cerrá sesión", "La sidebar no responde a clics",
-                                          "✅ Recomendada", "⭐ Óptima", "¿Puedo reordenar los módulos de la sidebar?"});
+                                          "Recomendada", "Óptima", "¿Puedo reordenar los módulos de la sidebar?"});
         QTest::newRow("taller") << T::Taller
                                 << s({"Orden de configuración recomendado",
                                       "Seleccioná tu país — esto auto-configura moneda, impuestos y formatos",
@@ -512,10 +513,10 @@ private slots:
                                       "Cédula Jurídica", "¿Qué significa \"Auto-configuración aplicada\"?"});
         QTest::newRow("usuarios") << T::Usuarios
                                   << s({"Gestioná el equipo de trabajo y controlá quién puede hacer qué en el sistema.",
-                                        "Exactamente 4 o 6 dígitos numéricos", "🆕 FILTRO DE USUARIOS INACTIVOS:",
+                                        "Exactamente 4 o 6 dígitos numéricos", "FILTRO DE USUARIOS INACTIVOS:",
                                         "1️⃣ Ir a Configuración → Usuarios y Permisos",
                                         "6️⃣ Guardar cambios → ¡El usuario vuelve a la lista activa!",
-                                        "💡 INTERFAZ MEJORADA:", "Lógica de dependencias:",
+                                        "INTERFAZ MEJORADA:", "Lógica de dependencias:",
                                         "Vuelve a los permisos por defecto del rol asignado",
                                         "Documentá los PINs en un lugar físico seguro",
                                         "¿PIN de 4 o 6 dígitos, cuál es mejor?"});
@@ -540,7 +541,7 @@ private slots:
                                           "Productos con stock actual ≤ stock mínimo configurado",
                                           "Tocá el ícono del scanner en el AppBar (se resalta en turquesa cuando está activo)",
                                           "Ej: Estante A-3 (para encontrarlo físicamente)",
-                                          "Tocá \"Agregar\" — el stock se descuenta inmediatamente", "⚠️ "});
+                                          "Tocá \"Agregar\" — el stock se descuenta inmediatamente", "Si quitás un repuesto de una orden"});
         QTest::newRow("importar clientes")
             << T::ImportarClientes
             << s({"Excel moderno (.xlsx)", "Excel antiguo (.xls)", "CSV (.csv)", "Ejemplo de cómo debe verse tu Excel:",
@@ -548,7 +549,7 @@ private slots:
                   "Proceso de importación", "¿Cómo funciona en la práctica?",
                   "5. Si tu Excel NO tiene una columna, dejás \"No tengo esta columna\"", "Observaciones (tu Excel)",
                   "Tus columnas pueden llamarse como quieras — vos elegís cuál es cuál en el menú desplegable.",
-                  "• No se crea un cliente duplicado", "❌ Columnas mal mapeadas", "Plantilla de ejemplo"});
+                  "• No se crea un cliente duplicado", "Columnas mal mapeadas", "Plantilla de ejemplo"});
         QTest::newRow("importar exportar")
             << T::ImportarExportar
             << s({"Cargá miles de productos desde Excel o CSV, y exportá tu inventario completo.",
@@ -560,14 +561,14 @@ private slots:
         QTest::newRow("reportes") << T::Reportes
                                   << s({"Métricas y gráficas para analizar el rendimiento de tu taller.",
                                         "Suma costo_total de listo + entregado",
-                                        "✅ Respeta filtro", "⚠️ Ignora filtro",
+                                        "Respeta filtro", "Ignora filtro",
                                         "Resumen: ¿qué respeta el filtro de fechas?",
                                         "Órdenes trabadas"});
         QTest::newRow("impresoras") << T::Impresoras
                                     << s({"Marcas y modelos compatibles (A4):", "Marcas y modelos compatibles (Térmicas 80mm):",
                                           "• Cualquier térmica 80mm con driver ESC/POS", "Comparación A4 vs Térmica 80mm",
                                           "*El papel térmico puede decolorarse con el tiempo o el calor. Guardá copias importantes escaneadas.",
-                                          "Proceso de selección", "⚠️ Térmicas 58mm:"});
+                                          "Proceso de selección", "Térmicas 58mm:"});
         QTest::newRow("scanners") << T::Scanners
                                   << s({"Compatible con cualquier scanner USB estándar. Sin drivers, sin configuración.",
                                         "El scanner envía ENTER", "Solo si el SO lo trata como teclado HID",
@@ -579,10 +580,10 @@ private slots:
                                          "Sigue la configuración del sistema operativo", "4 o 6 dígitos, debe ser diferente al actual",
                                          "¿Cuándo se guardan los cambios?", "¿Cuándo se guarda el tema que elijo?"});
         QTest::newRow("cerrar sesion") << T::CerrarSesion
-                                       << s({"Finaliza tu turno de trabajo de forma segura.", "✅ Qué SÍ hace",
-                                             "No guarda cambios pendientes automáticamente", "🚨 IMPORTANTE:",
-                                             "✅ Hacelo cuando...", "❌ No lo uses para...",
-                                             "⏳ Hay que reabrir la app", "Ambiente público"});
+                                       << s({"Finaliza tu turno de trabajo de forma segura.", "Qué SÍ hace",
+                                             "No guarda cambios pendientes automáticamente", "IMPORTANTE:",
+                                             "Hacelo cuando...", "No lo uses para...",
+                                             "Hay que reabrir la app", "Ambiente público"});
     }
     // Texts the pages quote exactly are on them, character for character.
     void textosCitados()
@@ -618,8 +619,8 @@ private slots:
              "no se pueden eliminar definitivamente");
         fila("Ver alone", T::Usuarios, "Crear, Editar y Eliminar quedan como estaban", "se desmarcan Crear");
         fila("seeded defaults", T::Usuarios, "Encargado (por defecto)", "Técnico / Atención / Gerente (por defecto)");
-        fila("reception colour as on the board", T::ConfigOrdenes, "Turquesa", "🔵 Teal");
-        fila("delivered colour as on the board", T::ConfigOrdenes, "⚪ Gris", "🔵 Teal");
+        fila("reception colour as on the board", T::ConfigOrdenes, "Turquesa", "Teal");
+        fila("delivered colour as on the board", T::ConfigOrdenes, "Gris", "Teal");
         fila("side bar has Manual", T::Navegacion, "Reportes → Manual → Configuración",
              "Reportes → Configuración");
         // Workshop data, countries and the fiscal field.

@@ -206,7 +206,9 @@ private Q_SLOTS:
         QVERIFY(enCabecera(debajo).bottom() < h.height());
     }
 
-    // One height for the band of every page of the side bar, whatever it holds.
+    // One height for the band of every page of the side bar that has a second row (a search, a
+    // subtitle, a mode's field); a page with nothing for it has no empty second row: its band is
+    // the title row alone, of one height too. The title stands at one place in every band.
     void unaAlturaDeCabecera()
     {
         PageHeader conBusqueda(QStringLiteral("Clientes"));
@@ -215,17 +217,33 @@ private Q_SLOTS:
         conBusqueda.addRefresh();
         PageHeader sinBusqueda(QStringLiteral("Dashboard"));
         sinBusqueda.addRefresh();
+        sinBusqueda.addHelp(ManualTopic::Navegacion, QStringLiteral("Ayuda sobre Navegación"));
         PageHeader conSubtitulo(QStringLiteral("Reportes"));
         conSubtitulo.setSubtitle(QStringLiteral("Estado general de tu negocio"));
         PageHeader soloTitulo(QStringLiteral("Manual de Usuario"));
-        for (PageHeader *h : {&conBusqueda, &sinBusqueda, &conSubtitulo, &soloTitulo}) {
+        PageHeader conModo(QStringLiteral("Inventario"));
+        conModo.addToolWidget(new QLabel(QStringLiteral("modo")));
+        for (PageHeader *h : {&conBusqueda, &sinBusqueda, &conSubtitulo, &soloTitulo, &conModo}) {
             h->resize(640, h->sizeHint().height());
             h->show();
             QVERIFY(QTest::qWaitForWindowExposed(h));
-            QCOMPARE(h->band()->height(), PageHeader::kHeight);
+            const bool segundaFila = h != &sinBusqueda && h != &soloTitulo;
+            QCOMPARE(h->band()->height(), segundaFila ? PageHeader::kHeight : PageHeader::kCompactHeight);
+            auto *herramientas = h->band()->findChild<QWidget *>(QStringLiteral("pageHeaderTools"));
+            QVERIFY(herramientas);
+            QCOMPARE(herramientas->isVisible(), segundaFila);
             // The title stands at one place in every band.
             QCOMPARE(h->titleLabel()->mapTo(h, QPoint()).y(), conBusqueda.titleLabel()->mapTo(&conBusqueda, QPoint()).y());
+            // Everything the band shows lies inside it.
+            for (QWidget *w : h->band()->findChildren<QWidget *>())
+                if (w->isVisible())
+                    QVERIFY(h->band()->rect().contains(QRect(w->mapTo(h->band(), QPoint()), w->size())));
         }
+        // A subtitle given later brings the second row; taken away, the row goes again.
+        soloTitulo.setSubtitle(QStringLiteral("Guías paso a paso"));
+        QCOMPARE(soloTitulo.band()->height(), PageHeader::kHeight);
+        soloTitulo.setSubtitle(QString());
+        QCOMPARE(soloTitulo.band()->height(), PageHeader::kCompactHeight);
     }
 
     // A filter in force under the search: hidden it takes no room; shown it keeps its own width

@@ -7,6 +7,7 @@
 #include "shared/widgets/filter_chips.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/leading_mark.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
@@ -61,6 +62,8 @@ private slots:
 
     void messageBarShowsTextInItsColour_data();
     void messageBarShowsTextInItsColour();
+    void leadingMarkBecomesAnIcon_data();
+    void leadingMarkBecomesAnIcon();
     void messageBarLeavesAfterItsDuration();
     void persistentBarStaysUntilClosed();
     void actionRunsCallbackAndClosesBar();
@@ -134,12 +137,19 @@ void TstUiKit::messageBarShowsTextInItsColour_data()
     QTest::addColumn<QColor>("custom");
     QTest::addColumn<QString>("kindName");
     QTest::addColumn<QColor>("colour");
+    QTest::addColumn<QString>("icon");
     const ThemeColors &c = QuorvTheme::lightTheme().colors;
-    QTest::newRow("success green") << int(MessageBar::Kind::Success) << QColor() << "success" << QColor(0x10B981);
-    QTest::newRow("warning orange") << int(MessageBar::Kind::Warning) << QColor() << "warning" << c.barWarning;
-    QTest::newRow("failure red") << int(MessageBar::Kind::Error) << QColor() << "error" << QColor(0xDC2626);
-    QTest::newRow("theme default") << int(MessageBar::Kind::Default) << QColor() << "default" << c.messageBarBackground;
-    QTest::newRow("own colour") << int(MessageBar::Kind::Default) << QColor(0xF59E0B) << "custom" << QColor(0xF59E0B);
+    QTest::newRow("success green") << int(MessageBar::Kind::Success) << QColor() << "success" << QColor(0x10B981)
+                                   << "check_circle";
+    QTest::newRow("warning orange") << int(MessageBar::Kind::Warning) << QColor() << "warning" << c.barWarning
+                                    << "warning_amber";
+    QTest::newRow("failure red") << int(MessageBar::Kind::Error) << QColor() << "error" << QColor(0xDC2626)
+                                 << "error_outline";
+    // Without a kind of its own, the text's mark says which icon.
+    QTest::newRow("theme default") << int(MessageBar::Kind::Default) << QColor() << "default" << c.messageBarBackground
+                                   << "check_circle";
+    QTest::newRow("own colour") << int(MessageBar::Kind::Default) << QColor(0xF59E0B) << "custom" << QColor(0xF59E0B)
+                                << "check_circle";
 }
 
 void TstUiKit::messageBarShowsTextInItsColour()
@@ -148,6 +158,7 @@ void TstUiKit::messageBarShowsTextInItsColour()
     QFETCH(QColor, custom);
     QFETCH(QString, kindName);
     QFETCH(QColor, colour);
+    QFETCH(QString, icon);
     QWidget *window = makeWindow();
     auto *child = new QWidget(window);
     child->show();
@@ -158,8 +169,10 @@ void TstUiKit::messageBarShowsTextInItsColour()
     QCOMPARE(bar->parentWidget(), window);
     QCOMPARE(MessageBar::of(child)->bars(), QList<MessageBarItem *>{bar});
     QVERIFY(bar->isVisible());
-    QCOMPARE(bar->text(), QStringLiteral("✅ Cliente creado exitosamente"));
+    // The mark is the kit icon beside the words; the words stay as they were.
+    QCOMPARE(bar->text(), QStringLiteral("Cliente creado exitosamente"));
     QCOMPARE(bar->accessibleName(), bar->text());
+    QCOMPARE(bar->iconName(), icon);
     QCOMPARE(bar->kind(), kindName);
     QCOMPARE(bar->color(), colour);
     // Painted in that colour, or its nearest shade under white text, at the bottom centre.
@@ -171,6 +184,44 @@ void TstUiKit::messageBarShowsTextInItsColour()
     QCOMPARE(bar->geometry().center().x(), window->rect().center().x());
     QVERIFY(!bar->closeButton());
     QVERIFY(!bar->actionButton());
+}
+
+void TstUiKit::leadingMarkBecomesAnIcon_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("icon");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("check") << "✅ Usuario eliminado" << "check_circle" << "Usuario eliminado";
+    QTest::newRow("plain check") << "✓ Modo scanner activado - Escanea un producto" << "check_circle"
+                                 << "Modo scanner activado - Escanea un producto";
+    QTest::newRow("warning with its selector") << "⚠️ Código no encontrado: 7790001112223" << "warning_amber"
+                                               << "Código no encontrado: 7790001112223";
+    QTest::newRow("plain warning") << "⚠ Sin ganancia" << "warning_amber" << "Sin ganancia";
+    QTest::newRow("cross") << "❌ Error al guardar la nota" << "cancel" << "Error al guardar la nota";
+    QTest::newRow("wrench") << "🔧 Técnico" << "build" << "Técnico";
+    QTest::newRow("books") << "📚 Últimos casos resueltos" << "menu_book" << "Últimos casos resueltos";
+    QTest::newRow("telephone") << "☎ 099 123 456" << "phone" << "099 123 456";
+    QTest::newRow("shield") << "🛡️ Sistema y Seguridad" << "shield" << "Sistema y Seguridad";
+    QTest::newRow("words alone") << "Guardado" << "" << "Guardado";
+    QTest::newRow("a question") << "¿Seguro?" << "" << "¿Seguro?";
+}
+
+void TstUiKit::leadingMarkBecomesAnIcon()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, icon);
+    QFETCH(QString, words);
+    const LeadingMark m = LeadingMark::split(text);
+    QCOMPARE(m.icon, icon);
+    QCOMPARE(m.text, words);
+    QCOMPARE(m.hasMark(), !icon.isEmpty());
+    QCOMPARE(LeadingMark::beginsWithMark(text), !icon.isEmpty());
+    QVERIFY(!LeadingMark::beginsWithMark(m.text));
+    // Marks without an icon of their own are found by the check too.
+    for (const char *marcado : {"★ Óptima", "✨ Todo en orden", "➜ Campo"})
+        QVERIFY2(LeadingMark::beginsWithMark(QString::fromUtf8(marcado)), marcado);
+    for (const char *palabra : {"Ñandú", "“Cita”", "$ 300", "12 órdenes", "…más", "«Hola»", "(opcional)", "• Nombre"})
+        QVERIFY2(!LeadingMark::beginsWithMark(QString::fromUtf8(palabra)), palabra);
 }
 
 void TstUiKit::messageBarLeavesAfterItsDuration()

@@ -13,6 +13,10 @@
 // - a page pushed without a path, a page in a particular state or a dialog joins by one row in
 //   extraRows(): a name, who is signed in and a function that opens it and answers the widget to
 //   check (nullptr: the window).
+//
+// On every page, at both sizes, no visible text begins with an emoji or a plain mark (the marks
+// are kit icons beside the words), and a text cut by its width ends in "…" (long names wrap or
+// are elided, never cut mid-letter or pushing the page wider than the window).
 
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -60,6 +64,7 @@
 #include "shared/widgets/floating_action_button.h"
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/leading_mark.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shell/navigation/app_router.h"
@@ -85,10 +90,14 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -234,6 +243,105 @@ QStringList unnamed(QWidget *root)
     }
     out.removeDuplicates();
     return out;
+}
+
+// A label's text as it reads (rich text without its tags).
+QString plainText(const QLabel *l)
+{
+    const QString t = l->text();
+    const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(t));
+    return rich ? QTextDocumentFragment::fromHtml(t).toPlainText() : t;
+}
+
+bool materialGlyph(const QWidget *w)
+{
+    // Icon glyphs of the Material font are written as their names ("close", "check_circle").
+    return w->font().family().contains(QLatin1String("Material"));
+}
+
+// Visible texts (labels, buttons, tabs, accessible names) that begin with an emoji or a plain
+// mark instead of a word.
+QStringList leadingMarks(QWidget *root)
+{
+    QStringList out;
+    const auto check = [&out](const QWidget *w, const QString &text, const QString &what) {
+        // A mark standing alone (a table's ✓, an arrow between two columns) is a value, not a
+        // text's prefix.
+        const bool words = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        if (words && LeadingMark::beginsWithMark(text))
+            out << QStringLiteral("%1 \"%2\" (%3, %4)")
+                       .arg(QString::fromUtf8(w->metaObject()->className()), text.left(50), w->objectName(), what);
+    };
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (w->isWindow() || !w->isVisibleTo(root) || materialGlyph(w))
+            continue;
+        if (auto *l = qobject_cast<QLabel *>(w)) {
+            for (const QString &line : plainText(l).split(QLatin1Char('\n')))
+                check(w, line, QStringLiteral("text"));
+        } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            check(w, b->text(), QStringLiteral("text"));
+        } else if (auto *t = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < t->count(); ++i)
+                check(w, t->tabText(i), QStringLiteral("tab"));
+        }
+        check(w, w->accessibleName(), QStringLiteral("accessible name"));
+    }
+    out.removeDuplicates();
+    return out;
+}
+
+// Labels of one line whose text is wider than the label and does not end in "…": a name cut
+// without notice.
+QStringList cutWithoutEllipsis(QWidget *root)
+{
+    QStringList out;
+    for (QLabel *l : root->findChildren<QLabel *>()) {
+        if (l->isWindow() || !l->isVisibleTo(root) || l->wordWrap() || materialGlyph(l) || !l->pixmap().isNull())
+            continue;
+        // Rich text is laid out in faces of its own; the plain face's measure says nothing of it.
+        if (l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(l->text())))
+            continue;
+        const QString text = l->text();
+        if (text.isEmpty() || text.contains(QLatin1Char('\n')) || text.endsWith(QChar(0x2026)))
+            continue;
+        const int need = l->fontMetrics().horizontalAdvance(text);
+        const int room = l->contentsRect().width() - 2 * l->margin() - 2 * std::max(0, l->indent());
+        if (need > room + 1)
+            out << describe(l) + QStringLiteral(" needs %1 px, shows %2 without \"…\"").arg(need).arg(room);
+    }
+    return out;
+}
+
+// A customer and an order whose names are far longer than any window is wide: the detail pages
+// must wrap or elide them.
+struct LongNames {
+    qint64 cliente = 0;
+    qint64 orden = 0;
+};
+
+LongNames seedLongNames()
+{
+    LongNames ids;
+    ids.cliente = SQLiteService::insertCliente(QVariantMap{
+        {QStringLiteral("nombre"), QStringLiteral("Maximiliano Bartolomé Constantino de los Santos Inocentes")},
+        {QStringLiteral("apellido"), QStringLiteral("Fernández-Villavicencio Rodríguez Zubizarreta Echeverría")},
+        {QStringLiteral("telefono"), QStringLiteral("098 765 432")},
+        {QStringLiteral("email"), QStringLiteral("maximiliano.bartolome.constantino.fernandez.villavicencio@correo.com.uy")},
+        {QStringLiteral("direccion"), QStringLiteral("Avenida General Fructuoso Rivera esquina Bulevar Artigas 1234")}});
+    const qint64 equipo = SQLiteService::insertEquipo(
+        Equipo{.clienteId = ids.cliente,
+               .tipo = QStringLiteral("Computadora"),
+               .marca = QStringLiteral("Lenovo"),
+               .modelo = QStringLiteral("ThinkPad X1 Carbon Gen 11 Edición Profesional Ultraliviana"),
+               .numeroSerie = QStringLiteral("SN-4F7K2Q9-XJ81-00042")}
+            .toMap());
+    ids.orden = SQLiteService::insertOrden(Orden{.equipoId = equipo,
+                                                 .clienteId = ids.cliente,
+                                                 .tecnicoAsignado = QStringLiteral("Tomás Técnico"),
+                                                 .estado = EstadoOrden::entregado,
+                                                 .problemaReportado = QStringLiteral("No enciende después de una caída")}
+                                               .toMap());
+    return ids;
 }
 
 void seedWorkshop()
@@ -575,6 +683,14 @@ QList<Row> extraRows()
                             page->vistaPrevia();
                         return nullptr;
                     }};
+    rows << Row{QStringLiteral("order detail, long customer name"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/ordenes/%1").arg(seedLongNames().orden));
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("customer detail, long name"), true, true, [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/clientes/%1").arg(seedLongNames().cliente));
+                    return nullptr;
+                }};
     for (ManualTopic topic : ManualTopics::all())
         rows << Row{QStringLiteral("manual: ") + ManualTopics::title(topic), true, true,
                     [topic](QuorvexApp &app) -> QWidget * {
@@ -657,8 +773,17 @@ void TstPageFit::pageFits()
         QVERIFY2(target->height() <= size.height() && target->width() <= size.width(),
                  qPrintable(QStringLiteral("the dialog is %1x%2").arg(target->width()).arg(target->height())));
     }
-    const QStringList found = faults(root);
+    // The page keeps within the window: nothing it holds asks for more width than it has.
+    if (QWidget *page = app.router().currentPage(); page && !target)
+        QVERIFY2(page->minimumSizeHint().width() <= page->width() && page->width() <= size.width(),
+                 qPrintable(QStringLiteral("the page needs %1 px, is %2 px in a window of %3")
+                                .arg(page->minimumSizeHint().width())
+                                .arg(page->width())
+                                .arg(size.width())));
+    const QStringList found = faults(root) + cutWithoutEllipsis(root);
     QVERIFY2(found.isEmpty(), qPrintable(found.join(QStringLiteral("\n    "))));
+    const QStringList marks = leadingMarks(root);
+    QVERIFY2(marks.isEmpty(), qPrintable(marks.join(QStringLiteral("\n    "))));
     if (size == kDefault) {
         const QStringList nameless = unnamed(root);
         QVERIFY2(nameless.isEmpty(), qPrintable(nameless.join(QStringLiteral("\n    "))));

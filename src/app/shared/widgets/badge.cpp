@@ -1,5 +1,6 @@
 #include "shared/widgets/badge.h"
 
+#include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_shade.h"
@@ -9,6 +10,7 @@
 namespace {
 constexpr int kPadX = 10;
 constexpr int kPadY = 3;
+constexpr int kIconGap = 4;
 } // namespace
 
 Badge::Badge(const QString &text, const QString &description, QWidget *parent) : QLabel(parent)
@@ -94,7 +96,15 @@ QSize Badge::sizeHint() const
     if (m_diameter > 0)
         return {m_diameter, m_diameter};
     const QFontMetrics fm(font());
-    return {fm.horizontalAdvance(text()) + 2 * kPadX, fm.height() + 2 * kPadY};
+    const int icono = m_icon.isEmpty() ? 0 : fm.height() + kIconGap;
+    return {fm.horizontalAdvance(text()) + icono + 2 * kPadX, fm.height() + 2 * kPadY};
+}
+
+void Badge::setIcon(const QString &name)
+{
+    m_icon = name;
+    updateGeometry();
+    update();
 }
 
 void Badge::paintEvent(QPaintEvent *)
@@ -106,6 +116,16 @@ void Badge::paintEvent(QPaintEvent *)
     const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     p.drawRoundedRect(r, r.height() / 2, r.height() / 2);
     p.setPen(textColor());
+    if (m_icon.isEmpty() || m_diameter > 0) {
+        p.setFont(font());
+        p.drawText(rect(), Qt::AlignCenter, text());
+        return;
+    }
+    const QFontMetrics fm(font());
+    const int lado = fm.height();
+    const QRect icono(kPadX, (height() - lado) / 2, lado, lado);
+    p.setFont(MaterialIcons::font(lado));
+    p.drawText(icono, Qt::AlignCenter, m_icon);
     p.setFont(font());
-    p.drawText(rect(), Qt::AlignCenter, text());
+    p.drawText(rect().adjusted(kPadX + lado + kIconGap, 0, -kPadX, 0), Qt::AlignVCenter | Qt::AlignLeft, text());
 }

@@ -27,6 +27,10 @@ public:
     void setLook(Look look);
     // A round mark of `diameter` pixels for one or two digits (a step's number) instead of a pill.
     void setRound(int diameter);
+    // A kit icon (a Material glyph name) drawn before the text in the text's colour ("build" before
+    // "Técnico"); an empty name shows none.
+    void setIcon(const QString &name);
+    QString iconName() const { return m_icon; }
 
     // The colours the badge paints with, over the background it sits on.
     QColor fillColor() const;
@@ -47,4 +51,5 @@ private:
     QColor m_color;
     Look m_look = Look::Tint;
     int m_diameter = 0; // 0: a pill as wide as its text
+    QString m_icon;
 };

@@ -5,6 +5,7 @@
 #include "shared/widgets/editor_actions.h"
 #include "shared/widgets/icon_button.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -31,6 +32,9 @@ DetailTopBar::DetailTopBar(const QString &title, QWidget *parent, Back back) : Q
     m_title->setAccessibleDescription(QStringLiteral("titulo"));
     m_title->setMinimumWidth(40);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    // Its 20-pixel face comes with the style sheet, and its width with the layout: it is cut
+    // again whenever either changes.
+    m_title->installEventFilter(this);
     row->addWidget(m_title, 1);
     m_buttons = new QHBoxLayout;
     m_buttons->setSpacing(4);
@@ -48,9 +52,27 @@ void DetailTopBar::setTitle(const QString &title)
 
 void DetailTopBar::elide()
 {
-    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, qMax(0, m_title->width()));
-    m_title->setText(m_title->width() > 0 ? shown : m_fullTitle);
-    m_title->setToolTip(shown != m_fullTitle && m_title->width() > 0 ? m_fullTitle : QString());
+    const int room = m_title->contentsRect().width();
+    const QString shown = m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, qMax(0, room));
+    m_title->setText(room > 0 ? shown : m_fullTitle);
+    m_title->setToolTip(shown != m_fullTitle && room > 0 ? m_fullTitle : QString());
+}
+
+bool DetailTopBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_title) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::FontChange:
+        case QEvent::StyleChange:
+        case QEvent::Polish:
+            elide();
+            break;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DetailTopBar::setBackIcon(const QString &icon, const QString &tooltip)

@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/leading_mark.h"
 #include "shared/widgets/message_bar_item.h"
 
 #include <QEvent>
@@ -64,6 +65,21 @@ MessageBarItem *MessageBar::failure(QWidget *context, const QString &prefix, con
     return show(context, falloParaMostrar(prefix, error), options);
 }
 
+namespace {
+
+QString kindIcon(const QString &kind, const QString &mark)
+{
+    if (kind == QLatin1String("success"))
+        return QStringLiteral("check_circle");
+    if (kind == QLatin1String("warning"))
+        return QStringLiteral("warning_amber");
+    if (kind == QLatin1String("error"))
+        return QStringLiteral("error_outline");
+    return mark;
+}
+
+} // namespace
+
 QString MessageBar::kindName(Kind kind)
 {
     switch (kind) {
@@ -84,8 +100,12 @@ MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
     if (!m_window)
         return nullptr;
     const QString kind = options.color.isValid() ? QStringLiteral("custom") : kindName(options.kind);
-    auto *item = new MessageBarItem(text, kind, options.color, options.actionLabel, options.action, options.persistent,
-                                    m_window);
+    // A leading mark ("✅ Guardado") shows as the bar's icon, the words alone as its text; a bar of
+    // a kind shows that kind's icon.
+    const LeadingMark marca = LeadingMark::split(text);
+    auto *item = new MessageBarItem(marca.text, kind, options.color, options.actionLabel, options.action,
+                                    options.persistent, m_window);
+    item->setIcon(kindIcon(kind, marca.icon));
     connect(item, &MessageBarItem::dismissed, this, [this, item] {
         m_bars.removeAll(QPointer<MessageBarItem>(item));
         relayout();

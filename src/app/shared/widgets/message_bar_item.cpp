@@ -5,6 +5,7 @@
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/theme_icon.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -54,6 +55,28 @@ MessageBarItem::MessageBarItem(const QString &text, const QString &kind, const Q
         connect(m_closeButton, &QToolButton::clicked, this, &MessageBarItem::dismiss);
         row->addWidget(m_closeButton, 0, Qt::AlignVCenter);
     }
+}
+
+void MessageBarItem::setIcon(const QString &name)
+{
+    if (name.isEmpty()) {
+        if (m_icon)
+            m_icon->hide();
+        return;
+    }
+    if (!m_icon) {
+        // In the bar's text colour, which reads on every bar's fill.
+        m_icon = new ThemeIcon(name, 20, QuorvTheme::current().colors.messageBarText, this);
+        m_icon->setObjectName(QStringLiteral("messageBarIcon"));
+        static_cast<QHBoxLayout *>(layout())->insertWidget(0, m_icon, 0, Qt::AlignVCenter);
+    }
+    m_icon->setName(name);
+    m_icon->show();
+}
+
+QString MessageBarItem::iconName() const
+{
+    return m_icon && !m_icon->isHidden() ? m_icon->name() : QString();
 }
 
 QString MessageBarItem::text() const

@@ -9,11 +9,12 @@
 
 class QLabel;
 class QPushButton;
+class ThemeIcon;
 class QTimer;
 class QToolButton;
 
-// One transient bar of the MessageBar overlay: its text, an optional action and, when it
-// stays until dismissed, a close button. Its colour comes from the theme by `kind`
+// One transient bar of the MessageBar overlay: its icon, its text, an optional action and, when
+// it stays until dismissed, a close button. Its colour comes from the theme by `kind`
 // ("default", "success", "warning", "error") or from an explicit colour ("custom").
 class MessageBarItem : public QFrame, public PaintedSurface {
     Q_OBJECT
@@ -32,6 +33,10 @@ public:
     QPushButton *actionButton() const { return m_actionButton; }
     QToolButton *closeButton() const { return m_closeButton; }
     bool isDismissed() const { return m_dismissed; }
+    // The kit icon before the text (MessageBar sets it from the bar's kind or the text's mark);
+    // an empty name shows none.
+    void setIcon(const QString &name);
+    QString iconName() const;
 
     // Hides the bar after `ms` milliseconds.
     void startTimer(int ms);
@@ -46,6 +51,7 @@ private:
     QString m_kind;
     QColor m_customColor;
     QLabel *m_text = nullptr;
+    ThemeIcon *m_icon = nullptr;
     QPushButton *m_actionButton = nullptr;
     QToolButton *m_closeButton = nullptr;
     QTimer *m_timer = nullptr;

@@ -69,6 +69,7 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
 
     // The second row: the search (or the subtitle) and the buttons, always one height.
     auto *toolRowWidget = new QWidget(m_band);
+    m_toolRowWidget = toolRowWidget;
     toolRowWidget->setObjectName(QStringLiteral("pageHeaderTools"));
     toolRowWidget->setFixedHeight(kToolRowHeight);
     m_toolRow = new QHBoxLayout(toolRowWidget);
@@ -99,6 +100,15 @@ PageHeader::PageHeader(const QString &title, QWidget *parent) : QWidget(parent)
     m_belowColumn->setSpacing(10);
     m_below->hide();
     outer->addWidget(m_below);
+    updateToolRow();
+}
+
+void PageHeader::updateToolRow()
+{
+    const bool row = m_search || m_toolWidgets || !m_subtitle->text().isEmpty();
+    m_toolRowWidget->setVisible(row);
+    // The title keeps its place: only the band's bottom moves up.
+    m_band->setFixedHeight(row ? kHeight : kCompactHeight);
 }
 
 QString PageHeader::title() const
@@ -117,6 +127,7 @@ void PageHeader::setSubtitle(const QString &subtitle)
     m_subtitle->setText(subtitle);
     m_subtitle->setAccessibleName(subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
+    updateToolRow();
 }
 
 Badge *PageHeader::addCountBadge(const QString &description)
@@ -138,6 +149,7 @@ SearchField *PageHeader::addSearch(const QString &hint)
         delete m_toolRow->takeAt(1);
         m_toolRow->insertWidget(1, m_search, 1);
         placeButtons();
+        updateToolRow();
     }
     return m_search;
 }
@@ -191,6 +203,8 @@ void PageHeader::addToolWidget(QWidget *widget, int stretch)
         // The widget takes the stretch's place.
         delete m_toolRow->takeAt(1);
     }
+    m_toolWidgets = true;
+    updateToolRow();
 }
 
 void PageHeader::addBelow(QWidget *widget)

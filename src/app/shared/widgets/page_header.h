@@ -18,7 +18,8 @@ class SearchField;
 // divider included), two rows. The title (and optionally a count badge beside it) on the first
 // row; on the second, the search field and the page's buttons at its end. A page without search
 // (dashboard, reports) has its buttons at the end of the title row and a muted subtitle, if any,
-// on the second. The buttons always stand in one order, whatever
+// on the second; with nothing for the second row (no search, subtitle or mode's field) the band
+// is the title row alone (kCompactHeight), never an empty row. The buttons always stand in one order, whatever
 // order the page adds them in: the page's own buttons (addButton), then refresh, help and the
 // options menu. Rows added under the band (filter chips, a filter in force, a counter) stand in a
 // strip of their own under the divider, left-aligned, so that the band keeps its height; a
@@ -35,6 +36,8 @@ class PageHeader : public QWidget {
 public:
     // The band's height, the same on every page reached from the side bar.
     static constexpr int kHeight = 132;
+    // The band without a second row: the title row (as high as its buttons) and the same margins.
+    static constexpr int kCompactHeight = 72;
 
     explicit PageHeader(const QString &title, QWidget *parent = nullptr);
 
@@ -78,6 +81,8 @@ protected:
 private:
     void placeButtons();
     void updateBelow();
+    // Shows the second row only while it has something to show, and sizes the band to it.
+    void updateToolRow();
 
     QLabel *m_title;
     QLabel *m_subtitle;
@@ -86,6 +91,8 @@ private:
     QHBoxLayout *m_titleRow;
     QHBoxLayout *m_titleButtons;
     QHBoxLayout *m_toolRow;
+    QWidget *m_toolRowWidget;
+    bool m_toolWidgets = false;
     QHBoxLayout *m_buttonRow;
     QVBoxLayout *m_belowColumn;
     Badge *m_badge = nullptr;

@@ -180,7 +180,7 @@ private Q_SLOTS:
         f.llenarYGuardar(QStringLiteral("  Mercado Pago "), QStringLiteral(" Billetera digital  "),
                          QStringLiteral("qr-code"));
         QTRY_VERIFY(!f.manager->dialogoAbierto());
-        QCOMPARE(textosBarras(&f.ventana), QStringList{"✅ Método de pago creado"});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{"Método de pago creado"});
 
         const Fila r = fila("metodos_pago", "Mercado Pago");
         QCOMPARE(r.descripcion.toString(), QStringLiteral("Billetera digital"));
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QCOMPARE(d->nombre()->text(), QStringLiteral("Efectivo"));
         f.llenarYGuardar(QStringLiteral("Efectivo"), QString());
         QTRY_VERIFY(!f.manager->dialogoAbierto());
-        QCOMPARE(textosBarras(&f.ventana), QStringList{"✅ Método de pago actualizado"});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{"Método de pago actualizado"});
         QVERIFY(fila("metodos_pago", "Efectivo").descripcion.isNull());
         QTRY_VERIFY(!f.manager->isLoading());
         QCOMPARE(descripcionDe(f.manager->tarjetas()[0]), QString());
@@ -268,7 +268,7 @@ private Q_SLOTS:
             f.manager->botonEliminar(0)->click();
             qobject_cast<ConfirmDialog *>(f.manager->dialogoAbierto())->confirmButton()->click();
             QTRY_VERIFY(!f.manager->dialogoAbierto());
-            QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("✅ \"") + nombre + QStringLiteral("\" eliminado"));
+            QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("\"") + nombre + QStringLiteral("\" eliminado"));
             QCOMPARE(fila("metodos_pago", nombre).activo, 0);
         }
         QVERIFY(f.providers.configuracion().metodosPago().isEmpty());
@@ -308,7 +308,7 @@ private Q_SLOTS:
             QCOMPARE(cuantas("tipos_equipo"), antes + 1);
         } else {
             QVERIFY(f.dialogo()->isVisible());
-            QVERIFY(textosBarras(&f.ventana).last().startsWith(QStringLiteral("❌ Error al guardar: ")));
+            QVERIFY(textosBarras(&f.ventana).last().startsWith(QStringLiteral("Error al guardar: ")));
             QCOMPARE(cuantas("tipos_equipo"), antes);
             QVERIFY(f.dialogo()->botonGuardar()->isEnabled());
             f.dialogo()->reject();
@@ -341,7 +341,7 @@ private Q_SLOTS:
         // No tile tapped: the laptop is stored.
         f.llenarYGuardar(QStringLiteral(" Impresora 3D "), QStringLiteral("  FDM y resina "));
         QTRY_VERIFY(!f.manager->dialogoAbierto());
-        QCOMPARE(textosBarras(&f.ventana), QStringList{"✅ Tipo de equipo creado"});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{"Tipo de equipo creado"});
         const Fila r = fila("tipos_equipo", "Impresora 3D");
         QCOMPARE(r.icono, QStringLiteral("laptop"));
         QCOMPARE(r.descripcion.toString(), QStringLiteral("FDM y resina"));
@@ -379,7 +379,7 @@ private Q_SLOTS:
         f.manager->botonEditar(1)->click();
         f.llenarYGuardar(QStringLiteral("Teléfono"), QStringLiteral("Móviles"));
         QTRY_VERIFY(!f.manager->dialogoAbierto());
-        QCOMPARE(textosBarras(&f.ventana), QStringList{"✅ Tipo de equipo actualizado"});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{"Tipo de equipo actualizado"});
         QCOMPARE(fila("tipos_equipo", "Teléfono").orden, 2);
         QCOMPARE(SQLiteService::database()
                      .rawQuery(QStringLiteral("SELECT tipo FROM equipos WHERE id = ?"), {equipo})

@@ -119,18 +119,18 @@ private Q_SLOTS:
         QTest::addColumn<QVariant>("descGuardada");
         QTest::newRow("key formed from capitals and blanks")
             << "Esperando Repuesto" << "Esperando Repuesto" << "Orden pausada"
-            << "✅ Estado \"Esperando Repuesto\" creado exitosamente" << "esperando_repuesto" << QVariant("Orden pausada");
+            << "Estado \"Esperando Repuesto\" creado exitosamente" << "esperando_repuesto" << QVariant("Orden pausada");
         QTest::newRow("empty description stored as none")
-            << "Presupuestado" << "presupuestado" << "" << "✅ Estado \"Presupuestado\" creado exitosamente"
+            << "Presupuestado" << "presupuestado" << "" << "Estado \"Presupuestado\" creado exitosamente"
             << "presupuestado" << QVariant();
         QTest::newRow("blank description stored as typed")
-            << "Revisión" << "revision" << "  " << "✅ Estado \"Revisión\" creado" << "revision" << QVariant("  ");
-        QTest::newRow("base key written with a blank") << "X" << "En Proceso" << "" << "❌ La clave no puede ser uno de los estados base" << "" << QVariant();
-        QTest::newRow("base key") << "X" << "en_proceso" << "" << "❌ La clave no puede ser uno de los estados base" << "" << QVariant();
-        QTest::newRow("base key in capitals") << "X" << "ENTREGADO" << "" << "❌ La clave no puede ser uno de los estados base" << "" << QVariant();
-        QTest::newRow("empty name") << "" << "algo" << "" << "❌ El nombre y la clave son obligatorios" << "" << QVariant();
-        QTest::newRow("empty key") << "Algo" << "" << "" << "❌ El nombre y la clave son obligatorios" << "" << QVariant();
-        QTest::newRow("key of a deleted state") << "Otra" << "viejo" << "" << "❌ Error al crear estado: " << "" << QVariant();
+            << "Revisión" << "revision" << "  " << "Estado \"Revisión\" creado" << "revision" << QVariant("  ");
+        QTest::newRow("base key written with a blank") << "X" << "En Proceso" << "" << "La clave no puede ser uno de los estados base" << "" << QVariant();
+        QTest::newRow("base key") << "X" << "en_proceso" << "" << "La clave no puede ser uno de los estados base" << "" << QVariant();
+        QTest::newRow("base key in capitals") << "X" << "ENTREGADO" << "" << "La clave no puede ser uno de los estados base" << "" << QVariant();
+        QTest::newRow("empty name") << "" << "algo" << "" << "El nombre y la clave son obligatorios" << "" << QVariant();
+        QTest::newRow("empty key") << "Algo" << "" << "" << "El nombre y la clave son obligatorios" << "" << QVariant();
+        QTest::newRow("key of a deleted state") << "Otra" << "viejo" << "" << "Error al crear estado: " << "" << QVariant();
     }
     void crear()
     {
@@ -164,8 +164,8 @@ private Q_SLOTS:
         if (guardada.isEmpty()) {
             QVERIFY(textosBarras(d).last().startsWith(barra));
             // SQLite's text is for the log only.
-            if (barra.startsWith(QStringLiteral("❌ Error al crear")))
-                QCOMPARE(textosBarras(d).last(), QStringLiteral("❌ Error al crear estado: Ocurrió un error inesperado."));
+            if (barra.startsWith(QStringLiteral("Error al crear")))
+                QCOMPARE(textosBarras(d).last(), QStringLiteral("Error al crear estado: Ocurrió un error inesperado."));
             QVERIFY(d->isVisible());  // stays open with its inputs
             QCOMPARE(d->findChild<TextField *>(QStringLiteral("nombre"))->text(), nombre);
             QCOMPARE(rows.size(), 2);
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QCOMPARE(Gestor::marcado(d) != nullptr, marcado);
         Gestor::escribir(d, QStringLiteral("nombre"), QString());
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
-        QCOMPARE(textosBarras(d).last(), QStringLiteral("❌ El nombre es obligatorio"));
+        QCOMPARE(textosBarras(d).last(), QStringLiteral("El nombre es obligatorio"));
         QCOMPARE(filas().first().value("nombre").toString(), QStringLiteral("Espera"));
 
         Gestor::escribir(d, QStringLiteral("nombre"), QStringLiteral("En espera"));
@@ -229,7 +229,7 @@ private Q_SLOTS:
             Gestor::elegirColor(d, toque);
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY(!g.dialogo(QStringLiteral("dialogoEditarEstado")));
-        QCOMPARE(textosBarras(g.m).last(), QStringLiteral("✅ Estado actualizado exitosamente"));
+        QCOMPARE(textosBarras(g.m).last(), QStringLiteral("Estado actualizado exitosamente"));
         const QVariantMap r = filas().first();
         QCOMPARE(r.value("id").toLongLong(), id);
         QCOMPARE(r.value("clave").toString(), QStringLiteral("espera"));
@@ -353,7 +353,7 @@ private Q_SLOTS:
             "CREATE TRIGGER no_mover BEFORE UPDATE OF orden ON estados_orden_custom WHEN OLD.clave = 'b' "
             "BEGIN SELECT RAISE(ABORT, 'posición bloqueada'); END"));
         g.m->_reordenarEstados(2, 0);
-        QVERIFY(textosBarras(g.m).last().startsWith(QStringLiteral("❌ Error al actualizar estado: ")));
+        QVERIFY(textosBarras(g.m).last().startsWith(QStringLiteral("Error al actualizar estado: ")));
         QStringList guardado;
         for (const QVariantMap &r : filas())
             guardado.append(r.value("nombre").toString() + "=" + r.value("orden").toString());
@@ -391,7 +391,7 @@ private Q_SLOTS:
         QCOMPARE(nombresTarjetas(g.m), quedan);
         QCOMPARE(nombresHolder(g.holder.getEstadosCustom()), quedan);
         if (confirmar)
-            QCOMPARE(textosBarras(g.m).last(), QStringLiteral("✅ Estado \"Alfa\" eliminado"));
+            QCOMPARE(textosBarras(g.m).last(), QStringLiteral("Estado \"Alfa\" eliminado"));
     }
 
     void derechos_data()

@@ -5,6 +5,7 @@
 #include "core/theme/theme_provider.h"
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
+#include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/text_field.h"
@@ -109,7 +110,9 @@ private Q_SLOTS:
         // The signed-in record and the avatar row follow at once.
         QCOMPARE(AuthService::instance().tecnicoActual()->nombre, nombre.trimmed());
         QCOMPARE(p.w->nombreLabel()->text(), nombre.trimmed());
-        QCOMPARE(p.w->rolLabel()->text(), QStringLiteral("🔧 Técnico"));
+        // The role's kind is the kit icon before its name.
+        QCOMPARE(p.w->rolLabel()->text(), QStringLiteral("Técnico"));
+        QCOMPARE(p.w->rolLabel()->iconName(), QStringLiteral("build"));
     }
 
     // The role pill names the role the user has in the role table.
@@ -126,7 +129,8 @@ private Q_SLOTS:
         auto *w = new SeccionPerfilWidget(&f.stack);
         f.stack.addWidget(w);
         f.stack.setCurrentWidget(w);
-        QTRY_COMPARE(w->rolLabel()->text(), QStringLiteral("🔧 Gerente"));
+        QTRY_COMPARE(w->rolLabel()->text(), QStringLiteral("Gerente"));
+        QCOMPARE(w->rolLabel()->iconName(), QStringLiteral("build"));
         AuthService::instance().logout();
         QCOMPARE(AuthService::instance().rolActualNombre(), QString());
     }

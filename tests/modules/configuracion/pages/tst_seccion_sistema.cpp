@@ -212,7 +212,7 @@ private Q_SLOTS:
         QVERIFY(!f.seccion->botonRestaurar()->isEnabled());
         QVERIFY(f.esperarLibre());
         QVERIFY(QFileInfo::exists(f.destino));
-        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("✅ Backup creado exitosamente")});
+        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("Backup creado exitosamente")});
         QCOMPARE(ultimaBarra(&f.ventana)->actionButton()->text(), QStringLiteral("Ver ubicación"));
         QVERIFY(f.seccion->cajaUltimoBackup());
         QCOMPARE(f.seccion->valorUltimoBackup(QStringLiteral("Fecha")),
@@ -276,7 +276,7 @@ private Q_SLOTS:
         QVERIFY(f.esperarLibre());
         QVERIFY(!QFileInfo::exists(f.destino));
         QCOMPARE(textosBarras(&f.ventana),
-                 QStringList{QStringLiteral("❌ Error al crear backup: ") + DatabaseIntegrity::kSinBackup});
+                 QStringList{QStringLiteral("Error al crear backup: ") + DatabaseIntegrity::kSinBackup});
         QVERIFY(!f.seccion->cajaUltimoBackup());
     }
 
@@ -327,7 +327,7 @@ private Q_SLOTS:
         QVERIFY(f.esperarLibre());
         QCOMPARE(textosBarras(&f.ventana),
                  QStringList{QStringLiteral(
-                     "❌ Error al restaurar backup: Checksum inválido. El archivo puede estar corrupto.")});
+                     "Error al restaurar backup: Checksum inválido. El archivo puede estar corrupto.")});
         QCOMPARE(sha(f.ws.databaseFile()), antes);
         QVERIFY(SQLiteService::database().isOpen());
         QVERIFY(f.seccion->botonRestaurar()->isEnabled());
@@ -526,7 +526,7 @@ private Q_SLOTS:
         QCOMPARE(card->deslizador()->value(), 7);
         QCOMPARE(card->textoConfiguracionActual(), QStringLiteral("Configuración actual: Todos los días a las 03:00"));
         QCOMPARE(card->textoProximoBackup(), QStringLiteral("05/03/2025 03:00 (ahora)"));
-        QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("✅ Configuración guardada"));
+        QCOMPARE(textosBarras(&f.ventana).last(), QStringLiteral("Configuración guardada"));
         QCOMPARE(card->textoProblema(), std::nullopt);
 
         // The scheduler records a run while the card is open; the card's next save keeps it.
@@ -558,7 +558,7 @@ private Q_SLOTS:
         card->setSelectorCarpeta([] { return std::optional<QString>(QStringLiteral("/srv/a|b")); });
         QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
         QCOMPARE(textosBarras(&f.ventana).last(),
-                 QStringLiteral("❌ Error: ") + BackupAutomaticoService::kCarpetaConSeparador);
+                 QStringLiteral("Error: ") + BackupAutomaticoService::kCarpetaConSeparador);
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
 
         // The slider saves once, when the drag ends.

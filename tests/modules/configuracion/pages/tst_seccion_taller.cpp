@@ -133,7 +133,7 @@ private Q_SLOTS:
         QTest::mouseClick(f.taller->interruptorImpuestos(), Qt::LeftButton);
         guardarCaptura(f.taller, QStringLiteral("taller_peru"));
         QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
-        QCOMPARE(f.barras(), QStringList{QStringLiteral("✅ Configuración guardada exitosamente")});
+        QCOMPARE(f.barras(), QStringList{QStringLiteral("Configuración guardada exitosamente")});
 
         const ConfigMap despues = claves();
         QStringList escritas;
@@ -182,7 +182,7 @@ private Q_SLOTS:
         f.mostrar();
         elegirPais(f.taller->selectorPais(), QStringLiteral("PE"));
         QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
-        QCOMPARE(f.barras(), QStringList{QStringLiteral("✅ Configuración guardada exitosamente")});
+        QCOMPARE(f.barras(), QStringList{QStringLiteral("Configuración guardada exitosamente")});
 
         QCOMPARE(RegionalService::instance().currentConfig().countryCode, QStringLiteral("PE"));
         QCOMPARE(AppLocalizations::of().locale().countryCode, QStringLiteral("PE"));
@@ -210,7 +210,7 @@ private Q_SLOTS:
         teclear(f.tarjetas->campoTasa()->lineEdit(), QStringLiteral("15"));
         QTest::mouseClick(f.tarjetas->interruptorImpuestos(), Qt::LeftButton);
         QTest::mouseClick(f.tarjetas->botonGuardar(1), Qt::LeftButton);
-        QCOMPARE(f.barras().last(), QStringLiteral("✅ Impuestos actualizados"));
+        QCOMPARE(f.barras().last(), QStringLiteral("Impuestos actualizados"));
         f.tarjetas->campoSimbolo()->lineEdit()->clear();
         teclear(f.tarjetas->campoSimbolo()->lineEdit(), QStringLiteral("US$"));
         QTest::mouseClick(f.tarjetas->botonGuardar(0), Qt::LeftButton);
@@ -222,7 +222,7 @@ private Q_SLOTS:
         teclear(f.taller->campoTelefono()->lineEdit(), QStringLiteral("4"));
         const ConfigMap antes = claves();
         QTest::mouseClick(f.taller->botonGuardar(), Qt::LeftButton);
-        QCOMPARE(f.barras().last(), QStringLiteral("✅ Configuración guardada exitosamente"));
+        QCOMPARE(f.barras().last(), QStringLiteral("Configuración guardada exitosamente"));
         ConfigMap c = claves();
         QCOMPARE(c.value("taller.telefono"), QStringLiteral("+593 22 3334"));
         for (const char *k : {"taller.tasa_impuesto", "taller.impuesto_habilitado", "taller.tipo_impuesto",
@@ -342,7 +342,7 @@ private Q_SLOTS:
         QCOMPARE(claves(), antes);
         teclear(f.tarjetas->campoSimbolo()->lineEdit(), QStringLiteral("$U"));
         QTest::mouseClick(f.tarjetas->botonGuardar(0), Qt::LeftButton);
-        QCOMPARE(f.barras().last(), QStringLiteral("✅ Moneda actualizada"));
+        QCOMPARE(f.barras().last(), QStringLiteral("Moneda actualizada"));
         QCOMPARE(claves().value("taller.moneda"), QStringLiteral("UYU"));
         QCOMPARE(claves().value("taller.simbolo_moneda"), QStringLiteral("$U"));
         QCOMPARE(f.tarjetas->tarjetaMoneda()->subtitulo(), QStringLiteral("UYU ($U)"));
@@ -366,7 +366,7 @@ private Q_SLOTS:
         teclear(f.tarjetas->campoTasa()->lineEdit(), QStringLiteral("18"));
         QVERIFY(!f.tarjetas->interruptorImpuestos()->isChecked());
         QTest::mouseClick(f.tarjetas->botonGuardar(1), Qt::LeftButton);
-        QCOMPARE(f.barras().last(), QStringLiteral("✅ Impuestos actualizados"));
+        QCOMPARE(f.barras().last(), QStringLiteral("Impuestos actualizados"));
         const ConfigMap c = claves();
         QCOMPARE(c.value("taller.tipo_impuesto"), QStringLiteral("IVA"));
         QCOMPARE(c.value("taller.tasa_impuesto"), QStringLiteral("18.0"));
@@ -394,7 +394,7 @@ private Q_SLOTS:
         // An unsaved edit in another card is dropped when this one saves.
         teclear(f.tarjetas->campoSimbolo()->lineEdit(), QStringLiteral("$"));
         QTest::mouseClick(f.tarjetas->botonGuardar(2), Qt::LeftButton);
-        QCOMPARE(f.barras().last(), QStringLiteral("✅ Políticas de pago guardadas"));
+        QCOMPARE(f.barras().last(), QStringLiteral("Políticas de pago guardadas"));
         const ConfigMap c = claves();
         QCOMPARE(c.value("taller.requiere_anticipo"), QStringLiteral("true"));
         QCOMPARE(c.value("taller.porcentaje_anticipo"), QStringLiteral("30"));

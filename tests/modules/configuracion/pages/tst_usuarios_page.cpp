@@ -357,7 +357,7 @@ private Q_SLOTS:
         d->campos()->email()->setText(QString());
         d->guardarButton()->click();
         QTRY_VERIFY(!p.w()->dialogo());
-        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario actualizado exitosamente"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Usuario actualizado exitosamente"));
         const QVariantMap r = fila(QStringLiteral("Ana María"));
         QCOMPARE(r.value("rol_id").toLongLong(), encargado);
         // The same role: Ana keeps her own (here: no) rows.
@@ -414,7 +414,7 @@ private Q_SLOTS:
         roles->setCurrentIndex(roles->findText(QStringLiteral("Gerente")));
         d->guardarButton()->click();
         QTRY_VERIFY(!p.w()->dialogo());
-        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario actualizado exitosamente"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Usuario actualizado exitosamente"));
         const QStringList gerente = permisosDeRol(rolId(QStringLiteral("Gerente")));
         QCOMPARE(permisosDe(ana), gerente);
         QCOMPARE(fila(QStringLiteral("Ana")).value("rol").toString(), QStringLiteral("tecnico"));
@@ -526,7 +526,7 @@ private Q_SLOTS:
         p.eliminar(QStringLiteral("Ana"));
         qobject_cast<ConfirmDialog *>(p.w()->dialogo())->confirmButton()->click();
         QTRY_VERIFY(!p.w()->dialogo());
-        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Usuario eliminado"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Usuario eliminado"));
         QVERIFY(fila(QStringLiteral("Ana")).isEmpty());
         QCOMPARE(p.filaDe(QStringLiteral("Ana")), -1);
         QVERIFY(!p.w()->seleccionado());
@@ -558,7 +558,7 @@ private Q_SLOTS:
                 QVERIFY(!w->casilla(m.clave, a)->isChecked());
         QCOMPARE(w->rolMatriz()->text(), QStringLiteral("Rol: TÉCNICO"));
         w->guardarButton()->click();
-        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos guardados exitosamente"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Permisos guardados exitosamente"));
         QVERIFY(permisosDe(ana).isEmpty());
 
         // One box: exactly one row.
@@ -615,7 +615,7 @@ private Q_SLOTS:
                                 "por defecto de su rol (Técnico)."));
         pregunta->confirmButton()->click();
         QTRY_VERIFY(!w->dialogo());
-        QCOMPARE(p.f.bars().last(), QStringLiteral("✅ Permisos reseteados a defaults del rol"));
+        QCOMPARE(p.f.bars().last(), QStringLiteral("Permisos reseteados a defaults del rol"));
         QCOMPARE(permisosDe(luis), permisosDeRol(rolId(QStringLiteral("Técnico"))));
         QVERIFY(w->casilla(QStringLiteral("ordenes"), QStringLiteral("ver"))->isChecked());
         QVERIFY(!w->casilla(QStringLiteral("configuracion"), QStringLiteral("ver"))->isChecked());

@@ -12,6 +12,7 @@
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"
@@ -211,7 +212,11 @@ private Q_SLOTS:
         page.show();
         page.recargar();
         QCOMPARE(page.casos()->rowCount(), 3);
-        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("📚 Últimos casos resueltos"));
+        // The book is the kit icon before the title, not a mark in its text.
+        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("Últimos casos resueltos"));
+        auto *cabecera = page.findChild<IconHeading *>(QStringLiteral("cabeceraCasos"));
+        QVERIFY(cabecera);
+        QCOMPARE(cabecera->icon()->name(), QStringLiteral("menu_book"));
         new QAbstractItemModelTester(page.casos(), QAbstractItemModelTester::FailureReportingMode::QtTest, &page);
 
         teclear(page.busqueda(), QStringLiteral("  pantalla  "));
@@ -239,7 +244,7 @@ private Q_SLOTS:
         disparar(page.busquedaTimer());
         QVERIFY(!page.buscando());
         QCOMPARE(page.casos()->rowCount(), 3);
-        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("📚 Últimos casos resueltos"));
+        QCOMPARE(page.tituloCasos()->text(), QStringLiteral("Últimos casos resueltos"));
     }
 
     // The periodic refresh runs only while the page is shown.
@@ -328,7 +333,7 @@ private Q_SLOTS:
         QVERIFY(pregunta);
         pregunta->accept();
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
-        QVERIFY(textosBarras(page.window()).contains(QStringLiteral("✅ Nota eliminada")));
+        QVERIFY(textosBarras(page.window()).contains(QStringLiteral("Nota eliminada")));
     }
 
     void notaDeHasta200()

@@ -185,7 +185,7 @@ private Q_SLOTS:
         QVERIFY(page->bannerScanner()->isVisible());
         QVERIFY(!page->campoBusqueda()->isVisible());
         QCOMPARE(page->botonScanner()->toolTip(), QStringLiteral("Desactivar modo scanner"));
-        QVERIFY(f.bars().contains("✓ Modo scanner activado - Escanea un producto"));
+        QVERIFY(f.bars().contains("Modo scanner activado - Escanea un producto"));
 
         qint64 reloj = 0;
         page->campoScanner()->setCronometro([&reloj] { return reloj; });
@@ -205,12 +205,12 @@ private Q_SLOTS:
         auto *detalle = qobject_cast<FormDialog *>(page->dialogoAbierto());
         QVERIFY(detalle);
         QCOMPARE(detalle->titleLabel()->text(), QStringLiteral("Zócalo especial"));
-        QVERIFY(f.bars().contains("✓ Producto encontrado: Zócalo especial"));
+        QVERIFY(f.bars().contains("Producto encontrado: Zócalo especial"));
         QTRY_COMPARE(page->campoScanner()->text(), QString());
         detalle->reject();
 
         escanear(QStringLiteral("ABCD")); // the same letters in another case are another code
-        QTRY_VERIFY(f.bars().contains("⚠️ Código no encontrado: ABCD"));
+        QTRY_VERIFY(f.bars().contains("Código no encontrado: ABCD"));
         MessageBarItem *aviso = ultimaBarra(&f.stack);
         QVERIFY(aviso->actionButton());
         QCOMPARE(aviso->actionButton()->text(), QStringLiteral("Crear"));
@@ -253,7 +253,7 @@ private Q_SLOTS:
         auto *detalle = qobject_cast<FormDialog *>(page->dialogoAbierto());
         QVERIFY(detalle);
         QCOMPARE(detalle->titleLabel()->text(), QStringLiteral("Cargador USB-C"));
-        QVERIFY(f.bars().contains("✓ Producto encontrado: Cargador USB-C"));
+        QVERIFY(f.bars().contains("Producto encontrado: Cargador USB-C"));
         QVERIFY(!f.bars().join('\n').contains(QStringLiteral("Código no encontrado")));
         detalle->reject();
     }
@@ -268,7 +268,7 @@ private Q_SLOTS:
         page->buscarPorCodigoEscaneado(QStringLiteral("NADA-1"));
         MessageBarItem *aviso = ultimaBarra(&f.stack);
         QVERIFY(aviso);
-        QCOMPARE(aviso->text(), QStringLiteral("⚠️ Código no encontrado: NADA-1"));
+        QCOMPARE(aviso->text(), QStringLiteral("Código no encontrado: NADA-1"));
         QVERIFY(!aviso->actionButton());
         // Leaving the mode empties the text and brings the search back.
         page->alternarModoScanner();
@@ -627,7 +627,7 @@ private Q_SLOTS:
         QTest::mouseClick(boton(page->dialogoAbierto(), "Excel"), Qt::LeftButton);
         QTRY_COMPARE(QDir(salida.path()).entryList({"productos_export_*.xlsx"}).size(), 1);
         const QString ruta = salida.filePath(QDir(salida.path()).entryList({"productos_export_*.xlsx"}).first());
-        QTRY_VERIFY(f.bars().contains("✓ Exportado en: " + ruta));
+        QTRY_VERIFY(f.bars().contains("Exportado en: " + ruta));
         QCOMPARE(ultimaBarra(&f.stack)->actionButton()->text(), QStringLiteral("OK"));
     }
 

@@ -305,7 +305,7 @@ void TestOrdenDetallePages::entregaOfreceCasoTecnico()
     QCOMPARE(e.historial().size(), 1);
     QCOMPARE(p->botonPrimario()->text(), QString("Finalizado"));
     QVERIFY(!p->botonPrimario()->isEnabled());
-    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
+    QVERIFY(e.barras().contains("Caso técnico guardado"));
     // A delivered order is never overdue, whatever its estimated date.
     QVERIFY(!p->etiquetaAtrasada());
 }
@@ -352,7 +352,7 @@ void TestOrdenDetallePages::entregaGuardaElCasoDelDialogoReal()
     QCOMPARE(casos[0].value("solucion").toString(), QString("Cambio de pin"));
     QCOMPARE(casos[0].value("descripcion_falla").toString(), QString("No carga"));
     QCOMPARE(e.fila(id).value("estado").toString(), QString("entregado"));
-    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
+    QVERIFY(e.barras().contains("Caso técnico guardado"));
 }
 
 void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
@@ -647,7 +647,7 @@ void TestOrdenDetallePages::repuestoExternoPorSuFormulario()
     QTRY_COMPARE(s->modelo()->rowCount(), 1);
     const double importe = cantidad.toInt() * precio.toDouble();
     QCOMPARE(e.fila(id).value("costo_repuestos").toDouble(), importe);
-    QVERIFY(e.barras().contains("✅ Repuesto externo agregado"));
+    QVERIFY(e.barras().contains("Repuesto externo agregado"));
 }
 
 void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
@@ -703,7 +703,7 @@ void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
     QCOMPARE(f.value("costo_repuestos").toDouble(), 50.0);
     QCOMPARE(f.value("total").toDouble(), 150.0);
     QCOMPARE(p->subtotalEdicion(), 150.0);
-    QVERIFY(e.barras().contains("✅ Repuesto agregado correctamente"));
+    QVERIFY(e.barras().contains("Repuesto agregado correctamente"));
 }
 
 void TestOrdenDetallePages::editorDeCostos()
@@ -1084,7 +1084,7 @@ void TestOrdenDetallePages::quitarRepuestoBajaElDescuento()
     QCOMPARE(f.value("total").toDouble(), 0.0);
     QCOMPARE(f.value("costo_total").toDouble(), 0.0);
     // An orange bar: its mark is the warning's.
-    QVERIFY2(e.barras().contains(QStringLiteral("⚠️ Repuesto eliminado. El descuento bajó a $0.00, el nuevo subtotal, "
+    QVERIFY2(e.barras().contains(QStringLiteral("Repuesto eliminado. El descuento bajó a $0.00, el nuevo subtotal, "
                                                 "para que el total no quede negativo")),
              qPrintable(e.barras().join(" | ")));
     QCOMPARE(p->campoDescuento()->text(), QStringLiteral("0.00"));
@@ -1389,7 +1389,7 @@ void TestOrdenDetallePages::entregaConAccionesAccesibles()
     QCOMPARE(casos.size(), 1);
     QCOMPARE(casos[0].value("titulo_tecnico").toString(), QString("Pin de carga"));
     QCOMPARE(casos[0].value("orden_id_origen").toLongLong(), id);
-    QVERIFY(e.barras().contains("✅ Caso técnico guardado"));
+    QVERIFY(e.barras().contains("Caso técnico guardado"));
 }
 
 #include "tst_orden_detalle_pages.moc"

@@ -359,7 +359,7 @@ void TstOrdenNuevaWidgets::equipoSerieDuplicada()
     v.col->addWidget(s);
     v.mostrar();
     s->setCliente(Cliente::fromMap(*SQLiteService::getClienteById(ana)));
-    const QString aviso = QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie");
+    const QString aviso = QStringLiteral("Este cliente ya tiene un equipo con este número de serie");
     // Bruno's serial number under Ana: no warning.
     teclear(s->campoSerie()->lineEdit(), QStringLiteral("SN-88"));
     QCOMPARE(textosBarras(&v.w).count(aviso), 0);

@@ -2,6 +2,7 @@
 // rendered offscreen: what they plot (values, labels, axes, colours), the pointer highlight and
 // the empty text for data sets of no orders.
 #include "core/database/sqlite_service_conexion.h"
+#include "core/theme/color_contrast.h"
 #include "modules/reportes/providers/reportes_provider.h"
 #include "modules/reportes/widgets/graficas_biblioteca.h"
 #include "modules/reportes/widgets/ingresos_pie_chart.h"
@@ -9,6 +10,7 @@
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 #include "modules/reportes/widgets/ordenes_timeline_chart.h"
 #include "shared/models/estado_orden.h"
+#include "shared/widgets/quorv_theme.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
@@ -22,6 +24,8 @@
 #include <QPieSlice>
 #include <QScatterSeries>
 #include <QStackedBarSeries>
+#include <QAbstractAxis>
+#include <algorithm>
 #include <QValueAxis>
 #include <QtTest>
 
@@ -79,6 +83,27 @@ QList<int> ys(const QScatterSeries *s)
 }
 
 const QStringList kSemana{"Dom", "Lun", "Mar", "Mié", "Jue", "Vie", "Sáb"};
+
+// The texts of the labels a chart shows beside its plot (its legend).
+QStringList textosVisibles(const QWidget *w)
+{
+    QStringList out;
+    for (const QLabel *l : w->findChildren<QLabel *>())
+        if (l->isVisibleTo(w) && !l->text().isEmpty())
+            out << l->text();
+    return out;
+}
+
+// The weakest contrast of an axis text of `g` against every surface of `tema` (the chart stands
+// in a dialog; the surfaces of a theme are its page, cards, dialogs and fields).
+double peorContraste(const GraficaReporte &g, const Theme &tema)
+{
+    double peor = 21.0;
+    for (QAbstractAxis *eje : g.chart()->axes())
+        for (const QColor &fondo : tema.colors.surfaces())
+            peor = std::min(peor, ColorContrast::ratio(eje->labelsColor(), fondo));
+    return peor;
+}
 const QStringList kMeses{"Abr", "May", "Jun", "Jul", "Ago", "Sep", "Oct", "Nov", "Dic", "Ene", "Feb", "Mar"};
 
 } // namespace
@@ -243,6 +268,70 @@ private Q_SLOTS:
         QCOMPARE(serie->barSets().last()->color(), EstadoOrden::colorOtro());
         QCOMPARE(estados.ejeEstados()->categories().last(), QStringLiteral("cancelado"));
         QCOMPARE(estados.ejeValores()->max(), 2 * 1.2);
+    }
+
+    // The axes' labels read at 4.5 : 1 in either theme, like every other text, and follow a change
+    // of theme while the chart is open.
+    void ejesLegiblesEnAmbosTemas_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::newRow("claro") << false;
+        QTest::newRow("oscuro") << true;
+    }
+
+    void ejesLegiblesEnAmbosTemas()
+    {
+        QFETCH(bool, oscuro);
+        const Theme &tema = oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme();
+        const Theme &otro = oscuro ? QuorvTheme::lightTheme() : QuorvTheme::darkTheme();
+        QuorvTheme::apply(tema);
+        QList<ReportesProvider::PuntoDia> dias;
+        for (int i = 0; i < 7; ++i)
+            dias.append({kSemana.at(i), i});
+        OrdenesTimelineChart linea(dias);
+        OrdenesMensualesChart mensual({{"Ene", 4, 10.0}, {"Feb", 2, 0.0}});
+        OrdenesEstadoBarChart estados({{"listo", 2}, {"entregado", 1}});
+        for (GraficaReporte *g : std::initializer_list<GraficaReporte *>{&linea, &mensual, &estados}) {
+            pintar(g, QStringLiteral("grafica_ejes_") + g->objectName() + (oscuro ? QStringLiteral("_oscuro") : QString()));
+            QVERIFY(!g->chart()->axes().isEmpty());
+            const double contraste = peorContraste(*g, tema);
+            QVERIFY2(contraste >= ColorContrast::kNormalText,
+                     qPrintable(QStringLiteral("%1: %2 : 1").arg(g->objectName()).arg(contraste, 0, 'f', 2)));
+        }
+        // The theme changes under the open charts.
+        QuorvTheme::apply(otro);
+        QCoreApplication::processEvents();
+        for (GraficaReporte *g : std::initializer_list<GraficaReporte *>{&linea, &mensual, &estados}) {
+            const double contraste = peorContraste(*g, otro);
+            QVERIFY2(contraste >= ColorContrast::kNormalText,
+                     qPrintable(QStringLiteral("%1 after the change: %2 : 1").arg(g->objectName()).arg(contraste, 0, 'f', 2)));
+        }
+        QuorvTheme::apply(QuorvTheme::lightTheme());
+    }
+
+    // A chart without data shows its empty text alone: no legend of zero amounts or of series
+    // that draw nothing. With data the legend is back.
+    void sinLeyendaSinDatos()
+    {
+        IngresosPieChart pie({{"recepcion", 0.0}, {"listo", 0.0}, {"entregado", 0.0}});
+        pintar(&pie, QStringLiteral("grafica_ingresos_sin_leyenda"));
+        QCOMPARE(textosVisibles(&pie), QStringList{QStringLiteral("No hay datos para mostrar")});
+
+        QList<ReportesProvider::PuntoMes> meses;
+        for (const QString &m : kMeses)
+            meses.append({m, 0, 0.0});
+        OrdenesMensualesChart mensual(meses);
+        pintar(&mensual, QStringLiteral("grafica_mensual_sin_leyenda"));
+        QCOMPARE(textosVisibles(&mensual), QStringList{QStringLiteral("No hay datos para mostrar")});
+
+        IngresosPieChart conDatos({{"listo", 300.0}, {"entregado", 0.0}});
+        pintar(&conDatos, QStringLiteral("grafica_ingresos_con_leyenda"));
+        QVERIFY(textosVisibles(&conDatos).contains(QStringLiteral("Listo")));
+        QVERIFY(textosVisibles(&conDatos).contains(QStringLiteral("Entregado")));
+        meses.last().cantidad = 3;
+        OrdenesMensualesChart mensualConDatos(meses);
+        pintar(&mensualConDatos, QStringLiteral("grafica_mensual_con_leyenda"));
+        QVERIFY(textosVisibles(&mensualConDatos).contains(QStringLiteral("Órdenes creadas")));
     }
 
     void escalaMensual_data()

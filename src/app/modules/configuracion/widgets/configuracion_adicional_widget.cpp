@@ -10,6 +10,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/marked_text.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 
@@ -55,7 +56,7 @@ void soloDecimal(TextField *campo)
     });
 }
 
-QWidget *filaInterruptor(QCheckBox *interruptor, const QString &titulo, QLabel *subtitulo, QWidget *parent)
+QWidget *filaInterruptor(QCheckBox *interruptor, const QString &titulo, QWidget *subtitulo, QWidget *parent)
 {
     auto *w = new QWidget(parent);
     auto *fila = new QHBoxLayout(w);
@@ -65,8 +66,10 @@ QWidget *filaInterruptor(QCheckBox *interruptor, const QString &titulo, QLabel *
     QuorvTheme::setTextStyle(t, TextRole::TitleSmall);
     textos->addWidget(t);
     subtitulo->setParent(w);
-    subtitulo->setWordWrap(true);
-    QuorvTheme::setTextStyle(subtitulo, TextRole::BodySmall);
+    if (auto *l = qobject_cast<QLabel *>(subtitulo)) {
+        l->setWordWrap(true);
+        QuorvTheme::setTextStyle(l, TextRole::BodySmall);
+    }
     textos->addWidget(subtitulo);
     fila->addLayout(textos, 1);
     interruptor->setParent(w);
@@ -155,7 +158,7 @@ QWidget *ConfiguracionAdicionalWidget::_buildImpuestos()
     col->setContentsMargins(0, 0, 0, 0);
     col->addWidget(nota(QStringLiteral("Ajustá el porcentaje de impuestos aplicable a tus servicios"), w));
     m_impuestos = new QCheckBox;
-    m_estadoImpuestos = new QLabel;
+    m_estadoImpuestos = new MarkedText(QString(), TextRole::BodySmall);
     col->addWidget(filaInterruptor(m_impuestos, QStringLiteral("Activar impuestos"), m_estadoImpuestos, w));
     auto *fila = new QHBoxLayout;
     m_tipo = new TextField(QStringLiteral("Tipo de impuesto"), w);

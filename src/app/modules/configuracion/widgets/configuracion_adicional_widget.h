@@ -6,6 +6,7 @@
 #include <optional>
 
 class BusyButton;
+class MarkedText;
 class QCheckBox;
 class QLabel;
 class QPushButton;
@@ -66,7 +67,7 @@ private:
     TextField *m_tipo = nullptr;
     TextField *m_tasa = nullptr;
     QCheckBox *m_impuestos = nullptr;
-    QLabel *m_estadoImpuestos = nullptr;
+    MarkedText *m_estadoImpuestos = nullptr;
     QCheckBox *m_anticipo = nullptr;
     TextField *m_porcentaje = nullptr;
     TextField *m_plazo = nullptr;

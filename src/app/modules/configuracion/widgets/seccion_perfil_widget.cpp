@@ -234,9 +234,9 @@ void SeccionPerfilWidget::_actualizar()
     m_vistas->setCurrentIndex(m_actualizandoAvatar ? 2 : 1);
     m_avatar->setTecnico(*t);
     m_nombreLabel->setText(t->nombre);
-    // The role's own name ("Gerente", "Atención"), with the mark of its kind.
-    m_rolLabel->setText((t->isAdmin() ? QStringLiteral("👑 ") : QStringLiteral("🔧 ")) +
-                        AuthService::instance().rolActualNombre());
+    // The role's own name ("Gerente", "Atención"), after the icon of its kind.
+    m_rolLabel->setText(AuthService::instance().rolActualNombre());
+    m_rolLabel->setIcon(t->isAdmin() ? QStringLiteral("admin_panel_settings") : QStringLiteral("build"));
     // An invalid colour keeps the badge on the theme's primary, through theme changes too.
     m_rolLabel->setColor(t->isAdmin() ? QColor() : QuorvTheme::current().colors.secondary);
     if (m_nombre->text().isEmpty()) {

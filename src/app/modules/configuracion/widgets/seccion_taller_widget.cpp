@@ -13,6 +13,7 @@
 #include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/editor_actions.h"
+#include "shared/widgets/marked_text.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 
@@ -129,7 +130,9 @@ SeccionTallerWidget::SeccionTallerWidget(QWidget *parent) : QWidget(parent)
     m_impuestos->setAccessibleName(QStringLiteral("Impuestos"));
     filaImp->addWidget(m_impuestos);
     caja->contenido()->addLayout(filaImp);
-    m_estadoImpuestos = caja->agregarTexto(QString());
+    m_estadoImpuestos = new MarkedText(QString(), TextRole::BodyMedium, caja, 18);
+    m_estadoImpuestos->setObjectName(QStringLiteral("estadoImpuestos"));
+    caja->contenido()->addWidget(m_estadoImpuestos);
     m_infoImpuestos = caja->agregarTexto(QString());
     col->addWidget(m_bloqueImpuestos);
 

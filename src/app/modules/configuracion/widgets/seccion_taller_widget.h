@@ -10,6 +10,7 @@ class BusyButton;
 class CajaAviso;
 class QCheckBox;
 class QComboBox;
+class MarkedText;
 class QLabel;
 class QPushButton;
 class TextField;
@@ -71,7 +72,7 @@ private:
     TextField *m_direccion = nullptr;
     QWidget *m_bloqueImpuestos = nullptr;
     QCheckBox *m_impuestos = nullptr;
-    QLabel *m_estadoImpuestos = nullptr;
+    MarkedText *m_estadoImpuestos = nullptr;
     QLabel *m_infoImpuestos = nullptr;
     QWidget *m_bloqueFiscal = nullptr;
     TextField *m_fiscal = nullptr;

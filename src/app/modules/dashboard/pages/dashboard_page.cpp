@@ -1,6 +1,7 @@
 #include "modules/dashboard/pages/dashboard_page.h"
 
 #include "core/navigation/app_providers.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
@@ -89,12 +90,14 @@ void DashboardPage::_buildUi()
     auto *bloque = new QVBoxLayout(m_bloqueCasos);
     bloque->setContentsMargins(0, 0, 0, 0);
     bloque->setSpacing(12);
-    m_tituloCasos = new QLabel(m_bloqueCasos);
+    // The list's title after its icon: the book for the recent cases, the lens for a search.
+    auto *cabeceraCasos = new IconHeading(QStringLiteral("menu_book"), ThemeColor::Primary, QString(), m_bloqueCasos,
+                                          22, TextRole::TitleMedium);
+    cabeceraCasos->setObjectName(QStringLiteral("cabeceraCasos"));
+    m_tituloCasos = cabeceraCasos->titleLabel();
     m_tituloCasos->setObjectName(QStringLiteral("tituloCasos"));
     m_tituloCasos->setAccessibleDescription(QStringLiteral("casos técnicos"));
-    m_tituloCasos->setWordWrap(true);
-    QuorvTheme::setTextStyle(m_tituloCasos, TextRole::TitleMedium);
-    bloque->addWidget(m_tituloCasos);
+    bloque->addWidget(cabeceraCasos);
     m_casos = new CasosTecnicosListModel(this);
     m_delegadoCasos = new CasoTecnicoCardDelegate(this);
     m_listaCasos = new FitListView(m_bloqueCasos);
@@ -217,9 +220,11 @@ void DashboardPage::_actualizarCasos()
         return;
     }
     const QString titulo = m_buscando ? QStringLiteral("Resultados para ") + entreComillas(m_busqueda->text())
-                                      : QStringLiteral("📚 Últimos casos resueltos");
-    m_tituloCasos->setText(titulo);
-    m_tituloCasos->setAccessibleName(titulo);
+                                      : QStringLiteral("Últimos casos resueltos");
+    if (auto *cabecera = qobject_cast<IconHeading *>(m_tituloCasos->parentWidget())) {
+        cabecera->setTitle(titulo);
+        cabecera->icon()->setName(m_buscando ? QStringLiteral("search") : QStringLiteral("menu_book"));
+    }
     if (m_casos->casos() != lista)
         m_casos->setCasos(lista, AppProviders::current().now());
     mostrar(m_bloqueCasos);

@@ -1,6 +1,7 @@
 #include "modules/documentacion/pages/documentacion_index_page.h"
 
 #include "shell/navigation/app_router.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/documentacion/widgets/manual_blocks.h"
 #include "shared/widgets/accent_label.h"
@@ -164,7 +165,7 @@ const QList<DocumentacionIndexPage::Category> &DocumentacionIndexPage::categorie
     using namespace Manual;
     using T = ManualTopic;
     static const QList<Category> all = {
-        {QStringLiteral("⚙️ Configuración Inicial"),
+        {QStringLiteral("settings"), QStringLiteral("Configuración Inicial"),
          {{QStringLiteral("store"), QStringLiteral("Taller"),
            QStringLiteral("Configurá datos del taller, país, moneda e impuestos"), Color::Orange, T::Taller},
           {QStringLiteral("people"), QStringLiteral("Usuarios"), QStringLiteral("Creá usuarios, gestioná roles y permisos"),
@@ -173,12 +174,12 @@ const QList<DocumentacionIndexPage::Category> &DocumentacionIndexPage::categorie
            QStringLiteral("Tipos de equipo, estados personalizados"), Color::Blue, T::ConfigOrdenes},
           {QStringLiteral("payments"), QStringLiteral("Pagos"), QStringLiteral("Métodos de pago y políticas comerciales"),
            Color::Green, T::Pagos}}},
-        {QStringLiteral("🛡️ Sistema y Seguridad"),
+        {QStringLiteral("shield"), QStringLiteral("Sistema y Seguridad"),
          {{QStringLiteral("settings_applications"), QStringLiteral("Sistema"), QStringLiteral("Información, base de datos"),
            Color::BlueGrey, T::Sistema},
           {QStringLiteral("backup"), QStringLiteral("Backups Automáticos"),
            QStringLiteral("Programá copias de seguridad periódicas"), Color::Teal, T::BackupsAutomaticos}}},
-        {QStringLiteral("💼 Operaciones Diarias"),
+        {QStringLiteral("work"), QStringLiteral("Operaciones Diarias"),
          {{QStringLiteral("devices"), QStringLiteral("Equipos"), QStringLiteral("Registrá y hacé seguimiento de equipos"),
            Color::Indigo, T::Equipos},
           {QStringLiteral("inventory_2"), QStringLiteral("Inventario"), QStringLiteral("Gestioná productos, stock y repuestos"),
@@ -187,15 +188,15 @@ const QList<DocumentacionIndexPage::Category> &DocumentacionIndexPage::categorie
            Color::Cyan, T::ImportarClientes},
           {QStringLiteral("import_export"), QStringLiteral("Importar / Exportar"),
            QStringLiteral("Importá y exportá tu inventario desde Excel o CSV"), Color::Orange, T::ImportarExportar}}},
-        {QStringLiteral("📊 Análisis y Reportes"),
+        {QStringLiteral("bar_chart"), QStringLiteral("Análisis y Reportes"),
          {{QStringLiteral("bar_chart"), QStringLiteral("Reportes"), QStringLiteral("Analizá métricas, gráficas y estadísticas"),
            Color::DeepPurple, T::Reportes}}},
-        {QStringLiteral("🖨️ Hardware y Periféricos"),
+        {QStringLiteral("print"), QStringLiteral("Hardware y Periféricos"),
          {{QStringLiteral("print"), QStringLiteral("Impresoras"), QStringLiteral("Configurá impresoras A4 y térmicas"),
            Color::DarkBlue, T::Impresoras},
           {QStringLiteral("qr_code_scanner"), QStringLiteral("Scanners"), QStringLiteral("Configurá lectores de códigos de barras"),
            Color::Amber, T::Scanners}}},
-        {QStringLiteral("👤 Usuario y Navegación"),
+        {QStringLiteral("person"), QStringLiteral("Usuario y Navegación"),
          {{QStringLiteral("account_circle"), QStringLiteral("Mi Perfil"), QStringLiteral("Personalizá avatar, tema y cambiá PIN"),
            Color::Pink, T::MiPerfil},
           {QStringLiteral("explore"), QStringLiteral("Navegación"), QStringLiteral("Aprendé a moverte por el sistema"),
@@ -261,10 +262,11 @@ DocumentacionIndexPage::DocumentacionIndexPage(QWidget *parent) : ModulePage(QSt
 
     for (const Category &category : categories()) {
         column->addSpacing(12);
-        auto *heading = new QLabel(category.title, content);
+        // The category's kit icon before its name.
+        auto *heading = new IconHeading(category.icon, ThemeColor::Primary, category.title, content, 22,
+                                        TextRole::TitleMedium);
         heading->setObjectName(QStringLiteral("manualCategory"));
-        QuorvTheme::setTextStyle(heading, TextRole::TitleMedium);
-        heading->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
+        heading->titleLabel()->setStyleSheet(QStringLiteral("QLabel { font-weight: 700; }"));
         column->addWidget(heading);
         auto *grid = new ManualCardGrid(content);
         grid->setProperty("category", category.title);

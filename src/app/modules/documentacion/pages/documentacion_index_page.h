@@ -52,6 +52,8 @@ public:
         ManualTopic topic;
     };
     struct Category {
+        // A kit icon's name, shown before the title.
+        QString icon;
         QString title;
         QList<Card> cards;
     };

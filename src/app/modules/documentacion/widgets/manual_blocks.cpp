@@ -6,6 +6,7 @@
 #include "shared/widgets/horizontal_scroll_area.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/leading_mark.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -52,6 +53,25 @@ QLabel *label(const QString &text, TextRole role, QWidget *parent, const QString
     if (!extraCss.isEmpty())
         l->setStyleSheet(QStringLiteral("QLabel { %1 }").arg(extraCss));
     return l;
+}
+
+// A text that begins with a mark ("✅ Sí", "⚠️ Ignora filtro"): the mark as the kit icon before the
+// words. A text without one is the plain label.
+QWidget *markedLabel(const QString &text, TextRole role, QWidget *parent, const QString &extraCss = QString())
+{
+    const LeadingMark mark = LeadingMark::split(text);
+    // A mark alone (a table's ✓) is the value itself, read as it is.
+    if (!mark.hasMark() || mark.text.isEmpty())
+        return label(text, role, parent, extraCss);
+    auto *w = new QWidget(parent);
+    auto *row = new QHBoxLayout(w);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(6);
+    auto *icon = new ThemeIcon(mark.icon, 16, mark.color, w);
+    icon->setFixedColor(mark.fixedColor);
+    row->addWidget(icon, 0, Qt::AlignTop);
+    row->addWidget(label(mark.text, role, w, extraCss), 1);
+    return w;
 }
 
 QLabel *muted(const QString &text, TextRole role, QWidget *parent)
@@ -183,8 +203,8 @@ QWidget *buildTable(const Block &b, QWidget *parent)
         grid->setContentsMargins(10, 8, 10, 8);
         grid->setSpacing(10);
         for (int i = 0; i < cells.size(); ++i) {
-            QLabel *l = head ? label(cells[i], TextRole::LabelSmall, rowWidget, bold())
-                             : label(cells[i], TextRole::BodySmall, rowWidget);
+            QWidget *l = head ? markedLabel(cells[i], TextRole::LabelSmall, rowWidget, bold())
+                              : markedLabel(cells[i], TextRole::BodySmall, rowWidget);
             l->setMinimumWidth(10);
             l->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             const double ratio = i < int(b.ratios.size()) ? b.ratios[size_t(i)] : 1.0;
@@ -214,7 +234,8 @@ QWidget *buildTintBox(const Block &b, QWidget *parent)
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(10);
     row->addWidget(new ThemeIcon(icon, 20, color, box), 0, Qt::AlignTop);
-    QLabel *l = label(b.text, TextRole::BodySmall, box,
+    // The box's icon says what it is: a mark at the start of its text would say it twice.
+    QLabel *l = label(LeadingMark::split(b.text).text, TextRole::BodySmall, box,
                       b.flag ? QStringLiteral("font-family: monospace;") : QString());
     row->addWidget(l, 1);
     return box;
@@ -269,7 +290,8 @@ QWidget *buildProblems(const Block &b, QWidget *parent)
         auto *head = new QHBoxLayout;
         head->setSpacing(6);
         head->addWidget(new ThemeIcon(QStringLiteral("report_problem"), 16, Color::Orange, card), 0, Qt::AlignTop);
-        head->addWidget(label(p.value(0), TextRole::BodySmall, card, bold()), 1);
+        // The problem's icon stands before it: a mark in its text would say it twice.
+        head->addWidget(label(LeadingMark::split(p.value(0)).text, TextRole::BodySmall, card, bold()), 1);
         c->addLayout(head);
         c->addWidget(muted(p.value(1), TextRole::BodySmall, card));
         col->addWidget(card);
@@ -428,7 +450,7 @@ QWidget *build(const Block &b, Shot shot, QWidget *parent)
     switch (b.kind) {
     case Kind::Header: w = buildHeader(b, parent); break;
     case Kind::SectionTitle: w = buildSectionTitle(b, parent); break;
-    case Kind::Paragraph: w = label(b.text, TextRole::BodyMedium, parent); break;
+    case Kind::Paragraph: w = markedLabel(b.text, TextRole::BodyMedium, parent); break;
     case Kind::Note: w = muted(b.text, TextRole::BodySmall, parent); break;
     case Kind::Bullet: w = buildBullet(b.text, parent); break;
     case Kind::DoItem: w = buildDoItem(b, parent); break;
@@ -457,7 +479,9 @@ QWidget *build(const Block &b, Shot shot, QWidget *parent)
             head->setSpacing(8);
             if (!b.icon.isEmpty())
                 head->addWidget(new ThemeIcon(b.icon, 20, b.color, f), 0, Qt::AlignTop);
-            head->addWidget(label(b.title, TextRole::TitleSmall, f, bold()), 1);
+            head->addWidget(b.icon.isEmpty() ? markedLabel(b.title, TextRole::TitleSmall, f, bold())
+                                             : label(LeadingMark::split(b.title).text, TextRole::TitleSmall, f, bold()),
+                            1);
             col->addLayout(head);
         }
         w = buildChildren(b.children, shot, f, col);

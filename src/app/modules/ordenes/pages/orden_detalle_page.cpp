@@ -6,6 +6,7 @@
 #include "shell/navigation/app_router.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
+#include "shared/widgets/marked_text.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
@@ -322,21 +323,34 @@ SectionCard *OrdenDetallePage::_tarjetaInformacion()
     QWidget *p = m_contenido;
     SectionCard *c = tarjeta(QStringLiteral("info_outline"), kAzul, QStringLiteral("INFORMACIÓN BÁSICA"), p);
     auto *cl = c->contentLayout();
+    // Names wrap and an address ends in "…": however long, they never make the page wider.
+    const auto nombre = [c](const QString &t, TextRole rol) {
+        QLabel *l = texto(t, rol, c);
+        l->setWordWrap(true);
+        return l;
+    };
+    const auto dato = [c](const QString &icono, const QString &t) {
+        auto *m = new MarkedText(QString(), TextRole::BodySmall, c);
+        m->setIcon(icono, ThemeColor::Muted);
+        m->setElided(true);
+        m->setText(t);
+        return m;
+    };
     cl->addWidget(texto(QStringLiteral("Cliente"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-    cl->addWidget(texto(Cliente::nombreCompleto(valor(o, "cliente_nombre"), valor(o, "cliente_apellido")),
-                        TextRole::TitleSmall, c));
-    cl->addWidget(texto(QStringLiteral("☎ ") + valor(o, "cliente_telefono"), TextRole::BodySmall, c));
+    cl->addWidget(nombre(Cliente::nombreCompleto(valor(o, "cliente_nombre"), valor(o, "cliente_apellido")),
+                         TextRole::TitleSmall));
+    cl->addWidget(dato(QStringLiteral("phone"), valor(o, "cliente_telefono")));
     if (const auto email = opcional(o, "cliente_email"))
-        cl->addWidget(texto(QStringLiteral("✉ ") + *email, TextRole::BodySmall, c));
+        cl->addWidget(dato(QStringLiteral("email"), *email));
     cl->addSpacing(6);
     cl->addWidget(texto(QStringLiteral("Equipo"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-    cl->addWidget(texto(valor(o, "equipo_marca") + u' ' + valor(o, "equipo_modelo"), TextRole::TitleSmall, c));
+    cl->addWidget(nombre(valor(o, "equipo_marca") + u' ' + valor(o, "equipo_modelo"), TextRole::TitleSmall));
     if (const auto serie = opcional(o, "equipo_serie"))
-        cl->addWidget(texto(QStringLiteral("Serie: ") + *serie, TextRole::BodySmall, c));
+        cl->addWidget(nombre(QStringLiteral("Serie: ") + *serie, TextRole::BodySmall));
     if (const auto tecnico = opcional(o, "tecnico_asignado")) {
         cl->addSpacing(6);
         cl->addWidget(texto(QStringLiteral("Técnico Asignado"), TextRole::LabelSmall, c, QStringLiteral("muted")));
-        cl->addWidget(texto(*tecnico, TextRole::TitleSmall, c));
+        cl->addWidget(nombre(*tecnico, TextRole::TitleSmall));
     }
     return c;
 }

@@ -5,11 +5,10 @@
 #include <QAbstractAxis>
 #include <QChart>
 #include <QChartView>
+#include <QEvent>
 #include <QLabel>
 #include <QStackedLayout>
 #include <QVBoxLayout>
-
-const QColor GraficaReporte::kGris(0x9E, 0x9E, 0x9E);
 
 GraficaReporte::GraficaReporte(QWidget *parent) : QWidget(parent)
 {
@@ -43,18 +42,40 @@ void GraficaReporte::setTieneDatos(bool tiene)
 {
     m_tieneDatos = tiene;
     m_pila->setCurrentWidget(tiene ? static_cast<QWidget *>(m_vista) : m_vacio);
+    if (m_leyenda)
+        m_leyenda->setVisible(tiene);
+}
+
+void GraficaReporte::setLeyenda(QWidget *leyenda)
+{
+    m_leyenda = leyenda;
+    m_leyenda->setVisible(m_tieneDatos);
 }
 
 void GraficaReporte::estilizarEje(QAbstractAxis *eje)
 {
+    const ColoresGrafica c = graficas::anfitrion().colores();
     QFont f = eje->labelsFont();
     f.setPixelSize(12);
     eje->setLabelsFont(f);
-    eje->setLabelsColor(kGris);
-    QColor linea = kGris;
-    linea.setAlphaF(0.3);
-    eje->setLinePen(QPen(linea, 1));
-    QColor rejilla = kGris;
-    rejilla.setAlphaF(0.2);
-    eje->setGridLinePen(QPen(rejilla, 1));
+    eje->setLabelsColor(c.texto);
+    eje->setLinePen(QPen(c.linea, 1));
+    eje->setGridLinePen(QPen(c.rejilla, 1));
+}
+
+void GraficaReporte::aplicarColores()
+{
+    for (QAbstractAxis *eje : m_chart->axes())
+        estilizarEje(eje);
+}
+
+void GraficaReporte::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A theme change reaches the widgets as a new palette and style; restyling sends no more.
+    if ((event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) && !m_aplicando) {
+        m_aplicando = true;
+        aplicarColores();
+        m_aplicando = false;
+    }
 }

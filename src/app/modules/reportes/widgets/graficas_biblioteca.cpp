@@ -6,11 +6,27 @@
 
 namespace {
 
+ColoresGrafica coloresDelTema(const Theme &tema)
+{
+    const ThemeColors &c = tema.colors;
+    QColor linea = c.textSecondary;
+    linea.setAlphaF(0.3);
+    QColor rejilla = c.textSecondary;
+    rejilla.setAlphaF(0.2);
+    return {.fondo = c.dialogBackground,
+            .texto = c.textSecondary,
+            .linea = linea,
+            .rejilla = rejilla,
+            .globo = c.tooltipBackground,
+            .textoGlobo = c.tooltipText};
+}
+
 AnfitrionGraficas anfitrion()
 {
     return {
     .estiloTexto = [](QWidget *w, TextRole rol) { QuorvTheme::setTextStyle(w, rol); },
     .tono = [](QWidget *w, const QString &tono) { QuorvTheme::setTone(w, tono); },
+    .colores = [] { return coloresDelTema(QuorvTheme::current()); },
     .moneda = [](double monto) { return textoMoneda(monto); },
     .estado = [](const QString &clave) { return EstadoOrden::de(clave); },
     .colorOtro = EstadoOrden::colorOtro(),

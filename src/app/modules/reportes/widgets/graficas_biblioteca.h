@@ -12,13 +12,30 @@ class GraficaReporte;
 class QLabel;
 class QWidget;
 
+// The colours a chart draws with, those of the theme in force: the axes' text is the theme's
+// secondary text, which reads at 4.5 : 1 on every surface of the theme (the chart stands on a dialog).
+struct ColoresGrafica {
+    // What the chart stands on.
+    QColor fondo;
+    // Axis labels.
+    QColor texto;
+    // Axis lines and grid lines (translucent shades of the text colour).
+    QColor linea;
+    QColor rejilla;
+    // The amount shown beside the slice under the pointer.
+    QColor globo;
+    QColor textoGlobo;
+};
+
 // The report charts live in a library of their own (quorvex_graficas) with Qt Charts, opened on
 // the first chart the user asks for: the start maps neither. The library holds no code of the
-// program; what the charts need of it (text styles, currency, the states' names and colours, the
-// kit's eliding label) is handed over here when the library is opened.
+// program; what the charts need of it (text styles, the theme's colours, currency, the states'
+// names and colours, the kit's eliding label) is handed over here when the library is opened.
 struct AnfitrionGraficas {
     void (*estiloTexto)(QWidget *widget, TextRole rol);
     void (*tono)(QWidget *widget, const QString &tono);
+    // Read when a chart is built and again when the theme changes.
+    ColoresGrafica (*colores)();
     QString (*moneda)(double monto);
     EstadoOrden (*estado)(const QString &clave);
     QColor colorOtro;

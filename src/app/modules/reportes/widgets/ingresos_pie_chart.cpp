@@ -56,7 +56,6 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
         const double parte = total > 0 ? monto / total * 100.0 : 0.0;
         auto *slice = m_serie->append(QString::number(parte, 'f', 1) + QLatin1Char('%'), monto);
         slice->setColor(graficas::anfitrion().estado(m_datos.at(i).first).color);
-        slice->setPen(QPen(palette().color(QPalette::Window), 2));
         slice->setLabelVisible(true);
         slice->setLabelPosition(QPieSlice::LabelInsideNormal);
         slice->setLabelColor(Qt::white);
@@ -74,9 +73,9 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
     fila->setContentsMargins(0, 0, 0, 0);
     columna()->removeWidget(areaGrafica());
     fila->addWidget(areaGrafica(), 3);
-    m_leyenda = new QWidget(this);
-    m_leyenda->setObjectName(QStringLiteral("leyendaIngresos"));
-    auto *col = new QVBoxLayout(m_leyenda);
+    auto *leyenda = new QWidget(this);
+    leyenda->setObjectName(QStringLiteral("leyendaIngresos"));
+    auto *col = new QVBoxLayout(leyenda);
     col->setContentsMargins(8, 0, 8, 0);
     col->setSpacing(12);
     col->addStretch(1);
@@ -84,14 +83,14 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
         auto *linea = new QHBoxLayout;
         linea->setSpacing(8);
         const EstadoOrden estado = graficas::anfitrion().estado(m_datos.at(i).first);
-        linea->addWidget(new Punto(estado.color, m_leyenda), 0, Qt::AlignTop);
+        linea->addWidget(new Punto(estado.color, leyenda), 0, Qt::AlignTop);
         auto *textos = new QVBoxLayout;
         textos->setSpacing(2);
-        auto *clave = graficas::anfitrion().etiquetaRecortada(estado.nombre, m_leyenda);
+        auto *clave = graficas::anfitrion().etiquetaRecortada(estado.nombre, leyenda);
         graficas::anfitrion().estiloTexto(clave, TextRole::LabelLarge);
         textos->addWidget(clave);
         // The amount is never cut: it wraps under itself when the legend is narrow.
-        auto *monto = new QLabel(graficas::anfitrion().moneda(m_datos.at(i).second), m_leyenda);
+        auto *monto = new QLabel(graficas::anfitrion().moneda(m_datos.at(i).second), leyenda);
         monto->setWordWrap(true);
         graficas::anfitrion().estiloTexto(monto, TextRole::BodySmall);
         graficas::anfitrion().tono(monto, QStringLiteral("muted"));
@@ -100,22 +99,35 @@ IngresosPieChart::IngresosPieChart(const ReportesProvider::MontoPorEstado &datos
         col->addLayout(linea);
     }
     col->addStretch(1);
-    fila->addWidget(m_leyenda, 2);
+    fila->addWidget(leyenda, 2);
     columna()->addLayout(fila, 1);
+    setLeyenda(leyenda);
 
     m_caja = new QGraphicsPathItem(chart());
-    m_caja->setBrush(QColor(0x21, 0x21, 0x21));
     m_caja->setPen(Qt::NoPen);
     m_caja->setZValue(10);
     m_badge = new QGraphicsSimpleTextItem(m_caja);
-    m_badge->setBrush(Qt::white);
     QFont f = m_badge->font();
     f.setBold(true);
     f.setPixelSize(12);
     m_badge->setFont(f);
     m_caja->hide();
-    // Only zeros draw no ring: the empty text instead.
+    aplicarColores();
+    // Only zeros draw no ring and no legend: the empty text instead.
     setTieneDatos(total > 0);
+}
+
+void IngresosPieChart::aplicarColores()
+{
+    GraficaReporte::aplicarColores();
+    if (!m_caja)
+        return;
+    const ColoresGrafica c = graficas::anfitrion().colores();
+    // The space between slices is the colour they stand on.
+    for (QPieSlice *slice : m_serie->slices())
+        slice->setPen(QPen(c.fondo, 2));
+    m_caja->setBrush(c.globo);
+    m_badge->setBrush(c.textoGlobo);
 }
 
 void IngresosPieChart::setIndiceActivo(int indice)

@@ -9,7 +9,7 @@ class QPieSeries;
 
 // The income per state as a ring: one slice per state in the order of the map, in the state's
 // colour, titled with its share of the total with one decimal; the legend beside it lists each
-// state by name with its amount. The slice under the
+// state by name with its amount (none while every amount is zero). The slice under the
 // pointer stands out of the ring with a badge of its amount; leaving the chart clears it.
 class IngresosPieChart : public GraficaReporte {
     Q_OBJECT
@@ -26,6 +26,7 @@ public:
     QStringList textosLeyenda() const;
 
 protected:
+    void aplicarColores() override;
     void resizeEvent(QResizeEvent *event) override;
     void leaveEvent(QEvent *event) override;
 
@@ -34,7 +35,6 @@ private:
 
     ReportesProvider::MontoPorEstado m_datos;
     QPieSeries *m_serie = nullptr;
-    QWidget *m_leyenda = nullptr;
     QGraphicsPathItem *m_caja = nullptr;
     QGraphicsSimpleTextItem *m_badge = nullptr;
     int m_indice = -1;

@@ -80,14 +80,17 @@ OrdenesMensualesChart::OrdenesMensualesChart(const QList<ReportesProvider::Punto
     : GraficaReporte(parent), m_datos(datos)
 {
     setObjectName(QStringLiteral("graficaMensual"));
-    auto *leyenda = new QHBoxLayout;
-    leyenda->setContentsMargins(0, 0, 0, 24);
-    leyenda->setSpacing(24);
-    leyenda->addStretch(1);
-    leyenda->addWidget(itemLeyenda(kAzul, QStringLiteral("Órdenes creadas"), this));
-    leyenda->addWidget(itemLeyenda(kVerde, QStringLiteral("Ingresos generados"), this));
-    leyenda->addStretch(1);
-    columna()->insertLayout(0, leyenda);
+    auto *leyenda = new QWidget(this);
+    leyenda->setObjectName(QStringLiteral("leyendaMensual"));
+    auto *fila = new QHBoxLayout(leyenda);
+    fila->setContentsMargins(0, 0, 0, 24);
+    fila->setSpacing(24);
+    fila->addStretch(1);
+    fila->addWidget(itemLeyenda(kAzul, QStringLiteral("Órdenes creadas"), leyenda));
+    fila->addWidget(itemLeyenda(kVerde, QStringLiteral("Ingresos generados"), leyenda));
+    fila->addStretch(1);
+    columna()->insertWidget(0, leyenda);
+    setLeyenda(leyenda);
 
     auto *serie = new QBarSeries;
     serie->setBarWidth(0.6);

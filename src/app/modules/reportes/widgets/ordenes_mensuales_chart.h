@@ -8,7 +8,7 @@ class QBarSet;
 class QValueAxis;
 
 // The orders taken in each of the last twelve months as bars (oldest first), under a legend of
-// "Órdenes creadas" and "Ingresos generados"; the income shows in the tooltip of a bar: the
+// "Órdenes creadas" and "Ingresos generados" (no legend without orders); the income shows in the tooltip of a bar: the
 // month, "<n> órdenes" and the income as money. The bar under the pointer is drawn in full colour.
 class OrdenesMensualesChart : public GraficaReporte {
     Q_OBJECT
