@@ -128,6 +128,10 @@ int main(int argc, char **argv)
     esperar(1500);
     paso("escape");
     tecla(Qt::Key_Escape);
+    esperar(1000);
+    // What a window manager does when the dialog has gone (Xvfb runs none).
+    paso("la ventana vuelve a estar activa");
+    ventana.activateWindow();
     esperar(1500);
     paso("fin");
     return 0;
