@@ -275,8 +275,9 @@ private:
         ++m_porTipo[tipo + QLatin1Char(':') + detalle];
         const int detalle1 = m.arguments().value(1).toInt();
         if (m_detallar)
-            std::fprintf(stderr, "evento t=%lld %s:%s(%d) %s %s\n", msMonotonos(), qPrintable(tipo),
-                         qPrintable(detalle), detalle1, qPrintable(fuente.ruta), qPrintable(nombreDetallado(fuente)));
+            std::fprintf(stderr, "evento t=%lld %s:%s(%d) %s %s %s\n", msMonotonos(), qPrintable(tipo),
+                         qPrintable(detalle), detalle1, qPrintable(fuente.ruta), qPrintable(nombreDetallado(fuente)),
+                         qPrintable(llamar(fuente, kAccesible, QStringLiteral("GetRoleName")).toString()));
         if (tipo == QLatin1String("Focus") || (tipo == QLatin1String("StateChanged") && detalle == QLatin1String("focused") &&
                                                detalle1 == 1)) {
             leerFoco(fuente);

@@ -1,17 +1,32 @@
 // The walk over the accessibility tree and the focus chain that every page goes through (in
 // tst_page_fit) finds each kind of fault it is meant to find: a small screen built from the kit
 // reads clean, and the same screen with one fault planted is reported, naming the fault.
+// What a screen reader is told when something happens is checked too: a save refused at a field
+// takes the focus there and tells its reason as an alert, a message bar is told as one, and the
+// focus comes back to the control a dialog, a busy spell or a reload took it from.
 #include "shared/widgets/activatable_list_view.h"
+#include "shared/widgets/busy_button.h"
+#include "shared/widgets/content_states.h"
+#include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "support/recorrido_accesible.h"
 
 #include <QAccessibleWidget>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QLabel>
+#include <QMenu>
 #include <QHelpEvent>
+#include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
+#include <QTimer>
+#include <QToolButton>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStringListModel>
@@ -42,6 +57,20 @@ public:
     }
 };
 
+// A delegate that paints its row's text and nothing else: no focus of its own.
+class DelegadoPintado : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter *p, const QStyleOptionViewItem &o, const QModelIndex &i) const override
+    {
+        p->drawText(o.rect.adjusted(12, 0, 0, 0), Qt::AlignVCenter, i.data().toString());
+    }
+    QSize sizeHint(const QStyleOptionViewItem &o, const QModelIndex &) const override
+    {
+        return QSize(o.rect.width(), 40);
+    }
+};
+
 // A drop-down whose interface tells the label only (what a screen reader heard before): the
 // entry reaches nobody on Linux.
 class ComboMudo : public QComboBox {
@@ -63,6 +92,85 @@ QAccessibleInterface *fabricaMuda(const QString &clase, QObject *o)
 {
     return clase == QLatin1String("ComboMudo") ? new ComboMudoAccesible(static_cast<QWidget *>(o)) : nullptr;
 }
+
+QString foco()
+{
+    QWidget *w = QApplication::focusWidget();
+    return w ? RecorridoAccesible::describir(w) : QStringLiteral("(nada)");
+}
+
+// What the program hands the platform's bridge, as the bridge would see it.
+// (Qt hands on events only while assistive technology listens, never in a test: what the kit tells
+// of itself goes through its filter, which hands it to the handler installed before it.)
+struct Aviso {
+    QAccessible::Event tipo;
+    QAccessible::Role rol;
+    QString nombre;
+    QPointer<QObject> objeto;
+    // Where the keyboard focus was as it was told.
+    QPointer<QWidget> foco;
+};
+QList<Aviso> g_avisos;
+
+void anotar(QAccessibleEvent *e)
+{
+    QAccessibleInterface *i = e->accessibleInterface();
+    g_avisos.append({e->type(), i ? i->role() : QAccessible::NoRole, i ? i->text(QAccessible::Name) : QString(),
+                     e->object(), QApplication::focusWidget()});
+}
+
+QList<Aviso> avisosDe(QAccessible::Event tipo)
+{
+    QList<Aviso> out;
+    for (const Aviso &a : std::as_const(g_avisos))
+        if (a.tipo == tipo)
+            out << a;
+    return out;
+}
+
+// A form as the pages build it: two fields checked when "Guardar" is pressed, the second a price.
+struct Formulario {
+    QWidget ventana;
+    TextField *nombre = nullptr;
+    TextField *precio = nullptr;
+    BusyButton *guardar = nullptr;
+    int guardados = 0;
+
+    Formulario()
+    {
+        ventana.resize(420, 300);
+        auto *col = new QVBoxLayout(&ventana);
+        nombre = new TextField(QStringLiteral("Nombre del producto *"), &ventana);
+        nombre->setValidator([](const QString &t) {
+            return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+        });
+        precio = new TextField(QStringLiteral("Precio compra"), &ventana);
+        precio->setValidator([](const QString &t) {
+            bool ok = false;
+            const double v = t.toDouble(&ok);
+            return t.isEmpty() || (ok && v >= 0) ? QString() : QStringLiteral("Debe ser ≥ 0");
+        });
+        col->addWidget(nombre);
+        col->addWidget(precio);
+        guardar = new BusyButton(QStringLiteral("Guardar"), ButtonVariant::Filled, &ventana);
+        col->addWidget(guardar);
+        const auto intentar = [this] {
+            bool ok = nombre->validate();
+            ok = precio->validate() && ok;
+            if (ok)
+                ++guardados;
+        };
+        QObject::connect(guardar, &QPushButton::clicked, &ventana, intentar);
+        QObject::connect(precio, &TextField::returnPressed, &ventana, intentar);
+    }
+
+    bool mostrar()
+    {
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        return QTest::qWaitForWindowActive(&ventana);
+    }
+};
 
 struct Pantalla {
     QWidget ventana;
@@ -119,8 +227,275 @@ class TstAccessibilityWalk : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        // Before the kit's filter, which hands on to the handler it finds.
+        QAccessible::installUpdateHandler(anotar);
         KitAccessibility::install();
         QAccessible::installFactory(fabricaMuda);
+    }
+
+    void init() { g_avisos.clear(); }
+
+    // Nuevo Producto with "12,5" as purchase price: the save is refused, the focus goes to that
+    // field and its reason is told as an alert of a notification (Linux readers: its showing),
+    // after the focus, so that it is what the reader says last.
+    void refusedSaveIsHeard_data()
+    {
+        QTest::addColumn<QString>("como");
+        QTest::newRow("Space on Guardar") << "espacio";
+        QTest::newRow("again, the reason already on screen") << "otra vez";
+        QTest::newRow("Enter in the field") << "enter";
+    }
+
+    void refusedSaveIsHeard()
+    {
+        QFETCH(QString, como);
+        Formulario f;
+        f.nombre->setText(QStringLiteral("Pantalla LCD iPhone 12"));
+        f.precio->setText(QStringLiteral("12,5"));
+        QVERIFY(f.mostrar());
+        if (como == QLatin1String("otra vez")) {
+            f.guardar->setFocus();
+            QTest::keyClick(f.guardar, Qt::Key_Space);
+            QTRY_VERIFY(f.precio->lineEdit()->hasFocus());
+            QVERIFY(f.precio->messageLabel()->isVisible());
+            QTest::qWait(20);
+            g_avisos.clear();
+        }
+        if (como == QLatin1String("enter")) {
+            f.precio->lineEdit()->setFocus();
+            f.nombre->setText(QString());
+            QTest::keyClick(f.precio->lineEdit(), Qt::Key_Return);
+        } else {
+            f.guardar->setFocus();
+            QVERIFY(f.guardar->hasFocus());
+            QTest::keyClick(f.guardar, Qt::Key_Space);
+        }
+        QCOMPARE(f.guardados, 0);
+        // The first field refused on the screen takes the focus.
+        TextField *primero = como == QLatin1String("enter") ? f.nombre : f.precio;
+        const QString motivo =
+            como == QLatin1String("enter") ? QStringLiteral("El nombre es obligatorio") : QStringLiteral("Debe ser ≥ 0");
+        QTRY_VERIFY2(primero->lineEdit()->hasFocus(),
+                     qPrintable(foco()));
+        QTRY_VERIFY(!avisosDe(QAccessible::Alert).isEmpty());
+        const QList<Aviso> alertas = avisosDe(QAccessible::Alert);
+        QCOMPARE(alertas.size(), 1);
+        QCOMPARE(alertas.first().nombre, motivo);
+        QCOMPARE(alertas.first().rol, QAccessible::Notification);
+        QCOMPARE(alertas.first().objeto.data(), primero->messageLabel());
+        QCOMPARE(alertas.first().foco.data(), primero->lineEdit());
+        // The bridge on Linux carries no alert: the notification shows (again) for it, once the
+        // focus is on the field.
+        bool mostrada = false;
+        for (const Aviso &a : avisosDe(QAccessible::ObjectShow))
+            mostrada = mostrada || (a.objeto == primero->messageLabel() && a.foco == primero->lineEdit() &&
+                                    a.rol == QAccessible::Notification && a.nombre == motivo);
+        QVERIFY(mostrada);
+        // The field still tells its reason as its description, for a reader that reads it again.
+        QCOMPARE(primero->lineEdit()->accessibleDescription(), motivo);
+    }
+
+    // A form that saves moves nothing and says nothing.
+    void acceptedSaveLeavesTheFocus()
+    {
+        Formulario f;
+        f.nombre->setText(QStringLiteral("Pantalla"));
+        f.precio->setText(QStringLiteral("12.5"));
+        QVERIFY(f.mostrar());
+        f.guardar->setFocus();
+        QTest::keyClick(f.guardar, Qt::Key_Space);
+        QCOMPARE(f.guardados, 1);
+        QTest::qWait(20);
+        QVERIFY(f.guardar->hasFocus());
+        QVERIFY(avisosDe(QAccessible::Alert).isEmpty());
+    }
+
+    // Success and failure alike: the bar is a notification named by its text, shown and alerted.
+    void messageBarIsHeard_data()
+    {
+        QTest::addColumn<int>("tipo");
+        QTest::addColumn<QString>("texto");
+        QTest::newRow("success") << int(MessageBar::Kind::Success) << "Configuración guardada exitosamente";
+        QTest::newRow("failure") << int(MessageBar::Kind::Error) << "Error al crear cliente: Ocurrió un error inesperado.";
+        QTest::newRow("warning") << int(MessageBar::Kind::Warning) << "No hay datos suficientes para mostrar la gráfica";
+    }
+
+    void messageBarIsHeard()
+    {
+        QFETCH(int, tipo);
+        QFETCH(QString, texto);
+        Formulario f;
+        QVERIFY(f.mostrar());
+        MessageBarItem *barra = MessageBar::show(&f.ventana, texto, {.kind = MessageBar::Kind(tipo)});
+        QVERIFY(barra);
+        const QList<Aviso> alertas = avisosDe(QAccessible::Alert);
+        QCOMPARE(alertas.size(), 1);
+        QCOMPARE(alertas.first().objeto.data(), barra);
+        QCOMPARE(alertas.first().rol, QAccessible::Notification);
+        QCOMPARE(alertas.first().nombre, texto);
+        // What shows is the notification itself (its showing is what a reader on Linux speaks).
+        QVERIFY(barra->isVisible());
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(barra);
+        QVERIFY(i);
+        QCOMPARE(i->role(), QAccessible::Notification);
+        QCOMPARE(i->text(QAccessible::Name), texto);
+    }
+
+    // The focus comes back to the control it was taken from: a dialog opened from it (also one
+    // whose answer opened a second dialog), its own busy spell, its page reloading.
+    void focusComesBack_data()
+    {
+        QTest::addColumn<QString>("que");
+        QTest::newRow("a dialog closed") << "dialogo";
+        QTest::newRow("a dialog whose choice opened another") << "encadenado";
+        QTest::newRow("disabled while its work ran") << "ocupado";
+        QTest::newRow("its content reloaded") << "recarga";
+    }
+
+    void focusComesBack()
+    {
+        QFETCH(QString, que);
+        QWidget ventana;
+        ventana.resize(480, 360);
+        auto *col = new QVBoxLayout(&ventana);
+        auto *ayuda = new QPushButton(QStringLiteral("Ayuda"), &ventana);
+        col->addWidget(ayuda);
+        auto *estados = new ContentStates(&ventana);
+        auto *contenido = new QWidget;
+        auto *cc = new QVBoxLayout(contenido);
+        auto *abrir = new QPushButton(QStringLiteral("Agregar repuesto"), contenido);
+        auto *otro = new QPushButton(QStringLiteral("Restaurar"), contenido);
+        auto *casilla = new QCheckBox(QStringLiteral("Backups Automáticos"), contenido);
+        cc->addWidget(abrir);
+        cc->addWidget(otro);
+        cc->addWidget(casilla);
+        estados->setContent(contenido);
+        estados->showContent();
+        col->addWidget(estados);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        abrir->setFocus();
+        QVERIFY(abrir->hasFocus());
+
+        const auto dialogo = [&](const QString &titulo) {
+            auto *d = new FormDialog(titulo, &ventana);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->contentLayout()->addWidget(new TextField(QStringLiteral("Nombre"), d));
+            d->addButtons(QStringLiteral("Aceptar"));
+            d->open();
+            return d;
+        };
+        if (que == QLatin1String("dialogo") || que == QLatin1String("encadenado")) {
+            QPointer<FormDialog> d = dialogo(QStringLiteral("¿Cómo querés agregar el repuesto?"));
+            QTRY_VERIFY(d->isActiveWindow());
+            if (que == QLatin1String("encadenado")) {
+                // The choice closes the first dialog and opens the second once it has gone.
+                QPointer<FormDialog> segundo;
+                d->close();
+                QTimer::singleShot(0, &ventana, [&] { segundo = dialogo(QStringLiteral("Repuesto externo")); });
+                QTRY_VERIFY(segundo && segundo->isActiveWindow());
+                d = segundo;
+            }
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_VERIFY(!d);
+            // The window manager hands the window the keyboard again (offscreen, the test does).
+            QApplication::setActiveWindow(&ventana);
+        } else if (que == QLatin1String("ocupado")) {
+            // The button and its neighbour are disabled while the work runs: Qt passes the
+            // focus on to the check box, where it would stay.
+            abrir->setEnabled(false);
+            otro->setEnabled(false);
+            QVERIFY(!abrir->hasFocus());
+            QTest::qWait(20);
+            abrir->setEnabled(true);
+            otro->setEnabled(true);
+        } else {
+            estados->showLoading();
+            QVERIFY(!abrir->hasFocus());
+            QTest::qWait(20);
+            estados->showContent();
+        }
+        QTRY_VERIFY2(abrir->hasFocus(), qPrintable(foco()));
+    }
+
+    // Unless the user moved the focus meanwhile.
+    void focusMovedMeanwhileStays()
+    {
+        QWidget ventana;
+        auto *col = new QVBoxLayout(&ventana);
+        auto *boton = new QPushButton(QStringLiteral("Crear Backup"), &ventana);
+        auto *a = new QPushButton(QStringLiteral("Primero"), &ventana);
+        auto *b = new QPushButton(QStringLiteral("Segundo"), &ventana);
+        col->addWidget(boton);
+        col->addWidget(a);
+        col->addWidget(b);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        boton->setFocus();
+        boton->setEnabled(false);
+        QTRY_VERIFY(a->hasFocus());
+        QTest::keyClick(a, Qt::Key_Tab);
+        QVERIFY(b->hasFocus());
+        boton->setEnabled(true);
+        QTest::qWait(20);
+        QVERIFY(b->hasFocus());
+    }
+
+    // A menu opens with its first entry active; the current row of a list with the focus shows
+    // the ring.
+    void menuAndRowShowWhereTheKeysAct()
+    {
+        QWidget ventana;
+        ventana.resize(360, 240);
+        auto *col = new QVBoxLayout(&ventana);
+        auto *opciones = new QToolButton(&ventana);
+        opciones->setText(QStringLiteral("Opciones"));
+        auto *menu = new QMenu(opciones);
+        QAction *exportar = menu->addAction(QStringLiteral("Exportar clientes"));
+        menu->addAction(QStringLiteral("Importar clientes"));
+        opciones->setMenu(menu);
+        opciones->setPopupMode(QToolButton::InstantPopup);
+        col->addWidget(opciones);
+        QStringListModel modelo{QStringList{QStringLiteral("Ana"), QStringLiteral("Beto")}};
+        auto *lista = new ActivatableListView(&ventana);
+        lista->setItemDelegate(new DelegadoPintado(lista));
+        lista->setModel(&modelo);
+        col->addWidget(lista);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+        opciones->setFocus();
+        // The menu waits in a loop of its own while it is open.
+        QAction *activa = nullptr;
+        bool abierto = false;
+        QTimer::singleShot(50, menu, [&] {
+            abierto = menu->isVisible();
+            activa = menu->activeAction();
+            menu->close();
+        });
+        QTest::keyClick(opciones, Qt::Key_Space);
+        QTRY_VERIFY(abierto);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(activa, exportar);
+
+        // A delegate that paints its rows and nothing of the focus, as the program's cards.
+        lista->setCurrentIndex(modelo.index(1, 0));
+        const QRect fila = lista->visualRect(modelo.index(1, 0));
+        const auto borde = [&] {
+            const QImage img = lista->viewport()->grab().toImage();
+            const qreal dpr = img.devicePixelRatio();
+            return img.pixelColor(int((fila.left() + fila.width() / 2) * dpr), int((fila.top() + 1) * dpr));
+        };
+        QVERIFY(!lista->hasFocus());
+        const QColor sinFoco = borde();
+        lista->setFocus();
+        QVERIFY(lista->hasFocus());
+        QTRY_VERIFY(borde() != sinFoco);
+        opciones->setFocus();
+        QTRY_COMPARE(borde(), sinFoco);
     }
 
     void aCleanScreenReadsClean()

@@ -44,6 +44,12 @@ QString nombreFila(const QModelIndex &index)
 
 constexpr int kMargenPista = 8;
 
+// The ring of the kit's buttons: 3 : 1 or more on every surface of its theme.
+QColor colorAnillo()
+{
+    return QuorvTheme::current().isDark() ? QColor(0x5E, 0xEA, 0xD4) : QColor(0x13, 0x4E, 0x4A);
+}
+
 // The pill of the foot line in a viewport `alto` high.
 QRect cajaPista(const QString &pista, int alto)
 {
@@ -388,13 +394,23 @@ void ActivatableListView::paintEvent(QPaintEvent *event)
 {
     _asentarFilasVisibles();
     QListView::paintEvent(event);
+    const ThemeColors &c = QuorvTheme::current().colors;
+    QPainter p(viewport());
+    p.setRenderHint(QPainter::Antialiasing);
+    // The current row carries the focus ring while the list has the focus, whatever its delegate
+    // paints (a card's own border tells a hover or a choice, not where the keys act).
+    if (hasFocus() && currentIndex().isValid()) {
+        const QRect fila = visualRect(currentIndex());
+        if (fila.isValid() && fila.intersects(viewport()->rect())) {
+            p.setPen(QPen(colorAnillo(), 2));
+            p.setBrush(Qt::NoBrush);
+            p.drawRoundedRect(QRectF(fila).adjusted(1, 1, -1, -1), 10, 10);
+        }
+    }
     const QString pista = keyHint();
     if (pista.isEmpty())
         return;
     // The keys of the current row, in a tooltip-like pill at the list's foot.
-    const ThemeColors &c = QuorvTheme::current().colors;
-    QPainter p(viewport());
-    p.setRenderHint(QPainter::Antialiasing);
     p.setFont(AppFonts::inter(12, QFont::Medium));
     const QRect caja = cajaPista(pista, viewport()->height());
     QPainterPath forma;

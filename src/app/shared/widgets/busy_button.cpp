@@ -1,5 +1,8 @@
 #include "shared/widgets/busy_button.h"
 
+#include "shared/widgets/focus_return.h"
+#include "shared/widgets/form_refusal.h"
+
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
@@ -20,6 +23,10 @@ BusyButton::BusyButton(const QString &label, ButtonVariant variant, QWidget *par
     m_spin->setDuration(900);
     m_spin->setLoopCount(-1);
     connect(m_spin, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    // The kit's save and confirm buttons: a save refused at its fields takes the focus to them.
+    FormRefusal::watch(this);
+    // Disabled while its work runs (by the page too), it takes the focus back afterwards.
+    FocusReturn::install();
 }
 
 void BusyButton::setLabel(const QString &label)

@@ -4,6 +4,7 @@
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/empty_state.h"
+#include "shared/widgets/focus_return.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QLabel>
@@ -12,6 +13,8 @@
 
 ContentStates::ContentStates(QWidget *parent) : QStackedWidget(parent)
 {
+    // A control of the content that had the focus before a reload takes it back after it.
+    FocusReturn::install();
     m_loading = new QWidget(this);
     m_loading->setObjectName(QStringLiteral("loadingView"));
     auto *colLoading = new QVBoxLayout(m_loading);

@@ -1,5 +1,7 @@
 #include "shared/widgets/file_dialogs.h"
 
+#include "shared/widgets/focus_return.h"
+
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -60,6 +62,8 @@ namespace {
 
 QStringList run(QFileDialog *dialog)
 {
+    // The control that opened it has the focus again once it closes.
+    FocusReturn::watch(dialog);
     const QStringList chosen = dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
     delete dialog;
     return chosen;

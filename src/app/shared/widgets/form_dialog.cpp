@@ -1,6 +1,7 @@
 #include "shared/widgets/form_dialog.h"
 
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/focus_return.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/theme_icon.h"
@@ -243,6 +244,8 @@ void FormDialog::fitToWindow()
 
 void FormDialog::showEvent(QShowEvent *event)
 {
+    // Before the dialog takes the focus: the control it was opened from gets it back at the end.
+    FocusReturn::watch(this);
     fitToWindow();
     if (QWidget *w = parentWidget() ? parentWidget()->window() : nullptr)
         w->installEventFilter(this);

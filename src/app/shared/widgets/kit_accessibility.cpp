@@ -1,6 +1,7 @@
 #include "shared/widgets/kit_accessibility.h"
 
 #include "shared/widgets/chip.h"
+#include "shared/widgets/focus_return.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemModel>
@@ -279,11 +280,35 @@ public:
     QStringList keyBindingsForAction(const QString &) const override { return {}; }
 };
 
+const char *const kNotice = "kitNotice";
+
+// A message that comes and goes (a message bar, a field's error): a notification, named by what it
+// says. Readers on Linux (Orca) speak a notification when it shows; a label or a frame showing is
+// only noted.
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            QString name = widget()->accessibleName();
+            if (name.isEmpty())
+                if (auto *label = qobject_cast<QLabel *>(widget()))
+                    name = label->text();
+            return name;
+        }
+        return QAccessibleWidget::text(t);
+    }
+};
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     // Only for the object's own class, so that Qt's interfaces serve every other kind.
     if (!object || !object->isWidgetType() || className != QLatin1String(object->metaObject()->className()))
         return nullptr;
+    if (object->property(kNotice).toBool())
+        return new NoticeAccessible(static_cast<QWidget *>(object));
     if (auto *combo = qobject_cast<QComboBox *>(object))
         return new ComboAccessible(combo);
     if (auto *button = qobject_cast<QAbstractButton *>(object))
@@ -394,9 +419,34 @@ void KitAccessibility::install()
     static const bool installed = [] {
         QAccessible::installFactory(factory);
         g_updateBefore = QAccessible::installUpdateHandler(filterUpdate);
+        FocusReturn::install();
         return true;
     }();
     Q_UNUSED(installed);
+}
+
+void KitAccessibility::setNotice(QWidget *w)
+{
+    install();
+    w->setProperty(kNotice, true);
+    // An interface made before (while the widget was being built) would keep its first role.
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(w); made && made->role() != QAccessible::Notification)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void KitAccessibility::announce(QWidget *w, bool showAgain)
+{
+    if (!w || !w->isVisible())
+        return;
+    install();
+    // Through the kit's filter, as Qt hands it every event (it tells Qt's bridge, which ignores
+    // them while no assistive technology listens).
+    if (showAgain) {
+        QAccessibleEvent shown(w, QAccessible::ObjectShow);
+        filterUpdate(&shown);
+    }
+    QAccessibleEvent alert(w, QAccessible::Alert);
+    filterUpdate(&alert);
 }
 
 namespace {

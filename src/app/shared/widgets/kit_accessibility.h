@@ -9,11 +9,20 @@
 //   (a filter chip, a colour, a radio button), so that what a page does on a click also happens
 //   (Qt's own only flips such a state, which no page hears); a button that shows only an icon is
 //   named by its tooltip.
-// install() puts both in force once; pages, dialogs and the app root call it.
+// install() puts both in force once, with the focus's return (FocusReturn); pages, dialogs and the
+// app root call it.
 class QWidget;
 
 namespace KitAccessibility {
 void install();
+
+// Makes `w` a notice (a message bar, a field's message): screen readers take it for a notification,
+// which readers on Linux speak as soon as it shows. Set before the widget is first shown.
+void setNotice(QWidget *w);
+// Tells screen readers what the notice `w` says now (its accessible name): the toolkit's alert
+// event, and, since the Linux bridge carries no alert, with `showAgain` the notice showing once
+// more for one that was on screen already (a field's message refused again).
+void announce(QWidget *w, bool showAgain);
 
 // Puts the Tab stops inside `container` (a page, a dialog) in the order the screen shows them:
 // lines from the top and, along a line, from the left, region by region (a side-by-side pair of

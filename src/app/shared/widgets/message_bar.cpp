@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/leading_mark.h"
 #include "shared/widgets/message_bar_item.h"
 
@@ -115,6 +116,8 @@ MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
         bars().first()->dismiss();
     item->show();
     relayout();
+    // Its showing is what readers on Linux speak; the alert is for the others.
+    KitAccessibility::announce(item, false);
     if (!options.persistent)
         item->startTimer(options.durationMs);
     emit barShown(item);

@@ -4,6 +4,7 @@
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -22,6 +23,8 @@ MessageBarItem::MessageBarItem(const QString &text, const QString &kind, const Q
     setProperty("kind", m_kind);
     setAccessibleName(text);
     setAccessibleDescription(QStringLiteral("messageBar"));
+    // Success and failure alike reach a screen reader as a notification.
+    KitAccessibility::setNotice(this);
     if (m_kind == QLatin1String("custom")) {
         const QString c = QuorvTheme::fillUnderWhite(m_customColor).name(QColor::HexArgb);
         setStyleSheet(QStringLiteral("MessageBarItem { background-color: %1; border-color: %1; }").arg(c));

@@ -1,5 +1,6 @@
 #include "shared/widgets/text_field.h"
 
+#include "shared/widgets/form_refusal.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/theme_icon.h"
@@ -160,7 +161,11 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
             emit textChanged(t);
         });
         connect(m_line, &QLineEdit::editingFinished, this, &TextField::editingFinished);
-        connect(m_line, &QLineEdit::returnPressed, this, &TextField::returnPressed);
+        connect(m_line, &QLineEdit::returnPressed, this, [this] {
+            // Enter may save the form: a field it refuses is noted like a click of "Guardar".
+            FormRefusal::begin();
+            emit returnPressed();
+        });
         break;
     }
     editor()->installEventFilter(this);
@@ -180,6 +185,8 @@ TextField::TextField(const QString &label, QWidget *parent, Mode mode) : QWidget
     m_message->setProperty("fieldPart", QStringLiteral("helper"));
     m_message->setWordWrap(true);
     m_message->setContentsMargins(kFloatingInset, 0, kFloatingInset, 0);
+    // A message that appears under the field (an error as it is typed, a refused save) is heard.
+    KitAccessibility::setNotice(m_message);
     m_message->hide();
     m_counter = new QLabel(this);
     m_counter->setProperty("fieldPart", QStringLiteral("helper"));
@@ -271,6 +278,8 @@ void TextField::setHelperText(const QString &text)
 
 void TextField::setErrorText(const QString &text)
 {
+    if (!text.isEmpty())
+        FormRefusal::note(this);
     m_error = text;
     updateState();
 }
@@ -459,7 +468,10 @@ void TextField::updateState()
     const QString part = hasError() ? QStringLiteral("error") : QStringLiteral("helper");
     const bool messageChanged = m_message->property("fieldPart").toString() != part;
     m_message->setProperty("fieldPart", part);
-    m_message->setText(message);
+    if (m_message->text() != message) {
+        m_message->setText(message);
+        m_message->setAccessibleName(message);
+    }
     m_message->setVisible(!message.isEmpty());
 
     editor()->setAccessibleName(m_labelText);

@@ -3,6 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/figure_tile.h"
+#include "shared/widgets/focus_return.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
@@ -16,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 const QStringList &WizardDialog::importSteps()
@@ -138,14 +140,48 @@ QWidget *WizardDialog::stepContent(int index) const
     return s ? s->widget() : nullptr;
 }
 
+namespace {
+
+bool takesFocus(const QWidget *w)
+{
+    return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+}
+
+// The focus to the current step's first control (the primary button when it has none).
+void focusStep(WizardDialog *d)
+{
+    QWidget *content = d->stepContent(d->step());
+    QWidget *target = nullptr;
+    for (QWidget *w = d->nextInFocusChain(); w && w != d; w = w->nextInFocusChain())
+        if (content && content->isAncestorOf(w) && takesFocus(w)) {
+            target = w;
+            break;
+        }
+    if (!target && takesFocus(d->primaryButton()))
+        target = d->primaryButton();
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
+}
+
+} // namespace
+
 void WizardDialog::setStep(int index)
 {
+    // The focus in the step that goes (its button that led here), or nowhere: it goes to the new
+    // step's first control, as if the user had just come to it.
+    QWidget *had = focusWidget();
+    const QWidget *leaving = stepContent(m_step);
+    const bool follow = !had || !takesFocus(had) || (leaving && leaving->isAncestorOf(had));
     m_step = index;
     m_pages->setCurrentIndex(index);
     m_steps->setStep(index);
     updateButtons();
     KitAccessibility::followScreen(this);
+    if (follow && isVisible())
+        focusStep(this);
 }
+
+
 
 bool WizardDialog::focusNextPrevChild(bool next)
 {
@@ -179,6 +215,17 @@ void WizardDialog::setBusy(bool busy)
     m_busy = busy;
     m_primary->setBusy(busy);
     updateButtons();
+    // Work that ends with nothing focused (its control was disabled meanwhile) leaves the focus
+    // in the step rather than nowhere.
+    if (!busy && isVisible()) {
+        QWidget *now = focusWidget();
+        if (!now || !takesFocus(now))
+            QTimer::singleShot(0, this, [this] {
+                QWidget *now = focusWidget();
+                if (!now || !takesFocus(now))
+                    focusStep(this);
+            });
+    }
 }
 
 void WizardDialog::setClosable(bool closable)
@@ -203,6 +250,8 @@ void WizardDialog::reject()
 
 void WizardDialog::showEvent(QShowEvent *event)
 {
+    // Before the dialog takes the focus: the control it was opened from gets it back at the end.
+    FocusReturn::watch(this);
     // Never taller or wider than the window it opens over: the steps scroll inside instead.
     if (const QWidget *window = parentWidget() ? parentWidget()->window() : nullptr; window && window->isVisible()) {
         setMaximumSize(qMin(kMaxWidth, window->width() - FormDialog::kWindowMargin),

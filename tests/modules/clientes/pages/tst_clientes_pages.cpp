@@ -36,6 +36,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QApplication>
+#include <QMenu>
+#include <QTimer>
+#include <QToolButton>
 
 using namespace clientes;
 
@@ -297,6 +301,35 @@ private Q_SLOTS:
         page->exportAction()->trigger();
         QCOMPARE(textosBarras(page).last(), QStringLiteral("No hay clientes para exportar"));
         QVERIFY(!QDir(carpeta).exists());
+    }
+
+    // "Opciones" by the keyboard opens its menu on its first entry, "Exportar clientes", so that
+    // the arrows and a screen reader start there.
+    void menuDeOpcionesAbreEnSuPrimeraEntrada()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ClientesPage *page = abrirLista(f);
+        QApplication::setActiveWindow(&f.stack);
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        auto *menu = qobject_cast<QMenu *>(page->exportAction()->parent());
+        QVERIFY(menu);
+        auto *opciones = qobject_cast<QToolButton *>(menu->parentWidget());
+        QVERIFY(opciones);
+        QCOMPARE(opciones->toolTip(), QStringLiteral("Opciones"));
+        opciones->setFocus(Qt::TabFocusReason);
+        // The menu waits in a loop of its own while it is open.
+        QAction *activa = nullptr;
+        bool abierto = false;
+        QTimer::singleShot(50, menu, [&] {
+            abierto = menu->isVisible();
+            activa = menu->activeAction();
+            menu->close();
+        });
+        QTest::keyClick(opciones, Qt::Key_Space);
+        QTRY_VERIFY(abierto);
+        QTRY_VERIFY(!menu->isVisible());
+        QCOMPARE(activa, page->exportAction());
     }
 
     void exportarYAbrirLaCarpeta()

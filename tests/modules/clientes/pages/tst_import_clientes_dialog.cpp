@@ -515,6 +515,33 @@ private Q_SLOTS:
         QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Mapeo));
     }
 
+    // "Seleccionar archivo" by the keyboard: a file read leaves the focus on the mapping's first
+    // field (the button is gone with its step); a cancelled choice, back on the button.
+    void archivoPorTecladoDejaElFoco_data()
+    {
+        QTest::addColumn<bool>("elige");
+        QTest::newRow("a file read") << true;
+        QTest::newRow("the choice cancelled") << false;
+    }
+    void archivoPorTecladoDejaElFoco()
+    {
+        QFETCH(bool, elige);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ImportClientesDialog d([] {});
+        d.show();
+        QApplication::setActiveWindow(&d);
+        QVERIFY(QTest::qWaitForWindowActive(&d));
+        const QString ruta = elige ? datoPrueba("clientes", "importar_clientes.csv") : QString();
+        d.setSelectorArchivo([ruta](QWidget *) { return ruta; });
+        d.selectFileButton()->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(d.selectFileButton(), Qt::Key_Space);
+        QTRY_VERIFY_WITH_TIMEOUT(!d.isBusy(), 10000);
+        QCOMPARE(d.pasoActual(), int(elige ? ImportClientesDialog::Mapeo : ImportClientesDialog::Archivo));
+        QWidget *esperado = elige ? static_cast<QWidget *>(d.mappingCombo("nombre")) : d.selectFileButton();
+        QTRY_COMPARE(QApplication::focusWidget(), esperado);
+    }
+
     void sinDerechoDeCrearNoSeOfrece()
     {
         Fixture f;

@@ -15,6 +15,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "core/database/database_integrity.h"
+#include "shared/widgets/file_dialogs.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_danada.h"
 #include "support/bd_prueba.h"
@@ -41,6 +42,7 @@
 #include <QSysInfo>
 #include <QTimeEdit>
 #include <QVBoxLayout>
+#include <QFileDialog>
 #include <QtTest>
 
 namespace {
@@ -173,6 +175,34 @@ private Q_SLOTS:
     {
         const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
         QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+    }
+
+    // "Crear Backup" by the keyboard: the file dialog takes the focus, both backup buttons are
+    // disabled while the copy is written, and at the end the focus is on "Crear Backup" again,
+    // not on the automatic backups' switch that Qt passed it to.
+    void backupPorTecladoDevuelveElFoco()
+    {
+        Fixture f;
+        f.mostrar();
+        QApplication::setActiveWindow(&f.ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&f.ventana));
+        f.destino = f.ws.filePath(QStringLiteral("teclado.quorvbackup"));
+        f.seccion->setSelectorDestino([&f](const QString &) -> std::optional<QString> {
+            // A modal dialog in the file dialog's place, answered as the user answers it.
+            QFileDialog *d = FileDialogs::create(&f.ventana, QStringLiteral("Guardar Backup"));
+            QTimer::singleShot(50, d, [d] { static_cast<QDialog *>(d)->done(QDialog::Accepted); });
+            const bool elegido = d->exec() == QDialog::Accepted;
+            delete d;
+            return elegido ? std::optional<QString>(f.destino) : std::nullopt;
+        });
+        BusyButton *crear = f.seccion->botonCrearBackup();
+        crear->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(crear, Qt::Key_Space);
+        QVERIFY(f.esperarLibre());
+        QVERIFY(QFileInfo::exists(f.destino));
+        // The window manager hands the window the keyboard again (offscreen, the test does).
+        QApplication::setActiveWindow(&f.ventana);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(crear));
     }
 
     // The platform line names the system the program runs on.

@@ -157,6 +157,31 @@ private Q_SLOTS:
         QCOMPARE(f.page<ProductoNuevoPage>(), p);
     }
 
+    // Nuevo Producto, "12,5" as purchase price, Tab to Guardar, Space: the save is refused, the
+    // focus goes to the purchase price, whose description tells why (and which the kit announces).
+    void guardadoRechazadoLlevaAlCampo()
+    {
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        ProductoNuevoPage *p = abrirNuevo(f);
+        QVERIFY(p);
+        QApplication::setActiveWindow(&f.stack);
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        llenarValido(p, QStringLiteral("Pantalla LCD iPhone 12"));
+        llenar(p->campoPrecioCompra(), QStringLiteral("12,5"));
+        p->botonGuardar()->setFocus();
+        QVERIFY(p->botonGuardar()->hasFocus());
+        QTest::keyClick(p->botonGuardar(), Qt::Key_Space);
+        QTRY_VERIFY2(p->campoPrecioCompra()->lineEdit()->hasFocus(),
+                     QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
+        const QString motivo =
+            QStringLiteral("El precio de compra debe ser un número entre 0 y 999999999.99, con punto decimal");
+        QCOMPARE(p->campoPrecioCompra()->errorText(), motivo);
+        QCOMPARE(p->campoPrecioCompra()->lineEdit()->accessibleDescription(), motivo);
+        QCOMPARE(p->campoPrecioCompra()->messageLabel()->accessibleName(), motivo);
+        QCOMPARE(contarFilas("inventario"), 0);
+    }
+
     // A price beyond the amount bounds is refused under its field and nothing is written: typed
     // (the digits of 1e12 pass the input filter) or arriving whole (a pasted or stored text that
     // skipped the filter).

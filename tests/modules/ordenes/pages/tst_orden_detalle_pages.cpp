@@ -684,11 +684,20 @@ void TestOrdenDetallePages::repuestoDelInventarioPorElBuscador()
         }
     });
     manos.start(10);
-    s->botonAgregar()->click();
+    // By the keyboard, on the active window: the focus comes back to "Agregar repuesto" once both
+    // dialogs have closed and the line is in.
+    e.ventana.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&e.ventana));
+    s->botonAgregar()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(s->botonAgregar(), Qt::Key_Space);
     // The dialogs open without holding the click up.
     QVERIFY(s->dialogoAbierto());
     QTRY_VERIFY(elegido);
     manos.stop();
+    QTRY_VERIFY(!s->dialogoAbierto());
+    // The window manager hands the window the keyboard again (offscreen, the test does).
+    QApplication::setActiveWindow(&e.ventana);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(s->botonAgregar()));
 
     QCOMPARE(errorDeMas, QString("Stock insuficiente (disponible: 5)"));
     QTRY_COMPARE(s->modelo()->rowCount(), 1);

@@ -172,6 +172,7 @@ private slots:
     void comprobacionesAntesDeGuardar();
     void montosEnVivo();
     void lineasDeRepuestos();
+    void agregarRepuestoPorTecladoDevuelveElFoco();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
     void fotos();
@@ -427,6 +428,34 @@ void TstOrdenNuevaPage::lineasDeRepuestos()
     QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("1"), QStringLiteral("1.5")));
     QCOMPARE(p->lineas().size(), 3);
     QCOMPARE(p->montos().repuestos, 3 * 120.0 + 4.5);
+}
+
+// "Agregar repuesto" by the keyboard: the choice of origin, then the product search, and once the
+// line is in the focus is on "Agregar repuesto" again (not on whatever the window met first).
+void TstOrdenNuevaPage::agregarRepuestoPorTecladoDevuelveElFoco()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QApplication::setActiveWindow(&f.stack);
+    QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+    auto *agregar = p->findChild<QPushButton *>(QStringLiteral("agregarRepuesto"));
+    QVERIFY(agregar);
+    agregar->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(agregar, Qt::Key_Space);
+    QTRY_VERIFY(p->dialogoAbierto() && p->dialogoAbierto()->isActiveWindow());
+    QTest::keyClick(p->dialogoAbierto()->findChild<ClickablePanel *>(QStringLiteral("desdeStock")), Qt::Key_Space);
+    QTRY_VERIFY(qobject_cast<BuscarProductoDialog *>(p->dialogoAbierto()));
+    auto *d = qobject_cast<BuscarProductoDialog *>(p->dialogoAbierto());
+    QTRY_VERIFY(d->isActiveWindow());
+    clicFila(d->lista(), 0);
+    d->botonAgregar()->setFocus();
+    QTest::keyClick(d->botonAgregar(), Qt::Key_Space);
+    QTRY_COMPARE(p->lineas().size(), 1);
+    QTRY_VERIFY(!p->dialogoAbierto());
+    // The window manager hands the window the keyboard again (offscreen, the test does).
+    QApplication::setActiveWindow(&f.stack);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(agregar));
 }
 
 void TstOrdenNuevaPage::repuestoExternoIncompleto_data()

@@ -272,6 +272,43 @@ private Q_SLOTS:
         QVERIFY(!providers.reportes().fechaInicio() && !providers.reportes().fechaFin());
     }
 
+    // A day picked by the keyboard: once the period is loaded again (the page shows its progress
+    // ring meanwhile, which hides the filter), the focus is back on the date button that opened
+    // the calendar, not on the header's help.
+    void fechaPorTecladoDevuelveElFoco()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        fixture();
+        ReportesPage page;
+        page.resize(900, 650);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        page.recargar();
+        QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
+        ClickablePanel *desde = nullptr;
+        for (ClickablePanel *b : page.filtro()->findChildren<ClickablePanel *>())
+            if (b->accessibleName().startsWith(QLatin1String("Desde")))
+                desde = b;
+        QVERIFY(desde);
+        desde->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(desde, Qt::Key_Space);
+        FormDialog *d = nullptr;
+        QTRY_VERIFY((d = page.filtro()->findChild<FormDialog *>(QStringLiteral("elegirFechaReporte"))) &&
+                    d->isActiveWindow());
+        d->findChild<QCalendarWidget *>()->setSelectedDate(QDate(2025, 1, 1));
+        d->confirmButton()->setFocus();
+        QTest::keyClick(d->confirmButton(), Qt::Key_Space);
+        QTRY_VERIFY(!page.filtro()->findChild<FormDialog *>(QStringLiteral("elegirFechaReporte")));
+        // The window manager hands the window the keyboard again (offscreen, the test does).
+        QApplication::setActiveWindow(&page);
+        QTRY_COMPARE(page.filtro()->textoDesde()->text(), QStringLiteral("01/01/2025"));
+        QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(desde));
+    }
+
     // The range belongs to the holder: a page opened again shows it and loads with it.
     void rangoSobreviveALaPagina()
     {

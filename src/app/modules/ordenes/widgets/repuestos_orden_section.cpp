@@ -9,6 +9,7 @@
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/dialogos_repuesto.h"
 #include "modules/ordenes/widgets/repuestos_orden_model.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/form_dialog.h"
@@ -169,7 +170,17 @@ RepuestosOrdenSection::RepuestosOrdenSection(qint64 ordenId, bool editable, QWid
     QuorvTheme::setTone(m_vacio, QStringLiteral("muted"));
     contentLayout()->addWidget(m_vacio);
 
-    m_lista = new QListView(this);
+    // The kit's list: its current row shows the focus ring, and a line is removed by the keyboard
+    // (Supr, the row's menu) as by its painted button.
+    auto *lista = new ActivatableListView(this);
+    if (m_editable)
+        lista->setRowActions([this](const QModelIndex &i) {
+            const int fila = i.row();
+            return QList<RowAction>{RowAction::remove(
+                i.data(RepuestosOrdenModel::LineaRole).value<LineaRepuesto>().nombre, [this, fila] { pedirEliminar(fila); },
+                QStringLiteral("Eliminar repuesto"))};
+        });
+    m_lista = lista;
     m_lista->setObjectName(QStringLiteral("listaRepuestos"));
     m_lista->setAccessibleName(QStringLiteral("Repuestos"));
     m_lista->setModel(m_modelo);
