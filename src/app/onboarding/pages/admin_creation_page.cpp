@@ -17,6 +17,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "core/utils/text_fold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,7 +164,7 @@ bool AdminCreationPage::validarFormulario()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QString nombre;
-    if (m_nombre->text().trimmed().isEmpty())
+    if (TextFold::enBlanco(m_nombre->text()))
         nombre = t.adminCreationNameError();
 
     const QString pinTexto = m_pin->text();

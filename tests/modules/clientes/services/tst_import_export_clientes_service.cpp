@@ -23,6 +23,7 @@
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -276,6 +277,8 @@ private Q_SLOTS:
         QTest::newRow("damaged xlsx") << "roto.xlsx" << QByteArray("PK\x03\x04 esto no es un zip") << true;
         QTest::newRow("xls that is text") << "texto.xls" << QByteArray("nombre\nAna\n") << true;
         QTest::newRow("csv not UTF-8") << "latin1.csv" << QByteArray("nombre\nJos\xe9\n") << true;
+        QTest::newRow("csv in UTF-16 without byte-order mark")
+            << "utf16.csv" << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n")) << true;
         QTest::newRow("missing file") << "falta.csv" << QByteArray() << true;
         QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << true;
     }
@@ -427,6 +430,23 @@ private Q_SLOTS:
             << "nuevos 0, actualizados 2, errores 0, total 2"
             // row 2 matches Mario by phone and Aaron (ex Zoe) by e-mail; Aaron comes first
             << QStringList{"Otro||222|m@x.com|∅|∅", "Mario||222|∅|∅|∅"};
+        // Names made only of invisible characters (zero-width space, byte-order mark, direction
+        // marks, a word joiner between blanks) are no names: each such row is an error.
+        QTest::newRow("names of invisible characters only")
+            << QStringList{}
+            << QByteArray("nombre,telefono\r\n"
+                          "\xE2\x80\x8B,1\r\n"
+                          "\xEF\xBB\xBF,2\r\n"
+                          "\xE2\x80\x8E\xE2\x80\x8F,3\r\n"
+                          " \xE2\x81\xA0 ,4\r\n"
+                          "Ana,5\r\n")
+            << nombreTel << "nuevos 1, actualizados 0, errores 4, total 1" << QStringList{"Ana||5|∅|∅|∅"};
+        QTest::newRow("UTF-16 without byte-order mark: the file's encoding is told")
+            << QStringList{} << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n"))
+            << nombreTel
+            << "fallo: Error al procesar el archivo: El archivo CSV está codificado en UTF-16; guardalo como «CSV "
+               "UTF-8» y volvé a intentarlo"
+            << QStringList{};
         QTest::newRow("header only") << QStringList{} << QByteArray("nombre,telefono\r\n") << nombreTel
                                      << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
         QTest::newRow("empty file") << QStringList{} << QByteArray() << nombreTel

@@ -3,6 +3,7 @@
 #include "core/utils/form_text.h"
 #include "shared/models/largo_maximo.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "core/utils/text_fold.h"
 
 namespace ClienteCampos {
 
@@ -10,7 +11,7 @@ void exigirNombre(IconTextField *nombre)
 {
     TextField *campo = nombre->field();
     campo->setValidator(
-        [](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString(); });
+        [](const QString &t) { return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString(); });
     QObject::connect(campo, &TextField::textChanged, campo, [campo] { campo->validate(); });
 }
 

@@ -17,6 +17,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
+#include "core/utils/text_fold.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -94,7 +95,7 @@ CatalogoDialog::CatalogoDialog(const CatalogoTextos &textos, const std::optional
     m_nombre = new TextField(QStringLiteral("Nombre *"), this);
     m_nombre->setHint(textos.pistaNombre);
     m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString();
     });
     col->addWidget(m_nombre);
 

@@ -20,6 +20,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "core/utils/text_fold.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -474,7 +475,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
     QPointer<FormDialog> dlg = d;
     connect(crear, &QPushButton::clicked, d, [this, dlg, nombre, clave, descripcion, grupo] {
         // _crearEstado
-        if (nombre->text().isEmpty() || clave->text().isEmpty()) {
+        if (TextFold::enBlanco(nombre->text()) || TextFold::enBlanco(clave->text())) {
             MessageBar::show(dlg, QStringLiteral("❌ El nombre y la clave son obligatorios"));
             return;
         }
@@ -533,7 +534,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
     QPointer<FormDialog> dlg = d;
     connect(guardar, &QPushButton::clicked, d, [this, dlg, estado, nombre, descripcion, grupo] {
         // _actualizarEstado
-        if (nombre->text().isEmpty()) {
+        if (TextFold::enBlanco(nombre->text())) {
             MessageBar::show(dlg, QStringLiteral("❌ El nombre es obligatorio"));
             return;
         }

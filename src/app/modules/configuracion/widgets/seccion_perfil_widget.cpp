@@ -17,6 +17,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "core/utils/text_fold.h"
 
 #include <QDateTime>
 #include <QHBoxLayout>
@@ -90,7 +91,7 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     m_nombre->setLeadingIcon(QStringLiteral("person"));
     m_nombre->setHint(QStringLiteral("Juan Pérez"));
     m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString();
     });
     m_email = new TextField(QStringLiteral("Email"), form);
     m_email->setLeadingIcon(QStringLiteral("email"));

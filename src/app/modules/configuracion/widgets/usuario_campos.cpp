@@ -7,6 +7,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/text_field.h"
+#include "core/utils/text_fold.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -23,7 +24,7 @@ UsuarioCampos::UsuarioCampos(QWidget *dialogo, QVBoxLayout *layout, const QStrin
     m_nombre->setLeadingIcon(QStringLiteral("person"));
     m_nombre->setHint(QStringLiteral("Ej: Juan Pérez"));
     m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es requerido") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es requerido") : QString();
     });
     m_email = new TextField(QStringLiteral("Email (opcional)"), dialogo);
     m_email->setLeadingIcon(QStringLiteral("email"));

@@ -6,6 +6,7 @@
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
+#include "core/utils/text_fold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,7 +74,7 @@ FormDialog *externo(QWidget *padre, QObject *contexto, Precio regla,
         const QString n = nombre->text().trimmed();
         const int q = cantidad->text().trimmed().toInt();
         const double p = precio->text().trimmed().toDouble();
-        nombre->setErrorText(n.isEmpty() ? QStringLiteral("Campo requerido") : QString());
+        nombre->setErrorText(TextFold::enBlanco(n) ? QStringLiteral("Campo requerido") : QString());
         cantidad->setErrorText(OrdenMontos::errorCantidad(cantidad->text()).value_or(QString()));
         std::optional<QString> errorPrecio =
             OrdenMontos::errorMontoRequerido(precio->text(), OrdenMontos::kCampoPrecio);
