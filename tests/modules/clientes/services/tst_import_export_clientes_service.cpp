@@ -14,6 +14,8 @@
 #include "support/lectores_externos.h"
 #include "support/error_prueba.h"
 #include "support/log_capture.h"
+#include "support/carpeta_solo_lectura.h"
+#include "support/disco_pequeno.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/xls_prueba.h"
@@ -1043,6 +1045,30 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
                                   "❌ Error al exportar: Database not initialized. Call initDB() first.")});
         QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());
+    }
+
+    // A full disk or a folder that cannot be written: one sentence each, without the system's
+    // text ("Unknown error", "Permission denied") or the temporary file's name, and no file left.
+    void exportarADiscoLlenoOCarpetaBloqueada()
+    {
+        TestWorkspace ws;
+        for (int i = 0; i < 400; ++i)
+            guardar(QStringLiteral("Cliente %1|Apellido|099 %1|∅|Calle %1|").arg(i) + QString(100, u'n'));
+        const QString pequeno = ws.filePath("pequeno");
+        DiscoPequeno disco(pequeno, 16 * 1024);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(pequeno, 1); }),
+                 QStringLiteral("No hay espacio en el disco para guardar el archivo; liberá espacio y probá de nuevo."));
+        QCOMPARE(QDir(pequeno).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        CarpetaSoloLectura bloqueada;
+        if (!bloqueada.lista())
+            QSKIP("this machine cannot make a folder read-only for this user");
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(bloqueada.ruta(), 1); }),
+                 QStringLiteral("No se puede escribir en la carpeta «%1»; revisá sus permisos.")
+                     .arg(QDir::toNativeSeparators(bloqueada.ruta())));
+        QCOMPARE(bloqueada.contenido(), QStringList());
     }
 };
 
