@@ -157,10 +157,10 @@ private Q_SLOTS:
         const QString texto = u"Nombre,Teléfono\r\nAna,099\r\n"_qs;
         const QString utf16 =
             u"El archivo CSV está codificado en UTF-16; guardalo como «CSV UTF-8» y volvé a intentarlo"_qs;
-        QTest::newRow("UTF-16 LE without byte-order mark") << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(texto))
-                                                          << utf16;
-        QTest::newRow("UTF-16 BE without byte-order mark") << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(texto))
-                                                          << utf16;
+        QTest::newRow("UTF-16 LE without byte-order mark")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(texto)) << utf16;
+        QTest::newRow("UTF-16 BE without byte-order mark")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(texto)) << utf16;
         QTest::newRow("UTF-16 LE with byte-order mark")
             << QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(texto)) << utf16;
         QTest::newRow("UTF-16 BE with byte-order mark")

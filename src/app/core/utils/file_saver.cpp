@@ -50,8 +50,8 @@ void FileSaver::save(const QString &path, const QByteArray &bytes)
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(PrivateFiles::kFile)) {
         if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(out))
             throw AppError(*almacenamiento);
-        fallar(conDetalle(QStringLiteral("no se puede escribir en la carpeta %1").arg(nombreCarpeta),
-                          out.errorString()));
+        fallar(
+            conDetalle(QStringLiteral("no se puede escribir en la carpeta %1").arg(nombreCarpeta), out.errorString()));
     }
     if (out.write(bytes) != bytes.size()) {
         // Told before the partial file is dropped, which frees its space.

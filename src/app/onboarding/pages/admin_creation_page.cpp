@@ -2,11 +2,10 @@
 
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "onboarding/widgets/icon_tile.h"
@@ -17,7 +16,8 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
-#include "core/utils/text_fold.h"
+#include "shared/widgets/quorv_theme.h"
+#include "shell/navigation/app_router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

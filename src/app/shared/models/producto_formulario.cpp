@@ -2,8 +2,8 @@
 
 #include "core/regional/formato_moneda.h"
 #include "core/utils/app_error.h"
-#include "shared/models/orden_montos.h"
 #include "core/utils/text_fold.h"
+#include "shared/models/orden_montos.h"
 
 #include <QLocale>
 #include <QRegularExpression>

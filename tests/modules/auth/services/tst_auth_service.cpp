@@ -226,8 +226,8 @@ private Q_SLOTS:
         QCOMPARE(contarFilas("tecnicos"), 1);
 
         // A name that shows nothing would be a blank line on the sign-in list.
-        for (const QString &invisible : {QStringLiteral("\u200B"), QStringLiteral("\uFEFF"),
-                                         QStringLiteral(" \u200E\u200F "), QStringLiteral("")})
+        for (const QString &invisible :
+             {QStringLiteral("\u200B"), QStringLiteral("\uFEFF"), QStringLiteral(" \u200E\u200F "), QStringLiteral("")})
             QCOMPARE(refusal([&] { auth().crearTecnico(invisible, "1111", "tecnico"); }),
                      QStringLiteral("El nombre es obligatorio"));
         QCOMPARE(contarFilas("tecnicos"), 1);

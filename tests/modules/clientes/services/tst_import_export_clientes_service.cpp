@@ -11,11 +11,11 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
-#include "support/lectores_externos.h"
-#include "support/error_prueba.h"
-#include "support/log_capture.h"
 #include "support/carpeta_solo_lectura.h"
 #include "support/disco_pequeno.h"
+#include "support/error_prueba.h"
+#include "support/lectores_externos.h"
+#include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 #include "support/xls_prueba.h"
@@ -280,7 +280,8 @@ private Q_SLOTS:
         QTest::newRow("xls that is text") << "texto.xls" << QByteArray("nombre\nAna\n") << true;
         QTest::newRow("csv not UTF-8") << "latin1.csv" << QByteArray("nombre\nJos\xe9\n") << true;
         QTest::newRow("csv in UTF-16 without byte-order mark")
-            << "utf16.csv" << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n")) << true;
+            << "utf16.csv" << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n"))
+            << true;
         QTest::newRow("missing file") << "falta.csv" << QByteArray() << true;
         QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << true;
     }
@@ -1058,8 +1059,9 @@ private Q_SLOTS:
         DiscoPequeno disco(pequeno, 16 * 1024);
         if (!disco.montado())
             QSKIP("this machine does not let the test mount a small disk");
-        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(pequeno, 1); }),
-                 QStringLiteral("No hay espacio en el disco para guardar el archivo; liberá espacio y probá de nuevo."));
+        QCOMPARE(
+            textoError([&] { ImportExportClientesService::exportarClientesCSV(pequeno, 1); }),
+            QStringLiteral("No hay espacio en el disco para guardar el archivo; liberá espacio y probá de nuevo."));
         QCOMPARE(QDir(pequeno).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
 
         CarpetaSoloLectura bloqueada;

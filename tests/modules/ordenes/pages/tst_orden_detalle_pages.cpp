@@ -1253,8 +1253,7 @@ void TestOrdenDetallePages::exportarAUnaCarpetaBloqueadaDiceQueFallo()
     QCOMPARE(p.exportarCsv(), std::nullopt);
     QVERIFY2(e.hayBarra("Error al exportar CSV: ", sinEscritura), qPrintable(e.barras().join(" | ")));
     QCOMPARE(p.exportarExcel(), std::nullopt);
-    QVERIFY2(e.hayBarra("Error al exportar Excel: ", sinEscritura),
-             qPrintable(e.barras().join(" | ")));
+    QVERIFY2(e.hayBarra("Error al exportar Excel: ", sinEscritura), qPrintable(e.barras().join(" | ")));
     QCOMPARE(bloqueada.contenido(), QStringList());
     e.ventana.removeWidget(&p);
 }

@@ -1,10 +1,10 @@
 #include "modules/auth/widgets/agregar_tecnico_dialog.h"
 
-#include "shared/widgets/quorv_theme.h"
+#include "core/utils/text_fold.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
-#include "core/utils/text_fold.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>

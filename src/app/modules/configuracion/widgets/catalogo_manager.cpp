@@ -4,8 +4,8 @@
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/busy_button.h"
@@ -16,8 +16,8 @@
 #include "shared/widgets/icon_picker.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
-#include "core/utils/text_fold.h"
 
 #include <QCheckBox>
 #include <QFrame>

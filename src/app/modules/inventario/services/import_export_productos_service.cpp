@@ -6,13 +6,13 @@
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
 #include "core/utils/file_write_error.h"
+#include "core/utils/importacion_tabular.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/xlsx_writer_lib.h"
-#include "core/utils/importacion_tabular.h"
-#include "shared/models/orden_montos.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
+#include "shared/models/orden_montos.h"
 #include "shared/models/producto_formulario.h"
 
 #include <QCoreApplication>

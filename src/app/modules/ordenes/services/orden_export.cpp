@@ -1,11 +1,11 @@
 #include "modules/ordenes/services/orden_export.h"
 
 #include "core/utils/app_error.h"
-#include "shared/models/orden_montos.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/xlsx_writer_lib.h"
+#include "shared/models/orden_montos.h"
 
 #include <QDir>
 #include <QFile>
@@ -144,7 +144,8 @@ QByteArray xlsx(const Orden &orden)
         err = cierre;
     if (err != LXW_NO_ERROR)
         // The library keeps no reason a user can act on; a full temporary disk has its sentence.
-        throw AppError(FileWriteError::deAlmacenamiento(ruta).value_or(QStringLiteral("Error al generar el archivo Excel")));
+        throw AppError(
+            FileWriteError::deAlmacenamiento(ruta).value_or(QStringLiteral("Error al generar el archivo Excel")));
     QFile hecho(ruta);
     if (!hecho.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Error al generar el archivo Excel"));

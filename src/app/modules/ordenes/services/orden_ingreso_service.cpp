@@ -4,12 +4,12 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
-#include "modules/auth/services/auth_service.h"
-#include "core/utils/foto_equipo_helper.h"
-#include "shared/models/equipo.h"
 #include "core/utils/text_fold.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/models/equipo.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
 #include "modules/ordenes/widgets/dialogos_repuesto.h"
 
+#include "core/utils/text_fold.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
 #include "shared/models/orden_montos.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
-#include "core/utils/text_fold.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
