@@ -13,9 +13,12 @@
 
 class CarpetaSoloLectura {
 public:
-    CarpetaSoloLectura()
+    CarpetaSoloLectura() : CarpetaSoloLectura(QString()) {}
+    // An existing folder (a database's) made read-only the same way; "bloqueada" in a temporary
+    // folder when none is given.
+    explicit CarpetaSoloLectura(const QString &carpeta)
     {
-        m_ruta = m_base.filePath(QStringLiteral("bloqueada"));
+        m_ruta = carpeta.isEmpty() ? m_base.filePath(QStringLiteral("bloqueada")) : carpeta;
         QDir().mkpath(m_ruta);
         QFile::setPermissions(m_ruta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup |
                                           QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);

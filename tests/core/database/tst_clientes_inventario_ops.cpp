@@ -673,6 +673,56 @@ private Q_SLOTS:
             QCOMPARE(fila.value("precio_venta").toDouble(), 2.5);
         }
     }
+
+    // A name that shows nothing (blanks, zero-width space, byte-order mark, direction marks) is
+    // refused by the write itself, whatever form or file sent it: a customer, a product, a device
+    // type. Nothing is written, and a stored record keeps its name.
+    void requiredNamesShowSomething_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("empty") << QString(QLatin1String(""));
+        QTest::newRow("blanks") << QStringLiteral("   ");
+        QTest::newRow("zero-width space") << QStringLiteral("\u200B");
+        QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF");
+        QTest::newRow("direction marks") << QStringLiteral("\u200E\u200F");
+        QTest::newRow("blank and word joiner") << QStringLiteral(" \u2060 ");
+    }
+    void requiredNamesShowSomething()
+    {
+        QFETCH(QString, nombre);
+        TestWorkspace ws;
+        const auto refusal = [](auto &&operacion) -> QString {
+            try {
+                operacion();
+                return QStringLiteral("stored");
+            } catch (const InputRefusal &e) {
+                return e.message();
+            }
+        };
+        const QString falta = QStringLiteral("El nombre es obligatorio");
+
+        QVariantMap ana{{"nombre", "Ana"}};
+        const qint64 cliente = SQLiteService::insertCliente(ana);
+        QVariantMap alta{{"nombre", nombre}, {"telefono", "099"}};
+        QCOMPARE(refusal([&] { SQLiteService::insertCliente(alta); }), falta);
+        QVariantMap cambio{{"nombre", nombre}};
+        QCOMPARE(refusal([&] { SQLiteService::updateCliente(cliente, cambio); }), falta);
+        QCOMPARE(nombres(SQLiteService::getClientes()), QStringList{"Ana"});
+
+        QVariantMap pila{{"nombre", "Pila"}, {"precio_venta", 2.5}};
+        const qint64 producto = SQLiteService::insertProducto(pila);
+        QVariantMap otro{{"nombre", nombre}, {"precio_venta", 2.5}};
+        QCOMPARE(refusal([&] { SQLiteService::insertProducto(otro); }), falta);
+        QVariantMap renombre{{"nombre", nombre}};
+        QCOMPARE(refusal([&] { SQLiteService::updateProducto(producto, renombre); }), falta);
+        QCOMPARE(db().rawQuery("SELECT nombre FROM inventario").size(), 1);
+        QCOMPARE(db().rawQuery("SELECT nombre FROM inventario").first().value("nombre").toString(), u"Pila"_qs);
+
+        const Equipo equipo{.clienteId = cliente, .tipo = nombre};
+        QCOMPARE(refusal([&] { SQLiteService::insertEquipo(equipo.toMap()); }),
+                 QStringLiteral("El tipo de equipo es obligatorio"));
+        QVERIFY(db().rawQuery("SELECT id FROM equipos").isEmpty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TstClientesInventarioOps)

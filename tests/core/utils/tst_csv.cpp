@@ -5,6 +5,7 @@
 #include "core/utils/csv_writer.h"
 #include "core/utils/tabular_data.h"
 
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -151,6 +152,21 @@ private Q_SLOTS:
         QTest::newRow("character cut by the end")
             << QByteArray("nombre\nJos\xC3") << u"El archivo CSV no está codificado en UTF-8"_qs;
         QTest::newRow("lone continuation byte") << QByteArray("nombre\n\x80") << u"no está codificado en UTF-8"_qs;
+        // UTF-16 without a byte-order mark is valid UTF-8 (a NUL beside every letter): it read as
+        // headers that matched nothing.
+        const QString texto = u"Nombre,Teléfono\r\nAna,099\r\n"_qs;
+        const QString utf16 =
+            u"El archivo CSV está codificado en UTF-16; guardalo como «CSV UTF-8» y volvé a intentarlo"_qs;
+        QTest::newRow("UTF-16 LE without byte-order mark")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(texto)) << utf16;
+        QTest::newRow("UTF-16 BE without byte-order mark")
+            << QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(texto)) << utf16;
+        QTest::newRow("UTF-16 LE with byte-order mark")
+            << QByteArray("\xFF\xFE") + QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(texto)) << utf16;
+        QTest::newRow("UTF-16 BE with byte-order mark")
+            << QByteArray("\xFE\xFF") + QByteArray(QStringEncoder(QStringEncoder::Utf16BE)(texto)) << utf16;
+        QTest::newRow("NUL bytes on both sides")
+            << QByteArray("nombre\nA\0\0na", 12) << u"El archivo CSV no está codificado en UTF-8"_qs;
     }
 
     void readRowsRefuses()
@@ -161,6 +177,10 @@ private Q_SLOTS:
         const QString path = escribirArchivo(dir.filePath("x.csv"), bytes);
         const QString error = errorOf([&] { CsvReader::readRows(path); });
         QVERIFY2(error.contains(message), qPrintable(error));
+        // The whole-text reading tells the other encodings the same way.
+        const QByteArray tag(QTest::currentDataTag());
+        if (tag.contains("UTF-16") || tag.contains("NUL"))
+            QCOMPARE(errorOf([&] { CsvReader::decode(bytes); }), error);
     }
 
     // The cell limit is told with its number written as every count is (it once read "4000.000").

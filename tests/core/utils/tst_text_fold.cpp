@@ -49,6 +49,38 @@ private Q_SLOTS:
 
     // Sorting by name: folded name first, then the exact name, then the caller's rule, then the
     // order the items came in; checked on every neighbouring pair of a shuffled list full of ties.
+    // A text that shows nothing is blank, whatever invisible characters make it up; one visible
+    // character among them is enough for a name.
+    void tellsBlankTexts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("blank");
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("spaces, tab, no-break space") << QStringLiteral(" \t\u00A0\u3000 ") << true;
+        QTest::newRow("zero-width space") << QStringLiteral("\u200B") << true;
+        QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF") << true;
+        QTest::newRow("direction marks") << QStringLiteral("\u200E\u200F") << true;
+        QTest::newRow("joiners and isolates") << QStringLiteral("\u200C\u200D\u2060\u2066\u2069") << true;
+        QTest::newRow("soft hyphen, Mongolian separator") << QStringLiteral("\u00AD\u180E") << true;
+        QTest::newRow("control characters") << QStringLiteral("\u0001\u007F\u0085") << true;
+        QTest::newRow("variation selector, Hangul filler, blank Braille")
+            << QStringLiteral("\uFE0F\u3164\u2800") << true;
+        QTest::newRow("tag characters beyond the first plane")
+            << QString::fromUcs4(U"\U000E0020\U000E0041\U000E007F") << true;
+        QTest::newRow("lone surrogate") << QString(QChar(0xD800)) << true;
+        QTest::newRow("a letter") << QStringLiteral("a") << false;
+        QTest::newRow("a name after invisible characters") << QStringLiteral("\uFEFF\u200BAna") << false;
+        QTest::newRow("a digit") << QStringLiteral("\u200E7") << false;
+        QTest::newRow("an emoji") << QString::fromUcs4(U"\U0001F600") << false;
+        QTest::newRow("a mark on a letter") << QStringLiteral("n\u0303") << false;
+    }
+    void tellsBlankTexts()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, blank);
+        QCOMPARE(TextFold::enBlanco(text), blank);
+    }
+
     void sortsByNameWithItsTies()
     {
         struct Item {

@@ -51,6 +51,16 @@ private Q_SLOTS:
         QTest::newRow("nombre vacío") << "nombre"
                                       << "   "
                                       << "El nombre es obligatorio";
+        // A name of invisible characters only shows nothing: it is no name.
+        QTest::newRow("nombre de espacios de ancho cero") << "nombre"
+                                                          << "\u200B\u200B"
+                                                          << "El nombre es obligatorio";
+        QTest::newRow("nombre de marca de orden de bytes") << "nombre"
+                                                           << "\uFEFF"
+                                                           << "El nombre es obligatorio";
+        QTest::newRow("nombre de marcas de dirección") << "nombre"
+                                                       << " \u200E\u200F "
+                                                       << "El nombre es obligatorio";
         QTest::newRow("nombre") << "nombre"
                                 << " Pantalla "
                                 << "";

@@ -48,9 +48,12 @@ void writeMarker(const QString &dbPath, const QString &text)
     QSaveFile m(RestoreFiles::marker(dbPath));
     const QByteArray bytes = text.toUtf8();
     if (!m.open(QIODevice::WriteOnly) || !m.setPermissions(PrivateFiles::kFile) || m.write(bytes) != bytes.size() ||
-        !DurableFile::commit(m))
+        !DurableFile::commit(m)) {
+        if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(m, bytes.size()))
+            throw AppError(*almacenamiento);
         throw AppError(QStringLiteral("No se pudo preparar la restauración: ") +
                        FileWriteError::motivo(m, bytes.size()));
+    }
 }
 
 // The copy the marker names, when it is one of ours beside the database.

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QStringDecoder>
 #include <optional>
+#include <utility>
 
 namespace {
 constexpr char16_t kSeparator = u',';
@@ -20,6 +21,34 @@ constexpr char16_t kQuote = u'"';
 {
     throw AppError(QStringLiteral("El archivo CSV no está codificado en UTF-8; guardalo como «CSV UTF-8» "
                                   "y volvé a intentarlo"));
+}
+
+[[noreturn]] void utf16()
+{
+    throw AppError(QStringLiteral("El archivo CSV está codificado en UTF-16; guardalo como «CSV UTF-8» y volvé a "
+                                  "intentarlo"));
+}
+
+// Text never holds a NUL byte, and UTF-8 never decodes one out of anything else, so a NUL says the
+// file is in another encoding: UTF-16 puts one beside every ASCII character (always on the same
+// side), with or without its byte-order mark, and would otherwise read as valid UTF-8 whose
+// texts (the headers above all) match nothing. `first`: the bytes are the file's first.
+void checkEncoding(QByteArrayView bytes, bool first)
+{
+    if (first && bytes.size() >= 2 &&
+        ((uchar(bytes[0]) == 0xFF && uchar(bytes[1]) == 0xFE) || (uchar(bytes[0]) == 0xFE && uchar(bytes[1]) == 0xFF)))
+        utf16();
+    if (!bytes.contains('\0'))
+        return;
+    if (first) {
+        qsizetype even = 0, odd = 0;
+        for (qsizetype i = 0; i < bytes.size(); ++i)
+            if (bytes[i] == '\0')
+                ++(i % 2 == 0 ? even : odd);
+        if (even == 0 || odd == 0)
+            utf16();
+    }
+    notUtf8();
 }
 
 // Splits text handed over in pieces into fields and records. A state machine, so that a quoted
@@ -186,6 +215,7 @@ class Utf8Pieces {
 public:
     QString decode(QByteArrayView bytes)
     {
+        checkEncoding(bytes, std::exchange(m_firstBytes, false));
         QString text = m_decoder.decode(bytes);
         if (m_decoder.hasError())
             notUtf8();
@@ -216,6 +246,7 @@ private:
     QStringDecoder m_decoder{QStringDecoder::Utf8};
     QByteArray m_tail;
     bool m_first = true;
+    bool m_firstBytes = true;
 };
 
 } // namespace
@@ -231,6 +262,7 @@ QList<QStringList> CsvReader::parse(QStringView text)
 
 QList<QStringList> CsvReader::decode(const QByteArray &bytes)
 {
+    checkEncoding(bytes, true);
     QStringDecoder decoder(QStringDecoder::Utf8);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())

@@ -23,7 +23,8 @@ public:
     static QList<QStringList> parse(QStringView text);
 
     // Decodes UTF-8 (a leading byte-order mark is dropped) and parses. Throws AppError when the
-    // bytes are not valid UTF-8.
+    // bytes are not valid UTF-8 or hold a NUL byte, naming UTF-16 when they look like it (with or
+    // without its byte-order mark).
     static QList<QStringList> decode(const QByteArray &bytes);
 
     // Reads and decodes a whole file. Throws AppError (missing, unreadable, too large, not UTF-8).

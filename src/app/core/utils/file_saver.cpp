@@ -31,32 +31,42 @@ void FileSaver::save(const QString &path, const QByteArray &bytes)
     const QString nombreCarpeta = TabularData::quotedName(carpeta);
     if (destino.fileName().isEmpty())
         fallar(QStringLiteral("falta el nombre del archivo"));
-    if (!PrivateFiles::makeFolder(carpeta))
+    if (!PrivateFiles::makeFolder(carpeta)) {
+        // The first folder that is there refused the new one.
+        QString hay = carpeta;
+        while (!QFileInfo::exists(hay) && QFileInfo(hay).absolutePath() != hay)
+            hay = QFileInfo(hay).absolutePath();
+        if (const std::optional<QString> almacenamiento =
+                FileWriteError::deAlmacenamiento(QDir(hay).filePath(QStringLiteral("x"))))
+            throw AppError(*almacenamiento);
         fallar(QStringLiteral("no se pudo crear la carpeta %1").arg(nombreCarpeta));
+    }
     if (destino.isDir())
         fallar(QStringLiteral("ya hay una carpeta llamada %1").arg(TabularData::quotedName(path)));
 
+    // A full disk or a folder that cannot be written reads as its one sentence, without the
+    // system's text (often "Unknown error") or the temporary file's name.
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly) || !out.setPermissions(PrivateFiles::kFile)) {
-        const QString motivo = QFileInfo(carpeta).isWritable()
-                                   ? QStringLiteral("no se puede escribir en la carpeta %1").arg(nombreCarpeta)
-                                   : QStringLiteral("la carpeta %1 no permite guardar archivos").arg(nombreCarpeta);
-        fallar(conDetalle(motivo, out.errorString()));
+        if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(out))
+            throw AppError(*almacenamiento);
+        fallar(
+            conDetalle(QStringLiteral("no se puede escribir en la carpeta %1").arg(nombreCarpeta), out.errorString()));
     }
     if (out.write(bytes) != bytes.size()) {
-        const QString motivo = out.error() == QFileDevice::ResourceError
-                                   ? QStringLiteral("no queda espacio en el disco")
-                                   : QStringLiteral("la escritura se interrumpió");
+        // Told before the partial file is dropped, which frees its space.
+        const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(out, bytes.size());
         const QString detalle = out.errorString();
         out.cancelWriting();
-        fallar(conDetalle(motivo, detalle));
+        if (almacenamiento)
+            throw AppError(*almacenamiento);
+        fallar(conDetalle(QStringLiteral("la escritura se interrumpió"), detalle));
     }
     // On the disk, under its name, before the user is told where it is.
     if (!DurableFile::commit(out)) {
-        const QString motivo = FileWriteError::motivo(out, bytes.size());
-        fallar(motivo == FileWriteError::kDiscoLleno
-                   ? QStringLiteral("no queda espacio en el disco")
-                   : conDetalle(QStringLiteral("no se pudo reemplazar %1").arg(TabularData::quotedName(path)),
-                                out.errorString()));
+        if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(out, bytes.size()))
+            throw AppError(*almacenamiento);
+        fallar(conDetalle(QStringLiteral("no se pudo reemplazar %1").arg(TabularData::quotedName(path)),
+                          out.errorString()));
     }
 }

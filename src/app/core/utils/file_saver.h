@@ -11,6 +11,7 @@ public:
     FileSaver() = delete;
 
     // Creates the folder when missing and writes `bytes` to `path`, replacing a file of that
-    // name. Throws AppError "No se pudo guardar el archivo: <why>" with the reason in Spanish.
+    // name. Throws AppError with FileWriteError's one sentence for a full disk or a folder that
+    // cannot be written, otherwise "No se pudo guardar el archivo: <why>" with the reason in Spanish.
     static void save(const QString &path, const QByteArray &bytes);
 };

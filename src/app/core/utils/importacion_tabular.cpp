@@ -15,7 +15,7 @@ namespace {
 
 bool celdaConTexto(const QVariant &cell)
 {
-    return !cell.isNull() && !TabularData::cellText(cell).trimmed().isEmpty();
+    return !cell.isNull() && !TextFold::enBlanco(TabularData::cellText(cell));
 }
 
 // A cell text that reads as a number once every "," is a "." (header detection only).

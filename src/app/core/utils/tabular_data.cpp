@@ -2,6 +2,7 @@
 
 #include "core/utils/app_error.h"
 #include "core/utils/regular_file.h"
+#include "core/utils/text_fold.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -22,7 +23,7 @@ std::optional<QString> TabularData::valueAtIndex(const TabularRow &row, std::opt
     if (!cell.isValid() || cell.isNull())
         return std::nullopt;
     const QString text = cellText(cell).trimmed();
-    if (text.isEmpty())
+    if (TextFold::enBlanco(text))
         return std::nullopt;
     return text;
 }

@@ -94,7 +94,8 @@ public:
     static QString cellText(const QVariant &cell);
 
     // The cell at `columnIndex` of `row` as trimmed text (cellText); none when the index is none
-    // or not a position of the row, when the cell is empty, or when its text is blank. The cell
+    // or not a position of the row, when the cell is empty, or when its text is blank (shows
+    // nothing: TextFold::enBlanco). The cell
     // reader of the customer and the product imports.
     static std::optional<QString> valueAtIndex(const TabularRow &row, std::optional<int> columnIndex);
 

@@ -6,6 +6,42 @@ namespace TextFold {
 
 namespace {
 
+// Characters of other categories that no font draws: those Unicode counts as ignorable when they
+// are not format characters, and the blank Braille cell, the usual stand-in for an empty name.
+bool dibujaNada(char32_t c)
+{
+    return c == 0x034F || c == 0x115F || c == 0x1160 || (c >= 0x17B4 && c <= 0x17B5) || (c >= 0x180B && c <= 0x180F) ||
+           c == 0x2065 || c == 0x2800 || c == 0x3164 || (c >= 0xFE00 && c <= 0xFE0F) || c == 0xFFA0 ||
+           (c >= 0xFFF0 && c <= 0xFFF8) || (c >= 0xE0000 && c <= 0xE0FFF);
+}
+
+} // namespace
+
+bool enBlanco(QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        // A lone surrogate is no character at all (it counts as a surrogate below).
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            ++i;
+        }
+        if (QChar::isSpace(c) || dibujaNada(c))
+            continue;
+        switch (QChar::category(c)) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Other_Surrogate:
+            continue;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+namespace {
+
 // The general folding: decompose, drop the combining marks the decomposition split off the
 // letters, fold the case.
 QString foldGeneral(const QString &text)

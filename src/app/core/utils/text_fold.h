@@ -17,6 +17,12 @@
 namespace TextFold {
 
 QString fold(const QString &text);
+
+// True when `text` shows nothing: only white space, control characters, format characters (U+200B,
+// U+FEFF, the direction marks ...) and the other characters drawn as nothing (variation
+// selectors, Hangul fillers, the blank Braille cell). Such a text is no name wherever one is
+// required: it would be stored, listed as a blank line and found by no search.
+bool enBlanco(QStringView text);
 // Appends fold(text) to `out`: a long list folds its names into one buffer.
 void appendFolded(QStringView text, QString &out);
 

@@ -2,11 +2,10 @@
 
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "onboarding/widgets/icon_tile.h"
@@ -17,6 +16,8 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
+#include "shell/navigation/app_router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -163,7 +164,7 @@ bool AdminCreationPage::validarFormulario()
 {
     const AppLocalizations &t = AppLocalizations::of();
     QString nombre;
-    if (m_nombre->text().trimmed().isEmpty())
+    if (TextFold::enBlanco(m_nombre->text()))
         nombre = t.adminCreationNameError();
 
     const QString pinTexto = m_pin->text();

@@ -1,6 +1,7 @@
 #include "shared/models/largo_maximo.h"
 
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 
 #include <QHash>
 
@@ -73,8 +74,28 @@ std::optional<QString> error(const QString &tablaNombre, const QVariantMap &fila
     return std::nullopt;
 }
 
+std::optional<QString> faltaObligatorio(const QString &tablaNombre, const QVariantMap &fila)
+{
+    static const QHash<QString, std::pair<QString, QString>> obligatorios = {
+        {QStringLiteral("clientes"), {QStringLiteral("nombre"), QStringLiteral("El nombre es obligatorio")}},
+        {QStringLiteral("inventario"), {QStringLiteral("nombre"), QStringLiteral("El nombre es obligatorio")}},
+        {QStringLiteral("equipos"), {QStringLiteral("tipo"), QStringLiteral("El tipo de equipo es obligatorio")}},
+    };
+    const auto o = obligatorios.constFind(tablaNombre);
+    if (o == obligatorios.cend())
+        return std::nullopt;
+    const auto valor = fila.constFind(o->first);
+    if (valor == fila.cend())
+        return std::nullopt;
+    if (valor->isNull() || TextFold::enBlanco(valor->toString()))
+        return o->second;
+    return std::nullopt;
+}
+
 void exigir(const QString &tablaNombre, const QVariantMap &fila)
 {
+    if (const std::optional<QString> falta = faltaObligatorio(tablaNombre, fila))
+        throw InputRefusal(*falta);
     if (const std::optional<QString> e = error(tablaNombre, fila))
         throw AppError(*e);
 }

@@ -21,7 +21,12 @@ QString texto(const QString &campo, qsizetype largo, int maximo);
 // The first text of `fila` (columns of `tabla`) longer than its bound, as that sentence (the
 // field named by its column); none when every text fits.
 std::optional<QString> error(const QString &tabla, const QVariantMap &fila);
-// Raises AppError with error()'s sentence.
+// The text columns a record of `tabla` cannot go without: customers' and products' "nombre",
+// devices' "tipo". The first of them that `fila` gives blank (null, or a text that shows nothing:
+// TextFold::enBlanco) as its sentence, "El nombre es obligatorio" or "El tipo de equipo es
+// obligatorio"; none when every one it gives has something to show.
+std::optional<QString> faltaObligatorio(const QString &tabla, const QVariantMap &fila);
+// Raises InputRefusal with faltaObligatorio()'s sentence, then AppError with error()'s.
 void exigir(const QString &tabla, const QVariantMap &fila);
 
 } // namespace LargoMaximo

@@ -2,6 +2,7 @@
 
 #include "core/regional/formato_moneda.h"
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 #include "shared/models/orden_montos.h"
 
 #include <QLocale>
@@ -70,7 +71,7 @@ QString filtrarDigitos(const QString &texto)
 
 std::optional<QString> validarNombre(const QString &texto)
 {
-    if (texto.trimmed().isEmpty())
+    if (TextFold::enBlanco(texto))
         return QStringLiteral("El nombre es obligatorio");
     return std::nullopt;
 }

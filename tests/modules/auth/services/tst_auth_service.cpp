@@ -225,6 +225,13 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("❌ Formato de PIN inválido")));
         QCOMPARE(contarFilas("tecnicos"), 1);
 
+        // A name that shows nothing would be a blank line on the sign-in list.
+        for (const QString &invisible :
+             {QStringLiteral("\u200B"), QStringLiteral("\uFEFF"), QStringLiteral(" \u200E\u200F "), QStringLiteral("")})
+            QCOMPARE(refusal([&] { auth().crearTecnico(invisible, "1111", "tecnico"); }),
+                     QStringLiteral("El nombre es obligatorio"));
+        QCOMPARE(contarFilas("tecnicos"), 1);
+
         QVERIFY(auth().crearTecnico("Ana", "1111", "tecnico") > 0);
         QCOMPARE(refusal([] { auth().crearTecnico("Ana", "2222", "admin"); }),
                  QStringLiteral("Ya existe un usuario con ese nombre"));
@@ -533,6 +540,10 @@ private Q_SLOTS:
         SesionPrueba::tecnico("Ana", "4821", "tecnico");
         QVERIFY(auth().login("Ana", "4821"));
         Tecnico editado = *auth().tecnicoActual();
+        // A name that shows nothing is refused before anything is written.
+        editado.nombre = QStringLiteral("\u200B\u2060");
+        QCOMPARE(textoError([&] { auth().updateTecnicoProfile(editado); }), QStringLiteral("El nombre es obligatorio"));
+        QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
         editado.nombre = QStringLiteral("Otra");
         TestWorkspace::closeDatabase();
         QCOMPARE(textoError([&] { auth().updateTecnicoProfile(editado); }),

@@ -556,13 +556,24 @@ private Q_SLOTS:
                  QStringLiteral("x"));
     }
 
+    // Blanks, or invisible characters that show nothing (a zero-width space, a byte-order mark,
+    // direction marks), are no name.
+    void nombreEnBlancoNoGuarda_data()
+    {
+        QTest::addColumn<QString>("nombre");
+        QTest::newRow("blancos") << QStringLiteral("   ");
+        QTest::newRow("espacio de ancho cero") << QStringLiteral("\u200B");
+        QTest::newRow("marca de orden de bytes") << QStringLiteral("\uFEFF");
+        QTest::newRow("marcas de dirección") << QStringLiteral("\u200E\u200F");
+    }
     void nombreEnBlancoNoGuarda()
     {
+        QFETCH(QString, nombre);
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
         f.router.go(QStringLiteral("/clientes/nuevo"));
         auto *page = f.pagina<ClienteNuevaPage>();
-        escribir(page->nombre(), QStringLiteral("   "));
+        escribir(page->nombre(), nombre);
         page->saveButton()->click();
         QCOMPARE(page->nombre()->field()->errorText(), QStringLiteral("El nombre es obligatorio"));
         QCOMPARE(contarFilas("clientes"), 0);

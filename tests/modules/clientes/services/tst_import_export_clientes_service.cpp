@@ -11,8 +11,10 @@
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/archivos_prueba.h"
-#include "support/lectores_externos.h"
+#include "support/carpeta_solo_lectura.h"
+#include "support/disco_pequeno.h"
 #include "support/error_prueba.h"
+#include "support/lectores_externos.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -23,6 +25,7 @@
 #include <QFutureWatcher>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
@@ -276,6 +279,9 @@ private Q_SLOTS:
         QTest::newRow("damaged xlsx") << "roto.xlsx" << QByteArray("PK\x03\x04 esto no es un zip") << true;
         QTest::newRow("xls that is text") << "texto.xls" << QByteArray("nombre\nAna\n") << true;
         QTest::newRow("csv not UTF-8") << "latin1.csv" << QByteArray("nombre\nJos\xe9\n") << true;
+        QTest::newRow("csv in UTF-16 without byte-order mark")
+            << "utf16.csv" << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n"))
+            << true;
         QTest::newRow("missing file") << "falta.csv" << QByteArray() << true;
         QTest::newRow("other kind of file") << "clientes.txt" << QByteArray("nombre\nAna\n") << true;
     }
@@ -427,6 +433,23 @@ private Q_SLOTS:
             << "nuevos 0, actualizados 2, errores 0, total 2"
             // row 2 matches Mario by phone and Aaron (ex Zoe) by e-mail; Aaron comes first
             << QStringList{"Otro||222|m@x.com|∅|∅", "Mario||222|∅|∅|∅"};
+        // Names made only of invisible characters (zero-width space, byte-order mark, direction
+        // marks, a word joiner between blanks) are no names: each such row is an error.
+        QTest::newRow("names of invisible characters only")
+            << QStringList{}
+            << QByteArray("nombre,telefono\r\n"
+                          "\xE2\x80\x8B,1\r\n"
+                          "\xEF\xBB\xBF,2\r\n"
+                          "\xE2\x80\x8E\xE2\x80\x8F,3\r\n"
+                          " \xE2\x81\xA0 ,4\r\n"
+                          "Ana,5\r\n")
+            << nombreTel << "nuevos 1, actualizados 0, errores 4, total 1" << QStringList{"Ana||5|∅|∅|∅"};
+        QTest::newRow("UTF-16 without byte-order mark: the file's encoding is told")
+            << QStringList{} << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,telefono\r\nAna,1\r\n"))
+            << nombreTel
+            << "fallo: Error al procesar el archivo: El archivo CSV está codificado en UTF-16; guardalo como «CSV "
+               "UTF-8» y volvé a intentarlo"
+            << QStringList{};
         QTest::newRow("header only") << QStringList{} << QByteArray("nombre,telefono\r\n") << nombreTel
                                      << "fallo: El archivo está vacío o no tiene datos" << QStringList{};
         QTest::newRow("empty file") << QStringList{} << QByteArray() << nombreTel
@@ -1023,6 +1046,31 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{QStringLiteral(
                                   "❌ Error al exportar: Database not initialized. Call initDB() first.")});
         QVERIFY(!ImportExportClientesService::carpetaExportacion().isEmpty());
+    }
+
+    // A full disk or a folder that cannot be written: one sentence each, without the system's
+    // text ("Unknown error", "Permission denied") or the temporary file's name, and no file left.
+    void exportarADiscoLlenoOCarpetaBloqueada()
+    {
+        TestWorkspace ws;
+        for (int i = 0; i < 400; ++i)
+            guardar(QStringLiteral("Cliente %1|Apellido|099 %1|∅|Calle %1|").arg(i) + QString(100, u'n'));
+        const QString pequeno = ws.filePath("pequeno");
+        DiscoPequeno disco(pequeno, 16 * 1024);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        QCOMPARE(
+            textoError([&] { ImportExportClientesService::exportarClientesCSV(pequeno, 1); }),
+            QStringLiteral("No hay espacio en el disco para guardar el archivo; liberá espacio y probá de nuevo."));
+        QCOMPARE(QDir(pequeno).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+
+        CarpetaSoloLectura bloqueada;
+        if (!bloqueada.lista())
+            QSKIP("this machine cannot make a folder read-only for this user");
+        QCOMPARE(textoError([&] { ImportExportClientesService::exportarClientesCSV(bloqueada.ruta(), 1); }),
+                 QStringLiteral("No se puede escribir en la carpeta «%1»; revisá sus permisos.")
+                     .arg(QDir::toNativeSeparators(bloqueada.ruta())));
+        QCOMPARE(bloqueada.contenido(), QStringList());
     }
 };
 

@@ -234,6 +234,8 @@ private Q_SLOTS:
     void validacionesDelTaller()
     {
         QCOMPARE(TallerFormulario::validarNombre(QStringLiteral("  ")), QStringLiteral("El nombre es obligatorio"));
+        QCOMPARE(TallerFormulario::validarNombre(QStringLiteral("\u200B\u200F")),
+                 QStringLiteral("El nombre es obligatorio"));
         QCOMPARE(TallerFormulario::validarNombre(QStringLiteral("Taller")), QString());
         QCOMPARE(TallerFormulario::validarTelefono(QString()), QStringLiteral("El teléfono es obligatorio"));
         QCOMPARE(TallerFormulario::validarEmail(QStringLiteral("taller.com")), QStringLiteral("Email inválido"));

@@ -65,6 +65,9 @@ private Q_SLOTS:
         QTest::newRow("trimmed, e-mail and phone emptied") << "  Ana Gómez " << "" << "";
         QTest::newRow("valid e-mail") << "Ana" << "ana.g@correo.com.uy" << "";
         QTest::newRow("blank name") << "   " << "" << "El nombre es obligatorio";
+        QTest::newRow("name of invisible characters") << "\u200B\uFEFF\u200E"
+                                                      << ""
+                                                      << "El nombre es obligatorio";
         QTest::newRow("leading blank in e-mail") << "Ana" << " ana@correo.com" << "Email inválido";
         QTest::newRow("no point after the at sign") << "Ana" << "ana@correo" << "Email inválido";
         QTest::newRow("last label too long") << "Ana" << "ana@correo.comercial" << "Email inválido";

@@ -10,6 +10,7 @@
 #include "core/database/database_integrity.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_danada.h"
+#include "support/carpeta_solo_lectura.h"
 #include "support/disco_pequeno.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
@@ -1124,6 +1125,33 @@ private Q_SLOTS:
         QCOMPARE(liveClientes().size(), 3000);
         QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files | QDir::Hidden), QStringList{"quorvex.db"});
         TestWorkspace::closeDatabase();
+    }
+
+    // A database folder this account may not write: the restore says so in one sentence naming
+    // the folder (not the system's text, nor the name of the copy it could not make there), and
+    // the database is as it was, still open.
+    void restoreIntoAReadOnlyFolderNamesTheFolder()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 5);
+        const QString backup = ws.filePath("b.quorvbackup");
+        QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));
+        addClientes(6, 2);
+        const QString dbPath = SQLiteService::database().path();
+        const QString carpeta = QFileInfo(dbPath).absolutePath();
+        const QByteArray before = sha(dbPath);
+        CarpetaSoloLectura soloLectura(carpeta);
+        if (!soloLectura.lista())
+            QSKIP("this machine cannot make a folder read-only for this user");
+
+        const QString error = errorOf(service().restoreBackup(SQLiteService::database(), pick(backup), {}));
+        QCOMPARE(error, QStringLiteral("No se puede escribir en la carpeta «%1»; revisá sus permisos.")
+                            .arg(QDir::toNativeSeparators(carpeta)));
+        QCOMPARE(sha(dbPath), before);
+        QVERIFY(RestoreFiles::copies(dbPath).isEmpty());
+        QVERIFY(SQLiteService::database().isOpen());
+        QCOMPARE(liveClientes().size(), 7);
     }
 
     // A start that put the safety copy back and was cut short before it tidied up: the next

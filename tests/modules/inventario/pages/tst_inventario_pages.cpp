@@ -647,7 +647,10 @@ private Q_SLOTS:
         for (const char *formato : {"CSV", "Excel"}) {
             page->exportar();
             QTest::mouseClick(boton(page->dialogoAbierto(), formato), Qt::LeftButton);
-            QTRY_VERIFY(!f.bars().filter(QRegularExpression("^No se pudo guardar el archivo: .*«bloqueada»")).isEmpty());
+            QTRY_VERIFY(!f.bars()
+                             .filter(QRegularExpression("^No se puede escribir en la carpeta «.*bloqueada»; revisá sus "
+                                                        "permisos\\.$"))
+                             .isEmpty());
             QVERIFY(!f.bars().contains("No hay productos para exportar"));
             QCOMPARE(ultimaBarra(&f.stack)->kind(), QStringLiteral("error"));
             QCOMPARE(bloqueada.contenido(), QStringList());

@@ -6,6 +6,7 @@
 #include "core/utils/xlsx_reader.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/carpeta_solo_lectura.h"
+#include "support/disco_pequeno.h"
 #include "support/error_prueba.h"
 #include "support/lectores_externos.h"
 #include "support/log_capture.h"
@@ -13,6 +14,7 @@
 #include "support/tabular_prueba.h"
 #include "support/test_workspace.h"
 
+#include <QCryptographicHash>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -265,9 +267,39 @@ private Q_SLOTS:
             esperar(formato == "csv" ? Svc::exportarProductosCSV(bloqueada.ruta())
                                      : Svc::exportarProductosXLSX(bloqueada.ruta()));
         });
-        QVERIFY2(error.startsWith("No se pudo guardar el archivo: "), qPrintable(error));
-        QVERIFY2(error.contains("«bloqueada»"), qPrintable(error));
+        // One sentence naming the folder: no system text, no temporary file.
+        QCOMPARE(error, QStringLiteral("No se puede escribir en la carpeta «%1»; revisá sus permisos.")
+                            .arg(QDir::toNativeSeparators(bloqueada.ruta())));
         QCOMPARE(bloqueada.contenido(), QStringList());
+        QCOMPARE(log.lines().size(), 1);
+    }
+
+    // A disk too full for the file: the one full-disk sentence (the system's own text was
+    // "Unknown error"), and nothing is left on it.
+    void discoLlenoDiceQueFallo_data() { carpetaBloqueadaDiceQueFallo_data(); }
+    void discoLlenoDiceQueFallo()
+    {
+        QFETCH(QString, formato);
+        TestWorkspace ws;
+        const QString carpeta = ws.filePath("pequeno");
+        DiscoPequeno disco(carpeta, 16 * 1024);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        guardarTres();
+        // Names that do not compress, so that the workbook is too big for the disk as well.
+        for (int i = 0; i < 600; ++i) {
+            const QByteArray relleno = QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512);
+            SQLiteService::insertProducto(
+                QVariantMap{{"nombre", QStringLiteral("Producto ") + QString::fromLatin1(relleno.toHex())},
+                            {"precio_venta", 10.0}});
+        }
+        LogCapture log;
+        const QString error = textoError([&] {
+            esperar(formato == "csv" ? Svc::exportarProductosCSV(carpeta) : Svc::exportarProductosXLSX(carpeta));
+        });
+        QCOMPARE(error, QStringLiteral("No hay espacio en el disco para guardar el archivo; liberá espacio y probá de "
+                                       "nuevo."));
+        QCOMPARE(QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
         QCOMPARE(log.lines().size(), 1);
     }
 

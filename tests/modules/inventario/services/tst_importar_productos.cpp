@@ -15,6 +15,7 @@
 #include "support/xlsx_prueba.h"
 
 #include <QFutureWatcher>
+#include <QStringEncoder>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -552,6 +553,9 @@ private Q_SLOTS:
         QTest::newRow("no es UTF-8") << "latin1.csv" << QByteArray("nombre,precio\r\nCami\xf3n,3\r\n") << "";
         QTest::newRow("xlsx dañado") << "roto.xlsx" << QByteArray("PK\x03\x04 no es un zip") << "";
         QTest::newRow("otro formato") << "lista.txt" << QByteArray("nombre\n") << "no tiene un formato compatible";
+        QTest::newRow("UTF-16 sin marca de orden de bytes")
+            << "utf16.csv" << QByteArray(QStringEncoder(QStringEncoder::Utf16LE)(u"nombre,precio\r\nCable,3\r\n"))
+            << "El archivo CSV está codificado en UTF-16; guardalo como «CSV UTF-8» y volvé a intentarlo";
     }
 
     void archivosIlegibles()
@@ -577,6 +581,24 @@ private Q_SLOTS:
         QVERIFY2(error.contains(motivo), qPrintable(error));
         QVERIFY(!error.startsWith("Exception"));
         QCOMPARE(log.lines().filter("❌ Error al analizar archivo: ").size(), 1);
+    }
+
+    // A name made only of invisible characters is no name: its row is an error, like an empty one.
+    void nombresInvisiblesSonErrores()
+    {
+        TestWorkspace ws;
+        const QString path = escribirArchivo(ws.filePath("i.csv"), "nombre,precio_venta\r\n"
+                                                                   "\xE2\x80\x8B,1\r\n"
+                                                                   "\xEF\xBB\xBF,2\r\n"
+                                                                   "\xE2\x80\x8E\xE2\x80\x8F,3\r\n"
+                                                                   "Cable,4\r\n");
+        const ResultadoImportacionProductos r = Svc::aplicarImportacion(
+            Svc::prepararImportacion(path, mapeo({{"nombre", "nombre"}, {"precio_venta", "precio_venta"}})));
+        QCOMPARE(r.nuevos, 1);
+        QCOMPARE(r.errores, 3);
+        QCOMPARE(r.detalleErrores, (QStringList{"Fila 2: El nombre está vacío", "Fila 3: El nombre está vacío",
+                                                "Fila 4: El nombre está vacío"}));
+        QCOMPARE(filasInventario().size(), 1);
     }
 
     // CSV cells stay text: "007" is not the stored "7"; the match is exact.

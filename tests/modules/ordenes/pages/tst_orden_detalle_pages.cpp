@@ -1256,11 +1256,13 @@ void TestOrdenDetallePages::exportarAUnaCarpetaBloqueadaDiceQueFallo()
     ReciboPreviewPage p(Orden::fromMap(e.fila(id)), ReciboService::leerTallerConfig());
     e.ventana.addWidget(&p);
     p.setCarpetaExport(bloqueada.ruta());
+    // One sentence naming the folder, without the system's text.
+    const QString sinEscritura = QStringLiteral("No se puede escribir en la carpeta «%1»; revisá sus permisos.")
+                                     .arg(QDir::toNativeSeparators(bloqueada.ruta()));
     QCOMPARE(p.exportarCsv(), std::nullopt);
-    QVERIFY2(e.hayBarra("Error al exportar CSV: ", "No se pudo guardar el archivo: "), qPrintable(e.barras().join(" | ")));
+    QVERIFY2(e.hayBarra("Error al exportar CSV: ", sinEscritura), qPrintable(e.barras().join(" | ")));
     QCOMPARE(p.exportarExcel(), std::nullopt);
-    QVERIFY2(e.hayBarra("Error al exportar Excel: ", "No se pudo guardar el archivo: "),
-             qPrintable(e.barras().join(" | ")));
+    QVERIFY2(e.hayBarra("Error al exportar Excel: ", sinEscritura), qPrintable(e.barras().join(" | ")));
     QCOMPARE(bloqueada.contenido(), QStringList());
     e.ventana.removeWidget(&p);
 }

@@ -8,6 +8,7 @@
 #include "core/utils/log.h"
 #include "core/utils/pin_hash.h"
 #include "core/utils/row_reader.h"
+#include "core/utils/text_fold.h"
 #include "shared/models/permiso.h"
 
 #include <QCryptographicHash>
@@ -90,6 +91,14 @@ int administradoresActivos()
 }
 
 const QString kNombreOcupado = QStringLiteral("Ya existe un técnico con ese nombre");
+
+// Sign-in lists users by name: a name that shows nothing (blanks, invisible characters) would be
+// a blank line nobody can pick.
+void exigirNombre(const QString &nombre)
+{
+    if (TextFold::enBlanco(nombre))
+        throw InputRefusal(QStringLiteral("El nombre es obligatorio"));
+}
 const QString kNoDesactivarse = QStringLiteral("No podés desactivar tu propio usuario");
 
 bool concede(const Permiso &p, AccionPermiso accion)
@@ -243,6 +252,7 @@ qint64 AuthService::_crearTecnico(const QString &nombre, const QString &pin, con
                                   const std::optional<QString> &email, const std::optional<QString> &telefono,
                                   const std::optional<qint64> &rolId)
 {
+    exigirNombre(nombre);
     if (!isValidPinFormat(pin)) {
         Log::line(QStringLiteral("❌ Formato de PIN inválido"));
         throw InputRefusal(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
@@ -455,6 +465,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
             throw AppError(QStringLiteral("No hay técnico autenticado"));
         if (!tecnico.id || tecnico.id != m_tecnicoActual->id)
             throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
+        exigirNombre(tecnico.nombre);
         // Sign-in finds a technician by name: a second active one of the same name would take it over.
         if (nombreOcupado(tecnico.nombre, tecnico.id))
             throw InputRefusal(kNombreOcupado);
@@ -484,6 +495,7 @@ void AuthService::actualizarTecnico(qint64 id, const DatosUsuario &datos)
 {
     try {
         exigirAdmin();
+        exigirNombre(datos.nombre);
         if (datos.pinNuevo && !isValidPinFormat(*datos.pinNuevo))
             throw InputRefusal(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
         const std::optional<QVariantMap> actual = SQLiteService::getTecnicoById(id);

@@ -1,8 +1,9 @@
 #include "modules/auth/widgets/agregar_tecnico_dialog.h"
 
-#include "shared/widgets/quorv_theme.h"
+#include "core/utils/text_fold.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 
 #include <QComboBox>
@@ -121,7 +122,7 @@ bool AgregarTecnicoDialog::validar()
         ok &= error.isEmpty();
     };
 
-    check(m_nombre, m_nombre->text().trimmed().isEmpty() ? t.loginAddTecnicoNombreError() : QString());
+    check(m_nombre, TextFold::enBlanco(m_nombre->text()) ? t.loginAddTecnicoNombreError() : QString());
 
     const QString pin = m_pin->text();
     QString pinError;

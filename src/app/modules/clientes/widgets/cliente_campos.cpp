@@ -1,16 +1,18 @@
 #include "modules/clientes/widgets/cliente_campos.h"
 
 #include "core/utils/form_text.h"
-#include "shared/models/largo_maximo.h"
+#include "core/utils/text_fold.h"
 #include "modules/clientes/widgets/icon_text_field.h"
+#include "shared/models/largo_maximo.h"
 
 namespace ClienteCampos {
 
 void exigirNombre(IconTextField *nombre)
 {
     TextField *campo = nombre->field();
-    campo->setValidator(
-        [](const QString &t) { return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString(); });
+    campo->setValidator([](const QString &t) {
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString();
+    });
     QObject::connect(campo, &TextField::textChanged, campo, [campo] { campo->validate(); });
 }
 

@@ -1,5 +1,7 @@
 #include "modules/configuracion/models/taller_formulario.h"
 
+#include "core/utils/text_fold.h"
+
 TallerFormulario TallerFormulario::desde(const TallerConfig &c)
 {
     TallerFormulario f;
@@ -79,7 +81,7 @@ QString TallerFormulario::telefonoParaPais(const QString &telefono, const PaisCo
 
 QString TallerFormulario::validarNombre(const QString &nombre)
 {
-    return nombre.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+    return TextFold::enBlanco(nombre) ? QStringLiteral("El nombre es obligatorio") : QString();
 }
 
 QString TallerFormulario::validarTelefono(const QString &telefono)

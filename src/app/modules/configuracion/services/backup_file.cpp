@@ -30,14 +30,14 @@ QString fileError(const QString &what, const QString &path, const QFileDevice &f
     return what + path + QStringLiteral(" (") + f.errorString() + QLatin1Char(')');
 }
 
-// A write that failed: a full disk says only that (the system's own text is then often just
-// "Unknown error"); anything else names the file and the reason.
+// A write that failed: a full disk or a folder that cannot be written says only that, in its one
+// sentence (the system's own text is then often just "Unknown error", and the file may be a
+// temporary one); anything else names the file and the reason.
 QString writeError(const QString &what, const QString &path, const QFileDevice &f, qint64 bytes = 0)
 {
-    const QString why = FileWriteError::motivo(f, bytes);
-    if (why == FileWriteError::kDiscoLleno)
-        return why;
-    return what + path + QStringLiteral(" (") + why + QLatin1Char(')');
+    if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(f, bytes))
+        return *almacenamiento;
+    return what + path + QStringLiteral(" (") + FileWriteError::motivo(f, bytes) + QLatin1Char(')');
 }
 
 // A JSON syntax error at a byte offset; turned into the user's message by the caller.

@@ -4,8 +4,8 @@
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/busy_button.h"
@@ -16,6 +16,7 @@
 #include "shared/widgets/icon_picker.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 
 #include <QCheckBox>
@@ -94,7 +95,7 @@ CatalogoDialog::CatalogoDialog(const CatalogoTextos &textos, const std::optional
     m_nombre = new TextField(QStringLiteral("Nombre *"), this);
     m_nombre->setHint(textos.pistaNombre);
     m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString();
     });
     col->addWidget(m_nombre);
 

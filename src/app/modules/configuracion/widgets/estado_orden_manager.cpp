@@ -3,21 +3,22 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/models/estado_orden.h"
-#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -474,7 +475,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
     QPointer<FormDialog> dlg = d;
     connect(crear, &QPushButton::clicked, d, [this, dlg, nombre, clave, descripcion, grupo] {
         // _crearEstado
-        if (nombre->text().isEmpty() || clave->text().isEmpty()) {
+        if (TextFold::enBlanco(nombre->text()) || TextFold::enBlanco(clave->text())) {
             MessageBar::show(dlg, QStringLiteral("❌ El nombre y la clave son obligatorios"));
             return;
         }
@@ -533,7 +534,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
     QPointer<FormDialog> dlg = d;
     connect(guardar, &QPushButton::clicked, d, [this, dlg, estado, nombre, descripcion, grupo] {
         // _actualizarEstado
-        if (nombre->text().isEmpty()) {
+        if (TextFold::enBlanco(nombre->text())) {
             MessageBar::show(dlg, QStringLiteral("❌ El nombre es obligatorio"));
             return;
         }

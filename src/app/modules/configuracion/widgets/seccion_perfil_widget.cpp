@@ -3,18 +3,19 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/theme/theme_provider.h"
 #include "core/utils/app_error.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/avatar_widget.h"
 #include "modules/configuracion/widgets/cambiar_pin_dialog.h"
 #include "shared/widgets/busy_button.h"
-#include "shared/widgets/editor_actions.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/clickable_panel.h"
+#include "shared/widgets/editor_actions.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -90,7 +91,7 @@ SeccionPerfilWidget::SeccionPerfilWidget(QWidget *parent) : QWidget(parent)
     m_nombre->setLeadingIcon(QStringLiteral("person"));
     m_nombre->setHint(QStringLiteral("Juan Pérez"));
     m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es obligatorio") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("El nombre es obligatorio") : QString();
     });
     m_email = new TextField(QStringLiteral("Email"), form);
     m_email->setLeadingIcon(QStringLiteral("email"));

@@ -2,10 +2,11 @@
 
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
+#include "core/utils/text_fold.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 
 #include <QCheckBox>
@@ -22,9 +23,8 @@ UsuarioCampos::UsuarioCampos(QWidget *dialogo, QVBoxLayout *layout, const QStrin
     m_nombre = new TextField(QStringLiteral("Nombre"), dialogo);
     m_nombre->setLeadingIcon(QStringLiteral("person"));
     m_nombre->setHint(QStringLiteral("Ej: Juan Pérez"));
-    m_nombre->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("El nombre es requerido") : QString();
-    });
+    m_nombre->setValidator(
+        [](const QString &t) { return TextFold::enBlanco(t) ? QStringLiteral("El nombre es requerido") : QString(); });
     m_email = new TextField(QStringLiteral("Email (opcional)"), dialogo);
     m_email->setLeadingIcon(QStringLiteral("email"));
     m_email->setHint(QStringLiteral("juan@ejemplo.com"));

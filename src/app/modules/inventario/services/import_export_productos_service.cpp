@@ -5,13 +5,14 @@
 #include "core/utils/app_error.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
+#include "core/utils/file_write_error.h"
+#include "core/utils/importacion_tabular.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/xlsx_writer_lib.h"
-#include "core/utils/importacion_tabular.h"
-#include "shared/models/orden_montos.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
+#include "shared/models/orden_montos.h"
 #include "shared/models/producto_formulario.h"
 
 #include <QCoreApplication>
@@ -135,7 +136,8 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
     const XlsxWriterLib &xl = XlsxWriterLib::get();
     QTemporaryDir tmp;
     if (!tmp.isValid())
-        throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
+        throw AppError(FileWriteError::deAlmacenamiento(QDir(QDir::tempPath()).filePath(QStringLiteral("x")))
+                           .value_or(QStringLiteral("No se pudo crear una carpeta temporal")));
     const QString tmpPath = tmp.filePath(QStringLiteral("libro.xlsx"));
     lxw_workbook *wb = xl.workbook_new(QFile::encodeName(tmpPath).constData());
     if (!wb)
@@ -160,9 +162,13 @@ void escribirLibro(const QString &ruta, const QList<QVariantList> &filas)
     const lxw_error cierre = xl.workbook_close(wb);
     if (err == LXW_NO_ERROR)
         err = cierre;
-    if (err != LXW_NO_ERROR)
+    if (err != LXW_NO_ERROR) {
+        // A full temporary disk has its one sentence; the library's text is for anything else.
+        if (const std::optional<QString> almacenamiento = FileWriteError::deAlmacenamiento(tmpPath))
+            throw AppError(*almacenamiento);
         throw AppError(
             QStringLiteral("No se pudo escribir el libro de Excel: %1").arg(QString::fromUtf8(xl.lxw_strerror(err))));
+    }
 
     QFile hecho(tmpPath);
     if (!hecho.open(QIODevice::ReadOnly))

@@ -1,5 +1,7 @@
 #include "modules/ordenes/models/borrador_orden.h"
 
+#include "core/utils/text_fold.h"
+
 #include <tuple>
 
 namespace {
@@ -116,7 +118,7 @@ BorradorOrden::Falta BorradorOrden::falta() const
 {
     if (!cliente)
         return Falta::Cliente;
-    if (!equipo && nuevo.tipo.isEmpty())
+    if (!equipo && TextFold::enBlanco(nuevo.tipo))
         return Falta::Equipo;
     return Falta::Nada;
 }

@@ -1,10 +1,11 @@
 #include "modules/ordenes/services/orden_export.h"
 
 #include "core/utils/app_error.h"
-#include "shared/models/orden_montos.h"
 #include "core/utils/csv_writer.h"
 #include "core/utils/file_saver.h"
+#include "core/utils/file_write_error.h"
 #include "core/utils/xlsx_writer_lib.h"
+#include "shared/models/orden_montos.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,7 +98,8 @@ QByteArray xlsx(const Orden &orden)
     const Tabla t = tabla(orden);
     QTemporaryDir tmp;
     if (!tmp.isValid())
-        throw AppError(QStringLiteral("No se pudo crear una carpeta temporal"));
+        throw AppError(FileWriteError::deAlmacenamiento(QDir(QDir::tempPath()).filePath(QStringLiteral("x")))
+                           .value_or(QStringLiteral("No se pudo crear una carpeta temporal")));
     const QString ruta = tmp.filePath(QStringLiteral("recibo.xlsx"));
     lxw_workbook *wb = xl.workbook_new(QFile::encodeName(ruta).constData());
     if (!wb)
@@ -141,7 +143,9 @@ QByteArray xlsx(const Orden &orden)
     if (err == LXW_NO_ERROR)
         err = cierre;
     if (err != LXW_NO_ERROR)
-        throw AppError(QStringLiteral("Error al generar el archivo Excel"));
+        // The library keeps no reason a user can act on; a full temporary disk has its sentence.
+        throw AppError(
+            FileWriteError::deAlmacenamiento(ruta).value_or(QStringLiteral("Error al generar el archivo Excel")));
     QFile hecho(ruta);
     if (!hecho.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Error al generar el archivo Excel"));

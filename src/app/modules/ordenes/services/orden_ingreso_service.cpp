@@ -4,10 +4,11 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
-#include "core/utils/foto_equipo_helper.h"
 #include "shared/models/equipo.h"
 
 namespace {
@@ -79,7 +80,7 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
         // which checks nothing, inside the transaction below.
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Crear);
         validarMontos(ingreso);
-        if (!ingreso.equipoExistenteId && ingreso.tipo.trimmed().isEmpty())
+        if (!ingreso.equipoExistenteId && TextFold::enBlanco(ingreso.tipo))
             throw InputRefusal(QStringLiteral("Debe seleccionar o ingresar un equipo"));
 
         SQLiteService::enTransaccion([&] {

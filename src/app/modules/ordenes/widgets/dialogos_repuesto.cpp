@@ -1,5 +1,6 @@
 #include "modules/ordenes/widgets/dialogos_repuesto.h"
 
+#include "core/utils/text_fold.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
 #include "shared/models/orden_montos.h"
 #include "shared/widgets/clickable_panel.h"
@@ -73,7 +74,7 @@ FormDialog *externo(QWidget *padre, QObject *contexto, Precio regla,
         const QString n = nombre->text().trimmed();
         const int q = cantidad->text().trimmed().toInt();
         const double p = precio->text().trimmed().toDouble();
-        nombre->setErrorText(n.isEmpty() ? QStringLiteral("Campo requerido") : QString());
+        nombre->setErrorText(TextFold::enBlanco(n) ? QStringLiteral("Campo requerido") : QString());
         cantidad->setErrorText(OrdenMontos::errorCantidad(cantidad->text()).value_or(QString()));
         std::optional<QString> errorPrecio =
             OrdenMontos::errorMontoRequerido(precio->text(), OrdenMontos::kCampoPrecio);

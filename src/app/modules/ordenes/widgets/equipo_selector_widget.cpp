@@ -1,17 +1,18 @@
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 
 #include "core/database/sqlite_service_equipos.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
+#include "core/utils/text_fold.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
+#include "shared/models/largo_maximo.h"
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
-#include "shared/models/largo_maximo.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -97,7 +98,7 @@ EquipoSelectorWidget::EquipoSelectorWidget(QWidget *parent) : QWidget(parent)
     m_tipo->setHelperText(QStringLiteral("Describe el tipo de equipo/artículo a reparar"));
     m_tipo->setHint(QStringLiteral("Ej: Laptop, Lavarropas, Celular, Bicicleta, Moto..."));
     m_tipo->setValidator([](const QString &t) {
-        return t.trimmed().isEmpty() ? QStringLiteral("Debe ingresar el tipo de equipo") : QString();
+        return TextFold::enBlanco(t) ? QStringLiteral("Debe ingresar el tipo de equipo") : QString();
     });
     m_marca = new TextField(QStringLiteral("Marca"), m_campos);
     m_marca->setObjectName(QStringLiteral("marcaEquipo"));
