@@ -46,10 +46,18 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    if (arranque.bloquear() == Arranque::Resultado::YaAbierto) {
+    switch (arranque.bloquear()) {
+    case Arranque::Resultado::Listo:
+        break;
+    case Arranque::Resultado::YaAbierto:
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
+    case Arranque::Resultado::BloqueoInutilizable:
+        // Never written unlocked: a second program could save over the same data.
+        if (conVentanas)
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"), arranque.mensajeBloqueo());
+        return 3;
     }
     // Creating a new database's schema waits for the disk several times: the splash draws its
     // first frame before, the schema is made while its logo starts fading in. Nothing reads the
