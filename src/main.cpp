@@ -1,5 +1,6 @@
 #include "core/database/database_error_text.h"
 #include "core/database/instance_lock.h"
+#include "core/database/plazo_consultas.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
 #include "composition/arranque.h"
@@ -30,8 +31,12 @@ int main(int argc, char *argv[])
     Log::installConsole();
     QApplication app(argc, argv);
     MedidaArranque::instalar();
-    // Quitting waits for the worker threads: a file still being read for an import gives up.
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] { TabularStop::request(); });
+    // Quitting waits for the worker threads: a file still being read for an import gives up, and
+    // so does the check of a backup being restored.
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
+        TabularStop::request();
+        PlazoConsultas::cortarTodos();
+    });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
     QApplication::setOrganizationName(QStringLiteral("Quorvex"));
     QApplication::setApplicationVersion(QString::fromUtf8(BuildInfo::kVersion));
