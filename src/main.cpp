@@ -1,6 +1,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/database_integrity.h"
 #include "core/database/instance_lock.h"
+#include "core/database/plazo_consultas.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/regional/regional_service.h"
 #include "composition/arranque.h"
@@ -31,9 +32,11 @@ int main(int argc, char *argv[])
     Log::installConsole();
     QApplication app(argc, argv);
     MedidaArranque::instalar();
-    // Quitting waits for the worker threads: a file still being read for an import gives up.
+    // Quitting waits for the worker threads: a file still being read for an import gives up, and
+    // so do the check of a backup being restored and the check of the database.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, [] {
         TabularStop::request();
+        PlazoConsultas::cortarTodos();
         DatabaseIntegrity::stopAll();
     });
     QApplication::setApplicationName(QStringLiteral("Quorvex Workshop"));
@@ -50,10 +53,18 @@ int main(int argc, char *argv[])
     // The lock, the database (with what an interrupted restore left dealt with) and the clean-up
     // of interrupted work; the lock is held until the process ends.
     Arranque arranque;
-    if (arranque.bloquear() == Arranque::Resultado::YaAbierto) {
+    switch (arranque.bloquear()) {
+    case Arranque::Resultado::Listo:
+        break;
+    case Arranque::Resultado::YaAbierto:
         if (conVentanas)
             QMessageBox::information(nullptr, QStringLiteral("Quorvex Workshop"), InstanceLock::kYaAbierto);
         return 2;
+    case Arranque::Resultado::BloqueoInutilizable:
+        // Never written unlocked: a second program could save over the same data.
+        if (conVentanas)
+            QMessageBox::critical(nullptr, QStringLiteral("Quorvex Workshop"), arranque.mensajeBloqueo());
+        return 3;
     }
     // Creating a new database's schema waits for the disk several times: the splash draws its
     // first frame before, the schema is made while its logo starts fading in. Nothing reads the

@@ -63,13 +63,19 @@ Arranque::Resultado Arranque::bloquear()
     case InstanceLock::Result::Acquired:
         m_bloqueo.registrarComoDelPrograma();
         break;
+    case InstanceLock::Result::ReadOnly:
+        // This account cannot write the folder: the database is only read, under its own lock
+        // (initDB opens it read-only while this is the program's lock).
+        m_bloqueo.registrarComoDelPrograma();
+        Log::line(QStringLiteral("ℹ️ La carpeta de la base de datos no se puede escribir con este usuario: la base "
+                                 "de datos se abre solo para consultar"));
+        break;
     case InstanceLock::Result::HeldByAnother:
         Log::line(QStringLiteral("⚠️ ") + InstanceLock::kYaAbierto);
         return Resultado::YaAbierto;
-    case InstanceLock::Result::Unavailable:
-        // A folder that cannot be written: the database cannot be written either (said later).
-        Log::line(QStringLiteral("⚠️ No se pudo crear el bloqueo de la base de datos"));
-        break;
+    case InstanceLock::Result::Unusable:
+        Log::line(QStringLiteral("❌ ") + m_bloqueo.mensaje());
+        return Resultado::BloqueoInutilizable;
     }
     return Resultado::Listo;
 }

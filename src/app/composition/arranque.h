@@ -11,7 +11,9 @@
 // composition because it clears what the modules' interrupted work left (backups, photos).
 //
 //   1. every file and folder the process creates is the owner's alone (PrivateFiles);
-//   2. the database's single-instance lock (InstanceLock), registered as the program's;
+//   2. the database's single-instance lock (InstanceLock), registered as the program's; a lock
+//      file that cannot be used ends the start, and an account that cannot write the database's
+//      folder locks the database itself and opens it read-only;
 //   3. the database opened (SQLiteService::initDB, which first deals with an interrupted
 //      restore and says so in avisoInicio());
 //   4. the database folder, the database, its safety copy and the backup folders of an older
@@ -23,6 +25,9 @@ public:
     enum class Resultado {
         Listo,     // the database is open; the program goes on
         YaAbierto, // another running program has this database (InstanceLock::kYaAbierto)
+        // The lock file cannot be used: the program ends rather than write unlocked
+        // (mensajeBloqueo() says why, naming the file).
+        BloqueoInutilizable,
     };
 
     Arranque();
@@ -33,8 +38,8 @@ public:
     // the user's sentence) when the database cannot be opened.
     Resultado abrir();
     // The same in two halves, so that a start that must create the database can draw its first
-    // frame in between: steps 1 and 2 (Listo or YaAbierto), then steps 3 to 5 (Listo, or it
-    // raises as abrir() does). Nothing else may use the database between the two.
+    // frame in between: steps 1 and 2 (Listo, YaAbierto or BloqueoInutilizable), then steps 3
+    // to 5 (Listo, or it raises as abrir() does). Nothing else may use the database between the two.
     Resultado bloquear();
     Resultado abrirBase();
     // No database file yet: opening it will create the whole schema.
@@ -49,6 +54,8 @@ public:
 
     // The lock is held while this object lives (the process's whole life in main).
     InstanceLock &bloqueo() { return m_bloqueo; }
+    // After BloqueoInutilizable: the user's sentence.
+    QString mensajeBloqueo() const { return m_bloqueo.mensaje(); }
 
 private:
     InstanceLock m_bloqueo;

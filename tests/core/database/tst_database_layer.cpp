@@ -1,5 +1,6 @@
 // The access layer: type mapping, bound values, transactions and batches.
 #include "core/database/database.h"
+#include "core/database/plazo_consultas.h"
 #include "core/utils/text_fold.h"
 #include "support/test_workspace.h"
 
@@ -155,6 +156,34 @@ private Q_SLOTS:
         auto db = Database::open(path, plain);
         QCOMPARE(db->userVersion(), 0);
         QVERIFY(db->rawQuery("SELECT name FROM sqlite_master").isEmpty());
+    }
+
+    // Work on a file from outside is bounded: under a PlazoConsultas, a statement of a connection opened
+    // then stops when the time is up, even one that would never end; a connection opened before
+    // it, and every connection once it is gone, run as always.
+    void boundedStatementsStopWhenTheTimeIsUp()
+    {
+        Database::OpenOptions memoria;
+        memoria.singleInstance = false;
+        const auto fuera = Database::open(QLatin1String(Database::kInMemory), memoria);
+        const QString largo = QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < "
+                                             "200000) SELECT count(*) AS n FROM r");
+        const QString sinFin =
+            QStringLiteral("WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT count(*) FROM r");
+        std::shared_ptr<Database> dentro;
+        {
+            PlazoConsultas plazo(200);
+            dentro = Database::open(QLatin1String(Database::kInMemory), memoria);
+            try {
+                dentro->rawQuery(sinFin);
+                QFAIL("an endless statement ended");
+            } catch (const DatabaseException &e) {
+                QCOMPARE(e.code() & 0xff, SQLITE_INTERRUPT);
+            }
+            QVERIFY(plazo.vencido());
+            QCOMPARE(fuera->rawQuery(largo).first().value("n").toInt(), 200000);
+        }
+        QCOMPARE(dentro->rawQuery(largo).first().value("n").toInt(), 200000);
     }
 
     void closedConnectionFails()

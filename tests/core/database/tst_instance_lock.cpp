@@ -1,6 +1,7 @@
 // One running program per database file: the lock beside the database, and the program itself
 // started twice on one working folder.
 #include "core/database/instance_lock.h"
+#include "core/database/sqlite_service_conexion.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -8,6 +9,12 @@
 #include <QSysInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#ifdef Q_OS_UNIX
+#include <grp.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -38,6 +45,55 @@ bool esperarSalida(QProcess &p, QString &salida, const QString &texto)
 }
 
 const QString kAbierta = QStringLiteral("✅ Base de datos inicializada correctamente");
+const QString kSoloLectura = QStringLiteral("⚠️ El archivo de la base de datos es de solo lectura");
+
+// What a start that cannot use the lock file says, naming it.
+QString inutilizable(const QString &lock, const QString &motivo)
+{
+    return InstanceLock::kInutilizable.arg(QDir::toNativeSeparators(lock), motivo);
+}
+
+// The program run as another account than the files' (nobody), as the tests can only when they
+// run as the superuser: what a lock file or a folder of another account does to it.
+bool hayOtraCuenta()
+{
+#ifdef Q_OS_UNIX
+    return ::geteuid() == 0;
+#else
+    return false;
+#endif
+}
+
+void comoOtraCuenta(QProcess &p)
+{
+#ifdef Q_OS_UNIX
+    p.setChildProcessModifier([] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(126);
+    });
+#else
+    Q_UNUSED(p);
+#endif
+}
+
+void permisos(const QString &ruta, int modo)
+{
+#ifdef Q_OS_UNIX
+    QVERIFY(::chmod(QFile::encodeName(ruta).constData(), mode_t(modo)) == 0);
+#else
+    Q_UNUSED(ruta);
+    Q_UNUSED(modo);
+#endif
+}
+
+// Ends a program a test left running.
+void terminar(QProcess &p)
+{
+    if (p.state() != QProcess::NotRunning) {
+        p.kill();
+        p.waitForFinished(60000);
+    }
+}
 
 } // namespace
 
@@ -94,6 +150,144 @@ private Q_SLOTS:
         // Held now: another lock on it waits in vain.
         InstanceLock otro(db);
         QCOMPARE(otro.acquire(0), InstanceLock::Result::HeldByAnother);
+    }
+
+    // A lock file that cannot be used: the second of two programs would find nothing in its way.
+    // In one process: refused with the reason, nothing taken, nothing removed.
+    void unusableLockFileIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString db = dir.filePath(QStringLiteral("databases/quorvex.db"));
+        QVERIFY(QDir().mkpath(InstanceLock::lockPathFor(db)));
+        InstanceLock bloqueo(db);
+        QCOMPARE(bloqueo.acquire(0), InstanceLock::Result::Unusable);
+        QVERIFY(!bloqueo.isHeld());
+        QCOMPARE(bloqueo.mensaje(), inutilizable(InstanceLock::lockPathFor(db), QStringLiteral("es una carpeta")));
+        QVERIFY(QFileInfo(InstanceLock::lockPathFor(db)).isDir());
+    }
+
+    // The program itself with a lock file it cannot use: it says so, naming the file, and ends
+    // without opening the database. Another account's lock file in a folder this account writes
+    // could be held by that account's program.
+    void unusableLockFileEndsTheProgram_data()
+    {
+        QTest::addColumn<bool>("otraCuenta");
+        QTest::addColumn<QString>("motivo");
+        QTest::newRow("una carpeta en su lugar") << false << QStringLiteral("es una carpeta");
+        QTest::newRow("archivo de otra cuenta")
+            << true << QStringLiteral("no se puede abrir con tu usuario (puede ser de otra cuenta)");
+    }
+
+    void unusableLockFileEndsTheProgram()
+    {
+        QFETCH(bool, otraCuenta);
+        QFETCH(QString, motivo);
+        if (otraCuenta && !hayOtraCuenta())
+            QSKIP("Hace falta ser superusuario para correr el programa como otra cuenta");
+        QTemporaryDir dir;
+        const QString archivo = QDir(dir.path()).filePath(QStringLiteral("databases/quorvex.db"));
+        const QString lock = InstanceLock::lockPathFor(archivo);
+        QVERIFY(QDir().mkpath(QFileInfo(archivo).absolutePath()));
+        if (otraCuenta) {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.close();
+            permisos(lock, 0600);
+            // Everything else the other account may write: only the lock file is not its own.
+            permisos(dir.path(), 0777);
+            permisos(QFileInfo(archivo).absolutePath(), 0777);
+        } else {
+            QVERIFY(QDir().mkpath(lock));
+        }
+
+        QProcess p;
+        if (otraCuenta)
+            comoOtraCuenta(p);
+        arrancar(p, dir.path());
+        const bool termino = p.waitForFinished(60000);
+        const QString salida = QString::fromUtf8(p.readAll());
+        terminar(p);
+        QVERIFY2(termino, qPrintable(salida));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 3);
+        QVERIFY2(salida.contains(QStringLiteral("❌ ") + inutilizable(lock, motivo)), qPrintable(salida));
+        QVERIFY2(!salida.contains(QStringLiteral("Iniciando base de datos")), qPrintable(salida));
+        QVERIFY(!QFile::exists(archivo));
+    }
+
+    // A database this account can only read (its folder and files another account's) opens
+    // read-only with the usual notice, whether a lock file is there or not; a second such
+    // program is told the first is open, as two writers would be.
+    void readOnlyDatabaseOpensReadOnlyOnce_data()
+    {
+        QTest::addColumn<bool>("conArchivoDeBloqueo");
+        QTest::newRow("sin archivo de bloqueo") << false;
+        QTest::newRow("con el archivo de bloqueo de la otra cuenta") << true;
+    }
+
+    void readOnlyDatabaseOpensReadOnlyOnce()
+    {
+        QFETCH(bool, conArchivoDeBloqueo);
+        if (!hayOtraCuenta())
+            QSKIP("Hace falta ser superusuario para correr el programa como otra cuenta");
+        QTemporaryDir dir;
+        const QString archivo = QDir(dir.path()).filePath(QStringLiteral("databases/quorvex.db"));
+        {
+            // The database as its owner made it, and the lock file a kill of its program left.
+            const QString antes = QDir::currentPath();
+            QDir::setCurrent(dir.path());
+            SQLiteService::initDB();
+            SQLiteService::closeDB();
+            QDir::setCurrent(antes);
+        }
+        if (conArchivoDeBloqueo) {
+            QFile f(InstanceLock::lockPathFor(archivo));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("1234\n");
+            f.close();
+            permisos(InstanceLock::lockPathFor(archivo), 0600);
+        }
+        permisos(dir.path(), 0755);
+        permisos(QFileInfo(archivo).absolutePath(), 0755);
+        permisos(archivo, 0644);
+        const QByteArray antes = [&] {
+            QFile f(archivo);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!antes.isEmpty());
+        // The other account's home: somewhere it may write.
+        QTemporaryDir casa;
+        permisos(casa.path(), 0777);
+
+        QProcess primero;
+        comoOtraCuenta(primero);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("HOME"), casa.path());
+        primero.setProcessEnvironment(env);
+        primero.setWorkingDirectory(dir.path());
+        primero.setProcessChannelMode(QProcess::MergedChannels);
+        primero.start(QStringLiteral(QUORVEX_EXE), {});
+        QString salida1;
+        QVERIFY2(esperarSalida(primero, salida1, kAbierta), qPrintable(salida1));
+        QVERIFY2(esperarSalida(primero, salida1, kSoloLectura), qPrintable(salida1));
+
+        QProcess segundo;
+        comoOtraCuenta(segundo);
+        segundo.setProcessEnvironment(env);
+        segundo.setWorkingDirectory(dir.path());
+        segundo.setProcessChannelMode(QProcess::MergedChannels);
+        segundo.start(QStringLiteral(QUORVEX_EXE), {});
+        const bool termino = segundo.waitForFinished(60000);
+        const QString salida2 = QString::fromUtf8(segundo.readAll());
+        terminar(segundo);
+        terminar(primero);
+        QVERIFY2(termino, qPrintable(salida2));
+        QCOMPARE(segundo.exitCode(), 2);
+        QVERIFY2(salida2.contains(QStringLiteral("⚠️ ") + InstanceLock::kYaAbierto), qPrintable(salida2));
+        QFile f(archivo);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), antes);
     }
 
     // The program started twice on one database: the second start says that the program is

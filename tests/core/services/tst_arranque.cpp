@@ -20,6 +20,8 @@
 #include "support/test_workspace.h"
 
 #include <QFutureWatcher>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -52,6 +54,29 @@ mode_t umaskActual()
     ::umask(m);
     return m;
 }
+
+// A folder nobody may write into, the superuser included (immutable while this lives); false
+// from lista() when the file system or the account cannot do it.
+class CarpetaInmutable {
+public:
+    explicit CarpetaInmutable(const QString &ruta) : m_ruta(ruta)
+    {
+        const QString chattr = QStandardPaths::findExecutable(QStringLiteral("chattr"));
+        m_lista = !chattr.isEmpty() && QProcess::execute(chattr, {QStringLiteral("+i"), m_ruta}) == 0;
+    }
+    ~CarpetaInmutable()
+    {
+        if (m_lista)
+            QProcess::execute(QStandardPaths::findExecutable(QStringLiteral("chattr")), {QStringLiteral("-i"), m_ruta});
+    }
+    CarpetaInmutable(const CarpetaInmutable &) = delete;
+    CarpetaInmutable &operator=(const CarpetaInmutable &) = delete;
+    bool lista() const { return m_lista; }
+
+private:
+    QString m_ruta;
+    bool m_lista = false;
+};
 
 } // namespace
 
@@ -216,6 +241,61 @@ private Q_SLOTS:
         Arranque segundo;
         QCOMPARE(segundo.abrir(), Arranque::Resultado::YaAbierto);
         QVERIFY(primero.bloqueo().isHeld());
+        TestWorkspace::closeDatabase();
+    }
+
+    // A lock file that cannot be used ends the start before the database is opened or made: the
+    // program never writes without the lock. The sentence names the file and what is wrong.
+    void unusableLockEndsTheStart()
+    {
+        TestWorkspace ws(false);
+        const QString db = ws.databaseFile();
+        const QString lock = InstanceLock::lockPathFor(db);
+        QVERIFY(QDir().mkpath(lock));
+        Arranque arranque;
+        QCOMPARE(arranque.abrir(), Arranque::Resultado::BloqueoInutilizable);
+        QCOMPARE(arranque.mensajeBloqueo(),
+                 QStringLiteral("No se pudo tomar el bloqueo de la base de datos: el archivo ") +
+                     QDir::toNativeSeparators(lock) +
+                     QStringLiteral(" es una carpeta. Para que dos programas no guarden sobre los mismos datos, "
+                                    "Quorvex Workshop se cierra. Revisá ese archivo (si no hay otro Quorvex Workshop "
+                                    "abierto, podés borrarlo) y abrí el programa de nuevo."));
+        QVERIFY(!SQLiteService::isInitialized());
+        QVERIFY(!QFile::exists(db));
+        QVERIFY(!arranque.bloqueo().isHeld());
+    }
+
+    // A database folder this account cannot write: no lock file can be made there, so the start
+    // locks the database file itself and opens it read-only (never a writing connection), with
+    // the usual notice; a second start on it is told the program is open.
+    void readOnlyFolderLocksTheDatabaseAndReads()
+    {
+        TestWorkspace ws;
+        SQLiteService::database().insert("clientes", {{"nombre", "Ana"}, {"apellido", "Gil"}});
+        TestWorkspace::closeDatabase();
+        const QString db = ws.databaseFile();
+        const QByteArray antes = leerArchivo(db);
+        {
+            CarpetaInmutable carpeta(QFileInfo(db).absolutePath());
+            if (!carpeta.lista())
+                QSKIP("Este sistema de archivos no permite una carpeta de solo lectura para el superusuario");
+            Arranque primero;
+            QCOMPARE(primero.abrir(), Arranque::Resultado::Listo);
+            QVERIFY(primero.bloqueo().isHeld());
+            QVERIFY(!QFile::exists(InstanceLock::lockPathFor(db)));
+            QVERIFY(SQLiteService::soloLectura());
+            QVERIFY(SQLiteService::database().isReadOnly());
+            QCOMPARE(SQLiteService::database().rawQuery("SELECT nombre FROM clientes").size(), 1);
+            Arranque segundo;
+            QCOMPARE(segundo.abrir(), Arranque::Resultado::YaAbierto);
+            TestWorkspace::closeDatabase();
+        }
+        QCOMPARE(leerArchivo(db), antes);
+        // The folder writable again: the usual lock file and a connection that writes.
+        Arranque otra;
+        QCOMPARE(otra.abrir(), Arranque::Resultado::Listo);
+        QVERIFY(QFile::exists(InstanceLock::lockPathFor(db)));
+        QVERIFY(!SQLiteService::soloLectura());
         TestWorkspace::closeDatabase();
     }
 

@@ -1,4 +1,5 @@
 #include "core/database/database.h"
+#include "core/database/plazo_consultas.h"
 #include "core/utils/text_fold.h"
 
 #include "core/utils/durable_file.h"
@@ -228,6 +229,7 @@ void Database::openHandle(bool readOnly)
     m_connectionSerial = ++connections;
     sqlite3_extended_result_codes(m_db, 1);
     sqlite3_busy_handler(m_db, &Database::onBusy, this);
+    PlazoConsultas::vigilar(m_db);
     sqlite3_create_function_v2(m_db, "unicode_lower", 1, SQLITE_UTF16 | SQLITE_DETERMINISTIC, nullptr, &unicodeLower,
                                nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "fold_text", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, &foldText, nullptr,
@@ -433,6 +435,8 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, const std::function<
         m_running.remove(stmt);
         sqlite3_reset(stmt);
     });
+    if (PlazoConsultas::agotadoPara(m_db))
+        throw DatabaseException(QStringLiteral("interrupted"), SQLITE_INTERRUPT, sql);
     std::unique_ptr<ResultRow> row;
     for (;;) {
         const int rc = sqlite3_step(stmt);

@@ -4,6 +4,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/migrations/migration_v4.h"
+#include "core/database/plazo_consultas.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "core/utils/file_names.h"
@@ -231,7 +232,13 @@ bool sameDefault(const QVariant &file, const QVariant &reference)
     return file.toString() == reference.toString();
 }
 
-void compareSchemas(const Schema &file, const Schema &reference)
+// What no upgrade of an older file changes, so that it can be compared before anything runs on
+// the file: an upgrade adds only the program's own triggers, tables, columns and indexes, and
+// makes only estado_fisico again (with the indexes of its final form). So no view, only the
+// program's own triggers, each as the program writes it, only the program's tables, without
+// constraints it never declares, a virtual table only as the program makes it, and only the
+// program's indexes as it makes them.
+void compareObjects(const Schema &file, const Schema &reference)
 {
     for (auto it = file.triggers.cbegin(); it != file.triggers.cend(); ++it)
         if (reference.triggers.value(it.key()) != it.value())
@@ -240,12 +247,38 @@ void compareSchemas(const Schema &file, const Schema &reference)
     if (!file.views.isEmpty())
         notOurStructure(QStringLiteral("tiene la vista ") + shown(file.views.first()) +
                         QStringLiteral(", que el programa no usa"));
-    for (auto it = reference.triggers.cbegin(); it != reference.triggers.cend(); ++it)
-        if (!file.triggers.contains(it.key()))
-            notOurStructure(QStringLiteral("le falta el disparador ") + shown(it.key()));
     for (auto it = file.tables.cbegin(); it != file.tables.cend(); ++it)
         if (!reference.tables.contains(it.key()))
             notOurStructure(QStringLiteral("tiene la tabla ") + shown(it.key()) + QStringLiteral(", que el programa no usa"));
+    for (auto it = file.tables.cbegin(); it != file.tables.cend(); ++it) {
+        const QString &name = it.key();
+        const TableInfo &have = it.value();
+        const TableInfo &want = reference.tables[name];
+        bool extraConstraints = have.strict != want.strict || have.withoutRowid != want.withoutRowid;
+        for (auto k = have.keywords.cbegin(); k != have.keywords.cend(); ++k)
+            extraConstraints = extraConstraints || k.value() > want.keywords.value(k.key());
+        if (extraConstraints || have.virtualSql != want.virtualSql)
+            notOurStructure(QStringLiteral("la tabla ") + shown(name) +
+                            QStringLiteral(" tiene restricciones que el programa no usa"));
+        if (name == QLatin1String("estado_fisico"))
+            continue;
+        for (auto i = have.indexes.cbegin(); i != have.indexes.cend(); ++i) {
+            if (!want.indexes.contains(i.key()))
+                notOurStructure(QStringLiteral("tiene el índice ") + shown(i.key()) +
+                                QStringLiteral(", que el programa no usa"));
+            if (want.indexes.value(i.key()) != i.value())
+                notOurStructure(QStringLiteral("el índice ") + shown(i.key()) +
+                                QStringLiteral(" está definido de otra forma"));
+        }
+    }
+}
+
+void compareSchemas(const Schema &file, const Schema &reference)
+{
+    compareObjects(file, reference);
+    for (auto it = reference.triggers.cbegin(); it != reference.triggers.cend(); ++it)
+        if (!file.triggers.contains(it.key()))
+            notOurStructure(QStringLiteral("le falta el disparador ") + shown(it.key()));
     for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
         const QString &name = it.key();
         const TableInfo &want = it.value();
@@ -255,12 +288,6 @@ void compareSchemas(const Schema &file, const Schema &reference)
             notOurStructure(QStringLiteral("le falta la tabla ") + shown(name));
         }
         const TableInfo &have = file.tables.value(name);
-        bool extraConstraints = have.strict != want.strict || have.withoutRowid != want.withoutRowid;
-        for (auto k = have.keywords.cbegin(); k != have.keywords.cend(); ++k)
-            extraConstraints = extraConstraints || k.value() > want.keywords.value(k.key());
-        if (extraConstraints || have.virtualSql != want.virtualSql)
-            notOurStructure(QStringLiteral("la tabla ") + shown(name) +
-                            QStringLiteral(" tiene restricciones que el programa no usa"));
         for (const QString &column : have.columnOrder)
             if (!want.columns.contains(column))
                 notOurStructure(QStringLiteral("la tabla ") + shown(name) + QStringLiteral(" tiene la columna ") +
@@ -410,6 +437,18 @@ void readEveryList(Database &db, const Schema &file, const Schema &reference)
     }
 }
 
+// A stored PIN whose check asks for more work than the program ever stores would make every
+// sign-in of that user take seconds on the UI thread (the sign-in refuses to compute it).
+void refuseCostlyPins(Database &db)
+{
+    db.forEachRow(QStringLiteral("SELECT * FROM tecnicos"), {}, [](const ResultRow &row) {
+        const Tecnico t = Tecnico::fromRow(row);
+        if (PinHash::demasiadoCostoso(t.pinHash))
+            throw AppError(QStringLiteral("Tiene un PIN guardado que tardaría demasiado en verificarse (usuario ") +
+                           shown(t.nombre) + QStringLiteral(")"));
+    });
+}
+
 void requireAdministrator(Database &db)
 {
     bool found = false;
@@ -429,6 +468,7 @@ void DatabaseFileCheck::checkFile(const QString &path)
     sqlite3 *h = nullptr;
     const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
     auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
+    PlazoConsultas::vigilar(h);
     if (openRc != SQLITE_OK) {
         if (const QString sentence = storageSentence(openRc); !sentence.isEmpty())
             throw StorageError(sentence);
@@ -493,6 +533,29 @@ void DatabaseFileCheck::checkWritable(const QString &path)
                                       "podría guardar nada en él"));
 }
 
+void DatabaseFileCheck::checkObjects(const QString &path)
+{
+    const Schema &reference = referenceSchema();
+    // Read-only: nothing is written, no journal is made, and only the schema is read.
+    Database::OpenOptions options;
+    options.singleInstance = false;
+    options.readOnly = true;
+    std::shared_ptr<Database> db;
+    Schema file;
+    try {
+        db = Database::open(path, options);
+        file = readSchema(*db);
+        db->close();
+    } catch (const DatabaseException &e) {
+        if (db)
+            db->close();
+        rethrowIfStorage(e);
+        Log::line(QStringLiteral("⚠️ No se pudo leer la estructura de la base de datos: ") + limited(e.message()));
+        throw AppError(QStringLiteral("No se pudo leer su estructura"));
+    }
+    compareObjects(file, reference);
+}
+
 void DatabaseFileCheck::verify(const QString &path)
 {
     checkWritable(path);
@@ -517,6 +580,7 @@ void DatabaseFileCheck::verify(const QString &path)
     compareSchemas(file, reference);
     trialWrite(*db, file, reference);
     readEveryList(*db, file, reference);
+    refuseCostlyPins(*db);
     requireAdministrator(*db);
 }
 

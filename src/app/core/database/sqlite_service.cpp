@@ -4,6 +4,7 @@
 
 #include "core/database/database_lock.h"
 #include "core/database/indice_busqueda.h"
+#include "core/database/instance_lock.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
@@ -44,7 +45,10 @@ void SQLiteService::initDB()
         // What a restore that a kill or a power cut interrupted left beside the file is dealt
         // with before the file is opened (see RestoreFiles).
         s_avisoInicio = RestoreFiles::recover(databasePath());
-        s_db = Database::open(kFileName, _opcionesApertura());
+        Database::OpenOptions opciones = _opcionesApertura();
+        // A program whose lock is on the database file itself must never write it (InstanceLock).
+        opciones.readOnly = InstanceLock::programaSoloLectura();
+        s_db = Database::open(kFileName, opciones);
         _unSoloArchivo(*s_db);
         // A file that says it has the current version but lacks tables or columns (written by
         // hand or by another program) would open and then fail on every list.

@@ -68,6 +68,16 @@ bool usable(const QString &stored)
     return esLegado(stored) || leerSalado(stored).has_value();
 }
 
+bool demasiadoCostoso(const QString &stored)
+{
+    const QStringList partes = stored.split(QLatin1Char('$'));
+    if (partes.size() != 4 || partes.at(0) != kPrefijoPbkdf2 || !soloDigitos(partes.at(1)))
+        return false;
+    bool cabe = false;
+    const qlonglong iteraciones = partes.at(1).toLongLong(&cabe);
+    return !cabe || iteraciones > kIteracionesMax;
+}
+
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones)
 {
     // Qt Core's HMAC, so the sign-in needs no library beyond it (Qt's own PBKDF2 lives in Qt

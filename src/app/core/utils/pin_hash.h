@@ -12,8 +12,11 @@ namespace PinHash {
 
 inline const QString kPrefijoPbkdf2 = QStringLiteral("pbkdf2_sha256");
 constexpr int kHashBytes = 32;
-// Stored hashes asking for more rounds than this are refused rather than computed.
-constexpr int kIteracionesMax = 1000000;
+// PBKDF2-HMAC-SHA256 rounds of every hash the program stores (AuthService::kPinIteraciones).
+constexpr int kIteraciones = 50000;
+// Stored hashes asking for more rounds than this are refused rather than computed: a file that
+// asks for more would make each sign-in take seconds on the UI thread.
+constexpr int kIteracionesMax = 4 * kIteraciones;
 
 struct Salado {
     int iteraciones = 0;
@@ -27,6 +30,8 @@ bool esLegado(const QString &stored);
 std::optional<Salado> leerSalado(const QString &stored);
 // Whether some PIN could match `stored` (a well-formed stored form of either kind).
 bool usable(const QString &stored);
+// A salted form that asks for more rounds than kIteracionesMax (it matches nothing).
+bool demasiadoCostoso(const QString &stored);
 // PBKDF2 with HMAC-SHA256 (RFC 8018) of the PIN's UTF-8 bytes: kHashBytes bytes.
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones);
 

@@ -4,6 +4,7 @@
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
+#include "core/utils/pin_hash.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/bd_prueba.h"
@@ -152,6 +153,31 @@ private Q_SLOTS:
                                QLatin1Char('$') + QString::fromLatin1(esperado.left(32).toBase64());
         QVERIFY(AuthService::verifyPin("passwd", stored));
         QVERIFY(!AuthService::verifyPin("passwe", stored));
+    }
+
+    // A stored hash that asks for more rounds than four times the program's own is never
+    // computed (a restored file with a million rounds made each sign-in take seconds): the right
+    // PIN does not match it. Up to that bound it is checked as stored.
+    void costlyStoredHashIsNotChecked_data()
+    {
+        QTest::addColumn<int>("rondas");
+        QTest::addColumn<bool>("coincide");
+        QTest::newRow("las del programa") << AuthService::kPinIteraciones << true;
+        QTest::newRow("cuatro veces") << 4 * AuthService::kPinIteraciones << true;
+        QTest::newRow("una más") << 4 * AuthService::kPinIteraciones + 1 << false;
+        QTest::newRow("un millón") << 1000000 << false;
+    }
+
+    void costlyStoredHashIsNotChecked()
+    {
+        QFETCH(int, rondas);
+        QFETCH(bool, coincide);
+        const QByteArray salt(16, 's');
+        const QString stored = QStringLiteral("pbkdf2_sha256$%1$").arg(rondas) + QString::fromLatin1(salt.toBase64()) +
+                               QLatin1Char('$') +
+                               QString::fromLatin1(PinHash::derivar(QStringLiteral("4821"), salt, rondas).toBase64());
+        QCOMPARE(AuthService::verifyPin("4821", stored), coincide);
+        QCOMPARE(AuthService::isUsablePinHash(stored), coincide);
     }
 
     void malformedStoredTextMatchesNothing_data()

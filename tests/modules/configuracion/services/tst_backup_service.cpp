@@ -5,6 +5,7 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/file_write_error.h"
+#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "core/database/database_integrity.h"
@@ -248,6 +249,25 @@ bool soloBaseYCopiaDeSeguridad(const QString &folder)
             return false;
         }
     return true;
+}
+
+// A stored PIN in the program's salted form asking for `rounds` rounds (it need not match).
+QString pinConRondas(int rounds)
+{
+    return QStringLiteral("pbkdf2_sha256$%1$").arg(rounds) + QString::fromLatin1(QByteArray(16, 's').toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(QByteArray(32, 'h').toBase64());
+}
+
+// A query that never ends, for a trigger or a view a hostile backup brings.
+const QString kSinFin = QStringLiteral(
+    "SELECT count(*) FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT i FROM r)");
+
+// Waits for a restore that must end by itself; a generous bound, not a measure of speed.
+template <typename T> QString errorWithin(QFuture<T> future)
+{
+    if (!QTest::qWaitFor([&] { return future.isFinished(); }, 120000))
+        return QStringLiteral("(la restauración no terminó)");
+    return errorOf(future);
 }
 
 // Bytes of page cache the connection holds.
@@ -1377,14 +1397,27 @@ private Q_SLOTS:
                                                           << noAdmin;
         QTest::newRow("administrator PIN damaged")
             << QStringList{"UPDATE tecnicos SET pin_hash = 'pbkdf2_sha256$50000$@@@$@@@'"} << 0 << noAdmin;
+        // Each sign-in of such a user would take seconds: refused, whoever holds it.
+        const QString costoso = prefix + QStringLiteral("Tiene un PIN guardado que tardaría demasiado en verificarse ");
+        QTest::newRow("administrator PIN of a million rounds")
+            << QStringList{QStringLiteral("UPDATE tecnicos SET pin_hash = '%1' WHERE nombre = 'Jefa'")
+                               .arg(pinConRondas(1000000))}
+            << 0 << costoso + QStringLiteral("(usuario «Jefa»)");
+        QTest::newRow("technician PIN just above four times the program's rounds")
+            << QStringList{QStringLiteral(
+                               "INSERT INTO tecnicos (nombre, pin_hash, rol, activo, created_at, updated_at, "
+                               "pin_length) SELECT 'Beto', '%1', 'tecnico', 1, created_at, updated_at, 4 "
+                               "FROM tecnicos WHERE nombre = 'Jefa'")
+                               .arg(pinConRondas(4 * AuthService::kPinIteraciones + 1))}
+            << 0 << costoso + QStringLiteral("(usuario «Beto»)");
         QTest::newRow("header says read-only") << QStringList{} << 146
                                                << prefix + QStringLiteral("El archivo está marcado como de solo lectura "
                                                                           "(encabezado del archivo) y no se podría "
                                                                           "guardar nada en él");
-        // A table of ours replaced by a view: SQLite's own refusal is the file's fault.
+        // A table of ours replaced by a view: refused before anything reads it.
         QTest::newRow("a view where a table belongs")
             << QStringList{"DROP TABLE notas_dashboard", "CREATE VIEW notas_dashboard AS SELECT id FROM clientes"} << 0
-            << QStringLiteral("El backup no contiene una base de datos de Quorvex Workshop");
+            << structure + QStringLiteral("tiene la vista «notas_dashboard», que el programa no usa");
         QTest::newRow("damaged date in a customer")
             << QStringList{"UPDATE clientes SET fecha_creacion = 'Fecha rota' WHERE id = 2"} << 0
             << prefix + QStringLiteral("Tiene datos dañados en la tabla «clientes»: Fecha inválida en el campo "
@@ -1421,6 +1454,102 @@ private Q_SLOTS:
         QCOMPARE(sha(ws.databaseFile()), before);
         QCOMPARE(liveClientes().size(), 3);
         QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::Files), QStringList{"quorvex.db"});
+    }
+
+    // A backup whose database brings code of its own (a trigger, a view) that the preparation of
+    // the copy would run: an endless query there used to hang the restore for good. Its schema is
+    // compared before anything runs on it: refused at once, the live file byte for byte as it
+    // was, nothing left in the databases folder.
+    void restoreRefusesHostileCodeBeforeRunningIt_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("message");
+        const QString structure = QStringLiteral("La base de datos del backup no se puede usar con este programa: Su "
+                                                 "estructura no es la de Quorvex Workshop: ");
+        // A trigger of the program missing: the upgrade fills the search index again, row by row.
+        QTest::newRow("endless trigger on the search index")
+            << QStringList{"DROP TRIGGER busqueda_clientes_alta",
+                           "CREATE TRIGGER eterno AFTER INSERT ON busqueda BEGIN " + kSinFin + "; END"}
+            << structure + QStringLiteral("tiene el disparador «eterno», que el programa no usa");
+        // A condition record without its order: the start links it, writing the row.
+        QTest::newRow("endless trigger on a row the start links")
+            << QStringList{"INSERT INTO equipos (cliente_id, tipo, marca, modelo, created_at, updated_at) VALUES (1, "
+                           "'Celular', 'X', 'Y', '2025-01-02T03:04:05.000', '2025-01-02T03:04:05.000')",
+                           "INSERT INTO ordenes (equipo_id, cliente_id, problema_reportado, estado, fecha_ingreso, "
+                           "created_at, updated_at) VALUES (1, 1, 'No enciende', 'recibido', "
+                           "'2025-01-02T03:04:05.000', "
+                           "'2025-01-02T03:04:05.000', '2025-01-02T03:04:05.000')",
+                           "INSERT INTO estado_fisico (equipo_id) VALUES (1)",
+                           "CREATE TRIGGER eterno AFTER UPDATE ON estado_fisico BEGIN " + kSinFin + "; END"}
+            << structure + QStringLiteral("tiene el disparador «eterno», que el programa no usa");
+        // The program's own trigger, its statement replaced.
+        QTest::newRow("a trigger of the program rewritten")
+            << (QStringList{"DROP TRIGGER busqueda_clientes_alta"}
+                << reescribirTabla("busqueda_tramos_alta", "BEGIN", "BEGIN " + kSinFin + ";"))
+            << structure + QStringLiteral("tiene el disparador «busqueda_tramos_alta», que el programa no usa");
+        QTest::newRow("endless view where a table the start reads belongs")
+            << QStringList{"DROP TABLE estado_fisico", "CREATE VIEW estado_fisico AS SELECT NULL AS id, NULL AS "
+                                                       "orden_id, NULL AS equipo_id FROM (" +
+                                                           kSinFin + ")"}
+            << structure + QStringLiteral("tiene la vista «estado_fisico», que el programa no usa");
+    }
+
+    void restoreRefusesHostileCodeBeforeRunningIt()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, message);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        const QString error = ejecutarEn(copy, changes);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray payload = leerArchivo(copy);
+        const QString file =
+            escribirArchivo(ws.filePath("hostil.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QByteArray before = sha(ws.databaseFile());
+
+        bool called = false;
+        QCOMPARE(errorWithin(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
+                 message);
+        QVERIFY(!called);
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"quorvex.db"});
+    }
+
+    // Every statement run on a backup's database while it is checked has a bound of time: past
+    // it the restore is refused with its own sentence, and nothing is left behind (here a sound
+    // backup, with a bound too short for any check).
+    void restoreCheckOutOfTimeIsRefused()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        // An older version: the copy is brought up to date, inside the bound too.
+        QVERIFY(ejecutarEn(copy, {"DROP TRIGGER busqueda_clientes_alta", "PRAGMA user_version = 3"}).isEmpty());
+        const QByteArray payload = leerArchivo(copy);
+        const QString file =
+            escribirArchivo(ws.filePath("lento.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QByteArray before = sha(ws.databaseFile());
+
+        const BackupService corto(
+            {.reloj = [] { return kNow; }, .tempFolder = QDir::currentPath(), .plazoVerificacionMs = 1});
+        LogCapture log;
+        QCOMPARE(errorWithin(corto.restoreBackup(SQLiteService::database(), pick(file), {})),
+                 QStringLiteral("La verificación del backup tardó demasiado y se canceló: su base de datos no parece "
+                                "ser de Quorvex Workshop. No se cambió nada; elegí otro backup."));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al restaurar backup: ") + BackupService::kVerificacionCancelada));
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"quorvex.db"});
+        // The same backup with the usual bound is restored.
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(file), {})));
     }
 
     void databaseInfo()

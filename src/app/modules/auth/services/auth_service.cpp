@@ -118,6 +118,9 @@ bool concede(const Permiso &p, AccionPermiso accion)
 
 } // namespace
 
+// The stored cost and its cap live with the stored form (a file is checked without this service).
+static_assert(AuthService::kPinIteraciones == PinHash::kIteraciones);
+
 AuthService &AuthService::instance()
 {
     static AuthService *s = new AuthService();

@@ -7,6 +7,7 @@
 #include "core/database/database_lock.h"
 #include "core/database/database_snapshot.h"
 #include "core/database/instance_lock.h"
+#include "core/database/plazo_consultas.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
@@ -31,6 +32,8 @@
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
+
+#include <optional>
 
 namespace {
 
@@ -58,6 +61,8 @@ QString textOf(const std::exception_ptr &error)
 }
 
 constexpr int kAutomaticBusyMs = 30000;
+constexpr qint64 kPlazoVerificacionMs = 8000;
+constexpr qint64 kPlazoPorMegabyteMs = 1000;
 
 QString kilobytes(qint64 bytes)
 {
@@ -121,9 +126,25 @@ QString jsonText(const QJsonValue &v)
     }
 }
 
-CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
+// The time the checks of a backup's database may take: a few seconds, and more for a larger file
+// (the checks read it whole, and an older one is brought up to date). A file whose statements run
+// longer (an endless query, a plan made slow on purpose) is refused instead of hanging the restore.
+qint64 plazoVerificacionMs(qint64 bytes)
+{
+    return kPlazoVerificacionMs + bytes / (1024 * 1024) * kPlazoPorMegabyteMs;
+}
+
+void quitarCopia(const QString &payloadPath)
+{
+    for (const QString &sufijo :
+         {QString(), QStringLiteral("-journal"), QStringLiteral("-wal"), QStringLiteral("-shm")})
+        QFile::remove(payloadPath + sufijo);
+}
+
+CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, qint64 plazoMs)
 {
     CheckOutcome out;
+    std::optional<PlazoConsultas> plazo;
     try {
         const BackupFile::Scan scan = BackupFile::read(backupPath, payloadPath);
         if (!scan.hasMetadata || !scan.hasDatabase || !scan.metadata.isObject())
@@ -141,6 +162,8 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
                 throw AppError(QStringLiteral("Checksum inválido. El archivo puede estar corrupto."));
             out.logLines << QStringLiteral("✅ Checksum validado correctamente");
         }
+        // Every statement on the file from here on is bounded: the file is not ours yet.
+        plazo.emplace(plazoMs > 0 ? plazoMs : plazoVerificacionMs(QFileInfo(payloadPath).size()));
         // A restore can never put a file in place that the next start could not open, or one
         // the program could open but not work with.
         DatabaseFileCheck::checkFile(payloadPath);
@@ -163,14 +186,20 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath)
             }
         };
         usable([&] { DatabaseFileCheck::checkWritable(payloadPath); });
+        // Its triggers, views and tables, before anything that could run what it brings (the
+        // upgrade below writes, and its writes fire triggers).
+        usable([&] { DatabaseFileCheck::checkObjects(payloadPath); });
         // What the next start will do with the file, done now to the copy: the same version
         // check, upgrade and schema check.
         usable([&] { SQLiteService::prepararArchivo(payloadPath); });
         usable([&] { DatabaseFileCheck::verify(payloadPath); });
     } catch (...) {
-        out.error = std::current_exception();
-        QFile::remove(payloadPath);
-        QFile::remove(payloadPath + QStringLiteral("-journal"));
+        out.error = plazo && plazo->vencido() ? std::make_exception_ptr(AppError(BackupService::kVerificacionCancelada))
+                                              : std::current_exception();
+        if (plazo && plazo->vencido())
+            out.logLines << QStringLiteral("⚠️ La verificación del backup se cortó: ") +
+                                textOf(std::current_exception());
+        quitarCopia(payloadPath);
     }
     return out;
 }
@@ -549,8 +578,9 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         promise->addResult(true);
         promise->finish();
     };
-    QtConcurrent::run([backupPath, payloadPath] {
-        return checkBackup(backupPath, payloadPath);
+    const qint64 plazoMs = m_options.plazoVerificacionMs;
+    QtConcurrent::run([backupPath, payloadPath, plazoMs] {
+        return checkBackup(backupPath, payloadPath, plazoMs);
     }).then(uiContext(), [fail, target, payloadPath, hook, finish](const CheckOutcome &outcome) {
         for (const QString &line : outcome.logLines)
             Log::line(line);
@@ -570,8 +600,7 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
             // with the connection still open and the file untouched.
             lock = std::shared_ptr<DatabaseLock>(DatabaseLock::take(dbPath, Database::kBusyBudgetMs));
         } catch (...) {
-            QFile::remove(payloadPath);
-            QFile::remove(payloadPath + QStringLiteral("-journal"));
+            quitarCopia(payloadPath);
             fail(std::current_exception());
             return;
         }

@@ -43,12 +43,19 @@ public:
         // Called just before each step that puts a restored database in place (tests make a
         // step fail, or end the process there, to see what a kill at that moment leaves).
         RestoreFiles::StepHook beforeRestoreStep;
+        // The time the checks of a backup's database may take; 0 = a few seconds plus one per
+        // megabyte of the database (tests make it short).
+        qint64 plazoVerificacionMs = 0;
     };
 
     static inline const QString kExtension = QStringLiteral("quorvbackup");
     static inline const QString kSafetyCopySuffix = RestoreFiles::kSafetyCopySuffix;
     // Beside each database copy "quorvex_snapshot_<id>.db" while its backup runs.
     static inline const QString kSnapshotLockSuffix = QStringLiteral(".lock");
+    // A restore whose checks of the backup's database ran out of time (or the program quit).
+    static inline const QString kVerificacionCancelada =
+        QStringLiteral("La verificación del backup tardó demasiado y se canceló: su base de datos no parece ser de "
+                       "Quorvex Workshop. No se cambió nada; elegí otro backup.");
 
     BackupService();
     explicit BackupService(Options options);
@@ -75,7 +82,10 @@ public:
     QFuture<std::optional<QString>> createBackupDirectoConMotivo(Database &db, const QString &targetPath) const;
     // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
-    // database of this program: DatabaseFileCheck), then takes the database's exclusive lock
+    // database of this program: DatabaseFileCheck, its triggers and views before anything runs
+    // on it, every statement within a bound of time (PlazoConsultas; kVerificacionCancelada past
+    // it)), then takes
+    // the database's exclusive lock
     // (DatabaseLock; while another program has a transaction open on the file the restore is
     // refused as busy within a second, with nothing changed), keeps the current database as the
     // safety copy (SQLite's backup API) and only then closes the connection and puts the
