@@ -1,16 +1,21 @@
 #!/usr/bin/env python3
 """The speed goals of the pages, measured and printed as one table.
 
-Runs bench_paginas (one case per process, each beside a bare page switch in the same process) for
+Runs bench_paginas (one case per process, each beside a switch to an empty page of the kit in the
+same process) for
 one or two builds, at the benchmark size and at ten times it, with the accessibility bridge off and
 with a screen-reader client listening (bench/con_lector.sh), and prints each case as its difference
-from the bare switch: the first open in the process and the median of the repeated runs, by the
+from that switch: the first open in the process and the median of the repeated runs, by the
 wall clock (until drawn and, with a client, until the client had its answers) and by processor
 time. The goals:
 
-- at ten times the data, bridge off: a page's first open at most 200 ms beyond a bare switch, every
-  reopen, return and keystroke at most 100 ms beyond one;
-- at the benchmark size with a client listening: the same at most 100 ms beyond a bare switch.
+- at ten times the data, bridge off: a page's first open at most 200 ms beyond the empty page's
+  switch, every reopen, return and keystroke (the first letter into an empty box included) at most
+  100 ms beyond it;
+- at the benchmark size with a client listening: the same at most 100 ms beyond that switch.
+
+The figures "pelado_*" of the result files are that reference switch's (before the empty page it was
+the manual's index, a page of its own weight: files of such builds read smaller differences).
 
     bench/tabla_objetivos.py medir --build=build --nombre=despues --x1=DIR --x10=DIR [--rondas=5]
     bench/tabla_objetivos.py tabla resultados-antes.json resultados-despues.json
@@ -58,7 +63,10 @@ CASOS = [
     ("tablero_tras_estado", "paso"),
     ("ingreso_abrir", "paso"),
     ("ingreso_cerrar", "paso"),
+    ("buscar_cliente_m", "paso"),
     ("buscar_cliente_mari", "paso"),
+    ("buscar_producto_abrir", "abrir"),
+    ("buscar_producto_tecla_p", "paso"),
     ("equipo_editar_lista_clientes", "paso"),
     ("equipo_nuevo_tecla_m", "paso"),
     ("clientes_tecla_a", "paso"),
@@ -215,7 +223,7 @@ def alternar(args):
 
 
 def cifras(resultados, clave):
-    """The case's three figures beyond the bare switch, one list per figure over the result files."""
+    """The case's three figures beyond the empty page's switch, one list per figure over the result files."""
     out = {"primera": [], "de nuevo": [], "cpu": []}
     for a in resultados:
         r = a["casos"].get(clave)
@@ -248,7 +256,7 @@ def comparar(args):
                 lado.append(json.load(f))
         lados.append(lado)
     a_res, b_res = lados
-    print("Milisegundos más que un cambio de página pelado en el mismo proceso: mediana de las rondas (un "
+    print("Milisegundos más que un cambio a una página vacía en el mismo proceso: mediana de las rondas (un "
           "proceso por caso y ronda), diferencia después − antes y dispersión (máx − mín) de las rondas de cada "
           "lado.")
     for tamano, modo in CONFIGURACIONES:
@@ -285,7 +293,7 @@ def comparar(args):
         cargas = [c for x in a_res + b_res for k, r in x["casos"].items() if k.startswith(prefijo)
                   for c in r.get("carga", [])]
         print()
-        print("Cambio pelado (primera / de nuevo, medianas): " + "; ".join(partes) +
+        print("Cambio a una página vacía (primera / de nuevo, medianas): " + "; ".join(partes) +
               (". Carga de la máquina durante las medidas: %.0f–%.0f." % (min(cargas), max(cargas)) if cargas else ""))
     return 0
 
@@ -297,7 +305,7 @@ def tabla(args):
             archivos.append(json.load(f))
     objetivo = {("x10", "apagado", "abrir"): (200, 100), ("x10", "apagado", "paso"): (100, 100),
                 ("x1", "lector", "abrir"): (100, 100), ("x1", "lector", "paso"): (100, 100)}
-    print("Milisegundos más que un cambio de página pelado en el mismo proceso: primera vez / de nuevo "
+    print("Milisegundos más que un cambio a una página vacía en el mismo proceso: primera vez / de nuevo "
           "(mediana), por reloj (y por CPU del programa).")
     for tamano, modo in CONFIGURACIONES:
         titulo = {"x10": "10× (1 000 000 órdenes)", "x1": "1× (100 000 órdenes)"}[tamano]
@@ -327,7 +335,7 @@ def tabla(args):
         print("|---|" + "---|" * len(archivos) + "---|")
         for caso, celdas, meta in filas:
             print("| %s | %s | %s |" % (caso, " | ".join(celdas), meta))
-        # The bare switch itself, for scale.
+        # The empty page's switch itself, for scale.
         pelados = []
         for a in archivos:
             vals = [r for k, r in a["casos"].items() if k.startswith("%s|%s|" % (tamano, modo))]
@@ -337,7 +345,7 @@ def tabla(args):
         cargas = [c for a in archivos for k, r in a["casos"].items() if k.startswith("%s|%s|" % (tamano, modo))
                   for c in r.get("carga", [])]
         print()
-        print("Cambio pelado (primera / de nuevo, medianas): " + "; ".join(pelados) +
+        print("Cambio a una página vacía (primera / de nuevo, medianas): " + "; ".join(pelados) +
               (". Carga de la máquina durante las medidas: %.0f–%.0f." % (min(cargas), max(cargas)) if cargas else ""))
     return 0
 

@@ -1,5 +1,5 @@
 // The customer and equipment list pages at a busy workshop's size (50 000 customers and devices),
-// each beside a bare page switch (the manual's index, which reads nothing) in the same run:
+// each beside a switch to an empty page of the kit (BenchPantallas::PaginaVacia) in the same run:
 // - open: the page is built, activated (its rows loaded or taken from what was kept), laid out
 //   and drawn at 1280 × 800. "primera_ms"/"primera_cpu_ms" is the first open of the process (rows
 //   read from the database); the repeated runs are returns to the page with nothing changed.
@@ -16,7 +16,6 @@
 #include "core/navigation/app_providers.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/pages/clientes_page.h"
-#include "modules/documentacion/pages/documentacion_index_page.h"
 #include "modules/equipos/models/equipos_list_model.h"
 #include "modules/equipos/pages/equipos_page.h"
 
@@ -109,7 +108,7 @@ void silencio(QtMsgType, const QMessageLogContext &, const QString &) {}
 
 } // namespace
 
-BENCHMARK_TEMPLATE(BM_abrir, DocumentacionIndexPage)->Name("cambio_pelado")->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_abrir, BenchPantallas::PaginaVacia)->Name("cambio_a_pagina_vacia")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_abrir, ClientesPage)->Name("abrir_clientes")->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_abrir, EquiposPage)->Name("abrir_equipos")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_teclaClientes, una_letra, "a")->Unit(benchmark::kMillisecond);

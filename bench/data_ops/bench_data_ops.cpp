@@ -34,17 +34,6 @@ int clientes()
     return n;
 }
 
-void BM_getOrdenes(benchmark::State &state)
-{
-    for (auto _ : state) {
-        const QList<Orden> lista = SQLiteService::getOrdenes();
-        benchmark::DoNotOptimize(lista.size());
-        if (lista.size() != ordenes())
-            state.SkipWithError("número de órdenes inesperado");
-    }
-    state.SetItemsProcessed(state.iterations() * ordenes());
-}
-
 void BM_getOrdenById(benchmark::State &state)
 {
     std::mt19937 gen(1);
@@ -143,7 +132,6 @@ void BM_agregarYQuitarRepuestoExterno(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_getOrdenes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getOrdenById)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_getClientes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_getRepuestosOrden)->Unit(benchmark::kMicrosecond);

@@ -39,13 +39,6 @@ void BM_cargarEquipos(benchmark::State &state)
     state.counters["equipos"] = double(p.lista()->filas.size());
 }
 
-// The rows alone, as the access layer hands them over.
-void BM_filasEquipos(benchmark::State &state)
-{
-    for (auto _ : state)
-        benchmark::DoNotOptimize(SQLiteService::getEquiposConCliente().size());
-}
-
 // One keystroke of the search on the loaded list: the holder's search and the list model's filter.
 void BM_buscarEquipos(benchmark::State &state, const char *texto)
 {
@@ -105,7 +98,6 @@ void BM_guardarFoto(benchmark::State &state)
 
 } // namespace
 
-BENCHMARK(BM_filasEquipos)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_cargarEquipos)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_buscarEquipos, una_letra, "a")->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_buscarEquipos, marca, "samsung")->Unit(benchmark::kMillisecond);

@@ -181,10 +181,13 @@ void BM_LeerProductosParaExportar(benchmark::State &state)
     const int rows = int(state.range(0));
     llenar(rows);
     for (auto _ : state) {
-        const QList<Producto> r = SQLiteService::getProductos();
-        if (r.size() != rows)
+        int n = 0;
+        SQLiteService::leerInventarioPorNombre([&n](const ResultRow &fila) {
+            benchmark::DoNotOptimize(Producto::fromRow(fila));
+            ++n;
+        });
+        if (n != rows)
             state.SkipWithError("wrong row count");
-        benchmark::DoNotOptimize(r);
     }
     state.SetItemsProcessed(state.iterations() * rows);
 }

@@ -18,13 +18,8 @@
 
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
-#include "core/database/sqlite_service_equipos.h"
-#include "core/database/sqlite_service_inventario.h"
-#include "core/database/sqlite_service_ordenes.h"
-#include "core/utils/app_error.h"
 #include "modules/clientes/models/cliente_list_model.h"
 #include "modules/equipos/models/equipos_list_model.h"
-#include "modules/equipos/providers/equipo_provider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -76,14 +71,10 @@ struct Carga {
 // models that live across rounds as the page's do.
 QList<Carga> cargas()
 {
-    static EquipoProvider *equipos = nullptr;
     static EquiposListModel *modeloEquipos = nullptr;
     static ClienteListModel *modeloClientes = nullptr;
     return {
-        {"getOrdenes", [] { return guardar(SQLiteService::getOrdenes()); }},
         {"getClientes", [] { return guardar(SQLiteService::getClientes()); }},
-        {"getEquiposConCliente", [] { return guardar(SQLiteService::getEquiposConCliente()); }},
-        {"getProductos", [] { return guardar(SQLiteService::getProductos()); }},
         {"pagina_clientes",
          [] {
              if (!modeloClientes)
@@ -93,12 +84,9 @@ QList<Carga> cargas()
          }},
         {"pagina_equipos",
          [] {
-             if (!equipos) {
-                 equipos = new EquipoProvider(qApp);
-                 modeloEquipos = new EquiposListModel(equipos, qApp);
-             }
-             if (!equipos->cargarEquipos().isSuccess())
-                 throw AppError(QStringLiteral("la carga de equipos falló"));
+             if (!modeloEquipos)
+                 modeloEquipos = new EquiposListModel(nullptr, qApp);
+             modeloEquipos->cargarDeBase();
              return Resultado{modeloEquipos->rowCount(), nullptr};
          }},
     };

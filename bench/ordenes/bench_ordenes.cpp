@@ -3,7 +3,7 @@
 //
 //   bench_ordenes [--db-dir=<folder>] [--small] [Google Benchmark flags]
 //
-// - a bare page switch (the manual's index), the figure the others are read beside;
+// - a switch to an empty page of the kit, the figure the others are read beside;
 // - opening the board until its first cards are drawn, with the memory the board holds;
 // - coming back to the board after an intake is saved and after a state change (the write is not
 //   timed: what is timed is the board showing it);
@@ -11,7 +11,7 @@
 // - one keystroke of the board's search and one change of the technician filter;
 // - opening the new-order form, and one keystroke of its customer lookup.
 // Each case also reports its first run in the process ("primera_ms", "primera_cpu_ms"). Compare
-// the CPU column of a case with that of the bare switch in the same run.
+// the CPU column of a case with that of the empty page's switch in the same run.
 // Opens <folder>/databases/quorvex.db (default bench-data/large), generating it when missing.
 #include "bench_pantallas.h"
 #include "workshop_generator.h"
@@ -110,10 +110,10 @@ void cambiarA(benchmark::State &state, const QString &ruta, std::optional<Tiempo
     }
 }
 
-void BM_cambioDePaginaManual(benchmark::State &state)
+void BM_cambioAPaginaVacia(benchmark::State &state)
 {
     static std::optional<Tiempo> primera;
-    cambiarA(state, QStringLiteral("/documentacion"), primera);
+    cambiarA(state, BenchPantallas::kRutaVacia, primera);
 }
 
 void BM_abrirTablero(benchmark::State &state)
@@ -427,7 +427,7 @@ BENCHMARK_CAPTURE(BM_contarTablero, problema, "pantalla")->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(BM_contarTablero, numero, "2024")->Unit(benchmark::kMillisecond);
 
 // The page cases first: their first runs are the process's first.
-BENCHMARK(BM_cambioDePaginaManual)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_cambioAPaginaVacia)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_abrirTablero)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_volverSinGuardar)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_volverTrasIngreso)->Unit(benchmark::kMillisecond);

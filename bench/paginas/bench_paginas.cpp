@@ -4,14 +4,15 @@
 //   bench_paginas [--db-dir=<folder>] [--small | --scale=N] [--caso=<name>] [--rondas=N] [--lista]
 //
 // One case per process (the first run of a case is the process's first: nothing warm yet). Each
-// case is measured beside the bare switch (the manual's index, from a light page) in the same
-// process: first the switch's first run, then the case's first run, then `rondas` rounds that
-// alternate the switch and the case. Every step ends when the page is drawn and, with assistive
+// case is measured beside a switch to an empty page of the kit (BenchPantallas::PaginaVacia, from
+// a light page) in the same process: first the switch's first run, then the case's first run, then
+// `rondas` rounds that alternate the switch and the case. A case that types a search times the
+// first letter typed into the empty box (the `_tecla_a`, `_m`, `_p` cases), others a later one. Every step ends when the page is drawn and, with assistive
 // technology listening (QT_ACCESSIBILITY=1 under Xvfb with the accessibility bus and a client such
 // as lector_pantalla), when the client has had its answers (BenchPantallas::esperarLector).
 //
 // Prints one line per case, tab-separated:
-//   caso  pelado_primera_ms  primera_ms  pelado_ms  ms  pelado_cpu_ms  cpu_ms  accesibilidad
+//   caso  vacia_primera_ms  primera_ms  vacia_ms  ms  vacia_cpu_ms  cpu_ms  accesibilidad
 // (the repeated figures are medians). bench/tabla_objetivos.py runs every case, before and after a
 // change, at both sizes and with or without a client, and prints the table of the goals.
 #include "bench_pantallas.h"
@@ -29,7 +30,10 @@
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
 #include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
+#include "modules/ordenes/widgets/seccion_repuestos_costos.h"
+#include "shared/widgets/search_field.h"
 #include "modules/reportes/pages/reportes_page.h"
 #include "modules/reportes/widgets/filtro_fechas.h"
 #include "shared/widgets/text_field.h"
@@ -43,6 +47,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
+#include <QPainter>
 #include <QThread>
 
 #include <algorithm>
@@ -204,6 +209,42 @@ Caso teclaFin(const QString &ruta)
             }};
 }
 
+// The intake form, opened from the board when it is not in front.
+void ingreso(Programa &p)
+{
+    if (p.router->location() != QLatin1String("/ordenes/nueva")) {
+        tablero(p);
+        p.router->push(QStringLiteral("/ordenes/nueva"));
+        Programa::asentar();
+    }
+}
+
+BuscarProductoDialog *dialogoProductos()
+{
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *d = qobject_cast<BuscarProductoDialog *>(w); d && d->isVisible())
+            return d;
+    return nullptr;
+}
+
+// The product dialog drawn, as the screen shows it over the form.
+void pintarDialogo()
+{
+    Programa::asentar();
+    if (BuscarProductoDialog *d = dialogoProductos()) {
+        QImage lienzo(d->size(), QImage::Format_ARGB32_Premultiplied);
+        QPainter pintor(&lienzo);
+        d->render(&pintor);
+    }
+}
+
+void cerrarDialogo()
+{
+    if (BuscarProductoDialog *d = dialogoProductos())
+        d->reject();
+    Programa::asentar();
+}
+
 qint64 g_ordenBench = 0;
 qint64 g_ordenEstado = 0;
 
@@ -262,7 +303,39 @@ std::map<QString, Caso> casos()
                         }};
     c["inventario_tecla_a"] = tecla(QStringLiteral("/inventario"), QStringLiteral("a"));
     c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
+    c["buscar_cliente_m"] = teclaCliente(QStringLiteral("m"));
     c["buscar_cliente_mari"] = teclaCliente(QStringLiteral("mari"));
+    // The product search dialog opened from the intake form's parts (closed again, untimed), and
+    // the first letter typed into its empty search box.
+    c["buscar_producto_abrir"] = {[](Programa &p) { ingreso(p); },
+                                  [](Programa &p) {
+                                      if (auto *s = p.paginaActual() ? p.paginaActual()->findChild<SeccionRepuestosCostos *>()
+                                                                     : nullptr)
+                                          s->agregarDesdeStock();
+                                      pintarDialogo();
+                                  },
+                                  [](Programa &) { cerrarDialogo(); }};
+    c["buscar_producto_tecla_p"] = {[](Programa &p) {
+                                        ingreso(p);
+                                        if (!dialogoProductos()) {
+                                            if (auto *s = p.paginaActual()
+                                                              ? p.paginaActual()->findChild<SeccionRepuestosCostos *>()
+                                                              : nullptr)
+                                                s->agregarDesdeStock();
+                                        }
+                                        Programa::asentar();
+                                        if (BuscarProductoDialog *d = dialogoProductos())
+                                            d->busqueda()->clear();
+                                        Programa::asentar();
+                                    },
+                                    [](Programa &) {
+                                        if (BuscarProductoDialog *d = dialogoProductos()) {
+                                            QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_P, Qt::NoModifier, QStringLiteral("p"));
+                                            QApplication::sendEvent(d->busqueda(), &pulsada);
+                                        }
+                                        pintarDialogo();
+                                    },
+                                    {}};
     c["clientes_fin"] = teclaFin(QStringLiteral("/clientes"));
     c["equipos_fin"] = teclaFin(QStringLiteral("/equipos"));
     // The new device form opened from the device list, and closed again without saving.
@@ -521,13 +594,13 @@ int main(int argc, char **argv)
     if (!WorkshopGenerator::openOrGenerate(carpeta, sizes))
         return 1;
 
-    std::printf("caso\tpelado_primera_ms\tprimera_ms\tpelado_ms\tms\tpelado_cpu_ms\tcpu_ms\taccesibilidad\n");
+    std::printf("caso\tvacia_primera_ms\tprimera_ms\tvacia_ms\tms\tvacia_cpu_ms\tcpu_ms\taccesibilidad\n");
     for (const auto &[nombre, c] : todos) {
         if (!caso.isEmpty() && nombre != caso)
             continue;
         Programa p;
         p.providers->setReloj(reloj);
-        const Caso pelado = abrir(QStringLiteral("/documentacion"));
+        const Caso pelado = abrir(BenchPantallas::kRutaVacia);
         const auto correr = [&p](const Caso &x) {
             if (x.preparar)
                 x.preparar(p);

@@ -95,6 +95,9 @@ Programa::Programa()
       router(std::make_unique<AppRouter>(ventana.get()))
 {
     registerAllPages(router->pages());
+    // BENCH_REFERENCIA_MANUAL keeps the manual's index there, the reference of older figures.
+    if (qEnvironmentVariableIsEmpty("BENCH_REFERENCIA_MANUAL"))
+        router->pages().add(QStringLiteral("documentacion"), [](const RouteMatch &) { return new PaginaVacia; });
     ventana->resize(1280, 800);
     ventana->show();
     // Under Xvfb no window manager activates the window, and a listening reader then hears no

@@ -2,6 +2,8 @@
 
 #include "bench_medida.h"
 
+#include "shell/navigation/module_page.h"
+
 #include <QElapsedTimer>
 #include <QImage>
 #include <QSize>
@@ -35,7 +37,20 @@ void pintar(QWidget *page, QImage &lienzo);
 // assistive technology it returns at once.
 double esperarLector(const QElapsedTimer &desde);
 
-// The program's window: the real router and shell with every module's pages, 1280 × 800, shown.
+// The reference every page case is read beside: a switch to an empty page of the kit, a page with
+// nothing in it and nothing to load, so that "beyond a switch" is what the page itself costs.
+// Registered only in the benchmarks, under the manual's route, which no case measures (with
+// BENCH_REFERENCIA_MANUAL set, Programa leaves the manual's index there, to compare with figures
+// taken against it).
+class PaginaVacia : public ModulePage {
+public:
+    PaginaVacia() { setObjectName(QStringLiteral("paginaVacia")); }
+    void recargar() override {}
+};
+inline const QString kRutaVacia = QStringLiteral("/documentacion");
+
+// The program's window: the real router and shell with every module's pages (and PaginaVacia at
+// kRutaVacia), 1280 × 800, shown.
 struct Programa {
     Programa();
     ~Programa();

@@ -35,6 +35,25 @@ template <class Registro> QStringList nombres(const QList<Registro> &registros)
     return out;
 }
 
+// Every product, read whole and sorted here as every list sorts names.
+QList<Producto> todosLosProductos()
+{
+    QList<Producto> productos = db().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY id"));
+    TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
+    return productos;
+}
+
+// Every product the way the lists read them: page after page.
+QList<Producto> todasLasPaginasDeProductos()
+{
+    QList<Producto> out = SQLiteService::getProductosPaginados();
+    for (QList<Producto> pagina = out; pagina.size() == SQLiteService::kTamanoPaginaProductos;) {
+        pagina = SQLiteService::getProductosPaginados(SQLiteService::claveProducto(pagina.last()));
+        out += pagina;
+    }
+    return out;
+}
+
 // A customer row as written: id, nombre, apellido.
 struct FilaCliente {
     qint64 id;
@@ -79,7 +98,7 @@ private Q_SLOTS:
         QList<Producto> productos =
             db().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY nombre ASC, id"));
         TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
-        QCOMPARE(idsDe(SQLiteService::getProductos()), idsDe(productos));
+        QCOMPARE(idsDe(todasLasPaginasDeProductos()), idsDe(productos));
         QCOMPARE(SQLiteService::getClientes().size(), nombresDesordenados.size());
     }
 
@@ -321,7 +340,7 @@ private Q_SLOTS:
         QCOMPARE(tercera.size(), 20);
         QCOMPARE(tercera.last().nombre, QStringLiteral("P120"));
         QCOMPARE(SQLiteService::contarProductos(), 120);
-        QCOMPARE(SQLiteService::getProductos().size(), 120);
+        QCOMPARE(todosLosProductos().size(), 120);
     }
 
     // Page after page, with names repeated across page ends, a search and a stock filter: every
@@ -361,7 +380,7 @@ private Q_SLOTS:
             despues = SQLiteService::claveProducto(pagina.last());
         }
         QList<qint64> esperado;
-        QList<Producto> todos = SQLiteService::getProductos();
+        QList<Producto> todos = todosLosProductos();
         // Folded name, then the exact name, then the id; each compared as its UTF-8 bytes.
         const auto clave = [](const Producto &p) {
             return std::tuple(TextFold::fold(p.nombre).toUtf8(), p.nombre.toUtf8(), *p.id);
@@ -445,7 +464,7 @@ private Q_SLOTS:
         };
         // The first hundred matches of every product read and sorted in memory.
         const auto esperadas = [&] {
-            QList<Producto> todos = SQLiteService::getProductos();
+            QList<Producto> todos = todosLosProductos();
             const auto clave = [](const Producto &p) {
                 return std::tuple(TextFold::fold(p.nombre).toUtf8(), p.nombre.toUtf8(), *p.id);
             };
@@ -545,7 +564,7 @@ private Q_SLOTS:
         QCOMPARE(nombres(FiltroStock::stockBajo), (QStringList{"P1", "P5"}));
         QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::sinStock), 3);
         QCOMPARE(SQLiteService::contarProductos(std::nullopt, FiltroStock::stockBajo), 2);
-        for (const Producto &p : SQLiteService::getProductos())
+        for (const Producto &p : todosLosProductos())
             QCOMPARE(cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::sinStock) ||
                          cumpleFiltroStock(p.stockActual, p.stockMinimo, FiltroStock::stockBajo),
                      p.nombre != QStringLiteral("P6"));
@@ -579,7 +598,6 @@ private Q_SLOTS:
             SQLiteService::insertProducto(QVariantMap{{"nombre", n}, {"precio_venta", 1}});
         const QStringList orden{"Ábaco", "Batería iPhone", "batería LG", "Batería Samsung", "Ñandú", "Nube", "Zócalo"};
         QCOMPARE(nombres(SQLiteService::getProductosPaginados()), orden);
-        QCOMPARE(nombres(SQLiteService::getProductos()), orden);
         QCOMPARE(nombres(SQLiteService::getProductosPaginados(std::nullopt, QStringLiteral("bat"))), orden.mid(1, 3));
     }
 

@@ -103,7 +103,7 @@ private Q_SLOTS:
     // The rights of the writes are not the point here: an administrator is signed in throughout.
     void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
 
-    void ordenesJoinedNewestFirst()
+    void ordenesJoined()
     {
         TestWorkspace ws;
         const qint64 vieja = nuevaOrden(10, 0, "2025-01-05T09:00:00.000");
@@ -112,8 +112,9 @@ private Q_SLOTS:
         const qint64 huerfana = SQLiteService::insertOrden(QVariantMap{
             {"equipo_id", 999}, {"cliente_id", 999}, {"fecha_ingreso", "2024-12-31T23:00:00.000"}});
 
-        const QList<Orden> ordenes = SQLiteService::getOrdenes();
-        QCOMPARE(ordenes.size(), 3);
+        QList<Orden> ordenes;
+        for (const qint64 id : {nueva, vieja, huerfana})
+            ordenes << Orden::fromMap(*SQLiteService::getOrdenById(id));
         QCOMPARE(ordenes.at(0).id, nueva);
         QCOMPARE(ordenes.at(1).id, vieja);
         QCOMPARE(ordenes.at(2).id, huerfana);
@@ -523,7 +524,7 @@ private Q_SLOTS:
         QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrden(1, 1, 1, 1.0); }), esperado);
         QCOMPARE(textoError([] { SQLiteService::insertRepuestoOrdenManual(1, "x", 1, 1.0); }), esperado);
         QCOMPARE(textoError([] { SQLiteService::deleteRepuestoOrden(1); }), esperado);
-        QCOMPARE(textoError([] { SQLiteService::getOrdenes(); }), esperado);
+        QCOMPARE(textoError([] { SQLiteService::getOrdenById(1); }), esperado);
         QVERIFY(log.lines().isEmpty());
     }
 };

@@ -46,7 +46,6 @@ private Q_SLOTS:
         QCOMPARE(&providers.clientes(), &providers.clientes());
         // The holders load nothing when created: their pages ask.
         QVERIFY(providers.inventario().productos().isEmpty());
-        QVERIFY(providers.clientes().clientes().isEmpty());
         QCOMPARE(&providers.regional(), &RegionalService::instance());
         QCOMPARE(&providers.auth(), &AuthService::instance());
     }

@@ -4,6 +4,7 @@
 
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "core/utils/foto_equipo_helper.h"
@@ -63,6 +64,19 @@ inline qint64 equipo(qint64 clienteId, const QString &tipo, const QVariant &marc
                                         {"numero_serie", serie},
                                         {"created_at", creado},
                                         {"updated_at", creado}});
+}
+
+// Every device with its customer's name and surname (none when the customer row is missing or
+// the field is NULL), newest created_at first, read straight from the tables.
+inline QList<SQLiteService::EquipoConCliente> equiposConCliente()
+{
+    const auto texto = [](const QVariant &v) { return v.isNull() ? std::nullopt : std::optional(v.toString()); };
+    QList<SQLiteService::EquipoConCliente> out;
+    for (const QVariantMap &f : SQLiteService::database().rawQuery(
+             "SELECT e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido FROM equipos e "
+             "LEFT JOIN clientes c ON c.id = e.cliente_id ORDER BY e.created_at DESC"))
+        out.append({Equipo::fromMap(f), texto(f.value("cliente_nombre")), texto(f.value("cliente_apellido"))});
+    return out;
 }
 
 inline qint64 orden(qint64 clienteId, qint64 equipoId)

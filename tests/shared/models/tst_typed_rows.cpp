@@ -312,29 +312,6 @@ private Q_SLOTS:
             tecnico,
             {{"nombre", "Ana"}, {"pin_hash", "h"}, {"created_at", "2024-01-15"}, {"updated_at", "2024-01-15"}});
     }
-
-    // The service's order list is the list of the order rows as maps, read back one by one.
-    void listaDeOrdenesIgualAlMapaDeCadaFila()
-    {
-        TestWorkspace ws;
-        const qint64 cliente = SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"telefono", "099"}});
-        const qint64 equipo = SQLiteService::insertEquipo(Equipo{.clienteId = cliente, .tipo = "Celular"}.toMap());
-        SQLiteService::insertOrden(QVariantMap{{"equipo_id", equipo},
-                                               {"cliente_id", cliente},
-                                               {"fecha_ingreso", "2025-01-05T09:00:00.000"},
-                                               {"costo_mano_obra", 150}});
-        SQLiteService::insertOrden(QVariantMap{{"equipo_id", 999},
-                                               {"cliente_id", 999},
-                                               {"fecha_ingreso", "2024-12-31 23:00:00"},
-                                               {"estado", QVariant()},
-                                               {"fecha_estimada", "2025-01-02"}});
-        const QList<Orden> ordenes = SQLiteService::getOrdenes();
-        QCOMPARE(ordenes.size(), 2);
-        for (const Orden &o : ordenes)
-            QCOMPARE(campos(o), campos(Orden::fromMap(*SQLiteService::getOrdenById(*o.id))));
-        QCOMPARE(ordenes.first().costoManoObra, 150.0);
-        QCOMPARE(ordenes.last().estado, QStringLiteral("recepcion"));
-    }
 };
 
 QTEST_GUILESS_MAIN(TstTypedRows)

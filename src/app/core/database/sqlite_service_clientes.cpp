@@ -86,27 +86,6 @@ QList<Cliente> SQLiteService::getClientes()
     return clientes;
 }
 
-void SQLiteService::leerClientesParaLista(const std::function<void(qsizetype)> &total,
-                                         const std::function<void(const ClienteListaVista &)> &fn)
-{
-    Database &db = database();
-    total(db.countRows(QStringLiteral("clientes")));
-    const QString id = QStringLiteral("id"), nombre = QStringLiteral("nombre"), apellido = QStringLiteral("apellido"),
-                  telefono = QStringLiteral("telefono"), email = QStringLiteral("email");
-    // The bytes as SQLite holds them: at fifty thousand rows, a text object per field was most of
-    // the time of a first open.
-    // Read in the table's own order: the model sorts by folded name anyway, and walking the name
-    // index would look every row up a second time.
-    db.forEachRow(QStringLiteral("SELECT id, nombre, apellido, telefono, email FROM clientes"), {},
-                  [&](const ResultRow &row) {
-                      fn({.id = RowReader::reqInt(row, 0, id),
-                          .nombre = RowReader::reqTextUtf8(row, 1, nombre),
-                          .apellido = RowReader::optTextUtf8(row, 2, apellido),
-                          .telefono = RowReader::optTextUtf8(row, 3, telefono),
-                          .email = RowReader::optTextUtf8(row, 4, email)});
-                  });
-}
-
 QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
 {
     Database &db = database();

@@ -18,19 +18,6 @@ namespace SQLiteService {
 // --- Customers (sqlite_service_clientes.cpp) ---
 // Every customer by name, case and accents aside (typed list load).
 QList<Cliente> getClientes();
-// One customer as the customer list shows it: the id and the texts' UTF-8 bytes as stored
-// (empty for NULL), valid only during the call that hands them over.
-struct ClienteListaVista {
-    qint64 id = 0;
-    QByteArrayView nombre, apellido, telefono, email;
-};
-// Every customer with only what a list of customers shows, handed to `fn` one by one as they
-// are read (in no particular order), after `total` has been told how many there are: the list
-// model copies the bytes into its own storage, with no text object per field. A NULL name or a
-// field that is not text raises the records' error. The customer page opens on it at fifty
-// thousand rows.
-void leerClientesParaLista(const std::function<void(qsizetype)> &total,
-                                  const std::function<void(const ClienteListaVista &)> &fn);
 // At most `limite` customers whose name, surname or phone contains the text, case and accents
 // ignored as every search ignores them: those where one of the three starts with it first,
 // then by name and surname (the intake's lookup, one statement per keystroke). An empty text

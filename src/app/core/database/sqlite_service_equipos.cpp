@@ -10,21 +10,6 @@
 
 #include <QScopeGuard>
 
-QList<SQLiteService::EquipoConCliente> SQLiteService::getEquiposConCliente()
-{
-    Database &db = database();
-    QList<EquipoConCliente> lista;
-    Database::reserveRows(lista, db.countRows(QStringLiteral("equipos")));
-    const QString nombre = QStringLiteral("cliente_nombre"), apellido = QStringLiteral("cliente_apellido");
-    db.forEachRow(
-        QStringLiteral("SELECT e.*, c.nombre AS cliente_nombre, c.apellido AS cliente_apellido FROM equipos e "
-                       "LEFT JOIN clientes c ON c.id = e.cliente_id ORDER BY e.created_at DESC"),
-        {}, [&](const ResultRow &row) {
-            lista.append({Equipo::fromRow(row), RowReader::optText(row, nombre), RowReader::optText(row, apellido)});
-        });
-    return lista;
-}
-
 void SQLiteService::leerEquiposParaLista(const std::function<void(qsizetype)> &total,
                                         const std::function<void(const EquipoListaVista &)> &fn)
 {

@@ -24,8 +24,6 @@ struct EquipoConCliente {
     std::optional<QString> clienteNombre;
     std::optional<QString> clienteApellido;
 };
-// Every equipment, newest created_at first, with its customer's name (typed list load).
-QList<EquipoConCliente> getEquiposConCliente();
 // One device as the equipment list holds it: the ids and the texts' UTF-8 bytes as stored, a
 // null view (QByteArrayView::isNull) for NULL; valid only during the call that hands them over.
 // The customer's name and surname are null when the customer row is missing.
@@ -35,7 +33,7 @@ struct EquipoListaVista {
     QByteArrayView tipo, marca, modelo, numeroSerie, observaciones, createdAt, updatedAt;
     QByteArrayView clienteNombre, clienteApellido;
 };
-// The rows of getEquiposConCliente in the table's own order (by id; sorting them costs the
+// Every device with its customer's name in the table's own order (by id; sorting them costs the
 // database more than the list), handed to `fn` one by one as they are read after `total` has
 // been told how many there are. Every field passes the same checks as
 // the typed read (both dates must read as dates), which raises the records' error otherwise;

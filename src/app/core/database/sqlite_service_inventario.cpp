@@ -105,17 +105,6 @@ QString sqlPaginaIndice(Database &db, const BusquedaIndice &b, const std::option
 
 } // namespace
 
-QList<Producto> SQLiteService::getProductos()
-{
-    // In the table's own order: sorted by name in the database first, the whole rows went through
-    // its sorter, spilling to temporary files on a large stock. Equal names keep the order of
-    // their ids either way.
-    QList<Producto> productos =
-        database().rawQueryList<Producto>(QStringLiteral("SELECT * FROM inventario ORDER BY id"));
-    TextFold::sortByName(productos, [](const Producto &p) -> const QString & { return p.nombre; });
-    return productos;
-}
-
 std::optional<Producto> SQLiteService::getProductoById(qint64 id)
 {
     const QList<Producto> productos =

@@ -18,8 +18,6 @@ namespace SQLiteService {
 
 // --- Inventory (sqlite_service_inventario.cpp) ---
 inline constexpr int kTamanoPaginaProductos = 50;
-// Every product by name, case and accents aside (typed list load).
-QList<Producto> getProductos();
 // The product with this id; none when there is no such row.
 std::optional<Producto> getProductoById(qint64 id);
 // Where a page of products ends: the next page starts after this key (the last row's).

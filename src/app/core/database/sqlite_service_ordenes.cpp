@@ -19,17 +19,15 @@
 
 namespace {
 
-// The order row with the customer and equipment fields the order pages show; the LEFT JOINs keep
-// orders whose customer or device row is gone.
-const QString kSelectOrden = QStringLiteral(
-    "SELECT o.*, c.nombre as cliente_nombre, c.telefono as cliente_telefono, c.email as cliente_email, "
-    "e.marca as equipo_marca, e.modelo as equipo_modelo, e.numero_serie as equipo_serie "
+// The order row with the customer and equipment fields the order pages show (the customer's
+// surname too: they name the customer in full); the LEFT JOINs keep orders whose customer or
+// device row is gone.
+const QString kSelectOrdenCompleta = QStringLiteral(
+    "SELECT c.apellido as cliente_apellido, o.*, c.nombre as cliente_nombre, c.telefono as cliente_telefono, "
+    "c.email as cliente_email, e.marca as equipo_marca, e.modelo as equipo_modelo, e.numero_serie as equipo_serie "
     "FROM ordenes o "
     "LEFT JOIN clientes c ON o.cliente_id = c.id "
     "LEFT JOIN equipos e ON o.equipo_id = e.id");
-// One order's row also carries the customer's surname: its pages name the customer in full.
-const QString kSelectOrdenCompleta =
-    QStringLiteral("SELECT c.apellido as cliente_apellido, ") + kSelectOrden.mid(QStringLiteral("SELECT ").size());
 
 // numero_orden(id, fecha_ingreso): the order's number (numeroOrdenTexto); NULL for a date that does
 // not read.
@@ -54,15 +52,6 @@ void SQLiteService::_registrarFuncionesOrdenes(Database &db)
 {
     sqlite3_create_function_v2(db.handle(), "numero_orden", 2, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr,
                                &numeroOrden, nullptr, nullptr, nullptr);
-}
-
-QList<Orden> SQLiteService::getOrdenes()
-{
-    Database &db = database();
-    // Sized once by the count (a few ms): a list grown by doubling would hold up to twice the
-    // room of 100 000 orders.
-    return db.rawQueryList<Orden>(kSelectOrden + QStringLiteral(" ORDER BY o.fecha_ingreso DESC"), {},
-                                  db.countRows(QStringLiteral("ordenes")));
 }
 
 std::optional<QVariantMap> SQLiteService::getOrdenById(qint64 id)

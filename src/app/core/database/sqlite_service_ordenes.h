@@ -17,10 +17,8 @@ namespace SQLiteService {
 // --- Orders and state history (sqlite_service_ordenes.cpp) ---
 // Like every write here, the order writes check no right: the orders module's services
 // (OrdenIngresoService, OrdenEstadoService) check it once for their whole path and call these.
-// Every order, newest fecha_ingreso first, with cliente_nombre, cliente_telefono,
-// cliente_email, equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing);
-// a typed list load. getOrdenById answers the same row as a map, with cliente_apellido too.
-QList<Orden> getOrdenes();
+// One order with cliente_nombre, cliente_apellido, cliente_telefono, cliente_email,
+// equipo_marca, equipo_modelo and equipo_serie joined in (NULL when missing).
 std::optional<QVariantMap> getOrdenById(qint64 id);
 // Stamps created_at and updated_at (the same text).
 qint64 insertOrden(QVariantMap &row);

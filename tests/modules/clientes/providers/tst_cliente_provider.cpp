@@ -80,15 +80,15 @@ QString tablas()
     return out.join(' ');
 }
 
-QStringList nombres(const ClienteProvider &p)
+// The stored customers' names, in name order.
+QStringList nombres()
 {
     QStringList out;
-    for (const Cliente &c : p.clientes())
-        out << c.nombre;
+    for (const QVariantMap &r : db().rawQuery(QStringLiteral("SELECT nombre FROM clientes ORDER BY nombre")))
+        out << r.value("nombre").toString();
     return out;
 }
 
-const QString kSinBd = QStringLiteral("Database not initialized. Call initDB() first.");
 
 } // namespace
 
@@ -105,52 +105,11 @@ private Q_SLOTS:
         m_config.reset();
     }
 
-    void empiezaVacioYNoCarga()
+    void carpetaDeFotosPorDefecto()
     {
-        TestWorkspace ws;
-        cliente("Ana");
         ClienteProvider p;
-        QVERIFY(p.clientes().isEmpty());
-        QVERIFY(!p.error());
-        QVERIFY(!p.cargado());
         QCOMPARE(p.carpetaFotos(),
                  QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("equipos_fotos"));
-    }
-
-    void cargarClientesEnOrdenDeNombre()
-    {
-        TestWorkspace ws;
-        for (const char *n : {"beto", "Ángel", "Zoe", "Ana"})
-            cliente(QString::fromUtf8(n), {{"apellido", "X"}, {"telefono", "1"}});
-        ClienteProvider p;
-        QSignalSpy avisos(&p, &ClienteProvider::changed);
-        LogCapture log;
-        QVERIFY(p.cargarClientes().isSuccess());
-        // By name as a person sorts them: case and accents aside.
-        QCOMPARE(nombres(p), (QStringList{"Ana", "Ángel", "beto", "Zoe"}));
-        QCOMPARE(p.clientes().first().telefono, std::optional<QString>("1"));
-        QCOMPARE(avisos.size(), 2);
-        QVERIFY(p.cargado());
-        QVERIFY(!p.error());
-        QVERIFY(log.lines().isEmpty());
-    }
-
-    void cargaFallidaConservaLaLista()
-    {
-        TestWorkspace ws;
-        cliente("Ana");
-        ClienteProvider p;
-        QVERIFY(p.cargarClientes().isSuccess());
-        TestWorkspace::closeDatabase();
-        QSignalSpy avisos(&p, &ClienteProvider::changed);
-        LogCapture log;
-        const Result<void> r = p.cargarClientes();
-        const QString esperado = QStringLiteral("Error al cargar clientes: ") + kSinBd;
-        QCOMPARE(r.errorValue(), std::optional<QString>(esperado));
-        QCOMPARE(p.error(), std::optional<QString>(esperado));
-        QCOMPARE(nombres(p), QStringList{"Ana"});
-        QCOMPARE(avisos.size(), 2);
-        QCOMPARE(log.lines(), QStringList{esperado});
     }
 
     void escriturasExigenSuDerecho_data()
@@ -239,17 +198,14 @@ private Q_SLOTS:
         QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
     }
 
-    void crearYActualizarSiguenLaListaCargada()
+    void crearYActualizarAvisan()
     {
         TestWorkspace ws;
         QVERIFY(SesionPrueba::entrarComoAdmin());
         cliente("Beto");
-        ClienteProvider sinCargar;
-        QVERIFY(sinCargar.crearCliente({{"nombre", "Zulma"}}).isSuccess());
-        QVERIFY(sinCargar.clientes().isEmpty()); // an unloaded holder stays empty and loads all later
+        cliente("Zulma");
 
         ClienteProvider p;
-        QVERIFY(p.cargarClientes().isSuccess());
         QSignalSpy avisos(&p, &ClienteProvider::changed);
         const QVariantMap valores{{"nombre", "Ana"},
                                   {"telefono", "099"},
@@ -262,7 +218,7 @@ private Q_SLOTS:
                                   {"giro_comercial", "Venta"}};
         const Result<qint64> creado = p.crearCliente(valores);
         QVERIFY(creado.isSuccess());
-        QCOMPARE(nombres(p), (QStringList{"Ana", "Beto", "Zulma"}));
+        QCOMPARE(nombres(), (QStringList{"Ana", "Beto", "Zulma"}));
         QCOMPARE(avisos.size(), 1);
         const QVariantMap fila = *SQLiteService::getClienteById(*creado.data());
         QCOMPARE(fila.value("apellido").toString(), QString(""));
@@ -270,7 +226,8 @@ private Q_SLOTS:
         QVERIFY(fila.value("rut_ruc").isNull());
 
         QVERIFY(p.actualizarCliente(*creado.data(), {{"nombre", "Carla"}, {"rut_ruc", "RUT 9"}}).isSuccess());
-        QCOMPARE(nombres(p), (QStringList{"Beto", "Carla", "Zulma"}));
+        QCOMPARE(nombres(), (QStringList{"Beto", "Carla", "Zulma"}));
+        QCOMPARE(avisos.size(), 2);
         const QVariantMap editada = *SQLiteService::getClienteById(*creado.data());
         QCOMPARE(editada.value("rut_ruc").toString(), QString("RUT 9"));
         QCOMPARE(editada.value("telefono").toString(), QString("099"));
@@ -279,7 +236,8 @@ private Q_SLOTS:
         LogCapture log;
         QCOMPARE(p.actualizarCliente(99, {{"nombre", "Nadie"}}).errorValue(),
                  std::optional<QString>("Error al actualizar: Cliente #99 no encontrado"));
-        QCOMPARE(nombres(p), (QStringList{"Beto", "Carla", "Zulma"}));
+        QCOMPARE(nombres(), (QStringList{"Beto", "Carla", "Zulma"}));
+        QCOMPARE(avisos.size(), 2);
     }
 
     void eliminarSinOrdenesBorraEquiposFilasYFotos()
@@ -317,10 +275,11 @@ private Q_SLOTS:
         estadoFisico(e1, "sin tapa");
         estadoFisico(e3, "impecable");
         db().insert("estado_fisico", {{"equipo_id", QVariant()}, {"descripcion_estado", "sin equipo"}});
-        QVERIFY(p.cargarClientes().isSuccess());
+        QSignalSpy avisos(&p, &ClienteProvider::changed);
 
         LogCapture log;
         QVERIFY(p.eliminarCliente(a).isSuccess());
+        QCOMPARE(avisos.size(), 1);
         const int filasFoto = secreta.isEmpty() ? 5 : 6;
         QCOMPARE(tablas(),
                  QStringLiteral("clientes:2 equipos:3 fotos_equipos:%1 estado_fisico:3,4").arg(filasFoto + 1));
@@ -334,7 +293,7 @@ private Q_SLOTS:
         QCOMPARE(log.lines(), QStringList{QStringLiteral("✅ Cliente 1 eliminado con 2 equipos, %1 fotos (2 archivos) "
                                                          "y 2 estados físicos")
                                               .arg(filasFoto)});
-        QCOMPARE(nombres(p), QStringList{"Beto"});
+        QCOMPARE(nombres(), QStringList{"Beto"});
     }
 
     void eliminarRechazadoNoBorraNada_data()
@@ -384,12 +343,13 @@ private Q_SLOTS:
         else
             db().execute(
                 "CREATE TRIGGER bloqueo BEFORE DELETE ON clientes BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
-        QVERIFY(p.cargarClientes().isSuccess());
         const QString antes = tablas();
+        QSignalSpy avisos(&p, &ClienteProvider::changed);
 
         LogCapture log;
         const Result<void> r = p.eliminarCliente(id);
         QVERIFY(!r.isSuccess());
+        QCOMPARE(avisos.size(), 0);
         QVERIFY2(r.errorValue()->startsWith(QStringLiteral("Error al eliminar: ")), qPrintable(*r.errorValue()));
         QVERIFY2(r.errorValue()->contains(error), qPrintable(*r.errorValue()));
         QCOMPARE(log.lines().size(), 1);
@@ -398,7 +358,7 @@ private Q_SLOTS:
                  qPrintable(log.lines().first()));
         QCOMPARE(tablas(), antes);
         QVERIFY(QFile::exists(propia));
-        QCOMPARE(nombres(p), (QStringList{"Ana", "Beto"}));
+        QCOMPARE(nombres(), (QStringList{"Ana", "Beto"}));
     }
 
     void dentroDeCarpeta_data()

@@ -295,7 +295,7 @@ private Q_SLOTS:
 
         QStringList esperados;
         QStringList clientes;
-        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente()) {
+        for (const SQLiteService::EquipoConCliente &f : equiposConCliente()) {
             esperados << f.equipo.descripcionCorta();
             clientes << (f.clienteNombre.value_or(QString()) + QLatin1Char(' ') + f.clienteApellido.value_or(QString()))
                             .trimmed();

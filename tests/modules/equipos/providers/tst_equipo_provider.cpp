@@ -143,15 +143,10 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
         QCOMPARE(tipos(p.equipos()), esperados);
-        QList<Equipo> leidos;
-        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente())
-            leidos.append(f.equipo);
-        QCOMPARE(tipos(leidos), esperados);
     }
 
     // The holder reads the rows straight into its own list; what it keeps must be what the row
-    // maps of the table hold, field for field and in the same order, and what the list form of
-    // the load answers.
+    // maps of the table hold, field for field and in the same order.
     void loadKeepsEveryFieldOfEveryRow()
     {
         TestWorkspace ws;
@@ -176,15 +171,6 @@ private Q_SLOTS:
         for (const Equipo &e : p.equipos())
             cargados.append(e.toMap());
         QCOMPARE(cargados, esperados);
-
-        QList<QVariantMap> lista;
-        QStringList apellidos;
-        for (const SQLiteService::EquipoConCliente &f : SQLiteService::getEquiposConCliente()) {
-            lista.append(f.equipo.toMap());
-            apellidos.append(f.clienteApellido.value_or("<ninguno>"));
-        }
-        QCOMPARE(lista, esperados);
-        QCOMPARE(apellidos, QStringList({"Pérez", "", "Pérez", "<ninguno>"}));
         QCOMPARE(p.nombreCliente(ana), QStringLiteral("Ana Pérez"));
         QCOMPARE(p.nombreCliente(beto), QStringLiteral("Beto"));
         QCOMPARE(p.nombreCliente(ana + 99), QString());

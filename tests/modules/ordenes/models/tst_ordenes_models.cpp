@@ -6,6 +6,7 @@
 #include "support/test_workspace.h"
 
 #include <QAbstractItemModelTester>
+#include <QSignalSpy>
 #include <QtTest>
 
 using namespace OrdenesFixture;
@@ -45,19 +46,6 @@ Cliente cliente(qint64 id, const QString &nombre, const std::optional<QString> &
     return c;
 }
 
-Producto producto(qint64 id, const QString &nombre, const std::optional<QString> &codigo, qint64 stock,
-                  qint64 minimo = 5)
-{
-    Producto p;
-    p.id = id;
-    p.nombre = nombre;
-    p.codigoInterno = codigo;
-    p.stockActual = stock;
-    p.stockMinimo = minimo;
-    p.precioVenta = 12.5;
-    return p;
-}
-
 } // namespace
 
 class TstOrdenesModels : public QObject {
@@ -72,6 +60,7 @@ private slots:
     void sugerenciasMuestranLoEncontrado();
     void productosPorNombreOCodigo_data();
     void productosPorNombreOCodigo();
+    void productosPaginaTrasPagina();
     void estadoDeStock_data();
     void estadoDeStock();
 };
@@ -238,13 +227,15 @@ void TstOrdenesModels::sugerenciasMuestranLoEncontrado()
 
 void TstOrdenesModels::productosPorNombreOCodigo_data()
 {
+    // Ids 1 to 4 in the order written; the rows come by name: Adaptador, Batería, Cable, Pantalla.
     QTest::addColumn<QString>("busqueda");
     QTest::addColumn<QList<qint64>>("ids");
-    QTest::newRow("vacia muestra todo") << "" << QList<qint64>{1, 2, 3, 4};
-    QTest::newRow("nombre o codigo") << "hdmi" << QList<qint64>{1, 3};
+    QTest::newRow("vacia muestra todo") << "" << QList<qint64>{3, 4, 1, 2};
+    QTest::newRow("nombre o codigo") << "hdmi" << QList<qint64>{3, 1};
     QTest::newRow("blanco final estrecha") << "hdmi 2m " << QList<qint64>{};
     QTest::newRow("blanco dentro del nombre") << "cable " << QList<qint64>{1};
-    QTest::newRow("codigo en minusculas") << "sku-" << QList<qint64>{2, 3};
+    QTest::newRow("codigo en minusculas") << "sku-" << QList<qint64>{3, 2};
+    QTest::newRow("mayusculas y acentos aparte") << "BATERIA" << QList<qint64>{4};
     QTest::newRow("nada") << "zzz" << QList<qint64>{};
 }
 
@@ -252,15 +243,46 @@ void TstOrdenesModels::productosPorNombreOCodigo()
 {
     QFETCH(QString, busqueda);
     QFETCH(QList<qint64>, ids);
+    TestWorkspace ws;
+    producto(QStringLiteral("Cable HDMI 2m"), 4, 12.5);
+    producto(QStringLiteral("Pantalla"), 0, 12.5, "SKU-1");
+    producto(QStringLiteral("Adaptador"), 5, 12.5, "SKU-HDMI");
+    producto(QStringLiteral("Batería"), 9, 12.5);
     ProductosBusquedaModel m;
     QAbstractItemModelTester tester(&m);
-    m.setProductos({producto(1, "Cable HDMI 2m", std::nullopt, 4), producto(2, "Pantalla", "SKU-1", 0),
-                    producto(3, "Adaptador", "SKU-HDMI", 5), producto(4, "Batería", std::nullopt, 9)});
-    m.filtrar(busqueda);
+    m.buscar(busqueda);
     QList<qint64> vistos;
     for (int i = 0; i < m.rowCount(); ++i)
         vistos << m.index(i).data(ProductosBusquedaModel::IdRole).toLongLong();
     QCOMPARE(vistos, ids);
+    QVERIFY(!m.canFetchMore({}));
+}
+
+void TstOrdenesModels::productosPaginaTrasPagina()
+{
+    TestWorkspace ws;
+    const int n = SQLiteService::kTamanoPaginaProductos + 7;
+    for (int i = 0; i < n; ++i)
+        producto(QStringLiteral("Pieza %1").arg(i, 3, 10, QLatin1Char('0')), 1, 12.5);
+    // No model tester here: it fetches the next page itself.
+    ProductosBusquedaModel m;
+    m.buscar(QString());
+    QCOMPARE(m.rowCount(), SQLiteService::kTamanoPaginaProductos);
+    QVERIFY(m.canFetchMore({}));
+    m.fetchMore({});
+    QCOMPARE(m.rowCount(), n);
+    QVERIFY(!m.canFetchMore({}));
+    QCOMPARE(m.productoEn(n - 1).nombre, QStringLiteral("Pieza %1").arg(n - 1, 3, 10, QLatin1Char('0')));
+
+    // A page that cannot be read ends the list where it stands and says why.
+    m.buscar(QString());
+    QSignalSpy fallos(&m, &ProductosBusquedaModel::lecturaFallida);
+    TestWorkspace::closeDatabase();
+    m.fetchMore({});
+    QCOMPARE(m.rowCount(), SQLiteService::kTamanoPaginaProductos);
+    QVERIFY(!m.canFetchMore({}));
+    QCOMPARE(fallos.size(), 1);
+    QVERIFY(fallos.first().first().toString().startsWith(QStringLiteral("Error al cargar productos: ")));
 }
 
 void TstOrdenesModels::estadoDeStock_data()
@@ -283,8 +305,10 @@ void TstOrdenesModels::estadoDeStock()
     QFETCH(qint64, minimo);
     QFETCH(int, estado);
     QFETCH(bool, elegible);
+    TestWorkspace ws;
+    producto(QStringLiteral("Pieza"), stock, 12.5, "P-1", minimo);
     ProductosBusquedaModel m;
-    m.setProductos({producto(1, "Pieza", "P-1", stock, minimo)});
+    m.buscar(QString());
     QCOMPARE(m.index(0).data(ProductosBusquedaModel::EstadoStockRole).toInt(), estado);
     QCOMPARE(m.index(0).flags().testFlag(Qt::ItemIsEnabled), elegible);
     QCOMPARE(m.index(0).data().toString(), QStringLiteral("Pieza\nSKU: P-1\nStock: %1  $12.50").arg(stock));

@@ -168,11 +168,20 @@ QList<QList<Tarjeta>> tablero(OrdenesKanbanPage *p, QString &badge)
     return out;
 }
 
+// Every order, each read on its own with its customer's and device's fields.
+QList<Orden> todasLasOrdenes()
+{
+    QList<Orden> out;
+    for (const QVariantMap &f : SQLiteService::database().rawQuery(QStringLiteral("SELECT id FROM ordenes ORDER BY id")))
+        out << Orden::fromMap(*SQLiteService::getOrdenById(f.value(QStringLiteral("id")).toLongLong()));
+    return out;
+}
+
 // The same from a full read of every order, filtered and ordered here: newest intake first,
 // the higher id first at the same moment.
 QList<QList<Tarjeta>> lecturaCompleta(const QString &busqueda, const std::optional<QString> &tecnico, QString &badge)
 {
-    QList<Orden> todas = SQLiteService::getOrdenes();
+    QList<Orden> todas = todasLasOrdenes();
     std::stable_sort(todas.begin(), todas.end(), [](const Orden &a, const Orden &b) {
         return a.fechaIngreso != b.fechaIngreso ? a.fechaIngreso > b.fechaIngreso : *a.id > *b.id;
     });
@@ -790,9 +799,13 @@ void TstOrdenesKanbanPage::columnaLargaHastaSuUltimaTarjeta()
                             .arg(v->viewport()->height())
                             .arg(bajoBoton.top())));
     QList<Orden> entregadas;
-    for (const Orden &o : SQLiteService::getOrdenes())
+    for (const Orden &o : todasLasOrdenes())
         if (o.estado == EstadoOrden::entregado)
             entregadas << o;
+    // In the column's order: newest intake first, the higher id first at the same moment.
+    std::stable_sort(entregadas.begin(), entregadas.end(), [](const Orden &a, const Orden &b) {
+        return a.fechaIngreso != b.fechaIngreso ? a.fechaIngreso > b.fechaIngreso : *a.id > *b.id;
+    });
     QCOMPARE(p->columna(col)->modelo()->ordenEn(ultima).id, entregadas.last().id);
     // Only a few pages of cards are held for it.
     QVERIFY(p->datos().tarjetasRetenidas() <= KanbanOrdenes::kPaginasRetenidas * KanbanOrdenes::kTamanoPagina * 5);

@@ -2,6 +2,9 @@
 // the customer lookup, the equipment selector and the product search dialog.
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/database/indice_busqueda.h"
+#include "core/database/migrations/migration_v4.h"
+#include "core/utils/text_fold.h"
 #include "shell/navigation/app_router.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"
@@ -15,6 +18,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/text_field.h"
+#include "support/bd_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QCheckBox>
@@ -87,6 +91,8 @@ private slots:
     void productoCantidad();
     void productoElegidoYCancelado();
     void productoBusquedaYVacios();
+    void productoAbreLeyendoUnaPagina();
+    void productoUltimaPaginaYBusqueda();
 };
 
 void TstOrdenNuevaWidgets::clienteBuscaPorNombre()
@@ -508,6 +514,131 @@ void TstOrdenNuevaWidgets::productoBusquedaYVacios()
     QCOMPARE(roto.modelo()->rowCount(), 0);
     QCOMPARE(roto.vacio()->titleLabel()->text(), QStringLiteral("No hay productos en inventario"));
     QVERIFY(textosBarras(&roto).value(0).startsWith(QStringLiteral("Error al cargar productos: ")));
+}
+
+namespace {
+
+// `n` products named "Pieza 00000"… with stock, written in one go as the benchmark generator does.
+void piezas(int n)
+{
+    Database &db = SQLiteService::database();
+    const QString ahora = IsoDate::now();
+    MigrationV4::suspender(db);
+    db.transaction([&] {
+        for (int i = 0; i < n; ++i)
+            db.insert("inventario", {{"nombre", QStringLiteral("Pieza %1").arg(i, 5, 10, QLatin1Char('0'))},
+                                     {"stock_actual", 3},
+                                     {"stock_minimo", 1},
+                                     {"precio_venta", 1000},
+                                     {"created_at", ahora},
+                                     {"updated_at", ahora}});
+    });
+    MigrationV4::reanudar(db);
+}
+
+QStringList nombresMostrados(BuscarProductoDialog &d)
+{
+    QStringList out;
+    for (int i = 0; i < d.modelo()->rowCount(); ++i)
+        out << d.modelo()->index(i).data(ProductosBusquedaModel::NombreRole).toString();
+    return out;
+}
+
+} // namespace
+
+void TstOrdenNuevaWidgets::productoAbreLeyendoUnaPagina()
+{
+    // The work of opening the dialog and of each letter of a search, over `n` products besides
+    // the one searched for: the same over ten times the stock.
+    const auto pasos = [](int n) -> std::pair<qint64, qint64> {
+        TestWorkspace ws;
+        piezas(n);
+        producto(QStringLiteral("Zócalo USB-C"), 2, 10.0, "ZOC-9");
+        // The search index takes in the rows written last before the dialog opens, as after any
+        // earlier search: that catch-up is not the dialog's work.
+        IndiceBusqueda::alDia(SQLiteService::database());
+        std::pair<qint64, qint64> hechos{-1, -1};
+        PasosSql abrir;
+        BuscarProductoDialog d;
+        d.show();
+        QApplication::processEvents();
+        if (d.modelo()->rowCount() == 0 || nombresMostrados(d).first() != QStringLiteral("Pieza 00000"))
+            return hechos;
+        hechos.first = abrir.pasos();
+        PasosSql buscar;
+        teclear(d.busqueda(), QStringLiteral("zoc"));
+        QApplication::processEvents();
+        if (nombresMostrados(d) == QStringList{QStringLiteral("Zócalo USB-C")})
+            hechos.second = buscar.pasos();
+        return hechos;
+    };
+    const auto [pocos, buscarPocos] = pasos(2000);
+    const auto [muchos, buscarMuchos] = pasos(20000);
+    QVERIFY2(pocos > 0 && muchos > 0 && buscarPocos > 0 && buscarMuchos > 0,
+             qPrintable(QStringLiteral("%1 %2 %3 %4").arg(pocos).arg(muchos).arg(buscarPocos).arg(buscarMuchos)));
+    QVERIFY2(muchos < pocos + pocos / 5 + 200,
+             qPrintable(QStringLiteral("2001 productos: %1 pasos, 20001: %2").arg(pocos).arg(muchos)));
+    // A letter that most names hold is found by the index, whose work grows a little with the
+    // matches (not with every product: that would be ten times).
+    QVERIFY2(buscarMuchos < 2 * buscarPocos,
+             qPrintable(QStringLiteral("búsqueda en 2001: %1 pasos, 20001: %2").arg(buscarPocos).arg(buscarMuchos)));
+}
+
+void TstOrdenNuevaWidgets::productoUltimaPaginaYBusqueda()
+{
+    TestWorkspace ws;
+    piezas(230);
+    QStringList todos;
+    for (int i = 0; i < 230; ++i)
+        todos << QStringLiteral("Pieza %1").arg(i, 5, 10, QLatin1Char('0'));
+    // Names that sort case and accents aside, and one without stock among them.
+    for (const char *n : {"ánodo", "Batería iPhone", "batería Samsung", "PIEZA 00100b", "Ánodo Sin Stock"}) {
+        producto(QString::fromUtf8(n), QByteArray(n).contains("Sin") ? 0 : 5, 3.0);
+        todos << QString::fromUtf8(n);
+    }
+    const qint64 ultimo = producto(QStringLiteral("Zócalo USB-C"), 4, 10.0, "ZOC-9");
+    todos << QStringLiteral("Zócalo USB-C");
+    TextFold::sortByName(todos, [](const QString &s) -> const QString & { return s; });
+
+    BuscarProductoDialog d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    // By the keyboard to the end of the list: every product comes, in the order of the names.
+    d.lista()->setFocus();
+    for (int i = 0;
+         i < 20 && (d.lista()->currentIndex().row() != d.modelo()->rowCount() - 1 || d.modelo()->canFetchMore({}));
+         ++i) {
+        QTest::keyClick(d.lista(), Qt::Key_End);
+        QApplication::processEvents();
+    }
+    QCOMPARE(nombresMostrados(d), todos);
+    QCOMPARE(d.lista()->currentIndex().row(), todos.size() - 1);
+    QTest::keyClick(d.lista(), Qt::Key_Return);
+    QVERIFY(d.productoSeleccionado().has_value());
+    QCOMPARE(d.productoSeleccionado()->id, std::optional<qint64>(ultimo));
+    QCOMPARE(d.productoSeleccionado()->stockActual, qint64(4));
+
+    // A search by name, accents aside, and by code; the choice stays while the row is filtered out.
+    teclear(d.busqueda(), QStringLiteral("zoca"));
+    QCOMPARE(nombresMostrados(d), QStringList{QStringLiteral("Zócalo USB-C")});
+    QVERIFY(d.modelo()->index(0).data(ProductosBusquedaModel::ElegidoRole).toBool());
+    d.busqueda()->clear();
+    teclear(d.busqueda(), QStringLiteral("zoc-9"));
+    QCOMPARE(nombresMostrados(d), QStringList{QStringLiteral("Zócalo USB-C")});
+    d.busqueda()->clear();
+    teclear(d.busqueda(), QStringLiteral("bater"));
+    QCOMPARE(nombresMostrados(d), (QStringList{QStringLiteral("Batería iPhone"), QStringLiteral("batería Samsung")}));
+    QCOMPARE(d.productoSeleccionado()->id, std::optional<qint64>(ultimo));
+    // A search with many matches still pages to its last one.
+    d.busqueda()->clear();
+    teclear(d.busqueda(), QStringLiteral("pieza 0"));
+    d.lista()->setFocus();
+    for (int i = 0; i < 20 && d.modelo()->canFetchMore({}); ++i) {
+        QTest::keyClick(d.lista(), Qt::Key_End);
+        QApplication::processEvents();
+    }
+    QCOMPARE(d.modelo()->rowCount(), 231);
+    QCOMPARE(nombresMostrados(d).last(), QStringLiteral("Pieza 00229"));
 }
 
 QTEST_MAIN(TstOrdenNuevaWidgets)

@@ -18,39 +18,9 @@ namespace {
 
 const QString kModulo = QStringLiteral("clientes");
 
-// The order of the index on (nombre, apellido), which SQLiteService::getClientes keeps among equal
-// names: byte order of the UTF-8 texts, then the surname, then the id.
-bool antesQue(const Cliente &a, const Cliente &b)
-{
-    const int n = a.nombre.toUtf8().compare(b.nombre.toUtf8());
-    if (n != 0)
-        return n < 0;
-    const int s = a.apellido.value_or(QString()).toUtf8().compare(b.apellido.value_or(QString()).toUtf8());
-    if (s != 0)
-        return s < 0;
-    return a.id.value_or(0) < b.id.value_or(0);
-}
-
 } // namespace
 
 ClienteProvider::ClienteProvider(QObject *parent) : QObject(parent), m_carpetaFotos(FotoEquipoHelper::carpetaFotos()) {}
-
-Result<void> ClienteProvider::cargarClientes()
-{
-    m_error.reset();
-    emit changed();
-    try {
-        m_clientes = SQLiteService::getClientes();
-        m_cargado = true;
-        emit changed();
-        return Result<void>::success();
-    } catch (const std::exception &e) {
-        m_error = QStringLiteral("Error al cargar clientes: ") + userErrorText(e);
-        emit changed();
-        Log::line(QStringLiteral("Error al cargar clientes: ") + logErrorText(e));
-        return Result<void>::error(*m_error);
-    }
-}
 
 Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
 {
@@ -58,7 +28,7 @@ Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         QVariantMap fila = valores;
         const qint64 id = SQLiteService::insertCliente(fila);
-        _colocarEnLista(id);
+        emit changed();
         return Result<qint64>::success(id);
     } catch (const std::exception &e) {
         const QString mensaje = QStringLiteral("Error al crear cliente: ") + userErrorText(e);
@@ -74,7 +44,7 @@ Result<void> ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &va
         QVariantMap fila = valores;
         if (SQLiteService::updateCliente(id, fila) == 0)
             throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
-        _colocarEnLista(id);
+        emit changed();
         return Result<void>::success();
     } catch (const std::exception &e) {
         const QString mensaje = QStringLiteral("Error al actualizar: ") + userErrorText(e);
@@ -112,29 +82,6 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
                   .arg(eliminado.fotos)
                   .arg(archivos)
                   .arg(eliminado.estadosFisicos));
-    _quitarDeLista(id);
-    return Result<void>::success();
-}
-
-void ClienteProvider::_colocarEnLista(qint64 id)
-{
-    if (!m_cargado)
-        return; // an unloaded holder loads everything when first asked
-    m_clientes.removeIf([id](const Cliente &c) { return c.id == id; });
-    try {
-        if (const std::optional<QVariantMap> fila = SQLiteService::getClienteById(id)) {
-            const Cliente cliente = Cliente::fromMap(*fila);
-            m_clientes.insert(std::upper_bound(m_clientes.begin(), m_clientes.end(), cliente, antesQue), cliente);
-        }
-    } catch (const std::exception &e) {
-        // The write itself succeeded; the list just misses this customer until the next load.
-        Log::line(QStringLiteral("⚠️ No se pudo releer el cliente %1: ").arg(id) + errorText(e));
-    }
     emit changed();
-}
-
-void ClienteProvider::_quitarDeLista(qint64 id)
-{
-    if (m_clientes.removeIf([id](const Cliente &c) { return c.id == id; }) > 0)
-        emit changed();
+    return Result<void>::success();
 }

@@ -9,30 +9,17 @@
 #include <QVariantMap>
 #include <optional>
 
-// The process-wide customer holder: the customers as `Cliente` records, in name order, and the
-// customer writes of the customer pages. Created empty by the app root; nothing loads it until
-// somebody calls cargarClientes (the equipment editor's drop-down reads the customer list a page
-// at a time instead, and follows `changed` to count it again).
+// The process-wide customer holder: the customer writes of the customer pages. Created by the
+// app root; it holds no list of customers (the lists read the database a page at a time).
 //
 // The writes are module actions of "clientes": each refuses, before touching the database, what
-// the signed-in technician may not do. Once loaded, the list follows the holder's own writes, so
-// a customer created or renamed here shows in the drop-down without a reload; writes made
-// elsewhere (the import) show after the next cargarClientes. Everything runs on the UI thread.
+// the signed-in technician may not do. Each write that succeeds emits `changed`, which the
+// equipment editor's customer drop-down follows to count the customers again. Everything runs on
+// the UI thread.
 class ClienteProvider : public QObject {
     Q_OBJECT
 public:
     explicit ClienteProvider(QObject *parent = nullptr);
-
-    // The customers of the last successful load, as SQLiteService::getClientes orders them.
-    const QList<Cliente> &clientes() const { return m_clientes; }
-    // "Error al cargar clientes: <error>" after a failed load; none while loading and after success.
-    const std::optional<QString> &error() const { return m_error; }
-    // Whether a load has succeeded at least once.
-    bool cargado() const { return m_cargado; }
-
-    // Reads every customer. Never raises: on failure the previous list stays, `error` holds the
-    // message, which is logged and answered. Notifies when it starts and when it ends.
-    Result<void> cargarClientes();
 
     // Inserts a customer from a `clientes` column map (the new-customer page's nine columns);
     // answers the new id. Needs the right to create. Failure: "Error al crear cliente: <error>".
@@ -54,12 +41,5 @@ Q_SIGNALS:
     void changed();
 
 private:
-    // Puts the stored row of `id` into the list at its name position (removing an older copy).
-    void _colocarEnLista(qint64 id);
-    void _quitarDeLista(qint64 id);
-
-    QList<Cliente> m_clientes;
-    std::optional<QString> m_error;
-    bool m_cargado = false;
     QString m_carpetaFotos;
 };

@@ -1,7 +1,8 @@
 #include "modules/ordenes/models/productos_busqueda_model.h"
 
+#include "core/database/database_error_text.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/regional/formato_moneda.h"
-#include "core/utils/text_fold.h"
 
 ProductosBusquedaModel::ProductosBusquedaModel(QObject *parent) : QAbstractListModel(parent) {}
 
@@ -16,7 +17,7 @@ ProductosBusquedaModel::EstadoStock ProductosBusquedaModel::estadoStock(qint64 s
 
 int ProductosBusquedaModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_filas.size());
+    return parent.isValid() ? 0 : int(m_productos.size());
 }
 
 QVariant ProductosBusquedaModel::data(const QModelIndex &index, int role) const
@@ -75,35 +76,46 @@ QHash<int, QByteArray> ProductosBusquedaModel::roleNames() const
     return r;
 }
 
-void ProductosBusquedaModel::setProductos(QList<Producto> productos)
+void ProductosBusquedaModel::buscar(const QString &texto)
 {
+    // The text as typed: the search is not trimmed, a trailing blank narrows it.
+    m_busqueda = texto.isEmpty() ? std::nullopt : std::optional<QString>(texto);
     beginResetModel();
-    m_productos = std::move(productos);
-    m_textos.clear();
-    m_cortes.clear();
-    m_filas.clear();
-    for (int i = 0; i < m_productos.size(); ++i) {
-        const Producto &p = m_productos.at(i);
-        const QString nombre = TextFold::fold(p.nombre);
-        m_cortes.append(nombre.size());
-        m_textos.append(nombre + TextFold::fold(p.codigoInterno.value_or(QString())));
-        m_filas.append(i);
+    m_productos.clear();
+    m_hayMas = false;
+    try {
+        m_productos = SQLiteService::getProductosPaginados(std::nullopt, m_busqueda);
+    } catch (...) {
+        endResetModel();
+        throw;
     }
+    m_hayMas = m_productos.size() == SQLiteService::kTamanoPaginaProductos;
     endResetModel();
 }
 
-void ProductosBusquedaModel::filtrar(const QString &texto)
+bool ProductosBusquedaModel::canFetchMore(const QModelIndex &parent) const
 {
-    const QString q = TextFold::fold(texto);
-    beginResetModel();
-    m_filas.clear();
-    for (int i = 0; i < m_textos.size(); ++i) {
-        const QStringView t(m_textos.at(i));
-        const qsizetype corte = m_cortes.at(i);
-        if (q.isEmpty() || t.left(corte).contains(q) || t.mid(corte).contains(q))
-            m_filas.append(i);
+    return !parent.isValid() && m_hayMas;
+}
+
+void ProductosBusquedaModel::fetchMore(const QModelIndex &parent)
+{
+    if (parent.isValid() || !m_hayMas || m_productos.isEmpty())
+        return;
+    QList<Producto> pagina;
+    try {
+        pagina = SQLiteService::getProductosPaginados(SQLiteService::claveProducto(m_productos.last()), m_busqueda);
+    } catch (const std::exception &e) {
+        m_hayMas = false;
+        emit lecturaFallida(falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
+        return;
     }
-    endResetModel();
+    m_hayMas = pagina.size() == SQLiteService::kTamanoPaginaProductos;
+    if (pagina.isEmpty())
+        return;
+    beginInsertRows({}, int(m_productos.size()), int(m_productos.size() + pagina.size()) - 1);
+    m_productos.append(pagina);
+    endInsertRows();
 }
 
 void ProductosBusquedaModel::setElegido(const std::optional<qint64> &id)

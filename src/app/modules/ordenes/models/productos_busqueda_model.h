@@ -4,11 +4,16 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QString>
 
-// The rows of the product search dialog: every product as loaded (by name) and those whose
-// folded name or internal code contains the folded search text as typed (blanks
-// included; a product without a code has the empty code), in loaded order. Rows answer the card's
-// text ("<name>\nSKU: <code>\nStock: <n>  $<price>") as Qt::DisplayRole.
+#include <optional>
+
+// The rows of the product search dialog: the products by name (case and accents aside) whose
+// folded name or internal code contains the folded search text as typed (blanks included; a
+// product without a code has the empty code; every product while the text is empty). Only the
+// first page is read at once; the view asks for the next one (fetchMore) as it shows the last row,
+// so opening and each keystroke cost one page whatever the stock. Rows answer the card's text
+// ("<name>\nSKU: <code>\nStock: <n>  $<price>") as Qt::DisplayRole.
 class ProductosBusquedaModel : public QAbstractListModel {
     Q_OBJECT
 public:
@@ -32,19 +37,26 @@ public:
     Qt::ItemFlags flags(const QModelIndex &index) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    void setProductos(QList<Producto> productos);
-    void filtrar(const QString &texto);
-    const Producto &productoEn(int fila) const { return m_productos.at(m_filas.at(fila)); }
+    // The first page of the products that match `texto`. Raises what the database raises, the
+    // list left empty.
+    void buscar(const QString &texto);
+    bool canFetchMore(const QModelIndex &parent) const override;
+    // The next page; a failure ends the list where it stands and is told by lecturaFallida.
+    void fetchMore(const QModelIndex &parent) override;
+    const Producto &productoEn(int fila) const { return m_productos.at(fila); }
 
     // Marks the chosen product (tinted card); none clears it.
     void setElegido(const std::optional<qint64> &id);
 
     static EstadoStock estadoStock(qint64 stockActual, qint64 stockMinimo);
 
+Q_SIGNALS:
+    // A further page could not be read: what to show ("Error al cargar productos: " and why).
+    void lecturaFallida(const QString &mensaje);
+
 private:
     QList<Producto> m_productos;
-    QList<QString> m_textos;   // per product: folded name and code (case and accents aside)
-    QList<qsizetype> m_cortes; // where the code starts in m_textos
-    QList<int> m_filas;
+    std::optional<QString> m_busqueda;
+    bool m_hayMas = false;
     std::optional<qint64> m_elegido;
 };

@@ -1,7 +1,6 @@
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_inventario.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/quorv_theme.h"
@@ -215,6 +214,7 @@ BuscarProductoDialog::BuscarProductoDialog(QWidget *parent) : FormDialog(QString
     connect(agregar, &QPushButton::clicked, this, &BuscarProductoDialog::_confirmarSeleccion);
 
     connect(m_busqueda, &QLineEdit::textChanged, this, &BuscarProductoDialog::_filtrarProductos);
+    connect(m_modelo, &ProductosBusquedaModel::lecturaFallida, this, [this](const QString &m) { MessageBar::show(this, m); });
     connect(m_cantidad, &TextField::textChanged, this, &BuscarProductoDialog::_validarCantidad);
     _cargarProductos();
 }
@@ -232,22 +232,22 @@ void BuscarProductoDialog::_cargarProductos()
 {
     m_cargando = true;
     _actualizar();
-    QList<Producto> productos;
     try {
-        productos = SQLiteService::getProductos();
+        m_modelo->buscar(m_busqueda->text());
     } catch (const std::exception &e) {
-        productos.clear();
         MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
     }
-    m_modelo->setProductos(std::move(productos));
-    m_modelo->filtrar(m_busqueda->text());
     m_cargando = false;
     _actualizar();
 }
 
 void BuscarProductoDialog::_filtrarProductos(const QString &texto)
 {
-    m_modelo->filtrar(texto);
+    try {
+        m_modelo->buscar(texto);
+    } catch (const std::exception &e) {
+        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
+    }
     _actualizar();
 }
 

@@ -20,10 +20,11 @@ struct ProductoElegido {
     int cantidad = 1;
 };
 
-// The dialog through which a spare part is taken from stock: every product loaded once, narrowed
-// by name or code as the user types, one product with stock chosen, and a quantity from 1 to its
-// stock. It writes nothing; "Agregar" emits productoElegido and closes, "Cancelar" and × close
-// without an answer. Open it with open() and connect productoElegido.
+// The dialog through which a spare part is taken from stock: the products by name, read a page at
+// a time as the list is scrolled and searched by name or code in the database as the user types,
+// one product with stock chosen, and a quantity from 1 to its stock. It writes nothing; "Agregar"
+// emits productoElegido and closes, "Cancelar" and × close without an answer. Open it with open()
+// and connect productoElegido.
 class BuscarProductoDialog : public FormDialog {
     Q_OBJECT
 public:
