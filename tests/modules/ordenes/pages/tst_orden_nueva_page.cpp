@@ -29,6 +29,8 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/text_field.h"
 #include "support/confirmacion_prueba.h"
@@ -172,6 +174,7 @@ private slots:
     void comprobacionesAntesDeGuardar();
     void montosEnVivo();
     void lineasDeRepuestos();
+    void botonesRepetidosLlevanSuFila();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
     void fotos();
@@ -427,6 +430,41 @@ void TstOrdenNuevaPage::lineasDeRepuestos()
     QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("1"), QStringLiteral("1.5")));
     QCOMPARE(p->lineas().size(), 3);
     QCOMPARE(p->montos().repuestos, 3 * 120.0 + 4.5);
+}
+
+void TstOrdenNuevaPage::botonesRepetidosLlevanSuFila()
+{
+    // A reader walking the buttons tells one part line's "Quitar repuesto" from the other's, and
+    // the photos' "Agregar" from "Agregar repuesto".
+    Formulario f;
+    producto(QStringLiteral("Pantalla"), 3, 120.0);
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    agregarDeStock(p, 1, 1);
+    QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("2"), QStringLiteral("1.5")));
+    QCoreApplication::processEvents();
+    auto quitar = [p] {
+        QMultiHash<QString, IconButton *> porNombre;
+        for (QWidget *linea : p->findChildren<QWidget *>(QStringLiteral("lineaRepuesto")))
+            if (linea->isVisibleTo(p))
+                for (IconButton *b : linea->findChildren<IconButton *>())
+                    porNombre.insert(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name), b);
+        return porNombre;
+    };
+    QStringList nombres = quitar().keys();
+    nombres.sort();
+    QCOMPARE(nombres, (QStringList{"Quitar repuesto Pantalla", "Quitar repuesto Tornillo"}));
+    // Pressed by its name, it removes its own line.
+    QAccessible::queryAccessibleInterface(quitar().value(QStringLiteral("Quitar repuesto Tornillo")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(p->lineas().size(), 1);
+    QCOMPARE(p->lineas().first().nombre, QStringLiteral("Pantalla"));
+    QTRY_COMPARE(quitar().keys(), QStringList{"Quitar repuesto Pantalla"});
+
+    QPushButton *foto = p->fotosTile()->botonAgregar();
+    QCOMPARE(foto->text(), QStringLiteral("Agregar"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(foto)->text(QAccessible::Name), QStringLiteral("Agregar foto"));
 }
 
 void TstOrdenNuevaPage::repuestoExternoIncompleto_data()

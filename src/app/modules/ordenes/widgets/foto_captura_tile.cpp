@@ -72,7 +72,8 @@ FotoCapturaTile::FotoCapturaTile(int maximo, QWidget *parent) : QWidget(parent),
     cabecera->addStretch(1);
     m_agregar = new QPushButton(QStringLiteral("Agregar"), this);
     m_agregar->setObjectName(QStringLiteral("agregarFoto"));
-    m_agregar->setAccessibleName(m_agregar->text());
+    // Beside "Agregar repuesto" a reader needs to hear what this one adds.
+    m_agregar->setAccessibleName(QStringLiteral("Agregar foto"));
     m_agregar->setIcon(MaterialIcons::icon(QStringLiteral("add_a_photo"), kTeal, 18));
     QuorvTheme::setButtonVariant(m_agregar, ButtonVariant::Text);
     connect(m_agregar, &QPushButton::clicked, this, &FotoCapturaTile::agregarSolicitado);
