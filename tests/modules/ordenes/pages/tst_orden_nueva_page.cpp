@@ -6,6 +6,8 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
+#include "core/regional/regional_service.h"
+#include "l10n/app_localizations.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
@@ -175,6 +177,7 @@ private slots:
     void montosEnVivo();
     void lineasDeRepuestos();
     void botonesRepetidosLlevanSuFila();
+    void varianteDelPaisAlInstante();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
     void fotos();
@@ -465,6 +468,44 @@ void TstOrdenNuevaPage::botonesRepetidosLlevanSuFila()
     QPushButton *foto = p->fotosTile()->botonAgregar();
     QCOMPARE(foto->text(), QStringLiteral("Agregar"));
     QCOMPARE(QAccessible::queryAccessibleInterface(foto)->text(QAccessible::Name), QStringLiteral("Agregar foto"));
+}
+
+void TstOrdenNuevaPage::varianteDelPaisAlInstante()
+{
+    // The form open while the settings change the workshop's country: its texts take the new
+    // country's wording at once, on screen and for readers.
+    const AppLocale antes = AppLocalizations::of().locale();
+    const auto restaurar = qScopeGuard([antes] { AppLocalizations::setCurrentLocale(antes); });
+    Formulario f;
+    RegionalService::instance().refreshFromDatabase(); // Uruguay in force, as the program starts
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    auto textos = [p] {
+        QStringList out;
+        out << p->campoCliente()->avisoNuevo()->findChild<IconHeading *>()->subtitleLabel()->text();
+        out << p->campoProblema()->label();
+        out << QAccessible::queryAccessibleInterface(p->campoProblema()->editor())->text(QAccessible::Name);
+        for (QLabel *l : p->fotosTile()->vacio()->findChildren<QLabel *>())
+            if (l->text().contains(QStringLiteral("para capturar")))
+                out << l->text() + QStringLiteral(" / ") + l->accessibleName();
+        return out;
+    };
+    const QStringList uruguay{"Registralo primero en el módulo Clientes", "Describí el problema reportado",
+                              "Describí el problema reportado",
+                              "Tocá 'Agregar' para capturar fotos / Tocá 'Agregar' para capturar fotos"};
+    const QStringList peru{"Regístralo primero en el módulo Clientes", "Describe el problema reportado",
+                           "Describe el problema reportado",
+                           "Toca 'Agregar' para capturar fotos / Toca 'Agregar' para capturar fotos"};
+    QCOMPARE(textos(), uruguay);
+    auto cambiarPais = [&f](const QString &codigo) {
+        TallerConfig taller = *f.providers.configuracion().tallerConfig();
+        taller.paisCodigo = codigo;
+        f.providers.configuracion().saveTallerConfig(taller);
+    };
+    cambiarPais(QStringLiteral("PE"));
+    QTRY_COMPARE(textos(), peru);
+    cambiarPais(QStringLiteral("UY"));
+    QTRY_COMPARE(textos(), uruguay);
 }
 
 void TstOrdenNuevaPage::repuestoExternoIncompleto_data()

@@ -8,6 +8,7 @@
 #include "shared/widgets/badge.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/widgets/regional_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,8 +92,11 @@ FotoCapturaTile::FotoCapturaTile(int maximo, QWidget *parent) : QWidget(parent),
     sinFotos->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(sinFotos, TextRole::BodyMedium);
     cv->addWidget(sinFotos);
-    auto *toca = new QLabel(AppLocalizations::of().tapAddToCapture(), m_vacio);
-    toca->setAccessibleName(toca->text());
+    auto *toca = new QLabel(m_vacio);
+    RegionalTexts::follow(toca, [toca] {
+        toca->setText(AppLocalizations::of().tapAddToCapture());
+        toca->setAccessibleName(toca->text());
+    });
     toca->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(toca, TextRole::BodySmall);
     QuorvTheme::setTone(toca, QStringLiteral("muted"));
