@@ -232,7 +232,16 @@ const AppLocalizations &AppLocalizations::of()
 
 void AppLocalizations::setCurrentLocale(const AppLocale &locale)
 {
-    currentTable() = lookup(locale);
+    auto &table = currentTable();
+    const AppLocalizations nueva = lookup(locale);
+    const bool otra = !table || table->locale() != nueva.locale();
+    table = nueva;
+    // Screens already built take the new variant's texts at once: Qt's own notice of new
+    // texts, which the application hands to every window and each window to its children.
+    if (otra && QCoreApplication::instance()) {
+        QEvent aviso(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(QCoreApplication::instance(), &aviso);
+    }
 }
 
 bool AppLocalizations::installToolkitTranslations(const AppLocale &locale)

@@ -98,6 +98,7 @@ private slots:
     void datePickerSpeaksSpanishAndReads_data();
     void datePickerSpeaksSpanishAndReads();
     void datePickerNamesWhatTakesTheFocus();
+    void datePickerHeadsItsColumnsByWeekday();
     void dropDownShowsOneIconInItsBox_data();
     void dropDownShowsOneIconInItsBox();
     void longListOpensUnderTheFieldInTheTheme_data();
@@ -906,6 +907,72 @@ void TstUiKit::datePickerNamesWhatTakesTheFocus()
     QVERIFY(vista);
     QVERIFY(paradas.contains(QAccessible::queryAccessibleInterface(vista)->text(QAccessible::Name)));
     QCOMPARE(QApplication::focusWidget(), vista);
+}
+
+void TstUiKit::datePickerHeadsItsColumnsByWeekday()
+{
+    // A reader moving over the days hears each one's weekday as its column's header, not the
+    // column's number ("3").
+    DatePickerDialog dialog(QStringLiteral("Desde"));
+    dialog.calendar()->setSelectedDate(QDate(2025, 3, 12)); // a Wednesday
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    dialog.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&dialog));
+    auto *vista = dialog.calendar()->findChild<QTableView *>();
+    QVERIFY(vista);
+    QTRY_COMPARE(QApplication::focusWidget(), vista);
+    QAccessibleInterface *tabla = QAccessible::queryAccessibleInterface(vista);
+    QVERIFY(tabla && tabla->tableInterface());
+    QCOMPARE(tabla->role(), QAccessible::Table);
+    QStringList columnas;
+    for (int c = 0; c < tabla->tableInterface()->columnCount(); ++c)
+        columnas << tabla->tableInterface()->columnDescription(c);
+    QCOMPARE(columnas, (QStringList{"lunes", "martes", "miércoles", "jueves", "viernes", "sábado", "domingo"}));
+
+    QAccessibleInterface *dia = tabla->focusChild();
+    QVERIFY(dia && dia->tableCellInterface());
+    QCOMPARE(dia->text(QAccessible::Name), QStringLiteral("12"));
+    QVERIFY(dia->state().selected);
+    QVERIFY(dia->state().focused);
+    const QList<QAccessibleInterface *> cabeceras = dia->tableCellInterface()->columnHeaderCells();
+    QCOMPARE(cabeceras.size(), 1);
+    QCOMPARE(cabeceras.first()->role(), QAccessible::ColumnHeader);
+    QCOMPARE(cabeceras.first()->text(QAccessible::Name), QStringLiteral("miércoles"));
+    QCOMPARE(dia->tableCellInterface()->table(), tabla);
+    QCOMPARE(tabla->indexOfChild(dia) >= 0, true);
+    QCOMPARE(tabla->child(tabla->indexOfChild(dia)), dia);
+    // A cell of the table is the day shown there; the first column of a week is a Monday.
+    QAccessibleInterface *celda = tabla->tableInterface()->cellAt(dia->tableCellInterface()->rowIndex(), 0);
+    QVERIFY(celda);
+    QCOMPARE(celda->text(QAccessible::Name), QStringLiteral("10"));
+
+    // The grid tells its focus by Qt's number of the cell (a header row and column first): the
+    // number of the day after an arrow is the one Qt's own table gives that day in a plain
+    // calendar showing the same month.
+    QTest::keyClick(vista, Qt::Key_Right);
+    QTest::keyClick(vista, Qt::Key_Down);
+    QCOMPARE(dialog.calendar()->selectedDate(), QDate(2025, 3, 20));
+    dia = tabla->focusChild();
+    QVERIFY(dia && dia->tableCellInterface());
+    QCOMPARE(dia->text(QAccessible::Name), QStringLiteral("20"));
+    QCOMPARE(dia->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name), QStringLiteral("jueves"));
+    QCalendarWidget simple;
+    simple.setFirstDayOfWeek(Qt::Monday);
+    simple.setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+    simple.setSelectedDate(QDate(2025, 3, 20));
+    simple.show();
+    simple.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&simple));
+    auto *suVista = simple.findChild<QTableView *>();
+    QVERIFY(suVista);
+    suVista->setFocus();
+    QTRY_VERIFY(suVista->hasFocus());
+    QAccessibleInterface *deQt = QAccessible::queryAccessibleInterface(suVista);
+    QVERIFY(deQt && deQt->focusChild());
+    QCOMPARE(deQt->focusChild()->text(QAccessible::Name), QStringLiteral("20"));
+    QCOMPARE(tabla->indexOfChild(dia), deQt->indexOfChild(deQt->focusChild()));
+    QCOMPARE(tabla->childCount(), deQt->childCount());
 }
 
 void TstUiKit::dropDownShowsOneIconInItsBox_data()

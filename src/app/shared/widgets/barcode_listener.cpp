@@ -4,9 +4,13 @@
 #include <QLineEdit>
 #include <QTimer>
 
+#include <limits>
+
 namespace {
 // The gap before the first key-down of all: long enough to start a burst.
 constexpr qint64 kSinTeclaPrevia = 1000;
+// X11 stamps keys with a 32-bit millisecond counter that wraps every 49.7 days.
+constexpr quint64 kVueltaSello32 = quint64(1) << 32;
 
 bool esCaracter(const QString &texto)
 {
@@ -26,20 +30,32 @@ BarcodeListener::BarcodeListener(QLineEdit *editor) : QObject(editor), m_editor(
     m_timer = new QTimer(this);
     m_timer->setSingleShot(true);
     m_timer->setInterval(int(kVaciarBufferMs));
-    connect(m_timer, &QTimer::timeout, this, &BarcodeListener::_vaciarBuffer);
+    connect(m_timer, &QTimer::timeout, this, &BarcodeListener::_alVencerElPlazo);
     editor->installEventFilter(this);
 }
 
 void BarcodeListener::setCronometro(Cronometro cronometro)
 {
     m_cronometro = std::move(cronometro);
-    m_ultimaTecla = -1;
-    m_ultimoCaracter = -1;
+    m_ultimaTecla = {};
+    m_ultimoCaracter = {};
 }
 
 qint64 BarcodeListener::ahora() const
 {
     return m_cronometro ? m_cronometro() : m_reloj.elapsed();
+}
+
+qint64 BarcodeListener::entre(const Momento &antes, const Momento &despues)
+{
+    if (antes.sello == 0 || despues.sello == 0)
+        return despues.manejo - antes.manejo;
+    if (despues.sello >= antes.sello)
+        return qint64(qMin<quint64>(despues.sello - antes.sello, quint64(std::numeric_limits<qint64>::max())));
+    // An earlier stamp: a 32-bit counter that went round, else keys out of order (a new burst).
+    if (antes.sello < kVueltaSello32 && despues.sello < kVueltaSello32)
+        return qint64(despues.sello + kVueltaSello32 - antes.sello);
+    return std::numeric_limits<qint64>::max();
 }
 
 bool BarcodeListener::eventFilter(QObject *watched, QEvent *event)
@@ -55,12 +71,12 @@ void BarcodeListener::_handleKeyEvent(const QKeyEvent *event)
     // A key flagged as auto-repeat is taken like any other: X11 flags the second of two equal
     // characters that a scanner types in one fast burst ("7790001112223"), and dropping it loses
     // a digit of the code. A key held down on a real keyboard is not worth that.
-    const qint64 t = ahora();
-    const qint64 hueco = m_ultimaTecla < 0 ? kSinTeclaPrevia : t - m_ultimaTecla;
+    const Momento t{event->timestamp(), ahora()};
+    const qint64 hueco = m_ultimaTecla.valido() ? entre(m_ultimaTecla, t) : kSinTeclaPrevia;
     if (hueco > kHuecoRafagaMs)
         m_buffer.clear();
     // What the clear timer does, decided on the same clock as the gaps.
-    if (!m_buffer.isEmpty() && m_ultimoCaracter >= 0 && t - m_ultimoCaracter >= kVaciarBufferMs)
+    if (!m_buffer.isEmpty() && m_ultimoCaracter.valido() && entre(m_ultimoCaracter, t) >= kVaciarBufferMs)
         m_buffer.clear();
     m_ultimaTecla = t;
 
@@ -84,6 +100,15 @@ void BarcodeListener::_processBarcodeBuffer()
         QMetaObject::invokeMethod(
             this, [this, codigo] { emit barcodeScanned(codigo); }, Qt::QueuedConnection);
     }
+    _vaciarBuffer();
+}
+
+void BarcodeListener::_alVencerElPlazo()
+{
+    // The timer runs on the handling clock: after the program was held, keys typed in time may
+    // still wait in the queue behind it. A stamped burst is judged by the next key's stamp.
+    if (m_ultimoCaracter.sello != 0)
+        return;
     _vaciarBuffer();
 }
 

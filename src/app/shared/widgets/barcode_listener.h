@@ -16,6 +16,9 @@ class QTimer;
 // at least four characters (blanks at both ends trimmed) becomes the editor's text and is emitted
 // as barcodeScanned(). Every key-down counts, also one flagged as auto-repeat (a scanner's burst
 // of equal characters arrives so). It never swallows a key: the editor types as usual.
+// The gaps are those between the moments the keys were typed, as the window system stamps them,
+// not between the moments the program gets to them: a code typed in one burst while the program
+// was busy is still one code. A key without a stamp (0) is timed when it is handled.
 //
 //   auto *buscar = header->addSearch(QStringLiteral("Buscar órdenes..."));
 //   auto *escaner = new BarcodeListener(buscar);   // owned by the editor
@@ -23,7 +26,8 @@ class QTimer;
 class BarcodeListener : public QObject {
     Q_OBJECT
 public:
-    // Milliseconds of a monotonic clock; tests give their own to play bursts at chosen gaps.
+    // Milliseconds of a monotonic clock that times the keys without a stamp of their own; tests
+    // give their own to play such bursts at chosen gaps.
     using Cronometro = std::function<qint64()>;
 
     static constexpr qint64 kHuecoRafagaMs = 50;   // a longer gap starts a new burst
@@ -49,12 +53,22 @@ private:
     void _handleKeyEvent(const QKeyEvent *event);
     void _processBarcodeBuffer();
     void _vaciarBuffer();
+    void _alVencerElPlazo();
     qint64 ahora() const;
+
+    // When a key was typed: the window system's stamp (0 when it gave none) and the moment it
+    // was handled. Two keys are compared on their stamps when both have one.
+    struct Momento {
+        quint64 sello = 0;
+        qint64 manejo = -1; // -1: no key yet
+        bool valido() const { return manejo >= 0; }
+    };
+    static qint64 entre(const Momento &antes, const Momento &despues);
 
     QLineEdit *m_editor;
     QString m_buffer;
-    qint64 m_ultimaTecla = -1;    // previous key-down, -1 before the first
-    qint64 m_ultimoCaracter = -1; // previous character added to the buffer
+    Momento m_ultimaTecla;    // previous key-down
+    Momento m_ultimoCaracter; // previous character added to the buffer
     QTimer *m_timer;
     Cronometro m_cronometro;
     QElapsedTimer m_reloj;

@@ -1,9 +1,11 @@
 #include "shared/widgets/date_picker.h"
 
 #include "core/theme/app_fonts.h"
+#include "shared/widgets/calendar_grid_accessible.h"
 #include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -14,6 +16,9 @@
 
 DatePicker::DatePicker(QWidget *parent) : QCalendarWidget(parent)
 {
+    // The grid's columns are read by weekday (see CalendarGridAccessible).
+    static const bool grillaAccesible = (QAccessible::installFactory(&CalendarGridAccessible::factory), true);
+    Q_UNUSED(grillaAccesible);
     setObjectName(QStringLiteral("datePicker"));
     // Spanish whatever the system's language; the region only for its own names, if any.
     QLocale locale(AppLocalizations::of().locale().name());
@@ -38,8 +43,14 @@ DatePicker::DatePicker(QWidget *parent) : QCalendarWidget(parent)
     if (auto *year = findChild<QToolButton *>(QStringLiteral("qt_calendar_yearbutton")))
         year->setAccessibleName(QStringLiteral("Año"));
     // The day grid takes the focus on opening: without a name a reader announces a nameless table.
-    if (auto *dias = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview")))
+    if (auto *dias = findChild<QTableView *>(QStringLiteral("qt_calendar_calendarview"))) {
         dias->setAccessibleName(QStringLiteral("Días del mes"));
+        // An accessibility event sent while the calendar built its grid settled Qt's own table
+        // for it (the factory cannot tell a DatePicker's grid then): drop it, ours comes next.
+        if (QAccessibleInterface *hecha = QAccessible::queryAccessibleInterface(dias);
+            hecha && !dynamic_cast<CalendarGridAccessible *>(hecha))
+            QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(hecha));
+    }
     applyTheme();
 }
 

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QThread>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -47,6 +48,33 @@ QString rafaga(const QString &chars, int gap)
     return out.join(QLatin1Char(' '));
 }
 
+// Plays a key script whose keys carry the window system's own times, on the real clock. A step
+// is "<c>@<ms after the previous key>" (RET: main Enter); "HOLD:<ms>" holds the program that long
+// between two keys, then lets the event loop run (the clear timer's moment comes first), as a
+// repaint or a slow disk does while the scanner keeps typing into the queue.
+void tocarConHoraPropia(QLineEdit *editor, const QString &guion)
+{
+    quint64 hora = 5000000;
+    for (const QString &paso : guion.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (paso.startsWith(QLatin1String("HOLD:"))) {
+            QThread::msleep(paso.mid(5).toULong());
+            QCoreApplication::processEvents();
+            continue;
+        }
+        const int at = paso.lastIndexOf(QLatin1Char('@'));
+        const QString tecla = paso.left(at);
+        hora += paso.mid(at + 1).toULongLong();
+        const bool enter = tecla == QLatin1String("RET");
+        const QString texto = enter ? QStringLiteral("\r") : tecla;
+        const int codigo = enter ? int(Qt::Key_Return) : int(texto.at(0).toUpper().unicode());
+        for (const QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent evento(tipo, codigo, Qt::NoModifier, texto);
+            evento.setTimestamp(hora);
+            QCoreApplication::sendEvent(editor, &evento);
+        }
+    }
+}
+
 } // namespace
 
 class TstBarcodeListenerField : public QObject {
@@ -54,6 +82,8 @@ class TstBarcodeListenerField : public QObject {
 private slots:
     void reconoceSoloRafagasDeEscaner_data();
     void reconoceSoloRafagasDeEscaner();
+    void cuentaElHuecoConLaHoraDeCadaTecla_data();
+    void cuentaElHuecoConLaHoraDeCadaTecla();
     void elCodigoReemplazaLoQueHabiaEnElCampo();
     void elReceptorPuedeCerrarElCampo();
     void campoBorradoAntesDeEntregarNoLlamaANadie();
@@ -133,6 +163,50 @@ void TstBarcodeListenerField::reconoceSoloRafagasDeEscaner()
     QCOMPARE(campo.text(), texto);
     QCOMPARE(campo.lineEdit()->text(), texto);
     QCOMPARE(campo.buffer(), resto);
+}
+
+void TstBarcodeListenerField::cuentaElHuecoConLaHoraDeCadaTecla_data()
+{
+    QTest::addColumn<QString>("guion");
+    QTest::addColumn<QStringList>("codigos");
+
+    const QString primera = rafaga("7790001", 10);
+    const QString segunda = rafaga("112223", 10) + " RET@10";
+    QTest::newRow("programa retenido a mitad del codigo")
+        << primera + " HOLD:400 " + segunda << QStringList{"7790001112223"};
+    QTest::newRow("retenido antes del enter")
+        << rafaga("7790001112223", 10) + " HOLD:400 RET@10" << QStringList{"7790001112223"};
+    QStringList cargada; // a loaded machine: every key handled well after the previous one
+    for (const QChar c : QStringLiteral("7790001112223"))
+        cargada << QString(c) + QStringLiteral("@10 HOLD:70");
+    QTest::newRow("maquina cargada") << cargada.join(QLatin1Char(' ')) + " RET@10" << QStringList{"7790001112223"};
+    // Typed by hand while the program was held, all handled at once afterwards: still by hand.
+    QTest::newRow("a mano, manejado de una vez") << rafaga("1234", 150) + " RET@150" << QStringList{};
+    QTest::newRow("pausa de 60 ms, manejada de una vez")
+        << "A@10 B@10 1@60 2@10 3@10 4@10 RET@10" << QStringList{"1234"};
+    QTest::newRow("enter 250 ms despues, manejado de una vez") << rafaga("1234", 10) + " RET@250" << QStringList{};
+    QTest::newRow("dos codigos con el programa retenido entre ellos")
+        << rafaga("1111", 10) + " RET@10 HOLD:300 2@400 2@10 2@10 2@10 RET@10" << QStringList{"1111", "2222"};
+}
+
+void TstBarcodeListenerField::cuentaElHuecoConLaHoraDeCadaTecla()
+{
+    QFETCH(QString, guion);
+    QFETCH(QStringList, codigos);
+
+    BarcodeListenerField campo;
+    campo.show();
+    QSignalSpy spy(&campo, &BarcodeListenerField::barcodeScanned);
+
+    tocarConHoraPropia(campo.lineEdit(), guion);
+    QCoreApplication::processEvents();
+
+    QStringList recibidos;
+    for (const QList<QVariant> &llamada : spy)
+        recibidos << llamada.at(0).toString();
+    QCOMPARE(recibidos, codigos);
+    if (!codigos.isEmpty())
+        QCOMPARE(campo.text(), codigos.last());
 }
 
 void TstBarcodeListenerField::elCodigoReemplazaLoQueHabiaEnElCampo()

@@ -6,6 +6,8 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
+#include "core/regional/regional_service.h"
+#include "l10n/app_localizations.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
@@ -29,6 +31,8 @@
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/floating_action_button.h"
+#include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/text_field.h"
 #include "support/confirmacion_prueba.h"
@@ -173,6 +177,8 @@ private slots:
     void montosEnVivo();
     void lineasDeRepuestos();
     void agregarRepuestoPorTecladoDevuelveElFoco();
+    void botonesRepetidosLlevanSuFila();
+    void varianteDelPaisAlInstante();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
     void fotos();
@@ -456,6 +462,79 @@ void TstOrdenNuevaPage::agregarRepuestoPorTecladoDevuelveElFoco()
     // The window manager hands the window the keyboard again (offscreen, the test does).
     QApplication::setActiveWindow(&f.stack);
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(agregar));
+}
+
+void TstOrdenNuevaPage::botonesRepetidosLlevanSuFila()
+{
+    // A reader walking the buttons tells one part line's "Quitar repuesto" from the other's, and
+    // the photos' "Agregar" from "Agregar repuesto".
+    Formulario f;
+    producto(QStringLiteral("Pantalla"), 3, 120.0);
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    agregarDeStock(p, 1, 1);
+    QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("2"), QStringLiteral("1.5")));
+    QCoreApplication::processEvents();
+    auto quitar = [p] {
+        QMultiHash<QString, IconButton *> porNombre;
+        for (QWidget *linea : p->findChildren<QWidget *>(QStringLiteral("lineaRepuesto")))
+            if (linea->isVisibleTo(p))
+                for (IconButton *b : linea->findChildren<IconButton *>())
+                    porNombre.insert(QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name), b);
+        return porNombre;
+    };
+    QStringList nombres = quitar().keys();
+    nombres.sort();
+    QCOMPARE(nombres, (QStringList{"Quitar repuesto Pantalla", "Quitar repuesto Tornillo"}));
+    // Pressed by its name, it removes its own line.
+    QAccessible::queryAccessibleInterface(quitar().value(QStringLiteral("Quitar repuesto Tornillo")))
+        ->actionInterface()
+        ->doAction(QAccessibleActionInterface::pressAction());
+    QTRY_COMPARE(p->lineas().size(), 1);
+    QCOMPARE(p->lineas().first().nombre, QStringLiteral("Pantalla"));
+    QTRY_COMPARE(quitar().keys(), QStringList{"Quitar repuesto Pantalla"});
+
+    QPushButton *foto = p->fotosTile()->botonAgregar();
+    QCOMPARE(foto->text(), QStringLiteral("Agregar"));
+    QCOMPARE(QAccessible::queryAccessibleInterface(foto)->text(QAccessible::Name), QStringLiteral("Agregar foto"));
+}
+
+void TstOrdenNuevaPage::varianteDelPaisAlInstante()
+{
+    // The form open while the settings change the workshop's country: its texts take the new
+    // country's wording at once, on screen and for readers.
+    const AppLocale antes = AppLocalizations::of().locale();
+    const auto restaurar = qScopeGuard([antes] { AppLocalizations::setCurrentLocale(antes); });
+    Formulario f;
+    RegionalService::instance().refreshFromDatabase(); // Uruguay in force, as the program starts
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    auto textos = [p] {
+        QStringList out;
+        out << p->campoCliente()->avisoNuevo()->findChild<IconHeading *>()->subtitleLabel()->text();
+        out << p->campoProblema()->label();
+        out << QAccessible::queryAccessibleInterface(p->campoProblema()->editor())->text(QAccessible::Name);
+        for (QLabel *l : p->fotosTile()->vacio()->findChildren<QLabel *>())
+            if (l->text().contains(QStringLiteral("para capturar")))
+                out << l->text() + QStringLiteral(" / ") + l->accessibleName();
+        return out;
+    };
+    const QStringList uruguay{"Registralo primero en el módulo Clientes", "Describí el problema reportado",
+                              "Describí el problema reportado",
+                              "Tocá 'Agregar' para capturar fotos / Tocá 'Agregar' para capturar fotos"};
+    const QStringList peru{"Regístralo primero en el módulo Clientes", "Describe el problema reportado",
+                           "Describe el problema reportado",
+                           "Toca 'Agregar' para capturar fotos / Toca 'Agregar' para capturar fotos"};
+    QCOMPARE(textos(), uruguay);
+    auto cambiarPais = [&f](const QString &codigo) {
+        TallerConfig taller = *f.providers.configuracion().tallerConfig();
+        taller.paisCodigo = codigo;
+        f.providers.configuracion().saveTallerConfig(taller);
+    };
+    cambiarPais(QStringLiteral("PE"));
+    QTRY_COMPARE(textos(), peru);
+    cambiarPais(QStringLiteral("UY"));
+    QTRY_COMPARE(textos(), uruguay);
 }
 
 void TstOrdenNuevaPage::repuestoExternoIncompleto_data()

@@ -18,6 +18,7 @@
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/widgets/regional_texts.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -158,7 +159,7 @@ ClienteIdField::ClienteIdField(QWidget *parent) : QWidget(parent)
     ac->setSpacing(12);
     auto *nuevo =
         new IconHeading(QStringLiteral("person_add"), ThemeColor::Primary, QStringLiteral("¿Cliente nuevo?"), m_aviso);
-    nuevo->setSubtitle(AppLocalizations::of().registerClientFirst());
+    RegionalTexts::follow(nuevo, [nuevo] { nuevo->setSubtitle(AppLocalizations::of().registerClientFirst()); });
     ac->addWidget(nuevo, 1);
     m_irAClientes = new QPushButton(QStringLiteral("Ir a Clientes"), m_aviso);
     m_irAClientes->setAccessibleName(m_irAClientes->text());

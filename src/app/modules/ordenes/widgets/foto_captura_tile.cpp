@@ -8,6 +8,7 @@
 #include "shared/widgets/badge.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/theme_icon.h"
+#include "shared/widgets/regional_texts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,7 +73,8 @@ FotoCapturaTile::FotoCapturaTile(int maximo, QWidget *parent) : QWidget(parent),
     cabecera->addStretch(1);
     m_agregar = new QPushButton(QStringLiteral("Agregar"), this);
     m_agregar->setObjectName(QStringLiteral("agregarFoto"));
-    m_agregar->setAccessibleName(m_agregar->text());
+    // Beside "Agregar repuesto" a reader needs to hear what this one adds.
+    m_agregar->setAccessibleName(QStringLiteral("Agregar foto"));
     m_agregar->setIcon(MaterialIcons::icon(QStringLiteral("add_a_photo"), kTeal, 18));
     QuorvTheme::setButtonVariant(m_agregar, ButtonVariant::Text);
     connect(m_agregar, &QPushButton::clicked, this, &FotoCapturaTile::agregarSolicitado);
@@ -90,8 +92,11 @@ FotoCapturaTile::FotoCapturaTile(int maximo, QWidget *parent) : QWidget(parent),
     sinFotos->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(sinFotos, TextRole::BodyMedium);
     cv->addWidget(sinFotos);
-    auto *toca = new QLabel(AppLocalizations::of().tapAddToCapture(), m_vacio);
-    toca->setAccessibleName(toca->text());
+    auto *toca = new QLabel(m_vacio);
+    RegionalTexts::follow(toca, [toca] {
+        toca->setText(AppLocalizations::of().tapAddToCapture());
+        toca->setAccessibleName(toca->text());
+    });
     toca->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(toca, TextRole::BodySmall);
     QuorvTheme::setTone(toca, QStringLiteral("muted"));

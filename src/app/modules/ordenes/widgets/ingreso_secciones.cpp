@@ -8,6 +8,7 @@
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/regional_texts.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -135,10 +136,13 @@ SeccionProblema::SeccionProblema(BorradorOrden &borrador, QWidget *parent)
     : SectionCard(QStringLiteral("Problema reportado"), parent)
 {
     setIcon(QStringLiteral("report_problem"));
-    m_problema = new TextField(AppLocalizations::of().describeProblem(), this, TextField::Mode::MultiLine);
+    m_problema = new TextField(QString(), this, TextField::Mode::MultiLine);
     m_problema->setObjectName(QStringLiteral("problemaReportado"));
     m_problema->setLines(3);
-    m_problema->setHint(AppLocalizations::of().describeProblemHint());
+    RegionalTexts::follow(m_problema, [campo = m_problema] {
+        campo->setLabel(AppLocalizations::of().describeProblem());
+        campo->setHint(AppLocalizations::of().describeProblemHint());
+    });
     m_problema->setValidator([](const QString &t) {
         return t.trimmed().isEmpty() ? QStringLiteral("Este campo es obligatorio") : QString();
     });

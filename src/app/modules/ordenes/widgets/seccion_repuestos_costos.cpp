@@ -262,8 +262,10 @@ QWidget *SeccionRepuestosCostos::_lineaCard(int i)
     QuorvTheme::setTone(monto, QStringLiteral("primary"));
     monto->setWordWrap(false);
     fila->addWidget(monto, 0, Qt::AlignVCenter);
-    auto *quitar =
-        new IconButton(QStringLiteral("delete"), QStringLiteral("Quitar repuesto"), card, QColor(0xEF, 0x44, 0x44), 22);
+    // One per line: the part's name tells them apart to a reader walking the buttons.
+    auto *quitar = new IconButton(QStringLiteral("delete"), QStringLiteral("Quitar repuesto ") + l.nombre, card,
+                                  QColor(0xEF, 0x44, 0x44), 22);
+    quitar->setObjectName(QStringLiteral("quitarRepuesto"));
     connect(quitar, &QToolButton::clicked, this, [this, i] { quitarRepuesto(i); });
     fila->addWidget(quitar, 0, Qt::AlignVCenter);
     return card;
