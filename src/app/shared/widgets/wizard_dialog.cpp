@@ -4,6 +4,8 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/figure_tile.h"
 #include "shared/widgets/focus_return.h"
+
+#include <QAbstractButton>
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
@@ -147,16 +149,24 @@ bool takesFocus(const QWidget *w)
     return w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
 }
 
-// The focus to the current step's first control (the primary button when it has none).
+// The focus to the current step's first field, else its first control (the primary button when
+// it has none): a step that asks for input starts there, not on a help link beside it.
 void focusStep(WizardDialog *d)
 {
     QWidget *content = d->stepContent(d->step());
     QWidget *target = nullptr;
+    QWidget *field = nullptr;
     for (QWidget *w = d->nextInFocusChain(); w && w != d; w = w->nextInFocusChain())
         if (content && content->isAncestorOf(w) && takesFocus(w)) {
-            target = w;
-            break;
+            if (!target)
+                target = w;
+            if (!qobject_cast<QAbstractButton *>(w)) {
+                field = w;
+                break;
+            }
         }
+    if (field)
+        target = field;
     if (!target && takesFocus(d->primaryButton()))
         target = d->primaryButton();
     if (target)
