@@ -232,6 +232,19 @@ bool sameDefault(const QVariant &file, const QVariant &reference)
     return file.toString() == reference.toString();
 }
 
+// Every index of the file's table is one of the program's, defined as the program defines it.
+void compareIndexes(const TableInfo &have, const TableInfo &want)
+{
+    for (auto i = have.indexes.cbegin(); i != have.indexes.cend(); ++i) {
+        if (!want.indexes.contains(i.key()))
+            notOurStructure(QStringLiteral("tiene el índice ") + shown(i.key()) +
+                            QStringLiteral(", que el programa no usa"));
+        if (want.indexes.value(i.key()) != i.value())
+            notOurStructure(QStringLiteral("el índice ") + shown(i.key()) +
+                            QStringLiteral(" está definido de otra forma"));
+    }
+}
+
 // What no upgrade of an older file changes, so that it can be compared before anything runs on
 // the file: an upgrade adds only the program's own triggers, tables, columns and indexes, and
 // makes only estado_fisico again (with the indexes of its final form). So no view, only the
@@ -262,14 +275,7 @@ void compareObjects(const Schema &file, const Schema &reference)
                             QStringLiteral(" tiene restricciones que el programa no usa"));
         if (name == QLatin1String("estado_fisico"))
             continue;
-        for (auto i = have.indexes.cbegin(); i != have.indexes.cend(); ++i) {
-            if (!want.indexes.contains(i.key()))
-                notOurStructure(QStringLiteral("tiene el índice ") + shown(i.key()) +
-                                QStringLiteral(", que el programa no usa"));
-            if (want.indexes.value(i.key()) != i.value())
-                notOurStructure(QStringLiteral("el índice ") + shown(i.key()) +
-                                QStringLiteral(" está definido de otra forma"));
-        }
+        compareIndexes(have, want);
     }
 }
 
@@ -303,14 +309,7 @@ void compareSchemas(const Schema &file, const Schema &reference)
                 notOurStructure(QStringLiteral("la columna ") + shown(column) + QStringLiteral(" de la tabla ") +
                                 shown(name) + QStringLiteral(" está definida de otra forma"));
         }
-        for (auto i = have.indexes.cbegin(); i != have.indexes.cend(); ++i) {
-            if (!want.indexes.contains(i.key()))
-                notOurStructure(QStringLiteral("tiene el índice ") + shown(i.key()) +
-                                QStringLiteral(", que el programa no usa"));
-            if (want.indexes.value(i.key()) != i.value())
-                notOurStructure(QStringLiteral("el índice ") + shown(i.key()) +
-                                QStringLiteral(" está definido de otra forma"));
-        }
+        compareIndexes(have, want);
         for (auto i = want.indexes.cbegin(); i != want.indexes.cend(); ++i)
             if (!have.indexes.contains(i.key()))
                 notOurStructure(QStringLiteral("le falta el índice ") + shown(i.key()));

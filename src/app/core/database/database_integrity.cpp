@@ -5,6 +5,7 @@
 #include "core/utils/log.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QStringList>
 
 #include <atomic>
@@ -33,19 +34,11 @@ void DatabaseIntegrity::stopAll()
     s_stop = true;
 }
 
-void DatabaseIntegrity::allowAgain()
-{
-    s_stop = false;
-}
-
 std::optional<QString> DatabaseIntegrity::problems(const QString &path)
 {
     sqlite3 *h = nullptr;
     int rc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READONLY, nullptr);
-    struct Close {
-        sqlite3 *&h;
-        ~Close() { sqlite3_close_v2(h); }
-    } close{h};
+    const auto close = qScopeGuard([&h] { sqlite3_close_v2(h); });
     if (rc != SQLITE_OK) {
         const QString sentence = storageSentence(rc);
         throw StorageError(sentence.isEmpty() ? databaseErrorSentence(SQLITE_CANTOPEN) : sentence);

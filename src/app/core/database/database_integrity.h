@@ -18,9 +18,8 @@ public:
     // stopAll() raises AppError.
     static std::optional<QString> problems(const QString &path);
 
-    // Ends every check under way (the program is quitting); checks started later run again.
+    // Ends every check under way and every later one (the program is quitting).
     static void stopAll();
-    static void allowAgain();
 
     // What a backup of a damaged database answers: no backup was made, and what to do.
     static inline const QString kSinBackup =
