@@ -20,6 +20,7 @@
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QImage>
+#include <QTimer>
 #include <QTreeView>
 #include <QLabel>
 #include <QPushButton>
@@ -117,6 +118,30 @@ private Q_SLOTS:
         QCOMPARE(botones, (QStringList{"&Abrir", "Cancelar"}));
         if (const QString salida = qEnvironmentVariable("QUORVEX_TEST_OUTPUT"); !salida.isEmpty())
             d->grab().save(QDir(salida).filePath(QStringLiteral("dialogo_archivos.png")));
+    }
+
+    // The window that opened a file dialog goes away while the dialog runs (its children with it):
+    // the dialog answers "nothing chosen" instead of deleting itself a second time.
+    void dialogoDeArchivosSinSuVentana()
+    {
+        QTemporaryDir dir;
+        auto *ventana = new QWidget;
+        ventana->show();
+        bool cerrada = false;
+        std::function<void()> cerrarCuandoSeVea;
+        cerrarCuandoSeVea = [&] {
+            auto *d = ventana->findChild<QFileDialog *>();
+            if (!d || !d->isVisible()) {
+                QTimer::singleShot(20, cerrarCuandoSeVea);
+                return;
+            }
+            delete ventana;
+            cerrada = true;
+        };
+        QTimer::singleShot(0, cerrarCuandoSeVea);
+        const QString elegido = FileDialogs::openFile(ventana, QStringLiteral("Seleccionar archivo"), dir.path());
+        QVERIFY(cerrada);
+        QVERIFY(elegido.isEmpty());
     }
 
     // While busy, or when closing is switched off, neither × nor Escape closes the wizard.

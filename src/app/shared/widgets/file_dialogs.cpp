@@ -9,6 +9,7 @@
 #include <QIdentityProxyModel>
 #include <QLocale>
 #include <QMimeDatabase>
+#include <QPointer>
 
 namespace {
 
@@ -64,7 +65,12 @@ QStringList run(QFileDialog *dialog)
 {
     // The control that opened it has the focus again once it closes.
     FocusReturn::watch(dialog);
-    const QStringList chosen = dialog->exec() == QDialog::Accepted ? dialog->selectedFiles() : QStringList();
+    // Its window may go away while it runs, and take the dialog with it.
+    const QPointer<QFileDialog> vivo(dialog);
+    const bool aceptado = dialog->exec() == QDialog::Accepted;
+    if (!vivo)
+        return {};
+    const QStringList chosen = aceptado ? dialog->selectedFiles() : QStringList();
     delete dialog;
     return chosen;
 }

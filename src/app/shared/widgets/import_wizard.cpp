@@ -24,6 +24,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -252,7 +253,11 @@ void ImportWizard::chooseFile()
 {
     if (isBusy())
         return;
+    const QPointer<ImportWizard> vivo(this);
     const QString ruta = m_selector ? m_selector(this) : QString();
+    // Closed while the file dialog ran (the window that held it went away).
+    if (!vivo)
+        return;
     // A new choice: the reason an earlier file was refused no longer stands.
     m_errorArchivo->clear();
     m_errorArchivo->hide();
