@@ -419,6 +419,7 @@ private Q_SLOTS:
         QCOMPARE(page->tecnicoSeleccionado(), std::optional<QString>("Beto"));
         PinKey *uno = page->pinKeyboard()->key("1");
         QCOMPARE(QApplication::focusWidget(), uno);
+        QVERIFY(uno->focusRingShown());
 
         // Space four times on "1": a wrong PIN, or a first try of a PIN whose length is unknown.
         for (int i = 0; i < 4; ++i) {

@@ -372,8 +372,9 @@ void LoginPage::seleccionarTecnico(const QString &nombre)
         // The PIN is then expected to have 6 digits.
         Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
     }
+    // With its ring: a keyboard user who chose by Enter must see where Space will type.
     if (m_keyboard->key(QStringLiteral("1")))
-        m_keyboard->key(QStringLiteral("1"))->setFocus();
+        m_keyboard->key(QStringLiteral("1"))->setFocus(Qt::TabFocusReason);
 }
 
 void LoginPage::volverALista()
