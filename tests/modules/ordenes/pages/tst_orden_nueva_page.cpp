@@ -178,6 +178,7 @@ private slots:
     void lineasDeRepuestos();
     void agregarRepuestoPorTecladoDevuelveElFoco();
     void botonesRepetidosLlevanSuFila();
+    void quitarRepuestoPorTecladoSigueEnLaLista();
     void varianteDelPaisAlInstante();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
@@ -497,6 +498,38 @@ void TstOrdenNuevaPage::botonesRepetidosLlevanSuFila()
     QPushButton *foto = p->fotosTile()->botonAgregar();
     QCOMPARE(foto->text(), QStringLiteral("Agregar"));
     QCOMPARE(QAccessible::queryAccessibleInterface(foto)->text(QAccessible::Name), QStringLiteral("Agregar foto"));
+}
+
+// Space on a line's "Quitar repuesto": the button goes with its line, and the keyboard goes on at
+// the line that took its place, the one before it when it was the last, then "Agregar repuesto".
+void TstOrdenNuevaPage::quitarRepuestoPorTecladoSigueEnLaLista()
+{
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    for (const char *nombre : {"Uno", "Dos", "Tres"})
+        QVERIFY(agregarExterno(p, QString::fromLatin1(nombre), QStringLiteral("1"), QStringLiteral("2")));
+    QApplication::setActiveWindow(&f.stack);
+    QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+    const auto boton = [p](const QString &nombre) -> QWidget * {
+        for (IconButton *b : p->findChildren<IconButton *>(QStringLiteral("quitarRepuesto")))
+            if (b->accessibleName() == QStringLiteral("Quitar repuesto ") + nombre)
+                return b;
+        return nullptr;
+    };
+    const struct {
+        const char *quitar;
+        const char *foco;
+    } pasos[] = {{"Dos", "Quitar repuesto Tres"}, {"Tres", "Quitar repuesto Uno"}, {"Uno", "Agregar repuesto"}};
+    for (const auto &paso : pasos) {
+        QWidget *b = boton(QString::fromLatin1(paso.quitar));
+        QVERIFY2(b, paso.quitar);
+        b->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(b, Qt::Key_Space);
+        QTRY_VERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString::fromLatin1(paso.foco));
+    }
+    QVERIFY(p->lineas().isEmpty());
 }
 
 void TstOrdenNuevaPage::varianteDelPaisAlInstante()

@@ -12,6 +12,9 @@
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
 
+#include <algorithm>
+
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -212,8 +215,22 @@ void SeccionRepuestosCostos::agregarManual()
 
 void SeccionRepuestosCostos::quitarRepuesto(int indice)
 {
-    if (m_borrador.quitarLinea(indice))
-        _mostrarLineas();
+    QWidget *foco = QApplication::focusWidget();
+    const bool conFoco = foco && isAncestorOf(foco);
+    if (!m_borrador.quitarLinea(indice))
+        return;
+    _mostrarLineas();
+    // The pressed button went with its line: the keyboard goes on at the line that took its place
+    // (or the one before it), and at "Agregar repuesto" once none is left.
+    if (!conFoco)
+        return;
+    QWidget *destino = findChild<QPushButton *>(QStringLiteral("agregarRepuesto"));
+    const int n = m_lineasLayout->count();
+    if (n > 0)
+        if (QWidget *card = m_lineasLayout->itemAt(std::min(indice, n - 1))->widget())
+            destino = card->findChild<IconButton *>(QStringLiteral("quitarRepuesto"));
+    if (destino)
+        destino->setFocus(Qt::TabFocusReason);
 }
 
 void SeccionRepuestosCostos::_mostrarLineas()
