@@ -14,6 +14,7 @@
 #include "shared/widgets/wizard_dialog.h"
 #include "shared/widgets/wizard_steps.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
@@ -23,9 +24,11 @@
 #include <QTimer>
 #include <QTreeView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <QtTest>
 
 class TstKitAsistentes : public QObject {
@@ -142,6 +145,37 @@ private Q_SLOTS:
         const QString elegido = FileDialogs::openFile(ventana, QStringLiteral("Seleccionar archivo"), dir.path());
         QVERIFY(cerrada);
         QVERIFY(elegido.isEmpty());
+    }
+
+    // A wizard opens with the focus on its step's first field (its first control when it has
+    // none), as a step reached by "Siguiente" does: not on the header's "Cerrar".
+    void asistenteAbreEnSuPaso()
+    {
+        QWidget ventana;
+        ventana.resize(900, 700);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        for (const bool conCampo : {false, true}) {
+            auto *w = new WizardDialog(QStringLiteral("Importar"), QStringLiteral("Desde Excel"),
+                                       QStringLiteral("file_upload"), {QStringLiteral("Uno"), QStringLiteral("Dos")},
+                                       &ventana);
+            w->setAttribute(Qt::WA_DeleteOnClose);
+            auto *paso = new QWidget;
+            auto *fila = new QVBoxLayout(paso);
+            auto *boton = new QPushButton(QStringLiteral("Seleccionar archivo"), paso);
+            fila->addWidget(boton);
+            QLineEdit *campo = conCampo ? new QLineEdit(paso) : nullptr;
+            if (campo)
+                fila->addWidget(campo);
+            w->addStep(paso);
+            w->addStep(new QLabel(QStringLiteral("dos")));
+            w->open();
+            // The window manager hands the dialog the keyboard (offscreen, the test does).
+            QApplication::setActiveWindow(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), campo ? static_cast<QWidget *>(campo) : boton);
+            w->close();
+        }
     }
 
     // While busy, or when closing is switched off, neither × nor Escape closes the wizard.

@@ -271,4 +271,7 @@ void WizardDialog::showEvent(QShowEvent *event)
     }
     QDialog::showEvent(event);
     KitAccessibility::followScreen(this);
+    // It opens on its step, as a step reached by "Siguiente" does, not on the header's "Cerrar".
+    if (!focusWidget())
+        focusStep(this);
 }
