@@ -9,6 +9,7 @@
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/layout_utils.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
@@ -89,6 +90,26 @@ QLabel *centrada(QLabel *l, const QString &nombre = QString())
     return l;
 }
 
+// The result's heading as a notice that tells the whole outcome (`partes`, one sentence each):
+// the focus stays on "Cerrar", so a screen reader hears it only this way.
+QLabel *comoAviso(QLabel *l, const QStringList &partes)
+{
+    QString texto;
+    for (const QString &p : partes) {
+        if (!texto.isEmpty())
+            texto += texto.endsWith(QLatin1Char('.')) ? QStringLiteral(" ") : QStringLiteral(". ");
+        texto += p;
+    }
+    l->setAccessibleName(texto);
+    KitAccessibility::setNotice(l);
+    return l;
+}
+
+QString textoErrores(const ResultadoImportacionTabular &r)
+{
+    return QString::number(r.errores) + QStringLiteral(" fila(s) no pudieron importarse (datos inválidos).");
+}
+
 } // namespace
 
 ImportWizard::ImportWizard(Importacion importacion, const DefinicionImportacion &definicion,
@@ -145,6 +166,10 @@ void ImportWizard::_mostrarPaso(int paso)
     setBackVisible(paso == Mapeo || paso == VistaPrevia);
     // Every import that ran ends through "Cerrar", so the caller always hears of it.
     setClosable(paso != Resultado);
+    // The focus stays on "Cerrar": the outcome is told to a screen reader as it shows.
+    if (paso == Resultado)
+        if (auto *titulo = m_resultado->findChild<QLabel *>(QStringLiteral("tituloResultado")))
+            KitAccessibility::announce(titulo, false);
 }
 
 void ImportWizard::_setOcupado(bool ocupado)
@@ -700,9 +725,7 @@ QWidget *ImportWizard::_cajaErrores(const ResultadoImportacionTabular &r, QWidge
     QLayout *col = nullptr;
     PanelFrame *c = caja(QStringLiteral("warning"), kNaranja, parent, &col);
     c->setObjectName(QStringLiteral("cajaErrores"));
-    col->addWidget(
-        etiqueta(QString::number(r.errores) + QStringLiteral(" fila(s) no pudieron importarse (datos inválidos)."),
-                 TextRole::BodyMedium, c));
+    col->addWidget(etiqueta(textoErrores(r), TextRole::BodyMedium, c));
     // Which rows, and why, so the file can be mended.
     const QStringList &detalle = r.detalleErrores;
     for (qsizetype i = 0; i < detalle.size() && i < kErroresListados; ++i) {
@@ -735,11 +758,16 @@ void ImportWizard::_rellenarResultado()
         v->addWidget(icono, 0, Qt::AlignHCenter);
         const QString titulo = parcial ? QStringLiteral("%1 de %2 filas importadas").arg(r->total).arg(r->filasLeidas())
                                        : QStringLiteral("¡Importación completada!");
-        v->addWidget(centrada(etiqueta(titulo, TextRole::TitleLarge, m_resultado), QStringLiteral("tituloResultado")));
+        const QString subtitulo = !parcial       ? QString()
+                                  : r->total > 0 ? QStringLiteral("Importación incompleta")
+                                                 : QStringLiteral("No se importó ninguna fila");
+        QStringList aviso{titulo};
         if (parcial)
-            v->addWidget(centrada(etiqueta(r->total > 0 ? QStringLiteral("Importación incompleta")
-                                                        : QStringLiteral("No se importó ninguna fila"),
-                                           TextRole::BodyMedium, m_resultado, QStringLiteral("muted")),
+            aviso << subtitulo << textoErrores(*r);
+        v->addWidget(centrada(comoAviso(etiqueta(titulo, TextRole::TitleLarge, m_resultado), aviso),
+                              QStringLiteral("tituloResultado")));
+        if (parcial)
+            v->addWidget(centrada(etiqueta(subtitulo, TextRole::BodyMedium, m_resultado, QStringLiteral("muted")),
                                   QStringLiteral("subtituloResultado")));
         // "Total" counts the rows read, so the tiles add up.
         v->addWidget(WizardDialog::importTiles(r->filasLeidas(), r->nuevos, r->actualizados, r->errores, m_resultado));
@@ -753,11 +781,12 @@ void ImportWizard::_rellenarResultado()
             v->addWidget(_cajaErrores(*r, m_resultado));
     } else {
         v->addWidget(new ThemeIcon(QStringLiteral("error"), 64, ThemeColor::Error, m_resultado), 0, Qt::AlignHCenter);
-        v->addWidget(centrada(etiqueta(m_imp.tituloFallo, TextRole::TitleLarge, m_resultado),
-                              QStringLiteral("tituloResultado")));
         const QString &fallo = *m_estado.fallo();
-        v->addWidget(centrada(etiqueta(fallo.isEmpty() ? QStringLiteral("Error desconocido") : fallo,
-                                       TextRole::BodyMedium, m_resultado, QStringLiteral("muted")),
+        const QString motivo = fallo.isEmpty() ? QStringLiteral("Error desconocido") : fallo;
+        v->addWidget(centrada(comoAviso(etiqueta(m_imp.tituloFallo, TextRole::TitleLarge, m_resultado),
+                                     {m_imp.tituloFallo, motivo}),
+                              QStringLiteral("tituloResultado")));
+        v->addWidget(centrada(etiqueta(motivo, TextRole::BodyMedium, m_resultado, QStringLiteral("muted")),
                               QStringLiteral("mensajeError")));
     }
     v->addStretch(1);

@@ -15,6 +15,7 @@
 #include "shared/widgets/whole_text_delegate.h"
 #include "support/archivos_prueba.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
@@ -352,11 +353,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("titulo");
         QTest::addColumn<QString>("subtitulo"); // empty: none
         QTest::addColumn<QString>("errores");   // empty: no tile
+        QTest::addColumn<QString>("oido");      // the outcome a screen reader is told
         for (const bool productos : {false, true}) {
             const char *quien = productos ? "productos" : "clientes";
             QTest::addRow("%s, una fila de 5 falla", quien)
-                << productos << true << "4 de 5 filas importadas" << "Importación incompleta" << "1";
-            QTest::addRow("%s, todas entran", quien) << productos << false << "¡Importación completada!" << "" << "";
+                << productos << true << "4 de 5 filas importadas" << "Importación incompleta" << "1"
+                << "4 de 5 filas importadas. Importación incompleta. 1 fila(s) no pudieron importarse (datos "
+                   "inválidos).";
+            QTest::addRow("%s, todas entran", quien)
+                << productos << false << "¡Importación completada!" << "" << "" << "¡Importación completada!";
         }
     }
     void resultadoDeAmbosAsistentes()
@@ -366,6 +371,7 @@ private Q_SLOTS:
         QFETCH(QString, titulo);
         QFETCH(QString, subtitulo);
         QFETCH(QString, errores);
+        QFETCH(QString, oido);
         Fixture f;
         QVERIFY(f.entrarComoAdmin());
         // Five data rows; the third has no name when one must fail.
@@ -410,6 +416,11 @@ private Q_SLOTS:
             for (QLabel *l : pagina->findChildren<QLabel *>())
                 QVERIFY2(!l->text().contains(QStringLiteral("completada")), qPrintable(l->text()));
         QCOMPARE(w->steps()->failed(), false);
+        // The focus stays on "Cerrar": the heading is a notification that tells the whole outcome.
+        QAccessibleInterface *aviso = QAccessible::queryAccessibleInterface(encabezado);
+        QCOMPARE(aviso->role(), QAccessible::Notification);
+        QCOMPARE(aviso->text(QAccessible::Name), oido);
+        QVERIFY(encabezado->isVisible());
     }
 
     void textoDelTotal_data()
