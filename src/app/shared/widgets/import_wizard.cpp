@@ -169,7 +169,7 @@ void ImportWizard::_mostrarPaso(int paso)
     // The focus stays on "Cerrar": the outcome is told to a screen reader as it shows.
     if (paso == Resultado)
         if (auto *titulo = m_resultado->findChild<QLabel *>(QStringLiteral("tituloResultado")))
-            KitAccessibility::announce(titulo, false);
+            KitAccessibility::announce(titulo, true);
 }
 
 void ImportWizard::_setOcupado(bool ocupado)

@@ -12,6 +12,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/whole_text_delegate.h"
 #include "support/archivos_prueba.h"
 
@@ -76,13 +77,30 @@ QString textoResultado(ImportClientesDialog &d, const char *nombre)
     return l ? l->text() : QString();
 }
 
+// The notices shown, as the platform's bridge is handed them (a reader on Linux speaks a notice
+// as it shows; the kit's filter hands its events on to the handler installed before it).
+QStringList g_avisosMostrados;
+
+void anotarAviso(QAccessibleEvent *e)
+{
+    if (e->type() != QAccessible::ObjectShow)
+        return;
+    if (QAccessibleInterface *i = e->accessibleInterface(); i && i->role() == QAccessible::Notification)
+        g_avisosMostrados << i->text(QAccessible::Name);
+}
+
 } // namespace
 
 class TstImportClientesDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QAccessible::installUpdateHandler(anotarAviso);
+        KitAccessibility::install();
+    }
 
     void importarDesdeLaListaConUnCsv()
     {
@@ -389,6 +407,7 @@ private Q_SLOTS:
             w = std::make_unique<ImportClientesDialog>([] {});
         w->setSelectorArchivo([ruta](QWidget *) { return ruta; });
         w->show();
+        g_avisosMostrados.clear();
         w->selectFileButton()->click();
         QTRY_COMPARE_WITH_TIMEOUT(w->step(), 1, 10000);
         w->primaryButton()->click();
@@ -421,6 +440,7 @@ private Q_SLOTS:
         QCOMPARE(aviso->role(), QAccessible::Notification);
         QCOMPARE(aviso->text(QAccessible::Name), oido);
         QVERIFY(encabezado->isVisible());
+        QCOMPARE(g_avisosMostrados, QStringList{oido});
     }
 
     void textoDelTotal_data()
