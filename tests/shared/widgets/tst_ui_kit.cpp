@@ -946,6 +946,12 @@ void TstUiKit::datePickerHeadsItsColumnsByWeekday()
     QAccessibleInterface *celda = tabla->tableInterface()->cellAt(dia->tableCellInterface()->rowIndex(), 0);
     QVERIFY(celda);
     QCOMPARE(celda->text(QAccessible::Name), QStringLiteral("10"));
+    // Each day also tells its whole date, the days of the months around the one shown included.
+    QCOMPARE(dia->text(QAccessible::Description), QStringLiteral("miércoles 12 de marzo de 2025"));
+    QCOMPARE(tabla->tableInterface()->cellAt(0, 0)->text(QAccessible::Description),
+             QStringLiteral("lunes 24 de febrero de 2025"));
+    QCOMPARE(tabla->tableInterface()->cellAt(5, 6)->text(QAccessible::Description),
+             QStringLiteral("domingo 6 de abril de 2025"));
 
     // The grid tells its focus by Qt's number of the cell (a header row and column first): the
     // number of the day after an arrow is the one Qt's own table gives that day in a plain

@@ -3,6 +3,8 @@
 #include "shared/widgets/date_picker.h"
 
 #include <QAbstractItemModel>
+#include <QCalendarWidget>
+#include <QDate>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 #include <QPointer>
@@ -40,6 +42,13 @@ public:
 
     QString text(QAccessible::Text t) const override
     {
+        // The whole date, so that a reader paging through months hears which one a day is in.
+        if (isValid() && t == QAccessible::Description && m_kind == Kind::Day) {
+            const QDate d = fecha();
+            auto *cal = tabla() ? tabla()->calendar() : nullptr;
+            return d.isValid() && cal ? cal->locale().toString(d, QStringLiteral("dddd d 'de' MMMM 'de' yyyy"))
+                                      : QString();
+        }
         if (!isValid() || t != QAccessible::Name)
             return {};
         if (m_kind == Kind::Header)
@@ -115,6 +124,22 @@ private:
     {
         auto *cal = tabla() ? tabla()->calendar() : nullptr;
         return cal && cal->horizontalHeaderFormat() != QCalendarWidget::NoHorizontalHeader;
+    }
+    // The date of a day cell: the grid shows the end of the month before in its first weeks and the
+    // start of the one after in its last.
+    QDate fecha() const
+    {
+        auto *cal = tabla() ? tabla()->calendar() : nullptr;
+        bool ok = false;
+        const int dia = indice().data(Qt::DisplayRole).toInt(&ok);
+        if (!cal || !ok)
+            return {};
+        QDate mes(cal->yearShown(), cal->monthShown(), 1);
+        if (rowIndex() < 2 && dia > 20)
+            mes = mes.addMonths(-1);
+        else if (rowIndex() >= 4 && dia < 15)
+            mes = mes.addMonths(1);
+        return QDate(mes.year(), mes.month(), dia);
     }
     // The row of headers among the children: the grid's own row of names when it shows one.
     int filaCabecera() const { return tieneFilaDeNombres() ? 1 : 0; }
