@@ -3,11 +3,12 @@
 
 Runs bench_paginas (one case per process, each beside a switch to an empty page of the kit in the
 same process) for
-one or two builds, at the benchmark size and at ten times it, with the accessibility bridge off and
-with a screen-reader client listening (bench/con_lector.sh), and prints each case as its difference
+one or two builds, at the benchmark size and at ten times it, with the accessibility bridge off
+(offscreen, and on screen: on Xvfb, each step until its repaint has reached the X server) and with a
+screen-reader client listening (bench/con_lector.sh), and prints each case as its difference
 from that switch: the first open in the process and the median of the repeated runs, by the
 wall clock (until drawn and, with a client, until the client had its answers) and by processor
-time. The goals:
+time. The goals (offscreen and on screen alike):
 
 - at ten times the data, bridge off: a page's first open at most 200 ms beyond the empty page's
   switch, every reopen, return and keystroke (the first letter into an empty box included) at most
@@ -78,7 +79,12 @@ CASOS = [
     ("reportes_periodo_31", "paso"),
 ]
 
-CONFIGURACIONES = [("x10", "apagado"), ("x1", "lector"), ("x1", "apagado"), ("x10", "lector")]
+# "apagado": offscreen, the accessibility bridge off; "pantalla": on a real X server (Xvfb), each step
+# until its repaint has reached the server, bridge off; "lector": on Xvfb with a screen-reader client.
+CONFIGURACIONES = [("x10", "apagado"), ("x10", "pantalla"), ("x1", "lector"), ("x1", "pantalla"), ("x1", "apagado"),
+                   ("x10", "lector")]
+MODOS = {"apagado": "sin accesibilidad, fuera de pantalla", "pantalla": "en pantalla (Xvfb), sin accesibilidad",
+         "lector": "con un lector de pantalla"}
 
 
 def carga():
@@ -88,13 +94,18 @@ def carga():
         return float("nan")
 
 
-def correr_caso(build, carpeta, caso, rondas, lector):
+def correr_caso(build, carpeta, caso, rondas, modo):
     binario = os.path.join(build, "bench", "paginas", "bench_paginas")
     comando = [binario, "--db-dir=" + carpeta, "--caso=" + caso, "--rondas=%d" % rondas]
     entorno = dict(os.environ)
-    if lector:
+    if modo == "lector":
         cliente = os.path.join(build, "bench", "lector_pantalla", "lector_pantalla")
         comando = [os.path.join(AQUI, "con_lector.sh"), cliente] + comando
+    elif modo == "pantalla":
+        comando = ["xvfb-run", "-a", "-s", "-screen 0 1920x1080x24"] + comando
+        entorno["QT_QPA_PLATFORM"] = "xcb"
+        for v in ("QT_ACCESSIBILITY", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON"):
+            entorno.pop(v, None)
     else:
         entorno["QT_QPA_PLATFORM"] = "offscreen"
         entorno.pop("QT_ACCESSIBILITY", None)
@@ -139,7 +150,7 @@ def medir_caso(build, copia, modo, caso, rondas):
     """One run of a case with the machine's load before and after and its wall time; None when it failed."""
     antes = carga()
     inicio = time.time()
-    r = correr_caso(build, copia, caso, rondas, modo == "lector")
+    r = correr_caso(build, copia, caso, rondas, modo)
     if r is not None:
         r["carga"] = [antes, carga()]
         r["segundos"] = round(time.time() - inicio, 1)
@@ -275,7 +286,7 @@ def comparar(args):
         if not filas:
             continue
         titulo = {"x10": "10× (1 000 000 órdenes)", "x1": "1× (100 000 órdenes)"}[tamano]
-        titulo += ", " + {"apagado": "sin accesibilidad", "lector": "con un lector de pantalla"}[modo]
+        titulo += ", " + MODOS[modo]
         print()
         print("### " + titulo)
         print()
@@ -304,12 +315,13 @@ def tabla(args):
         with open(nombre) as f:
             archivos.append(json.load(f))
     objetivo = {("x10", "apagado", "abrir"): (200, 100), ("x10", "apagado", "paso"): (100, 100),
+                ("x10", "pantalla", "abrir"): (200, 100), ("x10", "pantalla", "paso"): (100, 100),
                 ("x1", "lector", "abrir"): (100, 100), ("x1", "lector", "paso"): (100, 100)}
     print("Milisegundos más que un cambio a una página vacía en el mismo proceso: primera vez / de nuevo "
           "(mediana), por reloj (y por CPU del programa).")
     for tamano, modo in CONFIGURACIONES:
         titulo = {"x10": "10× (1 000 000 órdenes)", "x1": "1× (100 000 órdenes)"}[tamano]
-        titulo += ", " + {"apagado": "sin accesibilidad", "lector": "con un lector de pantalla"}[modo]
+        titulo += ", " + MODOS[modo]
         filas = []
         for caso, tipo in CASOS:
             celdas = []
@@ -360,7 +372,7 @@ def main():
     m.add_argument("--x10")
     m.add_argument("--rondas", type=int, default=5)
     m.add_argument("--casos")
-    m.add_argument("--solo", help="configuraciones, p. ej. x10-apagado,x1-lector")
+    m.add_argument("--solo", help="configuraciones, p. ej. x10-apagado,x10-pantalla,x1-lector")
     m.add_argument("--salida")
     m.add_argument("--tmp")
     m.add_argument("--repetir", action="store_true")

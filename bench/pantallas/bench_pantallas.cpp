@@ -9,6 +9,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QThread>
 #include <QImage>
 #include <QPainter>
@@ -129,6 +130,13 @@ void Programa::asentar()
 
 void Programa::pintar()
 {
+    // On an X server (Xvfb, with or without a reader), the window's own repaint flushed and a round
+    // trip, so the step ends when the server has the picture; offscreen, the window drawn into an image.
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        ventana->repaint();
+        QGuiApplication::sync();
+        return;
+    }
     QPainter p(&lienzo);
     ventana->render(&p);
 }
