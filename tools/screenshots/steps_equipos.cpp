@@ -85,14 +85,15 @@ std::function<QWidget *(QuorvexApp &)> listaClientes(bool edicion)
         QComboBox *combo = need(page->comboCliente(), QStringLiteral("the customer drop-down"));
         if (edicion && combo->currentIndex() < 0)
             fail(QStringLiteral("the device's customer is not chosen"));
-        if (combo->count() <= combo->maxVisibleItems())
-            fail(QStringLiteral("the customer list fits without scrolling (%1 customers)").arg(combo->count()));
         wait(200);
         combo->setFocus();
         combo->showPopup();
         QAbstractItemView *lista = combo->view();
         if (!waitUntil([lista] { return lista->isVisible(); }))
             fail(QStringLiteral("the customer list did not open"));
+        // Editing, the drop-down holds only the device's customer until its list opens.
+        if (!waitUntil([combo] { return combo->count() > combo->maxVisibleItems(); }))
+            fail(QStringLiteral("the customer list fits without scrolling (%1 customers)").arg(combo->count()));
         QWidget *ventana = lista->window();
         if (ventana == combo->window())
             fail(QStringLiteral("the customer list is not a popup of its own"));
