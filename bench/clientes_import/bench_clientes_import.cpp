@@ -9,6 +9,9 @@
 // BM_importarXlsx         decode the workbook and import it into an empty database (10 000 new)
 // BM_reimportarXlsx       import it again into a database of 50 000 customers (10 000 updates)
 // BM_importarXlsxAsync    the window's path: decoding on a worker, writing in steps on the event loop
+// BM_importarCsv50k       read a CSV of 50 000 customers and import it into an empty database
+// BM_cargaPlanaCsv50k     the same file loaded by the sqlite3 shell into the same table, in one
+//                         transaction (`.import` into a scratch table, then one INSERT … SELECT)
 // BM_buscarEnLista        the list's search over 50 000 customers, one keystroke per iteration
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_tecnicos.h"
@@ -22,7 +25,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QFutureWatcher>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -50,6 +55,18 @@ QString telefono(int i)
     return QStringLiteral("09%1 %2").arg(i / 1000 % 10).arg(100000 + i);
 }
 
+constexpr int kFilasCsv = 50000;
+
+QStringList celdasCliente(int i)
+{
+    return {QStringLiteral("Cliente %1").arg(i),
+            QStringLiteral("Pérez Núñez"),
+            telefono(i),
+            QStringLiteral("cliente%1@correo.com").arg(i),
+            QStringLiteral("Av. 18 de Julio %1, apto %2").arg(1000 + i % 900).arg(i % 12),
+            i % 4 ? QString() : QStringLiteral("Prefiere WhatsApp")};
+}
+
 QString xlsxClientes()
 {
     static QString ruta;
@@ -62,18 +79,35 @@ QString xlsxClientes()
     for (int c = 0; c < 6; ++c)
         worksheet_write_string(ws, 0, lxw_col_t(c), encabezados[c], nullptr);
     for (int i = 0; i < kFilasArchivo; ++i) {
-        const QStringList celdas{QStringLiteral("Cliente %1").arg(i),
-                                 QStringLiteral("Pérez Núñez"),
-                                 telefono(i),
-                                 QStringLiteral("cliente%1@correo.com").arg(i),
-                                 QStringLiteral("Av. 18 de Julio %1, apto %2").arg(1000 + i % 900).arg(i % 12),
-                                 i % 4 ? QString() : QStringLiteral("Prefiere WhatsApp")};
+        const QStringList celdas = celdasCliente(i);
         for (int c = 0; c < 6; ++c)
             if (!celdas[c].isEmpty())
                 worksheet_write_string(ws, lxw_row_t(i + 1), lxw_col_t(c), celdas[c].toUtf8().constData(), nullptr);
     }
     if (workbook_close(wb) != LXW_NO_ERROR)
         qFatal("no se pudo escribir %s", qPrintable(ruta));
+    return ruta;
+}
+
+QString csvClientes()
+{
+    static QString ruta;
+    if (!ruta.isEmpty())
+        return ruta;
+    ruta = trabajo().filePath(QStringLiteral("clientes_%1.csv").arg(kFilasCsv));
+    QFile f(ruta);
+    if (!f.open(QIODevice::WriteOnly))
+        qFatal("no se pudo escribir %s", qPrintable(ruta));
+    QByteArray texto = "Nombre,Apellido,Celular,E-mail,Dirección,Observaciones\n";
+    for (int i = 0; i < kFilasCsv; ++i) {
+        QStringList celdas = celdasCliente(i);
+        for (QString &c : celdas)
+            if (c.contains(QLatin1Char(',')))
+                c = QLatin1Char('"') + c + QLatin1Char('"');
+        texto += celdas.join(QLatin1Char(',')).toUtf8() + '\n';
+    }
+    f.write(texto);
+    f.close();
     return ruta;
 }
 
@@ -205,6 +239,59 @@ void BM_importarXlsxAsync(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFilasArchivo);
 }
 
+void BM_importarCsv50k(benchmark::State &state)
+{
+    const QString ruta = csvClientes();
+    double pasoMax = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<Base>();
+        state.ResumeTiming();
+        const TabularRows filas = ImportacionTabular::leer(ruta);
+        double paso = 0;
+        comprobar(state, [&] { return importar(filas, paso); }, kFilasCsv, 0);
+        pasoMax = std::max(pasoMax, paso);
+        state.PauseTiming();
+        base.reset();
+        state.ResumeTiming();
+    }
+    state.counters["paso_max_ms"] = pasoMax;
+    state.SetItemsProcessed(state.iterations() * kFilasCsv);
+}
+
+// The program's database with its triggers and indexes, loaded by the shell with the program's
+// durability (rollback journal, synchronous EXTRA) so that both write the same.
+void BM_cargaPlanaCsv50k(benchmark::State &state)
+{
+    const QString ruta = csvClientes();
+    const QString guion =
+        QStringLiteral("PRAGMA synchronous = EXTRA;\n"
+                       "BEGIN;\n"
+                       "CREATE TEMP TABLE carga(nombre, apellido, telefono, email, direccion, notas);\n"
+                       ".import --csv --skip 1 '%1' carga\n"
+                       "INSERT INTO clientes(nombre, apellido, telefono, email, direccion, notas, fecha_creacion, "
+                       "ultima_modificacion) SELECT nombre, apellido, telefono, email, direccion, NULLIF(notas, ''), "
+                       "strftime('%Y-%m-%dT%H:%M:%f', 'now'), strftime('%Y-%m-%dT%H:%M:%f', 'now') FROM carga;\n"
+                       "COMMIT;\n")
+            .arg(ruta);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto base = std::make_unique<Base>();
+        const QString db = SQLiteService::databasePath();
+        state.ResumeTiming();
+        QProcess shell;
+        shell.start(QStringLiteral("sqlite3"), {db});
+        shell.write(guion.toUtf8());
+        shell.closeWriteChannel();
+        if (!shell.waitForFinished(600000) || shell.exitCode() != 0)
+            state.SkipWithError(qPrintable(QStringLiteral("sqlite3: ") + QString::fromUtf8(shell.readAllStandardError())));
+        state.PauseTiming();
+        base.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * kFilasCsv);
+}
+
 // One keystroke of typing "cliente 4999" and then of "099 1", over 50 000 customers.
 void BM_buscarEnLista(benchmark::State &state)
 {
@@ -235,6 +322,8 @@ void BM_buscarEnLista(benchmark::State &state)
 BENCHMARK(BM_importarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_reimportarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_importarXlsxAsync)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_importarCsv50k)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_cargaPlanaCsv50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_buscarEnLista)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)

@@ -26,6 +26,8 @@
 
 namespace {
 
+constexpr int kDiarioDeSentenciaEnMemoria = 8 << 20;
+
 constexpr int kStatementCacheSize = 96;
 
 QString conflictClause(Database::Conflict c)
@@ -214,6 +216,14 @@ int foldedCollation(void *, int lengthA, const void *a, int lengthB, const void 
 
 void Database::openHandle(bool readOnly)
 {
+    // A statement inside a long transaction (an import: tens of thousands of rows with their
+    // triggers) keeps what it may have to undo in a statement journal; past 64 KiB, SQLite's
+    // default, that journal becomes a file for the rest of the transaction and every later row
+    // writes its pages there. A few MiB keep it in memory; a statement that needs more still spills.
+    static const bool configurado = [] {
+        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kDiarioDeSentenciaEnMemoria) == SQLITE_OK;
+    }();
+    Q_UNUSED(configurado);
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
                       SQLITE_OPEN_FULLMUTEX;
     sqlite3 *db = nullptr;
