@@ -15,6 +15,19 @@ inline int contarFilas(const QString &tabla)
                    .toLongLong());
 }
 
+#include "core/database/indice_busqueda.h"
+
+// Folds every row noted for the search index, as the steps between events do after a large
+// write; answers whether searches may use the index then.
+inline bool indiceAlDia()
+{
+    Database &db = SQLiteService::database();
+    for (int i = 0; i < 100000; ++i)
+        if (IndiceBusqueda::alDia(db) || db.isReadOnly())
+            return IndiceBusqueda::alDia(db);
+    return false;
+}
+
 #include <QByteArray>
 #include <QFile>
 #include <QList>

@@ -202,7 +202,7 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         sembrar();
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         db().execute("UPDATE ordenes SET estado = 'entregado', tecnico_asignado = 'Ana' WHERE id = 1");
         db().execute("UPDATE ordenes SET problema_reportado = 'Bisagra floja' WHERE id = 2");
         db().execute("UPDATE ordenes SET fecha_ingreso = '2024-12-31T23:59:00.000' WHERE id = 3");
@@ -213,7 +213,7 @@ private Q_SLOTS:
         db().execute("UPDATE inventario SET stock_actual = 0 WHERE id = 3");                 // another stock state
         db().execute("UPDATE inventario SET nombre = 'Pantalla LG' WHERE id = 1");
         db().execute("UPDATE ordenes SET costo_total = 80 WHERE id = 4");                    // not searched: no change
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         QCOMPARE(db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(), 0);
         const QStringList incremental = contenido();
         QList<QList<qint64>> hallados;
@@ -268,7 +268,7 @@ private Q_SLOTS:
             m_sembrado = std::make_unique<TestWorkspace>();
             sembrar();
         }
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         const QList<qint64> esperados = planos(perfil, texto, alInicio);
         QCOMPARE(porIndice(perfil, texto, alInicio), esperados);
         QCOMPARE(IndiceBusqueda::contar(db(), {.perfil = perfil, .texto = texto, .alInicio = alInicio}),
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QFETCH(QString, texto);
         TestWorkspace ws;
         sembrar();
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         const std::optional<QString> estados[] = {QStringLiteral("recepcion"), QStringLiteral("entregado"),
                                                   QStringLiteral("esperando_repuesto"), std::nullopt};
         const std::optional<QString> tecnicos[] = {QStringLiteral("Beto"), QStringLiteral("carla"), std::nullopt};
@@ -361,19 +361,52 @@ private Q_SLOTS:
         QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("777"), false), QList<qint64>{5});
     }
 
+    // Thousands of rows written by another program: the list's read folds at most its share of
+    // them and finds every row without the index; the rest is folded between events, after which
+    // the index answers them all.
+    void muchasFilasDeOtroPrograma()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3000) "
+                              "INSERT INTO clientes (nombre, apellido, telefono) "
+                              "SELECT 'Importado ' || i, 'Shell', '0' || (90000000 + i) FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
+
+        QVERIFY(!IndiceBusqueda::alDia(db()));
+        QCOMPARE(pendientes(), 3000 - IndiceBusqueda::kPlieguePorLectura);
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("importado")), 3000);
+        QVERIFY(pendientes() > 0);
+
+        QTRY_COMPARE_WITH_TIMEOUT(pendientes(), 0, 60000);
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("importado"), false).size(), 3000);
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("importado 29")), 111);
+        const QStringList plegado = contenido();
+        IndiceBusqueda::reconstruir(db());
+        QCOMPARE(plegado, contenido());
+    }
+
     // A file that can only be read, with rows noted and not folded in: searched without the index.
     void soloLecturaConPendientes()
     {
         TestWorkspace ws;
         sembrar();
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         db().execute("UPDATE ordenes SET problema_reportado = 'Otro' WHERE id = 1");
         TestWorkspace::closeDatabase();
         SQLiteService::openReadOnly(ws.databaseFile());
         QVERIFY(!IndiceBusqueda::alDia(db()));
         TestWorkspace::closeDatabase();
         SQLiteService::initDB();
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         QCOMPARE(porIndice(Perfil::Ordenes, QStringLiteral("otro"), false), QList<qint64>{1});
     }
 
@@ -391,7 +424,7 @@ private Q_SLOTS:
         QFETCH(bool, versionAnterior);
         TestWorkspace ws;
         sembrar();
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         const QStringList antes = contenido();
         if (versionAnterior) {
             MigrationV4::suspender(db());
@@ -406,10 +439,10 @@ private Q_SLOTS:
         SQLiteService::initDB();
         QCOMPARE(db().userVersion(), 4);
         QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         QCOMPARE(contenido(), antes);
         db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id = 2");
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("beatriz"), false), QList<qint64>{2});
     }
 
@@ -465,7 +498,7 @@ private Q_SLOTS:
             const qint64 ultimo =
                 SQLiteService::insertCliente(QVariantMap{{"nombre", "Zulema"}, {"apellido", "Zapata"}});
             Medida m;
-            if (!IndiceBusqueda::alDia(db()))
+            if (!indiceAlDia())
                 return m;
             {
                 PasosSql pasos;
@@ -509,7 +542,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         sembrar();
         cargarClientes(2500);
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
         // In one transaction each: a commit per row would only make the test slow.
         const auto renombrar = [](int paso) {
             db().transaction([paso] {
@@ -540,7 +573,7 @@ private Q_SLOTS:
             });
         } else if (caso == QLatin1String("reconstruido")) {
             renombrar(7);
-            QVERIFY(IndiceBusqueda::alDia(db()));
+            QVERIFY(indiceAlDia());
             db().execute("DELETE FROM clientes WHERE id % 4 = 0");
             IndiceBusqueda::reconstruir(db());
         } else if (caso == QLatin1String("suspendido y reanudado")) {
@@ -558,7 +591,7 @@ private Q_SLOTS:
                 "UPDATE clientes SET nombre = 'Ñandú' WHERE id % 11 = 0;"));
         } else if (caso.startsWith(QLatin1String("archivo anterior"))) {
             db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id % 9 = 0");
-            QVERIFY(IndiceBusqueda::alDia(db()));
+            QVERIFY(indiceAlDia());
             for (const char *d : {"busqueda_tramos_alta", "busqueda_tramos_baja", "busqueda_tramos_cambio"})
                 db().execute(QStringLiteral("DROP TRIGGER %1").arg(QLatin1String(d)));
             db().execute("DROP TABLE busqueda_tramos");
@@ -577,7 +610,7 @@ private Q_SLOTS:
                 }));
             }
         }
-        QVERIFY(IndiceBusqueda::alDia(db()));
+        QVERIFY(indiceAlDia());
 
         const QList<std::pair<QByteArray, qint64>> claves = clavesOrdenadas();
         const qint64 desde = IndiceBusqueda::primeraClave(IndiceBusqueda::Tabla::Clientes);

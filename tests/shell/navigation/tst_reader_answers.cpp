@@ -111,6 +111,8 @@ void crecer(int n)
                                     {"updated_at", ahora}});
         }
     });
+    // Folded as the steps between events would, before the pages are read.
+    indiceAlDia();
 }
 
 } // namespace

@@ -714,38 +714,80 @@ void IndiceBusqueda::reconstruir(Database &db)
     Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));
 }
 
+namespace {
+
+std::function<void()> &plegadoEnPasos()
+{
+    static std::function<void()> f;
+    return f;
+}
+
+bool hayPendientes(Database &db)
+{
+    bool pendientes = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM busqueda_pendientes LIMIT 1"), {},
+                  [&pendientes](const ResultRow &) { pendientes = true; });
+    return pendientes;
+}
+
+} // namespace
+
+void IndiceBusqueda::alQuedarPendientes(std::function<void()> programar)
+{
+    plegadoEnPasos() = std::move(programar);
+}
+
+bool IndiceBusqueda::plegar(Database &db, int maxFilas)
+{
+    bool quedan = false;
+    db.transaction([&] {
+        Codigos codigos(db);
+        bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
+        int plegadas = 0;
+        for (;;) {
+            const int tanda = std::min(500, maxFilas - plegadas);
+            if (tanda <= 0) {
+                quedan = hayPendientes(db);
+                break;
+            }
+            QList<std::pair<int, qint64>> lote;
+            db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT ?"), {tanda},
+                          [&lote](const ResultRow &r) {
+                              lote.append({int(r.toInt64(0)), r.toInt64(1)});
+                          });
+            if (lote.isEmpty())
+                break;
+            for (const auto &[tabla, id] : std::as_const(lote)) {
+                if (tabla >= 1 && tabla <= 4)
+                    ponerFila(db, Tabla(tabla), id, codigos);
+                conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
+                db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
+            }
+            plegadas += int(lote.size());
+        }
+        if (conOrden)
+            partirTramosLargos(db);
+    });
+    return quedan;
+}
+
 bool IndiceBusqueda::alDia(Database &db)
 {
     if (!db.isOpen() || !existe(db))
         return false;
-    bool pendientes = false;
-    db.forEachRow(QStringLiteral("SELECT 1 FROM busqueda_pendientes LIMIT 1"), {},
-                  [&pendientes](const ResultRow &) { pendientes = true; });
-    if (!pendientes)
+    if (!hayPendientes(db))
         return true;
     if (db.isReadOnly())
         return false;
     try {
-        db.transaction([&] {
-            Codigos codigos(db);
-            bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
-            for (;;) {
-                QList<std::pair<int, qint64>> lote;
-                db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT 500"), {},
-                              [&lote](const ResultRow &r) { lote.append({int(r.toInt64(0)), r.toInt64(1)}); });
-                if (lote.isEmpty())
-                    break;
-                for (const auto &[tabla, id] : std::as_const(lote)) {
-                    if (tabla >= 1 && tabla <= 4)
-                        ponerFila(db, Tabla(tabla), id, codigos);
-                    conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
-                    db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
-                }
-            }
-            if (conOrden)
-                partirTramosLargos(db);
-        });
-        return true;
+        // A read folds what a save of this program notes; a larger backlog (an import, rows another
+        // program wrote) would hold the page for seconds, so it is folded in steps between events
+        // and searches go without the index until it is in.
+        if (!plegar(db, kPlieguePorLectura))
+            return true;
+        if (plegadoEnPasos())
+            plegadoEnPasos()();
+        return false;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
         return false;

@@ -14,10 +14,13 @@
 
 #include <sqlite3.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QScopeGuard>
+#include <QTimer>
 
 Database::OpenOptions SQLiteService::_opcionesApertura()
 {
@@ -72,6 +75,7 @@ void SQLiteService::initDB()
         _vincularEstadosFisicos(*s_db);
         _asegurarIndiceTablero(*s_db);
         _registrarFunciones(*s_db);
+        IndiceBusqueda::alQuedarPendientes(&SQLiteService::programarPliegue);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -159,6 +163,32 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
 }
 
 namespace {
+
+// Rows of the search index's backlog folded per step between events: about a tenth of a second.
+constexpr int kPliegueEnPaso = 250;
+bool s_pliegueProgramado = false;
+
+// Folds the index's backlog a step at a time on the event loop, while the program stays usable;
+// a step waits while a transaction of the program is open (an import between its steps).
+void plegarUnPaso()
+{
+    s_pliegueProgramado = false;
+    const std::shared_ptr<Database> db = SQLiteService::s_db;
+    if (!db || !db->isOpen() || db->isReadOnly())
+        return;
+    bool quedan = true;
+    if (db->autocommit()) {
+        try {
+            quedan = IndiceBusqueda::plegar(*db, kPliegueEnPaso);
+        } catch (const std::exception &e) {
+            // Searches go on without the index; the next read tries again.
+            Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
+            return;
+        }
+    }
+    if (quedan)
+        SQLiteService::programarPliegue();
+}
 
 void foldMatch(sqlite3_context *context, int argc, sqlite3_value **args)
 {
@@ -344,6 +374,15 @@ void SQLiteService::_onUpgrade(Database &db, int oldVersion, int newVersion)
     Log::line(QStringLiteral("🔄 Actualizando base de datos de v%1 a v%2...").arg(oldVersion).arg(newVersion));
     MigrationManager::runMigrations(db, oldVersion, newVersion);
     Log::line(QStringLiteral("✅ Base de datos actualizada exitosamente"));
+}
+
+void SQLiteService::programarPliegue()
+{
+    QCoreApplication *app = QCoreApplication::instance();
+    if (s_pliegueProgramado || !app)
+        return;
+    s_pliegueProgramado = true;
+    QTimer::singleShot(10, app, &plegarUnPaso);
 }
 
 void SQLiteService::closeDB()

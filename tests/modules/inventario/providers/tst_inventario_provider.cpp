@@ -204,8 +204,9 @@ private Q_SLOTS:
                 SQLiteService::insertProducto(QVariantMap{
                     {"nombre", QStringLiteral("Pieza especial %1").arg(i, 3, 10, QChar('0'))}, {"stock_actual", 3}, {"precio_venta", 1}});
         });
+        QVERIFY(indiceAlDia()); // the rows just written, as the steps between events fold them
         InventarioProvider p;
-        p.cargarProductos(); // the rows just written are folded into the index
+        p.cargarProductos();
         // What counts the matches of a search: over the index's rows, or from its counts kept.
         const auto conteos = [](const SentenciasSql &s) {
             return s.con({"count(*)", "busqueda_fts"}) + s.con({"FROM busqueda_gramas"});

@@ -15,7 +15,9 @@
 #include "support/xlsx_prueba.h"
 
 #include <QFutureWatcher>
+#include <QSemaphore>
 #include <QStringEncoder>
+#include <QThreadPool>
 #include <QtTest>
 #include <sqlite3.h>
 
@@ -926,15 +928,24 @@ private Q_SLOTS:
     {
         TestWorkspace ws;
         QFuture<ResultadoImportacionProductos> f;
+        QThreadPool *pool = QThreadPool::globalInstance();
+        QSemaphore soltar;
         {
+            // The workers are held until the page is gone: on a busy machine the file could be
+            // decoded before the page goes, and the page would then rightly take the import.
+            for (int i = 0; i < pool->maxThreadCount(); ++i)
+                pool->start([&soltar] { soltar.acquire(); });
             QObject contexto;
             f = Svc::importarConMapeo(mapeo({{"nombre", "Artículo"}, {"precio_venta", "Precio venta"}}),
                                       fixtureInventario("catalogo_libreoffice.xlsx"), &contexto);
+            QVERIFY(!f.isFinished());
+            soltar.release(pool->maxThreadCount());
         }
         QTRY_VERIFY(f.isFinished());
         QVERIFY(f.isCanceled());
         QTest::qWait(50);
         QVERIFY(filasInventario().isEmpty());
+        pool->waitForDone();
     }
 };
 

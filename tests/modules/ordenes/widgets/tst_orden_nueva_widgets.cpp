@@ -556,7 +556,7 @@ void TstOrdenNuevaWidgets::productoAbreLeyendoUnaPagina()
         producto(QStringLiteral("Zócalo USB-C"), 2, 10.0, "ZOC-9");
         // The search index takes in the rows written last before the dialog opens, as after any
         // earlier search: that catch-up is not the dialog's work.
-        IndiceBusqueda::alDia(SQLiteService::database());
+        indiceAlDia();
         std::pair<qint64, qint64> hechos{-1, -1};
         PasosSql abrir;
         BuscarProductoDialog d;
