@@ -488,6 +488,22 @@ private Q_SLOTS:
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
     }
 
+    // Technicians that cannot be read are not a wrong PIN: the page says the sign-in failed.
+    void anUnreadableDatabaseIsNoWrongPin()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        SQLiteService::database().execute("ALTER TABLE tecnicos RENAME TO tecnicos_aparte");
+        teclear(page, "2468");
+        QTRY_VERIFY(page->errorMostrado());
+        QCOMPARE(page->mensaje(), std::optional<QString>("No se pudo iniciar sesión: Ocurrió un error inesperado."));
+        QCOMPARE(page->digitosTecleados(), 0);
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
     // The add-technician dialog: what "Crear" refuses before closing.
     void dialogChecksItsFields_data()
     {

@@ -354,7 +354,9 @@ private Q_SLOTS:
             QVERIFY2(!l.contains(pin), qPrintable(l));
     }
 
-    void loginNeverRaisesAndKeepsTheSignedInUserOnFailure()
+    // A wrong PIN answers none; a database that cannot be read raises, since it is no wrong PIN
+    // (the page would otherwise say "PIN incorrecto"). Either way the signed-in user stays.
+    void loginRaisesOnlyWhenTheDatabaseFailsAndKeepsTheSignedInUser()
     {
         TestWorkspace ws;
         SesionPrueba::tecnico("Ana", "4821", "admin");
@@ -367,9 +369,10 @@ private Q_SLOTS:
         // A bad format is refused before the database is asked.
         QVERIFY(!auth().login("Ana", "482"));
         QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ Formato de PIN inválido")});
-        QVERIFY(!auth().login("Ana", "4821"));
+        QVERIFY_THROWS_EXCEPTION(AppError, auth().login("Ana", "4821"));
         QVERIFY(log.contains(
             QStringLiteral("❌ Error en login: Database not initialized. Call initDB() first.")));
+        QVERIFY_THROWS_EXCEPTION(AppError, auth().verificarAdministrador("Ana", "4821"));
         QCOMPARE(auth().tecnicoActual()->nombre, QStringLiteral("Ana"));
     }
 

@@ -1,11 +1,10 @@
 #include "modules/auth/pages/login_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_config.h"
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
@@ -20,7 +19,9 @@
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -471,7 +472,13 @@ void LoginPage::_comprobar(bool definitiva)
         return;
     }
     AuthService &auth = AppProviders::current().auth();
-    const std::optional<Tecnico> tecnico = auth.login(*m_seleccionado, m_pin);
+    std::optional<Tecnico> tecnico;
+    try {
+        tecnico = auth.login(*m_seleccionado, m_pin);
+    } catch (const std::exception &e) {
+        _mostrarRechazo(QStringLiteral("No se pudo iniciar sesión: ") + userErrorText(e));
+        return;
+    }
     m_validando = false;
     if (!tecnico) {
         // That wrong PIN may have been one too many: then say how long to wait instead.

@@ -219,8 +219,9 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
                   QLatin1Char(')'));
         return tecnico;
     } catch (const std::exception &e) {
+        // A file that cannot be read is not a wrong PIN: the page says what happened.
         Log::line(QStringLiteral("❌ Error en login: ") + errorText(e));
-        return std::nullopt;
+        throw;
     }
 }
 
@@ -329,7 +330,7 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
         return true;
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al verificar administrador: ") + errorText(e));
-        return false;
+        throw;
     }
 }
 

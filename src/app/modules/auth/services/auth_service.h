@@ -74,6 +74,7 @@ public:
     // Never raise: false or none on any failure (the console line tells which).
     bool existenTecnicos();
     // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
+    // Raises (logged) when the technicians cannot be read: that is no wrong PIN.
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);
 
     // The creations answer the new user's id. They raise (after logging) an InputRefusal with the
@@ -94,7 +95,7 @@ public:
     qint64 crearTecnicoAutorizado(const QString &adminNombre, const QString &adminPin, const QString &nombre,
                                   const QString &pin, const QString &rol);
     // An active administrator of that name whose PIN is `pin`, under the attempt limit. Signs
-    // nobody in.
+    // nobody in. Raises (logged) when the technicians cannot be read.
     bool verificarAdministrador(const QString &nombre, const QString &pin);
 
     // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
