@@ -127,7 +127,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("contenido");
         QTest::newRow("vacío") << QByteArray();
-        QTest::newRow("basura") << QByteArray("\x00\xff\xfe basura \n\n\n", 16);
+        static const char basura[] = "\x00\xff\xfe basura \n\n\n";
+        QTest::newRow("basura") << QByteArray(basura, sizeof basura - 1);
         QTest::newRow("nombra un proceso que corre")
             << (QByteArray::number(QCoreApplication::applicationPid()) + "\nQuorvex Workshop\n" +
                 QSysInfo::machineHostName().toUtf8() + "\n");

@@ -14,8 +14,10 @@ constexpr int kSpinnerSize = 18;
 }
 
 BusyButton::BusyButton(const QString &label, ButtonVariant variant, QWidget *parent)
-    : QPushButton(label, parent), m_spin(new QVariantAnimation(this)), m_variant(variant)
+    : QPushButton(label, parent), m_variant(variant)
 {
+    // Made once every member is set: adding a child sends this button an event, which event() reads.
+    m_spin = new QVariantAnimation(this);
     setAccessibleName(label);
     QuorvTheme::setButtonVariant(this, variant);
     m_spin->setStartValue(0);

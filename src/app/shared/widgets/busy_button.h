@@ -26,7 +26,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QVariantAnimation *m_spin;
+    QVariantAnimation *m_spin = nullptr;
     bool m_busy = false;
     QString m_busyLabel;
     ButtonVariant m_variant;
