@@ -435,7 +435,7 @@ void AuthService::changePIN(const QString &pinActual, const QString &pinNuevo)
 {
     try {
         if (!m_tecnicoActual)
-            throw AppError(QStringLiteral("No hay técnico autenticado"));
+            throw InputRefusal(QStringLiteral("No hay técnico autenticado"));
         // The current PIN is checked under the sign-in pad's attempt limit: at an unattended
         // session it could otherwise be found by trying every PIN here.
         const qint64 id = m_tecnicoActual->id.value_or(-1);
@@ -466,7 +466,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
 {
     try {
         if (!m_tecnicoActual)
-            throw AppError(QStringLiteral("No hay técnico autenticado"));
+            throw InputRefusal(QStringLiteral("No hay técnico autenticado"));
         if (!tecnico.id || tecnico.id != m_tecnicoActual->id)
             throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
         exigirNombre(tecnico.nombre);
@@ -659,7 +659,7 @@ void AuthService::exigirPermiso(const QString &modulo, AccionPermiso accion) con
 {
     exigirSesion();
     if (!puede(modulo, accion))
-        throw AppError(textoSinPermiso(modulo, accion));
+        throw InputRefusal(textoSinPermiso(modulo, accion));
 }
 
 QString AuthService::textoSinPermiso(const QString &modulo, AccionPermiso accion)
@@ -672,11 +672,11 @@ void AuthService::exigirAdmin() const
 {
     exigirSesion();
     if (!m_tecnicoActual->isAdmin())
-        throw AppError(kSoloAdmin);
+        throw InputRefusal(kSoloAdmin);
 }
 
 void AuthService::exigirSesion() const
 {
     if (!m_tecnicoActual)
-        throw AppError(QStringLiteral("No hay técnico autenticado"));
+        throw InputRefusal(QStringLiteral("No hay técnico autenticado"));
 }

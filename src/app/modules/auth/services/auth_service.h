@@ -147,7 +147,7 @@ public:
     // Never raises.
     bool puede(const QString &modulo, AccionPermiso accion) const;
     bool esAdmin() const { return m_tecnicoActual && m_tecnicoActual->isAdmin(); }
-    // The same check for the operations themselves: raise a plain error when it fails.
+    // The same check for the operations themselves: raise an InputRefusal when it fails.
     void exigirPermiso(const QString &modulo, AccionPermiso accion) const;
     void exigirAdmin() const;
     // Their refusals: "No tenés permiso para crear en Órdenes", "Solo un administrador puede hacer esto".

@@ -36,7 +36,7 @@ SQLiteService::EstadoMontosOrden leerOrden(qint64 ordenId)
 void moverEstado(const QString &desde, const QString &hacia, QVariantMap &columnas)
 {
     if (!EstadoOrden::de(desde).permitePasarA(hacia))
-        throw AppError(kNoPermitido);
+        throw InputRefusal(kNoPermitido);
     // The dashboard's delivered-today figures and the timeline read the delivery date.
     if (hacia == EstadoOrden::entregado)
         columnas.insert(QStringLiteral("fecha_entrega"), IsoDate::now());
