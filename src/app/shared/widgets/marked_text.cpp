@@ -65,7 +65,8 @@ void MarkedText::setElided(bool elided)
     QLabel *nueva = elided ? new ElidedLabel(QString(), this) : new QLabel(this);
     nueva->setWordWrap(!elided);
     nueva->setObjectName(m_label->objectName());
-    layout()->replaceWidget(m_label, nueva);
+    // The layout hands back the old label's item, which is the caller's to delete.
+    delete layout()->replaceWidget(m_label, nueva);
     delete m_label;
     m_label = nueva;
     prepararEtiqueta();
