@@ -31,6 +31,9 @@ void *cargar(const QString &nombre, const char *funcion)
 {
     for (const QString &lugar : lugares(nombre)) {
         QLibrary lib(lugar);
+        // Kept to the end, past Qt's own clean-up at exit too: what the library made (the charts'
+        // and printing modules' own objects) stays reachable while the program runs down.
+        lib.setLoadHints(QLibrary::PreventUnloadHint);
         if (!lib.load()) {
             Log::line(QStringLiteral("⚠️ No se pudo cargar ") + lugar + QStringLiteral(": ") + lib.errorString());
             continue;
