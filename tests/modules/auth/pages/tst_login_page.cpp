@@ -471,34 +471,33 @@ private Q_SLOTS:
         QCOMPARE(lista->text(QAccessible::Name), QStringLiteral("Técnicos"));
     }
 
-    void aFailingSettingsLoadSignsOutAgain()
+    // A database that fails the sign-in leaves nobody signed in, on the login, with the page saying
+    // why: technicians that cannot be read are no wrong PIN; without its settings the program
+    // would run with stale rights.
+    void aFailingDatabaseSignsNobodyIn_data()
     {
-        UiRouterFixture f;
-        tecnico("Ana", "2468", "admin");
-        LoginPage *page = abrirLogin(f);
-        page->seleccionarTecnico("Ana");
+        QTest::addColumn<QString>("sentencia");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("técnicos ilegibles") << "ALTER TABLE tecnicos RENAME TO tecnicos_aparte"
+                                            << "No se pudo iniciar sesión: Ocurrió un error inesperado.";
         // The sign-in reads the technicians; the settings that follow cannot be read.
-        SQLiteService::database().execute("DROP TABLE metodos_pago");
-        teclear(page, "2468");
-        QTRY_COMPARE(page->mensaje(), std::optional<QString>("Error al validar PIN"));
-        QVERIFY(page->errorMostrado());
-        QVERIFY(!page->exitoMostrado());
-        QCOMPARE(page->digitosTecleados(), 0);
-        QVERIFY(!auth().tecnicoActual());
-        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+        QTest::newRow("configuración ilegible") << "DROP TABLE metodos_pago"
+                                                << "Error al validar PIN";
     }
 
-    // Technicians that cannot be read are not a wrong PIN: the page says the sign-in failed.
-    void anUnreadableDatabaseIsNoWrongPin()
+    void aFailingDatabaseSignsNobodyIn()
     {
+        QFETCH(QString, sentencia);
+        QFETCH(QString, mensaje);
         UiRouterFixture f;
         tecnico("Ana", "2468", "admin");
         LoginPage *page = abrirLogin(f);
         page->seleccionarTecnico("Ana");
-        SQLiteService::database().execute("ALTER TABLE tecnicos RENAME TO tecnicos_aparte");
+        SQLiteService::database().execute(sentencia);
         teclear(page, "2468");
-        QTRY_VERIFY(page->errorMostrado());
-        QCOMPARE(page->mensaje(), std::optional<QString>("No se pudo iniciar sesión: Ocurrió un error inesperado."));
+        QTRY_COMPARE(page->mensaje(), std::optional<QString>(mensaje));
+        QVERIFY(page->errorMostrado());
+        QVERIFY(!page->exitoMostrado());
         QCOMPARE(page->digitosTecleados(), 0);
         QVERIFY(!auth().tecnicoActual());
         QCOMPARE(f.router.location(), QStringLiteral("/login"));

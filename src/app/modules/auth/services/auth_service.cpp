@@ -434,8 +434,7 @@ int AuthService::esperaParaReintentar(const QString &nombre)
 void AuthService::changePIN(const QString &pinActual, const QString &pinNuevo)
 {
     try {
-        if (!m_tecnicoActual)
-            throw InputRefusal(QStringLiteral("No hay técnico autenticado"));
+        exigirSesion();
         // The current PIN is checked under the sign-in pad's attempt limit: at an unattended
         // session it could otherwise be found by trying every PIN here.
         const qint64 id = m_tecnicoActual->id.value_or(-1);
@@ -465,8 +464,7 @@ void AuthService::changePIN(const QString &pinActual, const QString &pinNuevo)
 void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
 {
     try {
-        if (!m_tecnicoActual)
-            throw InputRefusal(QStringLiteral("No hay técnico autenticado"));
+        exigirSesion();
         if (!tecnico.id || tecnico.id != m_tecnicoActual->id)
             throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
         exigirNombre(tecnico.nombre);
