@@ -115,7 +115,7 @@ case "$mode" in
     ;;
   sanitize)
     # Every finding fails its test. The leak checker skips only FreeXL, which leaks on its own
-    # error paths when it reads a damaged .xls file.
+    # error paths when it reads a damaged .xls file, and Qt PDF (scripts/lsan.supp says why).
     export ASAN_OPTIONS="detect_leaks=1:strict_init_order=1:check_initialization_order=1:detect_stack_use_after_return=1"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     export LSAN_OPTIONS="suppressions=$here/scripts/lsan.supp:print_suppressions=0"

@@ -616,11 +616,15 @@ private Q_SLOTS:
         const BackupService slow = service(1, 20);
         const QString target = ws.filePath("b.quorvbackup");
         auto future = slow.createBackup(SQLiteService::database(), saveTo(target));
-        for (int i = 0; i < 3; ++i)
-            QCoreApplication::processEvents();
+        // The writes land between two steps of the copy (a page every 20 ms, seconds in all): one
+        // statement each, so they take milliseconds even in a sanitizer build.
+        QTest::qWait(100);
         QVERIFY(!future.isFinished());
-        addClientes(5000, 300);
+        SQLiteService::database().execute(
+            "INSERT INTO clientes (nombre, apellido) WITH RECURSIVE n(i) AS (SELECT 5000 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 5299) SELECT 'Cliente ' || i, 'Pérez' FROM n");
         SQLiteService::database().remove("clientes", "id <= ?", {100});
+        QVERIFY2(!future.isFinished(), "the copy ended before the writes: the test shows nothing");
         QCOMPARE(waitFor(future), std::optional<QString>(target));
 
         const auto meta = QJsonDocument::fromJson(leerArchivo(target)).object();
