@@ -202,6 +202,40 @@ private Q_SLOTS:
         QCOMPARE(contenido(), fresco);
     }
 
+    // With the start-up's own watch, a file of many rows shows the window before the upgrade's
+    // first statement (an index over a large file's orders takes seconds, with nothing to wait on).
+    void largeUpgradeShowsTheWindowBeforeItsWork()
+    {
+        TestWorkspace ws;
+        prepararAnterior(ws);
+        static bool visibleAlEmpezar = false;
+        static bool empezo = false;
+        visibleAlEmpezar = empezo = false;
+        static QtMessageHandler anterior = nullptr;
+        anterior = qInstallMessageHandler([](QtMsgType tipo, const QMessageLogContext &ctx, const QString &msg) {
+            if (msg == QStringLiteral("🔄 Preparando índices y resúmenes de órdenes...")) {
+                empezo = true;
+                for (QWidget *w : QApplication::topLevelWidgets())
+                    if (qobject_cast<ActualizacionBaseDialog *>(w) && w->isVisible())
+                        visibleAlEmpezar = true;
+            }
+            if (anterior)
+                anterior(tipo, ctx, msg);
+        });
+        {
+            QVERIFY(4 * kFilas >= ActualizacionBaseDialog::Vigia::kFilasVentana);
+            ActualizacionBaseDialog::Vigia vigia;
+            Arranque arranque;
+            const Arranque::Resultado resultado = arranque.abrir();
+            qInstallMessageHandler(anterior);
+            QCOMPARE(resultado, Arranque::Resultado::Listo);
+            QVERIFY(vigia.dialogo());
+        }
+        QVERIFY(empezo);
+        QVERIFY(visibleAlEmpezar);
+        QCOMPARE(versionDelArchivo(), 4);
+    }
+
     // A start on a file of this version, or an upgrade shorter than the wait, shows nothing.
     void noWindowWithoutALongUpgrade_data()
     {

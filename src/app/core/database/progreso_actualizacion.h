@@ -20,4 +20,9 @@ public:
     static bool escuchando();
     // Rows done of the total (0 of 0: an upgrade starts, its size not known yet).
     static void avisar(qint64 hechos, qint64 total);
+    // An upgrade starts that goes through about `filas` rows (0: few, or nothing to go through):
+    // told before its first statement, so that whoever shows it can do so before the slow ones.
+    static void comenzar(qint64 filas);
+    // What the upgrade running now said it goes through (0 once the listener is removed).
+    static qint64 previstas();
 };

@@ -89,7 +89,8 @@ void ActualizacionBaseDialog::closeEvent(QCloseEvent *event)
     FormDialog::closeEvent(event);
 }
 
-ActualizacionBaseDialog::Vigia::Vigia(int esperaMs, int cadaMs) : m_esperaMs(esperaMs), m_cadaMs(cadaMs)
+ActualizacionBaseDialog::Vigia::Vigia(int esperaMs, int cadaMs, qint64 filasVentana)
+    : m_esperaMs(esperaMs), m_cadaMs(cadaMs), m_filasVentana(filasVentana)
 {
     ProgresoActualizacion::escuchar([this](qint64 hechos, qint64 total) { avance(hechos, total); });
 }
@@ -106,7 +107,7 @@ void ActualizacionBaseDialog::Vigia::avance(qint64 hechos, qint64 total)
     if (!m_desde.isValid())
         m_desde.start();
     if (!m_dialogo) {
-        if (m_desde.elapsed() < m_esperaMs)
+        if (m_desde.elapsed() < m_esperaMs && ProgresoActualizacion::previstas() < m_filasVentana)
             return;
         // Before the program's window: the theme the user chose, as the theme holder reads it
         // (with no choice stored, the system's).

@@ -24,14 +24,17 @@ public:
     void terminar();
 
     // Listens to the upgrades run while it lives (the start-up's opening of the file): an upgrade
-    // that is still running `esperaMs` after it began shows the window, kept drawn as the rows go
-    // by; a start that upgrades nothing, or little, shows nothing. The window goes with it.
+    // that goes through `filasVentana` rows or more shows the window before its work, one still
+    // running `esperaMs` after it began shows it then; it is kept drawn as the rows go by. A start
+    // that upgrades nothing, or little, shows nothing. The window goes with it.
     class Vigia {
     public:
         static constexpr int kEsperaMs = 500;
         // Drawn again at most every kCadaMs while the rows go by.
         static constexpr int kCadaMs = 40;
-        explicit Vigia(int esperaMs = kEsperaMs, int cadaMs = kCadaMs);
+        // Rows whose index takes about half a second to build.
+        static constexpr qint64 kFilasVentana = 5000;
+        explicit Vigia(int esperaMs = kEsperaMs, int cadaMs = kCadaMs, qint64 filasVentana = kFilasVentana);
         ~Vigia();
         Vigia(const Vigia &) = delete;
         Vigia &operator=(const Vigia &) = delete;
@@ -43,6 +46,7 @@ public:
 
         int m_esperaMs;
         int m_cadaMs;
+        qint64 m_filasVentana;
         QElapsedTimer m_desde;
         QElapsedTimer m_dibujado;
         std::unique_ptr<ActualizacionBaseDialog> m_dialogo;

@@ -117,8 +117,23 @@ QList<Objeto> faltantes(Database &db)
 
 void crearFaltantes(Database &db)
 {
-    for (const Objeto &o : faltantes(db))
+    for (const Objeto &o : faltantes(db)) {
         db.execute(o.sql);
+        // An index over a large file's orders takes seconds: its window is drawn between them.
+        ProgresoActualizacion::avisar(0, 0);
+    }
+}
+
+// About as many rows as the search index is built from, without counting them (each table's
+// highest row number is one seek).
+qint64 filasIndexables(Database &db)
+{
+    qint64 filas = 0;
+    db.forEachRow(QStringLiteral("SELECT (SELECT IFNULL(MAX(rowid), 0) FROM ordenes) + (SELECT IFNULL(MAX(rowid), 0) "
+                                 "FROM clientes) + (SELECT IFNULL(MAX(rowid), 0) FROM equipos) + (SELECT "
+                                 "IFNULL(MAX(rowid), 0) FROM inventario)"),
+                  {}, [&filas](const ResultRow &r) { filas = r.toInt64(0); });
+    return filas;
 }
 
 } // namespace
@@ -136,10 +151,7 @@ void MigrationV4::upgrade(Database &db)
         MigrationV3::upgradeExisting(db);
     QElapsedTimer reloj;
     reloj.start();
-    ProgresoActualizacion::avisar(0, 0);
-    Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
     const QList<Objeto> faltan = faltantes(db);
-    crearFaltantes(db);
     // The derived tables are filled again only where a table or a trigger that keeps them was
     // missing. An index is made from the rows by its creation; the counts of the lists' keys (the
     // build before them lacks only those and indexes) are counted from the search index.
@@ -147,6 +159,9 @@ void MigrationV4::upgrade(Database &db)
     const bool rellenar = std::any_of(faltan.cbegin(), faltan.cend(), [&](const Objeto &o) {
         return o.tipo != QLatin1String("index") && !tramos(o);
     });
+    ProgresoActualizacion::comenzar(rellenar ? filasIndexables(db) : 0);
+    Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
+    crearFaltantes(db);
     if (rellenar) {
         recontarDias(db);
         IndiceBusqueda::reconstruir(db);
