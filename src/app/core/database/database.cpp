@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr int kDiarioDeSentenciaEnMemoria = 8 << 20;
+constexpr int kDiarioDeSentenciaEnMemoria = 1 << 20;
 
 constexpr int kStatementCacheSize = 96;
 
@@ -219,7 +219,9 @@ void Database::openHandle(bool readOnly)
     // A statement inside a long transaction (an import: tens of thousands of rows with their
     // triggers) keeps what it may have to undo in a statement journal; past 64 KiB, SQLite's
     // default, that journal becomes a file for the rest of the transaction and every later row
-    // writes its pages there. A few MiB keep it in memory; a statement that needs more still spills.
+    // writes its pages there. A MiB keeps it in memory (a customer import's largest statement needs
+    // under 256 KiB); a statement that needs more still spills. SQLite takes the whole MiB at once
+    // for each statement that journals, so more would cost every save for nothing.
     static const bool configurado = [] {
         return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kDiarioDeSentenciaEnMemoria) == SQLITE_OK;
     }();
