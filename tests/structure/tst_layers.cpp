@@ -4,6 +4,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -16,7 +17,13 @@ struct Regla {
     QRegularExpression prohibido;
     // Folders below src/ whose files may do it.
     QStringList permitidas;
+    // Files below src/ that still do it, each to be moved behind its area's door; no file joins.
+    QStringList pendientes = {};
 };
+
+// The data layer's reads and writes (its area headers, the connection and the database class),
+// as opposed to its error texts, change notices and upgrade progress, which pages may use.
+const char *const kLecturaDirecta = R"re(^\s*#\s*include\s*\x22core/database/(?:sqlite_service\w*|database)\.h\x22)re";
 
 // An SQL statement keyword at a word boundary inside a string literal on the line.
 const char *const kSqlEnLiteral =
@@ -63,8 +70,8 @@ const QList<Regla> &reglas()
         // (and the first-run pages), the composition. An include points at its own floor or below.
         {QStringLiteral("the page kit includes no shell"),
          {bajo("app/shared")},
-         QRegularExpression(QString::fromLatin1(
-             R"re(^\s*#\s*include\s*\x22(?:shell|modules|onboarding|composition)/)re")),
+         QRegularExpression(
+             QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:shell|modules|onboarding|composition)/)re")),
          {}},
         {QStringLiteral("core includes no module"),
          {bajo("app/core")},
@@ -76,6 +83,31 @@ const QList<Regla> &reglas()
          {bajo("app/shared/models")},
          QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:shared/widgets|core/database)/)re")),
          {}},
+        // Pages, widgets, the shell and the first-run pages read and write through their area's
+        // state holder or service, which turn the layer's failures into what a page shows.
+        {QStringLiteral("pages and widgets read through their area's holder or service"),
+         {bajo("app/modules/?*/pages"), bajo("app/modules/?*/widgets"), bajo("app/shell"), bajo("app/onboarding"),
+          bajo("app/shared/widgets")},
+         QRegularExpression(QString::fromLatin1(kLecturaDirecta)),
+         {},
+         {QStringLiteral("app/modules/auth/pages/login_page.cpp"),
+          QStringLiteral("app/modules/clientes/pages/cliente_detalle_page.cpp"),
+          QStringLiteral("app/modules/clientes/pages/cliente_detalle_page.h"),
+          QStringLiteral("app/modules/configuracion/widgets/editar_usuario_dialog.cpp"),
+          QStringLiteral("app/modules/configuracion/widgets/permisos_roles_widget.cpp"),
+          QStringLiteral("app/modules/configuracion/widgets/seccion_sistema_widget.cpp"),
+          QStringLiteral("app/modules/configuracion/widgets/usuario_campos.cpp"),
+          QStringLiteral("app/modules/equipos/pages/equipo_detalle_page.cpp"),
+          QStringLiteral("app/modules/ordenes/pages/orden_detalle_page.cpp"),
+          QStringLiteral("app/modules/ordenes/pages/orden_editar_page.cpp"),
+          QStringLiteral("app/modules/ordenes/pages/orden_nueva_page.cpp"),
+          QStringLiteral("app/modules/ordenes/widgets/cliente_id_field.cpp"),
+          QStringLiteral("app/modules/ordenes/widgets/equipo_selector_widget.cpp"),
+          QStringLiteral("app/modules/ordenes/widgets/repuestos_orden_model.h"),
+          QStringLiteral("app/modules/ordenes/widgets/repuestos_orden_section.cpp"),
+          QStringLiteral("app/modules/ordenes/widgets/seccion_detalles.cpp"),
+          QStringLiteral("app/onboarding/pages/taller_config_wizard_page.cpp"),
+          QStringLiteral("app/shell/navigation/app_router.cpp")}},
         // The connection's state and the start-up steps are the data layer's own.
         {QStringLiteral("the data layer's internal header stays in the data layer"),
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -151,7 +183,7 @@ QStringList infracciones(const QString &raiz, const Regla &regla)
     QDirIterator it(raiz, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = base.relativeFilePath(it.next());
-        if (!coincide(regla.archivos, ruta) || permitido(regla.permitidas, ruta))
+        if (!coincide(regla.archivos, ruta) || permitido(regla.permitidas, ruta) || regla.pendientes.contains(ruta))
             continue;
         QFile archivo(it.filePath());
         if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -181,6 +213,7 @@ private slots:
     void coreRuleReadsTheCoreFolders();
     void floorRulesReadTheirFloor_data();
     void floorRulesReadTheirFloor();
+    void plantedPageReadFails();
     void treeKeepsTheRules_data();
     void treeKeepsTheRules();
 };
@@ -255,9 +288,15 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("records: page kit") << 7 << incluye("shared/widgets/text_field.h") << true;
     QTest::newRow("records: core helper") << 7 << incluye("core/utils/row_reader.h") << false;
     QTest::newRow("records: record") << 7 << incluye("shared/models/orden.h") << false;
-    QTest::newRow("internal header") << 8 << incluye("core/database/sqlite_service_interno.h") << true;
-    QTest::newRow("an area header") << 8 << incluye("core/database/sqlite_service_ordenes.h") << false;
-    QTest::newRow("the connection header") << 8 << incluye("core/database/sqlite_service_conexion.h") << false;
+    QTest::newRow("page read: an area header") << 8 << incluye("core/database/sqlite_service_ordenes.h") << true;
+    QTest::newRow("page read: the connection") << 8 << incluye("core/database/sqlite_service_conexion.h") << true;
+    QTest::newRow("page read: the database class") << 8 << incluye("core/database/database.h") << true;
+    QTest::newRow("page read: error texts") << 8 << incluye("core/database/database_error_text.h") << false;
+    QTest::newRow("page read: change notices") << 8 << incluye("core/database/cambios_ordenes.h") << false;
+    QTest::newRow("page read: a holder") << 8 << incluye("modules/ordenes/providers/ordenes_provider.h") << false;
+    QTest::newRow("internal header") << 9 << incluye("core/database/sqlite_service_interno.h") << true;
+    QTest::newRow("an area header") << 9 << incluye("core/database/sqlite_service_ordenes.h") << false;
+    QTest::newRow("the connection header") << 9 << incluye("core/database/sqlite_service_conexion.h") << false;
 }
 
 // The core rule reads the folders that build the library without widgets, at any depth.
@@ -308,6 +347,28 @@ void TstLayers::rulesSeeWhatTheyForbid()
     QFETCH(bool, infringe);
     bool enBloque = false;
     QCOMPARE(reglas().at(regla).prohibido.match(sinComentario(linea, enBloque)).hasMatch(), infringe);
+}
+
+// A page that starts reading the data layer is named; the files still listed are not.
+void TstLayers::plantedPageReadFails()
+{
+    QTemporaryDir raiz;
+    const auto escribir = [&raiz](const QString &ruta, const QByteArray &texto) {
+        QVERIFY(QDir(raiz.path()).mkpath(QFileInfo(ruta).path()));
+        QFile f(raiz.filePath(ruta));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(texto);
+    };
+    escribir(
+        QStringLiteral("app/modules/clientes/pages/nueva_page.cpp"),
+        "#include \"core/database/database_error_text.h\"\n#include \"core/database/sqlite_service_clientes.h\"\n");
+    escribir(QStringLiteral("app/modules/ordenes/pages/orden_detalle_page.cpp"),
+             "#include \"core/database/sqlite_service_ordenes.h\"\n");
+    escribir(QStringLiteral("app/modules/clientes/providers/cliente_provider.cpp"),
+             "#include \"core/database/sqlite_service_clientes.h\"\n");
+    QCOMPARE(infracciones(raiz.path(), reglas().at(8)),
+             QStringList{QStringLiteral(
+                 "app/modules/clientes/pages/nueva_page.cpp:2: #include \"core/database/sqlite_service_clientes.h\"")});
 }
 
 void TstLayers::treeKeepsTheRules_data()
