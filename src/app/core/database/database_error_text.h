@@ -13,7 +13,7 @@
 // own text, any other exception) reads as kErrorInesperado, its detail left to the log line of the
 // operation that caught it: no type name, statement or SQLite text ever reaches the screen.
 //
-//   MessageBar::show(this, QStringLiteral("Error al cargar clientes: ") + userErrorText(e));
+//   MessageBar::failure(this, QStringLiteral("Error al cargar clientes: "), e);
 QString userErrorText(const std::exception &error);
 inline const QString kErrorInesperado = QStringLiteral("Ocurrió un error inesperado.");
 // The text of an error for a log line beside a message a page shows (call it after userErrorText):
@@ -23,7 +23,8 @@ QString logErrorText(const std::exception &error);
 // What a screen shows for a failure it caught: `prefijo` followed by userErrorText, after writing
 // the detail the screen leaves out (logErrorText) in one log line under the same prefix. A refusal
 // of the user's input is not logged: nothing failed.
-//   catch (const std::exception &e) { MessageBar::error(this, falloParaMostrar("Error al guardar: ", e)); }
+// Pages show a failure through MessageBar::failure, which calls this; a page's error state text
+// takes it directly.
 QString falloParaMostrar(const QString &prefijo, const std::exception &error);
 // The log line of falloParaMostrar alone, for a screen that words the failure itself (a file
 // picker's own sentence).

@@ -219,7 +219,7 @@ void SQLiteService::guardarIntentosPin(qint64 id, int fallos, const std::optiona
                       QStringLiteral("id = ?"), {id});
 }
 
-void SQLiteService::updatePerfilTecnico(const Tecnico &tecnico)
+void SQLiteService::updateTecnicoProfile(const Tecnico &tecnico)
 {
     database().update(QStringLiteral("tecnicos"),
                       {{QStringLiteral("nombre"), tecnico.nombre},

@@ -41,7 +41,7 @@ int cambiarPinLegado(qint64 id, const QString &pinHash, int pinLength, const QSt
 void guardarIntentosPin(qint64 id, int fallos, const std::optional<QString> &esperaHasta);
 // Writes what a user may change of their own profile: name, e-mail, phone, picture, avatar
 // and updated_at.
-void updatePerfilTecnico(const Tecnico &tecnico);
+void updateTecnicoProfile(const Tecnico &tecnico);
 
 // --- Roles (sqlite_service_tecnicos.cpp) ---
 // Administrator roles first, then by name.

@@ -142,6 +142,6 @@ void MessageBarItem::runAction()
         action();
     } catch (const std::exception &e) {
         if (window)
-            MessageBar::error(window, falloParaMostrar(QString(), e));
+            MessageBar::failure(window, QString(), e);
     }
 }

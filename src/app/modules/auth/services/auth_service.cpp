@@ -471,7 +471,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
         // Sign-in finds a technician by name: a second active one of the same name would take it over.
         if (nombreOcupado(tecnico.nombre, tecnico.id))
             throw InputRefusal(kNombreOcupado);
-        SQLiteService::updatePerfilTecnico(tecnico);
+        SQLiteService::updateTecnicoProfile(tecnico);
         // Only what was written is taken over: the role, PIN and active flag of the signed-in
         // record stay as they were read at sign-in, whatever the caller's copy says.
         Tecnico actual = *m_tecnicoActual;

@@ -120,7 +120,7 @@ void ClienteDetallePage::_cargarDatos()
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {
         // What the page showed before stays.
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar cliente: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar cliente: "), e, MessageBar::Options{});
     }
     m_cargando = false;
     _mostrar();

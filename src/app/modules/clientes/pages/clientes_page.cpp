@@ -132,7 +132,7 @@ void ClientesPage::_cargarClientes()
         m_model->cargarClientes();
     } catch (const std::exception &e) {
         // The rows shown before stay.
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar clientes: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar clientes: "), e, MessageBar::Options{});
     }
     m_cargando = false;
     _actualizarCuerpo();
@@ -231,6 +231,6 @@ void ClientesPage::_exportarClientes()
                           .actionLabel = QStringLiteral("Abrir carpeta"),
                           .action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); }});
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error: "), e));
+        MessageBar::failure(this, QStringLiteral("Error: "), e, MessageBar::Options{});
     }
 }

@@ -49,7 +49,7 @@ AgregarUsuarioDialog::AgregarUsuarioDialog(QWidget *parent) : FormDialog(QString
             }
         }
     } catch (const std::exception &e) {
-        MessageBar::error(parent ? parent : this, falloParaMostrar(QStringLiteral("Error al cargar roles: "), e));
+        MessageBar::failure(parent ? parent : this, QStringLiteral("Error al cargar roles: "), e);
     }
 }
 

@@ -299,7 +299,7 @@ void ConfiguracionAdicionalWidget::_guardar(int tarjeta)
         AppProviders::current().configuracion().updateTallerFields(campos);
         MessageBar::success(this, exito);
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error: "), e));
+        MessageBar::failure(this, QStringLiteral("❌ Error: "), e);
     }
     m_guardar[tarjeta]->setBusy(false);
     m_guardar[tarjeta]->setEnabled(m_puedeEditar);

@@ -274,7 +274,7 @@ void ConfiguracionBackupAutomaticoWidget::_guardarConfiguracion(const BackupAuto
         // The card keeps showing the change; what is stored and the scheduler stay as they were.
         m_config = m_config.copyWith(cambios);
         if (guardia)
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error: "), e));
+            MessageBar::failure(this, QStringLiteral("❌ Error: "), e);
     }
     if (guardia)
         _refrescar();

@@ -85,7 +85,7 @@ void EditarUsuarioDialog::_cargarRoles()
     try {
         m_campos->cargarRoles();
     } catch (const std::exception &e) {
-        MessageBar::error(parentWidget() ? parentWidget() : this, falloParaMostrar(QStringLiteral("Error al cargar roles: "), e));
+        MessageBar::failure(parentWidget() ? parentWidget() : this, QStringLiteral("Error al cargar roles: "), e);
         return;
     }
     // The user's own role, as the save compares it: an untouched role is no change of role.

@@ -424,7 +424,7 @@ void EstadoOrdenManager::_reordenarEstados(int desde, int hasta)
     try {
         holder().reordenarEstadosCustom(copia);
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("❌ Error al actualizar estado: "), e));
+        MessageBar::failure(this, QStringLiteral("❌ Error al actualizar estado: "), e, MessageBar::Options{});
     }
 }
 
@@ -494,7 +494,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
             holder().createEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al crear estado: "), ex));
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al crear estado: "), ex, MessageBar::Options{});
             return;
         }
         if (dlg)
@@ -547,7 +547,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
             holder().updateEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al actualizar estado: "), ex));
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al actualizar estado: "), ex, MessageBar::Options{});
             return;
         }
         if (dlg)
@@ -579,7 +579,7 @@ FormDialog *EstadoOrdenManager::_confirmarEliminarEstado(const EstadoOrdenConfig
             holder().deleteEstadoCustom(estado.id.value_or(-1));
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::show(dlg, falloParaMostrar(QStringLiteral("❌ Error al eliminar estado: "), ex));
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al eliminar estado: "), ex, MessageBar::Options{});
             return;
         }
         if (dlg)

@@ -449,7 +449,7 @@ void PermisosRolesWidget::_cargarPermisosTecnico(const Tecnico &tecnico)
         _mostrarMatriz();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error cargando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al cargar permisos: ") + userErrorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar permisos: "), e);
     }
 }
 
@@ -502,7 +502,7 @@ void PermisosRolesWidget::_guardarCambios()
         MessageBar::success(this, QStringLiteral("✅ Permisos guardados exitosamente"));
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error guardando permisos: ") + errorText(e));
-        MessageBar::error(this, QStringLiteral("Error al guardar permisos: ") + userErrorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al guardar permisos: "), e);
     }
     m_isSaving = false;
     _mostrarMatriz();
@@ -529,7 +529,7 @@ void PermisosRolesWidget::_resetearPermisos()
             MessageBar::success(this, QStringLiteral("✅ Permisos reseteados a defaults del rol"));
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error reseteando permisos: ") + errorText(e));
-            MessageBar::error(this, QStringLiteral("Error al resetear permisos: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al resetear permisos: "), e);
         }
     });
     m_dialogo = pregunta;

@@ -219,7 +219,7 @@ void SeccionPerfilWidget::_updateAvatar(const Tecnico &para, const AvatarSelecto
         AuthService::instance().updateTecnicoProfile(editado);
         MessageBar::success(this, QStringLiteral("Avatar actualizado correctamente"));
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al actualizar avatar: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al actualizar avatar: "), e);
     }
     m_actualizandoAvatar = false;
     _actualizar();

@@ -359,7 +359,7 @@ void SeccionSistemaWidget::_createBackup()
                                   }});
             }
         } catch (const std::exception &e) {
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error al crear backup: "), e));
+            MessageBar::failure(this, QStringLiteral("❌ Error al crear backup: "), e);
         }
         m_isCreatingBackup = false;
         _actualizarBotones();
@@ -421,7 +421,7 @@ void SeccionSistemaWidget::_restaurarConfirmado()
             if (f.result())
                 _loadSystemInfo();
         } catch (const std::exception &e) {
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error al restaurar backup: "), e));
+            MessageBar::failure(this, QStringLiteral("❌ Error al restaurar backup: "), e);
         }
         m_isRestoring = false;
         _actualizarBotones();
@@ -508,7 +508,7 @@ void SeccionSistemaWidget::_ejecutarFactoryReset()
         } catch (const std::exception &e) {
             if (guardiaProgreso)
                 guardiaProgreso->done(QDialog::Rejected);
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al resetear: "), e));
+            MessageBar::failure(this, QStringLiteral("Error al resetear: "), e);
         }
     });
 }

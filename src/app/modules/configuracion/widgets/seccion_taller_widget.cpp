@@ -214,7 +214,7 @@ void SeccionTallerWidget::_cargarConfiguracion()
         m_llenando = false;
     } catch (const std::exception &e) {
         m_llenando = false;
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al cargar configuración: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar configuración: "), e);
     }
     _actualizarPais();
     _actualizarLogo();
@@ -334,7 +334,7 @@ void SeccionTallerWidget::_guardarConfiguracion()
         config.saveTallerConfig(formulario().aplicarA(config.getTallerConfig()));
         MessageBar::success(this, QStringLiteral("✅ Configuración guardada exitosamente"), 2000);
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al guardar: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al guardar: "), e);
     }
     m_guardar->setBusy(false);
     m_guardar->setLabel(QStringLiteral("Guardar configuración"));

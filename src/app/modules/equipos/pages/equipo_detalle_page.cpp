@@ -627,6 +627,7 @@ void EquipoDetallePage::eliminarFoto(qint64 fotoId)
         MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
         _cargarDatos();
     } catch (const std::exception &e) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al eliminar foto: "), e), 3000);
+        MessageBar::failure(this, QStringLiteral("Error al eliminar foto: "), e,
+                            {.kind = MessageBar::Kind::Error, .durationMs = 3000});
     }
 }

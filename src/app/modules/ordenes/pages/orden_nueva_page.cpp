@@ -416,7 +416,7 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
                     });
             } catch (const std::exception &e) {
                 if (destino)
-                    MessageBar::error(destino, falloParaMostrar(prefijo, e));
+                    MessageBar::failure(destino, prefijo, e);
             }
         });
     };

@@ -152,7 +152,8 @@ void OrdenesKanbanPage::_cargarOrdenes()
         m_datos.cargar();
     } catch (const std::exception &e) {
         // The orders shown before stay.
-        MessageBar::show(this, falloParaMostrar(AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e));
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
+                            MessageBar::Options{});
     }
     m_cargando = false;
     _aplicarFiltros();
@@ -171,7 +172,8 @@ void OrdenesKanbanPage::_filtrar(const std::function<void()> &cambio)
     try {
         cambio();
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e));
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
+                            MessageBar::Options{});
     }
     m_pendientes.clear();
     _aplicarFiltros();
@@ -193,7 +195,8 @@ void OrdenesKanbanPage::_aplicarCambios()
         }
         m_datos.aplicarTotales(plan);
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e));
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
+                            MessageBar::Options{});
     }
     _mostrar();
 }
@@ -217,7 +220,8 @@ void OrdenesKanbanPage::_mostrarFiltroTecnico()
     try {
         tecnicos = KanbanOrdenes::tecnicos();
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e));
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
+                            MessageBar::Options{});
         return;
     }
     auto *dialogo = new TecnicoFilterDialog(
@@ -250,7 +254,8 @@ void OrdenesKanbanPage::_onBarcodeScanned(const QString &codigo)
     try {
         orden = KanbanOrdenes::buscarPorNumero(codigo);
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e));
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
+                            MessageBar::Options{});
         return;
     }
     if (!orden || !orden->id) {

@@ -235,7 +235,7 @@ void BuscarProductoDialog::_cargarProductos()
     try {
         m_modelo->buscar(m_busqueda->text());
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e, MessageBar::Options{});
     }
     m_cargando = false;
     _actualizar();
@@ -246,7 +246,7 @@ void BuscarProductoDialog::_filtrarProductos(const QString &texto)
     try {
         m_modelo->buscar(texto);
     } catch (const std::exception &e) {
-        MessageBar::show(this, falloParaMostrar(QStringLiteral("Error al cargar productos: "), e));
+        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e, MessageBar::Options{});
     }
     _actualizar();
 }

@@ -195,7 +195,7 @@ void ClienteIdField::_filtrarClientes(const QString &texto)
             encontrados = SQLiteService::buscarClientes(texto, kMaxSugerencias);
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
-            MessageBar::show(this, QStringLiteral("Error cargando clientes: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error cargando clientes: "), e, MessageBar::Options{});
         }
     }
     m_modelo->setClientes(std::move(encontrados));

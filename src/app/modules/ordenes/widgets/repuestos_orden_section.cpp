@@ -244,7 +244,7 @@ bool RepuestosOrdenSection::eliminar(qint64 lineaId)
     try {
         descuento = OrdenEstadoService::quitarRepuesto(lineaId);
     } catch (const std::exception &err) {
-        MessageBar::error(this, falloParaMostrar(QStringLiteral("Error al eliminar repuesto: "), err));
+        MessageBar::failure(this, QStringLiteral("Error al eliminar repuesto: "), err);
         return false;
     }
     if (descuento)
