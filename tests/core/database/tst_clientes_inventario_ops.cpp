@@ -278,7 +278,8 @@ private Q_SLOTS:
                                          {"telefono", QStringLiteral("099 %1").arg(i)}});
             }
         });
-        for (const char *t : {"zulema", "ana", "ulem", "a", "ema", "099 1"}) {
+        // One letter: "a" and "u" start enough of the first names, "z" only names far into the order.
+        for (const char *t : {"zulema", "ana", "ulem", "a", "u", "z", "ema", "099 1"}) {
             const QString q = TextFold::fold(QString::fromUtf8(t));
             QList<qint64> esperados;
             for (const QVariantMap &f :

@@ -97,7 +97,19 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
         QStringLiteral(" ORDER BY fold_match(?, nombre, apellido, telefono), nombre COLLATE NOCASE, apellido COLLATE "
                        "NOCASE, id LIMIT ?");
     using IB = IndiceBusqueda;
+    // The first names in order, each looked at, keeping those with a field that starts with the
+    // text (they come first in the answer, by name).
+    const QString recorrido = QStringLiteral(
+        "SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes INDEXED BY "
+        "idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?) WHERE "
+        "fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id "
+        "LIMIT ?");
     if (!IB::alDia(db) || !IB::indexable(q)) {
+        // A text too short for the index (the first letter typed) starts many names: the first
+        // names walked usually hold enough of them, without a look at every customer.
+        QList<Cliente> alInicio = db.rawQueryList<Cliente>(recorrido, {IB::kRecorridoMaximo, q, 1, limite}, 0);
+        if (alInicio.size() >= limite)
+            return alInicio;
         // One call per row tells whether and how the row matches (1: one of the three starts with
         // the text); only the few rows that match call it again for the order.
         return db.rawQueryList<Cliente>(columnas + QStringLiteral(" WHERE fold_match(?, nombre, apellido, telefono) > 0") +
@@ -124,12 +136,8 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
             continue;
         if (cuantos > IndiceBusqueda::kPocasCoincidencias) {
             // Many: the names walked in order, each looked at, so far at most (see IndiceBusqueda::kRecorridoMaximo).
-            const QList<Cliente> vistos = db.rawQueryList<Cliente>(
-                QStringLiteral("SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes "
-                               "INDEXED BY idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE "
-                               "NOCASE, id LIMIT ?) WHERE fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre "
-                               "COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?"),
-                {IndiceBusqueda::kRecorridoMaximo, q, rango, faltan}, 0);
+            const QList<Cliente> vistos =
+                db.rawQueryList<Cliente>(recorrido, {IndiceBusqueda::kRecorridoMaximo, q, rango, faltan}, 0);
             if (vistos.size() >= faltan) {
                 encontrados += vistos;
                 continue;
