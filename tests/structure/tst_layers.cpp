@@ -1,6 +1,8 @@
 // The source tree keeps its layers: each rule names the files it reads, what none of them may
 // contain, and the folders where that is allowed. A rule that fails lists every file:line.
 
+#include <algorithm>
+
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -90,23 +92,7 @@ const QList<Regla> &reglas()
           bajo("app/shared/widgets")},
          QRegularExpression(QString::fromLatin1(kLecturaDirecta)),
          {},
-         {QStringLiteral("app/modules/auth/pages/login_page.cpp"),
-          QStringLiteral("app/modules/clientes/pages/cliente_detalle_page.cpp"),
-          QStringLiteral("app/modules/clientes/pages/cliente_detalle_page.h"),
-          QStringLiteral("app/modules/configuracion/widgets/editar_usuario_dialog.cpp"),
-          QStringLiteral("app/modules/configuracion/widgets/permisos_roles_widget.cpp"),
-          QStringLiteral("app/modules/configuracion/widgets/seccion_sistema_widget.cpp"),
-          QStringLiteral("app/modules/configuracion/widgets/usuario_campos.cpp"),
-          QStringLiteral("app/modules/equipos/pages/equipo_detalle_page.cpp"),
-          QStringLiteral("app/modules/ordenes/pages/orden_detalle_page.cpp"),
-          QStringLiteral("app/modules/ordenes/pages/orden_editar_page.cpp"),
-          QStringLiteral("app/modules/ordenes/pages/orden_nueva_page.cpp"),
-          QStringLiteral("app/modules/ordenes/widgets/cliente_id_field.cpp"),
-          QStringLiteral("app/modules/ordenes/widgets/equipo_selector_widget.cpp"),
-          QStringLiteral("app/modules/ordenes/widgets/repuestos_orden_model.h"),
-          QStringLiteral("app/modules/ordenes/widgets/repuestos_orden_section.cpp"),
-          QStringLiteral("app/modules/ordenes/widgets/seccion_detalles.cpp"),
-          QStringLiteral("app/onboarding/pages/taller_config_wizard_page.cpp"),
+         {QStringLiteral("app/onboarding/pages/taller_config_wizard_page.cpp"),
           QStringLiteral("app/shell/navigation/app_router.cpp")}},
         // The connection's state and the start-up steps are the data layer's own.
         {QStringLiteral("the data layer's internal header stays in the data layer"),
@@ -203,6 +189,70 @@ QStringList infracciones(const QString &raiz, const Regla &regla)
     return encontradas;
 }
 
+// Every include from one module into another that lies on a circle of modules (the first
+// file:line of each such arrow): a module may use another only if that one never uses it back.
+QStringList circulosEntreModulos(const QString &raiz)
+{
+    static const QRegularExpression incluye(QStringLiteral(R"re(^\s*#\s*include\s*\x22modules/(\w+)/)re"));
+    const QDir base(raiz);
+    // module -> module it includes -> where it does so first
+    QMap<QString, QMap<QString, QString>> flechas;
+    QDirIterator it(raiz + QStringLiteral("/app/modules"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString ruta = base.relativeFilePath(it.next());
+        const QString desde = ruta.section(QLatin1Char('/'), 2, 2);
+        QFile archivo(it.filePath());
+        if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text))
+            continue;
+        bool enBloque = false;
+        int numero = 0;
+        while (!archivo.atEnd()) {
+            ++numero;
+            const QRegularExpressionMatch m =
+                incluye.match(sinComentario(QString::fromUtf8(archivo.readLine()), enBloque));
+            if (!m.hasMatch() || m.captured(1) == desde)
+                continue;
+            const QString lugar = QStringLiteral("%1:%2").arg(ruta).arg(numero);
+            QString &primero = flechas[desde][m.captured(1)];
+            if (primero.isEmpty() || lugar < primero)
+                primero = lugar;
+        }
+    }
+    const auto alcanza = [&flechas](const QString &desde, const QString &hasta) {
+        QStringList pendientes{desde};
+        QSet<QString> vistos{desde};
+        while (!pendientes.isEmpty()) {
+            const QString m = pendientes.takeLast();
+            if (m == hasta)
+                return true;
+            for (const QString &sig : flechas.value(m).keys()) {
+                if (!vistos.contains(sig)) {
+                    vistos.insert(sig);
+                    pendientes << sig;
+                }
+            }
+        }
+        return false;
+    };
+    QStringList encontradas;
+    for (auto d = flechas.cbegin(); d != flechas.cend(); ++d) {
+        for (auto h = d->cbegin(); h != d->cend(); ++h) {
+            if (alcanza(h.key(), d.key()))
+                encontradas << QStringLiteral("%1 -> %2 (%3)").arg(d.key(), h.key(), h.value());
+        }
+    }
+    return encontradas;
+}
+
+// Writes a file of a planted tree, making its folders.
+void plantar(const QTemporaryDir &raiz, const QString &ruta, const QByteArray &texto)
+{
+    QVERIFY(QDir(raiz.path()).mkpath(QFileInfo(ruta).path()));
+    QFile f(raiz.filePath(ruta));
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(texto);
+}
+
 } // namespace
 
 class TstLayers : public QObject {
@@ -214,6 +264,8 @@ private slots:
     void floorRulesReadTheirFloor_data();
     void floorRulesReadTheirFloor();
     void plantedPageReadFails();
+    void plantedModuleCircleFails();
+    void modulesFormNoCircle();
     void treeKeepsTheRules_data();
     void treeKeepsTheRules();
 };
@@ -353,22 +405,45 @@ void TstLayers::rulesSeeWhatTheyForbid()
 void TstLayers::plantedPageReadFails()
 {
     QTemporaryDir raiz;
-    const auto escribir = [&raiz](const QString &ruta, const QByteArray &texto) {
-        QVERIFY(QDir(raiz.path()).mkpath(QFileInfo(ruta).path()));
-        QFile f(raiz.filePath(ruta));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(texto);
-    };
+    const auto escribir = [&raiz](const QString &ruta, const QByteArray &texto) { plantar(raiz, ruta, texto); };
     escribir(
         QStringLiteral("app/modules/clientes/pages/nueva_page.cpp"),
         "#include \"core/database/database_error_text.h\"\n#include \"core/database/sqlite_service_clientes.h\"\n");
-    escribir(QStringLiteral("app/modules/ordenes/pages/orden_detalle_page.cpp"),
-             "#include \"core/database/sqlite_service_ordenes.h\"\n");
+    escribir(QStringLiteral("app/shell/navigation/app_router.cpp"),
+             "#include \"core/database/sqlite_service_tecnicos.h\"\n");
     escribir(QStringLiteral("app/modules/clientes/providers/cliente_provider.cpp"),
              "#include \"core/database/sqlite_service_clientes.h\"\n");
     QCOMPARE(infracciones(raiz.path(), reglas().at(8)),
              QStringList{QStringLiteral(
                  "app/modules/clientes/pages/nueva_page.cpp:2: #include \"core/database/sqlite_service_clientes.h\"")});
+}
+
+// An include that closes a circle of modules names every arrow on it; arrows off it are not named.
+void TstLayers::plantedModuleCircleFails()
+{
+    QTemporaryDir raiz;
+    const auto escribir = [&raiz](const QString &ruta, const QByteArray &texto) { plantar(raiz, ruta, texto); };
+    escribir(QStringLiteral("app/modules/configuracion/pages/p.cpp"),
+             "#include \"modules/auth/services/auth_service.h\"\n");
+    escribir(QStringLiteral("app/modules/ordenes/pages/o.cpp"), "#include \"modules/clientes/x.h\"\n");
+    escribir(QStringLiteral("app/modules/auth/pages/login_page.cpp"),
+             "#include \"modules/auth/pages/login_page.h\"\n// #include \"modules/ordenes/y.h\"\n");
+    QCOMPARE(circulosEntreModulos(raiz.path()), QStringList{});
+    escribir(QStringLiteral("app/modules/auth/pages/login_page.cpp"),
+             "#include \"modules/auth/pages/login_page.h\"\n"
+             "#include \"modules/configuracion/providers/configuracion_provider.h\"\n");
+    QCOMPARE(circulosEntreModulos(raiz.path()),
+             (QStringList{QStringLiteral("auth -> configuracion (app/modules/auth/pages/login_page.cpp:2)"),
+                          QStringLiteral("configuracion -> auth (app/modules/configuracion/pages/p.cpp:1)")}));
+}
+
+void TstLayers::modulesFormNoCircle()
+{
+    const QString raiz = QStringLiteral(QUORVEX_SOURCE_DIR);
+    QVERIFY2(QDir(raiz + QStringLiteral("/app/modules")).exists(), qPrintable(raiz));
+    const QStringList encontradas = circulosEntreModulos(raiz);
+    QVERIFY2(encontradas.isEmpty(),
+             qPrintable(QStringLiteral("modules include each other: ") + encontradas.join(QStringLiteral("; "))));
 }
 
 void TstLayers::treeKeepsTheRules_data()
@@ -386,6 +461,16 @@ void TstLayers::treeKeepsTheRules()
     const QStringList encontradas = infracciones(raiz, reglas().at(regla));
     for (const QString &e : encontradas)
         qWarning().noquote() << e;
+    // A listed file that no longer breaks the rule leaves the list, so that it cannot start again.
+    Regla sinLista = reglas().at(regla);
+    sinLista.pendientes.clear();
+    const QStringList todas = infracciones(raiz, sinLista);
+    for (const QString &pendiente : reglas().at(regla).pendientes) {
+        const bool sigue = std::any_of(todas.cbegin(), todas.cend(), [&pendiente](const QString &e) {
+            return e.startsWith(pendiente + QLatin1Char(':'));
+        });
+        QVERIFY2(sigue, qPrintable(pendiente + QStringLiteral(" no longer breaks the rule: take it off the list")));
+    }
     QVERIFY2(encontradas.isEmpty(), qPrintable(QStringLiteral("%1 file line(s) break \"%2\" (listed above)")
                                                    .arg(encontradas.size())
                                                    .arg(reglas().at(regla).nombre)));

@@ -2,7 +2,7 @@
 #include "shell/navigation/page_registry.h"
 #include "modules/auth/pages/login_page.h"
 
-void registerAuthPages(PageRegistry &pages)
+void registerAuthPages(PageRegistry &pages, std::function<void()> cargarAjustes)
 {
-    pages.add(QStringLiteral("login"), [](const RouteMatch &) { return new LoginPage; });
+    pages.add(QStringLiteral("login"), [cargarAjustes](const RouteMatch &) { return new LoginPage(cargarAjustes); });
 }

@@ -39,7 +39,8 @@ private:
 
 // One function per module folder, each in that folder's `<module>_pages.cpp`; the app root calls
 // them all through registerAllPages, which the composition defines (composition/paginas.cpp).
-void registerAuthPages(PageRegistry &pages);          // modules/auth
+// The login reloads the settings after a sign-in through `cargarAjustes`.
+void registerAuthPages(PageRegistry &pages, std::function<void()> cargarAjustes); // modules/auth
 void registerOnboardingPages(PageRegistry &pages);    // onboarding
 void registerDashboardPages(PageRegistry &pages);     // modules/dashboard
 void registerOrdenesPages(PageRegistry &pages);       // modules/ordenes

@@ -134,7 +134,7 @@ private Q_SLOTS:
         for (int i = 0; i < roles.size(); ++i)
             tecnico(QStringLiteral("T%1").arg(i), "1234", roles[i]);
         // Without an active technician the redirect would leave the login: show the page itself.
-        auto *page = new LoginPage;
+        auto *page = new LoginPage([] {});
         QVERIFY(f.router.pushPage(page));
         QCOMPARE(page->tecnicosView()->isVisible(), lista);
         QCOMPARE(page->vacioLabel()->isVisible(), !lista);

@@ -1,8 +1,6 @@
 #include "modules/auth/pages/login_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_config.h"
-#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
@@ -14,7 +12,6 @@
 #include "modules/auth/widgets/pin_keyboard.h"
 #include "modules/auth/widgets/taller_logo_widget.h"
 #include "modules/auth/widgets/tecnico_card_delegate.h"
-#include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/icon_button.h"
@@ -37,17 +34,6 @@
 
 namespace {
 
-// The six keys the page shows of the workshop.
-const QStringList &clavesTaller()
-{
-    static const QStringList claves = {
-        QStringLiteral("taller.nombre_comercial"), QStringLiteral("taller.logo_path"),
-        QStringLiteral("taller.pais_codigo"),      QStringLiteral("taller.pais_nombre"),
-        QStringLiteral("taller.moneda"),           QStringLiteral("taller.simbolo_moneda"),
-    };
-    return claves;
-}
-
 constexpr int kMaxDigitos = 6;
 constexpr int kMinDigitos = 4;
 constexpr int kLogo = 120;
@@ -64,7 +50,8 @@ std::optional<QString> mensajeEspera(AuthService &auth, const QString &nombre)
 
 } // namespace
 
-LoginPage::LoginPage(QWidget *parent) : ModulePage(QString(), parent)
+LoginPage::LoginPage(std::function<void()> cargarAjustes, QWidget *parent)
+    : ModulePage(QString(), parent), m_cargarAjustes(std::move(cargarAjustes))
 {
     setObjectName(QStringLiteral("loginPage"));
     setProperty("themeRole", QStringLiteral("page"));
@@ -255,13 +242,14 @@ void LoginPage::_cargarDatos()
 {
     QPointer<LoginPage> self(this);
     try {
-        const TallerConfig taller = TallerConfig::fromConfigMap(SQLiteService::getMultipleConfigs(clavesTaller()));
+        AuthService &auth = AppProviders::current().auth();
+        const TallerConfig taller = auth.tallerParaIngreso();
         if (!self)
             return;
         m_taller = taller;
         _mostrarTaller();
-        const RowList tecnicos = SQLiteService::getTecnicos();
-        const QHash<qint64, QString> roles = SQLiteService::nombresRolTecnicos();
+        const QList<QVariantMap> tecnicos = auth.tecnicosActivos();
+        const QHash<qint64, QString> roles = auth.nombresDeRol();
         if (!self)
             return;
         m_model->setRows(tecnicos, roles);
@@ -368,7 +356,7 @@ void LoginPage::seleccionarTecnico(const QString &nombre)
     m_errorTimer->stop();
     _refrescar();
     try {
-        m_longitud = SQLiteService::getPinLengthTecnico(nombre);
+        m_longitud = AppProviders::current().auth().longitudPin(nombre);
     } catch (const std::exception &e) {
         // The PIN is then expected to have 6 digits.
         Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
@@ -510,7 +498,7 @@ void LoginPage::_trasExito()
 {
     QPointer<LoginPage> self(this);
     try {
-        AppProviders::current().configuracion().loadAllConfig();
+        m_cargarAjustes();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al validar PIN: ") + errorText(e));
         // Without its settings the program would run with stale rights: nobody stays signed in.

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class CenteredPageColumn;
@@ -37,7 +38,9 @@ class TecnicosLoginModel;
 class LoginPage : public ModulePage {
     Q_OBJECT
 public:
-    explicit LoginPage(QWidget *parent = nullptr);
+    // `cargarAjustes` reloads the settings after a sign-in (the composition hands it over, so that
+    // this module does not reach into the settings module); it raises when they cannot be read.
+    explicit LoginPage(std::function<void()> cargarAjustes, QWidget *parent = nullptr);
     ~LoginPage() override;
 
     static constexpr int kErrorFlashMs = 500;
@@ -107,6 +110,7 @@ private:
     void _crearTecnico(const AgregarTecnicoDialog::Datos &datos);
 
     // State
+    std::function<void()> m_cargarAjustes;
     QString m_pin;
     std::optional<QString> m_seleccionado;
     std::optional<TallerConfig> m_taller;

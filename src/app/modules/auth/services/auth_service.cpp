@@ -169,6 +169,53 @@ bool AuthService::isUsablePinHash(const QString &stored)
     return PinHash::usable(stored);
 }
 
+// --- Reads for the pages ---
+
+QList<QVariantMap> AuthService::tecnicosActivos()
+{
+    return SQLiteService::getTecnicos();
+}
+
+QList<Tecnico> AuthService::todosLosTecnicos()
+{
+    return SQLiteService::getTodosLosTecnicos();
+}
+
+QHash<qint64, QString> AuthService::nombresDeRol()
+{
+    return SQLiteService::nombresRolTecnicos();
+}
+
+QList<QVariantMap> AuthService::roles()
+{
+    return SQLiteService::getRoles();
+}
+
+std::optional<qint64> AuthService::rolDe(qint64 tecnicoId)
+{
+    return SQLiteService::rolDeTecnico(tecnicoId);
+}
+
+qint64 AuthService::contarAdministradoresActivos()
+{
+    return SQLiteService::contarAdministradoresActivos();
+}
+
+std::optional<int> AuthService::longitudPin(const QString &nombre)
+{
+    return SQLiteService::getPinLengthTecnico(nombre);
+}
+
+TallerConfig AuthService::tallerParaIngreso()
+{
+    static const QStringList claves = {
+        QStringLiteral("taller.nombre_comercial"), QStringLiteral("taller.logo_path"),
+        QStringLiteral("taller.pais_codigo"),      QStringLiteral("taller.pais_nombre"),
+        QStringLiteral("taller.moneda"),           QStringLiteral("taller.simbolo_moneda"),
+    };
+    return TallerConfig::fromConfigMap(SQLiteService::getMultipleConfigs(claves));
+}
+
 // --- Sign-in ---
 
 bool AuthService::existenTecnicos()

@@ -4,12 +4,14 @@
 #include "core/utils/reloj.h"
 #include "shared/models/accion_permiso.h"
 #include "shared/models/permiso.h"
+#include "shared/models/taller_config.h"
 #include "shared/models/tecnico.h"
 
 #include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 #include <functional>
 #include <optional>
 
@@ -73,6 +75,25 @@ public:
 
     // Never raise: false or none on any failure (the console line tells which).
     bool existenTecnicos();
+
+    // What the pages that list users and roles read; the data layer's failures pass through, each
+    // page words its own.
+    // Active technicians by name.
+    QList<QVariantMap> tecnicosActivos();
+    // Every technician, the active ones first, then by name.
+    QList<Tecnico> todosLosTecnicos();
+    // The name of each user's role as the screens show it, by user id (users whose role the
+    // screens word from the rol text are absent).
+    QHash<qint64, QString> nombresDeRol();
+    // Administrator roles first, then by name.
+    QList<QVariantMap> roles();
+    // The role a user's default rights come from; none when no role fits.
+    std::optional<qint64> rolDe(qint64 tecnicoId);
+    qint64 contarAdministradoresActivos();
+    // The stored number of digits of an active technician's PIN; none when unknown.
+    std::optional<int> longitudPin(const QString &nombre);
+    // What the sign-in page shows of the workshop: its name, logo, country and currency.
+    TallerConfig tallerParaIngreso();
     // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
     // Raises (logged) when the technicians cannot be read: that is no wrong PIN.
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);

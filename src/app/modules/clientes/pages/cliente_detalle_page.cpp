@@ -1,11 +1,7 @@
 #include "modules/clientes/pages/cliente_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_clientes.h"
-#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
@@ -26,8 +22,10 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -113,9 +111,9 @@ void ClienteDetallePage::_cargarDatos()
     m_cargando = true;
     _mostrar();
     try {
-        std::optional<QVariantMap> cliente = SQLiteService::getClienteById(m_clienteId);
+        std::optional<QVariantMap> cliente = ClienteProvider::cliente(m_clienteId);
         // Read even when no customer has the id: the page shows the same either way.
-        RowList ordenes = SQLiteService::getOrdenesDeCliente(m_clienteId);
+        QList<QVariantMap> ordenes = ClienteProvider::ordenesDeCliente(m_clienteId);
         m_cliente = std::move(cliente);
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {

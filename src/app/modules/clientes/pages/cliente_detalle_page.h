@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/database/database.h"
 #include "shell/navigation/module_page.h"
+#include <QList>
+#include <QVariantMap>
 
 #include <QDialog>
 #include <QPointer>
@@ -39,7 +40,7 @@ public:
     qint64 clienteId() const { return m_clienteId; }
     bool isLoading() const { return m_cargando; }
     const std::optional<QVariantMap> &cliente() const { return m_cliente; }
-    const RowList &ordenes() const { return m_ordenes; }
+    const QList<QVariantMap> &ordenes() const { return m_ordenes; }
 
     QLabel *titleLabel() const;
     QToolButton *backButton() const { return m_volver; }
@@ -72,7 +73,7 @@ private:
     qint64 m_clienteId;
     bool m_cargando = true;
     std::optional<QVariantMap> m_cliente;
-    RowList m_ordenes;
+    QList<QVariantMap> m_ordenes;
 
     DetailTopBar *m_barra = nullptr;
     QToolButton *m_volver = nullptr;

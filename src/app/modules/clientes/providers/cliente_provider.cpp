@@ -4,6 +4,7 @@
 #include "core/utils/foto_equipo_helper.h"
 
 #include "core/database/sqlite_service_clientes.h"
+#include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -84,4 +85,19 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
                   .arg(eliminado.estadosFisicos));
     emit changed();
     return Result<void>::success();
+}
+
+std::optional<QVariantMap> ClienteProvider::cliente(qint64 id)
+{
+    return SQLiteService::getClienteById(id);
+}
+
+QList<QVariantMap> ClienteProvider::ordenesDeCliente(qint64 clienteId)
+{
+    return SQLiteService::getOrdenesDeCliente(clienteId);
+}
+
+QList<Cliente> ClienteProvider::buscar(const QString &texto, int limite)
+{
+    return SQLiteService::buscarClientes(texto, limite);
 }

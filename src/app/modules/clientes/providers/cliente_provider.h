@@ -33,6 +33,15 @@ public:
     // only after the rows are gone for good. Failure: "Error al eliminar: <error>".
     Result<void> eliminarCliente(qint64 id);
 
+    // The reads of the customer pages and the intake's lookup. No list is kept, so they need no
+    // instance; the data layer's failures pass through, each page words its own.
+    static std::optional<QVariantMap> cliente(qint64 id);
+    // The customer's order rows, newest intake first.
+    static QList<QVariantMap> ordenesDeCliente(qint64 clienteId);
+    // At most `limite` customers whose name, surname or phone contains the text, those where one
+    // of the three starts with it first (the intake's lookup, one read per keystroke).
+    static QList<Cliente> buscar(const QString &texto, int limite);
+
     // The folder whose photo files a delete may remove (the equipment photo folder; tests set another).
     QString carpetaFotos() const { return m_carpetaFotos; }
     void setCarpetaFotos(const QString &carpeta) { m_carpetaFotos = carpeta; }

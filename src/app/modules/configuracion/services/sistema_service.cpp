@@ -159,3 +159,8 @@ bool SistemaService::reiniciarPrograma() const
         QCoreApplication::exit(0);
     return true;
 }
+
+QVariantMap SistemaService::datosDeLaBase() const
+{
+    return m_backup.getDatabaseInfo(SQLiteService::database());
+}

@@ -35,6 +35,9 @@ public:
     explicit SistemaService(Options options);
 
     const BackupService &backupService() const { return m_backup; }
+    // The open database's facts the section shows (BackupService::getDatabaseInfo); raises when
+    // they cannot be read.
+    QVariantMap datosDeLaBase() const;
 
     // The system section's platform line: "Desktop (" + the operating system's name and version
     // as Qt reports them + ")", for instance "Desktop (Windows 10 Version 22H2)".

@@ -1,15 +1,14 @@
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_tecnicos.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/widgets/usuario_campos.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 
 #include <QCheckBox>
@@ -92,7 +91,7 @@ void EditarUsuarioDialog::_cargarRoles()
     qint64 propio = -1;
     try {
         if (m_tecnico.id)
-            propio = SQLiteService::rolDeTecnico(*m_tecnico.id).value_or(-1);
+            propio = AuthService::instance().rolDe(*m_tecnico.id).value_or(-1);
     } catch (const std::exception &) {
     }
     const bool admin = m_tecnico.isAdmin();
@@ -168,7 +167,7 @@ bool EditarUsuarioDialog::puedeEliminarse(const Tecnico &tecnico, QWidget *conte
     if (tecnico.isAdmin()) {
         qint64 admins = 0;
         try {
-            admins = SQLiteService::contarAdministradoresActivos();
+            admins = AuthService::instance().contarAdministradoresActivos();
         } catch (const std::exception &) {
         }
         if (admins < 2) {

@@ -1,10 +1,8 @@
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -12,7 +10,6 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 #include "modules/configuracion/widgets/usuario_item_delegate.h"
-#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
@@ -20,8 +17,10 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/icon_heading.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QCheckBox>
@@ -309,8 +308,8 @@ void PermisosRolesWidget::_cargarTecnicos()
     _mostrar();
     try {
         AuthService::instance().exigirAdmin();
-        const QList<Tecnico> lista = SQLiteService::getTodosLosTecnicos();
-        m_model->setTecnicos(lista, SQLiteService::nombresRolTecnicos());
+        const QList<Tecnico> lista = AuthService::instance().todosLosTecnicos();
+        m_model->setTecnicos(lista, AuthService::instance().nombresDeRol());
         if (m_seleccionado) {
             std::optional<Tecnico> nuevo;
             for (const Tecnico &t : lista)

@@ -1,10 +1,7 @@
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_conexion.h"
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -13,13 +10,15 @@
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
-#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
 
 #include <QFutureWatcher>
 #include <QGridLayout>
@@ -321,8 +320,7 @@ QString SeccionSistemaWidget::valorUltimoBackup(const QString &etiqueta) const
 void SeccionSistemaWidget::_loadSystemInfo()
 {
     try {
-        Database &db = SQLiteService::database();
-        const QVariantMap info = m_service.backupService().getDatabaseInfo(db);
+        const QVariantMap info = m_service.datosDeLaBase();
         m_dbVersion->setText(info.value(QStringLiteral("version")).toString());
         m_dbTamano->setText(info.value(QStringLiteral("sizeFormatted")).toString());
         m_dbModificado->setText(info.value(QStringLiteral("lastModifiedFormatted")).toString());

@@ -1,8 +1,8 @@
 #include "modules/configuracion/widgets/usuario_campos.h"
 
-#include "core/database/sqlite_service_tecnicos.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/text_fold.h"
+#include "modules/auth/services/auth_service.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
@@ -86,7 +86,7 @@ BusyButton *UsuarioCampos::botones(FormDialog *dialogo, const QString &confirmar
 
 void UsuarioCampos::cargarRoles()
 {
-    m_roles = SQLiteService::getRoles();
+    m_roles = AuthService::instance().roles();
     QComboBox *combo = m_rol->comboBox();
     combo->clear();
     for (const QVariantMap &r : std::as_const(m_roles)) {

@@ -1,13 +1,11 @@
 #include "modules/equipos/pages/equipo_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_clientes.h"
-#include "core/database/sqlite_service_equipos.h"
-#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/clientes/providers/cliente_provider.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "modules/equipos/providers/equipo_provider.h"
@@ -15,10 +13,8 @@
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
 #include "shared/models/fotos_equipo_list_model.h"
-#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/accent_label.h"
-#include "shared/widgets/panel_frame.h"
-#include "shared/widgets/theme_icon.h"
+#include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/detail_top_bar.h"
@@ -26,10 +22,11 @@
 #include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/app_router.h"
-#include "shared/widgets/quorv_theme.h"
 
 #include <QEvent>
 #include <QGridLayout>
@@ -353,7 +350,7 @@ void EquipoDetallePage::_cargarDatos()
     }
     m_error.reset();
     try {
-        std::optional<Equipo> leido = SQLiteService::getEquipoById(m_equipoId);
+        std::optional<Equipo> leido = EquipoProvider::equipo(m_equipoId);
         if (!leido) {
             m_equipo.reset();
             m_error = QStringLiteral("Equipo no encontrado");
@@ -363,10 +360,10 @@ void EquipoDetallePage::_cargarDatos()
         }
         Equipo equipo = std::move(*leido);
         std::optional<Cliente> cliente;
-        if (const std::optional<QVariantMap> fila = SQLiteService::getClienteById(equipo.clienteId))
+        if (const std::optional<QVariantMap> fila = ClienteProvider::cliente(equipo.clienteId))
             cliente = Cliente::fromMap(*fila);
-        QList<Orden> ordenes = SQLiteService::getOrdenesDeEquipo(m_equipoId);
-        QList<FotoEquipo> fotos = SQLiteService::getFotosDeEquipo(m_equipoId);
+        QList<Orden> ordenes = EquipoProvider::ordenesDe(m_equipoId);
+        QList<FotoEquipo> fotos = EquipoProvider::fotosDe(m_equipoId);
 
         m_equipo = std::move(equipo);
         m_cliente = std::move(cliente);

@@ -437,3 +437,28 @@ QStringList EquipoProvider::obtenerMarcasUsadas()
         return {};
     }
 }
+
+std::optional<Equipo> EquipoProvider::equipo(qint64 id)
+{
+    return SQLiteService::getEquipoById(id);
+}
+
+QList<Equipo> EquipoProvider::equiposDeCliente(qint64 clienteId)
+{
+    return SQLiteService::getEquiposDeCliente(clienteId);
+}
+
+bool EquipoProvider::clienteTieneSerie(const QString &serie, const std::optional<qint64> &clienteId)
+{
+    return SQLiteService::clienteTieneSerie(serie, clienteId);
+}
+
+QList<FotoEquipo> EquipoProvider::fotosDe(qint64 equipoId)
+{
+    return SQLiteService::getFotosDeEquipo(equipoId);
+}
+
+QList<Orden> EquipoProvider::ordenesDe(qint64 equipoId)
+{
+    return SQLiteService::getOrdenesDeEquipo(equipoId);
+}

@@ -2,10 +2,11 @@
 
 #include "core/database/database.h"
 #include "core/utils/result.h"
-#include "modules/equipos/models/equipos_lista.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/equipos/models/equipos_lista.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
+#include "shared/models/orden.h"
 
 #include <QHash>
 #include <QList>
@@ -77,6 +78,17 @@ public:
     // Deletes the photo's row, then its file when it lies inside the photo folder and no other row
     // names it. A missing file is no failure.
     Result<void> eliminarFoto(qint64 fotoId);
+
+    // The reads of the device pages and the intake's device choice; the data layer's failures
+    // pass through, each page words its own.
+    static std::optional<Equipo> equipo(qint64 id);
+    // The customer's devices, newest first.
+    static QList<Equipo> equiposDeCliente(qint64 clienteId);
+    // Whether the customer (none: no customer) has a device with exactly this serial number.
+    static bool clienteTieneSerie(const QString &serie, const std::optional<qint64> &clienteId);
+    // The device's photos and orders, newest first.
+    static QList<FotoEquipo> fotosDe(qint64 equipoId);
+    static QList<Orden> ordenesDe(qint64 equipoId);
 
     // The non-empty brands in use, distinct and ordered as the database compares text; read once
     // and kept until the next creation or edit. Never a failure (an empty list instead).

@@ -1,22 +1,16 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
-#include "shell/navigation/app_router.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/marked_text.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/taller_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
-#include "shared/models/orden_montos.h"
-#include "modules/ordenes/services/impuesto_orden.h"
 #include "modules/ordenes/orden_vista.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/impuesto_orden.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/recibo_printer.h"
@@ -24,19 +18,24 @@
 #include "shared/models/cliente.h"
 #include "shared/models/estado_orden_vista.h"
 #include "shared/models/orden.h"
+#include "shared/models/orden_montos.h"
+#include "shared/models/taller_config.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/badge.h"
+#include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/content_states.h"
-#include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/layout_utils.h"
+#include "shared/widgets/marked_text.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
+#include "shell/navigation/app_router.h"
 
 #include <algorithm>
 
@@ -223,7 +222,7 @@ void OrdenDetallePage::recargar()
     if (m_estados->state() != ContentStates::State::Content)
         m_estados->showLoading();
     try {
-        m_orden = SQLiteService::getOrdenById(m_ordenId);
+        m_orden = OrdenEstadoService::filaDeOrden(m_ordenId);
     } catch (const std::exception &e) {
         m_orden.reset();
         m_estados->showError(falloParaMostrar(QStringLiteral("Error al cargar orden: "), e));

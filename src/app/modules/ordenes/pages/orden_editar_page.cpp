@@ -1,19 +1,18 @@
 #include "modules/ordenes/pages/orden_editar_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_ordenes.h"
 #include "core/regional/formato_moneda.h"
-#include "shared/widgets/quorv_theme.h"
-#include "shared/models/orden_montos.h"
 #include "modules/ordenes/services/impuesto_orden.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/orden.h"
-#include "shared/widgets/content_states.h"
+#include "shared/models/orden_montos.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/content_states.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
 
@@ -144,7 +143,7 @@ void OrdenEditarPage::recargar()
     m_impuesto = OrdenMontos::leerImpuesto();
     m_estados->showLoading();
     try {
-        m_orden = SQLiteService::getOrdenById(m_ordenId);
+        m_orden = OrdenEstadoService::filaDeOrden(m_ordenId);
     } catch (const std::exception &e) {
         m_estados->showError(falloParaMostrar(QStringLiteral("Error al cargar orden: "), e));
         m_guardar->setEnabled(false);

@@ -1,17 +1,12 @@
 #include "modules/ordenes/pages/orden_nueva_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_config.h"
-#include "core/database/sqlite_service_ordenes.h"
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
+#include "core/utils/foto_equipo_helper.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/taller_config.h"
-#include "core/utils/foto_equipo_helper.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
@@ -19,13 +14,16 @@
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "modules/ordenes/widgets/seccion_detalles.h"
 #include "modules/ordenes/widgets/seccion_repuestos_costos.h"
+#include "shared/models/taller_config.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/plain_scroll_area.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
+#include "shell/navigation/app_router.h"
 
 #include <QFutureWatcher>
 #include <QHBoxLayout>
@@ -215,7 +213,7 @@ void OrdenNuevaPage::_cargarConfigImpuesto()
 {
     ImpuestoConfig impuesto;
     try {
-        impuesto = SQLiteService::getImpuestoConfig();
+        impuesto = OrdenIngresoService::impuestoConfigurado();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error cargando config impuesto: ") + errorText(e));
         impuesto = ImpuestoConfig();
@@ -228,8 +226,7 @@ void OrdenNuevaPage::_verificarPaisConfigurado()
 {
     QString pais;
     try {
-        pais = SQLiteService::getMultipleConfigs({QStringLiteral("taller.pais_codigo")})
-                   .value(QStringLiteral("taller.pais_codigo"));
+        pais = OrdenIngresoService::paisConfigurado();
     } catch (const std::exception &) {
         return; // the form stays usable
     }
@@ -398,7 +395,7 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
             QWidget *destino = router->currentPage();
             const QString prefijo = accion == 1 ? QStringLiteral("Error en vista previa: ") : QStringLiteral("Error: ");
             try {
-                const std::optional<QVariantMap> fila = SQLiteService::getOrdenById(ordenId);
+                const std::optional<QVariantMap> fila = OrdenIngresoService::filaDeOrden(ordenId);
                 if (!fila)
                     throw AppError(QStringLiteral("No se pudo cargar la orden"));
                 const Orden orden = Orden::fromMap(*fila);

@@ -13,6 +13,16 @@
 
 namespace OrdenEstadoService {
 
+std::optional<QVariantMap> filaDeOrden(qint64 ordenId)
+{
+    return SQLiteService::getOrdenById(ordenId);
+}
+
+QList<QVariantMap> repuestosDe(qint64 ordenId)
+{
+    return SQLiteService::getRepuestosOrden(ordenId);
+}
+
 namespace {
 
 const QString kModulo = QStringLiteral("ordenes");

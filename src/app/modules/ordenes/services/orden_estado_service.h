@@ -2,6 +2,7 @@
 
 #include "shared/models/impuesto_config.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -14,6 +15,11 @@
 namespace OrdenEstadoService {
 
 inline const QString kNoPermitido = QStringLiteral("No se puede cambiar a ese estado");
+
+// What the detail and edit pages start from: the order's row (none when no order has the id) and
+// its part lines. The data layer's failures pass through; each page words its own.
+std::optional<QVariantMap> filaDeOrden(qint64 ordenId);
+QList<QVariantMap> repuestosDe(qint64 ordenId);
 
 // The confirmation question: ¿Cambiar el estado de la orden de "Recepción" a "Suspendido"?
 QString textoConfirmacion(const QString &desde, const QString &hacia);

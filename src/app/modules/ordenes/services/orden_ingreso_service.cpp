@@ -2,6 +2,7 @@
 
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_config.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
 #include "core/utils/foto_equipo_helper.h"
@@ -186,4 +187,20 @@ IngresoGuardado OrdenIngresoService::guardarIngreso(const IngresoOrden &ingreso)
         Log::line(QStringLiteral("❌ Stack trace: ") + paso);
         throw;
     }
+}
+
+ImpuestoConfig OrdenIngresoService::impuestoConfigurado()
+{
+    return SQLiteService::getImpuestoConfig();
+}
+
+QString OrdenIngresoService::paisConfigurado()
+{
+    return SQLiteService::getMultipleConfigs({QStringLiteral("taller.pais_codigo")})
+        .value(QStringLiteral("taller.pais_codigo"));
+}
+
+std::optional<QVariantMap> OrdenIngresoService::filaDeOrden(qint64 ordenId)
+{
+    return SQLiteService::getOrdenById(ordenId);
 }

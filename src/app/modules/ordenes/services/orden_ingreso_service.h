@@ -1,8 +1,9 @@
 #pragma once
 
-#include "shared/models/producto.h"
-#include "shared/models/orden_montos.h"
+#include "shared/models/impuesto_config.h"
 #include "shared/models/orden.h"
+#include "shared/models/orden_montos.h"
+#include "shared/models/producto.h"
 
 #include <QByteArray>
 #include <QList>
@@ -75,4 +76,11 @@ public:
     // subtotal (kErrorDescuento). Raises AppError.
     static void validarMontos(const IngresoOrden &ingreso);
     static inline const QString kErrorDescuento = QStringLiteral("El descuento debe estar entre 0 y el subtotal");
+
+    // What the form reads of the settings: the tax, and the workshop's country code (empty when
+    // none is set). The data layer's failures pass through.
+    static ImpuestoConfig impuestoConfigurado();
+    static QString paisConfigurado();
+    // The saved order's row, for its receipt; none when no order has the id.
+    static std::optional<QVariantMap> filaDeOrden(qint64 ordenId);
 };

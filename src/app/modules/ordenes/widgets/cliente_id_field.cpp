@@ -1,14 +1,12 @@
 #include "modules/ordenes/widgets/cliente_id_field.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_clientes.h"
-#include "shell/navigation/app_router.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
+#include "modules/clientes/providers/cliente_provider.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/icon_button.h"
@@ -16,9 +14,11 @@
 #include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
+#include "shared/widgets/regional_texts.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
-#include "shared/widgets/regional_texts.h"
+#include "shell/navigation/app_router.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -192,7 +192,7 @@ void ClienteIdField::_filtrarClientes(const QString &texto)
     QList<Cliente> encontrados;
     if (!texto.isEmpty()) {
         try {
-            encontrados = SQLiteService::buscarClientes(texto, kMaxSugerencias);
+            encontrados = ClienteProvider::buscar(texto, kMaxSugerencias);
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
             MessageBar::failure(this, QStringLiteral("Error cargando clientes: "), e, MessageBar::Options{});

@@ -1,9 +1,10 @@
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 
-#include "core/database/sqlite_service_equipos.h"
+#include "core/database/database_error_text.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
+#include "modules/equipos/providers/equipo_provider.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
 #include "shared/models/largo_maximo.h"
 #include "shared/widgets/icon_heading.h"
@@ -151,7 +152,7 @@ void EquipoSelectorWidget::_cargarEquiposCliente()
         return;
     }
     try {
-        QList<Equipo> equipos = SQLiteService::getEquiposDeCliente(*m_cliente->id);
+        QList<Equipo> equipos = EquipoProvider::equiposDeCliente(*m_cliente->id);
         m_equipos = std::move(equipos);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error cargando equipos del cliente: ") + errorText(e));
@@ -262,7 +263,7 @@ void EquipoSelectorWidget::_verificarSerieExistente()
     if (serie.isEmpty())
         return;
     try {
-        if (SQLiteService::clienteTieneSerie(serie, m_cliente ? m_cliente->id : std::nullopt))
+        if (EquipoProvider::clienteTieneSerie(serie, m_cliente ? m_cliente->id : std::nullopt))
             MessageBar::show(this, QStringLiteral("⚠️ Este cliente ya tiene un equipo con este número de serie"),
                              {.kind = MessageBar::Kind::Warning, .durationMs = 3000});
     } catch (const std::exception &e) {

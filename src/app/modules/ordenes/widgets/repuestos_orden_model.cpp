@@ -17,7 +17,7 @@ LineaRepuesto LineaRepuesto::fromMap(const QVariantMap &fila)
 
 RepuestosOrdenModel::RepuestosOrdenModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void RepuestosOrdenModel::setRepuestos(const RowList &filas)
+void RepuestosOrdenModel::setRepuestos(const QList<QVariantMap> &filas)
 {
     beginResetModel();
     m_lineas.clear();

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "core/database/database.h"
 #include "shared/models/orden_montos.h"
+#include <QList>
+#include <QVariantMap>
 
 #include <QAbstractListModel>
 
@@ -26,7 +27,7 @@ public:
 
     explicit RepuestosOrdenModel(QObject *parent = nullptr);
 
-    void setRepuestos(const RowList &filas);
+    void setRepuestos(const QList<QVariantMap> &filas);
     const QList<LineaRepuesto> &lineas() const { return m_lineas; }
     double costoTotal() const;
 

@@ -3,7 +3,6 @@
 #include "core/regional/formato_moneda.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_ordenes.h"
 #include "core/theme/app_fonts.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/widgets/buscar_producto_dialog.h"
@@ -204,7 +203,7 @@ double RepuestosOrdenSection::costoRepuestos() const
 void RepuestosOrdenSection::cargar()
 {
     // getRepuestosOrden logs and answers no rows on failure: the list keeps what it had then.
-    m_modelo->setRepuestos(SQLiteService::getRepuestosOrden(m_ordenId));
+    m_modelo->setRepuestos(OrdenEstadoService::repuestosDe(m_ordenId));
     const int filas = m_modelo->rowCount();
     m_vacio->setVisible(filas == 0);
     m_lista->setVisible(filas > 0);

@@ -1,7 +1,8 @@
 #include "modules/ordenes/widgets/seccion_detalles.h"
 
-#include "core/database/sqlite_service_tecnicos.h"
+#include "core/database/database_error_text.h"
 #include "core/utils/log.h"
+#include "modules/auth/services/auth_service.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/date_picker.h"
 #include "shared/widgets/icon_button.h"
@@ -108,7 +109,7 @@ void SeccionDetalles::cargarTecnicos()
 {
     QStringList nombres;
     try {
-        for (const QVariantMap &t : SQLiteService::getTecnicos())
+        for (const QVariantMap &t : AuthService::instance().tecnicosActivos())
             nombres << t.value(QStringLiteral("nombre")).toString();
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error cargando técnicos: ") + errorText(e));
