@@ -1,8 +1,6 @@
 // The source tree keeps its layers: each rule names the files it reads, what none of them may
 // contain, and the folders where that is allowed. A rule that fails lists every file:line.
 
-#include <algorithm>
-
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -19,8 +17,6 @@ struct Regla {
     QRegularExpression prohibido;
     // Folders below src/ whose files may do it.
     QStringList permitidas;
-    // Files below src/ that still do it, each to be moved behind its area's door; no file joins.
-    QStringList pendientes = {};
 };
 
 // The data layer's reads and writes (its area headers, the connection and the database class),
@@ -91,9 +87,7 @@ const QList<Regla> &reglas()
          {bajo("app/modules/?*/pages"), bajo("app/modules/?*/widgets"), bajo("app/shell"), bajo("app/onboarding"),
           bajo("app/shared/widgets")},
          QRegularExpression(QString::fromLatin1(kLecturaDirecta)),
-         {},
-         {QStringLiteral("app/onboarding/pages/taller_config_wizard_page.cpp"),
-          QStringLiteral("app/shell/navigation/app_router.cpp")}},
+         {}},
         // The connection's state and the start-up steps are the data layer's own.
         {QStringLiteral("the data layer's internal header stays in the data layer"),
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
@@ -169,7 +163,7 @@ QStringList infracciones(const QString &raiz, const Regla &regla)
     QDirIterator it(raiz, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString ruta = base.relativeFilePath(it.next());
-        if (!coincide(regla.archivos, ruta) || permitido(regla.permitidas, ruta) || regla.pendientes.contains(ruta))
+        if (!coincide(regla.archivos, ruta) || permitido(regla.permitidas, ruta))
             continue;
         QFile archivo(it.filePath());
         if (!archivo.open(QIODevice::ReadOnly | QIODevice::Text)) {
@@ -401,7 +395,7 @@ void TstLayers::rulesSeeWhatTheyForbid()
     QCOMPARE(reglas().at(regla).prohibido.match(sinComentario(linea, enBloque)).hasMatch(), infringe);
 }
 
-// A page that starts reading the data layer is named; the files still listed are not.
+// A page that starts reading the data layer is named; its holder and the error texts are not.
 void TstLayers::plantedPageReadFails()
 {
     QTemporaryDir raiz;
@@ -409,8 +403,6 @@ void TstLayers::plantedPageReadFails()
     escribir(
         QStringLiteral("app/modules/clientes/pages/nueva_page.cpp"),
         "#include \"core/database/database_error_text.h\"\n#include \"core/database/sqlite_service_clientes.h\"\n");
-    escribir(QStringLiteral("app/shell/navigation/app_router.cpp"),
-             "#include \"core/database/sqlite_service_tecnicos.h\"\n");
     escribir(QStringLiteral("app/modules/clientes/providers/cliente_provider.cpp"),
              "#include \"core/database/sqlite_service_clientes.h\"\n");
     QCOMPARE(infracciones(raiz.path(), reglas().at(8)),
@@ -461,16 +453,6 @@ void TstLayers::treeKeepsTheRules()
     const QStringList encontradas = infracciones(raiz, reglas().at(regla));
     for (const QString &e : encontradas)
         qWarning().noquote() << e;
-    // A listed file that no longer breaks the rule leaves the list, so that it cannot start again.
-    Regla sinLista = reglas().at(regla);
-    sinLista.pendientes.clear();
-    const QStringList todas = infracciones(raiz, sinLista);
-    for (const QString &pendiente : reglas().at(regla).pendientes) {
-        const bool sigue = std::any_of(todas.cbegin(), todas.cend(), [&pendiente](const QString &e) {
-            return e.startsWith(pendiente + QLatin1Char(':'));
-        });
-        QVERIFY2(sigue, qPrintable(pendiente + QStringLiteral(" no longer breaks the rule: take it off the list")));
-    }
     QVERIFY2(encontradas.isEmpty(), qPrintable(QStringLiteral("%1 file line(s) break \"%2\" (listed above)")
                                                    .arg(encontradas.size())
                                                    .arg(reglas().at(regla).nombre)));

@@ -1,5 +1,6 @@
 #include "shell/navigation/sesion_shell.h"
 
+#include "core/database/sqlite_service_tecnicos.h"
 #include "core/navigation/app_providers.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -9,6 +10,11 @@ namespace SesionShell {
 bool conSesion()
 {
     return AppProviders::current().auth().tecnicoActual().has_value();
+}
+
+bool existenTecnicosActivos()
+{
+    return SQLiteService::existenTecnicos();
 }
 
 const std::optional<Tecnico> &tecnicoActual()

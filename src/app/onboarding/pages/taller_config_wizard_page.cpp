@@ -1,7 +1,6 @@
 #include "onboarding/pages/taller_config_wizard_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/app_fonts.h"
@@ -10,18 +9,19 @@
 #include "core/utils/log.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
+#include "modules/configuracion/providers/configuracion_provider.h"
 #include "onboarding/widgets/info_box.h"
 #include "onboarding/widgets/onboarding_field.h"
 #include "onboarding/widgets/onboarding_header.h"
 #include "onboarding/widgets/slide_pager.h"
 #include "onboarding/widgets/step_indicator.h"
-#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/centered_page_column.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/app_router.h"
-#include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractButton>
 #include <QDateTime>
@@ -552,7 +552,7 @@ void TallerConfigWizardPage::_handleFinish()
         };
         if (logo)
             valores.insert(QStringLiteral("taller.logo_path"), *logo);
-        SQLiteService::setMultipleConfigs(valores);
+        AppProviders::current().configuracion().guardarTallerInicial(valores);
         AppProviders::current().regional().refreshFromDatabase();
         Log::line(QStringLiteral("✅ Configuración del taller guardada"));
         if (self)

@@ -1,20 +1,19 @@
 #include "shell/navigation/app_router.h"
 
 #include "core/database/database_error_text.h"
-#include "core/database/sqlite_service_tecnicos.h"
-#include "shell/navigation/app_scaffold.h"
-#include "shell/navigation/database_error_page.h"
-#include "shared/widgets/manual_topics.h"
-#include "shell/navigation/module_page.h"
-#include "shell/navigation/not_found_page.h"
-#include "shell/navigation/placeholder_page.h"
-#include "shell/navigation/sesion_shell.h"
-#include "shared/widgets/help_button.h"
-#include "shared/widgets/message_bar.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
-#include "shell/navigation/onboarding_router.h"
 #include "shared/widgets/confirm_dialog.h"
+#include "shared/widgets/help_button.h"
+#include "shared/widgets/manual_topics.h"
+#include "shared/widgets/message_bar.h"
+#include "shell/navigation/app_scaffold.h"
+#include "shell/navigation/database_error_page.h"
+#include "shell/navigation/module_page.h"
+#include "shell/navigation/not_found_page.h"
+#include "shell/navigation/onboarding_router.h"
+#include "shell/navigation/placeholder_page.h"
+#include "shell/navigation/sesion_shell.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -107,7 +106,7 @@ QString AppRouter::moduleForPath(const QString &path)
 
 bool AppRouter::existenTecnicosActivos()
 {
-    return SQLiteService::existenTecnicos();
+    return SesionShell::existenTecnicosActivos();
 }
 
 AppRouter::Redirect AppRouter::redirect(const QString &path) const

@@ -18,6 +18,8 @@ class QObject;
 namespace SesionShell {
 
 bool conSesion();
+// Whether an active technician exists; raises what the database raises.
+bool existenTecnicosActivos();
 const std::optional<Tecnico> &tecnicoActual();
 // The signed-in role's own name ("Gerente", "Atención").
 QString rolActualNombre();

@@ -427,6 +427,14 @@ void ConfiguracionProvider::saveTallerConfig(const TallerConfig &config)
     }
 }
 
+void ConfiguracionProvider::guardarTallerInicial(const ConfigMap &valores)
+{
+    AuthService &auth = AuthService::instance();
+    if (auth.existenTecnicos())
+        auth.exigirPermiso(kModulo, AccionPermiso::Editar);
+    SQLiteService::setMultipleConfigs(valores);
+}
+
 void ConfiguracionProvider::updateTallerFields(const QList<QPair<QString, QString>> &campos)
 {
     try {

@@ -86,6 +86,10 @@ public:
     // Writes "taller." + key for each entry, in the given order, and stamps taller.updated_at when
     // that row exists; then reads the record again.
     void updateTallerFields(const QList<QPair<QString, QString>> &campos);
+    // The first-run wizard's write of the workshop's keys (and setup_completed) in one
+    // transaction: before anybody exists who could sign in it needs no right, once somebody does
+    // the right to edit the settings. The holder's record is left as it is (the first run has none).
+    void guardarTallerInicial(const ConfigMap &valores);
 
 Q_SIGNALS:
     void changed();
