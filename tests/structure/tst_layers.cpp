@@ -3,6 +3,7 @@
 
 #include <QDirIterator>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -247,6 +248,22 @@ void plantar(const QTemporaryDir &raiz, const QString &ruta, const QByteArray &t
     f.write(texto);
 }
 
+// CMake run on a script, as the build runs its checks: exit status and everything it printed.
+struct SalidaCmake {
+    int estado = -1;
+    QString texto;
+};
+
+SalidaCmake cmakeScript(const QStringList &argumentos)
+{
+    QProcess cmake;
+    cmake.setProcessChannelMode(QProcess::MergedChannels);
+    cmake.start(QStringLiteral(QUORVEX_CMAKE), argumentos);
+    if (!cmake.waitForFinished(60000) || cmake.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {cmake.exitCode(), QString::fromUtf8(cmake.readAll())};
+}
+
 } // namespace
 
 class TstLayers : public QObject {
@@ -260,6 +277,10 @@ private slots:
     void plantedPageReadFails();
     void plantedModuleCircleFails();
     void modulesFormNoCircle();
+    void buildRefusesAnUndeclaredModuleInclude_data();
+    void buildRefusesAnUndeclaredModuleInclude();
+    void configurationRefusesModulesUsingEachOther_data();
+    void configurationRefusesModulesUsingEachOther();
     void treeKeepsTheRules_data();
     void treeKeepsTheRules();
 };
@@ -436,6 +457,87 @@ void TstLayers::modulesFormNoCircle()
     const QStringList encontradas = circulosEntreModulos(raiz);
     QVERIFY2(encontradas.isEmpty(),
              qPrintable(QStringLiteral("modules include each other: ") + encontradas.join(QStringLiteral("; "))));
+}
+
+// The build's step that reads what a module includes: a file of "auth" with one line, "auth"
+// naming the modules in `usos` under USES.
+void TstLayers::buildRefusesAnUndeclaredModuleInclude_data()
+{
+    QTest::addColumn<QByteArray>("linea");
+    QTest::addColumn<QString>("usos");
+    QTest::addColumn<bool>("falla");
+    const QByteArray inventario = "#include \"modules/inventario/providers/inventario_provider.h\"";
+    QTest::newRow("a module it does not name") << inventario << QString() << true;
+    QTest::newRow("one of several it names") << inventario << QStringLiteral("clientes,inventario") << false;
+    QTest::newRow("a module named like a prefix") << inventario << QStringLiteral("inventar") << true;
+    QTest::newRow("its own") << QByteArray("#include \"modules/auth/services/auth_service.h\"") << QString() << false;
+    QTest::newRow("spaced after the hash")
+        << QByteArray("  #  include \"modules/ordenes/x.h\"") << QStringLiteral("clientes") << true;
+    QTest::newRow("commented out") << QByteArray("// #include \"modules/ordenes/x.h\"") << QString() << false;
+    QTest::newRow("not a module") << QByteArray("#include \"shared/widgets/text_field.h\"") << QString() << false;
+}
+
+void TstLayers::buildRefusesAnUndeclaredModuleInclude()
+{
+    QFETCH(QByteArray, linea);
+    QFETCH(QString, usos);
+    QFETCH(bool, falla);
+    QTemporaryDir raiz;
+    plantar(raiz, QStringLiteral("modules/auth/pages/plantada.cpp"),
+            "#include \"modules/auth/pages/plantada.h\"\n" + linea + "\n");
+    const QString marca = raiz.filePath(QStringLiteral("auth.ok"));
+    const SalidaCmake salida = cmakeScript({QStringLiteral("-DMODULE=auth"), QStringLiteral("-DUSES=") + usos,
+                                            QStringLiteral("-DDIR=") + raiz.filePath(QStringLiteral("modules/auth")),
+                                            QStringLiteral("-DSTAMP=") + marca, QStringLiteral("-P"),
+                                            QStringLiteral(QUORVEX_CMAKE_DIR "/quorvex_module_includes.cmake")});
+    QVERIFY2(salida.estado >= 0, "cmake did not run");
+    QCOMPARE(salida.estado != 0, falla);
+    QCOMPARE(QFileInfo::exists(marca), !falla);
+    if (falla)
+        QVERIFY2(salida.texto.contains(QStringLiteral("modules/auth/pages/plantada.cpp: ") +
+                                       QString::fromUtf8(linea).trimmed()),
+                 qPrintable(salida.texto));
+}
+
+// The configuration's check of the modules' USES: each row declares modules as "name:used,used".
+void TstLayers::configurationRefusesModulesUsingEachOther_data()
+{
+    QTest::addColumn<QStringList>("modulos");
+    QTest::addColumn<QString>("error");
+    QTest::newRow("two round a circle") << QStringList{QStringLiteral("auth:configuracion"),
+                                                       QStringLiteral("configuracion:auth")}
+                                        << QStringLiteral("round a circle: auth -> configuracion -> auth");
+    QTest::newRow("three round a circle")
+        << QStringList{QStringLiteral("ordenes:equipos"), QStringLiteral("equipos:clientes"),
+                       QStringLiteral("clientes:ordenes"), QStringLiteral("auth:")}
+        << QStringLiteral("round a circle: ordenes -> equipos -> clientes -> ordenes");
+    QTest::newRow("itself") << QStringList{QStringLiteral("auth:auth")}
+                            << QStringLiteral("round a circle: auth -> auth");
+    QTest::newRow("a tree with shared branches")
+        << QStringList{QStringLiteral("ordenes:equipos,clientes,auth"), QStringLiteral("equipos:clientes,auth"),
+                       QStringLiteral("clientes:auth"), QStringLiteral("auth:")}
+        << QString();
+    QTest::newRow("an unknown module") << QStringList{QStringLiteral("clientes:ventas")}
+                                       << QStringLiteral("Module clientes uses ventas, which is no module");
+}
+
+void TstLayers::configurationRefusesModulesUsingEachOther()
+{
+    QFETCH(QStringList, modulos);
+    QFETCH(QString, error);
+    QTemporaryDir raiz;
+    QByteArray guion =
+        "cmake_minimum_required(VERSION 3.25)\ninclude(\"" QUORVEX_CMAKE_DIR "/QuorvexModules.cmake\")\n";
+    for (const QString &m : modulos) {
+        guion += "quorvex_declare_module_uses(" + m.section(QLatin1Char(':'), 0, 0).toUtf8() + ' ' +
+                 m.section(QLatin1Char(':'), 1).replace(QLatin1Char(','), QLatin1Char(' ')).toUtf8() + ")\n";
+    }
+    guion += "quorvex_check_module_circles()\n";
+    plantar(raiz, QStringLiteral("modulos.cmake"), guion);
+    const SalidaCmake salida = cmakeScript({QStringLiteral("-P"), raiz.filePath(QStringLiteral("modulos.cmake"))});
+    QVERIFY2(salida.estado >= 0, "cmake did not run");
+    QCOMPARE(salida.estado != 0, !error.isEmpty());
+    QVERIFY2(salida.texto.simplified().contains(error), qPrintable(salida.texto));
 }
 
 void TstLayers::treeKeepsTheRules_data()

@@ -1,0 +1,36 @@
+# A step of the build (cmake -P): fails when a file of a module includes a module the module does
+# not name under USES in its CMakeLists.txt (see QuorvexModules.cmake); touches STAMP otherwise.
+#   -DMODULE=<name> -DUSES=<a,b,...> -DDIR=<the module's folder> -DSTAMP=<file>
+cmake_minimum_required(VERSION 3.25)
+foreach(v MODULE DIR STAMP)
+  if(NOT DEFINED ${v})
+    message(FATAL_ERROR "quorvex_module_includes.cmake needs -D${v}=...")
+  endif()
+endforeach()
+string(REPLACE "," ";" allowed "${USES}")
+list(APPEND allowed "${MODULE}")
+
+file(GLOB_RECURSE files RELATIVE "${DIR}" "${DIR}/*.h" "${DIR}/*.cpp")
+list(SORT files)
+set(found "")
+foreach(f IN LISTS files)
+  # Only include lines at the start of a line: a commented-out one is not a use.
+  file(STRINGS "${DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"modules/[A-Za-z0-9_]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"modules/([A-Za-z0-9_]+)/.*$" "\\1" used "${line}")
+    if(NOT used IN_LIST allowed)
+      string(STRIP "${line}" line)
+      string(APPEND found "\n  modules/${MODULE}/${f}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+if(found)
+  set(named "${USES}")
+  if(NOT named)
+    set(named "none")
+  endif()
+  file(REMOVE "${STAMP}")
+  message(FATAL_ERROR "Module ${MODULE} includes modules it does not name under USES in its "
+                      "CMakeLists.txt (USES: ${named}):${found}")
+endif()
+file(TOUCH "${STAMP}")
