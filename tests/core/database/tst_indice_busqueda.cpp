@@ -3,6 +3,7 @@
 // exactly what the plain search over every row answers (counts and rows, by group, at the start of
 // a field); an older file gets it when it is brought up, a file that cannot be written is searched
 // without it.
+#include "core/database/esquema.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_clientes.h"
@@ -428,7 +429,7 @@ private Q_SLOTS:
         const QStringList antes = contenido();
         if (versionAnterior) {
             MigrationV4::suspender(db());
-            for (const QString &t : IndiceBusqueda::tablas())
+            for (const QString &t : Esquema::tablasIndice())
                 db().execute("DROP TABLE " + t);
             db().execute("DROP TABLE ordenes_dia");
             db().setUserVersion(3);
@@ -462,7 +463,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         sembrar();
         MigrationV4::suspender(db());
-        for (const QString &t : IndiceBusqueda::tablas())
+        for (const QString &t : Esquema::tablasIndice())
             db().execute("DROP TABLE " + t);
         db().execute("DROP TABLE ordenes_dia");
         const QStringList nuevos{"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"};

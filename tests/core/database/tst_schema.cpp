@@ -1,5 +1,7 @@
 // The schema of a new file, checked against an independent description of every table,
-// column (name, declared type, NOT NULL, default, key), index and seed row.
+// column (name, declared type, NOT NULL, default, key), index and seed row, and against the
+// program's own declaration of it (an older file brought up to it too).
+#include "core/database/esquema.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "support/test_workspace.h"
 
@@ -294,6 +296,54 @@ QString rowsText(const RowList &rows, const QStringList &cols)
     return out.join(QLatin1Char('\n'));
 }
 
+// Every table (with its columns), index and trigger of a file, SQLite's own left out, one line
+// each, sorted: tables by their columns (an older file's statement reads otherwise once columns
+// are added to it), indexes and triggers by the statement SQLite keeps.
+QStringList estructura(Database &db)
+{
+    QStringList lineas;
+    for (const auto &r :
+         db.rawQuery(QStringLiteral("SELECT type, name, sql FROM sqlite_master WHERE name NOT LIKE 'sqlite_%'"))) {
+        const QString tipo = r.value(QStringLiteral("type")).toString();
+        const QString nombre = r.value(QStringLiteral("name")).toString();
+        const QString sql = r.value(QStringLiteral("sql")).toString().simplified();
+        if (tipo != QLatin1String("table") || sql.startsWith(QLatin1String("CREATE VIRTUAL"))) {
+            lineas << QStringList{tipo, nombre, sql}.join(QLatin1Char('|'));
+            continue;
+        }
+        QStringList columnas;
+        for (const auto &c : db.rawQuery(QStringLiteral("SELECT * FROM pragma_table_info(?) ORDER BY cid"), {nombre}))
+            columnas << QStringList{c.value("name").toString(), c.value("type").toString(),
+                                    c.value("notnull").toString(), c.value("dflt_value").toString(),
+                                    c.value("pk").toString()}
+                            .join(QLatin1Char(' '));
+        lineas << QStringList{tipo, nombre, columnas.join(QStringLiteral(", "))}.join(QLatin1Char('|'));
+    }
+    lineas.sort();
+    return lineas;
+}
+
+// The structure the declared schema makes, each statement as declared, in a database of its own.
+QStringList estructuraDeclarada()
+{
+    Database::OpenOptions memoria;
+    memoria.singleInstance = false;
+    const auto db = Database::open(QLatin1String(Database::kInMemory), memoria);
+    for (const Esquema::Table &t : Esquema::tablas()) {
+        db->execute(Esquema::sqlCrearTabla(t));
+        for (const Esquema::Index &i : t.indexes)
+            db->execute(Esquema::sqlCrearIndice(i));
+    }
+    for (const Esquema::ColumnaAgregada &c : Esquema::columnasAgregadas())
+        db->execute(
+            QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3").arg(c.tabla, c.columna.name, c.columna.declaration));
+    for (const Esquema::Objeto &o : Esquema::derivados())
+        db->execute(o.sql);
+    QStringList lineas = estructura(*db);
+    db->close();
+    return lineas;
+}
+
 }  // namespace
 
 class TstSchema : public QObject {
@@ -349,6 +399,36 @@ private Q_SLOTS:
         SQLiteService::initDB();
         const QString sql = QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name='historial_cambios'");
         QCOMPARE(SQLiteService::database().rawQuery(sql).size(), 1);
+    }
+
+    // Nothing a new file holds comes from anywhere but the declared schema, and the declared schema
+    // is all there.
+    void newFileHoldsTheDeclaredSchema()
+    {
+        TestWorkspace ws;
+        QCOMPARE(estructura(SQLiteService::database()), estructuraDeclarada());
+    }
+
+    // An older file that lacks a table, a derived table, an index, a trigger, later columns and the
+    // final form of estado_fisico ends, after a start, as the declared schema says.
+    void olderFileIsBroughtUpToTheDeclaredSchema()
+    {
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        for (const char *sql :
+             {"ALTER TABLE tecnicos DROP COLUMN pin_espera_hasta", "ALTER TABLE tecnicos DROP COLUMN pin_fallos",
+              // The day counts as a file made before them lacks them: the table with its triggers.
+              "DROP TRIGGER ordenes_dia_alta", "DROP TRIGGER ordenes_dia_cambio", "DROP TRIGGER ordenes_dia_baja",
+              "DROP TABLE historial_cambios", "DROP TABLE ordenes_dia", "DROP INDEX idx_equipos_marca",
+              "DROP INDEX idx_tecnicos_rol", "DROP TRIGGER busqueda_clientes_alta", "DROP TABLE estado_fisico",
+              "CREATE TABLE estado_fisico (id INTEGER PRIMARY KEY AUTOINCREMENT, orden_id INTEGER NOT "
+              "NULL, equipo_id INTEGER, rayones INTEGER DEFAULT 0, golpes INTEGER DEFAULT 0, "
+              "falta_tornillos INTEGER DEFAULT 0, vidrio_roto INTEGER DEFAULT 0, observaciones TEXT)"})
+            db.execute(QString::fromLatin1(sql));
+        QVERIFY(estructura(db) != estructuraDeclarada());
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        QCOMPARE(estructura(SQLiteService::database()), estructuraDeclarada());
     }
 
     void autoincrementKeys()

@@ -2,12 +2,13 @@
 // start-up path (Arranque) upgrades it with the window counting the rows, and the index equals one
 // built afresh; an upgrade cut half way (an exception, or the process killed) leaves the old file,
 // which the next start upgrades; a start on a file already up to date shows no window.
+#include "composition/arranque.h"
 #include "core/database/database.h"
+#include "core/database/esquema.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/progreso_actualizacion.h"
 #include "core/database/sqlite_service_conexion.h"
-#include "composition/arranque.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shell/widgets/actualizacion_base_dialog.h"
 #include "support/test_workspace.h"
@@ -80,7 +81,7 @@ QStringList contenido()
 void aVersionAnterior()
 {
     MigrationV4::suspender(db());
-    for (const QString &t : IndiceBusqueda::tablas())
+    for (const QString &t : Esquema::tablasIndice())
         db().execute(QStringLiteral("DROP TABLE ") + t);
     db().execute(QStringLiteral("DROP TABLE ordenes_dia"));
     db().setUserVersion(3);

@@ -2,8 +2,8 @@
 
 #include "core/database/database.h"
 #include "core/database/database_error_text.h"
+#include "core/database/esquema.h"
 #include "core/database/migrations/migration_manager.h"
-#include "core/database/migrations/migration_v4.h"
 #include "core/database/plazo_consultas.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
@@ -52,7 +52,9 @@ bool isInternalTable(const QString &name)
 // A table files of earlier versions lack until their next start: a backup made of one has none.
 bool isOptionalTable(const QString &name)
 {
-    return name == QLatin1String("historial_cambios");
+    const QList<Esquema::Table> &tables = Esquema::tablas();
+    return std::any_of(tables.cbegin(), tables.cend(),
+                       [&name](const Esquema::Table &t) { return t.optional && t.name == name; });
 }
 
 // Names read from the file go into messages; a hostile one must not flood them.
@@ -342,7 +344,7 @@ void trialWrite(Database &db, const Schema &file, const Schema &reference)
             const QString text = QStringLiteral("quorvex-prueba-") + QUuid::createUuid().toString(QUuid::Id128);
             for (auto it = reference.tables.cbegin(); it != reference.tables.cend(); ++it) {
                 // The derived tables are written by the triggers of the rows written here.
-                if (!file.tables.contains(it.key()) || !it.value().virtualSql.isEmpty() || MigrationV4::derivada(it.key()))
+                if (!file.tables.contains(it.key()) || !it.value().virtualSql.isEmpty() || Esquema::derivada(it.key()))
                     continue;
                 current = it.key();
                 QVariantMap row;

@@ -1,6 +1,7 @@
 #include "core/database/indice_busqueda.h"
 
 #include "core/database/database.h"
+#include "core/database/esquema.h"
 #include "core/database/numero_orden.h"
 #include "core/database/progreso_actualizacion.h"
 #include "core/utils/app_error.h"
@@ -464,77 +465,7 @@ IndiceBusqueda::Tabla IndiceBusqueda::tablaDe(Perfil perfil)
     return Tabla::Ordenes;
 }
 
-QStringList IndiceBusqueda::tablas()
-{
-    return {QStringLiteral("busqueda_pendientes"), QStringLiteral("busqueda"),
-            QStringLiteral("busqueda_fts"),        QStringLiteral("busqueda_gramas"),
-            QStringLiteral("busqueda_trigramas"),  QStringLiteral("busqueda_codigos"),
-            QStringLiteral("busqueda_tramos")};
-}
-
 namespace {
-
-struct Disparadores {
-    QString tabla;
-    int codigo;
-    QString columnas; // the columns whose change changes the row in the index
-    QString extraAlta, extraCambio, extraBaja;
-};
-
-QList<Disparadores> disparadoresDef()
-{
-    // A customer's name is part of each of its devices' row.
-    const QString susEquiposNuevo =
-        QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) SELECT 3, id FROM equipos WHERE "
-                       "cliente_id = new.id;");
-    const QString susEquiposViejo =
-        QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) SELECT 3, id FROM equipos WHERE "
-                       "cliente_id = old.id;");
-    return {
-        {QStringLiteral("ordenes"), 1, QStringLiteral("id, problema_reportado, fecha_ingreso, estado, tecnico_asignado"),
-         {}, {}, {}},
-        {QStringLiteral("clientes"), 2, QStringLiteral("id, nombre, apellido, telefono, email"), susEquiposNuevo,
-         susEquiposViejo + susEquiposNuevo, susEquiposViejo},
-        {QStringLiteral("equipos"), 3, QStringLiteral("id, cliente_id, tipo, marca, modelo, numero_serie"), {}, {}, {}},
-        {QStringLiteral("inventario"), 4, QStringLiteral("id, nombre, codigo_interno, stock_actual, stock_minimo"), {},
-         {}, {}},
-    };
-}
-
-// One more or one less in the stretch of a key (`fila`: new or old). A key below every stretch
-// has none: the first stretch, from the empty key, is made when missing.
-QString sqlMoverTramo(const QString &fila, int delta)
-{
-    const QString primero =
-        delta > 0 ? QStringLiteral(" INSERT OR IGNORE INTO busqueda_tramos (desde, cantidad) SELECT x'', 0 WHERE "
-                                   "%1.orden IS NOT NULL;")
-                        .arg(fila)
-                  : QString();
-    return primero +
-           QStringLiteral(" UPDATE busqueda_tramos SET cantidad = cantidad %1 1 WHERE %2.orden IS NOT NULL AND "
-                          "desde = (SELECT MAX(desde) FROM busqueda_tramos WHERE desde <= %2.orden);")
-               .arg(delta > 0 ? QLatin1Char('+') : QLatin1Char('-'))
-               .arg(fila);
-}
-
-// The triggers that keep the counts of the stretches, name and statement. On `busqueda` itself:
-// whoever writes the index (an older build too, which knows nothing of the stretches) keeps them.
-QList<std::pair<QString, QString>> disparadoresTramos()
-{
-    return {
-        {QStringLiteral("busqueda_tramos_alta"),
-         QStringLiteral(
-             "CREATE TRIGGER busqueda_tramos_alta AFTER INSERT ON busqueda WHEN new.orden IS NOT NULL BEGIN%1 END")
-             .arg(sqlMoverTramo(QStringLiteral("new"), 1))},
-        {QStringLiteral("busqueda_tramos_baja"),
-         QStringLiteral(
-             "CREATE TRIGGER busqueda_tramos_baja AFTER DELETE ON busqueda WHEN old.orden IS NOT NULL BEGIN%1 END")
-             .arg(sqlMoverTramo(QStringLiteral("old"), -1))},
-        {QStringLiteral("busqueda_tramos_cambio"),
-         QStringLiteral("CREATE TRIGGER busqueda_tramos_cambio AFTER UPDATE OF orden ON busqueda BEGIN%1%2 END")
-             .arg(sqlMoverTramo(QStringLiteral("old"), -1), sqlMoverTramo(QStringLiteral("new"), 1))},
-    };
-}
 
 // A key of the stretches as read: the empty key as an empty blob, not as no value (SQLite hands a
 // blob of no bytes back as no data).
@@ -588,52 +519,6 @@ void partirTramosLargos(Database &db)
 
 } // namespace
 
-QStringList IndiceBusqueda::disparadores()
-{
-    QStringList nombres;
-    for (const Disparadores &d : disparadoresDef())
-        nombres << QStringLiteral("busqueda_%1_alta").arg(d.tabla) << QStringLiteral("busqueda_%1_cambio").arg(d.tabla)
-                << QStringLiteral("busqueda_%1_baja").arg(d.tabla);
-    for (const auto &[nombre, sql] : disparadoresTramos())
-        nombres << nombre;
-    return nombres;
-}
-
-QStringList IndiceBusqueda::sqlCrear()
-{
-    QStringList sql{
-        QStringLiteral("CREATE TABLE busqueda_pendientes (tabla INTEGER NOT NULL, id INTEGER NOT NULL, "
-                       "PRIMARY KEY (tabla, id)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE busqueda (clave INTEGER PRIMARY KEY, c1 TEXT NOT NULL, c2 TEXT NOT NULL, "
-                       "c3 TEXT NOT NULL, c4 TEXT NOT NULL, c5 TEXT NOT NULL, grupo TEXT NOT NULL, orden BLOB)"),
-        QStringLiteral("CREATE INDEX idx_busqueda_orden ON busqueda(orden) WHERE orden IS NOT NULL"),
-        QStringLiteral("CREATE VIRTUAL TABLE busqueda_fts USING fts5(c1, c2, c3, c4, c5, grupo, content='', "
-                       "columnsize=0, detail=full, tokenize='trigram case_sensitive 1')"),
-        QStringLiteral("CREATE TABLE busqueda_gramas (perfil INTEGER NOT NULL, grama TEXT NOT NULL, grupo TEXT NOT "
-                       "NULL, n INTEGER NOT NULL, PRIMARY KEY (perfil, grama, grupo)) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE busqueda_trigramas (trigrama TEXT PRIMARY KEY) WITHOUT ROWID"),
-        QStringLiteral("CREATE TABLE busqueda_codigos (valor TEXT PRIMARY KEY, codigo INTEGER NOT NULL UNIQUE) "
-                       "WITHOUT ROWID"),
-    };
-    for (const Disparadores &d : disparadoresDef()) {
-        const QString nuevo = QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) VALUES (%1, new.id);")
-                                  .arg(d.codigo);
-        const QString viejo = QStringLiteral(" INSERT OR IGNORE INTO busqueda_pendientes (tabla, id) VALUES (%1, old.id);")
-                                  .arg(d.codigo);
-        sql << QStringLiteral("CREATE TRIGGER busqueda_%1_alta AFTER INSERT ON %1 BEGIN%2%3 END")
-                   .arg(d.tabla, nuevo, d.extraAlta)
-            << QStringLiteral("CREATE TRIGGER busqueda_%1_cambio AFTER UPDATE OF %2 ON %1 BEGIN%3%4%5 END")
-                   .arg(d.tabla, d.columnas, viejo, nuevo, d.extraCambio)
-            << QStringLiteral("CREATE TRIGGER busqueda_%1_baja AFTER DELETE ON %1 BEGIN%2%3 END")
-                   .arg(d.tabla, viejo, d.extraBaja);
-    }
-    sql << QStringLiteral(
-        "CREATE TABLE busqueda_tramos (desde BLOB PRIMARY KEY, cantidad INTEGER NOT NULL) WITHOUT ROWID");
-    for (const auto &[nombre, disparador] : disparadoresTramos())
-        sql << disparador;
-    return sql;
-}
-
 bool IndiceBusqueda::existe(Database &db)
 {
     bool hay = false;
@@ -648,8 +533,8 @@ void IndiceBusqueda::reconstruir(Database &db)
     reloj.start();
     db.transaction([&] {
         // A table with triggers is emptied row by row: the stretches are counted at the end instead.
-        for (const auto &[nombre, sql] : disparadoresTramos())
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + nombre);
+        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
         for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
                                  QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
             db.execute(QStringLiteral("DELETE FROM ") + t);
@@ -707,8 +592,8 @@ void IndiceBusqueda::reconstruir(Database &db)
         for (const quint64 t : piezas)
             db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
         contarTramos(db);
-        for (const auto &[nombre, sql] : disparadoresTramos())
-            db.execute(sql);
+        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+            db.execute(d.sql);
         ProgresoActualizacion::avisar(total, total);
     });
     Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));

@@ -25,7 +25,8 @@
 // of them); `busqueda_trigramas` lists the pieces that exist, from which a text of one or two
 // characters finds its rows when they are few.
 //
-// The tables of the program keep their own triggers in plain SQL that note each row written in
+// Its tables and the triggers are declared with the rest of the schema (Esquema). The tables of
+// the program keep their own triggers in plain SQL that note each row written in
 // `busqueda_pendientes`, whoever writes it (this program, an older copy of a file, the sqlite3
 // shell). alDia() folds the noted rows into the index before any search reads it; a file that
 // cannot be written while rows are noted is searched without the index (the callers' statements
@@ -54,12 +55,6 @@ public:
     static qint64 primeraClave(Tabla tabla) { return qint64(tabla) << 40; }
     static qint64 ultimaClave(Tabla tabla) { return (qint64(int(tabla) + 1) << 40) - 1; }
 
-    // The statements that make the index's tables and the triggers on the program's tables, in
-    // order (a new file and an older one brought up alike).
-    static QStringList sqlCrear();
-    // The names of the index's tables and triggers (to drop them, or to tell them from others).
-    static QStringList tablas();
-    static QStringList disparadores();
     // Whether the file holds the index (the virtual table; the others come with it).
     static bool existe(Database &db);
     // Empties the index and indexes every row of the indexed tables again.

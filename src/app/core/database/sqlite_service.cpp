@@ -3,6 +3,7 @@
 #include "core/database/sqlite_service_ordenes.h"
 
 #include "core/database/database_lock.h"
+#include "core/database/esquema.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/instance_lock.h"
 #include "core/database/migrations/migration_manager.h"
@@ -20,6 +21,8 @@
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTimer>
+
+#include <algorithm>
 
 Database::OpenOptions SQLiteService::_opcionesApertura()
 {
@@ -94,7 +97,8 @@ void SQLiteService::_agregarColumnaPinLength(Database &db)
                                     "WHERE name = 'pin_length' COLLATE NOCASE"))
              .isEmpty())
         return;
-    db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_length INTEGER"));
+    const Esquema::Column &columna = Esquema::columnaAgregada(QStringLiteral("tecnicos"), QStringLiteral("pin_length"));
+    db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN %1 %2").arg(columna.name, columna.declaration));
     Log::line(QStringLiteral("✅ Columna pin_length agregada a tecnicos"));
 }
 
@@ -117,10 +121,11 @@ void SQLiteService::_agregarColumnasIntentosPin(Database &db)
     QStringList tiene;
     for (const QVariantMap &fila : db.rawQuery(QStringLiteral("SELECT name FROM pragma_table_info('tecnicos')")))
         tiene.append(fila.value(QStringLiteral("name")).toString().toLower());
-    if (!tiene.contains(QLatin1String("pin_fallos")))
-        db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_fallos INTEGER NOT NULL DEFAULT 0"));
-    if (!tiene.contains(QLatin1String("pin_espera_hasta")))
-        db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN pin_espera_hasta TEXT"));
+    for (const QString &nombre : {QStringLiteral("pin_fallos"), QStringLiteral("pin_espera_hasta")}) {
+        const Esquema::Column &columna = Esquema::columnaAgregada(QStringLiteral("tecnicos"), nombre);
+        if (!tiene.contains(columna.name))
+            db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN %1 %2").arg(columna.name, columna.declaration));
+    }
 }
 
 void SQLiteService::_asegurarHistorialCambios(Database &db)
@@ -131,7 +136,7 @@ void SQLiteService::_asegurarHistorialCambios(Database &db)
         return;
     if (db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'historial_cambios'"))
             .isEmpty())
-        db.execute(sqlCrearHistorialCambios());
+        db.execute(Esquema::sqlCrearTabla(Esquema::tabla(QStringLiteral("historial_cambios"))));
 }
 
 void SQLiteService::_vincularEstadosFisicos(Database &db)
@@ -234,7 +239,11 @@ void SQLiteService::_asegurarIndiceTablero(Database &db)
              .isEmpty())
         return;
     try {
-        db.execute(QStringLiteral("CREATE INDEX IF NOT EXISTS idx_ordenes_estado_fecha ON ordenes(estado, fecha_ingreso)"));
+        const QList<Esquema::Index> &indices = Esquema::tabla(QStringLiteral("ordenes")).indexes;
+        const auto indice = std::find_if(indices.cbegin(), indices.cend(), [](const Esquema::Index &i) {
+            return i.name == QLatin1String("idx_ordenes_estado_fecha");
+        });
+        db.execute(Esquema::sqlCrearIndice(*indice, true));
         Log::line(QStringLiteral("✅ Índice idx_ordenes_estado_fecha creado"));
     } catch (const std::exception &e) {
         // The board reads without it, only slower; the next start tries again.
@@ -364,7 +373,6 @@ void SQLiteService::_onCreate(Database &db, int version)
 {
     Log::line(QStringLiteral("🔄 Creando base de datos (versión %1)...").arg(version));
     MigrationManager::runInitialMigration(db);
-    db.execute(sqlCrearHistorialCambios());
     Log::line(QStringLiteral("✅ Base de datos creada exitosamente"));
 }
 

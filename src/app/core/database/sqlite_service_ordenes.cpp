@@ -84,20 +84,6 @@ int SQLiteService::updateOrden(qint64 id, QVariantMap &row)
     return n;
 }
 
-QString SQLiteService::sqlCrearHistorialCambios()
-{
-    return QStringLiteral("CREATE TABLE IF NOT EXISTS historial_cambios (\n"
-                          "  id INTEGER PRIMARY KEY AUTOINCREMENT,\n"
-                          "  orden_id INTEGER NOT NULL,\n"
-                          "  campo TEXT NOT NULL,\n"
-                          "  valor_anterior TEXT,\n"
-                          "  valor_nuevo TEXT,\n"
-                          "  usuario TEXT,\n"
-                          "  fecha TEXT NOT NULL,\n"
-                          "  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE\n"
-                          ")");
-}
-
 void SQLiteService::cambiarEstadoOrden(qint64 ordenId, const QString &estadoAnterior, const QString &estadoNuevo,
                                        QVariantMap columnas, const std::optional<QString> &usuario)
 {

@@ -32,11 +32,8 @@ inline int updateOrden(qint64 id, QVariantMap &&row) { return updateOrden(id, ro
 // `usuario` is the signed-in technician's name; "Admin" is written when none is given. The
 // move is not checked against the state table (the caller's business). Logs and rethrows any
 // failure, and then nothing is written.
-void cambiarEstadoOrden(qint64 ordenId, const QString &estadoAnterior, const QString &estadoNuevo,
-                               QVariantMap columnas, const std::optional<QString> &usuario);
-// The statement that creates historial_cambios: with the rest of the schema on a new file, at
-// start on a file made before the schema had it.
-QString sqlCrearHistorialCambios();
+void cambiarEstadoOrden(qint64 ordenId, const QString &estadoAnterior, const QString &estadoNuevo, QVariantMap columnas,
+                        const std::optional<QString> &usuario);
 
 // --- Spare parts of an order (sqlite_service_ordenes.cpp) ---
 // Each of the three part operations runs in one transaction that also moves the stock and

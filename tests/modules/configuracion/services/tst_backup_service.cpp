@@ -1,5 +1,7 @@
 // Backup files: the exact format, the checksum, restoring over the live database and refusing
 // every kind of bad file without touching it.
+#include "core/database/database_integrity.h"
+#include "core/database/esquema.h"
 #include "core/database/migrations/migration_manager.h"
 #include "core/database/restore_files.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -8,7 +10,6 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_file.h"
 #include "modules/configuracion/services/backup_service.h"
-#include "core/database/database_integrity.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_danada.h"
 #include "support/carpeta_solo_lectura.h"
@@ -647,7 +648,8 @@ private Q_SLOTS:
         TestWorkspace ws;
         conAdministradora();
         // The table the program creates on the first change of state is part of a workshop's file.
-        SQLiteService::database().execute(SQLiteService::sqlCrearHistorialCambios());
+        SQLiteService::database().execute(
+            Esquema::sqlCrearTabla(Esquema::tabla(QStringLiteral("historial_cambios")), true));
         addClientes(1, 10);
         const QString backup = ws.filePath("antes.quorvbackup");
         QVERIFY(waitFor(service().createBackup(SQLiteService::database(), saveTo(backup))));

@@ -1,6 +1,7 @@
 #include "core/database/migrations/migration_v3.h"
 
 #include "core/database/database.h"
+#include "core/database/esquema.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 
@@ -9,280 +10,25 @@
 
 namespace {
 
-using Table = MigrationV3::Table;
-using Index = MigrationV3::Index;
+using Esquema::Index;
+using Esquema::Table;
 
-const QString kPk = QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
-
-QList<Table> buildTables()
+// The form `estado_fisico` is first made in on a new file, rebuilt into the schema's form at the
+// end of the migration (as files of every earlier version were).
+const Table &estadoFisicoPrimeraForma()
 {
-    QList<Table> t;
-    t.append({QStringLiteral("clientes"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"apellido", "TEXT NOT NULL"},
-               {"telefono", "TEXT"},
-               {"email", "TEXT"},
-               {"direccion", "TEXT"},
-               {"notas", "TEXT"},
-               {"fecha_creacion", "DATETIME DEFAULT CURRENT_TIMESTAMP"},
-               {"ultima_modificacion", "DATETIME DEFAULT CURRENT_TIMESTAMP"},
-               {"rut_ruc", "TEXT"},
-               {"tipo_contribuyente", "TEXT"},
-               {"razon_social", "TEXT"},
-               {"giro_comercial", "TEXT"}},
-              {},
-              {{"idx_clientes_nombre", "clientes(nombre, apellido)"},
-               {"idx_clientes_telefono", "clientes(telefono)"}}});
-    t.append({QStringLiteral("equipos"),
-              {{"id", kPk},
-               {"cliente_id", "INTEGER NOT NULL"},
-               {"tipo", "TEXT NOT NULL"},
-               {"marca", "TEXT"},
-               {"modelo", "TEXT"},
-               {"numero_serie", "TEXT"},
-               {"observaciones", "TEXT"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {"FOREIGN KEY (cliente_id) REFERENCES clientes(id) ON DELETE CASCADE"},
-              {{"idx_equipos_cliente", "equipos(cliente_id)"}, {"idx_equipos_serie", "equipos(numero_serie)"}}});
-    t.append({QStringLiteral("ordenes"),
-              {{"id", kPk},
-               {"equipo_id", "INTEGER NOT NULL"},
-               {"cliente_id", "INTEGER NOT NULL"},
-               {"tecnico_asignado", "TEXT"},
-               {"estado", "TEXT DEFAULT 'recepcion'"},
-               {"problema_reportado", "TEXT"},
-               {"diagnostico", "TEXT"},
-               {"solucion", "TEXT"},
-               {"costo_mano_obra", "REAL DEFAULT 0.0"},
-               {"costo_repuestos", "REAL DEFAULT 0.0"},
-               {"costo_total", "REAL DEFAULT 0.0"},
-               {"fecha_ingreso", "TEXT NOT NULL"},
-               {"fecha_estimada", "TEXT"},
-               {"fecha_entrega", "TEXT"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"},
-               {"pin_equipo", "TEXT"},
-               {"requiere_respaldo", "INTEGER DEFAULT 0"},
-               {"datos_a_respaldar", "TEXT"},
-               {"presupuesto_maximo", "REAL"},
-               {"sin_limite_presupuesto", "INTEGER DEFAULT 0"},
-               {"tipo_autorizacion", "TEXT"},
-               {"subtotal", "REAL DEFAULT 0.0"},
-               {"descuento", "REAL DEFAULT 0.0"},
-               {"impuesto", "REAL DEFAULT 0.0"},
-               {"total", "REAL DEFAULT 0.0"}},
-              {"FOREIGN KEY (cliente_id) REFERENCES clientes(id)", "FOREIGN KEY (equipo_id) REFERENCES equipos(id)"},
-              {{"idx_ordenes_estado", "ordenes(estado)"},
-               {"idx_ordenes_cliente", "ordenes(cliente_id)"},
-               {"idx_ordenes_equipo", "ordenes(equipo_id)"},
-               {"idx_ordenes_tecnico", "ordenes(tecnico_asignado)"},
-               {"idx_ordenes_fecha_ingreso", "ordenes(fecha_ingreso)"},
-               // The order board reads each state's orders newest first, a page at a time.
-               {"idx_ordenes_estado_fecha", "ordenes(estado, fecha_ingreso)"}}});
-    t.append({QStringLiteral("fotos_equipos"),
-              {{"id", kPk},
-               {"equipo_id", "INTEGER NOT NULL"},
-               {"ruta_foto", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"fecha_captura", "TEXT NOT NULL"}},
-              {"FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE CASCADE"},
-              {{"idx_fotos_equipos_equipo", "fotos_equipos(equipo_id)"}}});
-    // First form; rebuilt into its final form at the end of the migration.
-    t.append({QStringLiteral("estado_fisico"),
-              {{"id", kPk},
-               {"orden_id", "INTEGER NOT NULL"},
-               {"equipo_id", "INTEGER"},
-               {"rayones", "INTEGER DEFAULT 0"},
-               {"golpes", "INTEGER DEFAULT 0"},
-               {"falta_tornillos", "INTEGER DEFAULT 0"},
-               {"vidrio_roto", "INTEGER DEFAULT 0"},
-               {"observaciones", "TEXT"}},
-              {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-               "FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE SET NULL"},
-              {{"idx_estado_fisico_orden", "estado_fisico(orden_id)"},
-               {"idx_estado_fisico_equipo", "estado_fisico(equipo_id)"}}});
-    t.append({QStringLiteral("inventario"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"codigo_interno", "TEXT UNIQUE"},
-               {"stock_actual", "INTEGER DEFAULT 0"},
-               {"stock_minimo", "INTEGER DEFAULT 5"},
-               {"precio_compra", "DECIMAL(10,2)"},
-               {"precio_venta", "DECIMAL(10,2)"},
-               {"categoria", "TEXT"},
-               {"ubicacion", "TEXT"},
-               {"foto_path", "TEXT"},
-               {"fecha_creacion", "DATETIME DEFAULT CURRENT_TIMESTAMP"},
-               {"created_at", "TEXT"},
-               {"updated_at", "TEXT"}},
-              {},
-              {{"idx_inventario_stock", "inventario(stock_actual)"},
-               {"idx_inventario_categoria", "inventario(categoria)"}}});
-    t.append({QStringLiteral("productos"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"codigo_interno", "TEXT"},
-               {"stock_actual", "INTEGER NOT NULL DEFAULT 0"},
-               {"stock_minimo", "INTEGER NOT NULL DEFAULT 5"},
-               {"precio_compra", "REAL"},
-               {"precio_venta", "REAL NOT NULL"},
-               {"ubicacion", "TEXT"},
-               {"foto_path", "TEXT"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {},
-              {{"idx_productos_stock", "productos(stock_actual)"},
-               {"idx_productos_codigo", "productos(codigo_interno)"}}});
-    t.append({QStringLiteral("repuestos_orden"),
-              {{"id", kPk},
-               {"orden_id", "INTEGER NOT NULL"},
-               {"inventario_id", "INTEGER"},
-               {"nombre_manual", "TEXT"},
-               {"es_manual", "INTEGER NOT NULL DEFAULT 0"},
-               {"cantidad", "INTEGER NOT NULL"},
-               {"precio_unitario", "DECIMAL(10,2)"},
-               {"fecha_uso", "DATETIME DEFAULT CURRENT_TIMESTAMP"}},
-              {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-               "FOREIGN KEY (inventario_id) REFERENCES inventario(id)"},
-              {{"idx_repuestos_orden", "repuestos_orden(orden_id)"},
-               {"idx_repuestos_inventario", "repuestos_orden(inventario_id)"}}});
-    t.append({QStringLiteral("orden_repuestos"),
-              {{"id", kPk},
-               {"orden_id", "INTEGER NOT NULL"},
-               {"producto_id", "INTEGER NOT NULL"},
-               {"cantidad", "INTEGER NOT NULL DEFAULT 1"},
-               {"precio_unitario", "REAL NOT NULL DEFAULT 0.0"},
-               {"created_at", "TEXT NOT NULL"}},
-              {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-               "FOREIGN KEY (producto_id) REFERENCES productos(id) ON DELETE RESTRICT"},
-              {{"idx_orden_repuestos_orden", "orden_repuestos(orden_id)"},
-               {"idx_orden_repuestos_producto", "orden_repuestos(producto_id)"}}});
-    t.append({QStringLiteral("pagos"),
-              {{"id", kPk},
-               {"orden_id", "INTEGER NOT NULL"},
-               {"monto", "DECIMAL(10,2) NOT NULL"},
-               {"metodo", "TEXT NOT NULL"},
-               {"fecha_pago", "DATETIME DEFAULT CURRENT_TIMESTAMP"},
-               {"referencia", "TEXT"},
-               {"notas", "TEXT"},
-               {"metodo_pago_id", "INTEGER"},
-               {"estado", "TEXT DEFAULT 'completado'"}},
-              {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-               "FOREIGN KEY (metodo_pago_id) REFERENCES metodos_pago(id) ON DELETE SET NULL"},
-              {{"idx_pagos_orden", "pagos(orden_id)"},
-               {"idx_pagos_fecha", "pagos(fecha_pago)"},
-               {"idx_pagos_estado", "pagos(estado)"}}});
-    t.append({QStringLiteral("configuracion"), {{"clave", "TEXT PRIMARY KEY"}, {"valor", "TEXT NOT NULL"}}, {}, {}});
-    t.append({QStringLiteral("roles"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL UNIQUE"},
-               {"descripcion", "TEXT"},
-               {"es_admin", "INTEGER NOT NULL DEFAULT 0"},
-               {"color", "TEXT NOT NULL DEFAULT '#3B82F6'"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {},
-              {}});
-    t.append({QStringLiteral("tecnicos"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"pin_hash", "TEXT NOT NULL"},
-               {"rol", "TEXT NOT NULL DEFAULT 'tecnico'"},
-               {"activo", "INTEGER NOT NULL DEFAULT 1"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"},
-               {"email", "TEXT"},
-               {"telefono", "TEXT"},
-               {"foto_path", "TEXT"},
-               {"avatar_type", "TEXT DEFAULT 'initials'"},
-               {"avatar_color", "TEXT DEFAULT '#3B82F6'"},
-               {"rol_id", "INTEGER REFERENCES roles(id)"}},
-              {},
-              {{"idx_tecnicos_activo", "tecnicos(activo)"}, {"idx_tecnicos_rol", "tecnicos(rol)"}}});
-    t.append({QStringLiteral("casos_tecnicos"),
-              {{"id", kPk},
-               {"titulo_tecnico", "TEXT NOT NULL"},
-               {"tipo_equipo", "TEXT"},
-               {"descripcion_falla", "TEXT"},
-               {"solucion", "TEXT NOT NULL"},
-               {"orden_id_origen", "INTEGER"},
-               {"created_at", "TEXT NOT NULL"}},
-              {"FOREIGN KEY (orden_id_origen) REFERENCES ordenes(id) ON DELETE SET NULL"},
-              {{"idx_casos_tecnicos_titulo", "casos_tecnicos(titulo_tecnico)"},
-               {"idx_casos_tecnicos_tipo_equipo", "casos_tecnicos(tipo_equipo)"},
-               {"idx_casos_tecnicos_created_at", "casos_tecnicos(created_at DESC)"}}});
-    t.append({QStringLiteral("notas_dashboard"),
-              {{"id", kPk},
-               {"texto", "TEXT NOT NULL"},
-               {"created_at", "TEXT NOT NULL"},
-               {"resuelta", "INTEGER DEFAULT 0"}},
-              {},
-              {{"idx_notas_dashboard_created_at", "notas_dashboard(created_at DESC)"},
-               {"idx_notas_dashboard_resuelta", "notas_dashboard(resuelta)"}}});
-    t.append({QStringLiteral("tipos_equipo"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"icono", "TEXT"},
-               {"activo", "INTEGER DEFAULT 1"},
-               {"orden", "INTEGER DEFAULT 0"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {},
-              {{"idx_tipos_equipo_activo", "tipos_equipo(activo)"}, {"idx_tipos_equipo_orden", "tipos_equipo(orden)"}}});
-    t.append({QStringLiteral("metodos_pago"),
-              {{"id", kPk},
-               {"nombre", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"icono", "TEXT"},
-               {"requiere_referencia", "INTEGER DEFAULT 0"},
-               {"activo", "INTEGER DEFAULT 1"},
-               {"orden", "INTEGER DEFAULT 0"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {},
-              {{"idx_metodos_pago_activo", "metodos_pago(activo)"}, {"idx_metodos_pago_orden", "metodos_pago(orden)"}}});
-    t.append({QStringLiteral("estados_orden_custom"),
-              {{"id", kPk},
-               {"clave", "TEXT NOT NULL UNIQUE"},
-               {"nombre", "TEXT NOT NULL"},
-               {"descripcion", "TEXT"},
-               {"color", "TEXT NOT NULL"},
-               {"icono", "TEXT"},
-               {"orden", "INTEGER DEFAULT 0"},
-               {"activo", "INTEGER DEFAULT 1"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {},
-              {{"idx_estados_orden_custom_activo", "estados_orden_custom(activo)"},
-               {"idx_estados_orden_custom_orden", "estados_orden_custom(orden)"},
-               {"idx_estados_orden_custom_clave", "estados_orden_custom(clave)", true}}});
-    t.append({QStringLiteral("permisos"),
-              {{"id", kPk},
-               {"tecnico_id", "INTEGER NOT NULL"},
-               {"modulo", "TEXT NOT NULL"},
-               {"puede_ver", "INTEGER DEFAULT 1"},
-               {"puede_crear", "INTEGER DEFAULT 0"},
-               {"puede_editar", "INTEGER DEFAULT 0"},
-               {"puede_eliminar", "INTEGER DEFAULT 0"},
-               {"created_at", "TEXT NOT NULL"},
-               {"updated_at", "TEXT NOT NULL"}},
-              {"FOREIGN KEY (tecnico_id) REFERENCES tecnicos(id) ON DELETE CASCADE", "UNIQUE(tecnico_id, modulo)"},
-              {{"idx_permisos_tecnico_id", "permisos(tecnico_id)"}, {"idx_permisos_modulo", "permisos(modulo)"}}});
-    t.append({QStringLiteral("permisos_rol"),
-              {{"id", kPk},
-               {"rol_id", "INTEGER NOT NULL"},
-               {"modulo", "TEXT NOT NULL"},
-               {"puede_ver", "INTEGER NOT NULL DEFAULT 0"},
-               {"puede_crear", "INTEGER NOT NULL DEFAULT 0"},
-               {"puede_editar", "INTEGER NOT NULL DEFAULT 0"},
-               {"puede_eliminar", "INTEGER NOT NULL DEFAULT 0"}},
-              {"FOREIGN KEY (rol_id) REFERENCES roles(id) ON DELETE CASCADE", "UNIQUE(rol_id, modulo)"},
-              {{"idx_permisos_rol_rol_id", "permisos_rol(rol_id)"}, {"idx_permisos_rol_modulo", "permisos_rol(modulo)"}}});
+    static const Table t{QStringLiteral("estado_fisico"),
+                         {{"id", QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")},
+                          {"orden_id", "INTEGER NOT NULL"},
+                          {"equipo_id", "INTEGER"},
+                          {"rayones", "INTEGER DEFAULT 0"},
+                          {"golpes", "INTEGER DEFAULT 0"},
+                          {"falta_tornillos", "INTEGER DEFAULT 0"},
+                          {"vidrio_roto", "INTEGER DEFAULT 0"},
+                          {"observaciones", "TEXT"}},
+                         {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
+                          "FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE SET NULL"},
+                         Esquema::tabla(QStringLiteral("estado_fisico")).indexes};
     return t;
 }
 
@@ -304,51 +50,6 @@ bool tryExecute(Database &db, const QString &sql)
 }
 
 }  // namespace
-
-const QList<Table> &MigrationV3::tables()
-{
-    static const QList<Table> t = buildTables();
-    return t;
-}
-
-const Table &MigrationV3::estadoFisicoFinal()
-{
-    static const Table t{QStringLiteral("estado_fisico"),
-                         {{"id", kPk},
-                          {"orden_id", "INTEGER"},
-                          {"equipo_id", "INTEGER"},
-                          {"descripcion_estado", "TEXT"},
-                          {"accesorios_entregados", "TEXT"},
-                          {"observaciones", "TEXT"},
-                          {"fecha_registro", "TEXT"},
-                          {"registrado_por", "TEXT"},
-                          {"rayones", "INTEGER DEFAULT 0"},
-                          {"golpes", "INTEGER DEFAULT 0"},
-                          {"falta_tornillos", "INTEGER DEFAULT 0"},
-                          {"vidrio_roto", "INTEGER DEFAULT 0"}},
-                         {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-                          "FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE SET NULL"},
-                         {{"idx_estado_fisico_orden", "estado_fisico(orden_id)"},
-                          {"idx_estado_fisico_equipo", "estado_fisico(equipo_id)"}}};
-    return t;
-}
-
-QString MigrationV3::createTableSql(const Table &t, bool ifNotExists)
-{
-    QStringList parts;
-    for (const auto &c : t.columns)
-        parts.append(QStringLiteral("  ") + c.name + QLatin1Char(' ') + c.declaration);
-    for (const auto &c : t.constraints)
-        parts.append(QStringLiteral("  ") + c);
-    return QStringLiteral("CREATE TABLE ") + (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString()) + t.name +
-           QStringLiteral(" (\n") + parts.join(QStringLiteral(",\n")) + QStringLiteral("\n)");
-}
-
-QString MigrationV3::createIndexSql(const Index &i, bool ifNotExists)
-{
-    return QStringLiteral("CREATE ") + (i.unique ? QStringLiteral("UNIQUE ") : QString()) + QStringLiteral("INDEX ") +
-           (ifNotExists ? QStringLiteral("IF NOT EXISTS ") : QString()) + i.name + QStringLiteral(" ON ") + i.on;
-}
 
 void MigrationV3::_insertDefaultRoles(Database &db)
 {
@@ -484,14 +185,15 @@ void MigrationV3::_fixEstadoFisicoSchema(Database &db)
     }
     Log::line(QStringLiteral("🔄 estado_fisico: recreando tabla para corregir NOT NULL en orden_id..."));
     db.execute(QStringLiteral("ALTER TABLE estado_fisico RENAME TO estado_fisico_old"));
-    db.execute(createTableSql(estadoFisicoFinal()));
+    const Table &estadoFisico = Esquema::tabla(QStringLiteral("estado_fisico"));
+    db.execute(Esquema::sqlCrearTabla(estadoFisico));
     db.execute(QStringLiteral(
         "INSERT INTO estado_fisico (id, orden_id, equipo_id, observaciones, rayones, golpes, falta_tornillos, "
         "vidrio_roto) SELECT id, orden_id, equipo_id, observaciones, rayones, golpes, falta_tornillos, vidrio_roto "
         "FROM estado_fisico_old"));
     db.execute(QStringLiteral("DROP TABLE estado_fisico_old"));
-    if (tryExecute(db, createIndexSql(estadoFisicoFinal().indexes.at(0))))
-        tryExecute(db, createIndexSql(estadoFisicoFinal().indexes.at(1)));
+    if (tryExecute(db, Esquema::sqlCrearIndice(estadoFisico.indexes.at(0))))
+        tryExecute(db, Esquema::sqlCrearIndice(estadoFisico.indexes.at(1)));
     Log::line(QStringLiteral("✅ estado_fisico: tabla recreada correctamente"));
 }
 
@@ -506,10 +208,13 @@ void MigrationV3::_applyAlterTables(Database &db)
 
 void MigrationV3::migrate(Database &db)
 {
-    for (const Table &t : tables()) {
-        db.execute(createTableSql(t));
+    for (const Table &esquema : Esquema::tablas()) {
+        if (esquema.optional)
+            continue;
+        const Table &t = esquema.name == QLatin1String("estado_fisico") ? estadoFisicoPrimeraForma() : esquema;
+        db.execute(Esquema::sqlCrearTabla(t));
         for (const Index &i : t.indexes)
-            db.execute(createIndexSql(i));
+            db.execute(Esquema::sqlCrearIndice(i));
     }
     _insertDefaultRoles(db);
     _insertDefaultTiposEquipo(db);
@@ -517,13 +222,22 @@ void MigrationV3::migrate(Database &db)
     _insertDefaultPermisosRol(db);
     _insertDefaultConfiguracion(db);
     _applyAlterTables(db);
+    // The tables files of earlier versions got later, made last in a new file as well.
+    for (const Table &t : Esquema::tablas()) {
+        if (!t.optional)
+            continue;
+        db.execute(Esquema::sqlCrearTabla(t));
+        for (const Index &i : t.indexes)
+            db.execute(Esquema::sqlCrearIndice(i));
+    }
 }
 
 QStringList MigrationV3::missingFrom(Database &db)
 {
     QStringList missing;
-    for (const auto &t : tables()) {
-        const Table &def = t.name == QLatin1String("estado_fisico") ? estadoFisicoFinal() : t;
+    for (const Table &def : Esquema::tablas()) {
+        if (def.optional)
+            continue;
         QSet<QString> have;
         for (const auto &row : db.rawQuery(QStringLiteral("SELECT name FROM pragma_table_info(?)"), {def.name}))
             have.insert(row.value(QStringLiteral("name")).toString());
@@ -547,15 +261,14 @@ void MigrationV3::upgradeExisting(Database &db)
         return notNull;
     };
     QSet<QString> created;
-    for (const auto &t : tables()) {
+    for (const Table &t : Esquema::tablas()) {
         const bool estadoFisico = t.name == QLatin1String("estado_fisico");
-        const Table &def = estadoFisico ? estadoFisicoFinal() : t;
         if (!tableExists(db, t.name)) {
-            db.execute(createTableSql(def));
+            db.execute(Esquema::sqlCrearTabla(t));
             created.insert(t.name);
         } else {
             const auto have = columnsOf(t.name);
-            for (const auto &c : def.columns) {
+            for (const auto &c : t.columns) {
                 if (have.contains(c.name))
                     continue;
                 QString decl = c.declaration;
@@ -568,17 +281,17 @@ void MigrationV3::upgradeExisting(Database &db)
             if (estadoFisico && have.value(QStringLiteral("orden_id"))) {
                 // The old form refuses a condition without order: rebuild it keeping every column.
                 QStringList cols;
-                for (const auto &c : def.columns)
+                for (const auto &c : t.columns)
                     cols.append(c.name);
                 const QString list = cols.join(QStringLiteral(", "));
                 db.execute(QStringLiteral("ALTER TABLE estado_fisico RENAME TO estado_fisico_old"));
-                db.execute(createTableSql(def));
+                db.execute(Esquema::sqlCrearTabla(t));
                 db.execute(QStringLiteral("INSERT INTO estado_fisico (%1) SELECT %1 FROM estado_fisico_old").arg(list));
                 db.execute(QStringLiteral("DROP TABLE estado_fisico_old"));
             }
         }
-        for (const auto &i : def.indexes)
-            db.execute(createIndexSql(i, true));
+        for (const auto &i : t.indexes)
+            db.execute(Esquema::sqlCrearIndice(i, true));
     }
     if (created.contains(QStringLiteral("roles")))
         _insertDefaultRoles(db);

@@ -6,26 +6,10 @@
 
 class Database;
 
-// The whole schema of a new file: twenty tables with their indexes, the seed rows, the
-// rebuild of `estado_fisico` and two column additions.
+// The program's tables (Esquema::tablas) made in a new file, with the seed rows; an older file
+// brought up to them without losing rows.
 class MigrationV3 {
 public:
-    struct Column {
-        QString name;
-        QString declaration;  // type and constraints as written in CREATE TABLE
-    };
-    struct Index {
-        QString name;
-        QString on;  // "table(columns)"
-        bool unique = false;
-    };
-    struct Table {
-        QString name;
-        QList<Column> columns;
-        QStringList constraints;  // table constraints, after the columns
-        QList<Index> indexes;
-    };
-
     // Builds a new, empty database (inside the open's transaction).
     static void migrate(Database &db);
     // Brings a file of an earlier schema version to this schema without losing rows: creates the
@@ -35,12 +19,6 @@ public:
     // What a file lacks of this schema: "tabla" or "tabla.columna" for every table and column of
     // the definitions (estado_fisico in its final form) that is not there.
     static QStringList missingFrom(Database &db);
-
-    // The table definitions in creation order (estado_fisico in its first form).
-    static const QList<Table> &tables();
-    static const Table &estadoFisicoFinal();
-    static QString createTableSql(const Table &t, bool ifNotExists = false);
-    static QString createIndexSql(const Index &i, bool ifNotExists = false);
 
 private:
     static void _insertDefaultRoles(Database &db);

@@ -1,6 +1,7 @@
 #include "core/database/migrations/migration_v4.h"
 
 #include "core/database/database.h"
+#include "core/database/esquema.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v3.h"
 #include "core/database/progreso_actualizacion.h"
@@ -13,95 +14,7 @@
 
 namespace {
 
-struct Indice {
-    QString nombre;
-    QString sql;
-};
-
-const QList<Indice> &indices()
-{
-    static const QList<Indice> lista = {
-        // The dashboard's deliveries of the day.
-        {QStringLiteral("idx_ordenes_estado_entrega"),
-         QStringLiteral("CREATE INDEX idx_ordenes_estado_entrega ON ordenes(estado, fecha_entrega)")},
-        // The device list: newest created_at first, devices of the same moment as they were added.
-        {QStringLiteral("idx_equipos_creado"), QStringLiteral("CREATE INDEX idx_equipos_creado ON equipos(created_at DESC, id)")},
-        // The device form's brand list: each brand found by one seek, however many devices bear it.
-        {QStringLiteral("idx_equipos_marca"), QStringLiteral("CREATE INDEX idx_equipos_marca ON equipos(marca)")},
-        // The intake's customer lookup: its suggestions by name and surname as SQLite's NOCASE orders them.
-        {QStringLiteral("idx_clientes_nombre_nocase"),
-         QStringLiteral("CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
-                        "NOCASE)")},
-        {QStringLiteral("idx_ordenes_dia"), QStringLiteral("CREATE INDEX idx_ordenes_dia ON ordenes_dia(dia, estado)")},
-    };
-    return lista;
-}
-
-const QString kCrearDias = QStringLiteral(
-    "CREATE TABLE ordenes_dia (dia TEXT NOT NULL, estado TEXT, fecha TEXT, mes TEXT, cantidad INTEGER NOT NULL, "
-    "costo REAL, dias REAL, con_dias INTEGER NOT NULL)");
-
-// The day of an order for the figures: the first ten characters of its intake date, which compare
-// with a day's bounds ("yyyy-MM-dd") exactly as the whole text does. `fecha` and `mes` keep what
-// DATE() and strftime('%Y-%m') make of the rows, for the reports' daily and monthly series.
-QString sqlContarDia(const QString &fila)
-{
-    const QString dia = QStringLiteral("substr(%1.fecha_ingreso, 1, 10)").arg(fila);
-    return QStringLiteral(
-               " DELETE FROM ordenes_dia WHERE dia = %1 AND estado IS %2.estado;"
-               " INSERT INTO ordenes_dia (dia, estado, fecha, mes, cantidad, costo, dias, con_dias)"
-               " SELECT %1, %2.estado, DATE(fecha_ingreso), strftime('%Y-%m', fecha_ingreso), COUNT(*),"
-               " SUM(costo_total), SUM(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso)),"
-               " COUNT(JULIANDAY(fecha_entrega) - JULIANDAY(fecha_ingreso))"
-               " FROM ordenes WHERE estado IS %2.estado AND fecha_ingreso >= %1"
-               " AND fecha_ingreso < %1 || CAST(x'F4908080' AS TEXT) AND substr(fecha_ingreso, 1, 10) = %1"
-               " GROUP BY DATE(fecha_ingreso), strftime('%Y-%m', fecha_ingreso);")
-        .arg(dia, fila);
-}
-
-struct Disparador {
-    QString nombre;
-    QString sql;
-};
-
-const QList<Disparador> &disparadoresDias()
-{
-    static const QList<Disparador> lista = {
-        {QStringLiteral("ordenes_dia_alta"),
-         QStringLiteral("CREATE TRIGGER ordenes_dia_alta AFTER INSERT ON ordenes BEGIN%1 END").arg(sqlContarDia(QStringLiteral("new")))},
-        {QStringLiteral("ordenes_dia_cambio"),
-         QStringLiteral("CREATE TRIGGER ordenes_dia_cambio AFTER UPDATE OF fecha_ingreso, estado, costo_total, "
-                        "fecha_entrega ON ordenes BEGIN%1%2 END")
-             .arg(sqlContarDia(QStringLiteral("old")), sqlContarDia(QStringLiteral("new")))},
-        {QStringLiteral("ordenes_dia_baja"),
-         QStringLiteral("CREATE TRIGGER ordenes_dia_baja AFTER DELETE ON ordenes BEGIN%1 END").arg(sqlContarDia(QStringLiteral("old")))},
-    };
-    return lista;
-}
-
-struct Objeto {
-    QString tipo; // as sqlite_master names it
-    QString nombre;
-    QString sql;
-};
-
-// Everything this version adds, in the order it is made.
-QList<Objeto> objetos()
-{
-    QList<Objeto> lista{{QStringLiteral("table"), QStringLiteral("ordenes_dia"), kCrearDias}};
-    for (const Indice &i : indices())
-        lista.append({QStringLiteral("index"), i.nombre, i.sql});
-    for (const Disparador &d : disparadoresDias())
-        lista.append({QStringLiteral("trigger"), d.nombre, d.sql});
-    for (const QString &sql : IndiceBusqueda::sqlCrear()) {
-        const bool virtual_ = sql.startsWith(QLatin1String("CREATE VIRTUAL"));
-        const QString tipo = sql.startsWith(QLatin1String("CREATE TRIGGER")) ? QStringLiteral("trigger")
-                             : sql.startsWith(QLatin1String("CREATE INDEX")) ? QStringLiteral("index")
-                                                                              : QStringLiteral("table");
-        lista.append({tipo, sql.section(QLatin1Char(' '), virtual_ ? 3 : 2, virtual_ ? 3 : 2), sql});
-    }
-    return lista;
-}
+using Esquema::Objeto;
 
 QList<Objeto> faltantes(Database &db)
 {
@@ -109,7 +22,7 @@ QList<Objeto> faltantes(Database &db)
     db.forEachRow(QStringLiteral("SELECT type, name FROM sqlite_master"), {},
                   [&hechos](const ResultRow &r) { hechos.insert(r.toText(0) + QLatin1Char(' ') + r.toText(1)); });
     QList<Objeto> faltan;
-    for (const Objeto &o : objetos())
+    for (const Objeto &o : Esquema::derivados())
         if (!hechos.contains(o.tipo + QLatin1Char(' ') + o.nombre))
             faltan.append(o);
     return faltan;
@@ -190,9 +103,9 @@ QStringList MigrationV4::missingFrom(Database &db)
 
 void MigrationV4::suspender(Database &db)
 {
-    for (const Disparador &d : disparadoresDias())
+    for (const Objeto &d : Esquema::disparadoresDias())
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
-    for (const QString &d : IndiceBusqueda::disparadores())
+    for (const QString &d : Esquema::disparadoresIndice())
         db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d);
 }
 
@@ -203,12 +116,6 @@ void MigrationV4::reanudar(Database &db)
         recontarDias(db);
     });
     IndiceBusqueda::reconstruir(db);
-}
-
-bool MigrationV4::derivada(const QString &tabla)
-{
-    return tabla == QLatin1String("ordenes_dia") || IndiceBusqueda::tablas().contains(tabla) ||
-           tabla.startsWith(QLatin1String("busqueda_fts_"));
 }
 
 void MigrationV4::recontarDias(Database &db)

@@ -5,8 +5,8 @@
 
 class Database;
 
-// What a workshop of ten times the data needs to answer at once, added to the schema of
-// MigrationV3 (a new file gets it right after that schema, an older file when it is brought up):
+// What a workshop of ten times the data needs to answer at once (Esquema::derivados), added to the
+// program's tables (a new file gets it right after them, an older file when it is brought up):
 // - the indexes the board, the dashboard and the device list read by;
 // - `ordenes_dia`: the orders of each intake day and state (count, sum of costo_total, and the
 //   days from intake to delivery), kept by triggers in plain SQL that count each touched day
@@ -27,10 +27,6 @@ public:
     // (the benchmark generator); reanudar() fills the derived tables again from the rows.
     static void suspender(Database &db);
     static void reanudar(Database &db);
-
-    // Whether a table is one of the derived ones (the search index's own, SQLite's tables of its
-    // FTS table included): written only through the triggers and the index.
-    static bool derivada(const QString &tabla);
 
     // Counts every day of `ordenes_dia` again from the orders.
     static void recontarDias(Database &db);
