@@ -16,8 +16,8 @@ public:
     // tables, indexes and columns it lacks and seeds only the tables it had to create.
     static void upgradeExisting(Database &db);
 
-    // What a file lacks of this schema: "tabla" or "tabla.columna" for every table and column of
-    // the definitions (estado_fisico in its final form) that is not there.
+    // What a file lacks of the program's tables: "tabla" or "tabla.columna" for every table and
+    // column that is not there (the optional tables aside: a file may go without them).
     static QStringList missingFrom(Database &db);
 
 private:
