@@ -8,6 +8,7 @@
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/ordenes/pages/recibo_preview_page.h"
+#include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/cliente_id_field.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
@@ -395,7 +396,7 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
             QWidget *destino = router->currentPage();
             const QString prefijo = accion == 1 ? QStringLiteral("Error en vista previa: ") : QStringLiteral("Error: ");
             try {
-                const std::optional<QVariantMap> fila = OrdenIngresoService::filaDeOrden(ordenId);
+                const std::optional<QVariantMap> fila = OrdenEstadoService::filaDeOrden(ordenId);
                 if (!fila)
                     throw AppError(QStringLiteral("No se pudo cargar la orden"));
                 const Orden orden = Orden::fromMap(*fila);

@@ -199,8 +199,3 @@ QString OrdenIngresoService::paisConfigurado()
     return SQLiteService::getMultipleConfigs({QStringLiteral("taller.pais_codigo")})
         .value(QStringLiteral("taller.pais_codigo"));
 }
-
-std::optional<QVariantMap> OrdenIngresoService::filaDeOrden(qint64 ordenId)
-{
-    return SQLiteService::getOrdenById(ordenId);
-}

@@ -81,6 +81,4 @@ public:
     // none is set). The data layer's failures pass through.
     static ImpuestoConfig impuestoConfigurado();
     static QString paisConfigurado();
-    // The saved order's row, for its receipt; none when no order has the id.
-    static std::optional<QVariantMap> filaDeOrden(qint64 ordenId);
 };
