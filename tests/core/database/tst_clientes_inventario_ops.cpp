@@ -440,6 +440,7 @@ private Q_SLOTS:
         const std::optional<QString> texto = busqueda.isEmpty() ? std::nullopt : std::optional(busqueda);
         const FiltroStock f = FiltroStock(filtro);
         struct Busqueda {
+            bool conIndice = false;
             qint64 pasos = 0;
             int total = 0;
             qsizetype primera = 0;
@@ -447,10 +448,12 @@ private Q_SLOTS:
             QList<qint64> ids;
         };
         const auto buscar = [&] {
-            // The rows just written are folded into the index first, outside the count.
-            SQLiteService::contarProductos();
+            // The rows just written are folded into the index first, outside the count (a read
+            // folds only its share of them).
+            const bool alDia = indiceAlDia();
             PasosSql pasos;
             Busqueda b;
+            b.conIndice = alDia;
             b.total = SQLiteService::contarProductos(texto, f);
             const QList<Producto> primera = SQLiteService::getProductosPaginados(std::nullopt, texto, f);
             b.primera = primera.size();
@@ -484,6 +487,7 @@ private Q_SLOTS:
         const Busqueda despues = buscar();
         QCOMPARE(despues.ids, esperadas());
         for (const Busqueda &b : {antes, despues}) {
+            QVERIFY(b.conIndice);
             QCOMPARE(b.primera, SQLiteService::kTamanoPaginaProductos);
             QCOMPARE(b.segunda, SQLiteService::kTamanoPaginaProductos);
         }

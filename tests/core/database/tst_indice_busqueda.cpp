@@ -395,6 +395,39 @@ private Q_SLOTS:
         QCOMPARE(plegado, contenido());
     }
 
+    // A step of the folding that finds the file held by another program (a long read of it) is
+    // tried again later, its failure logged once, and the rest is folded once the file is free.
+    void pliegueConArchivoOcupado()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                              "INSERT INTO clientes (nombre, apellido) SELECT 'Ocupado ' || i, 'Shell' FROM n;"
+                              "BEGIN; SELECT COUNT(*) FROM clientes;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        const auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
+        const QString aviso = QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ");
+        LogCapture log;
+        const auto avisos = [&] {
+            return std::count_if(log.lines().cbegin(), log.lines().cend(),
+                                 [&](const QString &l) { return l.startsWith(aviso); });
+        };
+        SQLiteService::programarPliegue();
+        QTRY_COMPARE_WITH_TIMEOUT(avisos(), 1, 10000);
+        QTest::qWait(3000);
+        QCOMPARE(pendientes(), 1000);
+        sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        QTRY_COMPARE_WITH_TIMEOUT(pendientes(), 0, 30000);
+        QCOMPARE(avisos(), 1);
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("ocupado")), 1000);
+    }
+
     // A file that can only be read, with rows noted and not folded in: searched without the index.
     void soloLecturaConPendientes()
     {
@@ -412,17 +445,23 @@ private Q_SLOTS:
     }
 
     // A file of the previous version (no derived tables) gets them, filled from its rows, when it
-    // is opened; so does a file of this version that lost some of them.
+    // is opened; so does a file of this version that lost some of them. A file of more rows than
+    // are indexed while the user waits opens with its rows noted, and they are folded in while the
+    // program is used, to the same index.
     void archivoAnterior_data()
     {
         QTest::addColumn<bool>("versionAnterior");
-        QTest::newRow("versión anterior") << true;
-        QTest::newRow("esta versión, sin un disparador") << false;
+        QTest::addColumn<bool>("grande");
+        QTest::newRow("versión anterior") << true << false;
+        QTest::newRow("esta versión, sin un disparador") << false << false;
+        QTest::newRow("versión anterior, grande") << true << true;
+        QTest::newRow("esta versión sin un disparador, grande") << false << true;
     }
 
     void archivoAnterior()
     {
         QFETCH(bool, versionAnterior);
+        QFETCH(bool, grande);
         TestWorkspace ws;
         sembrar();
         QVERIFY(indiceAlDia());
@@ -437,9 +476,18 @@ private Q_SLOTS:
             db().execute("DROP TRIGGER busqueda_clientes_cambio");
         }
         TestWorkspace::closeDatabase();
+        MigrationV4::setFilasIndexadasAlAbrir(grande ? 10 : MigrationV4::kFilasIndexadasAlAbrir);
         SQLiteService::initDB();
+        MigrationV4::setFilasIndexadasAlAbrir(MigrationV4::kFilasIndexadasAlAbrir);
         QCOMPARE(db().userVersion(), 4);
         QVERIFY(MigrationV4::missingFrom(db()).isEmpty());
+        const auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
+        if (grande) {
+            QCOMPARE(db().rawQuery("SELECT 1 FROM busqueda").size(), 0);
+            QCOMPARE(pendientes(), 18);
+            // Folded with no search asking for it.
+            QTRY_COMPARE(pendientes(), 0);
+        }
         QVERIFY(indiceAlDia());
         QCOMPARE(contenido(), antes);
         db().execute("UPDATE clientes SET nombre = 'Beatriz' WHERE id = 2");

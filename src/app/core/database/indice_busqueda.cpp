@@ -15,7 +15,9 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <set>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -383,25 +385,44 @@ const QString kInsertarFila = QStringLiteral(
     "INSERT INTO busqueda (clave, c1, c2, c3, c4, c5, grupo, orden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
 // Moves the counts of the row's texts by `delta` (+1 added, -1 taken away).
-void contarGramas(Database &db, Tabla tabla, const FilaIndice &f, int delta)
-{
-    std::vector<quint64> numeros;
-    for (const Perfil perfil : perfilesDe(tabla)) {
-        gramas(f, perfil, numeros);
-        QStringList gs{QString()};
-        for (const quint64 n : numeros)
-            gs << textoGrama(n);
-        for (const QString &g : std::as_const(gs)) {
+// What the rows of one fold change in the counts and the pieces, written once per count at its
+// end: a row holds dozens of one- and two-character texts, and a batch of rows shares most of them.
+struct Pliegue {
+    std::map<std::tuple<int, QString, QString>, qint64> cuentas; // (profile, text, group) → change
+    std::set<quint64> piezas;
+
+    void contar(Tabla tabla, const FilaIndice &f, int delta)
+    {
+        std::vector<quint64> numeros;
+        for (const Perfil perfil : perfilesDe(tabla)) {
+            gramas(f, perfil, numeros);
+            cuentas[{int(perfil), QString(), f.grupo}] += delta;
+            for (const quint64 n : numeros)
+                cuentas[{int(perfil), textoGrama(n), f.grupo}] += delta;
+        }
+    }
+
+    void escribir(Database &db)
+    {
+        for (const auto &[k, delta] : cuentas) {
+            if (delta == 0)
+                continue;
+            const auto &[perfil, g, grupo] = k;
             db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?) "
                                       "ON CONFLICT (perfil, grama, grupo) DO UPDATE SET n = n + excluded.n"),
-                       {int(perfil), g, f.grupo, delta});
+                       {perfil, g, grupo, delta});
             if (delta < 0)
                 db.execute(QStringLiteral("DELETE FROM busqueda_gramas WHERE perfil = ? AND grama = ? AND grupo = ? "
                                           "AND n <= 0"),
-                           {int(perfil), g, f.grupo});
+                           {perfil, g, grupo});
         }
+        for (const quint64 t : piezas)
+            db.execute(QStringLiteral("INSERT OR IGNORE INTO busqueda_trigramas (trigrama) VALUES (?)"),
+                       {textoDe(t, 3)});
+        cuentas.clear();
+        piezas.clear();
     }
-}
+};
 
 std::optional<FilaIndice> filaGuardada(Database &db, qint64 clave)
 {
@@ -418,7 +439,7 @@ std::optional<FilaIndice> filaGuardada(Database &db, qint64 clave)
     return f;
 }
 
-void ponerFila(Database &db, Tabla tabla, qint64 id, Codigos &codigos)
+void ponerFila(Database &db, Tabla tabla, qint64 id, Codigos &codigos, Pliegue &pliegue)
 {
     const qint64 clave = IndiceBusqueda::clave(tabla, id);
     std::optional<FilaIndice> nueva;
@@ -429,19 +450,16 @@ void ponerFila(Database &db, Tabla tabla, qint64 id, Codigos &codigos)
         return;
     if (vieja) {
         db.execute(kBorrarFts, valoresFts(clave, *vieja));
-        contarGramas(db, tabla, *vieja, -1);
+        pliegue.contar(tabla, *vieja, -1);
         db.execute(QStringLiteral("DELETE FROM busqueda WHERE clave = ?"), {clave});
     }
     if (nueva) {
         db.execute(kInsertarFts, valoresFts(clave, *nueva));
-        contarGramas(db, tabla, *nueva, +1);
+        pliegue.contar(tabla, *nueva, +1);
         QVariantList v = valoresFts(clave, *nueva);
         v << (nueva->orden.isNull() ? QVariant() : QVariant(nueva->orden));
         db.execute(kInsertarFila, v);
-        std::set<quint64> ts;
-        trigramas(*nueva, ts);
-        for (const quint64 t : ts)
-            db.execute(QStringLiteral("INSERT OR IGNORE INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+        trigramas(*nueva, pliegue.piezas);
     }
 }
 
@@ -617,6 +635,35 @@ bool hayPendientes(Database &db)
 
 } // namespace
 
+void IndiceBusqueda::anotarTodas(Database &db)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    db.transaction([&] {
+        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
+        for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
+                                 QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
+            db.execute(QStringLiteral("DELETE FROM ") + t);
+        db.execute(QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts) VALUES ('delete-all')"));
+        contarTramos(db);
+        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+            db.execute(d.sql);
+        const std::pair<Tabla, const char *> tablas[] = {{Tabla::Ordenes, "ordenes"},
+                                                         {Tabla::Clientes, "clientes"},
+                                                         {Tabla::Equipos, "equipos"},
+                                                         {Tabla::Productos, "inventario"}};
+        for (const auto &[tabla, nombre] : tablas)
+            db.execute(QStringLiteral("INSERT INTO busqueda_pendientes (tabla, id) SELECT %1, id FROM %2")
+                           .arg(int(tabla))
+                           .arg(QLatin1String(nombre)));
+    });
+    Log::line(
+        QStringLiteral("🔄 Índice de búsqueda: filas anotadas para armarlo de a poco (%1 ms)").arg(reloj.elapsed()));
+    if (plegadoEnPasos())
+        plegadoEnPasos()();
+}
+
 void IndiceBusqueda::alQuedarPendientes(std::function<void()> programar)
 {
     plegadoEnPasos() = std::move(programar);
@@ -642,12 +689,14 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas)
                           });
             if (lote.isEmpty())
                 break;
+            Pliegue pliegue;
             for (const auto &[tabla, id] : std::as_const(lote)) {
                 if (tabla >= 1 && tabla <= 4)
-                    ponerFila(db, Tabla(tabla), id, codigos);
+                    ponerFila(db, Tabla(tabla), id, codigos, pliegue);
                 conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
                 db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
             }
+            pliegue.escribir(db);
             plegadas += int(lote.size());
         }
         if (conOrden)

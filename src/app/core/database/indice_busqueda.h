@@ -59,6 +59,9 @@ public:
     static bool existe(Database &db);
     // Empties the index and indexes every row of the indexed tables again.
     static void reconstruir(Database &db);
+    // Empties the index and notes every row of the indexed tables, to be folded in steps while the
+    // program is used (alQuedarPendientes); searches go without the index until then.
+    static void anotarTodas(Database &db);
 
     // Folds the rows noted since the last call into the index, at most kPlieguePorLectura of
     // them (in one transaction of its own, or a savepoint inside the caller's). Answers whether

@@ -53,6 +53,8 @@ void SQLiteService::initDB()
         Database::OpenOptions opciones = _opcionesApertura();
         // A program whose lock is on the database file itself must never write it (InstanceLock).
         opciones.readOnly = InstanceLock::programaSoloLectura();
+        // An upgrade that leaves the search index to be folded in steps starts them.
+        IndiceBusqueda::alQuedarPendientes([] { programarPliegue(); });
         s_db = Database::open(kFileName, opciones);
         _unSoloArchivo(*s_db);
         // A file that says it has the current version but lacks tables or columns (written by
@@ -77,7 +79,6 @@ void SQLiteService::initDB()
         _vincularEstadosFisicos(*s_db);
         _asegurarIndiceTablero(*s_db);
         _registrarFunciones(*s_db);
-        IndiceBusqueda::alQuedarPendientes(&SQLiteService::programarPliegue);
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
@@ -170,7 +171,13 @@ namespace {
 
 // Rows of the search index's backlog folded per step between events: about a tenth of a second.
 constexpr int kPliegueEnPaso = 250;
+// A step that failed (the file held by another program, the start's check of a large file still
+// reading it) is tried again after a pause that doubles up to half a minute, since each try waits
+// for the file before it fails; the failure is logged once until a step succeeds.
+constexpr int kPausaTrasFalloMs = 2000;
+constexpr int kPausaMaximaMs = 30000;
 bool s_pliegueProgramado = false;
+int s_pausaTrasFallo = 0; // 0: the last step did not fail
 
 // Folds the index's backlog a step at a time on the event loop, while the program stays usable;
 // a step waits while a transaction of the program is open (an import between its steps).
@@ -184,9 +191,14 @@ void plegarUnPaso()
     if (db->autocommit()) {
         try {
             quedan = IndiceBusqueda::plegar(*db, kPliegueEnPaso);
+            s_pausaTrasFallo = 0;
         } catch (const std::exception &e) {
-            // Searches go on without the index; the next read tries again.
-            Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
+            // Searches go on without the index meanwhile.
+            if (s_pausaTrasFallo == 0)
+                Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
+            s_pausaTrasFallo =
+                s_pausaTrasFallo == 0 ? kPausaTrasFalloMs : std::min(2 * s_pausaTrasFallo, kPausaMaximaMs);
+            SQLiteService::programarPliegue(s_pausaTrasFallo);
             return;
         }
     }
@@ -383,13 +395,13 @@ void SQLiteService::_onUpgrade(Database &db, int oldVersion, int newVersion)
     Log::line(QStringLiteral("✅ Base de datos actualizada exitosamente"));
 }
 
-void SQLiteService::programarPliegue()
+void SQLiteService::programarPliegue(int esperaMs)
 {
     QCoreApplication *app = QCoreApplication::instance();
     if (s_pliegueProgramado || !app)
         return;
     s_pliegueProgramado = true;
-    QTimer::singleShot(10, app, &plegarUnPaso);
+    QTimer::singleShot(esperaMs, app, &plegarUnPaso);
 }
 
 void SQLiteService::closeDB()
@@ -399,6 +411,7 @@ void SQLiteService::closeDB()
         s_db.reset();
     }
     s_initialized = false;
+    s_pausaTrasFallo = 0;
 }
 
 void SQLiteService::factoryReset()

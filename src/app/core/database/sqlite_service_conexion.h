@@ -55,8 +55,8 @@ QString databasePath();
 // right: SistemaService::resetearFabrica is the operation, for administrators only.
 void factoryReset();
 // Folds the search index's backlog (rows an import or another program wrote) in short steps on
-// the event loop, from the next turn of it on; searches go without the index until it is in.
-void programarPliegue();
+// the event loop, starting `esperaMs` from now; searches go without the index until it is in.
+void programarPliegue(int esperaMs = 10);
 // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
 // database after another).
 void closeDB();

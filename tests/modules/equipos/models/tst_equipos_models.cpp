@@ -232,16 +232,19 @@ private Q_SLOTS:
             });
         };
         struct Lectura {
+            bool conIndice = false;
             qint64 pasos = 0;
             int total = 0;
             QList<qint64> ids;
         };
         const auto leer = [&] {
             const std::optional<QString> q = QStringLiteral("nokia");
-            // The rows just written are folded into the index first, outside the count.
-            SQLiteService::contarEquiposLista(std::nullopt);
+            // The rows just written are folded into the index first, outside the count (a read
+            // folds only its share of them).
+            const bool alDia = indiceAlDia();
             PasosSql pasos;
             Lectura l;
+            l.conIndice = alDia;
             l.total = SQLiteService::contarEquiposLista(q);
             if (claves) {
                 for (const SQLiteService::ClaveEquipo &c : SQLiteService::leerClavesEquipos(q, l.total, std::nullopt, 50, desdeElFinal))
@@ -265,6 +268,7 @@ private Q_SLOTS:
         for (qint64 i = 0; i < 50; ++i)
             esperados << (desdeElFinal ? i + 1 : 4500 - i);
         for (const Lectura &l : {antes, despues}) {
+            QVERIFY(l.conIndice);
             QCOMPARE(l.total, 4500);
             QCOMPARE(l.ids, esperados);
         }

@@ -49,7 +49,14 @@ qint64 filasIndexables(Database &db)
     return filas;
 }
 
+qint64 s_filasIndexadasAlAbrir = MigrationV4::kFilasIndexadasAlAbrir;
+
 } // namespace
+
+void MigrationV4::setFilasIndexadasAlAbrir(qint64 filas)
+{
+    s_filasIndexadasAlAbrir = filas;
+}
 
 void MigrationV4::migrate(Database &db)
 {
@@ -72,12 +79,16 @@ void MigrationV4::upgrade(Database &db)
     const bool rellenar = std::any_of(faltan.cbegin(), faltan.cend(), [&](const Objeto &o) {
         return o.tipo != QLatin1String("index") && !tramos(o);
     });
-    ProgresoActualizacion::comenzar(rellenar ? filasIndexables(db) : 0);
+    const qint64 filas = rellenar ? filasIndexables(db) : 0;
+    ProgresoActualizacion::comenzar(filas);
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
     crearFaltantes(db);
     if (rellenar) {
         recontarDias(db);
-        IndiceBusqueda::reconstruir(db);
+        if (filas > s_filasIndexadasAlAbrir)
+            IndiceBusqueda::anotarTodas(db);
+        else
+            IndiceBusqueda::reconstruir(db);
     } else if (std::any_of(faltan.cbegin(), faltan.cend(), tramos)) {
         IndiceBusqueda::contarTramos(db);
     }

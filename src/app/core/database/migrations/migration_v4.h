@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QtGlobal>
 
 class Database;
 
@@ -11,7 +12,8 @@ class Database;
 // - `ordenes_dia`: the orders of each intake day and state (count, sum of costo_total, and the
 //   days from intake to delivery), kept by triggers in plain SQL that count each touched day
 //   again from its rows; the reports and the dashboard add up days instead of reading every order;
-// - the search index (IndiceBusqueda), filled from the rows the file holds.
+// - the search index (IndiceBusqueda), filled from the rows the file holds (those of a large file
+//   noted, and folded in while the program is used).
 // Derived data only: nothing here holds what the program's own tables do not, and all of it can be
 // made again from them.
 class MigrationV4 {
@@ -30,4 +32,11 @@ public:
 
     // Counts every day of `ordenes_dia` again from the orders.
     static void recontarDias(Database &db);
+
+    // An upgrade that must fill the search index of a file of more rows than this (orders,
+    // customers, devices and products together) notes them to be folded in while the program is
+    // used instead: building it at once would keep a workshop of ten times the data waiting for
+    // minutes. Tests lower it to try a small file.
+    static constexpr qint64 kFilasIndexadasAlAbrir = 300000;
+    static void setFilasIndexadasAlAbrir(qint64 filas);
 };

@@ -228,8 +228,10 @@ void OrdenNuevaPage::_verificarPaisConfigurado()
     QString pais;
     try {
         pais = OrdenIngresoService::paisConfigurado();
-    } catch (const std::exception &) {
-        return; // the form stays usable
+    } catch (const std::exception &e) {
+        // Only a reminder: the form stays usable, the failure is left in the log.
+        registrarFallo(QStringLiteral("Error al leer el país configurado: "), e);
+        return;
     }
     if (!pais.trimmed().isEmpty())
         return;
