@@ -545,18 +545,50 @@ bool IndiceBusqueda::existe(Database &db)
     return hay;
 }
 
+namespace {
+
+const char *nombreTabla(Tabla tabla)
+{
+    switch (tabla) {
+    case Tabla::Ordenes:
+        return "ordenes";
+    case Tabla::Clientes:
+        return "clientes";
+    case Tabla::Equipos:
+        return "equipos";
+    case Tabla::Productos:
+        return "inventario";
+    }
+    return "ordenes";
+}
+
+// Empties the index. A table with triggers is emptied row by row: the stretches' triggers are
+// taken away first, and reponerTramos() counts the stretches once the index holds its rows.
+void vaciar(Database &db)
+{
+    for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+        db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
+    for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
+                             QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
+        db.execute(QStringLiteral("DELETE FROM ") + t);
+    db.execute(QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts) VALUES ('delete-all')"));
+}
+
+void reponerTramos(Database &db)
+{
+    IndiceBusqueda::contarTramos(db);
+    for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
+        db.execute(d.sql);
+}
+
+} // namespace
+
 void IndiceBusqueda::reconstruir(Database &db)
 {
     QElapsedTimer reloj;
     reloj.start();
     db.transaction([&] {
-        // A table with triggers is emptied row by row: the stretches are counted at the end instead.
-        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
-        for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
-                                 QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
-            db.execute(QStringLiteral("DELETE FROM ") + t);
-        db.execute(QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts) VALUES ('delete-all')"));
+        vaciar(db);
         Codigos codigos(db);
         // Counts by profile and group, each a map of the texts as numbers.
         QHash<QString, int> grupos;
@@ -568,8 +600,8 @@ void IndiceBusqueda::reconstruir(Database &db)
         qint64 total = 0;
         qint64 hechas = 0;
         if (ProgresoActualizacion::escuchando()) {
-            for (const char *t : {"ordenes", "clientes", "equipos", "inventario"})
-                db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(t), {},
+            for (const Tabla t : kTablas)
+                db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM ") + QLatin1String(nombreTabla(t)), {},
                               [&total](const ResultRow &r) { total += r.toInt64(0); });
             ProgresoActualizacion::avisar(0, total);
         }
@@ -609,9 +641,7 @@ void IndiceBusqueda::reconstruir(Database &db)
         }
         for (const quint64 t : piezas)
             db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
-        contarTramos(db);
-        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
-            db.execute(d.sql);
+        reponerTramos(db);
         ProgresoActualizacion::avisar(total, total);
     });
     Log::line(QStringLiteral("✅ Índice de búsqueda armado (%1 ms)").arg(reloj.elapsed()));
@@ -640,23 +670,12 @@ void IndiceBusqueda::anotarTodas(Database &db)
     QElapsedTimer reloj;
     reloj.start();
     db.transaction([&] {
-        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
-            db.execute(QStringLiteral("DROP TRIGGER IF EXISTS ") + d.nombre);
-        for (const QString &t : {QStringLiteral("busqueda"), QStringLiteral("busqueda_gramas"),
-                                 QStringLiteral("busqueda_trigramas"), QStringLiteral("busqueda_pendientes")})
-            db.execute(QStringLiteral("DELETE FROM ") + t);
-        db.execute(QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts) VALUES ('delete-all')"));
-        contarTramos(db);
-        for (const Esquema::Objeto &d : Esquema::disparadoresTramos())
-            db.execute(d.sql);
-        const std::pair<Tabla, const char *> tablas[] = {{Tabla::Ordenes, "ordenes"},
-                                                         {Tabla::Clientes, "clientes"},
-                                                         {Tabla::Equipos, "equipos"},
-                                                         {Tabla::Productos, "inventario"}};
-        for (const auto &[tabla, nombre] : tablas)
+        vaciar(db);
+        reponerTramos(db);
+        for (const Tabla tabla : kTablas)
             db.execute(QStringLiteral("INSERT INTO busqueda_pendientes (tabla, id) SELECT %1, id FROM %2")
                            .arg(int(tabla))
-                           .arg(QLatin1String(nombre)));
+                           .arg(QLatin1String(nombreTabla(tabla))));
     });
     Log::line(
         QStringLiteral("🔄 Índice de búsqueda: filas anotadas para armarlo de a poco (%1 ms)").arg(reloj.elapsed()));
