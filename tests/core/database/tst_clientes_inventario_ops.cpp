@@ -183,6 +183,58 @@ private Q_SLOTS:
                      qPrintable(clientes.at(i - 1).toString() + QStringLiteral(" / ") + clientes.at(i).toString()));
     }
 
+    // Several new customers in one statement: each written as insertCliente writes one, with
+    // the ids in the order given; a customer the bounds, a trigger's refusal or a trigger that
+    // skips it keeps out of the file leaves none of the others written.
+    void newCustomersTogether()
+    {
+        TestWorkspace ws;
+        using Nuevo = SQLiteService::ClienteNuevo;
+        const qint64 antes = SQLiteService::insertCliente(QVariantMap{{"nombre", "Previa"}});
+        const QList<qint64> ids = SQLiteService::insertClientes(
+            {Nuevo{.nombre = "Zoe", .telefono = "099"}, Nuevo{.nombre = "Ana", .apellido = "Gil", .email = "a@x.com"},
+             Nuevo{.nombre = "Beto", .direccion = "Calle 1", .notas = "nota"}});
+        QCOMPARE(ids, (QList<qint64>{antes + 1, antes + 2, antes + 3}));
+        const RowList filas = db().rawQuery(
+            "SELECT nombre, apellido, telefono, email, direccion, notas, fecha_creacion, ultima_modificacion "
+            "FROM clientes WHERE id > ? ORDER BY id",
+            {antes});
+        QStringList leidas;
+        for (const QVariantMap &f : filas) {
+            QStringList campos;
+            for (const char *c : {"nombre", "apellido", "telefono", "email", "direccion", "notas"})
+                campos << (f.value(c).isNull() ? QStringLiteral("∅") : f.value(c).toString());
+            leidas << campos.join('|');
+            QCOMPARE(f.value("fecha_creacion"), filas.first().value("fecha_creacion"));
+            QCOMPARE(f.value("ultima_modificacion"), f.value("fecha_creacion"));
+        }
+        QCOMPARE(leidas, (QStringList{"Zoe||099|∅|∅|∅", "Ana|Gil|∅|a@x.com|∅|∅", "Beto||∅|∅|Calle 1|nota"}));
+        QVERIFY(IsoDate::parse(filas.first().value("fecha_creacion").toString()));
+
+        const auto fallo = [](const QList<Nuevo> &clientes) -> QString {
+            try {
+                SQLiteService::insertClientes(clientes);
+                return QStringLiteral("stored");
+            } catch (const DatabaseException &) {
+                return QStringLiteral("refused by SQLite");
+            } catch (const AppError &e) {
+                return e.message();
+            }
+        };
+        db().execute("CREATE TRIGGER falla BEFORE INSERT ON clientes WHEN NEW.nombre = 'Falla' "
+                     "BEGIN SELECT RAISE(ABORT, 'rechazada'); END");
+        db().execute("CREATE TRIGGER salta BEFORE INSERT ON clientes WHEN NEW.nombre = 'Salta' "
+                     "BEGIN SELECT RAISE(IGNORE); END");
+        QCOMPARE(fallo({Nuevo{.nombre = "Uno"}, Nuevo{.nombre = "Falla"}}), QStringLiteral("refused by SQLite"));
+        QCOMPARE(fallo({Nuevo{.nombre = "Dos"}, Nuevo{.nombre = "Salta"}, Nuevo{.nombre = "Tres"}}),
+                 QStringLiteral("Se guardaron 2 de 3 clientes"));
+        QCOMPARE(fallo({Nuevo{.nombre = "Cuatro"}, Nuevo{.nombre = "Largo", .telefono = QString(51, '9')}}),
+                 QStringLiteral("El campo telefono tiene 51 caracteres; el máximo es 50"));
+        QCOMPARE(fallo(QList<Nuevo>(SQLiteService::kClientesPorSentencia + 1, Nuevo{.nombre = "Muchos"})),
+                 QStringLiteral("Demasiados clientes para una sola sentencia"));
+        QCOMPARE(db().rawQuery("SELECT id FROM clientes").size(), 4);
+    }
+
     void customers()
     {
         TestWorkspace ws;
@@ -728,6 +780,10 @@ private Q_SLOTS:
         const qint64 cliente = SQLiteService::insertCliente(ana);
         QVariantMap alta{{"nombre", nombre}, {"telefono", "099"}};
         QCOMPARE(refusal([&] { SQLiteService::insertCliente(alta); }), falta);
+        QCOMPARE(refusal([&] {
+                     SQLiteService::insertClientes({{.nombre = "Bea"}, {.nombre = nombre, .telefono = "099"}});
+                 }),
+                 falta);
         QVariantMap cambio{{"nombre", nombre}};
         QCOMPARE(refusal([&] { SQLiteService::updateCliente(cliente, cambio); }), falta);
         QCOMPARE(nombres(SQLiteService::getClientes()), QStringList{"Ana"});

@@ -3,6 +3,7 @@
 // clock the system's own local time gives, in zones with daylight saving time too.
 #include "core/utils/iso_date.h"
 
+#include <QElapsedTimer>
 #include <QThread>
 #include <QTimeZone>
 #include <QtTest>
@@ -184,6 +185,50 @@ private Q_SLOTS:
         delete hilo;
         fijarZona(antes);
         QVERIFY2(fallos.isEmpty(), qPrintable(fallos.mid(0, 5).join(QStringLiteral(", "))));
+    }
+
+    // The stamp of a save, called for more than a second in zones east and west of UTC: each
+    // one the local wall clock of a moment between the calls around it, milliseconds and the
+    // turn of the second included.
+    void ahoraEsElRelojLocal()
+    {
+#ifndef Q_OS_UNIX
+        QSKIP("The zone is chosen through TZ, which takes zone names on Unix only");
+#endif
+        const QByteArray antes = qgetenv("TZ");
+        QStringList fallos;
+        int vueltasDeSegundo = 0;
+        for (const QByteArray &zona : {QByteArray("Europe/Madrid"), QByteArray("America/Montevideo")}) {
+            if (!QTimeZone::isTimeZoneIdAvailable(zona))
+                continue;
+            fijarZona(zona);
+            // A thread of its own: the tables of offsets and stamps are kept per thread.
+            QThread *hilo = QThread::create([&] {
+                QElapsedTimer reloj;
+                reloj.start();
+                QString anterior;
+                while (reloj.elapsed() < 1100) {
+                    const qint64 desde = QDateTime::currentMSecsSinceEpoch();
+                    const QString texto = IsoDate::now();
+                    const qint64 hasta = QDateTime::currentMSecsSinceEpoch();
+                    const auto leido = IsoDate::parse(texto);
+                    const qint64 momento = leido ? leido->toMSecsSinceEpoch() : 0;
+                    if (texto.size() != 23 || !leido || momento < desde || momento > hasta ||
+                        IsoDate::format(QDateTime::fromMSecsSinceEpoch(momento)) != texto)
+                        fallos << QString::fromLatin1(zona) + QLatin1Char(' ') + texto;
+                    if (!anterior.isEmpty() && anterior.left(19) != texto.left(19))
+                        ++vueltasDeSegundo;
+                    anterior = texto;
+                    QThread::usleep(300);
+                }
+            });
+            hilo->start();
+            hilo->wait();
+            delete hilo;
+        }
+        fijarZona(antes);
+        QVERIFY2(fallos.isEmpty(), qPrintable(fallos.mid(0, 5).join(QStringLiteral(", "))));
+        QVERIFY(vueltasDeSegundo >= 1);
     }
 };
 

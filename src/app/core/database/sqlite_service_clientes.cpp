@@ -12,6 +12,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <memory>
 #include <tuple>
@@ -180,6 +181,66 @@ qint64 SQLiteService::insertCliente(QVariantMap &row)
     if (row.value(QStringLiteral("apellido")).isNull())
         row.insert(QStringLiteral("apellido"), QString(QLatin1String("")));
     return db.insert(QStringLiteral("clientes"), row);
+}
+
+QList<qint64> SQLiteService::insertClientes(const QList<ClienteNuevo> &clientes)
+{
+    if (clientes.size() > kClientesPorSentencia)
+        throw AppError(QStringLiteral("Demasiados clientes para una sola sentencia"));
+    if (clientes.isEmpty())
+        return {};
+    // The bounds insertCliente checks; a customer that breaks one raises its own sentence.
+    const QString tabla = QStringLiteral("clientes");
+    static const std::array<std::optional<int>, 6> maximos = [] {
+        std::array<std::optional<int>, 6> m;
+        int i = 0;
+        for (const char *columna : {"nombre", "apellido", "telefono", "email", "direccion", "notas"})
+            m[size_t(i++)] = LargoMaximo::de(QStringLiteral("clientes"), QString::fromLatin1(columna));
+        return m;
+    }();
+    const QString ahora = IsoDate::now();
+    QVariantList args;
+    args.reserve(clientes.size() * 8);
+    for (const ClienteNuevo &c : clientes) {
+        const std::array<const std::optional<QString>, 6> textos{c.nombre, c.apellido,  c.telefono,
+                                                                 c.email,  c.direccion, c.notas};
+        const bool cabe = std::equal(textos.cbegin(), textos.cend(), maximos.cbegin(),
+                                     [](const auto &t, const auto &m) { return !t || !m || t->size() <= *m; });
+        if (!cabe || TextFold::enBlanco(c.nombre)) {
+            QVariantMap fila{{QStringLiteral("nombre"), c.nombre}, {QStringLiteral("apellido"), c.apellido}};
+            for (const auto &[columna, texto] : {std::pair{"telefono", &c.telefono}, std::pair{"email", &c.email},
+                                                 std::pair{"direccion", &c.direccion}, std::pair{"notas", &c.notas}})
+                if (*texto)
+                    fila.insert(QString::fromLatin1(columna), **texto);
+            LargoMaximo::exigir(tabla, fila);
+        }
+        for (const std::optional<QString> &t : textos)
+            args.append(t ? QVariant(*t) : QVariant());
+        args.append(ahora);
+        args.append(ahora);
+    }
+    QString sql = QStringLiteral("INSERT INTO clientes (nombre, apellido, telefono, email, direccion, notas, "
+                                 "fecha_creacion, ultima_modificacion) VALUES ");
+    for (qsizetype i = 0; i < clientes.size(); ++i)
+        sql += i ? QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)");
+    sql += QStringLiteral(" RETURNING id");
+    QList<qint64> ids;
+    ids.reserve(clientes.size());
+    database().forEachRow(sql, args, [&ids](const ResultRow &row) { ids.append(row.value(0).toLongLong()); });
+    if (ids.size() != clientes.size()) {
+        // A trigger skipped rows: which ones cannot be told, so the others go too.
+        QStringList lista;
+        for (const qint64 id : std::as_const(ids))
+            lista << QString::number(id);
+        if (!lista.isEmpty())
+            database().execute(
+                QStringLiteral("DELETE FROM clientes WHERE id IN (%1)").arg(lista.join(QLatin1Char(','))));
+        throw AppError(QStringLiteral("Se guardaron %1 de %2 clientes").arg(ids.size()).arg(clientes.size()));
+    }
+    // RETURNING answers in no set order; the table's ids only grow, so the rows went in in the
+    // order of their ids.
+    std::sort(ids.begin(), ids.end());
+    return ids;
 }
 
 int SQLiteService::updateCliente(qint64 id, QVariantMap &row)

@@ -74,6 +74,21 @@ std::optional<QVariantMap> getClienteById(qint64 id);
 // Stamps fecha_creacion and ultima_modificacion; a missing or NULL apellido becomes "".
 qint64 insertCliente(QVariantMap &row);
 inline qint64 insertCliente(QVariantMap &&row) { return insertCliente(row); }
+// A new customer as insertCliente writes one (apellido "" when it has none).
+struct ClienteNuevo {
+    QString nombre;
+    QString apellido;
+    std::optional<QString> telefono;
+    std::optional<QString> email;
+    std::optional<QString> direccion;
+    std::optional<QString> notas;
+};
+// The most insertClientes writes in one call.
+inline constexpr int kClientesPorSentencia = 25;
+// Up to kClientesPorSentencia new customers in one statement, each as insertCliente writes it,
+// stamped alike; answers their ids in the order given. Raises as insertCliente does (a refusal by
+// SQLite as DatabaseException), and when a trigger skipped some of them, with none of them written.
+QList<qint64> insertClientes(const QList<ClienteNuevo> &clientes);
 // Stamps ultima_modificacion; columns missing from the map keep their values.
 int updateCliente(qint64 id, QVariantMap &row);
 inline int updateCliente(qint64 id, QVariantMap &&row) { return updateCliente(id, row); }

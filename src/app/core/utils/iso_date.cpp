@@ -207,7 +207,25 @@ QString format(const QDateTime &dt)
 
 QString now()
 {
-    return format(QDateTime::currentDateTime());
+    // Every saved row is stamped, an import tens of thousands a second, and the system's local
+    // time reads /etc/localtime again on each call: the wall clock's text up to the seconds is
+    // worked out once per second of UTC and the milliseconds are added to it.
+    thread_local qint64 segundoHecho = std::numeric_limits<qint64>::min();
+    thread_local QString hastaSegundos;
+    const qint64 ms = QDateTime::currentMSecsSinceEpoch();
+    const qint64 segundo = ms >= 0 ? ms / 1000 : (ms - 999) / 1000;
+    if (segundo != segundoHecho) {
+        hastaSegundos = format(QDateTime::fromMSecsSinceEpoch(segundo * 1000)).chopped(3);
+        segundoHecho = segundo;
+    }
+    const int milis = int(ms - segundo * 1000);
+    QString texto;
+    texto.reserve(hastaSegundos.size() + 3);
+    texto += hastaSegundos;
+    texto += QLatin1Char(char('0' + milis / 100));
+    texto += QLatin1Char(char('0' + milis / 10 % 10));
+    texto += QLatin1Char(char('0' + milis % 10));
+    return texto;
 }
 
 std::optional<QDateTime> parse(QStringView text)

@@ -433,6 +433,29 @@ private Q_SLOTS:
             << "nuevos 0, actualizados 2, errores 0, total 2"
             // row 2 matches Mario by phone and Aaron (ex Zoe) by e-mail; Aaron comes first
             << QStringList{"Otro||222|m@x.com|∅|∅", "Mario||222|∅|∅|∅"};
+        {
+            // New rows are written together; a later row finds an earlier one by phone or e-mail
+            // whether it was written already or still waits, an error row keeps its place.
+            QByteArray csv = "nombre,telefono,email\n";
+            QStringList despues;
+            for (int i = 0; i < 60; ++i) {
+                csv += "C" + QByteArray::number(i) + "," + QByteArray::number(1000 + i) + ",c" + QByteArray::number(i) +
+                       "@x.com\n";
+                if (i == 29)
+                    csv += "Dup,1027,\n";
+                if (i == 40)
+                    csv += ",1999,\n";
+                const QString nombre = i == 5    ? "Otra"
+                                       : i == 27 ? "Dup"
+                                       : i == 58 ? "Otro"
+                                                 : QStringLiteral("C%1").arg(i);
+                despues << QStringLiteral("%1||%2|c%3@x.com|∅|∅").arg(nombre).arg(1000 + i).arg(i);
+            }
+            csv += "Otra,1005,\nOtro,,c58@x.com\n";
+            QTest::newRow("many new rows, later ones naming earlier ones")
+                << QStringList{} << csv << mapa({{"nombre", "nombre"}, {"telefono", "telefono"}, {"email", "email"}})
+                << "nuevos 60, actualizados 3, errores 1, total 63" << despues;
+        }
         // Names made only of invisible characters (zero-width space, byte-order mark, direction
         // marks, a word joiner between blanks) are no names: each such row is an error.
         QTest::newRow("names of invisible characters only")

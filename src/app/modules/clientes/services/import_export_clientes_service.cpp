@@ -18,6 +18,7 @@
 #include <QHash>
 #include <QPromise>
 #include <QScopeGuard>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThreadPool>
 #include <QTimer>
@@ -219,8 +220,9 @@ public:
             const int fin = int(std::min<qsizetype>(m_filas.size(), qsizetype(inicio) + std::max(1, maxFilas)));
             for (int i = inicio; i < fin; ++i) {
                 fila(db, i);
-                m_filas[i] = TabularRow(); // written: its cells go back
+                m_filas[i] = TabularRow(); // read: its cells go back
             }
+            escribirNuevos(db);
             m_siguiente = fin;
             if (terminada())
                 m_transaccion->commit();
@@ -263,6 +265,7 @@ private:
         for (int c = 0; c < kCampos; ++c)
             v[c] = ImportacionTabular::texto(row, m_columnas[c]);
         if (!v[Nombre]) {
+            escribirNuevos(db); // the rows before it first, so that errors and the log keep its order
             error(n, QStringLiteral("El nombre está vacío"));
             return;
         }
@@ -272,6 +275,7 @@ private:
             if (const std::optional<int> maximo =
                     v[c] ? ImportacionTabular::excedeLargo(definicionClientes(), campo, *v[c]) : std::nullopt) {
                 const AppError largo(LargoMaximo::texto(campo, v[c]->size(), *maximo));
+                escribirNuevos(db);
                 Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(largo));
                 error(n, largo.message());
                 return;
@@ -280,44 +284,108 @@ private:
         if (v[Email] && !FormText::isEmail(*v[Email]))
             v[Email].reset();
 
+        // A row that names a phone or e-mail of a new one still waiting finds it written.
+        if ((v[Telefono] && m_telefonosNuevos.contains(*v[Telefono])) ||
+            (v[Email] && m_emailsNuevos.contains(*v[Email])))
+            escribirNuevos(db);
+        const std::optional<qint64> id = m_indice.buscar(v[Telefono], v[Email]);
+        if (!id) {
+            m_nuevos.append({n,
+                             {*v[Nombre], v[Apellido].value_or(QString(QLatin1String(""))), v[Telefono], v[Email],
+                              v[Direccion], v[Notas]}});
+            if (v[Telefono])
+                m_telefonosNuevos.insert(*v[Telefono]);
+            if (v[Email])
+                m_emailsNuevos.insert(*v[Email]);
+            if (m_nuevos.size() == SQLiteService::kClientesPorSentencia)
+                escribirNuevos(db);
+            return;
+        }
+        escribirNuevos(db);
+        // Updating a stored customer needs the right to edit; the row is an error without it.
+        if (m_sinDerechoEditar) {
+            Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
+            error(n, *m_sinDerechoEditar);
+            return;
+        }
         try {
-            if (const std::optional<qint64> id = m_indice.buscar(v[Telefono], v[Email])) {
-                // Updating a stored customer needs the right to edit; the row is an error without it.
-                if (m_sinDerechoEditar) {
-                    Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + AppError(*m_sinDerechoEditar).text());
-                    error(n, *m_sinDerechoEditar);
-                    return;
-                }
-                // Only what the row gives: an empty cell never clears what the customer has.
-                QVariantMap valores{{kNombre, *v[Nombre]}};
-                const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
-                for (int c = Apellido; c < kCampos; ++c)
-                    if (v[c])
-                        valores.insert(*claves[c], *v[c]);
-                SQLiteService::updateCliente(*id, valores);
-                const IndiceClientes::Entrada antes = m_indice.entrada(*id);
-                m_indice.poner(*id, {v[Nombre]->toUtf8(), v[Apellido] ? v[Apellido]->toUtf8() : antes.apellido,
-                                     v[Telefono].value_or(antes.telefono), v[Email].value_or(antes.email)});
-                ++m_contadores.actualizados;
-            } else {
-                auto valor = [&](int c) { return v[c] ? QVariant(*v[c]) : QVariant(); };
-                QVariantMap valores{
-                    {kNombre, *v[Nombre]},          {kApellido, v[Apellido].value_or(QString(QLatin1String("")))},
-                    {kTelefono, valor(Telefono)},   {kEmail, valor(Email)},
-                    {kDireccion, valor(Direccion)}, {kNotas, valor(Notas)}};
-                const qint64 nuevo = SQLiteService::insertCliente(valores);
-                m_indice.poner(nuevo, {v[Nombre]->toUtf8(), v[Apellido].value_or(QString()).toUtf8(),
-                                       v[Telefono].value_or(QString()), v[Email].value_or(QString())});
-                ++m_contadores.nuevos;
-            }
+            // Only what the row gives: an empty cell never clears what the customer has.
+            QVariantMap valores{{kNombre, *v[Nombre]}};
+            const QString *claves[] = {nullptr, &kApellido, &kTelefono, &kEmail, &kDireccion, &kNotas};
+            for (int c = Apellido; c < kCampos; ++c)
+                if (v[c])
+                    valores.insert(*claves[c], *v[c]);
+            SQLiteService::updateCliente(*id, valores);
+            const IndiceClientes::Entrada antes = m_indice.entrada(*id);
+            m_indice.poner(*id, {v[Nombre]->toUtf8(), v[Apellido] ? v[Apellido]->toUtf8() : antes.apellido,
+                                 v[Telefono].value_or(antes.telefono), v[Email].value_or(antes.email)});
+            ++m_contadores.actualizados;
         } catch (const std::exception &e) {
-            // The storage failed, or SQLite gave up the transaction: the import stops here.
-            if (isStorageError(e) || db.autocommit())
-                throw;
-            Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
-            error(n, userErrorText(e));
+            filaRechazada(db, n, e);
         }
     }
+
+    // A row whose write raised: counted as an error of its own, unless the storage failed or SQLite
+    // gave up the transaction, which stops the import.
+    void filaRechazada(const Database &db, int n, const std::exception &e)
+    {
+        if (isStorageError(e) || db.autocommit())
+            throw;
+        Log::line(QStringLiteral("❌ Error en fila %1: ").arg(n) + errorText(e));
+        error(n, userErrorText(e));
+    }
+
+    void anotarNuevo(qint64 id, const SQLiteService::ClienteNuevo &c)
+    {
+        m_indice.poner(
+            id, {c.nombre.toUtf8(), c.apellido.toUtf8(), c.telefono.value_or(QString()), c.email.value_or(QString())});
+        ++m_contadores.nuevos;
+    }
+
+    // Writes the new customers waiting, in one statement: most rows of a file are new ones, and
+    // SQLite's work per statement (its journal, the triggers' set-up) would cost more than the
+    // rows. One that the statement refuses is found by writing them one by one.
+    void escribirNuevos(const Database &db)
+    {
+        if (m_nuevos.isEmpty())
+            return;
+        const QList<Nuevo> nuevos = std::exchange(m_nuevos, {});
+        m_telefonosNuevos.clear();
+        m_emailsNuevos.clear();
+        QList<SQLiteService::ClienteNuevo> clientes;
+        clientes.reserve(nuevos.size());
+        for (const Nuevo &nuevo : nuevos)
+            clientes.append(nuevo.cliente);
+        try {
+            const QList<qint64> ids = SQLiteService::insertClientes(clientes);
+            for (qsizetype i = 0; i < ids.size(); ++i)
+                anotarNuevo(ids[i], clientes[i]);
+            return;
+        } catch (const std::exception &e) {
+            if (isStorageError(e) || db.autocommit())
+                throw;
+        }
+        for (const Nuevo &nuevo : nuevos) {
+            const SQLiteService::ClienteNuevo &c = nuevo.cliente;
+            try {
+                QVariantMap valores{{kNombre, c.nombre},
+                                    {kApellido, c.apellido},
+                                    {kTelefono, c.telefono ? QVariant(*c.telefono) : QVariant()},
+                                    {kEmail, c.email ? QVariant(*c.email) : QVariant()},
+                                    {kDireccion, c.direccion ? QVariant(*c.direccion) : QVariant()},
+                                    {kNotas, c.notas ? QVariant(*c.notas) : QVariant()}};
+                anotarNuevo(SQLiteService::insertCliente(valores), c);
+            } catch (const std::exception &e) {
+                filaRechazada(db, nuevo.fila, e);
+            }
+        }
+    }
+
+    // A new customer not written yet, with its row.
+    struct Nuevo {
+        int fila;
+        SQLiteService::ClienteNuevo cliente;
+    };
 
     TabularRows m_filas;
     std::array<std::optional<int>, kCampos> m_columnas;
@@ -330,6 +398,11 @@ private:
     std::optional<QString> m_sinDerechoEditar;
     std::unique_ptr<Database::OpenTransaction> m_transaccion;
     QStringList m_detalleErrores;
+    // New customers read and not written yet (at most SQLiteService::kClientesPorSentencia), with
+    // their phones and e-mails.
+    QList<Nuevo> m_nuevos;
+    QSet<QString> m_telefonosNuevos;
+    QSet<QString> m_emailsNuevos;
 };
 
 // Imports the rows of a table on the calling thread; raises what stopped it (logged).
