@@ -123,6 +123,26 @@ private Q_SLOTS:
         QCOMPARE(rows.first().value("n").toInt(), 1);
     }
 
+    // Statements that journal megabytes inside a transaction (a table made and dropped, an index
+    // made, dropped and made again, as an upgrade does on a large file) are saved, not refused as
+    // if the disk were full.
+    void largeStatementsInsideATransaction()
+    {
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->transaction([&] {
+            db->execute("CREATE TABLE a AS WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < "
+                        "20000) SELECT i, hex(randomblob(150)) AS texto FROM n");
+            db->execute("CREATE INDEX a_texto ON a(texto)");
+            db->execute("DROP INDEX a_texto");
+            db->execute("CREATE INDEX a_texto_i ON a(texto, i)");
+            db->execute("DROP TABLE a");
+            db->insert("t", {{"n", 1}});
+        });
+        QCOMPARE(db->rawQuery("SELECT COUNT(*) AS n FROM t").first().value("n").toInt(), 1);
+        QVERIFY(db->rawQuery("SELECT name FROM sqlite_master WHERE name LIKE 'a%'").isEmpty());
+    }
+
     void batchIsAllOrNothing()
     {
         TestWorkspace ws(false);

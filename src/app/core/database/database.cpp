@@ -26,8 +26,6 @@
 
 namespace {
 
-constexpr int kDiarioDeSentenciaEnMemoria = 1 << 20;
-
 constexpr int kStatementCacheSize = 96;
 
 QString conflictClause(Database::Conflict c)
@@ -216,16 +214,10 @@ int foldedCollation(void *, int lengthA, const void *a, int lengthB, const void 
 
 void Database::openHandle(bool readOnly)
 {
-    // A statement inside a long transaction (an import: tens of thousands of rows with their
-    // triggers) keeps what it may have to undo in a statement journal; past 64 KiB, SQLite's
-    // default, that journal becomes a file for the rest of the transaction and every later row
-    // writes its pages there. A MiB keeps it in memory (a customer import's largest statement needs
-    // under 256 KiB); a statement that needs more still spills. SQLite takes the whole MiB at once
-    // for each statement that journals, so more would cost every save for nothing.
-    static const bool configurado = [] {
-        return sqlite3_config(SQLITE_CONFIG_STMTJRNL_SPILL, kDiarioDeSentenciaEnMemoria) == SQLITE_OK;
-    }();
-    Q_UNUSED(configurado);
+    // A statement inside a transaction keeps what it may have to undo in a statement journal,
+    // in memory up to SQLite's default 64 KiB and in a file beyond. It stays at the default: with
+    // a threshold of 192 KiB or more, SQLite 3.40 fails such a statement once it journals past
+    // it (a large table or index dropped or made) with "database or disk is full".
     const int flags = (readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE)) |
                       SQLITE_OPEN_FULLMUTEX;
     sqlite3 *db = nullptr;
