@@ -66,6 +66,8 @@ CASOS = [
     ("ingreso_cerrar", "paso"),
     ("buscar_cliente_m", "paso"),
     ("buscar_cliente_mari", "paso"),
+    ("buscar_cliente_z", "paso"),
+    ("buscar_cliente_0", "paso"),
     ("buscar_producto_abrir", "abrir"),
     ("buscar_producto_tecla_p", "paso"),
     ("equipo_editar_lista_clientes", "paso"),

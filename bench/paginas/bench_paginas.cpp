@@ -305,6 +305,9 @@ std::map<QString, Caso> casos()
     c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
     c["buscar_cliente_m"] = teclaCliente(QStringLiteral("m"));
     c["buscar_cliente_mari"] = teclaCliente(QStringLiteral("mari"));
+    // A rarer first letter (its names and surnames lie late in the order) and a digit (phones).
+    c["buscar_cliente_z"] = teclaCliente(QStringLiteral("z"));
+    c["buscar_cliente_0"] = teclaCliente(QStringLiteral("0"));
     // The product search dialog opened from the intake form's parts (closed again, untimed), and
     // the first letter typed into its empty search box.
     c["buscar_producto_abrir"] = {[](Programa &p) { ingreso(p); },

@@ -514,7 +514,7 @@ private Q_SLOTS:
         for (const QString &t : Esquema::tablasIndice())
             db().execute("DROP TABLE " + t);
         db().execute("DROP TABLE ordenes_dia");
-        const QStringList nuevos{"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"};
+        const QStringList nuevos{"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_sugerencias"};
         for (const QString &i : nuevos)
             db().execute("DROP INDEX " + i);
         if (conEstadisticas)

@@ -260,7 +260,7 @@ idx_permisos_rol_modulo|permisos_rol|0|modulo
 idx_ordenes_estado_entrega|ordenes|0|estado,fecha_entrega
 idx_equipos_creado|equipos|0|created_at DESC,id
 idx_equipos_marca|equipos|0|marca
-idx_clientes_nombre_nocase|clientes|0|nombre,apellido
+idx_clientes_sugerencias|clientes|0|nombre,apellido,id,telefono
 idx_ordenes_dia|ordenes_dia|0|dia,estado
 idx_busqueda_orden|busqueda|0|orden
 )";
@@ -421,6 +421,9 @@ private Q_SLOTS:
               "DROP TRIGGER ordenes_dia_alta", "DROP TRIGGER ordenes_dia_cambio", "DROP TRIGGER ordenes_dia_baja",
               "DROP TABLE historial_cambios", "DROP TABLE ordenes_dia", "DROP INDEX idx_equipos_marca",
               "DROP INDEX idx_tecnicos_rol", "DROP TRIGGER busqueda_clientes_alta", "DROP TABLE estado_fisico",
+              // The lookup's index as the build before made it.
+              "DROP INDEX idx_clientes_sugerencias",
+              "CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE NOCASE)",
               "CREATE TABLE estado_fisico (id INTEGER PRIMARY KEY AUTOINCREMENT, orden_id INTEGER NOT "
               "NULL, equipo_id INTEGER, rayones INTEGER DEFAULT 0, golpes INTEGER DEFAULT 0, "
               "falta_tornillos INTEGER DEFAULT 0, vidrio_roto INTEGER DEFAULT 0, observaciones TEXT)"})

@@ -307,14 +307,19 @@ const QList<Objeto> &indicesDerivados()
         {QStringLiteral("index"), QStringLiteral("idx_ordenes_estado_entrega"),
          QStringLiteral("CREATE INDEX idx_ordenes_estado_entrega ON ordenes(estado, fecha_entrega)")},
         // The device list: newest created_at first, devices of the same moment as they were added.
-        {QStringLiteral("index"), QStringLiteral("idx_equipos_creado"), QStringLiteral("CREATE INDEX idx_equipos_creado ON equipos(created_at DESC, id)")},
+        {QStringLiteral("index"), QStringLiteral("idx_equipos_creado"),
+         QStringLiteral("CREATE INDEX idx_equipos_creado ON equipos(created_at DESC, id)")},
         // The device form's brand list: each brand found by one seek, however many devices bear it.
-        {QStringLiteral("index"), QStringLiteral("idx_equipos_marca"), QStringLiteral("CREATE INDEX idx_equipos_marca ON equipos(marca)")},
-        // The intake's customer lookup: its suggestions by name and surname as SQLite's NOCASE orders them.
-        {QStringLiteral("index"), QStringLiteral("idx_clientes_nombre_nocase"),
-         QStringLiteral("CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
-                        "NOCASE)")},
-        {QStringLiteral("index"), QStringLiteral("idx_ordenes_dia"), QStringLiteral("CREATE INDEX idx_ordenes_dia ON ordenes_dia(dia, estado)")},
+        {QStringLiteral("index"), QStringLiteral("idx_equipos_marca"),
+         QStringLiteral("CREATE INDEX idx_equipos_marca ON equipos(marca)")},
+        // The intake's customer lookup: its suggestions by name and surname as SQLite's NOCASE orders
+        // them. The phone is the third field each one is looked at by: a walk of the names reads no
+        // customer's row but those it keeps.
+        {QStringLiteral("index"), QStringLiteral("idx_clientes_sugerencias"),
+         QStringLiteral("CREATE INDEX idx_clientes_sugerencias ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
+                        "NOCASE, id, telefono)")},
+        {QStringLiteral("index"), QStringLiteral("idx_ordenes_dia"),
+         QStringLiteral("CREATE INDEX idx_ordenes_dia ON ordenes_dia(dia, estado)")},
     };
     return lista;
 }
@@ -531,6 +536,12 @@ QList<Objeto> Esquema::derivados()
 {
     QList<Objeto> lista{{QStringLiteral("table"), QStringLiteral("ordenes_dia"), kCrearDias}};
     lista << indicesDerivados() << triggersDias() << objetosIndice();
+    return lista;
+}
+
+const QStringList &Esquema::indicesRetirados()
+{
+    static const QStringList lista{QStringLiteral("idx_clientes_nombre_nocase")};
     return lista;
 }
 

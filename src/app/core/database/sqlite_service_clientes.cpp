@@ -87,6 +87,15 @@ QList<Cliente> SQLiteService::getClientes()
     return clientes;
 }
 
+namespace {
+
+// The names the intake's lookup walks at most before it reads the matches by their ids: a common
+// first name holds thousands of customers ordered by surname, and a surname's initial lies that
+// far into them.
+int kRecorridoBusqueda = 20000;
+
+} // namespace
+
 QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
 {
     Database &db = database();
@@ -99,16 +108,35 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
                        "NOCASE, id LIMIT ?");
     using IB = IndiceBusqueda;
     // The first names in order, each looked at, keeping those with a field that starts with the
-    // text (they come first in the answer, by name).
-    const QString recorrido = QStringLiteral(
-        "SELECT * FROM (SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes INDEXED BY "
-        "idx_clientes_nombre_nocase ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT ?) WHERE "
-        "fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre COLLATE NOCASE, apellido COLLATE NOCASE, id "
-        "LIMIT ?");
+    // text (rango 1: they come first in the answer, by name) or holds it elsewhere (rango 2). The
+    // walk stops at the last row asked for, and at the latest at the key of the row
+    // kRecorridoBusqueda names down, found in the index alone (a walk bounded by a LIMIT of its
+    // own would be read whole and sorted before the first row came out).
+    const auto recorrido = [&](int rango, int cuantos) {
+        const RowList tope = db.rawQuery(
+            QStringLiteral("SELECT nombre, apellido, id FROM clientes INDEXED BY idx_clientes_sugerencias ORDER BY "
+                           "nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT 1 OFFSET ?"),
+            {kRecorridoBusqueda - 1});
+        QVariantList args;
+        QString hasta = QStringLiteral("1 = 1");
+        if (!tope.isEmpty()) {
+            hasta = QStringLiteral("(nombre, apellido, id) <= (? COLLATE NOCASE, ? COLLATE NOCASE, ?)");
+            args << tope.first().value(QStringLiteral("nombre")) << tope.first().value(QStringLiteral("apellido"))
+                 << tope.first().value(QStringLiteral("id"));
+        }
+        args << q << rango << cuantos;
+        return db.rawQueryList<Cliente>(
+            QStringLiteral("SELECT id, nombre, apellido, telefono, email, fecha_creacion FROM clientes INDEXED BY "
+                           "idx_clientes_sugerencias WHERE ") +
+                hasta +
+                QStringLiteral(" AND fold_match(?, nombre, apellido, telefono) = ? ORDER BY nombre COLLATE NOCASE, "
+                               "apellido COLLATE NOCASE, id LIMIT ?"),
+            args, 0);
+    };
     if (!IB::alDia(db) || !IB::indexable(q)) {
         // A text too short for the index (the first letter typed) starts many names: the first
         // names walked usually hold enough of them, without a look at every customer.
-        QList<Cliente> alInicio = db.rawQueryList<Cliente>(recorrido, {IB::kRecorridoMaximo, q, 1, limite}, 0);
+        QList<Cliente> alInicio = recorrido(1, limite);
         if (alInicio.size() >= limite)
             return alInicio;
         // One call per row tells whether and how the row matches (1: one of the three starts with
@@ -136,9 +164,8 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
         if (cuantos <= 0)
             continue;
         if (cuantos > IndiceBusqueda::kPocasCoincidencias) {
-            // Many: the names walked in order, each looked at, so far at most (see IndiceBusqueda::kRecorridoMaximo).
-            const QList<Cliente> vistos =
-                db.rawQueryList<Cliente>(recorrido, {IndiceBusqueda::kRecorridoMaximo, q, rango, faltan}, 0);
+            // Many: the names walked in order, each looked at, so far at most.
+            const QList<Cliente> vistos = recorrido(rango, faltan);
             if (vistos.size() >= faltan) {
                 encontrados += vistos;
                 continue;

@@ -940,7 +940,7 @@ private Q_SLOTS:
         for (const char *tabla : {"ordenes_dia", "busqueda_fts", "busqueda", "busqueda_pendientes", "busqueda_gramas",
                                   "busqueda_trigramas", "busqueda_codigos"})
             previa << QStringLiteral("DROP TABLE %1").arg(QLatin1String(tabla));
-        for (const char *indice : {"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_nombre_nocase"})
+        for (const char *indice : {"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_sugerencias"})
             previa << QStringLiteral("DROP INDEX %1").arg(QLatin1String(indice));
         QTest::newRow("the previous version") << (previa << "PRAGMA user_version = 3");
         QTest::newRow("a column missing at this version")

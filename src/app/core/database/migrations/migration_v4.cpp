@@ -82,6 +82,8 @@ void MigrationV4::upgrade(Database &db)
     const qint64 filas = rellenar ? filasIndexables(db) : 0;
     ProgresoActualizacion::comenzar(filas);
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
+    for (const QString &indice : Esquema::indicesRetirados())
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + indice);
     crearFaltantes(db);
     if (rellenar) {
         recontarDias(db);
