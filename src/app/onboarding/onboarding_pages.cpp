@@ -9,12 +9,16 @@
 
 void registerOnboardingPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("onboarding-welcome"), [](const RouteMatch &) { return new WelcomePage; });
-    pages.add(QStringLiteral("onboarding-setup-intro"), [](const RouteMatch &) { return new SetupIntroPage; });
+    pages.add(QStringLiteral("onboarding-welcome"),
+              [](const RouteMatch &, QWidget *parent) { return new WelcomePage(parent); });
+    pages.add(QStringLiteral("onboarding-setup-intro"),
+              [](const RouteMatch &, QWidget *parent) { return new SetupIntroPage(parent); });
     pages.add(QStringLiteral("onboarding-taller-config"),
-              [](const RouteMatch &) { return new TallerConfigWizardPage; });
-    pages.add(QStringLiteral("onboarding-taller-created"), [](const RouteMatch &) { return new TallerCreatedPage; });
-    pages.add(QStringLiteral("onboarding-admin-creation"), [](const RouteMatch &) { return new AdminCreationPage; });
+              [](const RouteMatch &, QWidget *parent) { return new TallerConfigWizardPage(parent); });
+    pages.add(QStringLiteral("onboarding-taller-created"),
+              [](const RouteMatch &, QWidget *parent) { return new TallerCreatedPage(parent); });
+    pages.add(QStringLiteral("onboarding-admin-creation"),
+              [](const RouteMatch &, QWidget *parent) { return new AdminCreationPage(parent); });
     pages.add(QStringLiteral("onboarding-tecnicos-invitation"),
-              [](const RouteMatch &) { return new TecnicosInvitationPage; });
+              [](const RouteMatch &, QWidget *parent) { return new TecnicosInvitationPage(parent); });
 }

@@ -92,7 +92,7 @@ namespace {
 // The names the intake's lookup walks at most before it reads the matches by their ids: a common
 // first name holds thousands of customers ordered by surname, and a surname's initial lies that
 // far into them.
-int kRecorridoBusqueda = 20000;
+constexpr int kRecorridoBusqueda = 20000;
 
 } // namespace
 

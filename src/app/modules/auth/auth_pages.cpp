@@ -4,5 +4,6 @@
 
 void registerAuthPages(PageRegistry &pages, std::function<void()> cargarAjustes)
 {
-    pages.add(QStringLiteral("login"), [cargarAjustes](const RouteMatch &) { return new LoginPage(cargarAjustes); });
+    pages.add(QStringLiteral("login"),
+              [cargarAjustes](const RouteMatch &, QWidget *parent) { return new LoginPage(cargarAjustes, parent); });
 }

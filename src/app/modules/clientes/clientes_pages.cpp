@@ -6,7 +6,9 @@
 
 void registerClientesPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("clientes"), [](const RouteMatch &) { return new ClientesPage; });
-    pages.add(QStringLiteral("cliente-nuevo"), [](const RouteMatch &) { return new ClienteNuevaPage; });
-    pages.add(QStringLiteral("cliente-detalle"), [](const RouteMatch &m) { return new ClienteDetallePage(m.id()); });
+    pages.add(QStringLiteral("clientes"), [](const RouteMatch &, QWidget *parent) { return new ClientesPage(parent); });
+    pages.add(QStringLiteral("cliente-nuevo"),
+              [](const RouteMatch &, QWidget *parent) { return new ClienteNuevaPage(parent); });
+    pages.add(QStringLiteral("cliente-detalle"),
+              [](const RouteMatch &m, QWidget *parent) { return new ClienteDetallePage(m.id(), parent); });
 }

@@ -6,7 +6,9 @@
 
 void registerConfiguracionPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("configuracion"), [](const RouteMatch &) { return new ConfiguracionPage; });
-    pages.add(QStringLiteral("configuracion-usuarios"), [](const RouteMatch &) { return new ConfiguracionUsuariosPage; });
-    pages.add(QStringLiteral("licencia"), [](const RouteMatch &) { return new LicenciaPage; });
+    pages.add(QStringLiteral("configuracion"),
+              [](const RouteMatch &, QWidget *parent) { return new ConfiguracionPage(parent); });
+    pages.add(QStringLiteral("configuracion-usuarios"),
+              [](const RouteMatch &, QWidget *parent) { return new ConfiguracionUsuariosPage(parent); });
+    pages.add(QStringLiteral("licencia"), [](const RouteMatch &, QWidget *parent) { return new LicenciaPage(parent); });
 }

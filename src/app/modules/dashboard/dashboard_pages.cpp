@@ -4,5 +4,6 @@
 
 void registerDashboardPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("dashboard"), [](const RouteMatch &) { return new DashboardPage; });
+    pages.add(QStringLiteral("dashboard"),
+              [](const RouteMatch &, QWidget *parent) { return new DashboardPage(parent); });
 }

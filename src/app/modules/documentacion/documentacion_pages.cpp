@@ -5,8 +5,10 @@
 
 void registerDocumentacionPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("documentacion"), [](const RouteMatch &) { return new DocumentacionIndexPage; });
+    pages.add(QStringLiteral("documentacion"),
+              [](const RouteMatch &, QWidget *parent) { return new DocumentacionIndexPage(parent); });
     for (ManualTopic topic : ManualTopics::all())
-        pages.add(ManualTopics::key(topic),
-                  [topic](const RouteMatch &) { return new DocTopicPage(ManualContent::forTopic(topic)); });
+        pages.add(ManualTopics::key(topic), [topic](const RouteMatch &, QWidget *parent) {
+            return new DocTopicPage(ManualContent::forTopic(topic), parent);
+        });
 }

@@ -24,30 +24,32 @@ bool existeOrden(qint64 id)
 
 void registerOrdenesPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("ordenes"), [](const RouteMatch &) { return new OrdenesKanbanPage; });
-    pages.add(QStringLiteral("orden-nueva"), [](const RouteMatch &) { return new OrdenNuevaPage; });
+    pages.add(QStringLiteral("ordenes"),
+              [](const RouteMatch &, QWidget *parent) { return new OrdenesKanbanPage(parent); });
+    pages.add(QStringLiteral("orden-nueva"),
+              [](const RouteMatch &, QWidget *parent) { return new OrdenNuevaPage(parent); });
     // An id that names no order opens the detail page all the same: it shows its own
     // "Orden no encontrada" view.
     pages.add(QStringLiteral("orden-detalle"),
-              [](const RouteMatch &m) -> QWidget * { return new OrdenDetallePage(m.id()); });
-    pages.add(QStringLiteral("orden-editar"), [](const RouteMatch &m) -> QWidget * {
+              [](const RouteMatch &m, QWidget *parent) -> QWidget * { return new OrdenDetallePage(m.id(), parent); });
+    pages.add(QStringLiteral("orden-editar"), [](const RouteMatch &m, QWidget *parent) -> QWidget * {
         // Editing costs needs the right to edit orders; without it the path leads nowhere.
         if (!AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar) ||
             !existeOrden(m.id()))
-            return new NotFoundPage(m.location);
-        return new OrdenEditarPage(m.id());
+            return new NotFoundPage(m.location, parent);
+        return new OrdenEditarPage(m.id(), parent);
     });
     // The order and the workshop are those the navigation carries when the caller has read them
     // already (it shows its own message when that fails); otherwise they are read here.
-    pages.add(QStringLiteral("recibo-preview"), [](const RouteMatch &m) -> QWidget * {
+    pages.add(QStringLiteral("recibo-preview"), [](const RouteMatch &m, QWidget *parent) -> QWidget * {
         using Datos = std::pair<Orden, TallerConfig>;
         if (m.extra.canConvert<Datos>() && m.extra.value<Datos>().first.id == m.id()) {
             const Datos datos = m.extra.value<Datos>();
-            return new ReciboPreviewPage(datos.first, datos.second);
+            return new ReciboPreviewPage(datos.first, datos.second, parent);
         }
         const std::optional<QVariantMap> fila = m.id() > 0 ? SQLiteService::getOrdenById(m.id()) : std::nullopt;
         if (!fila)
-            return new NotFoundPage(m.location);
-        return new ReciboPreviewPage(Orden::fromMap(*fila), ReciboService::leerTallerConfig());
+            return new NotFoundPage(m.location, parent);
+        return new ReciboPreviewPage(Orden::fromMap(*fila), ReciboService::leerTallerConfig(), parent);
     });
 }

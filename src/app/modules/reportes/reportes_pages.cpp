@@ -4,5 +4,5 @@
 
 void registerReportesPages(PageRegistry &pages)
 {
-    pages.add(QStringLiteral("reportes"), [](const RouteMatch &) { return new ReportesPage; });
+    pages.add(QStringLiteral("reportes"), [](const RouteMatch &, QWidget *parent) { return new ReportesPage(parent); });
 }

@@ -224,22 +224,24 @@ void AppRouter::navigate(const QString &path, const PushOptions &options, bool p
 
     ++m_building;
     if (stacksOver) {
-        QWidget *page = createPage(match.route.name, match);
+        QWidget *page =
+            createPage(match.route.name, match,
+                       match.route.stack == RouteStack::Shell ? shellStack() : static_cast<QWidget *>(m_root));
         if (match.route.stack == RouteStack::Shell)
             addShell(page, match.location, options);
         else
             addRoot(page, match.location, options);
     } else if (match.route.stack == RouteStack::Root) {
         clearRoot();
-        addRoot(createPage(match.route.name, match), match.location);
+        addRoot(createPage(match.route.name, match, m_root), match.location);
     } else {
         ensureShell();
         clearShell();
         if (!match.route.parent.isEmpty()) {
             if (const std::optional<RouteMatch> parent = AppRoutes::match(match.route.parent))
-                addShell(createPage(parent->route.name, *parent), parent->location);
+                addShell(createPage(parent->route.name, *parent, shellStack()), parent->location);
         }
-        addShell(createPage(match.route.name, match), match.location);
+        addShell(createPage(match.route.name, match, shellStack()), match.location);
     }
     --m_building;
     settle();
@@ -527,12 +529,12 @@ void AppRouter::showDatabaseError(const QString &errorText, const QString &retry
     settle();
 }
 
-QWidget *AppRouter::createPage(const QString &name, const RouteMatch &match)
+QWidget *AppRouter::createPage(const QString &name, const RouteMatch &match, QWidget *parent)
 {
     QWidget *page = nullptr;
     if (const PageFactory factory = m_pages.factory(name)) {
         try {
-            page = factory(match);
+            page = factory(match, parent);
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error al abrir la página ") + name + QStringLiteral(": ") + errorText(e));
             page = new PlaceholderPage(QStringLiteral("No se pudo abrir la página"), RoutePresentation::Page);

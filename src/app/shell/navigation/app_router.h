@@ -114,7 +114,7 @@ public:
     // Replaces everything by the database error page; "Reintentar" goes to `retryPath`.
     void showDatabaseError(const QString &errorText, const QString &retryPath);
     // The page registered for `name` (a route name or a manual topic key), else its placeholder.
-    QWidget *createPage(const QString &name, const RouteMatch &match = RouteMatch());
+    QWidget *createPage(const QString &name, const RouteMatch &match = RouteMatch(), QWidget *parent = nullptr);
 
 Q_SIGNALS:
     // After every change of the pages shown (go, push, pop).

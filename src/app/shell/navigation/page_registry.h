@@ -9,16 +9,20 @@
 
 class QWidget;
 
-// Builds the page of a route (or of a manual topic) for a match; the router owns what it answers.
-using PageFactory = std::function<QWidget *(const RouteMatch &)>;
+// Builds the page of a route (or of a manual topic) for a match, as a child of `parent` (the stack
+// it goes into; none when not known); the router owns what it answers. A page built where it
+// goes is styled once: under the application's style sheet, moving a built page into its stack
+// styles every widget of it again.
+using PageFactory = std::function<QWidget *(const RouteMatch &, QWidget *parent)>;
 
 // Which page each route shows. Every route shows a placeholder until its module registers the
 // real page, in the module's own `<module>_pages.cpp`, one line per page:
 //
 //   void registerClientesPages(PageRegistry &pages)
 //   {
-//       pages.add("clientes", [](const RouteMatch &) { return new ClientesPage; });
-//       pages.add("cliente-detalle", [](const RouteMatch &m) { return new ClienteDetallePage(m.id()); });
+//       pages.add("clientes", [](const RouteMatch &, QWidget *parent) { return new ClientesPage(parent); });
+//       pages.add("cliente-detalle",
+//                 [](const RouteMatch &m, QWidget *parent) { return new ClienteDetallePage(m.id(), parent); });
 //   }
 //
 // Names are the route names of AppRoutes and the manual topic keys of ManualTopics.
@@ -27,6 +31,13 @@ public:
     // Replaces the page of `name`; refuses (false, one warning) a name that is neither a route
     // nor a manual topic, so a typo cannot go unnoticed.
     bool add(const QString &name, PageFactory factory);
+    // A page that is built without a parent.
+    bool add(const QString &name, std::function<QWidget *(const RouteMatch &)> factory)
+    {
+        return add(name, factory
+                             ? PageFactory([f = std::move(factory)](const RouteMatch &m, QWidget *) { return f(m); })
+                             : PageFactory());
+    }
     bool has(const QString &name) const { return m_factories.contains(name); }
     // Empty when nothing is registered (the router then shows the placeholder).
     PageFactory factory(const QString &name) const { return m_factories.value(name); }
