@@ -478,6 +478,36 @@ private Q_SLOTS:
                  QStringList{QStringLiteral("⚠️ Acceso denegado a nav::TestPage: no hay técnico autenticado")});
     }
 
+    // A page is built inside the stack it goes into (moved there once built, every widget of it
+    // would be styled again): the factory is handed that stack, for a page of the shell, one pushed
+    // over it and a page of its own.
+    void pagesAreBuiltInTheStackTheyGoInto()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("admin"));
+        QHash<QString, QWidget *> dados;
+        for (const QString &nombre :
+             {QStringLiteral("clientes"), QStringLiteral("cliente-detalle"), QStringLiteral("login")})
+            f.router.pages().add(nombre, [&dados, nombre](const RouteMatch &, QWidget *parent) {
+                dados.insert(nombre, parent);
+                auto *pagina = new TestPage(QStringLiteral("clientes"));
+                pagina->setParent(parent);
+                return pagina;
+            });
+        f.router.go(QStringLiteral("/clientes"));
+        QWidget *lista = f.router.currentPage();
+        f.router.push(QStringLiteral("/clientes/7"));
+        QWidget *detalle = f.router.currentPage();
+        QVERIFY(dados.value("clientes") && dados.value("cliente-detalle"));
+        QCOMPARE(lista->parentWidget(), dados.value("clientes"));
+        QCOMPARE(detalle->parentWidget(), dados.value("cliente-detalle"));
+        AuthService::instance().logout();
+        f.router.go(QStringLiteral("/login"));
+        QVERIFY(dados.value("login"));
+        QCOMPARE(f.router.currentPage()->parentWidget(), dados.value("login"));
+        QVERIFY(dados.value("login") != dados.value("clientes"));
+    }
+
     void pageLoadsOnceAndTakesTheFocusEachTimeItComesBack()
     {
         Fixture f;
