@@ -139,7 +139,9 @@ void OrdenNuevaPage::_buildUi()
     auto *scroll = new PlainScrollArea(this);
     m_formulario = scroll;
     scroll->setObjectName(QStringLiteral("formularioOrden"));
-    auto *contenido = new QWidget(scroll);
+    // Built where they go (the scroll area's viewport, the column): under the application's style
+    // sheet a built part moved into place is styled again, widget by widget.
+    auto *contenido = new QWidget(scroll->viewport());
     auto *fila = new QHBoxLayout(contenido);
     fila->setContentsMargins(24, 24, 24, 32);
     auto *columna = new QWidget(contenido);
@@ -152,17 +154,17 @@ void OrdenNuevaPage::_buildUi()
     fila->addStretch(1);
 
     const Dialogos dialogos{this, [this](FormDialog *d) { _abrirDialogo(d); }};
-    cards->addWidget(m_cliente = new SeccionCliente(m_borrador, this));
-    cards->addWidget(m_equipo = new SeccionEquipo(m_borrador, this));
+    cards->addWidget(m_cliente = new SeccionCliente(m_borrador, columna));
+    cards->addWidget(m_equipo = new SeccionEquipo(m_borrador, columna));
     connect(m_cliente, &SeccionCliente::clienteCambiado, m_equipo->selector(), &EquipoSelectorWidget::setCliente);
-    cards->addWidget(m_problema = new SeccionProblema(m_borrador, this));
-    cards->addWidget(m_acceso = new SeccionAcceso(m_borrador, this));
-    cards->addWidget(m_respaldo = new SeccionRespaldo(m_borrador, this));
-    cards->addWidget(m_presupuesto = new SeccionPresupuesto(m_borrador, this));
-    cards->addWidget(m_autorizaciones = new SeccionAutorizaciones(m_borrador, this));
-    cards->addWidget(m_costos = new SeccionRepuestosCostos(m_borrador, dialogos, this));
-    cards->addWidget(m_documentacion = new SeccionDocumentacion(m_borrador, dialogos, this));
-    cards->addWidget(m_detalles = new SeccionDetalles(m_borrador, dialogos, this));
+    cards->addWidget(m_problema = new SeccionProblema(m_borrador, columna));
+    cards->addWidget(m_acceso = new SeccionAcceso(m_borrador, columna));
+    cards->addWidget(m_respaldo = new SeccionRespaldo(m_borrador, columna));
+    cards->addWidget(m_presupuesto = new SeccionPresupuesto(m_borrador, columna));
+    cards->addWidget(m_autorizaciones = new SeccionAutorizaciones(m_borrador, columna));
+    cards->addWidget(m_costos = new SeccionRepuestosCostos(m_borrador, dialogos, columna));
+    cards->addWidget(m_documentacion = new SeccionDocumentacion(m_borrador, dialogos, columna));
+    cards->addWidget(m_detalles = new SeccionDetalles(m_borrador, dialogos, columna));
     connect(m_detalles, &SeccionDetalles::cambiarFechaSolicitada, this, &OrdenNuevaPage::_mostrarDatePicker);
     cards->addStretch(1);
     scroll->setContent(contenido);
