@@ -214,9 +214,20 @@ const Schema &referenceSchema()
         Log::Quiet quiet;
         const std::shared_ptr<Database> db = SQLiteService::abrirPreparado(QLatin1String(Database::kInMemory));
         const auto close = qScopeGuard([&db] { db->close(); });
+        // A file of an earlier build may still have an index a later one replaced, as that build
+        // made it (its next start drops it); a new file lacks it.
+        for (const Esquema::Objeto &indice : Esquema::indicesRetirados())
+            db->execute(indice.sql);
         return readSchema(*db);
     }();
     return schema;
+}
+
+bool retirado(const QString &indice)
+{
+    const QList<Esquema::Objeto> &retirados = Esquema::indicesRetirados();
+    return std::any_of(retirados.cbegin(), retirados.cend(),
+                       [&indice](const Esquema::Objeto &o) { return o.nombre == indice; });
 }
 
 [[noreturn]] void notOurStructure(const QString &detail)
@@ -313,7 +324,7 @@ void compareSchemas(const Schema &file, const Schema &reference)
         }
         compareIndexes(have, want);
         for (auto i = want.indexes.cbegin(); i != want.indexes.cend(); ++i)
-            if (!have.indexes.contains(i.key()))
+            if (!have.indexes.contains(i.key()) && !retirado(i.key()))
                 notOurStructure(QStringLiteral("le falta el índice ") + shown(i.key()));
     }
 }

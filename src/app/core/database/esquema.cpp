@@ -539,9 +539,12 @@ QList<Objeto> Esquema::derivados()
     return lista;
 }
 
-const QStringList &Esquema::indicesRetirados()
+const QList<Objeto> &Esquema::indicesRetirados()
 {
-    static const QStringList lista{QStringLiteral("idx_clientes_nombre_nocase")};
+    static const QList<Objeto> lista{
+        {QStringLiteral("index"), QStringLiteral("idx_clientes_nombre_nocase"),
+         QStringLiteral("CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
+                        "NOCASE)")}};
     return lista;
 }
 

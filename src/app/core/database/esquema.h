@@ -55,8 +55,9 @@ struct Objeto {
 // The derived tables, their indexes and the triggers that keep them, in the order they are made:
 // `ordenes_dia` and the lists' indexes, the day counts' triggers, then the search index.
 QList<Objeto> derivados();
-// Derived indexes earlier builds made that a file no longer keeps (another one took their place).
-const QStringList &indicesRetirados();
+// Derived indexes earlier builds made, as they made them, that a file no longer keeps (another one
+// took their place): a file or a backup of such a build has them until its next start drops them.
+const QList<Objeto> &indicesRetirados();
 // The day counts' triggers and the search index's (those the benchmark generator takes away
 // around a load of many rows).
 QList<Objeto> disparadoresDias();

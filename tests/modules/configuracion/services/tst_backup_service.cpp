@@ -943,6 +943,10 @@ private Q_SLOTS:
         for (const char *indice : {"idx_ordenes_estado_entrega", "idx_equipos_creado", "idx_clientes_sugerencias"})
             previa << QStringLiteral("DROP INDEX %1").arg(QLatin1String(indice));
         QTest::newRow("the previous version") << (previa << "PRAGMA user_version = 3");
+        QTest::newRow("the build before, with the lookup's earlier index") << QStringList{
+            "DROP INDEX idx_clientes_sugerencias",
+            "CREATE INDEX idx_clientes_nombre_nocase ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
+            "NOCASE)"};
         QTest::newRow("a column missing at this version")
             << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
     }

@@ -82,8 +82,8 @@ void MigrationV4::upgrade(Database &db)
     const qint64 filas = rellenar ? filasIndexables(db) : 0;
     ProgresoActualizacion::comenzar(filas);
     Log::line(QStringLiteral("🔄 Preparando índices y resúmenes de órdenes..."));
-    for (const QString &indice : Esquema::indicesRetirados())
-        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + indice);
+    for (const Objeto &indice : Esquema::indicesRetirados())
+        db.execute(QStringLiteral("DROP INDEX IF EXISTS ") + indice.nombre);
     crearFaltantes(db);
     if (rellenar) {
         recontarDias(db);
