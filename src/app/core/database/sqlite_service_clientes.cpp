@@ -112,17 +112,20 @@ QList<Cliente> SQLiteService::buscarClientes(const QString &texto, int limite)
     // walk stops at the last row asked for, and at the latest at the key of the row
     // kRecorridoBusqueda names down, found in the index alone (a walk bounded by a LIMIT of its
     // own would be read whole and sorted before the first row came out).
+    std::optional<RowList> tope; // read once, by the first walk
     const auto recorrido = [&](int rango, int cuantos) {
-        const RowList tope = db.rawQuery(
-            QStringLiteral("SELECT nombre, apellido, id FROM clientes INDEXED BY idx_clientes_sugerencias ORDER BY "
-                           "nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT 1 OFFSET ?"),
-            {kRecorridoBusqueda - 1});
+        if (!tope)
+            tope = db.rawQuery(
+                QStringLiteral("SELECT nombre, apellido, id FROM clientes INDEXED BY idx_clientes_sugerencias ORDER BY "
+                               "nombre COLLATE NOCASE, apellido COLLATE NOCASE, id LIMIT 1 OFFSET ?"),
+                {kRecorridoBusqueda - 1});
         QVariantList args;
         QString hasta = QStringLiteral("1 = 1");
-        if (!tope.isEmpty()) {
+        if (!tope->isEmpty()) {
             hasta = QStringLiteral("(nombre, apellido, id) <= (? COLLATE NOCASE, ? COLLATE NOCASE, ?)");
-            args << tope.first().value(QStringLiteral("nombre")) << tope.first().value(QStringLiteral("apellido"))
-                 << tope.first().value(QStringLiteral("id"));
+            const QVariantMap &clave = tope->first();
+            args << clave.value(QStringLiteral("nombre")) << clave.value(QStringLiteral("apellido"))
+                 << clave.value(QStringLiteral("id"));
         }
         args << q << rango << cuantos;
         return db.rawQueryList<Cliente>(
@@ -210,6 +213,17 @@ qint64 SQLiteService::insertCliente(QVariantMap &row)
     return db.insert(QStringLiteral("clientes"), row);
 }
 
+QVariantMap SQLiteService::filaCliente(const ClienteNuevo &c)
+{
+    const auto texto = [](const std::optional<QString> &t) { return t ? QVariant(*t) : QVariant(); };
+    return {{QStringLiteral("nombre"), c.nombre},
+            {QStringLiteral("apellido"), c.apellido},
+            {QStringLiteral("telefono"), texto(c.telefono)},
+            {QStringLiteral("email"), texto(c.email)},
+            {QStringLiteral("direccion"), texto(c.direccion)},
+            {QStringLiteral("notas"), texto(c.notas)}};
+}
+
 QList<qint64> SQLiteService::insertClientes(const QList<ClienteNuevo> &clientes)
 {
     if (clientes.size() > kClientesPorSentencia)
@@ -233,14 +247,8 @@ QList<qint64> SQLiteService::insertClientes(const QList<ClienteNuevo> &clientes)
                                                                  c.email,  c.direccion, c.notas};
         const bool cabe = std::equal(textos.cbegin(), textos.cend(), maximos.cbegin(),
                                      [](const auto &t, const auto &m) { return !t || !m || t->size() <= *m; });
-        if (!cabe || TextFold::enBlanco(c.nombre)) {
-            QVariantMap fila{{QStringLiteral("nombre"), c.nombre}, {QStringLiteral("apellido"), c.apellido}};
-            for (const auto &[columna, texto] : {std::pair{"telefono", &c.telefono}, std::pair{"email", &c.email},
-                                                 std::pair{"direccion", &c.direccion}, std::pair{"notas", &c.notas}})
-                if (*texto)
-                    fila.insert(QString::fromLatin1(columna), **texto);
-            LargoMaximo::exigir(tabla, fila);
-        }
+        if (!cabe || TextFold::enBlanco(c.nombre))
+            LargoMaximo::exigir(tabla, filaCliente(c));
         for (const std::optional<QString> &t : textos)
             args.append(t ? QVariant(*t) : QVariant());
         args.append(ahora);

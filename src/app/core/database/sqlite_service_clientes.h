@@ -83,6 +83,8 @@ struct ClienteNuevo {
     std::optional<QString> direccion;
     std::optional<QString> notas;
 };
+// Its row as insertCliente takes it (a missing text as NULL).
+QVariantMap filaCliente(const ClienteNuevo &cliente);
 // The most insertClientes writes in one call.
 inline constexpr int kClientesPorSentencia = 25;
 // Up to kClientesPorSentencia new customers in one statement, each as insertCliente writes it,

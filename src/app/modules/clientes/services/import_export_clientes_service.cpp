@@ -368,12 +368,7 @@ private:
         for (const Nuevo &nuevo : nuevos) {
             const SQLiteService::ClienteNuevo &c = nuevo.cliente;
             try {
-                QVariantMap valores{{kNombre, c.nombre},
-                                    {kApellido, c.apellido},
-                                    {kTelefono, c.telefono ? QVariant(*c.telefono) : QVariant()},
-                                    {kEmail, c.email ? QVariant(*c.email) : QVariant()},
-                                    {kDireccion, c.direccion ? QVariant(*c.direccion) : QVariant()},
-                                    {kNotas, c.notas ? QVariant(*c.notas) : QVariant()}};
+                QVariantMap valores = SQLiteService::filaCliente(c);
                 anotarNuevo(SQLiteService::insertCliente(valores), c);
             } catch (const std::exception &e) {
                 filaRechazada(db, nuevo.fila, e);
