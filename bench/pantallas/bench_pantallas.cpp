@@ -99,6 +99,8 @@ Programa::Programa()
     // BENCH_REFERENCIA_MANUAL keeps the manual's index there, the reference of older figures.
     if (qEnvironmentVariableIsEmpty("BENCH_REFERENCIA_MANUAL"))
         router->pages().add(QStringLiteral("documentacion"), [](const RouteMatch &) { return new PaginaVacia; });
+    if (qEnvironmentVariableIsEmpty("BENCH_SALIDA_FUERA_DEL_SHELL"))
+        router->pages().add(QStringLiteral("configuracion"), [](const RouteMatch &) { return new PaginaVacia; });
     ventana->resize(1280, 800);
     ventana->show();
     // Under Xvfb no window manager activates the window, and a listening reader then hears no
@@ -143,7 +145,8 @@ void Programa::pintar()
 
 void Programa::aOtraParte()
 {
-    router->go(QStringLiteral("/bench-sin-pagina"));
+    router->go(qEnvironmentVariableIsEmpty("BENCH_SALIDA_FUERA_DEL_SHELL") ? kRutaSalida
+                                                                           : QStringLiteral("/bench-sin-pagina"));
     asentar();
 }
 

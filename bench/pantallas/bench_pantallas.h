@@ -48,6 +48,11 @@ public:
     void recargar() override {}
 };
 inline const QString kRutaVacia = QStringLiteral("/documentacion");
+// Where a case leaves from: another empty page in the shell, under the settings' route (no case
+// measures it), so that neither the case nor the reference builds the shell and its side bar
+// again, as a press on the side bar never does. With BENCH_SALIDA_FUERA_DEL_SHELL set, the cases
+// leave from the not-found page instead (the shell built again in every step), as older figures did.
+inline const QString kRutaSalida = QStringLiteral("/configuracion");
 
 // The program's window: the real router and shell with every module's pages (and PaginaVacia at
 // kRutaVacia), 1280 × 800, shown.
@@ -57,7 +62,7 @@ struct Programa {
     // Runs what the last step posted (deferred loads, deletions), as the event loop would.
     static void asentar();
     void pintar();
-    // A light page to leave from: the not-found page.
+    // A light page to leave from (kRutaSalida).
     void aOtraParte();
     QWidget *paginaActual() const;
 
