@@ -247,6 +247,41 @@ private Q_SLOTS:
         QCOMPARE(page.tituloCasos()->text(), QStringLiteral("Últimos casos resueltos"));
     }
 
+    // A case card's lines follow the list's width both ways: narrower wraps its text into more
+    // lines, wider again gives back the height it had (the lines are remembered per width, not once).
+    void casosSiguenElAncho()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        guardarCaso(QStringLiteral("Pantalla negra tras una caída desde la mesa del mostrador"),
+                    QStringLiteral("Cambio de flex de la pantalla, limpieza del conector y prueba de carga"),
+                    kAhora.addDays(-1));
+        guardarCaso(QStringLiteral("Pantalla negra tras una caída desde la mesa del mostrador"), QString(),
+                    kAhora.addDays(-2));
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        QCOMPARE(page.casos()->rowCount(), 2);
+        FitListView *lista = page.listaCasos();
+        const auto altos = [&] {
+            QCoreApplication::processEvents();
+            return QList<int>{lista->sizeHintForIndex(page.casos()->index(0)).height(),
+                              lista->sizeHintForIndex(page.casos()->index(1)).height(), lista->height()};
+        };
+        const QList<int> ancha = altos();
+        // The same title with and without a solution: the solution's lines are counted.
+        QVERIFY2(ancha.at(0) > ancha.at(1), qPrintable(QStringLiteral("%1 %2").arg(ancha.at(0)).arg(ancha.at(1))));
+        lista->setFixedWidth(260);
+        const QList<int> angosta = altos();
+        QVERIFY2(angosta.at(0) > ancha.at(0) && angosta.at(1) > ancha.at(1) && angosta.at(2) > ancha.at(2),
+                 qPrintable(QStringLiteral("%1 → %2").arg(ancha.at(0)).arg(angosta.at(0))));
+        lista->setMinimumWidth(0);
+        lista->setMaximumWidth(QWIDGETSIZE_MAX);
+        QTRY_COMPARE(altos(), ancha);
+    }
+
     // The periodic refresh runs only while the page is shown.
     void refrescoPeriodico()
     {

@@ -44,11 +44,10 @@ CasoTecnicoCardDelegate::Lineas CasoTecnicoCardDelegate::lineas(const QModelInde
     const int ancho = anchoTexto(anchoFila);
     Lineas out;
     out.titulo = partir(index.data(CasosTecnicosListModel::TituloRole).toString(), fuenteTitulo(), ancho, ancho, 2);
-    const QFontMetrics fmEtiqueta(fuenteEtiqueta());
     const auto agregar = [&](const QString &etiqueta, const QString &valor, int maxLineas) {
         if (valor.isEmpty())
             return;
-        const int sangria = fmEtiqueta.horizontalAdvance(etiqueta + QLatin1Char(' '));
+        const int sangria = anchoDe(etiqueta + QLatin1Char(' '), fuenteEtiqueta());
         out.info.append({etiqueta, partir(valor, fuenteValor(), ancho - sangria, ancho, maxLineas)});
     };
     agregar(QStringLiteral("Equipo:"), index.data(CasosTecnicosListModel::EquipoRole).toString(), 1);
@@ -93,14 +92,13 @@ void CasoTecnicoCardDelegate::paint(QPainter *p, const QStyleOptionViewItem &opt
 
     QColor etiqueta = c.onSurface;
     etiqueta.setAlphaF(0.7f);
-    const QFontMetrics fmEtiqueta(fuenteEtiqueta());
     const int altoValor = QFontMetrics(fuenteValor()).lineSpacing();
     for (const auto &[texto, valor] : l.info) {
         y += kSeparacion;
         p->setFont(fuenteEtiqueta());
         p->setPen(etiqueta);
         p->drawText(QRect(x, y, ancho, altoValor), Qt::AlignLeft | Qt::AlignVCenter, texto);
-        const int sangria = fmEtiqueta.horizontalAdvance(texto + QLatin1Char(' '));
+        const int sangria = anchoDe(texto + QLatin1Char(' '), fuenteEtiqueta());
         p->setFont(fuenteValor());
         p->setPen(c.textPrimary);
         for (int i = 0; i < valor.size(); ++i) {

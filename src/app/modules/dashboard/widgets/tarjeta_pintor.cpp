@@ -4,7 +4,9 @@
 #include "core/theme/app_fonts.h"
 
 #include <QAbstractItemView>
+#include <QCache>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionViewItem>
@@ -17,7 +19,9 @@ int TarjetaPintor::anchoFila(const QStyleOptionViewItem &option)
     return option.rect.width();
 }
 
-QStringList TarjetaPintor::partir(const QString &texto, const QFont &fuente, int anchoPrimera, int ancho, int maxLineas)
+namespace {
+
+QStringList partirSinMemoria(const QString &texto, const QFont &fuente, int anchoPrimera, int ancho, int maxLineas)
 {
     QStringList out;
     QTextLayout layout(texto, fuente);
@@ -44,6 +48,36 @@ QStringList TarjetaPintor::partir(const QString &texto, const QFont &fuente, int
     }
     layout.endLayout();
     return out;
+}
+
+} // namespace
+
+QStringList TarjetaPintor::partir(const QString &texto, const QFont &fuente, int anchoPrimera, int ancho, int maxLineas)
+{
+    // A list of cards asks each card's lines for every size query and again to paint it; shaping
+    // the text was a third of opening the dashboard. The same text, font and widths break the same way.
+    thread_local QCache<QString, QStringList> hechas(512);
+    const QString clave =
+        QStringLiteral("%1\x1f%2\x1f%3\x1f%4\x1f").arg(fuente.key()).arg(anchoPrimera).arg(ancho).arg(maxLineas) +
+        texto;
+    if (const QStringList *lineas = hechas.object(clave))
+        return *lineas;
+    const QStringList lineas = partirSinMemoria(texto, fuente, anchoPrimera, ancho, maxLineas);
+    hechas.insert(clave, new QStringList(lineas));
+    return lineas;
+}
+
+int TarjetaPintor::anchoDe(const QString &texto, const QFont &fuente)
+{
+    thread_local QHash<QString, int> medidos;
+    const QString clave = fuente.key() + QChar(0x1f) + texto;
+    const auto it = medidos.constFind(clave);
+    if (it != medidos.constEnd())
+        return *it;
+    const int ancho = QFontMetrics(fuente).horizontalAdvance(texto);
+    if (medidos.size() < 256)
+        medidos.insert(clave, ancho);
+    return ancho;
 }
 
 void TarjetaPintor::tarjeta(QPainter *p, const QRect &r, const QColor &relleno, const QColor &borde)

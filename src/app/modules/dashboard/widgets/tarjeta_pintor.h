@@ -23,6 +23,8 @@ int anchoFila(const QStyleOptionViewItem &option);
 // `texto` broken into lines: the first `anchoPrimera` wide, the others `ancho`; at most
 // `maxLineas` (0: all), the last one ending in "…" when text is left over.
 QStringList partir(const QString &texto, const QFont &fuente, int anchoPrimera, int ancho, int maxLineas);
+// How wide `texto` is in `fuente` (a card's label, asked for every card).
+int anchoDe(const QString &texto, const QFont &fuente);
 // A raised card: a soft shadow, the fill and a 1-pixel border.
 void tarjeta(QPainter *p, const QRect &r, const QColor &relleno, const QColor &borde);
 // A small clock and the date text at (x, y), `alto` high, in `color`.
