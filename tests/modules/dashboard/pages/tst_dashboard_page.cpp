@@ -2,6 +2,7 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/navigation/app_providers.h"
 #include "core/utils/iso_date.h"
+#include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "modules/dashboard/models/fecha_relativa.h"
 #include "modules/dashboard/models/notas_list_model.h"
 #include "modules/dashboard/pages/dashboard_page.h"
@@ -10,17 +11,18 @@
 #include "modules/dashboard/widgets/kpis_section.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
-#include "modules/dashboard/models/casos_tecnicos_list_model.h"
 #include "shared/widgets/badge.h"
-#include "shared/widgets/icon_heading.h"
-#include "shared/widgets/theme_icon.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/fit_list_view.h"
+#include "shared/widgets/icon_heading.h"
+#include "shared/widgets/panel_frame.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/stat_card.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/theme_icon.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -180,6 +182,17 @@ private Q_SLOTS:
             QVERIFY2(!l->text().contains(QChar(0xD83D)), qPrintable(l->text()));
         // At 1280 the four cards stand in one row.
         QTRY_COMPARE(k->columnas(), 4);
+
+        // Loaded again with the same alerts, the items stay; another alert builds them again.
+        const QPointer<PanelFrame> item = a->items().first();
+        page.recargar();
+        QCOMPARE(a->items().size(), 1);
+        QCOMPARE(a->items().first(), item.data());
+        guardarOrdenes({orden("en_proceso", {{"fecha_estimada", ayer}})});
+        page.recargar();
+        QVERIFY(item.isNull());
+        QCOMPARE(a->total()->text(), QStringLiteral("3"));
+        QCOMPARE(a->items().first()->findChild<Badge *>(QStringLiteral("alertaCantidad"))->text(), QStringLiteral("3"));
     }
 
     void paginaVacia()
@@ -380,6 +393,29 @@ private Q_SLOTS:
         d.notaField()->plainTextEdit()->insertPlainText(QString(230, QLatin1Char('x')));
         QCOMPARE(d.notaField()->text().size(), 200);
         QCOMPARE(d.notaField()->counterLabel()->text(), QStringLiteral("200/200"));
+    }
+
+    // The alert items follow a change of theme (their marks are shaded against the card), built
+    // again once the application has restyled its widgets, not while it does. Last: it leaves a
+    // theme applied.
+    void alertasSiguenElTema()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        guardarOrdenes({orden("en_proceso", {{"fecha_estimada", IsoDate::format(kAhora.addDays(-1))}})});
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.recargar();
+        AlertasSection *a = page.alertas();
+        QCOMPARE(a->items().size(), 1);
+        for (const bool oscuro : {false, true}) {
+            const QPointer<PanelFrame> item = a->items().first();
+            QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+            QTRY_VERIFY(item.isNull());
+            QCOMPARE(a->items().size(), 1);
+        }
     }
 };
 

@@ -110,9 +110,10 @@ AlertasSection::AlertasSection(DashboardMetricsProvider &metricas, QWidget *pare
 void AlertasSection::changeEvent(QEvent *event)
 {
     PanelFrame::changeEvent(event);
-    // The marks' shades follow the theme.
+    // The marks' shades follow the theme. Later, not here: a palette change arrives while the
+    // application restyles every widget it listed, and the items deleted now would be among them.
     if (event->type() == QEvent::PaletteChange)
-        actualizar();
+        QMetaObject::invokeMethod(this, &AlertasSection::actualizar, Qt::QueuedConnection);
 }
 
 void AlertasSection::actualizar()
@@ -124,7 +125,15 @@ void AlertasSection::actualizar()
     m_total->setColor(QuorvTheme::current().colors.error);
     m_total->setText(QString::number(m_metricas.totalAlertas()));
 
-    // A handful of alerts at most: rebuilt as widgets on every notification.
+    // A handful of alerts at most, rebuilt as widgets when they change: a page opened or refreshed
+    // hears the holder two or three times with the same alerts.
+    const QColor cardFill = QuorvTheme::current().colors.cardBackground;
+    QString clave = cardFill.name(QColor::HexArgb);
+    for (const Alerta &a : alertas)
+        clave += QStringLiteral("\x1e%1\x1f%2\x1f%3\x1f").arg(int(a.tipo)).arg(a.cantidad).arg(a.titulo) + a.mensaje;
+    if (clave == m_construidas)
+        return;
+    m_construidas = clave;
     qDeleteAll(m_items);
     m_items.clear();
     for (const Alerta &a : alertas) {
@@ -136,7 +145,6 @@ void AlertasSection::actualizar()
         fila->setContentsMargins(12, 12, 12, 12);
         fila->setSpacing(12);
         // A mark stands out from its square at 3 : 1: the level's colour, darkened where it is light.
-        const QColor cardFill = QuorvTheme::current().colors.cardBackground;
         const QColor itemFill = PanelFrame::fillOver(PanelFrame::Look::Tint, n.color, cardFill);
         const QColor squareFill = PanelFrame::fillOver(PanelFrame::Look::Tint, n.color, itemFill);
         auto *marca = new ThemeIcon(n.icono, 20, TextShade::shadeFor(n.color, squareFill, ColorContrast::kLargeText));

@@ -38,4 +38,6 @@ private:
     QWidget *m_lista;
     QVBoxLayout *m_listaLayout;
     QList<PanelFrame *> m_items;
+    // What the items were built from (the alerts as shown and the theme's card colour).
+    QString m_construidas;
 };
