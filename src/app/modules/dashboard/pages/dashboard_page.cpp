@@ -55,7 +55,9 @@ void DashboardPage::_buildUi()
 
     auto *scroll = new PlainScrollArea(this);
     scroll->setObjectName(QStringLiteral("dashboardScroll"));
-    auto *contenido = new QWidget(scroll);
+    // Built where it goes: under the application's style sheet, content moved into the scroll
+    // area's viewport once built is styled again, widget by widget.
+    auto *contenido = new QWidget(scroll->viewport());
     auto *col = new QVBoxLayout(contenido);
     col->setContentsMargins(8, 8, 8, 20);
     col->setSpacing(0);

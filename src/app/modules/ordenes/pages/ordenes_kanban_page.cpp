@@ -109,7 +109,8 @@ QWidget *OrdenesKanbanPage::_buildColumnas()
 {
     auto *area = new HorizontalScrollArea(m_frame);
     area->setObjectName(QStringLiteral("tableroOrdenes"));
-    auto *fila = new QWidget(area);
+    // Built in the viewport it goes into (moved there once built, it would be styled again).
+    auto *fila = new QWidget(area->viewport());
     auto *lay = new QHBoxLayout(fila);
     lay->setContentsMargins(kMargen, 16, kMargen - kEspacioColumnas, 16);
     lay->setSpacing(kEspacioColumnas);
