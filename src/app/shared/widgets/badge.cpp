@@ -1,4 +1,5 @@
 #include "shared/widgets/badge.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -27,7 +28,7 @@ Badge::Badge(const QString &text, const QString &description, QWidget *parent) :
 void Badge::setText(const QString &text)
 {
     QLabel::setText(text);
-    setAccessibleName(text);
+    KitAccessibility::setName(this, text);
     updateGeometry();
     update();
 }

@@ -1,4 +1,5 @@
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -13,7 +14,7 @@ ElidedLabel::ElidedLabel(const QString &text, QWidget *parent) : QLabel(parent)
 void ElidedLabel::setFullText(const QString &text)
 {
     m_full = text;
-    setAccessibleName(text);
+    KitAccessibility::setName(this, text);
     updateGeometry();
     elide();
 }

@@ -1,4 +1,5 @@
 #include "shared/widgets/icon_heading.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,13 +31,13 @@ IconHeading::IconHeading(const QString &icon, ThemeColor color, const QString &t
 void IconHeading::setTitle(const QString &title)
 {
     m_title->setText(title);
-    m_title->setAccessibleName(title);
+    KitAccessibility::setName(m_title, title);
 }
 
 void IconHeading::setSubtitle(const QString &subtitle, TextRole role, bool muted)
 {
     m_subtitle->setText(subtitle);
-    m_subtitle->setAccessibleName(subtitle);
+    KitAccessibility::setName(m_subtitle, subtitle);
     QuorvTheme::setTextStyle(m_subtitle, role);
     QuorvTheme::setTone(m_subtitle, muted ? QStringLiteral("muted") : QString());
     m_subtitle->setVisible(!subtitle.isEmpty());

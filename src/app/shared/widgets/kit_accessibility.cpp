@@ -550,3 +550,9 @@ void KitAccessibility::followScreen(QWidget *container)
     for (qsizetype i = 1; i < stops.size(); ++i)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
+
+void KitAccessibility::setName(QWidget *w, const QString &name)
+{
+    if (w->accessibleName() != name)
+        w->setAccessibleName(name);
+}

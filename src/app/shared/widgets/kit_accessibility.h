@@ -11,6 +11,7 @@
 //   named by its tooltip.
 // install() puts both in force once, with the focus's return (FocusReturn); pages, dialogs and the
 // app root call it.
+class QString;
 class QWidget;
 
 namespace KitAccessibility {
@@ -32,4 +33,9 @@ void announce(QWidget *w, bool showAgain);
 // their content changes and before Tab moves on. Not proportional to anything but the widgets
 // shown.
 void followScreen(QWidget *container);
+
+// Names `w` for screen readers when its name changes: the toolkit tells listeners of every call,
+// and a figure or a count set again to the same text on a reload would be heard, and asked about,
+// each time.
+void setName(QWidget *w, const QString &name);
 }

@@ -1,4 +1,5 @@
 #include "shared/widgets/marked_text.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include "shared/widgets/elided_label.h"
 #include "shared/widgets/leading_mark.h"
@@ -41,8 +42,8 @@ void MarkedText::setText(const QString &text)
         cortada->setFullText(m_text);
     else
         m_label->setText(m_text);
-    m_label->setAccessibleName(m_text);
-    setAccessibleName(m_text);
+    KitAccessibility::setName(m_label, m_text);
+    KitAccessibility::setName(this, m_text);
 }
 
 QString MarkedText::text() const

@@ -1,4 +1,5 @@
 #include "shared/widgets/stat_card.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -60,7 +61,7 @@ StatCard::StatCard(const QString &icon, const QColor &accent, const QString &tit
 void StatCard::setValue(const QString &value)
 {
     m_value->setText(value);
-    m_value->setAccessibleName(value);
+    KitAccessibility::setName(m_value, value);
 }
 
 QString StatCard::value() const
@@ -71,7 +72,7 @@ QString StatCard::value() const
 void StatCard::setSubtitle(const QString &subtitle)
 {
     m_subtitle->setText(subtitle);
-    m_subtitle->setAccessibleName(subtitle);
+    KitAccessibility::setName(m_subtitle, subtitle);
     m_subtitle->setVisible(!subtitle.isEmpty());
 }
 

@@ -1,4 +1,5 @@
 #include "shell/navigation/app_sidebar.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/sesion_shell.h"
@@ -396,7 +397,7 @@ void AppSidebar::refreshHeader()
     nameFont.setPixelSize(16);
     nameFont.setBold(true);
     m_name->setText(elideToLines(m_nameText, nameFont, kWidth - 32, 2));
-    m_name->setAccessibleName(m_nameText);
+    KitAccessibility::setName(m_name, m_nameText);
     m_logo->setPixmap(logoPixmap());
 
     const std::optional<Tecnico> &tecnico = SesionShell::tecnicoActual();

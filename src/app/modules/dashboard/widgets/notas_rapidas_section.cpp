@@ -1,4 +1,5 @@
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
+#include "shared/widgets/kit_accessibility.h"
 
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
@@ -168,7 +169,7 @@ void NotasRapidasSection::actualizar()
     const QList<NotaDashboard> resueltas = m_provider.notasResueltas();
     const int n = int(pendientes.size());
     m_contador->setText(n == 0 ? QString() : n == 1 ? t.notas_cantidad_una() : t.notas_cantidad_varias(n));
-    m_contador->setAccessibleName(m_contador->text());
+    KitAccessibility::setName(m_contador, m_contador->text());
     m_contador->setVisible(n > 0);
     m_chevron->setName(m_expandida ? QStringLiteral("expand_less") : QStringLiteral("expand_more"));
 
