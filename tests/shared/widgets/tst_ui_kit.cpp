@@ -88,6 +88,7 @@ private slots:
     void busyButtonBlocksClicksAndKeepsName();
     void busyButtonKeepsTheFocusItHolds();
     void themeSwitchRestylesKit();
+    void textStyleKeepsWhatThePageSetsAfterIt();
 
     void fieldsAreNamedByTheirLabel_data();
     void fieldsAreNamedByTheirLabel();
@@ -660,6 +661,35 @@ void TstUiKit::themeSwitchRestylesKit()
     QVERIFY2(near(dark, QColor(0x1E1E1E)), qPrintable(describe(dark)));
     QCOMPARE(field->labelWidget()->palette().color(QPalette::WindowText), QColor(0xA1A1AA));
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0x0F0F0F));
+}
+
+void TstUiKit::textStyleKeepsWhatThePageSetsAfterIt()
+{
+    // A page styles a label and then gives it a font of its own (an italic "none yet", a
+    // fixed-width phrase): both hold once it is shown, and a style set on a label on screen takes
+    // effect at once.
+    QWidget *window = makeWindow({400, 200});
+    auto *layout = new QVBoxLayout(window);
+    auto *plain = new QLabel(QStringLiteral("Sin diagnóstico aún"), window);
+    QuorvTheme::setTextStyle(plain, TextRole::BodyMedium);
+    QuorvTheme::setTone(plain, QStringLiteral("muted"));
+    auto *own = new QLabel(QStringLiteral("Sin diagnóstico aún"), window);
+    QuorvTheme::setTextStyle(own, TextRole::BodyMedium);
+    QuorvTheme::setTone(own, QStringLiteral("muted"));
+    QFont italic = own->font();
+    italic.setItalic(true);
+    own->setFont(italic);
+    layout->addWidget(plain);
+    layout->addWidget(own);
+    QCoreApplication::processEvents();
+    QVERIFY(own->font().italic());
+    QVERIFY(!plain->font().italic());
+    QCOMPARE(own->font().pixelSize(), plain->font().pixelSize());
+    QCOMPARE(own->palette().color(QPalette::WindowText), plain->palette().color(QPalette::WindowText));
+
+    const int body = plain->font().pixelSize();
+    QuorvTheme::setTextStyle(plain, TextRole::HeadlineLarge);
+    QVERIFY2(plain->font().pixelSize() > body, qPrintable(QString::number(plain->font().pixelSize())));
 }
 
 void TstUiKit::fieldsAreNamedByTheirLabel_data()
