@@ -556,3 +556,9 @@ void KitAccessibility::setName(QWidget *w, const QString &name)
     if (w->accessibleName() != name)
         w->setAccessibleName(name);
 }
+
+void KitAccessibility::setDescription(QWidget *w, const QString &description)
+{
+    if (w->accessibleDescription() != description)
+        w->setAccessibleDescription(description);
+}

@@ -38,4 +38,6 @@ void followScreen(QWidget *container);
 // and a figure or a count set again to the same text on a reload would be heard, and asked about,
 // each time.
 void setName(QWidget *w, const QString &name);
+// The same for its description.
+void setDescription(QWidget *w, const QString &description);
 }

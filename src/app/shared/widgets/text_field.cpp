@@ -474,9 +474,10 @@ void TextField::updateState()
     }
     m_message->setVisible(!message.isEmpty());
 
-    editor()->setAccessibleName(m_labelText);
-    editor()->setAccessibleDescription(message);
-    m_label->setAccessibleName(m_labelText);
+    // Every focus change and keystroke comes here: a reader is told of names that changed only.
+    KitAccessibility::setName(editor(), m_labelText);
+    KitAccessibility::setDescription(editor(), message);
+    KitAccessibility::setName(m_label, m_labelText);
     updateCounter();
 
     if (labelChanged)
