@@ -1,8 +1,8 @@
 #include "shared/widgets/badge.h"
-#include "shared/widgets/kit_accessibility.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_shade.h"
 

@@ -1,4 +1,5 @@
 #include "shared/widgets/elided_label.h"
+
 #include "shared/widgets/kit_accessibility.h"
 
 #include <QEvent>

@@ -1,4 +1,5 @@
 #include "shared/widgets/icon_heading.h"
+
 #include "shared/widgets/kit_accessibility.h"
 
 #include <QHBoxLayout>

@@ -1,7 +1,7 @@
 #include "shared/widgets/marked_text.h"
-#include "shared/widgets/kit_accessibility.h"
 
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/leading_mark.h"
 
 #include <QHBoxLayout>

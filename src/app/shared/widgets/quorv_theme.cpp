@@ -674,13 +674,11 @@ void QuorvTheme::setTone(QWidget *widget, const QString &tone)
 
 void QuorvTheme::repolish(QWidget *widget)
 {
-    // A widget not yet polished takes its new properties when it first is (when shown or measured):
-    // only what the style may have worked out for it beforehand is dropped.
-    if (!widget->testAttribute(Qt::WA_WState_Polished)) {
-        widget->style()->unpolish(widget);
-        return;
-    }
     widget->style()->unpolish(widget);
+    // A widget not yet polished takes its new properties when it first is (when shown or measured):
+    // dropping what the style may have worked out for it beforehand is enough.
+    if (!widget->testAttribute(Qt::WA_WState_Polished))
+        return;
     widget->style()->polish(widget);
     widget->update();
 }

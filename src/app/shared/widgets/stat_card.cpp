@@ -1,10 +1,10 @@
 #include "shared/widgets/stat_card.h"
-#include "shared/widgets/kit_accessibility.h"
 
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QEvent>

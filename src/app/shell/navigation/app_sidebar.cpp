@@ -1,12 +1,12 @@
 #include "shell/navigation/app_sidebar.h"
-#include "shared/widgets/kit_accessibility.h"
 
-#include "shell/navigation/app_router.h"
-#include "shell/navigation/sesion_shell.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
-#include "shared/widgets/quorv_theme.h"
 #include "core/utils/square_image.h"
+#include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/quorv_theme.h"
+#include "shell/navigation/app_router.h"
+#include "shell/navigation/sesion_shell.h"
 
 #include <QDateTime>
 #include <QFileInfo>

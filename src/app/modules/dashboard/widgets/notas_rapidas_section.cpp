@@ -1,9 +1,7 @@
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
-#include "shared/widgets/kit_accessibility.h"
 
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
-#include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
 #include "modules/dashboard/models/notas_list_model.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
@@ -14,7 +12,9 @@
 #include "shared/widgets/confirm_dialog.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/fit_list_view.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
 #include <QFrame>

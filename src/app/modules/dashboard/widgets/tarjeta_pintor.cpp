@@ -6,7 +6,6 @@
 #include <QAbstractItemView>
 #include <QCache>
 #include <QFontMetrics>
-#include <QHash>
 #include <QPainter>
 #include <QPainterPath>
 #include <QStyleOptionViewItem>
@@ -69,14 +68,12 @@ QStringList TarjetaPintor::partir(const QString &texto, const QFont &fuente, int
 
 int TarjetaPintor::anchoDe(const QString &texto, const QFont &fuente)
 {
-    thread_local QHash<QString, int> medidos;
+    thread_local QCache<QString, int> medidos(256);
     const QString clave = fuente.key() + QChar(0x1f) + texto;
-    const auto it = medidos.constFind(clave);
-    if (it != medidos.constEnd())
-        return *it;
+    if (const int *ancho = medidos.object(clave))
+        return *ancho;
     const int ancho = QFontMetrics(fuente).horizontalAdvance(texto);
-    if (medidos.size() < 256)
-        medidos.insert(clave, ancho);
+    medidos.insert(clave, new int(ancho));
     return ancho;
 }
 
