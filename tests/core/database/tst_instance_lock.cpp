@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <optional>
+
 #ifdef Q_OS_UNIX
 #include <grp.h>
 #include <sys/stat.h>
@@ -19,15 +21,15 @@
 namespace {
 
 // The program started offscreen in `dir` (its databases folder below it, HOME inside it too).
-void arrancar(QProcess &p, const QString &dir)
+void arrancar(QProcess &p, const QString &dir, const QString &programa = QStringLiteral(QUORVEX_EXE),
+              QProcessEnvironment env = QProcessEnvironment::systemEnvironment())
 {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("HOME"), dir);
     p.setProcessEnvironment(env);
     p.setWorkingDirectory(dir);
     p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(QStringLiteral(QUORVEX_EXE), {});
+    p.start(programa, {});
 }
 
 // Waits until the program's output holds `texto` (what it printed so far is appended to `salida`).
@@ -63,6 +65,111 @@ bool hayOtraCuenta()
     return false;
 #endif
 }
+
+// What the other account runs: a copy of the program and of what it loads from beside itself (the
+// libraries opened on first use, the .xls helper, translations), in a temporary folder that
+// account can reach. The build folder may lie in a private home folder, so the program is never
+// run from there. The sanitizers' suppressions file, when the environment names one, is copied too.
+class ProgramaDeOtraCuenta {
+public:
+    ProgramaDeOtraCuenta()
+    {
+        if (!m_dir.isValid()) {
+            m_motivo = QStringLiteral("no se pudo crear la carpeta temporal");
+            return;
+        }
+        if (!abrir(m_dir.path(), 0755)) {
+            m_motivo = QStringLiteral("no se pudo abrir la carpeta temporal a otras cuentas");
+            return;
+        }
+        if (const QString cerrada = carpetaCerrada(m_dir.path()); !cerrada.isEmpty()) {
+            m_motivo = QStringLiteral("otra cuenta no puede entrar en ") + cerrada;
+            return;
+        }
+        const QFileInfo programa(QStringLiteral(QUORVEX_EXE));
+        const QDir origen = programa.absoluteDir();
+        QStringList nombres{programa.fileName()};
+        const QStringList vecinos = origen.entryList(
+            {QStringLiteral("lib*.so*"), QStringLiteral("*.dll"), QStringLiteral("quorvex_xls_reader*")}, QDir::Files);
+        for (const QString &n : vecinos)
+            if (!nombres.contains(n))
+                nombres << n;
+        for (const QString &n : nombres) {
+            const QString destino = m_dir.filePath(n);
+            if (!QFile::copy(origen.filePath(n), destino) || !abrir(destino, 0755)) {
+                m_motivo = QStringLiteral("no se pudo copiar ") + origen.filePath(n);
+                return;
+            }
+        }
+        copiarCarpeta(origen.filePath(QStringLiteral("translations")), m_dir.filePath(QStringLiteral("translations")));
+        m_programa = m_dir.filePath(programa.fileName());
+    }
+
+    // Empty when the copy can be run as the other account; otherwise why not.
+    QString motivo() const { return m_motivo; }
+    QString programa() const { return m_programa; }
+
+    // `env` with the sanitizers' suppressions read from the copy.
+    QProcessEnvironment entorno(QProcessEnvironment env)
+    {
+        const QString clave = QStringLiteral("LSAN_OPTIONS");
+        QStringList opciones = env.value(clave).split(QLatin1Char(':'), Qt::SkipEmptyParts);
+        for (QString &o : opciones) {
+            if (!o.startsWith(QStringLiteral("suppressions=")))
+                continue;
+            const QString origen = o.mid(int(qstrlen("suppressions=")));
+            const QString destino = m_dir.filePath(QStringLiteral("lsan.supp"));
+            if (QFile::exists(destino) || (QFile::copy(origen, destino) && abrir(destino, 0644)))
+                o = QStringLiteral("suppressions=") + destino;
+        }
+        if (env.contains(clave))
+            env.insert(clave, opciones.join(QLatin1Char(':')));
+        return env;
+    }
+
+    // The nearest folder on the way to `ruta` that others cannot pass through; empty when none.
+    static QString carpetaCerrada(const QString &ruta)
+    {
+#ifdef Q_OS_UNIX
+        for (QDir d(ruta);; ) {
+            struct stat st{};
+            if (::stat(QFile::encodeName(d.absolutePath()).constData(), &st) != 0 || (st.st_mode & S_IXOTH) == 0)
+                return d.absolutePath();
+            if (d.isRoot() || !d.cdUp())
+                return {};
+        }
+#else
+        Q_UNUSED(ruta);
+        return {};
+#endif
+    }
+
+private:
+    static bool abrir(const QString &ruta, int modo)
+    {
+#ifdef Q_OS_UNIX
+        return ::chmod(QFile::encodeName(ruta).constData(), mode_t(modo)) == 0;
+#else
+        Q_UNUSED(ruta);
+        Q_UNUSED(modo);
+        return true;
+#endif
+    }
+
+    static void copiarCarpeta(const QString &origen, const QString &destino)
+    {
+        const QDir o(origen);
+        if (!o.exists() || !QDir().mkpath(destino) || !abrir(destino, 0755))
+            return;
+        for (const QString &n : o.entryList(QDir::Files))
+            if (QFile::copy(o.filePath(n), QDir(destino).filePath(n)))
+                abrir(QDir(destino).filePath(n), 0644);
+    }
+
+    QTemporaryDir m_dir;
+    QString m_programa;
+    QString m_motivo;
+};
 
 void comoOtraCuenta(QProcess &p)
 {
@@ -185,6 +292,12 @@ private Q_SLOTS:
         QFETCH(QString, motivo);
         if (otraCuenta && !hayOtraCuenta())
             QSKIP("Hace falta ser superusuario para correr el programa como otra cuenta");
+        std::optional<ProgramaDeOtraCuenta> copia;
+        if (otraCuenta) {
+            copia.emplace();
+            if (!copia->motivo().isEmpty())
+                QSKIP(qPrintable(QStringLiteral("No se puede correr el programa como otra cuenta: ") + copia->motivo()));
+        }
         QTemporaryDir dir;
         const QString archivo = QDir(dir.path()).filePath(QStringLiteral("databases/quorvex.db"));
         const QString lock = InstanceLock::lockPathFor(archivo);
@@ -202,9 +315,12 @@ private Q_SLOTS:
         }
 
         QProcess p;
-        if (otraCuenta)
+        if (otraCuenta) {
             comoOtraCuenta(p);
-        arrancar(p, dir.path());
+            arrancar(p, dir.path(), copia->programa(), copia->entorno(QProcessEnvironment::systemEnvironment()));
+        } else {
+            arrancar(p, dir.path());
+        }
         const bool termino = p.waitForFinished(60000);
         const QString salida = QString::fromUtf8(p.readAll());
         terminar(p);
@@ -231,6 +347,9 @@ private Q_SLOTS:
         QFETCH(bool, conArchivoDeBloqueo);
         if (!hayOtraCuenta())
             QSKIP("Hace falta ser superusuario para correr el programa como otra cuenta");
+        ProgramaDeOtraCuenta copia;
+        if (!copia.motivo().isEmpty())
+            QSKIP(qPrintable(QStringLiteral("No se puede correr el programa como otra cuenta: ") + copia.motivo()));
         QTemporaryDir dir;
         const QString archivo = QDir(dir.path()).filePath(QStringLiteral("databases/quorvex.db"));
         {
@@ -262,13 +381,13 @@ private Q_SLOTS:
 
         QProcess primero;
         comoOtraCuenta(primero);
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        QProcessEnvironment env = copia.entorno(QProcessEnvironment::systemEnvironment());
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         env.insert(QStringLiteral("HOME"), casa.path());
         primero.setProcessEnvironment(env);
         primero.setWorkingDirectory(dir.path());
         primero.setProcessChannelMode(QProcess::MergedChannels);
-        primero.start(QStringLiteral(QUORVEX_EXE), {});
+        primero.start(copia.programa(), {});
         QString salida1;
         QVERIFY2(esperarSalida(primero, salida1, kAbierta), qPrintable(salida1));
         QVERIFY2(esperarSalida(primero, salida1, kSoloLectura), qPrintable(salida1));
@@ -278,7 +397,7 @@ private Q_SLOTS:
         segundo.setProcessEnvironment(env);
         segundo.setWorkingDirectory(dir.path());
         segundo.setProcessChannelMode(QProcess::MergedChannels);
-        segundo.start(QStringLiteral(QUORVEX_EXE), {});
+        segundo.start(copia.programa(), {});
         const bool termino = segundo.waitForFinished(60000);
         const QString salida2 = QString::fromUtf8(segundo.readAll());
         terminar(segundo);
