@@ -7,12 +7,15 @@
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/content_states.h"
+#include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
+#include "shared/widgets/wizard_dialog.h"
+#include "support/dialogo_archivo_prueba.h"
 #include "support/recorrido_accesible.h"
 
 #include <QAccessibleWidget>
@@ -31,6 +34,7 @@
 #include <QScrollArea>
 #include <QStringListModel>
 #include <QStyledItemDelegate>
+#include <QTemporaryDir>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QtTest>
@@ -496,6 +500,87 @@ private Q_SLOTS:
         QTRY_VERIFY(borde() != sinFoco);
         opciones->setFocus();
         QTRY_COMPARE(borde(), sinFoco);
+    }
+
+    // A wizard's step reached through the file dialog starts on its first field, whenever the
+    // window system hands the wizard the keyboard back (as the dialog closes, before the dialog's
+    // window is gone, or only once the step shows; the file read meanwhile with the button that
+    // opened the dialog disabled): the wizard is the active window again, and Tab goes on from
+    // its first field. Several times over.
+    void wizardStepAfterAFileDialogHasTheFocus_data()
+    {
+        QTest::addColumn<bool>("alCerrarse");
+        QTest::newRow("given back as the dialog closes") << true;
+        QTest::newRow("given back once the step shows") << false;
+    }
+
+    void wizardStepAfterAFileDialogHasTheFocus()
+    {
+        QFETCH(bool, alCerrarse);
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
+        QTemporaryDir dir;
+        QFile archivo(dir.filePath(QStringLiteral("datos.csv")));
+        QVERIFY(archivo.open(QIODevice::WriteOnly));
+        archivo.write("Nombre\r\nAna\r\n");
+        archivo.close();
+        QWidget ventana;
+        ventana.resize(900, 700);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        for (int vez = 0; vez < 3; ++vez) {
+            auto *w = new WizardDialog(QStringLiteral("Importar"), QStringLiteral("Desde Excel"),
+                                       QStringLiteral("file_upload"), {QStringLiteral("Archivo"), QStringLiteral("Mapeo")},
+                                       &ventana);
+            const std::unique_ptr<WizardDialog> borrar(w);
+            auto *paso = new QWidget;
+            auto *fila = new QVBoxLayout(paso);
+            auto *elegir = new QPushButton(QStringLiteral("Seleccionar archivo"), paso);
+            fila->addWidget(elegir);
+            w->addStep(paso);
+            auto *mapeo = new QWidget;
+            auto *filas = new QVBoxLayout(mapeo);
+            filas->addWidget(new QPushButton(QStringLiteral("¿Ayuda?"), mapeo));
+            auto *nombre = new QComboBox(mapeo);
+            nombre->setAccessibleName(QStringLiteral("Nombre"));
+            nombre->addItems({QStringLiteral("Nombre"), QStringLiteral("Teléfono")});
+            filas->addWidget(nombre);
+            w->addStep(mapeo);
+            // As an import does: the file is read off the UI thread, its button disabled meanwhile.
+            QObject::connect(elegir, &QPushButton::clicked, w, [w, elegir, &dir] {
+                const QString ruta = FileDialogs::openFile(w, QStringLiteral("Seleccionar archivo"), dir.path());
+                if (ruta.isEmpty())
+                    return;
+                elegir->setEnabled(false);
+                w->setBusy(true);
+                QTimer::singleShot(30, w, [w, elegir] {
+                    w->setBusy(false);
+                    elegir->setEnabled(true);
+                    w->setStep(1);
+                });
+            });
+            w->open();
+            QApplication::setActiveWindow(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), elegir);
+            const QPointer<WizardDialog> vivo(w);
+            responderDialogoArchivo(archivo.fileName(), [vivo, alCerrarse](QFileDialog *) {
+                if (alCerrarse && vivo)
+                    QApplication::setActiveWindow(vivo);
+            });
+            QTest::keyClick(elegir, Qt::Key_Space);
+            QTRY_COMPARE(w->step(), 1);
+            QTRY_VERIFY(!w->isBusy());
+            if (!alCerrarse)
+                QApplication::setActiveWindow(w);
+            QTRY_VERIFY(w->isActiveWindow());
+            QTRY_VERIFY2(nombre->hasFocus(), qPrintable(foco()));
+            QTest::keyClick(nombre, Qt::Key_Tab);
+            QVERIFY2(QApplication::focusWidget() && QApplication::focusWidget() != nombre &&
+                         w->isAncestorOf(QApplication::focusWidget()),
+                     qPrintable(foco()));
+            w->reject();
+        }
     }
 
     void aCleanScreenReadsClean()

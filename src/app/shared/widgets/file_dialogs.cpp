@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QWidget>
 #include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QLocale>
@@ -65,6 +66,9 @@ QStringList run(QFileDialog *dialog)
 {
     // The control that opened it has the focus again once it closes.
     FocusReturn::watch(dialog);
+    QWidget *from = FocusReturn::opener();
+    const QPointer<QWidget> back =
+        dialog->parentWidget() ? dialog->parentWidget()->window() : from ? from->window() : nullptr;
     // Its window may go away while it runs, and take the dialog with it.
     const QPointer<QFileDialog> vivo(dialog);
     const bool aceptado = dialog->exec() == QDialog::Accepted;
@@ -72,6 +76,11 @@ QStringList run(QFileDialog *dialog)
         return {};
     const QStringList chosen = aceptado ? dialog->selectedFiles() : QStringList();
     delete dialog;
+    // The window it returns to asks for the keyboard again: a window system may hand it back
+    // before the dialog's window is gone, or only to the window's frame, and leave the program
+    // with no active window while the keys still reach it (nothing focused, Tab lost).
+    if (back && back->isVisible() && !back->isActiveWindow())
+        back->activateWindow();
     return chosen;
 }
 

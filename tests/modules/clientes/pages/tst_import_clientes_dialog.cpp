@@ -15,12 +15,14 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/whole_text_delegate.h"
 #include "support/archivos_prueba.h"
+#include "support/dialogo_archivo_prueba.h"
 
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QFile>
+#include <QTimer>
 #include <QHeaderView>
 #include <QLabel>
 #include <QProgressBar>
@@ -89,6 +91,13 @@ void anotarAviso(QAccessibleEvent *e)
         g_avisosMostrados << i->text(QAccessible::Name);
 }
 
+// The window system hands the wizard the keyboard again (offscreen, the test does it).
+void activar(QWidget *w)
+{
+    if (w)
+        QApplication::setActiveWindow(w);
+}
+
 } // namespace
 
 class TstImportClientesDialog : public QObject {
@@ -100,6 +109,8 @@ private Q_SLOTS:
         QStandardPaths::setTestModeEnabled(true);
         QAccessible::installUpdateHandler(anotarAviso);
         KitAccessibility::install();
+        // The toolkit's own file dialog, the one every platform can show.
+        QCoreApplication::setAttribute(Qt::AA_DontUseNativeDialogs);
     }
 
     void importarDesdeLaListaConUnCsv()
@@ -571,6 +582,68 @@ private Q_SLOTS:
         QCOMPARE(d.pasoActual(), int(elige ? ImportClientesDialog::Mapeo : ImportClientesDialog::Archivo));
         QWidget *esperado = elige ? static_cast<QWidget *>(d.mappingCombo("nombre")) : d.selectFileButton();
         QTRY_COMPARE(QApplication::focusWidget(), esperado);
+    }
+
+    // A file chosen in the real file dialog, by the keyboard: whenever the window system gives
+    // the wizard the keyboard back (as the dialog closes, before the dialog's window is gone;
+    // while the file is read; or only once the mapping shows), the wizard is the active window
+    // with the mapping's first field focused, and Tab moves on from there. Several times over,
+    // for both imports.
+    void elMapeoTrasElDialogoDeArchivosTieneElFoco_data()
+    {
+        QTest::addColumn<bool>("productos");
+        QTest::addColumn<int>("momento"); // 0: as the dialog closes, 1: while reading, 2: after
+        for (const bool productos : {false, true})
+            for (int momento = 0; momento < 3; ++momento)
+                QTest::addRow("%s, %s", productos ? "productos" : "clientes",
+                              momento == 0   ? "al cerrarse"
+                              : momento == 1 ? "mientras lee"
+                                             : "tras mostrarse")
+                    << productos << momento;
+    }
+    void elMapeoTrasElDialogoDeArchivosTieneElFoco()
+    {
+        QFETCH(bool, productos);
+        QFETCH(int, momento);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const QString ruta = escribirArchivo(f.ws.filePath(QStringLiteral("datos.csv")),
+                                             productos ? "nombre,codigo_interno,precio_venta\r\nCable,C-1,10\r\n"
+                                                       : "Nombre,Telefono\r\nAna,099 000 001\r\n");
+        QWidget ventana;
+        ventana.resize(1000, 760);
+        ventana.show();
+        activar(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        for (int vez = 0; vez < 4; ++vez) {
+            ImportWizard *w = productos ? static_cast<ImportWizard *>(new ImportProductosDialog([] {}, &ventana))
+                                        : new ImportClientesDialog([] {}, &ventana);
+            const std::unique_ptr<ImportWizard> borrar(w);
+            w->open();
+            activar(w);
+            QVERIFY(QTest::qWaitForWindowActive(w));
+            QCOMPARE(QApplication::focusWidget(), w->selectFileButton());
+            const QPointer<ImportWizard> vivo(w);
+            responderDialogoArchivo(ruta, [vivo, momento](QFileDialog *d) {
+                if (momento == 0)
+                    activar(vivo);
+                else if (momento == 1)
+                    QObject::connect(d, &QObject::destroyed, qApp, [vivo] { QTimer::singleShot(0, qApp, [vivo] { activar(vivo); }); });
+            });
+            QTest::keyClick(w->selectFileButton(), Qt::Key_Space);
+            QTRY_COMPARE_WITH_TIMEOUT(w->pasoActual(), int(ImportWizard::Mapeo), 10000);
+            QTRY_VERIFY(!w->isBusy());
+            if (momento == 2)
+                activar(w);
+            QTRY_VERIFY(w->isActiveWindow());
+            const QList<QComboBox *> combos = w->currentStepWidget()->findChildren<QComboBox *>();
+            QVERIFY(!combos.isEmpty());
+            QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(combos.first()));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *siguiente = QApplication::focusWidget();
+            QVERIFY(siguiente && siguiente != combos.first() && w->isAncestorOf(siguiente));
+            w->reject();
+        }
     }
 
     void sinDerechoDeCrearNoSeOfrece()
