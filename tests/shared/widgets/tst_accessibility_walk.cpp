@@ -9,6 +9,7 @@
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/form_refusal.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
@@ -297,6 +298,40 @@ private Q_SLOTS:
         QVERIFY(mostrada);
         // The field still tells its reason as its description, for a reader that reads it again.
         QCOMPARE(primero->lineEdit()->accessibleDescription(), motivo);
+    }
+
+    // A lookup with nothing chosen, above the form's fields, that shows no message of its own: a
+    // save refused without its choice takes the focus there (also when a field below refused
+    // too), and the bar that says why is told after the focus moved.
+    void aMissingChoiceTakesTheFocusFirst_data()
+    {
+        QTest::addColumn<bool>("conCampoRechazado");
+        QTest::newRow("only the choice missing") << false;
+        QTest::newRow("a field below refused too") << true;
+    }
+
+    void aMissingChoiceTakesTheFocusFirst()
+    {
+        QFETCH(bool, conCampoRechazado);
+        Formulario f;
+        auto *cliente = new TextField(QStringLiteral("Buscar cliente"), &f.ventana);
+        static_cast<QVBoxLayout *>(f.ventana.layout())->insertWidget(0, cliente);
+        const QString motivo = QStringLiteral("Debés seleccionar un cliente");
+        // Nothing is ever chosen in it.
+        QObject::connect(f.guardar, &QPushButton::clicked, &f.ventana, [&f, cliente, motivo] {
+            FormRefusal::noteMissing(cliente, MessageBar::warning(&f.ventana, motivo));
+        });
+        f.nombre->setText(conCampoRechazado ? QString() : QStringLiteral("Pantalla"));
+        QVERIFY(f.mostrar());
+        f.guardar->setFocus();
+        QTest::keyClick(f.guardar, Qt::Key_Space);
+        QTRY_VERIFY2(cliente->lineEdit()->hasFocus(), qPrintable(foco()));
+        QCOMPARE(f.nombre->hasError(), conCampoRechazado);
+        const QList<Aviso> alertas = avisosDe(QAccessible::Alert);
+        QVERIFY(!alertas.isEmpty());
+        QCOMPARE(alertas.last().nombre, motivo);
+        QCOMPARE(alertas.last().rol, QAccessible::Notification);
+        QCOMPARE(alertas.last().foco.data(), cliente->lineEdit());
     }
 
     // A form that saves moves nothing and says nothing.

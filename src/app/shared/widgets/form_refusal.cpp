@@ -16,6 +16,12 @@ namespace {
 
 bool g_saving = false;
 QList<QPointer<TextField>> g_noted;
+// The fields noted as lacking a choice, each with what tells why.
+struct Missing {
+    QPointer<TextField> field;
+    QPointer<QWidget> reason;
+};
+QList<Missing> g_missing;
 
 // Reading order on the screen: from the top, then from the left.
 bool before(const TextField *a, const TextField *b)
@@ -36,13 +42,17 @@ void finish()
 {
     g_saving = false;
     const QList<QPointer<TextField>> noted = std::exchange(g_noted, {});
+    const QList<Missing> missing = std::exchange(g_missing, {});
     TextField *field = nullptr;
-    for (TextField *n : noted) {
-        if (!n || !n->isVisible() || !n->hasError())
-            continue;
-        if (!field || before(n, field))
+    const auto consider = [&field](TextField *n) {
+        if (n && n->isVisible() && (!field || before(n, field)))
             field = n;
-    }
+    };
+    for (TextField *n : noted)
+        if (n && n->hasError())
+            consider(n);
+    for (const Missing &m : missing)
+        consider(m.field);
     if (!field)
         return;
     bringIntoView(field);
@@ -50,7 +60,13 @@ void finish()
         editor->setFocus(Qt::OtherFocusReason);
     // After the focus, so that the reason is what the reader says last: readers on Linux hear a
     // notification as it shows, and the focus's own announcement cuts short one shown before it.
-    KitAccessibility::announce(field->messageLabel(), true);
+    if (field->hasError()) {
+        KitAccessibility::announce(field->messageLabel(), true);
+        return;
+    }
+    for (const Missing &m : missing)
+        if (m.field == field && m.reason)
+            KitAccessibility::announce(m.reason, true);
 }
 
 } // namespace
@@ -61,6 +77,7 @@ void FormRefusal::begin()
         return;
     g_saving = true;
     g_noted.clear();
+    g_missing.clear();
     QTimer::singleShot(0, qApp, finish);
 }
 
@@ -77,4 +94,11 @@ void FormRefusal::note(TextField *field)
         return;
     if (!g_noted.contains(field))
         g_noted.append(field);
+}
+
+void FormRefusal::noteMissing(TextField *field, QWidget *reason)
+{
+    if (!g_saving)
+        return;
+    g_missing.append({field, reason});
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 class QAbstractButton;
+class QWidget;
 class TextField;
 
 // A save refused at its fields is heard and can be mended at once: while a save runs (the click of
@@ -17,5 +18,9 @@ void begin();
 void watch(QAbstractButton *button);
 // `field` refused what it holds (TextField::setErrorText with a message).
 void note(TextField *field);
+// `field` lacks a choice the save needs and shows no message of its own (a lookup with nothing
+// picked): it takes the focus as a refused field would, when it is the first on the screen, and
+// `reason` (the message bar that says why), when given, is announced after it.
+void noteMissing(TextField *field, QWidget *reason = nullptr);
 
 } // namespace FormRefusal

@@ -339,24 +339,30 @@ void TstOrdenNuevaPage::comprobacionesAntesDeGuardar_data()
     QTest::addColumn<QString>("campo"); // objectName of the field with a message, empty for none
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<QString>("log");
+    // The field the refusal takes the focus to: the first missing one in the form's order.
+    QTest::addColumn<QString>("foco");
     const QString requeridos = QStringLiteral("Por favor completa todos los campos requeridos");
     QTest::newRow("problema en blanco") << "problema" << requeridos << "problemaReportado"
                                         << "Este campo es obligatorio"
-                                        << "❌ Formulario no válido";
+                                        << "❌ Formulario no válido" << "problemaReportado";
     QTest::newRow("tipo en blanco") << "tipo" << requeridos << "tipoEquipo"
                                     << "Debe ingresar el tipo de equipo"
-                                    << "❌ Formulario no válido";
+                                    << "❌ Formulario no válido" << "tipoEquipo";
     QTest::newRow("descuento mayor al subtotal") << "descuento" << requeridos << "descuento"
                                                  << "El descuento debe estar entre 0 y el subtotal"
-                                                 << "❌ Formulario no válido";
+                                                 << "❌ Formulario no válido" << "descuento";
     QTest::newRow("descuento negativo") << "negativo" << requeridos << "descuento"
                                         << "El descuento debe ser un número entre 0 y 999999999.99, con punto decimal"
-                                        << "❌ Formulario no válido";
+                                        << "❌ Formulario no válido" << "descuento";
     QTest::newRow("sin cliente") << "cliente"
                                  << "Debe seleccionar un cliente"
                                  << ""
                                  << ""
-                                 << "❌ Cliente no seleccionado";
+                                 << "❌ Cliente no seleccionado" << "buscarCliente";
+    // The customer comes before the device's type in the form, though its check comes later.
+    QTest::newRow("formulario vacío") << "todo" << requeridos << "tipoEquipo"
+                                      << "Debe ingresar el tipo de equipo"
+                                      << "❌ Formulario no válido" << "buscarCliente";
 }
 
 void TstOrdenNuevaPage::comprobacionesAntesDeGuardar()
@@ -366,22 +372,27 @@ void TstOrdenNuevaPage::comprobacionesAntesDeGuardar()
     QFETCH(QString, campo);
     QFETCH(QString, mensaje);
     QFETCH(QString, log);
+    QFETCH(QString, foco);
     Formulario f;
     OrdenNuevaPage *p = f.abrir();
     QVERIFY(p);
-    if (falta != "cliente")
+    const bool todo = falta == "todo";
+    if (falta != "cliente" && !todo)
         elegirCliente(p, QStringLiteral("an"));
-    if (falta != "tipo")
+    if (falta != "tipo" && !todo)
         p->selectorEquipo()->campoTipo()->setText(QStringLiteral("Laptop"));
-    if (falta != "problema")
+    if (falta != "problema" && !todo)
         p->campoProblema()->setText(QStringLiteral("No enciende"));
-    p->campoManoObra()->setText(QStringLiteral("50"));
+    if (!todo)
+        p->campoManoObra()->setText(QStringLiteral("50"));
     if (falta == "descuento")
         p->campoDescuento()->setText(QStringLiteral("50.01"));
     if (falta == "negativo")
         p->campoDescuento()->setText(QStringLiteral("-5"));
     const QList<int> antes = conteos();
     LogCapture capturado;
+    // Pressed from the keyboard, so the focus starts on "Guardar".
+    p->botonGuardar()->setFocus(Qt::TabFocusReason);
     p->botonGuardar()->click();
     QCOMPARE(conteos(), antes);
     QVERIFY(!p->guardando());
@@ -390,6 +401,9 @@ void TstOrdenNuevaPage::comprobacionesAntesDeGuardar()
         QCOMPARE(p->findChild<TextField *>(campo)->errorText(), mensaje);
     QVERIFY(capturado.contains(log));
     QCOMPARE(f.page<OrdenNuevaPage>(), p);
+    auto *esperado = p->findChild<TextField *>(foco);
+    QVERIFY(esperado);
+    QTRY_COMPARE(p->window()->focusWidget(), esperado->editor());
 }
 
 void TstOrdenNuevaPage::montosEnVivo()

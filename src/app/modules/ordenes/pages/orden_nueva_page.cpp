@@ -19,8 +19,10 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/form_refusal.h"
 #include "shared/widgets/help_button.h"
 #include "shared/widgets/message_bar.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/plain_scroll_area.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
@@ -307,15 +309,21 @@ void OrdenNuevaPage::_guardarOrden()
     campoManoObra()->setErrorText(errores.manoObra.value_or(QString()));
     campoDescuento()->setErrorText(errores.descuento.value_or(QString()));
     m_presupuesto->campo()->setErrorText(errores.presupuesto.value_or(QString()));
+    // The customer is the form's first field: with none chosen, a refusal takes the focus to its
+    // lookup, whichever check refused.
+    const auto sinCliente = [this](QWidget *motivo) {
+        if (!m_borrador.cliente)
+            FormRefusal::noteMissing(campoCliente()->busqueda(), motivo);
+    };
     if (!valido || errores.alguno()) {
         Log::line(QStringLiteral("❌ Formulario no válido"));
-        MessageBar::warning(this, QStringLiteral("Por favor completa todos los campos requeridos"));
+        sinCliente(MessageBar::warning(this, QStringLiteral("Por favor completa todos los campos requeridos")));
         return;
     }
     switch (m_borrador.falta()) {
     case BorradorOrden::Falta::Cliente:
         Log::line(QStringLiteral("❌ Cliente no seleccionado"));
-        MessageBar::show(this, l10n.mustSelectClient());
+        sinCliente(MessageBar::show(this, l10n.mustSelectClient()));
         return;
     case BorradorOrden::Falta::Equipo:
         Log::line(QStringLiteral("❌ Tipo de equipo no seleccionado"));
