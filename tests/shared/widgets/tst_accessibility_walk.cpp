@@ -618,6 +618,55 @@ private Q_SLOTS:
         }
     }
 
+    // A pad of keys is a group named by what it enters, said as the focus enters it; a count the
+    // screen shows by marks only is told as a notification each time it changes (the same text
+    // again included), without taking room, and the screen still reads clean.
+    void aNamedGroupAndAToldCount()
+    {
+        QWidget ventana;
+        ventana.resize(320, 360);
+        auto *col = new QVBoxLayout(&ventana);
+        auto *circulos = new QWidget(&ventana);
+        circulos->setAccessibleName(QStringLiteral("PIN"));
+        circulos->setFixedSize(120, 20);
+        col->addWidget(circulos);
+        auto *pad = new QWidget(&ventana);
+        auto *teclas = new QGridLayout(pad);
+        for (int i = 0; i < 3; ++i)
+            teclas->addWidget(new QPushButton(QString::number(i + 1), pad), 0, i);
+        KitAccessibility::setGroup(pad);
+        KitAccessibility::setName(pad, QStringLiteral("PIN de Ana"));
+        col->addWidget(pad);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+
+        QAccessibleInterface *grupo = QAccessible::queryAccessibleInterface(pad);
+        QCOMPARE(grupo->role(), QAccessible::Grouping);
+        QCOMPARE(grupo->text(QAccessible::Name), QStringLiteral("PIN de Ana"));
+        QCOMPARE(grupo->childCount(), 3);
+        QCOMPARE(grupo->child(0)->text(QAccessible::Name), QStringLiteral("1"));
+
+        g_avisos.clear();
+        for (const char *texto : {"1 de 4 dígitos", "0 de 4 dígitos", "0 de 4 dígitos"})
+            KitAccessibility::tell(circulos, QString::fromUtf8(texto));
+        QStringList dichos;
+        for (const Aviso &a : avisosDe(QAccessible::Alert)) {
+            QCOMPARE(a.rol, QAccessible::Notification);
+            dichos << a.nombre;
+        }
+        QCOMPARE(dichos, (QStringList{"1 de 4 dígitos", "0 de 4 dígitos", "0 de 4 dígitos"}));
+        QCOMPARE(avisosDe(QAccessible::ObjectShow).size(), 3);
+        QVERIFY(circulos->childrenRect().isEmpty());
+        const QStringList faltas = RecorridoAccesible::faltas(&ventana);
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
+        // Hidden, nothing is told.
+        circulos->hide();
+        g_avisos.clear();
+        KitAccessibility::tell(circulos, QStringLiteral("1 de 4 dígitos"));
+        QVERIFY(avisosDe(QAccessible::Alert).isEmpty());
+    }
+
     void aCleanScreenReadsClean()
     {
         Pantalla p;

@@ -302,6 +302,9 @@ public:
     }
 };
 
+const char *const kGroup = "kitGroup";
+const char *const kTold = "kitTold";
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     // Only for the object's own class, so that Qt's interfaces serve every other kind.
@@ -309,6 +312,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return nullptr;
     if (object->property(kNotice).toBool())
         return new NoticeAccessible(static_cast<QWidget *>(object));
+    if (object->property(kGroup).toBool())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
     if (auto *combo = qobject_cast<QComboBox *>(object))
         return new ComboAccessible(combo);
     if (auto *button = qobject_cast<QAbstractButton *>(object))
@@ -432,6 +437,37 @@ void KitAccessibility::setNotice(QWidget *w)
     // An interface made before (while the widget was being built) would keep its first role.
     if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(w); made && made->role() != QAccessible::Notification)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void KitAccessibility::setGroup(QWidget *w)
+{
+    install();
+    w->setProperty(kGroup, true);
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(w); made && made->role() != QAccessible::Grouping)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
+
+void KitAccessibility::tell(QWidget *near, const QString &text)
+{
+    if (!near || !near->isVisible())
+        return;
+    QWidget *notice = nullptr;
+    for (QObject *c : near->children())
+        if (c->isWidgetType() && c->objectName() == QLatin1String(kTold))
+            notice = static_cast<QWidget *>(c);
+    if (!notice) {
+        // A QWidget of its own class, so that the kit's interface serves it.
+        notice = new QWidget(near);
+        notice->setObjectName(QLatin1String(kTold));
+        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+        notice->setFocusPolicy(Qt::NoFocus);
+        notice->setGeometry(0, 0, 0, 0);
+        setNotice(notice);
+        notice->show();
+    }
+    // The same text again (the same count after a correction) is told again.
+    notice->setAccessibleName(text);
+    announce(notice, true);
 }
 
 void KitAccessibility::announce(QWidget *w, bool showAgain)

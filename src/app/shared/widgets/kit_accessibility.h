@@ -25,6 +25,14 @@ void setNotice(QWidget *w);
 // more for one that was on screen already (a field's message refused again).
 void announce(QWidget *w, bool showAgain);
 
+// Makes `w` a named group (a pad of keys that together enter one thing): screen readers take it
+// for a grouping named by its accessible name, which they say as the focus enters it.
+void setGroup(QWidget *w);
+// Tells screen readers `text` as a notification that the screen shows in its own way (a count the
+// marks of a PIN show): a notice without room of its own inside `near` carries it. Nothing is told
+// while `near` is hidden.
+void tell(QWidget *near, const QString &text);
+
 // Puts the Tab stops inside `container` (a page, a dialog) in the order the screen shows them:
 // lines from the top and, along a line, from the left, region by region (a side-by-side pair of
 // columns is read column by column), after the stop that comes before the container. For pieces

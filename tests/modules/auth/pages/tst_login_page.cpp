@@ -15,6 +15,7 @@
 #include "modules/auth/widgets/taller_logo_widget.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/circular_progress.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
 #include "support/ui_prueba.h"
@@ -65,6 +66,45 @@ void teclear(LoginPage *page, const QString &digitos)
     }
 }
 
+// What the page tells a screen reader (the kit hands on what it tells to the handler installed
+// before it): the notifications told, in order, each with where the focus was.
+struct Dicho {
+    QString texto;
+    QPointer<QWidget> foco;
+};
+QList<Dicho> g_dicho;
+
+void anotar(QAccessibleEvent *e)
+{
+    if (e->type() != QAccessible::Alert)
+        return;
+    if (QAccessibleInterface *i = e->accessibleInterface(); i && i->role() == QAccessible::Notification)
+        g_dicho.append({i->text(QAccessible::Name), QApplication::focusWidget()});
+}
+
+QStringList textosDichos()
+{
+    QStringList out;
+    for (const Dicho &d : std::as_const(g_dicho))
+        out << d.texto;
+    return out;
+}
+
+// Every widget that took the keyboard focus, in order.
+class Focos : public QObject {
+public:
+    Focos() { qApp->installEventFilter(this); }
+    QList<QPointer<QWidget>> vistos;
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::FocusIn && o->isWidgetType())
+            vistos.append(static_cast<QWidget *>(o));
+        return false;
+    }
+};
+
 LoginPage *abrirLogin(UiRouterFixture &f)
 {
     f.router.go(QStringLiteral("/login"));
@@ -77,6 +117,13 @@ class TstLoginPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // Before the kit's filter, which hands on to the handler it finds.
+        QAccessible::installUpdateHandler(anotar);
+        KitAccessibility::install();
+    }
+
     void cleanup() { auth().logout(); }
 
     void listsTheActiveTechniciansAsCards()
@@ -384,6 +431,77 @@ private Q_SLOTS:
         QVERIFY(!page->tecnicoSeleccionado());
         QCOMPARE(page->digitosTecleados(), 0);
         QVERIFY(page->tecnicosView()->isVisible());
+    }
+
+    // Keyboard only, with a screen reader: the pad is the named PIN of the chosen technician,
+    // every digit is heard as a count, and a wrong PIN or the wait after too many is heard as a
+    // notification while the focus goes to the pad's first key (never to the progress ring),
+    // whichever key typed the last digit.
+    void aRefusalIsHeardOnThePadsFirstKey_data()
+    {
+        QTest::addColumn<int>("fallosPrevios");
+        QTest::addColumn<QString>("tecla");
+        QTest::addColumn<QString>("mensaje");
+        QTest::newRow("PIN incorrecto") << 0 << "5" << "PIN incorrecto";
+        QTest::newRow("la espera") << AuthService::kIntentosLibres - 1 << "7"
+                                   << "Demasiados intentos. Probá de nuevo en 30 s.";
+        QTest::newRow("ya esperando") << AuthService::kIntentosLibres << "3"
+                                      << "Demasiados intentos. Probá de nuevo en 30 s.";
+    }
+
+    void aRefusalIsHeardOnThePadsFirstKey()
+    {
+        QFETCH(int, fallosPrevios);
+        QFETCH(QString, tecla);
+        QFETCH(QString, mensaje);
+        UiRouterFixture f;
+        auth().setReloj([] { return QDateTime::fromMSecsSinceEpoch(0); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        tecnico("Ana", "8642", "admin");
+        tecnico("Beto", "1357", "tecnico");
+        LoginPage *page = abrirLogin(f);
+        f.stack.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+        page->seleccionarTecnico("Beto");
+        for (int i = 0; i < fallosPrevios; ++i) {
+            teclear(page, "1111");
+            QTRY_VERIFY(page->mensaje());
+        }
+
+        QAccessibleInterface *pad = QAccessible::queryAccessibleInterface(page->pinKeyboard());
+        QCOMPARE(pad->role(), QAccessible::Grouping);
+        QCOMPARE(pad->text(QAccessible::Name), QStringLiteral("PIN de Beto"));
+
+        PinKey *k = page->pinKeyboard()->key(tecla);
+        k->setFocus(Qt::TabFocusReason);
+        g_dicho.clear();
+        Focos focos;
+        for (int i = 0; i < 4; ++i) {
+            QVERIFY(QTest::qWaitFor([page] { return !page->validando(); }));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        }
+        QTRY_VERIFY(!page->validando());
+        QTRY_COMPARE(page->mensaje(), std::optional<QString>(mensaje));
+        QVERIFY(!auth().tecnicoActual());
+
+        PinKey *primera = page->pinKeyboard()->key("1");
+        QCOMPARE(QApplication::focusWidget(), primera);
+        QVERIFY(primera->focusRingShown());
+        for (const QPointer<QWidget> &w : std::as_const(focos.vistos))
+            QVERIFY2(w != page->progreso(), "the progress ring took the focus");
+        QCOMPARE(textosDichos(),
+                 (QStringList{"1 de 4 dígitos", "2 de 4 dígitos", "3 de 4 dígitos", "4 de 4 dígitos", mensaje}));
+        // Told once the focus is on the first key, so that the key's own announcement comes first.
+        QCOMPARE(g_dicho.last().foco.data(), primera);
+        QAccessibleInterface *linea = QAccessible::queryAccessibleInterface(page->mensajeLabel());
+        QCOMPARE(linea->role(), QAccessible::Notification);
+        QCOMPARE(linea->text(QAccessible::Name), mensaje);
+
+        // A correction is counted too.
+        g_dicho.clear();
+        QTest::keyClick(primera, Qt::Key_Space);
+        QTest::mouseClick(page->pinKeyboard()->key("Borrar"), Qt::LeftButton);
+        QCOMPARE(textosDichos(), (QStringList{"1 de 4 dígitos", "0 de 4 dígitos"}));
     }
 
     // A keyboard user types on the pad with Space on the focused key and moves with Tab. A PIN

@@ -15,6 +15,7 @@
 #include "shared/widgets/centered_page_column.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
@@ -209,6 +210,8 @@ QWidget *LoginPage::_buildEntrada()
     m_mensajeLabel->setAlignment(Qt::AlignCenter);
     QuorvTheme::setTextStyle(m_mensajeLabel, TextRole::BodyMedium);
     QuorvTheme::setTone(m_mensajeLabel, QStringLiteral("error"));
+    // A refusal or the wait is heard as it comes: the focus stays on the pad.
+    KitAccessibility::setNotice(m_mensajeLabel);
     m_mensajeLabel->setMinimumHeight(QFontMetrics(m_mensajeLabel->font()).height() + 4);
     col->addWidget(m_mensajeLabel);
     _hueco(col, 12);
@@ -216,6 +219,8 @@ QWidget *LoginPage::_buildEntrada()
     m_progreso = new CircularProgress(40, box);
     col->addWidget(m_progreso, 0, Qt::AlignHCenter);
     m_keyboard = new PinKeyboard(box);
+    // Named with the technician once one is chosen: whose PIN the keys enter.
+    KitAccessibility::setGroup(m_keyboard);
     col->addWidget(m_keyboard, 0, Qt::AlignHCenter);
     connect(m_keyboard, &PinKeyboard::digitPressed, this, &LoginPage::_onDigito);
     connect(m_keyboard, &PinKeyboard::backspacePressed, this, &LoginPage::_onBorrar);
@@ -314,26 +319,28 @@ void LoginPage::_refrescar()
 
     m_nombreLabel->setText(m_seleccionado.value_or(QString()));
     m_nombreLabel->setAccessibleName(m_nombreLabel->text());
+    KitAccessibility::setName(m_keyboard, m_seleccionado ? QStringLiteral("PIN de ") + *m_seleccionado : QString());
     m_display->setState(int(m_pin.size()), kMaxDigitos, m_error, m_exito);
     // The line keeps its room while empty, so the pad does not jump when a message comes.
     m_mensajeLabel->setText(m_mensaje.value_or(QString()));
     m_mensajeLabel->setAccessibleName(m_mensajeLabel->text());
     // Hiding the focused pad would hand the focus to the back control, where a keyboard user's
-    // next Space leaves the PIN entry: the indicator holds it during the check, then the key
-    // gets it back. Once the PIN is accepted it stays there until the next page takes it, so a
-    // screen reader does not announce the pad again on the way out.
+    // next Space leaves the PIN entry: the circles hold it during the check (a reader says the
+    // PIN's count there, not "Cargando"), then the key gets it back. Once the PIN is accepted it
+    // stays there until the next page takes it, so a screen reader does not announce the pad
+    // again on the way out.
     if (m_validando || m_exito) {
         m_progreso->setVisible(true);
         auto *tecla = qobject_cast<PinKey *>(QApplication::focusWidget());
         if (m_keyboard->isVisible() && tecla && m_keyboard->isAncestorOf(tecla)) {
             m_teclaConFoco = tecla;
             m_teclaConAnillo = tecla->focusRingShown();
-            m_progreso->setFocus();
+            m_display->setFocus();
         }
         m_keyboard->setVisible(false);
     } else {
         m_keyboard->setVisible(true);
-        if (m_teclaConFoco && m_progreso->hasFocus())
+        if (m_teclaConFoco && m_display->hasFocus())
             m_teclaConFoco->setFocus(m_teclaConAnillo ? Qt::TabFocusReason : Qt::OtherFocusReason);
         m_teclaConFoco.clear();
         m_progreso->setVisible(false);
@@ -390,6 +397,7 @@ void LoginPage::_onDigito(const QString &digito)
     m_mensaje.reset();
     m_errorTimer->stop();
     _refrescar();
+    _contarDigitos();
     const int n = int(m_pin.size());
     if (m_longitud) {
         if (n == *m_longitud)
@@ -410,6 +418,7 @@ void LoginPage::_onBorrar()
     m_mensaje.reset();
     m_errorTimer->stop();
     _refrescar();
+    _contarDigitos();
 }
 
 void LoginPage::_onLimpiar()
@@ -422,6 +431,16 @@ void LoginPage::_onLimpiar()
     m_mensaje.reset();
     m_errorTimer->stop();
     _refrescar();
+    _contarDigitos();
+}
+
+void LoginPage::_contarDigitos()
+{
+    // The circles show the count; a reader hears it, never the digits. Of the stored length when
+    // it is known, else of the six circles.
+    KitAccessibility::tell(m_display, QStringLiteral("%1 de %2 dígitos")
+                                          .arg(m_pin.size())
+                                          .arg(m_longitud.value_or(kMaxDigitos)));
 }
 
 // --- Validation ---
@@ -486,12 +505,23 @@ void LoginPage::_comprobar(bool definitiva)
 
 void LoginPage::_mostrarRechazo(const QString &mensaje)
 {
+    // Where the focus was: on the pad (or on the circles holding it for the check), or elsewhere.
+    QWidget *foco = QApplication::focusWidget();
+    const bool enElPad = foco && (foco == m_display || m_keyboard->isAncestorOf(foco));
+    const bool conAnillo = foco == m_display ? m_teclaConAnillo
+                                             : qobject_cast<PinKey *>(foco) && static_cast<PinKey *>(foco)->focusRingShown();
     m_validando = false;
     m_error = true;
     m_mensaje = mensaje;
     m_pin.clear();
     _refrescar();
     m_errorTimer->start();
+    // The PIN starts again from the pad's first key; the reason is heard after the focus moved,
+    // so that the key's announcement does not cut it short.
+    if (enElPad)
+        if (PinKey *primera = m_keyboard->key(QStringLiteral("1")))
+            primera->setFocus(conAnillo ? Qt::TabFocusReason : Qt::OtherFocusReason);
+    KitAccessibility::announce(m_mensajeLabel, true);
 }
 
 void LoginPage::_trasExito()

@@ -100,6 +100,8 @@ private:
     void _onDigito(const QString &digito);
     void _onBorrar();
     void _onLimpiar();
+    // Tells a screen reader how many digits are typed.
+    void _contarDigitos();
     // `definitiva`: a failure is shown; otherwise (4 digits of a technician whose length is
     // unknown) a failure lets the typing go on to 6 digits.
     void _validar(bool definitiva);
