@@ -1,6 +1,7 @@
 #include "composition/arranque.h"
 
 #include "core/database/database.h"
+#include "core/database/database_error_text.h"
 #include "core/database/database_file_check.h"
 #include "core/database/database_integrity.h"
 #include "core/database/restore_files.h"
@@ -103,11 +104,15 @@ void Arranque::verificarIntegridad(std::function<void(const QString &aviso)> alD
     QObject::connect(vigia, &QFutureWatcherBase::finished, vigia, [vigia, sana, alDanio = std::move(alDanio)] {
         vigia->deleteLater();
         try {
-            if (sana.result()) {
+            const bool sinDanios = sana.result();
+            DatabaseIntegrity::anotarSinVerificar(std::nullopt);
+            if (sinDanios) {
                 Log::line(QStringLiteral("✅ Base de datos verificada: sin daños"));
                 return;
             }
         } catch (const std::exception &e) {
+            // Said in the system section too: damage on such a computer would otherwise never be told.
+            DatabaseIntegrity::anotarSinVerificar(userErrorText(e));
             Log::line(QStringLiteral("⚠️ No se pudo verificar la integridad de la base de datos: ") + errorText(e));
             return;
         }

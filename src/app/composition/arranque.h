@@ -47,7 +47,8 @@ public:
     // Checks the open database's pages in the background (SQLiteService's connection must stay
     // open until the answer): a copy read in short steps, so that saves go on, checked on a
     // worker. `alDanio` runs on the UI thread with the notice for the user when the check finds
-    // damage; nothing runs when the database is sound or could not be checked (logged).
+    // damage; nothing runs when the database is sound or could not be checked (logged, and kept
+    // for the system section: DatabaseIntegrity::sinVerificar).
     static void verificarIntegridad(std::function<void(const QString &aviso)> alDanio);
     // How long after the window is up the program checks: the start itself is not slowed.
     static constexpr int kDemoraVerificacionMs = 20000;

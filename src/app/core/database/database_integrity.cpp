@@ -5,6 +5,7 @@
 #include "core/utils/log.h"
 
 #include <QFile>
+#include <QMutex>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -15,6 +16,9 @@
 namespace {
 
 std::atomic_bool s_stop{false};
+
+QMutex s_sinVerificarMutex;
+std::optional<QString> s_sinVerificar;
 
 // Lines of the check kept for the log: the first few tell where the damage is.
 constexpr int kMaxLines = 10;
@@ -32,6 +36,18 @@ int onProgress(void *)
 void DatabaseIntegrity::stopAll()
 {
     s_stop = true;
+}
+
+std::optional<QString> DatabaseIntegrity::sinVerificar()
+{
+    QMutexLocker lock(&s_sinVerificarMutex);
+    return s_sinVerificar;
+}
+
+void DatabaseIntegrity::anotarSinVerificar(const std::optional<QString> &motivo)
+{
+    QMutexLocker lock(&s_sinVerificarMutex);
+    s_sinVerificar = motivo;
 }
 
 std::optional<QString> DatabaseIntegrity::problems(const QString &path)

@@ -21,6 +21,11 @@ public:
     // Ends every check under way and every later one (the program is quitting).
     static void stopAll();
 
+    // Why the check after the start could not be done (the user's sentence), so that the system
+    // section says so and not only the log; none before it ran and once one ran to its end.
+    static std::optional<QString> sinVerificar();
+    static void anotarSinVerificar(const std::optional<QString> &motivo);
+
     // What a backup of a damaged database answers: no backup was made, and what to do.
     static inline const QString kSinBackup =
         QStringLiteral("La base de datos tiene daños, así que no se hizo el backup: restaurá el último backup bueno "

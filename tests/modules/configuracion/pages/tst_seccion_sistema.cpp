@@ -2,6 +2,7 @@
 // restore accepts, the restart after a restore (through an injected launcher), a refused file that
 // leaves the database byte-identical, the factory reset chain with its phrase, and the
 // automatic-backup card's saves.
+#include "composition/arranque.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
@@ -19,6 +20,7 @@
 #include "support/archivos_prueba.h"
 #include "support/bd_danada.h"
 #include "support/bd_prueba.h"
+#include "support/disco_pequeno.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -38,6 +40,7 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QStorageInfo>
 #include <QSlider>
 #include <QSysInfo>
 #include <QTimeEdit>
@@ -203,6 +206,60 @@ private Q_SLOTS:
         // The window manager hands the window the keyboard again (offscreen, the test does).
         QApplication::setActiveWindow(&f.ventana);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(crear));
+    }
+
+    // The check after the start on a computer whose temporary folder's disk has less room than
+    // the database: it copies nothing there (a save meanwhile would find the disk full) and the
+    // database card says it could not check, not only the log. Once there is room, the check runs
+    // and the card says nothing more.
+    void verificacionSinLugarEnLaCarpetaTemporal()
+    {
+        Fixture f;
+        SQLiteService::database().execute(QStringLiteral("CREATE TABLE relleno (datos BLOB)"));
+        SQLiteService::database().execute(QStringLiteral("INSERT INTO relleno VALUES (randomblob(1500000))"));
+        const QString temporal = f.ws.filePath(QStringLiteral("temporal"));
+        DiscoPequeno disco(temporal, 512 * 1024);
+        if (!disco.montado())
+            QSKIP("this machine does not let the test mount a small disk");
+        const QByteArray tmpdir = qgetenv("TMPDIR");
+        const auto restaurar = qScopeGuard([&tmpdir] { qputenv("TMPDIR", tmpdir); });
+        qputenv("TMPDIR", temporal.toUtf8());
+        const auto libre = [&temporal] { return QStorageInfo(temporal).bytesAvailable(); };
+        const qint64 libreAntes = libre();
+        QVERIFY(libreAntes < QFileInfo(SQLiteService::database().path()).size());
+
+        LogCapture log;
+        QStringList avisos;
+        qint64 menosLibre = libreAntes;
+        Arranque::verificarIntegridad([&](const QString &aviso) { avisos << aviso; });
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                menosLibre = std::min(menosLibre, libre());
+                return !log.lines().filter(QStringLiteral("⚠️ No se pudo verificar la integridad")).isEmpty();
+            },
+            20000));
+        QVERIFY2(menosLibre > libreAntes / 2, qPrintable(QStringLiteral("%1 of %2 bytes left").arg(menosLibre).arg(libreAntes)));
+        QVERIFY(avisos.isEmpty());
+        SQLiteService::insertCliente(QVariantMap{{"nombre", "Ana"}, {"apellido", "Paz"}, {"telefono", "1"}});
+
+        f.mostrar();
+        const QString esperado =
+            BackupService::kSinLugarParaVerificar.arg(QDir::toNativeSeparators(QDir::tempPath()));
+        QCOMPARE(f.seccion->avisoSinVerificar(), esperado);
+        auto *caja = f.seccion->findChild<QWidget *>(QStringLiteral("sinVerificar"));
+        QVERIFY(caja && caja->isVisible());
+        QStringList textos;
+        for (QLabel *l : caja->findChildren<QLabel *>())
+            textos << l->text();
+        QVERIFY(textos.contains(QStringLiteral("No se pudo verificar la base de datos")));
+
+        qputenv("TMPDIR", tmpdir);
+        Arranque::verificarIntegridad([&](const QString &aviso) { avisos << aviso; });
+        QTRY_VERIFY_WITH_TIMEOUT(log.contains(QStringLiteral("✅ Base de datos verificada: sin daños")), 20000);
+        f.seccion->hide();
+        f.seccion->show();
+        QCOMPARE(f.seccion->avisoSinVerificar(), QString());
+        QVERIFY(!caja->isVisible());
     }
 
     // The platform line names the system the program runs on.

@@ -29,6 +29,7 @@
 #include <QJsonObject>
 #include <QPromise>
 #include <QScopeGuard>
+#include <QStorageInfo>
 #include <QTimer>
 #include <QUuid>
 #include <QtConcurrent/QtConcurrentRun>
@@ -319,6 +320,11 @@ QString BackupService::closedAfterRestoreMessage()
     return QStringLiteral("La base de datos se cerró para restaurar un backup. Reinicia la aplicación para continuar.");
 }
 
+QString BackupService::tempFolder() const
+{
+    return m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
+}
+
 void BackupService::copyDatabase(Database &db, int busyMs, CopyDone onCopied,
                                  std::function<void(std::exception_ptr)> onFailed) const
 {
@@ -327,7 +333,7 @@ void BackupService::copyDatabase(Database &db, int busyMs, CopyDone onCopied,
         const QString dbPath = db.path();
         if (!QFileInfo::exists(dbPath))
             throw AppError(QStringLiteral("La base de datos no existe en: ") + dbPath);
-        const QString tempFolder = m_options.tempFolder.isEmpty() ? QDir::tempPath() : m_options.tempFolder;
+        const QString tempFolder = this->tempFolder();
         // The copy's lock is taken before the copy exists and held until it is gone, so that
         // removeOrphanSnapshots() tells a running copy from one that a kill interrupted.
         const QString candidate = QDir(tempFolder)
@@ -403,6 +409,18 @@ QFuture<bool> BackupService::verificarIntegridad(Database &db) const
         promise->setException(error);
         promise->finish();
     };
+    // A copy that would fill the disk makes every save meanwhile fail, and the check fails
+    // anyway once it runs out of room.
+    if (db.isOpen()) {
+        const QStorageInfo disco(tempFolder());
+        const qint64 libre = disco.isValid() ? disco.bytesAvailable() : -1;
+        if (libre >= 0 && libre < QFileInfo(db.path()).size() + kMargenVerificacion) {
+            Log::line(QStringLiteral("⚠️ Sin lugar para la copia de la verificación en ") + tempFolder() +
+                      QStringLiteral(": ") + kilobytes(libre) + QStringLiteral(" libres"));
+            fail(std::make_exception_ptr(AppError(kSinLugarParaVerificar.arg(QDir::toNativeSeparators(tempFolder())))));
+            return future;
+        }
+    }
     // The live file is read only in short steps (the copy), so saves go on meanwhile; the check
     // itself, which takes seconds at ten times a busy workshop's data, reads the copy alone.
     copyDatabase(

@@ -103,8 +103,17 @@ public:
     // Whether the database passes SQLite's integrity check, read from a copy made as a backup
     // makes it (the live file is read in short steps, so saves go on meanwhile). Answers false
     // when it has damage (logged with what the check found); raises when it could not be
-    // checked (the file busy for long, the temporary folder full ...).
+    // checked (the file busy for long, the temporary folder full ...). No copy is begun when the
+    // temporary folder's disk lacks room for it and kMargenVerificacion besides: it raises
+    // kSinLugarParaVerificar at once.
     QFuture<bool> verificarIntegridad(Database &db) const;
+    // Room left beside the check's copy: the temporary folder is often on the database's disk,
+    // and a save needs room for its journal and the pages it adds.
+    static constexpr qint64 kMargenVerificacion = 64LL * 1024 * 1024;
+    // %1: the temporary folder.
+    static inline const QString kSinLugarParaVerificar =
+        QStringLiteral("La carpeta temporal (%1) no tiene lugar para la copia que se revisa; liberá espacio en ese "
+                       "disco y la base de datos se verifica en el próximo inicio.");
 
     // "path", "size", "sizeFormatted", "version" (the schema version, PRAGMA user_version),
     // "lastModified", "lastModifiedFormatted".
@@ -129,6 +138,7 @@ private:
     // of the two on the UI thread. The copy is the callee's to remove.
     // `lock` guards the copy: held while the callee keeps a reference.
     using CopyDone = std::function<void(const QString &snapshot, const std::shared_ptr<InstanceLock> &lock)>;
+    QString tempFolder() const;
     void copyDatabase(Database &db, int busyMs, CopyDone onCopied, std::function<void(std::exception_ptr)> onFailed) const;
     // Copies the database, checks the copy's integrity and encodes it to `target`; calls exactly
     // one of the two on the UI thread.

@@ -1,6 +1,7 @@
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 
 #include "core/database/database_error_text.h"
+#include "core/database/database_integrity.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -135,12 +136,19 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     version->setText(QStringLiteral("Quorvex 1.0.0"));
     plataforma->setText(SistemaService::plataforma());
     entorno->setText(QStringLiteral("Desktop"));
-    col->addWidget(_buildInfoCard(QStringLiteral("storage"), QStringLiteral("Base de Datos"),
-                                  {{QStringLiteral("Versión"), &m_dbVersion},
-                                   {QStringLiteral("Tamaño"), &m_dbTamano},
-                                   {QStringLiteral("Última modificación"), &m_dbModificado},
-                                   {QStringLiteral("Ubicación"), &m_dbUbicacion}}));
+    SectionCard *base = _buildInfoCard(QStringLiteral("storage"), QStringLiteral("Base de Datos"),
+                                       {{QStringLiteral("Versión"), &m_dbVersion},
+                                        {QStringLiteral("Tamaño"), &m_dbTamano},
+                                        {QStringLiteral("Última modificación"), &m_dbModificado},
+                                        {QStringLiteral("Ubicación"), &m_dbUbicacion}});
     m_dbUbicacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_sinVerificar = new CajaAviso(QStringLiteral("warning"), kNaranja, base);
+    m_sinVerificar->setObjectName(QStringLiteral("sinVerificar"));
+    m_sinVerificar->agregarTexto(QStringLiteral("No se pudo verificar la base de datos"), true);
+    m_sinVerificarMotivo = m_sinVerificar->agregarTexto(QString());
+    m_sinVerificar->hide();
+    base->contentLayout()->addWidget(m_sinVerificar);
+    col->addWidget(base);
     col->addWidget(_buildBackupCard());
     m_automatico = new ConfiguracionBackupAutomaticoWidget(BackupAutomaticoService(opciones.scheduler), this);
     col->addWidget(m_automatico);
@@ -151,7 +159,7 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     _loadSystemInfo();
 }
 
-QWidget *SeccionSistemaWidget::_buildInfoCard(const QString &icono, const QString &titulo,
+SectionCard *SeccionSistemaWidget::_buildInfoCard(const QString &icono, const QString &titulo,
                                               const QList<QPair<QString, QLabel **>> &filas)
 {
     auto *card = new SectionCard(titulo, this);
@@ -317,8 +325,30 @@ QString SeccionSistemaWidget::valorUltimoBackup(const QString &etiqueta) const
     return etiqueta == QLatin1String("Fecha") ? m_ultimoFecha->text() : m_ultimoTamano->text();
 }
 
+QString SeccionSistemaWidget::avisoSinVerificar() const
+{
+    return m_sinVerificar->isVisibleTo(const_cast<SeccionSistemaWidget *>(this)) ? m_sinVerificarMotivo->text()
+                                                                                 : QString();
+}
+
+void SeccionSistemaWidget::showEvent(QShowEvent *event)
+{
+    // The check after the start ends while the program is in use: what it found shows when the
+    // section is next shown.
+    _mostrarVerificacion();
+    QWidget::showEvent(event);
+}
+
+void SeccionSistemaWidget::_mostrarVerificacion()
+{
+    const std::optional<QString> motivo = DatabaseIntegrity::sinVerificar();
+    m_sinVerificarMotivo->setText(motivo.value_or(QString()));
+    m_sinVerificar->setVisible(motivo.has_value());
+}
+
 void SeccionSistemaWidget::_loadSystemInfo()
 {
+    _mostrarVerificacion();
     try {
         const QVariantMap info = m_service.datosDeLaBase();
         m_dbVersion->setText(info.value(QStringLiteral("version")).toString());

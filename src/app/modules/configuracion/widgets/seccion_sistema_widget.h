@@ -14,6 +14,7 @@ class ConfiguracionBackupAutomaticoWidget;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class SectionCard;
 
 // The content of the settings' "Sistema" section: what the program and its database file are,
 // "Crear Backup" and "Restaurar" (through the system file dialogs "Guardar Backup" and
@@ -41,13 +42,19 @@ public:
     // The last-backup box while it is shown: "Fecha", "Tamaño".
     QWidget *cajaUltimoBackup() const;
     QString valorUltimoBackup(const QString &etiqueta) const;
+    // Why the check after the start could not be done, while the database card says so; else empty.
+    QString avisoSinVerificar() const;
     bool isCreatingBackup() const { return m_isCreatingBackup; }
     bool isRestoring() const { return m_isRestoring; }
     // The dialog of the reset chain or of the restore that is open, if any.
     QDialog *dialogoAbierto() const { return m_dialogo; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void _loadSystemInfo();
+    void _mostrarVerificacion();
     void _createBackup();
     void _restoreBackup();
     void _restaurarConfirmado();
@@ -59,7 +66,7 @@ private:
     void _mostrarUbicacion(const QString &ruta);
     void _actualizarBotones();
     void _abrir(QDialog *dialogo);
-    QWidget *_buildInfoCard(const QString &icono, const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
+    SectionCard *_buildInfoCard(const QString &icono, const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
     QWidget *_buildBackupCard();
     QWidget *_buildAboutCard();
     QWidget *_buildResetSection();
@@ -76,6 +83,8 @@ private:
     QLabel *m_dbTamano = nullptr;
     QLabel *m_dbModificado = nullptr;
     QLabel *m_dbUbicacion = nullptr;
+    CajaAviso *m_sinVerificar = nullptr;
+    QLabel *m_sinVerificarMotivo = nullptr;
     CajaAviso *m_ultimo = nullptr;
     QLabel *m_ultimoFecha = nullptr;
     QLabel *m_ultimoTamano = nullptr;
