@@ -90,7 +90,7 @@ int main(int argc, char *argv[])
     };
     auto iniciarServicios = [conVentanas] {
         if (SQLiteService::soloLectura() && conVentanas)
-            QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::kAvisoSoloLectura);
+            QMessageBox::warning(nullptr, QStringLiteral("Quorvex Workshop"), SQLiteService::avisoSoloLectura());
         // The stored country decides dates and the texts' regional variant before any page but
         // the splash is built.
         RegionalService::instance();

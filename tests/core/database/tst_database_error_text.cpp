@@ -45,6 +45,9 @@ void TstDatabaseErrorText::sentenceForEachCode_data()
     QTest::newRow("read-only") << SQLITE_READONLY_DBMOVED
                                << QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del "
                                                  "archivo.");
+    QTest::newRow("read-only folder") << SQLITE_READONLY_DIRECTORY
+                                      << QStringLiteral("La carpeta de la base de datos es de solo lectura; revisá los "
+                                                        "permisos de la carpeta.");
     const QString damaged = QStringLiteral("El archivo de la base de datos está dañado; restaurá una copia de seguridad.");
     QTest::newRow("corrupt") << SQLITE_CORRUPT << damaged;
     QTest::newRow("not a database") << SQLITE_NOTADB << damaged;

@@ -11,9 +11,12 @@
 #include "core/utils/foto_equipo_helper.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "shared/models/backup_automatico_config.h"
+#include "core/database/database_error_text.h"
 #include "core/database/database_integrity.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "support/archivos_prueba.h"
 #include "support/bd_danada.h"
+#include "support/carpeta_solo_lectura.h"
 #include "support/log_capture.h"
 #include "support/documentos_prueba.h"
 #include "support/sesion_prueba.h"
@@ -296,6 +299,38 @@ private Q_SLOTS:
         QCOMPARE(otra.abrir(), Arranque::Resultado::Listo);
         QVERIFY(QFile::exists(InstanceLock::lockPathFor(db)));
         QVERIFY(!SQLiteService::soloLectura());
+        TestWorkspace::closeDatabase();
+    }
+
+    // A database file that could be written in a folder this account cannot write: the start's
+    // notice and every refused save name the folder, not the file, so the user checks the
+    // folder's permissions.
+    void readOnlyFolderIsNamedAsAFolder()
+    {
+        TestWorkspace ws;
+        TestWorkspace::closeDatabase();
+        const QString db = ws.databaseFile();
+        CarpetaSoloLectura carpeta(QFileInfo(db).absolutePath());
+        if (!carpeta.lista())
+            QSKIP("Este sistema de archivos no permite una carpeta de solo lectura para el superusuario");
+        QVERIFY(QFileInfo(db).isWritable());
+        const QString aviso = QStringLiteral("La carpeta de la base de datos es de solo lectura; revisá los permisos "
+                                             "de la carpeta. Podés consultar los datos, pero no se va a guardar ningún "
+                                             "cambio.");
+        LogCapture log;
+        Arranque arranque;
+        QCOMPARE(arranque.abrir(), Arranque::Resultado::Listo);
+        QCOMPARE(log.count(QStringLiteral("⚠️ ") + aviso), 1);
+        QCOMPARE(SQLiteService::avisoSoloLectura(), aviso);
+        for (int intento = 0; intento < 2; ++intento) {
+            try {
+                SQLiteService::insertCliente({{"nombre", "Luis"}, {"apellido", "Paz"}, {"telefono", "1"}});
+                QFAIL("a folder that cannot be written took a save");
+            } catch (const std::exception &e) {
+                QCOMPARE(userErrorText(e), QStringLiteral("La carpeta de la base de datos es de solo lectura; revisá "
+                                                          "los permisos de la carpeta."));
+            }
+        }
         TestWorkspace::closeDatabase();
     }
 

@@ -309,6 +309,13 @@ void Database::ensureOpen(const QString &sql) const
 
 void Database::fail(int rc, const QString &sql) const
 {
+    // A connection opened read-only because its folder cannot be written (no journal could be
+    // made there) refuses a write as a read-only file: the user must be sent to the folder.
+    if (rc == SQLITE_READONLY && m_path != QLatin1String(kInMemory)) {
+        const QFileInfo archivo(m_path);
+        if (archivo.isWritable() && !QFileInfo(archivo.absolutePath()).isWritable())
+            rc = SQLITE_READONLY_DIRECTORY;
+    }
     throw DatabaseException(QString::fromUtf8(sqlite3_errmsg(m_db)), rc, sql);
 }
 

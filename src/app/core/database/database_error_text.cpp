@@ -8,6 +8,9 @@
 
 QString databaseErrorSentence(int sqliteCode)
 {
+    // SQLite's own code for a file that can be written in a folder that cannot (no journal).
+    if (sqliteCode == SQLITE_READONLY_DIRECTORY)
+        return QStringLiteral("La carpeta de la base de datos es de solo lectura; revisá los permisos de la carpeta.");
     switch (sqliteCode & 0xFF) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:

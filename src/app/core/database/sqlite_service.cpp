@@ -75,7 +75,7 @@ void SQLiteService::initDB()
         RestoreFiles::removeLeftovers(s_db->path());
         DatabaseLock::removeStaleJournal(s_db->path());
         if (soloLectura())
-            Log::line(QStringLiteral("⚠️ ") + kAvisoSoloLectura);
+            Log::line(QStringLiteral("⚠️ ") + avisoSoloLectura());
         _vincularEstadosFisicos(*s_db);
         _asegurarIndiceTablero(*s_db);
         _registrarFunciones(*s_db);
@@ -110,6 +110,16 @@ bool SQLiteService::soloLectura()
     // SQLite writes its journal beside the file: a folder it cannot write to fails every save too.
     const QFileInfo archivo(s_db->path());
     return s_db->isReadOnly() || !archivo.isWritable() || !QFileInfo(archivo.absolutePath()).isWritable();
+}
+
+QString SQLiteService::avisoSoloLectura()
+{
+    if (s_db && s_db->isOpen()) {
+        const QFileInfo archivo(s_db->path());
+        if (archivo.isWritable() && !QFileInfo(archivo.absolutePath()).isWritable())
+            return kAvisoCarpetaSoloLectura;
+    }
+    return kAvisoSoloLectura;
 }
 
 void SQLiteService::_agregarColumnasIntentosPin(Database &db)

@@ -44,11 +44,17 @@ std::optional<Database::ChangeStamp> changeStamp();
 // noted): lists that count and read through it compare this one.
 std::optional<Database::ChangeStamp> selloDeBusqueda();
 // The open file can only be read (its permissions, its folder's, or a newer file format):
-// every save would fail. initDB logs kAvisoSoloLectura then, and the program tells the user.
+// every save would fail. initDB logs avisoSoloLectura() then, and the program tells the user.
 bool soloLectura();
 inline const QString kAvisoSoloLectura =
     QStringLiteral("El archivo de la base de datos es de solo lectura; revisá los permisos del archivo. "
                    "Podés consultar los datos, pero no se va a guardar ningún cambio.");
+inline const QString kAvisoCarpetaSoloLectura =
+    QStringLiteral("La carpeta de la base de datos es de solo lectura; revisá los permisos de la carpeta. "
+                   "Podés consultar los datos, pero no se va a guardar ningún cambio.");
+// The notice for a read-only database: the folder's when the file could be written but its
+// folder cannot, else the file's.
+QString avisoSoloLectura();
 // Full path of the database file.
 QString databasePath();
 // Closes the connection and deletes the database file; the caller ends the process. Checks no
