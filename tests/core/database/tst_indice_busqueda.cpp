@@ -8,6 +8,7 @@
 #include "core/database/migrations/migration_v4.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/cliente.h"
@@ -531,6 +532,101 @@ private Q_SLOTS:
             QVERIFY(db().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
         for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden"})
             QCOMPARE(medidos.contains(i), conEstadisticas);
+    }
+
+    // While every customer waits to be folded into the index (an older file just upgraded), the
+    // customer list shows the pages the index gives once it is in, in the same order, names with
+    // accents, other cases and repeated names among them; and the first page of the customer and
+    // of the device list, what opening them reads, costs about the same with ten times as many
+    // rows: neither reads them all.
+    void listaMientrasEsperanLasFilas()
+    {
+        const QStringList nombres{"Ana",    "ÁLVARO", "álvaro", "José",  "JOSE",   "Jose",    "María",
+                                  "Maria",  "Mariano", "Ñandú", "Nancy", "Óscar",  "oscar",   "Zoe",
+                                  "Zoë",    "Émile",  "Ángela", "Juan",  "JUAN",   "Beatriz", "Çelik"};
+        const QStringList apellidos{"", "Ruiz", "Álvarez", "ruiz"};
+        using Pagina = QList<qint64>;
+        const auto ids = [](const QList<SQLiteService::ClienteDeLista> &filas) {
+            Pagina p;
+            for (const auto &f : filas)
+                p << f.id;
+            return p;
+        };
+        struct Lectura {
+            qint64 pasos = 0, pasosEquipos = 0;
+            QList<Pagina> paginas;
+        };
+        const auto leer = [&](qint64 idMedio) {
+            Lectura l;
+            {
+                PasosSql pasos;
+                l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, std::nullopt, 50));
+                l.pasos = pasos.pasos();
+            }
+            {
+                PasosSql pasos;
+                Pagina equipos;
+                for (const auto &e : SQLiteService::leerPaginaEquipos(std::nullopt, 0, std::nullopt, 50))
+                    equipos << e.equipo.id.value_or(0);
+                l.pasosEquipos = pasos.pasos();
+                l.paginas << equipos;
+            }
+            const auto clave = [](qint64 id) { return SQLiteService::leerClienteDeLista(id)->clave(); };
+            l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(l.paginas.first().last()), 50));
+            l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, std::nullopt, 50, true));
+            l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(l.paginas.last().last()), 50, true));
+            l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(idMedio), 50));
+            l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(idMedio), 50, true));
+            return l;
+        };
+        const auto medir = [&](int n, Lectura &esperando, Lectura &plegadas) {
+            TestWorkspace ws;
+            MigrationV4::suspender(db());
+            // A "Ñandú" halfway down: the pages after and before it.
+            const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
+            qint64 idMedio = 0;
+            db().transaction([&] {
+                for (int i = 0; i < n; ++i) {
+                    // A few customers share a name (in every case it is written).
+                    const QString nombre = nombres.at(i % nombres.size()) +
+                                           (i < 400 && i % 5 == 0 ? QString() : QStringLiteral(" %1").arg(i));
+                    const QString apellido = apellidos.at(i % apellidos.size());
+                    const qint64 id = db().insert("clientes", {{"nombre", nombre}, {"apellido", apellido}});
+                    if (i == medio)
+                        idMedio = id;
+                    const QString creado = IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 37 % 86400 * 7));
+                    db().insert("equipos", {{"cliente_id", id}, {"tipo", "Celular"}, {"marca", "Samsung"},
+                                            {"created_at", creado}, {"updated_at", creado}});
+                }
+            });
+            MigrationV4::reanudar(db());
+            IndiceBusqueda::anotarTodas(db());
+            TestWorkspace::closeDatabase();
+            // Read as it is, so that no read folds any of them meanwhile.
+            SQLiteService::openReadOnly(ws.databaseFile());
+            QVERIFY(!IndiceBusqueda::alDia(db()));
+            esperando = leer(idMedio);
+            TestWorkspace::closeDatabase();
+            SQLiteService::initDB();
+            QVERIFY(indiceAlDia());
+            plegadas = leer(idMedio);
+            TestWorkspace::closeDatabase();
+        };
+        Lectura pocosEsperando, pocosPlegados, muchosEsperando, muchosPlegados;
+        medir(2000, pocosEsperando, pocosPlegados);
+        medir(20000, muchosEsperando, muchosPlegados);
+        QCOMPARE(pocosEsperando.paginas, pocosPlegados.paginas);
+        QCOMPARE(muchosEsperando.paginas, muchosPlegados.paginas);
+        for (const Pagina &p : std::as_const(muchosEsperando.paginas))
+            QCOMPARE(p.size(), 50);
+        QVERIFY2(muchosEsperando.pasosEquipos < pocosEsperando.pasosEquipos + pocosEsperando.pasosEquipos / 2,
+                 qPrintable(QStringLiteral("equipos, 2000: %1 pasos, 20000: %2")
+                                .arg(pocosEsperando.pasosEquipos)
+                                .arg(muchosEsperando.pasosEquipos)));
+        QVERIFY2(muchosEsperando.pasos < pocosEsperando.pasos + pocosEsperando.pasos / 2,
+                 qPrintable(QStringLiteral("2000 clientes: %1 pasos, 20000: %2")
+                                .arg(pocosEsperando.pasos)
+                                .arg(muchosEsperando.pasos)));
     }
 
     // A customer's place in the list costs about the same with ten times as many customers before
