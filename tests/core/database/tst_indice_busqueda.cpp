@@ -577,6 +577,13 @@ private Q_SLOTS:
             l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(l.paginas.last().last()), 50, true));
             l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(idMedio), 50));
             l.paginas << ids(SQLiteService::leerPaginaClientes(std::nullopt, 0, clave(idMedio), 50, true));
+            // A jump far down the list reads the keys of every row before it (on a connection that
+            // binds no more than SQLite's own builds let a statement bind).
+            sqlite3_limit(db().handle(), SQLITE_LIMIT_VARIABLE_NUMBER, 32766);
+            Pagina claves;
+            for (const auto &c : SQLiteService::leerClavesClientes(std::nullopt, 0, std::nullopt, 19000))
+                claves << c.id;
+            l.paginas << claves;
             return l;
         };
         const auto medir = [&](int n, Lectura &esperando, Lectura &plegadas) {
@@ -617,8 +624,9 @@ private Q_SLOTS:
         medir(20000, muchosEsperando, muchosPlegados);
         QCOMPARE(pocosEsperando.paginas, pocosPlegados.paginas);
         QCOMPARE(muchosEsperando.paginas, muchosPlegados.paginas);
-        for (const Pagina &p : std::as_const(muchosEsperando.paginas))
+        for (const Pagina &p : muchosEsperando.paginas.mid(0, muchosEsperando.paginas.size() - 1))
             QCOMPARE(p.size(), 50);
+        QCOMPARE(muchosEsperando.paginas.last().size(), 19000);
         QVERIFY2(muchosEsperando.pasosEquipos < pocosEsperando.pasosEquipos + pocosEsperando.pasosEquipos / 2,
                  qPrintable(QStringLiteral("equipos, 2000: %1 pasos, 20000: %2")
                                 .arg(pocosEsperando.pasosEquipos)
