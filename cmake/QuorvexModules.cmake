@@ -1,4 +1,5 @@
-# The modules of src/app/modules as libraries of their own, each naming the modules it uses.
+# The modules of src/app/modules, and the first-run pages of src/app/onboarding, as libraries of
+# their own, each naming the modules it uses.
 #
 # quorvex_module(<name> [PAGES_ONLY] [USES <module>...])
 #   quorvex_<name>_datos: the module's records, services and state holders (no widgets), whose
@@ -10,11 +11,37 @@
 # finds both in one archive.
 #
 # A module may include another only if it names it under USES: a step of the build reads every
-# #include of the module's files and fails on one into a module it does not name
-# (quorvex_module_includes.cmake), and the configuration fails when the USES run round a circle
-# (quorvex_check_module_circles, called once every module is declared).
+# #include of the module's files and fails on one into a module it does not name, into the
+# first-run pages (a module of their own, that no other includes) or into the composition
+# (quorvex_module_includes.cmake); the same step keeps every module, the first-run pages and the
+# composition out of the shell (quorvex_shell_includes). The configuration fails when the USES run
+# round a circle (quorvex_check_module_circles, called once every module is declared).
 
 set(QUORVEX_MODULE_INCLUDES_SCRIPT "${CMAKE_CURRENT_LIST_DIR}/quorvex_module_includes.cmake")
+cmake_path(SET QUORVEX_APP_DIR NORMALIZE "${CMAKE_CURRENT_LIST_DIR}/../src/app")
+
+# The build step that judges what the files below `dir` include (see the script), named
+# quorvex_<name>_includes, on which the `targets` wait.
+function(_quorvex_include_check name dir uses targets)
+  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${dir}/*.h" "${dir}/*.cpp")
+  string(REPLACE ";" "," uses "${uses}")
+  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/quorvex_${name}_includes.ok")
+  add_custom_command(OUTPUT "${stamp}"
+    COMMAND "${CMAKE_COMMAND}" "-DMODULE=${name}" "-DUSES=${uses}" "-DDIR=${dir}" "-DROOT=${QUORVEX_APP_DIR}"
+            "-DSTAMP=${stamp}" -P "${QUORVEX_MODULE_INCLUDES_SCRIPT}"
+    DEPENDS ${files} "${QUORVEX_MODULE_INCLUDES_SCRIPT}"
+    COMMENT "What ${name} includes"
+    VERBATIM)
+  add_custom_target(quorvex_${name}_includes DEPENDS "${stamp}")
+  foreach(t IN LISTS targets)
+    add_dependencies(${t} quorvex_${name}_includes)
+  endforeach()
+endfunction()
+
+# The shell's files, built into `target`, include no module, first-run page or composition.
+function(quorvex_shell_includes target)
+  _quorvex_include_check(shell "${QUORVEX_APP_DIR}/shell" "" ${target})
+endfunction()
 
 # Records what a module uses, for the circle check (works in script mode too, for the tests).
 function(quorvex_declare_module_uses name)
@@ -47,19 +74,7 @@ function(quorvex_module name)
     endif()
   endforeach()
 
-  file(GLOB_RECURSE files CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.h" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
-  string(REPLACE ";" "," uses "${M_USES}")
-  set(stamp "${CMAKE_CURRENT_BINARY_DIR}/quorvex_${name}_includes.ok")
-  add_custom_command(OUTPUT "${stamp}"
-    COMMAND "${CMAKE_COMMAND}" "-DMODULE=${name}" "-DUSES=${uses}" "-DDIR=${CMAKE_CURRENT_SOURCE_DIR}"
-            "-DSTAMP=${stamp}" -P "${QUORVEX_MODULE_INCLUDES_SCRIPT}"
-    DEPENDS ${files} "${QUORVEX_MODULE_INCLUDES_SCRIPT}"
-    COMMENT "What module ${name} includes"
-    VERBATIM)
-  add_custom_target(quorvex_${name}_includes DEPENDS "${stamp}")
-  foreach(t IN LISTS targets)
-    add_dependencies(${t} quorvex_${name}_includes)
-  endforeach()
+  _quorvex_include_check(${name} "${CMAKE_CURRENT_SOURCE_DIR}" "${M_USES}" "${targets}")
 endfunction()
 
 # Fails when a module names an unknown one or the modules' USES run round a circle, naming it.

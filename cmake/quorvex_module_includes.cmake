@@ -1,36 +1,74 @@
-# A step of the build (cmake -P): fails when a file of a module includes a module the module does
-# not name under USES in its CMakeLists.txt (see QuorvexModules.cmake); touches STAMP otherwise.
-#   -DMODULE=<name> -DUSES=<a,b,...> -DDIR=<the module's folder> -DSTAMP=<file>
+# A step of the build (cmake -P): fails when a file of a module includes what the module may not,
+# touches STAMP otherwise. A module (the first-run pages are one) includes another only if it names
+# it under USES in its CMakeLists.txt (see QuorvexModules.cmake), and never the first-run pages
+# (unless it is them) or the composition. Run for the shell (MODULE=shell, no USES), the same rules
+# keep out every module, the first-run pages and the composition.
+# Each include is judged by the file below src/app it reaches, however it is written: quoted or
+# angle-bracketed, next to the including file or from src/app, with ./ and ../ or without.
+#   -DMODULE=<name> -DUSES=<a,b,...> -DDIR=<the module's folder> -DROOT=<src/app> -DSTAMP=<file>
 cmake_minimum_required(VERSION 3.25)
-foreach(v MODULE DIR STAMP)
+foreach(v MODULE DIR ROOT STAMP)
   if(NOT DEFINED ${v})
     message(FATAL_ERROR "quorvex_module_includes.cmake needs -D${v}=...")
   endif()
 endforeach()
 string(REPLACE "," ";" allowed "${USES}")
-list(APPEND allowed "${MODULE}")
+cmake_path(SET root NORMALIZE "${ROOT}/")
+cmake_path(SET dir NORMALIZE "${DIR}/")
+cmake_path(RELATIVE_PATH dir BASE_DIRECTORY "${root}" OUTPUT_VARIABLE own)
+string(REGEX REPLACE "/$" "" own "${own}")
 
 file(GLOB_RECURSE files RELATIVE "${DIR}" "${DIR}/*.h" "${DIR}/*.cpp")
 list(SORT files)
 set(found "")
 foreach(f IN LISTS files)
+  get_filename_component(folder "${DIR}/${f}" DIRECTORY)
   # Only include lines at the start of a line: a commented-out one is not a use.
-  file(STRINGS "${DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"modules/[A-Za-z0-9_]+/")
+  file(STRINGS "${DIR}/${f}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"][^>\"]+[>\"]")
   foreach(line IN LISTS lines)
-    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"modules/([A-Za-z0-9_]+)/.*$" "\\1" used "${line}")
-    if(NOT used IN_LIST allowed)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*$" "\\1" mark "${line}")
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*([<\"])([^>\"]+)[>\"].*$" "\\2" written "${line}")
+    # Where the compiler finds it: a quoted include first next to the including file.
+    set(reached "${root}${written}")
+    if(mark STREQUAL "\"" AND (written MATCHES "^\\.\\.?/" OR EXISTS "${folder}/${written}"))
+      set(reached "${folder}/${written}")
+    endif()
+    cmake_path(NORMAL_PATH reached)
+    cmake_path(IS_PREFIX root "${reached}" NORMALIZE below)
+    if(NOT below)
+      continue()
+    endif()
+    cmake_path(RELATIVE_PATH reached BASE_DIRECTORY "${root}" OUTPUT_VARIABLE target)
+    set(why "")
+    if(target MATCHES "^${own}/")
+      # its own
+    elseif(target MATCHES "^composition/")
+      set(why "the composition, the floor above every module")
+    elseif(target MATCHES "^onboarding/")
+      set(why "the first-run pages, a module no other may include")
+    elseif(target MATCHES "^modules/([A-Za-z0-9_]+)/")
+      if(own STREQUAL "shell")
+        set(why "a module")
+      elseif(NOT CMAKE_MATCH_1 IN_LIST allowed)
+        set(why "module ${CMAKE_MATCH_1}, not named under USES")
+      endif()
+    endif()
+    if(why)
       string(STRIP "${line}" line)
-      string(APPEND found "\n  modules/${MODULE}/${f}: ${line}")
+      string(APPEND found "\n  ${own}/${f}: ${line}   (${target}: ${why})")
     endif()
   endforeach()
 endforeach()
 if(found)
+  file(REMOVE "${STAMP}")
+  if(own STREQUAL "shell")
+    message(FATAL_ERROR "The shell includes no module, first-run page or composition:${found}")
+  endif()
   set(named "${USES}")
   if(NOT named)
     set(named "none")
   endif()
-  file(REMOVE "${STAMP}")
-  message(FATAL_ERROR "Module ${MODULE} includes modules it does not name under USES in its "
-                      "CMakeLists.txt (USES: ${named}):${found}")
+  message(FATAL_ERROR "Module ${MODULE} includes what it may not: a module it does not name under USES "
+                      "in its CMakeLists.txt (USES: ${named}), the first-run pages or the composition:${found}")
 endif()
 file(TOUCH "${STAMP}")

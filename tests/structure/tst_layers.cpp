@@ -95,6 +95,18 @@ const QList<Regla> &reglas()
          QRegularExpression(
              QString::fromLatin1(R"re(^\s*#\s*include\s*[<"]core/database/sqlite_service_interno\.h[>"])re")),
          {QStringLiteral("app/core/database")}},
+        {QStringLiteral("the shell includes no module, first-run page or composition"),
+         {bajo("app/shell")},
+         QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:modules|onboarding|composition)/)re")),
+         {}},
+        {QStringLiteral("modules and the first-run pages include no composition"),
+         {bajo("app/modules"), bajo("app/onboarding")},
+         QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22composition/)re")),
+         {}},
+        {QStringLiteral("a module includes no first-run page"),
+         {bajo("app/modules")},
+         QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22onboarding/)re")),
+         {}},
     };
     return r;
 }
@@ -134,6 +146,32 @@ QString sinComentario(const QString &linea, bool &enBloque)
         fuera += c;
     }
     return fuera;
+}
+
+// The include on a line written as the path below src/app the compiler reaches, quoted: an
+// angle-bracketed include and a quoted one the including file's folder does not hold are found
+// below src/app, a quoted one starting with ./ or ../ next to the including file. `ruta` is the
+// including file below `raiz` (the src folder). Other lines, and includes that lead out of
+// src/app, come back as they are.
+QString conRutaResuelta(const QString &linea, const QString &raiz, const QString &ruta)
+{
+    static const QRegularExpression incluye(QStringLiteral(R"re(^(\s*#\s*include\s*)([<"])([^>"]+)[>"])re"));
+    const QRegularExpressionMatch m = incluye.match(linea);
+    if (!m.hasMatch())
+        return linea;
+    const QString escrito = m.captured(3);
+    const QString carpeta = QFileInfo(ruta).path();
+    QString destino = QStringLiteral("app/") + escrito;
+    if (m.captured(2) == QLatin1String("\"")) {
+        const QString junto = carpeta + QLatin1Char('/') + escrito;
+        if (escrito.startsWith(QLatin1String("./")) || escrito.startsWith(QLatin1String("../")) ||
+            QFileInfo::exists(raiz + QLatin1Char('/') + junto))
+            destino = junto;
+    }
+    destino = QDir::cleanPath(destino);
+    if (!destino.startsWith(QLatin1String("app/")))
+        return linea;
+    return m.captured(1) + QLatin1Char('"') + destino.mid(4) + QLatin1Char('"') + linea.mid(m.capturedEnd());
 }
 
 bool coincide(const QStringList &patrones, const QString &ruta)
@@ -176,7 +214,7 @@ QStringList infracciones(const QString &raiz, const Regla &regla)
         while (!archivo.atEnd()) {
             ++numero;
             const QString linea = QString::fromUtf8(archivo.readLine());
-            if (regla.prohibido.match(sinComentario(linea, enBloque)).hasMatch())
+            if (regla.prohibido.match(conRutaResuelta(sinComentario(linea, enBloque), raiz, ruta)).hasMatch())
                 encontradas << QStringLiteral("%1:%2: %3").arg(ruta).arg(numero).arg(linea.trimmed());
         }
     }
@@ -203,8 +241,8 @@ QStringList circulosEntreModulos(const QString &raiz)
         int numero = 0;
         while (!archivo.atEnd()) {
             ++numero;
-            const QRegularExpressionMatch m =
-                incluye.match(sinComentario(QString::fromUtf8(archivo.readLine()), enBloque));
+            const QRegularExpressionMatch m = incluye.match(
+                conRutaResuelta(sinComentario(QString::fromUtf8(archivo.readLine()), enBloque), raiz, ruta));
             if (!m.hasMatch() || m.captured(1) == desde)
                 continue;
             const QString lugar = QStringLiteral("%1:%2").arg(ruta).arg(numero);
@@ -264,6 +302,17 @@ SalidaCmake cmakeScript(const QStringList &argumentos)
     return {cmake.exitCode(), QString::fromUtf8(cmake.readAll())};
 }
 
+// The build's include check of one floor of a planted src/app: `carpeta` is the module's folder
+// below it (or "shell"), `usos` the modules it names under USES; `marca` the stamp it touches.
+SalidaCmake comprobarIncludes(const QString &app, const QString &carpeta, const QString &usos, const QString &marca)
+{
+    const QString nombre = carpeta.section(QLatin1Char('/'), -1);
+    return cmakeScript({QStringLiteral("-DMODULE=") + nombre, QStringLiteral("-DUSES=") + usos,
+                        QStringLiteral("-DDIR=") + app + QLatin1Char('/') + carpeta, QStringLiteral("-DROOT=") + app,
+                        QStringLiteral("-DSTAMP=") + marca, QStringLiteral("-P"),
+                        QStringLiteral(QUORVEX_CMAKE_DIR "/quorvex_module_includes.cmake")});
+}
+
 } // namespace
 
 class TstLayers : public QObject {
@@ -277,6 +326,10 @@ private slots:
     void plantedPageReadFails();
     void plantedModuleCircleFails();
     void modulesFormNoCircle();
+    void includesReadAsThePathTheyReach_data();
+    void includesReadAsThePathTheyReach();
+    void plantedViolationsFail_data();
+    void plantedViolationsFail();
     void buildRefusesAnUndeclaredModuleInclude_data();
     void buildRefusesAnUndeclaredModuleInclude();
     void configurationRefusesModulesUsingEachOther_data();
@@ -459,6 +512,124 @@ void TstLayers::modulesFormNoCircle()
              qPrintable(QStringLiteral("modules include each other: ") + encontradas.join(QStringLiteral("; "))));
 }
 
+// An include is judged by the file it reaches, however it is written.
+void TstLayers::includesReadAsThePathTheyReach_data()
+{
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QString>("resuelta");
+    const QString pagina = incluye("modules/auth/pages/login_page.h");
+    QTest::newRow("from src/app") << pagina << pagina;
+    QTest::newRow("angle-bracketed") << QStringLiteral("#include <modules/auth/pages/login_page.h>") << pagina;
+    QTest::newRow("next to the file") << QStringLiteral("#include \"login_page.h\"") << pagina;
+    QTest::newRow("from the file's folder") << QStringLiteral("#include \"./login_page.h\"") << pagina;
+    QTest::newRow("up and down") << QStringLiteral("  #  include \"../../configuracion/providers/x.h\" // y")
+                                 << QStringLiteral("  #  include \"modules/configuracion/providers/x.h\" // y");
+    QTest::newRow("up to src/app") << QStringLiteral("#include \"../../../composition/arranque.h\"")
+                                   << incluye("composition/arranque.h");
+    QTest::newRow("a sibling folder the file's folder does not hold")
+        << incluye("core/utils/log.h") << incluye("core/utils/log.h");
+    QTest::newRow("a system header") << QStringLiteral("#include <QWidget>") << QStringLiteral("#include \"QWidget\"");
+    QTest::newRow("out of src/app") << QStringLiteral("#include \"../../../../../x.h\"")
+                                    << QStringLiteral("#include \"../../../../../x.h\"");
+    QTest::newRow("no include") << QStringLiteral("int x = 1;") << QStringLiteral("int x = 1;");
+}
+
+void TstLayers::includesReadAsThePathTheyReach()
+{
+    QFETCH(QString, linea);
+    QFETCH(QString, resuelta);
+    QTemporaryDir raiz;
+    plantar(raiz, QStringLiteral("app/modules/auth/pages/login_page.h"), "#pragma once\n");
+    QCOMPARE(conRutaResuelta(linea, raiz.path(), QStringLiteral("app/modules/auth/pages/login_page.cpp")), resuelta);
+}
+
+// One line planted in a file of a copy of src/app: the table's rules that name it (by their
+// place in the table) and whether the build's include check of the file's floor stops, the
+// floor naming the modules in `usos` under USES.
+void TstLayers::plantedViolationsFail_data()
+{
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QString>("usos");
+    QTest::addColumn<QList<int>>("nombradaPor");
+    QTest::addColumn<bool>("paraElBuild");
+    const QString login = QStringLiteral("modules/auth/pages/login_page.cpp");
+    const QString clientes = QStringLiteral("modules/clientes/pages/clientes_page.cpp");
+    const QString router = QStringLiteral("shell/navigation/app_router.cpp");
+    const QString bienvenida = QStringLiteral("onboarding/pages/welcome_page.cpp");
+    const QString relativa = QStringLiteral("#include \"../../configuracion/providers/configuracion_provider.h\"");
+    const QString angulos = QStringLiteral("#include <modules/ordenes/kanban_ordenes.h>");
+    QTest::newRow("relative, a module not named") << login << relativa << QString() << QList<int>{} << true;
+    QTest::newRow("relative, a module named")
+        << login << relativa << QStringLiteral("configuracion") << QList<int>{} << false;
+    QTest::newRow("angle-bracketed, a module not named") << login << angulos << QString() << QList<int>{} << true;
+    QTest::newRow("angle-bracketed, a module named")
+        << login << angulos << QStringLiteral("ordenes") << QList<int>{} << false;
+    QTest::newRow("relative, the data layer in a page")
+        << clientes << QStringLiteral("#include \"../../../core/database/sqlite_service_clientes.h\"")
+        << QStringLiteral("auth") << QList<int>{8} << false;
+    QTest::newRow("angle-bracketed, the data layer in a page")
+        << clientes << QStringLiteral("#include <core/database/database.h>") << QStringLiteral("auth") << QList<int>{8}
+        << false;
+    QTest::newRow("shell: a module") << router << incluye("modules/ordenes/pages/ordenes_kanban_page.h") << QString()
+                                     << QList<int>{10} << true;
+    QTest::newRow("shell: a module, relative")
+        << router << QStringLiteral("#include \"../../modules/auth/x.h\"") << QString() << QList<int>{10} << true;
+    QTest::newRow("shell: a first-run page") << router << QStringLiteral("#include <onboarding/pages/welcome_page.h>")
+                                             << QString() << QList<int>{10} << true;
+    QTest::newRow("shell: the composition")
+        << router << QStringLiteral("#include \"../../composition/arranque.h\"") << QString() << QList<int>{10} << true;
+    QTest::newRow("shell: the kit") << router << incluye("shared/widgets/message_bar.h") << QString() << QList<int>{}
+                                    << false;
+    QTest::newRow("module: the composition")
+        << clientes << incluye("composition/arranque.h") << QStringLiteral("auth") << QList<int>{11} << true;
+    QTest::newRow("module: a first-run page") << clientes << QStringLiteral("#include <onboarding/widgets/info_box.h>")
+                                              << QStringLiteral("auth") << QList<int>{12} << true;
+    QTest::newRow("module: the shell") << clientes << incluye("shell/navigation/module_page.h")
+                                       << QStringLiteral("auth") << QList<int>{} << false;
+    QTest::newRow("first-run page: the composition") << bienvenida << incluye("composition/arranque.h")
+                                                     << QStringLiteral("auth,configuracion") << QList<int>{11} << true;
+    QTest::newRow("first-run page: its own widget")
+        << bienvenida << QStringLiteral("#include \"../widgets/icon_tile.h\"") << QString() << QList<int>{} << false;
+    QTest::newRow("first-run page: a module not named") << bienvenida << incluye("modules/auth/services/auth_service.h")
+                                                        << QStringLiteral("configuracion") << QList<int>{} << true;
+    QTest::newRow("first-run page: a module named") << bienvenida << incluye("modules/auth/services/auth_service.h")
+                                                    << QStringLiteral("auth") << QList<int>{} << false;
+}
+
+void TstLayers::plantedViolationsFail()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QString, linea);
+    QFETCH(QString, usos);
+    QFETCH(QList<int>, nombradaPor);
+    QFETCH(bool, paraElBuild);
+    QTemporaryDir raiz;
+    const QString app = raiz.filePath(QStringLiteral("app"));
+    plantar(raiz, QStringLiteral("app/") + archivo, "// planted\n" + linea.toUtf8() + "\n");
+
+    QList<int> nombran;
+    const QString esperada = QStringLiteral("app/%1:2: %2").arg(archivo, linea.trimmed());
+    for (int i = 0; i < reglas().size(); ++i) {
+        const QStringList encontradas = infracciones(raiz.path(), reglas().at(i));
+        if (!encontradas.isEmpty()) {
+            QCOMPARE(encontradas, QStringList{esperada});
+            nombran << i;
+        }
+    }
+    QCOMPARE(nombran, nombradaPor);
+
+    const QString carpeta = archivo.startsWith(QLatin1String("modules/")) ? archivo.section(QLatin1Char('/'), 0, 1)
+                                                                          : archivo.section(QLatin1Char('/'), 0, 0);
+    const QString marca = raiz.filePath(QStringLiteral("includes.ok"));
+    const SalidaCmake salida = comprobarIncludes(app, carpeta, usos, marca);
+    QVERIFY2(salida.estado >= 0, "cmake did not run");
+    QVERIFY2((salida.estado != 0) == paraElBuild, qPrintable(salida.texto));
+    QCOMPARE(QFileInfo::exists(marca), !paraElBuild);
+    if (paraElBuild)
+        QVERIFY2(salida.texto.contains(archivo + QStringLiteral(": ") + linea.trimmed()), qPrintable(salida.texto));
+}
+
 // The build's step that reads what a module includes: a file of "auth" with one line, "auth"
 // naming the modules in `usos` under USES.
 void TstLayers::buildRefusesAnUndeclaredModuleInclude_data()
@@ -486,10 +657,7 @@ void TstLayers::buildRefusesAnUndeclaredModuleInclude()
     plantar(raiz, QStringLiteral("modules/auth/pages/plantada.cpp"),
             "#include \"modules/auth/pages/plantada.h\"\n" + linea + "\n");
     const QString marca = raiz.filePath(QStringLiteral("auth.ok"));
-    const SalidaCmake salida = cmakeScript({QStringLiteral("-DMODULE=auth"), QStringLiteral("-DUSES=") + usos,
-                                            QStringLiteral("-DDIR=") + raiz.filePath(QStringLiteral("modules/auth")),
-                                            QStringLiteral("-DSTAMP=") + marca, QStringLiteral("-P"),
-                                            QStringLiteral(QUORVEX_CMAKE_DIR "/quorvex_module_includes.cmake")});
+    const SalidaCmake salida = comprobarIncludes(raiz.path(), QStringLiteral("modules/auth"), usos, marca);
     QVERIFY2(salida.estado >= 0, "cmake did not run");
     QCOMPARE(salida.estado != 0, falla);
     QCOMPARE(QFileInfo::exists(marca), !falla);
