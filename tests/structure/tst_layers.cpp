@@ -24,6 +24,11 @@ struct Regla {
 // as opposed to its error texts, change notices and upgrade progress, which pages may use.
 const char *const kLecturaDirecta = R"re(^\s*#\s*include\s*\x22core/database/(?:sqlite_service\w*|database)\.h\x22)re";
 
+// The data layer's classes named in code.
+const char *const kUsoDirecto = R"re(\b(?:SQLiteService|Database)\b)re";
+// What they hold named in code (a connection handed over by reference is not).
+const char *const kMiembroDeLaCapa = R"re(\b(?:SQLiteService|Database)\s*::)re";
+
 // An SQL statement keyword at a word boundary inside a string literal on the line.
 const char *const kSqlEnLiteral =
     R"re("(?:[^"\\]|\\.)*\b(?:SELECT|INSERT\s+(?:OR\s+\w+\s+)?INTO|UPDATE\s+\w+\s+SET|DELETE\s+FROM|)re"
@@ -35,6 +40,18 @@ const char *const kSqlEnLiteral =
 QString bajo(const char *carpeta)
 {
     return QString::fromLatin1(carpeta) + QLatin1Char('/') + QLatin1Char('*');
+}
+
+// The headers below a folder, at any depth up to four folders down (a star stops at a slash).
+QStringList cabecerasBajo(const char *carpeta)
+{
+    QStringList patrones;
+    QString ruta = QString::fromLatin1(carpeta);
+    for (int nivel = 0; nivel < 5; ++nivel) {
+        patrones << ruta + QStringLiteral("/*.h");
+        ruta += QStringLiteral("/?*");
+    }
+    return patrones;
 }
 
 const QList<Regla> &reglas()
@@ -106,6 +123,19 @@ const QList<Regla> &reglas()
         {QStringLiteral("a module includes no first-run page"),
          {bajo("app/modules")},
          QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22onboarding/)re")),
+         {}},
+        // Not only the include: a page that reaches the layer through another header is named too.
+        {QStringLiteral("pages, widgets and the shell use no data layer"),
+         {bajo("app/modules/?*/pages"), bajo("app/modules/?*/widgets"), bajo("app/shell"), bajo("app/onboarding"),
+          bajo("app/shared/widgets")},
+         QRegularExpression(QString::fromLatin1(kUsoDirecto)),
+         {}},
+        // A module's header is read by its pages: its holders, services and item models keep the
+        // layer's types and calls in their sources (a connection may be handed over by reference).
+        {QStringLiteral("a module's headers keep the data layer out"),
+         cabecerasBajo("app/modules") + cabecerasBajo("app/onboarding"),
+         QRegularExpression(QString::fromLatin1(kLecturaDirecta) + QLatin1Char('|') +
+                            QString::fromLatin1(kMiembroDeLaCapa)),
          {}},
     };
     return r;
@@ -330,6 +360,7 @@ private slots:
     void includesReadAsThePathTheyReach();
     void plantedViolationsFail_data();
     void plantedViolationsFail();
+    void plantedDataLayerCallInAPageFails();
     void buildRefusesAnUndeclaredModuleInclude_data();
     void buildRefusesAnUndeclaredModuleInclude();
     void configurationRefusesModulesUsingEachOther_data();
@@ -595,6 +626,34 @@ void TstLayers::plantedViolationsFail_data()
                                                         << QStringLiteral("configuracion") << QList<int>{} << true;
     QTest::newRow("first-run page: a module named") << bienvenida << incluye("modules/auth/services/auth_service.h")
                                                     << QStringLiteral("auth") << QList<int>{} << false;
+    QTest::newRow("a page calling the data layer")
+        << clientes << QStringLiteral("    const QList<Cliente> todos = SQLiteService::getClientes();")
+        << QStringLiteral("auth") << QList<int>{13} << false;
+    QTest::newRow("a widget using the database class")
+        << QStringLiteral("modules/ordenes/widgets/kanban_column.cpp")
+        << QStringLiteral("    Database::instance().transaction([] {});") << QString() << QList<int>{13} << false;
+    QTest::newRow("the shell calling the data layer")
+        << router << QStringLiteral("    if (SQLiteService::getOrdenById(id))") << QString() << QList<int>{13} << false;
+    QTest::newRow("a page catching the layer's failure")
+        << clientes << QStringLiteral("    } catch (const DatabaseException &e) {") << QStringLiteral("auth")
+        << QList<int>{} << false;
+    QTest::newRow("an item model's header including the data layer")
+        << QStringLiteral("modules/clientes/models/cliente_list_model.h")
+        << incluye("core/database/sqlite_service_clientes.h") << QString() << QList<int>{14} << false;
+    QTest::newRow("a holder's header naming the layer's type")
+        << QStringLiteral("modules/equipos/providers/equipo_provider.h")
+        << QStringLiteral("    std::optional<Database::ChangeStamp> m_sello;") << QStringLiteral("auth")
+        << QList<int>{14} << false;
+    QTest::newRow("a service's header taking the connection")
+        << QStringLiteral("modules/configuracion/services/backup_service.h")
+        << QStringLiteral("    QFuture<bool> verificarIntegridad(Database &db) const;") << QStringLiteral("auth")
+        << QList<int>{} << false;
+    QTest::newRow("a page's header") << QStringLiteral("modules/clientes/pages/clientes_page.h")
+                                     << QStringLiteral("    SQLiteService::ClienteDeLista m_fila;")
+                                     << QStringLiteral("auth") << QList<int>{13, 14} << false;
+    QTest::newRow("a holder's source") << QStringLiteral("modules/clientes/providers/cliente_provider.cpp")
+                                       << QStringLiteral("    return SQLiteService::getClientes();")
+                                       << QStringLiteral("auth") << QList<int>{} << false;
 }
 
 void TstLayers::plantedViolationsFail()
@@ -628,6 +687,27 @@ void TstLayers::plantedViolationsFail()
     QCOMPARE(QFileInfo::exists(marca), !paraElBuild);
     if (paraElBuild)
         QVERIFY2(salida.texto.contains(archivo + QStringLiteral(": ") + linea.trimmed()), qPrintable(salida.texto));
+}
+
+// The list page of customers with a call into the data layer planted in its reload.
+void TstLayers::plantedDataLayerCallInAPageFails()
+{
+    const QString ruta = QStringLiteral("app/modules/clientes/pages/clientes_page.cpp");
+    QFile real(QStringLiteral(QUORVEX_SOURCE_DIR "/") + ruta);
+    QVERIFY(real.open(QIODevice::ReadOnly | QIODevice::Text));
+    QList<QByteArray> lineas = real.readAll().split('\n');
+    const qsizetype inicio = lineas.indexOf("void ClientesPage::recargar()");
+    QVERIFY2(inicio >= 0 && inicio + 1 < lineas.size() && lineas.at(inicio + 1) == "{",
+             "ClientesPage::recargar() not found");
+    QTemporaryDir raiz;
+    plantar(raiz, ruta, lineas.join('\n'));
+    QCOMPARE(infracciones(raiz.path(), reglas().at(13)), QStringList{});
+    lineas.insert(inicio + 2, "    const QList<Cliente> todos = SQLiteService::getClientes();");
+    plantar(raiz, ruta, lineas.join('\n'));
+    QCOMPARE(infracciones(raiz.path(), reglas().at(13)),
+             QStringList{QStringLiteral("%1:%2: const QList<Cliente> todos = SQLiteService::getClientes();")
+                             .arg(ruta)
+                             .arg(inicio + 3)});
 }
 
 // The build's step that reads what a module includes: a file of "auth" with one line, "auth"

@@ -10,6 +10,18 @@
 
 #include <algorithm>
 
+namespace {
+
+// The board's own key of a card as the data layer's.
+template <class Clave> std::optional<SQLiteService::ClaveTablero> claveDeLaCapa(const std::optional<Clave> &clave)
+{
+    if (!clave)
+        return std::nullopt;
+    return SQLiteService::ClaveTablero{clave->fecha, clave->id};
+}
+
+} // namespace
+
 const std::array<ColumnaKanban, KanbanOrdenes::kColumnas> &KanbanOrdenes::columnas()
 {
     // The columns are the states of the one state table, in its order.
@@ -33,17 +45,17 @@ std::optional<int> KanbanOrdenes::columnaDe(const QString &estado)
     return std::nullopt;
 }
 
-SQLiteService::FiltroTablero KanbanOrdenes::_filtro() const
+auto KanbanOrdenes::_filtro() const
 {
-    return {.tecnico = m_tecnico, .busqueda = m_busqueda};
+    return SQLiteService::FiltroTablero{.tecnico = m_tecnico, .busqueda = m_busqueda};
 }
 
-SQLiteService::ColumnaTablero KanbanOrdenes::_columna(int columna) const
+auto KanbanOrdenes::_columna(int columna) const
 {
-    return {.estado = columnas()[columna].estado,
-            .conNulos = columna == 0 && m_recepcionConNulos,
-            .tarjetas = m_columnas[columna].total,
-            .sinBusqueda = m_sinBusqueda[columna]};
+    return SQLiteService::ColumnaTablero{.estado = columnas()[columna].estado,
+                                         .conNulos = columna == 0 && m_recepcionConNulos,
+                                         .tarjetas = m_columnas[columna].total,
+                                         .sinBusqueda = m_sinBusqueda[columna]};
 }
 
 KanbanOrdenes::Conteo KanbanOrdenes::_contar() const
@@ -154,7 +166,7 @@ const QList<Orden> &KanbanOrdenes::_pagina(int columna, int pagina)
     const int limite = std::min(kTamanoPagina, col.total - pagina * kTamanoPagina);
     QString ultimaFecha;
     QList<Orden> filas =
-        SQLiteService::leerPaginaTablero(_columna(columna), _filtro(), despuesDe, limite, ultimaFecha);
+        SQLiteService::leerPaginaTablero(_columna(columna), _filtro(), claveDeLaCapa(despuesDe), limite, ultimaFecha);
     if (filas.size() == kTamanoPagina && col.ultimas.size() == size_t(pagina) && filas.last().id)
         col.ultimas.push_back({ultimaFecha, *filas.last().id});
 
@@ -173,10 +185,11 @@ void KanbanOrdenes::_conocerUltimas(int columna, int hastaPagina)
     const int desde = int(col.ultimas.size());
     const std::optional<Clave> despuesDe = desde > 0 ? std::optional<Clave>(col.ultimas.back()) : std::nullopt;
     int n = 0;
-    SQLiteService::leerClavesTablero(_columna(columna), _filtro(), despuesDe, (hastaPagina - desde) * kTamanoPagina,
-                                     [&](const Clave &clave) {
+    SQLiteService::leerClavesTablero(_columna(columna), _filtro(), claveDeLaCapa(despuesDe),
+                                     (hastaPagina - desde) * kTamanoPagina,
+                                     [&](const SQLiteService::ClaveTablero &clave) {
                                          if (++n % kTamanoPagina == 0)
-                                             col.ultimas.push_back(clave);
+                                             col.ultimas.push_back({clave.fecha, clave.id});
                                      });
 }
 
@@ -198,7 +211,7 @@ void KanbanOrdenes::_olvidarDesde(int columna, int fila)
 
 int KanbanOrdenes::_filasAntes(int columna, const Clave &clave, int total) const
 {
-    return SQLiteService::contarAntesEnTablero(_columna(columna), _filtro(), clave, total);
+    return SQLiteService::contarAntesEnTablero(_columna(columna), _filtro(), {clave.fecha, clave.id}, total);
 }
 
 QStringList KanbanOrdenes::tecnicos()

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/database/sqlite_service_ordenes.h"
 #include "shared/models/orden.h"
 
 #include <QColor>
@@ -104,8 +103,12 @@ public:
     int clavesRetenidas() const;
 
 private:
-    // A card's place in its column: intake date as stored, then id, both descending.
-    using Clave = SQLiteService::ClaveTablero;
+    // A card's place in its column: intake date as stored, then id, both descending (the data
+    // layer's board key, as a record of the board's own).
+    struct Clave {
+        QString fecha;
+        qint64 id = 0;
+    };
     struct Columna {
         int total = 0;
         // ultimas[k]: the key of the last card of page k, for pages 0 .. size()-1.
@@ -122,9 +125,10 @@ private:
         SinBusqueda sinBusqueda;
     };
 
-    SQLiteService::FiltroTablero _filtro() const;
-    // The orders a column keeps.
-    SQLiteService::ColumnaTablero _columna(int columna) const;
+    // The data layer's filter of the board and the orders a column keeps (their types stay in
+    // the source).
+    auto _filtro() const;
+    auto _columna(int columna) const;
     Conteo _contar() const;
     void _fijarConteo(const Conteo &c);
     const QList<Orden> &_pagina(int columna, int pagina);

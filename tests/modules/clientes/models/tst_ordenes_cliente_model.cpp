@@ -95,7 +95,7 @@ private Q_SLOTS:
     {
         OrdenesClienteModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        const RowList filas{
+        const QList<QVariantMap> filas{
             {{"id", 9},
              {"estado", "listo"},
              {"problema_reportado", "Pantalla rota"},

@@ -2,7 +2,7 @@
 
 TecnicosLoginModel::TecnicosLoginModel(QObject *parent) : QAbstractListModel(parent) {}
 
-void TecnicosLoginModel::setRows(const RowList &rows, const QHash<qint64, QString> &nombresRol)
+void TecnicosLoginModel::setRows(const QList<QVariantMap> &rows, const QHash<qint64, QString> &nombresRol)
 {
     beginResetModel();
     m_filas.clear();

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "core/database/database.h"
 #include "shared/models/tecnico.h"
 
 #include <QAbstractListModel>
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 // The active technicians the login page offers, one row per technician in the order given:
 // the name (display text), the role and the role line shown under the name.
@@ -23,7 +23,7 @@ public:
 
     // Rows of `tecnicos`; only `id`, `nombre` and `rol` are read. `nombresRol`: each user's role
     // name by id (SQLiteService::nombresRolTecnicos); a user without one shows textoRol of `rol`.
-    void setRows(const RowList &rows, const QHash<qint64, QString> &nombresRol = {});
+    void setRows(const QList<QVariantMap> &rows, const QHash<qint64, QString> &nombresRol = {});
 
     int rowCount(const QModelIndex &parent = QModelIndex()) const override;
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;

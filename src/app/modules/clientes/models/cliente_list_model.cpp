@@ -14,7 +14,21 @@
 #include <numeric>
 #include <vector>
 
+struct ClienteListModel::Paginas : PaginasPorClave<SQLiteService::ClienteDeLista, SQLiteService::ClaveCliente> {
+    using PaginasPorClave::PaginasPorClave;
+};
+
+struct ClienteListModel::Solo {
+    SQLiteService::ClienteDeLista cliente;
+    int antes = 0;
+};
+
 ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent) {}
+
+int ClienteListModel::filasRetenidas() const
+{
+    return m_paginas ? m_paginas->filasRetenidas() : int(m_mostrados.size());
+}
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
 {
@@ -411,7 +425,7 @@ std::optional<int> ClienteListModel::mostrarSoloCliente(qint64 id)
     if (!cliente)
         return std::nullopt;
     beginResetModel();
-    m_solo = Solo{.cliente = std::move(*cliente)};
+    m_solo = std::make_shared<Solo>(Solo{.cliente = std::move(*cliente)});
     endResetModel();
     return 0;
 }

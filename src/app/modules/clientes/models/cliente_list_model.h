@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/database/sqlite_service_clientes.h"
 #include "core/utils/paginas_por_clave.h"
 #include "core/utils/search_index.h"
 #include "core/utils/text_pool.h"
@@ -65,7 +64,7 @@ public:
     int totalClientes() const { return m_paginas ? m_totalBase : m_datos ? int(m_datos->filas.size()) : 0; }
     int clientesMostrados() const { return rowCount(); }
     // Rows read from the database and held now (benchmarks and tests): a few pages at most.
-    int filasRetenidas() const { return m_paginas ? m_paginas->filasRetenidas() : int(m_mostrados.size()); }
+    int filasRetenidas() const;
     // "<total>" when every row is shown, otherwise "<shown> de <total>".
     QString textoContador() const;
     EstadoVacio estadoVacio() const;
@@ -83,7 +82,7 @@ public:
     // they were); with a search or rows given whole, the row among every row (filaDeCliente).
     std::optional<int> mostrarSoloCliente(qint64 id);
     // Whether one customer is shown alone (mostrarSoloCliente).
-    bool muestraSoloUno() const { return m_solo.has_value(); }
+    bool muestraSoloUno() const { return m_solo != nullptr; }
     // Every row again after mostrarSoloCliente, the customer at its place: the rows before and
     // after it are inserted around its row, so that whatever points at that row (a drop-down's
     // choice) follows it there. A customer no longer among the rows counted leaves the list
@@ -131,18 +130,15 @@ private:
     // kept when nothing changed; raises the count's error, changing nothing.
     void _mostrarBase();
 
-    using Paginas = PaginasPorClave<SQLiteService::ClienteDeLista, SQLiteService::ClaveCliente>;
     // Read from the database a page at a time (shared with the last count, see cargarClientes);
-    // none while the rows were given whole.
+    // none while the rows were given whole. The data layer's rows stay in the source.
+    struct Paginas;
     std::shared_ptr<Paginas> m_paginas;
     int m_totalBase = 0;
     // The customer shown alone (mostrarSoloCliente), and the rows of the list already put back
     // before it while every row comes back (mostrarTodos).
-    struct Solo {
-        SQLiteService::ClienteDeLista cliente;
-        int antes = 0;
-    };
-    std::optional<Solo> m_solo;
+    struct Solo;
+    std::shared_ptr<Solo> m_solo;
 
     std::shared_ptr<const Datos> m_datos;
     QList<qsizetype> m_mostrados; // positions in the rows, in order

@@ -54,7 +54,7 @@ QHash<int, QByteArray> OrdenesClienteModel::roleNames() const
     return roles;
 }
 
-void OrdenesClienteModel::setOrdenes(const RowList &filas)
+void OrdenesClienteModel::setOrdenes(const QList<QVariantMap> &filas)
 {
     QList<Fila> nuevas;
     nuevas.reserve(filas.size());

@@ -1,11 +1,10 @@
 #pragma once
 
-#include "core/database/database.h"
-
 #include <QAbstractListModel>
 #include <QColor>
 #include <QList>
 #include <QString>
+#include <QVariantMap>
 
 #include <optional>
 
@@ -32,7 +31,7 @@ public:
     QHash<int, QByteArray> roleNames() const override;
 
     // Replaces every row (`ordenes` rows with all their columns).
-    void setOrdenes(const RowList &filas);
+    void setOrdenes(const QList<QVariantMap> &filas);
     std::optional<qint64> idEnFila(int fila) const;
 
     // The intake date of a card: "5 mar 2025" (day without a leading zero, Spanish month

@@ -8,6 +8,20 @@
 #include "core/utils/log.h"
 #include "shared/models/cliente.h"
 
+struct EquiposListModel::Paginas : PaginasPorClave<SQLiteService::EquipoDeLista, SQLiteService::ClaveEquipo> {
+    using PaginasPorClave::PaginasPorClave;
+};
+
+int EquiposListModel::filasRetenidas() const
+{
+    return m_paginas ? m_paginas->filasRetenidas() : 0;
+}
+
+int EquiposListModel::paginasLeidas() const
+{
+    return m_paginas ? m_paginas->paginasLeidas() : 0;
+}
+
 EquiposListModel::EquiposListModel(EquipoProvider *provider, QObject *parent)
     : QAbstractListModel(parent), m_provider(provider)
 {
@@ -111,15 +125,16 @@ void EquiposListModel::_contarBase()
     endResetModel();
 }
 
-const SQLiteService::EquipoDeLista *EquiposListModel::_filaBase(int fila) const
+auto EquiposListModel::_filaBase(int fila) const
 {
+    const SQLiteService::EquipoDeLista *f = nullptr;
     try {
-        return m_paginas->fila(fila);
+        f = m_paginas->fila(fila);
     } catch (const std::exception &e) {
         // Asked for while painting: the row shows empty; the next load reads it again.
         Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
-        return nullptr;
     }
+    return f;
 }
 
 int EquiposListModel::rowCount(const QModelIndex &parent) const

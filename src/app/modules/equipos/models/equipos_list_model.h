@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/database/sqlite_service_equipos.h"
 #include "core/utils/paginas_por_clave.h"
 #include "modules/equipos/models/equipos_lista.h"
 #include "shared/models/equipo.h"
@@ -65,9 +64,9 @@ public:
     // without reading. Raises the count's error, leaving the rows shown.
     void cargarDeBase();
     // Rows read from the database and held now (benchmarks and tests): a few pages at most.
-    int filasRetenidas() const { return m_paginas ? m_paginas->filasRetenidas() : 0; }
+    int filasRetenidas() const;
     // Pages read from the database since the last count (benchmarks and tests).
-    int paginasLeidas() const { return m_paginas ? m_paginas->paginasLeidas() : 0; }
+    int paginasLeidas() const;
 
     std::optional<Equipo> equipoEn(int fila) const;
     // Row of the device with this id, -1 when it is not shown.
@@ -85,10 +84,12 @@ private:
     // Counts again (or takes the rows kept when nothing changed) and forgets the pages; raises the
     // count's error, changing nothing.
     void _contarBase();
-    const SQLiteService::EquipoDeLista *_filaBase(int fila) const;
+    // The row of the data layer at `fila` (its type stays in the source); none on a failure.
+    auto _filaBase(int fila) const;
 
-    using Paginas = PaginasPorClave<SQLiteService::EquipoDeLista, SQLiteService::ClaveEquipo>;
-    // Shared with the last count (see cargarDeBase).
+    // The database's rows a page at a time (a PaginasPorClave of the data layer's rows, which
+    // stay in the source). Shared with the last count (see cargarDeBase).
+    struct Paginas;
     std::shared_ptr<Paginas> m_paginas;
 
     QPointer<EquipoProvider> m_provider;

@@ -27,7 +27,14 @@ struct FotoGuardada {
 
 } // namespace
 
-EquipoProvider::EquipoProvider(QObject *parent) : QObject(parent), m_lista(std::make_shared<EquiposLista>()) {}
+struct EquipoProvider::Sello {
+    std::optional<Database::ChangeStamp> valor;
+};
+
+EquipoProvider::EquipoProvider(QObject *parent)
+    : QObject(parent), m_lista(std::make_shared<EquiposLista>()), m_sello(std::make_shared<Sello>())
+{
+}
 
 // --- List and search ---
 
@@ -35,7 +42,7 @@ Result<void> EquipoProvider::cargarEquipos()
 {
     // Taken before reading: a change made during the read leaves a stamp that differs next time.
     const std::optional<Database::ChangeStamp> sello = SQLiteService::changeStamp();
-    if (sello && m_sello == sello) {
+    if (sello && m_sello->valor == sello) {
         // Nothing in the database changed since the list was read: it is still what a read gives.
         Q_EMIT changed();
         return Result<void>::success();
@@ -68,7 +75,7 @@ Result<void> EquipoProvider::cargarEquipos()
             });
         lista->ordenarPorCreacion();
         m_lista = std::move(lista);
-        m_sello = sello;
+        m_sello->valor = sello;
         m_isLoading = false;
         Q_EMIT equiposCambiados();
         Q_EMIT changed();

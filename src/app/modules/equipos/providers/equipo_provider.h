@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/database/database.h"
 #include "core/utils/result.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/equipos/models/equipos_lista.h"
@@ -114,8 +113,10 @@ private:
     bool _tomarAlta(qint64 equipoId);
 
     std::shared_ptr<const EquiposLista> m_lista;
-    // Where the database stood when m_lista was read; none before the first load.
-    std::optional<Database::ChangeStamp> m_sello;
+    // Where the database stood when m_lista was read; none before the first load (the data
+    // layer's stamp, kept in the source).
+    struct Sello;
+    std::shared_ptr<Sello> m_sello;
     bool m_isLoading = false;
     QStringList m_marcasCache;
     int m_fotosPendientes = 0;

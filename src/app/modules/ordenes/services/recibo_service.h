@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/database/database.h"
 #include "modules/ordenes/services/recibo_documento.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QStringList>
+#include <QVariantMap>
 #include <optional>
 
 struct Orden;
@@ -43,7 +44,7 @@ public:
     // --- Pieces of the receipt, shared by both layouts ---
 
     // The order's fields the receipt prints; `repuestos` are getRepuestosOrden rows.
-    static ReciboOrdenDatos _convertirOrdenAMap(const Orden &orden, const RowList &repuestos);
+    static ReciboOrdenDatos _convertirOrdenAMap(const Orden &orden, const QList<QVariantMap> &repuestos);
     static ReciboTallerDatos _convertirTallerConfigAMap(const TallerConfig &taller);
     // The logo file's bytes; none for an empty or missing path, a missing file or a read failure.
     static std::optional<QByteArray> _cargarLogo(const std::optional<QString> &logoPath);
