@@ -530,7 +530,7 @@ private Q_SLOTS:
                 medidos << f.value("idx").toString();
         else
             QVERIFY(db().rawQuery("SELECT name FROM sqlite_master WHERE name = 'sqlite_stat1'").isEmpty());
-        for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden"})
+        for (const QString &i : nuevos + QStringList{"idx_ordenes_dia", "idx_busqueda_orden", "idx_busqueda_numero"})
             QCOMPARE(medidos.contains(i), conEstadisticas);
     }
 

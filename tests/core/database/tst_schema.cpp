@@ -263,6 +263,8 @@ idx_equipos_marca|equipos|0|marca
 idx_clientes_sugerencias|clientes|0|nombre,apellido,id,telefono
 idx_ordenes_dia|ordenes_dia|0|dia,estado
 idx_busqueda_orden|busqueda|0|orden
+idx_busqueda_numero|busqueda|0|grupo,c2
+idx_busqueda_numero_en_problema|busqueda|0|grupo
 )";
 
 // What the program derives from its own tables, after them: the orders of each day and state, the

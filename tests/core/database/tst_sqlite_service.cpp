@@ -203,7 +203,7 @@ private Q_SLOTS:
                      .first()
                      .value("n")
                      .toInt(),
-                 42 + 6);
+                 42 + 8);
     }
 
     void pinLengthColumnFailureStopsTheStart_data()

@@ -97,6 +97,8 @@ private slots:
     void busquedaQueDejaCasiTodaLaColumna();
     void paginaBuscadaNoCuentaLosGruposOtraVez_data();
     void paginaBuscadaNoCuentaLosGruposOtraVez();
+    void prefijoDeNumeroPorElIndiceDeNumeros_data();
+    void prefijoDeNumeroPorElIndiceDeNumeros();
 };
 
 void TstKanbanOrdenes::columnasFijas()
@@ -475,12 +477,38 @@ void TstKanbanOrdenes::comoLaLecturaPlana_data()
 {
     QTest::addColumn<QString>("busqueda");
     QTest::addColumn<std::optional<QString>>("tecnico");
+    QTest::addColumn<QStringList>("antes");
     // Searches that leave many cards of the delivered column (read walking it) and few (read
-    // through the search index by their ids), of one or two characters and longer.
+    // through the search index by their ids), of one or two characters and longer; every prefix
+    // of an order's number (ORD-20240513-3001), in either case, and without the dash; a number
+    // some reported problems name.
     for (const char *b : {"", "pantalla", "bisagra", "a", "ñ", "x", "ord-2024", "ord-20240", "zzz", "-00"})
         for (const char *t : {"", "Beto"})
             QTest::addRow("«%s»%s", b, *t ? " de Beto" : "")
-                << QString::fromUtf8(b) << (*t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt);
+                << QString::fromUtf8(b) << (*t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt)
+                << QStringList();
+    const QString numero = QStringLiteral("ord-20240513-3001");
+    QStringList busquedas;
+    for (qsizetype n = 1; n <= numero.size(); ++n)
+        busquedas << numero.left(n);
+    busquedas << QStringLiteral("ORD-2") << QStringLiteral("ORD-2024") << QStringLiteral("Ord-20240513-30")
+              << QStringLiteral("ord2024") << QStringLiteral("ord20240513") << QStringLiteral("ord-20240115-077")
+              << QStringLiteral("ORD-20240115-0") << QStringLiteral("ord-2023") << QStringLiteral("ord-2025")
+              << QStringLiteral("ord-20231231") << QStringLiteral("ord-20240101");
+    for (const QString &b : std::as_const(busquedas))
+        for (const char *t : {"", "Beto"})
+            QTest::addRow("«%s»%s", qPrintable(b), *t ? " de Beto" : "")
+                << b << (*t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt) << QStringList();
+    // An order number typed key by key, then one key taken back, on the same board.
+    QTest::addRow("«ord-2024» tecleado y borrado")
+        << QStringLiteral("ord-202") << std::optional<QString>()
+        << QStringList{QStringLiteral("o"),     QStringLiteral("or"),     QStringLiteral("ord"),
+                       QStringLiteral("ord-"),  QStringLiteral("ord-2"),  QStringLiteral("ord-20"),
+                       QStringLiteral("ord-202"), QStringLiteral("ord-2024")};
+    QTest::addRow("«ORD-20240513-3» tecleado y borrado de Beto")
+        << QStringLiteral("ORD-20240513-") << std::optional<QString>(QStringLiteral("Beto"))
+        << QStringList{QStringLiteral("ORD-2024"), QStringLiteral("ORD-20240513"), QStringLiteral("ORD-20240513-"),
+                       QStringLiteral("ORD-20240513-3")};
 }
 
 // The board over five thousand orders: every column's count and cards, in order, as a plain read
@@ -489,6 +517,7 @@ void TstKanbanOrdenes::comoLaLecturaPlana()
 {
     QFETCH(QString, busqueda);
     QFETCH(std::optional<QString>, tecnico);
+    QFETCH(QStringList, antes);
     static std::unique_ptr<TestWorkspace> ws;
     if (!ws) {
         ws = std::make_unique<TestWorkspace>();
@@ -501,11 +530,19 @@ void TstKanbanOrdenes::comoLaLecturaPlana()
                 const QVariant estado = i < 4600 ? QVariant(QStringLiteral("entregado"))
                                         : i % 17 == 0 ? QVariant()
                                                       : QVariant(QString::fromLatin1(estados[i % 4]));
-                const QString problema = i % 97 == 0 ? QStringLiteral("Bisagra floja")
+                const QString problema = i % 89 == 0 ? QStringLiteral("Garantía de ORD-20240115-077")
+                                         : i % 97 == 0 ? QStringLiteral("Bisagra floja")
                                          : i % 61 == 0 ? QStringLiteral("Xbox sin imagen")
                                          : i % 10 == 0 ? QStringLiteral("Teclado ñ")
                                                        : QStringLiteral("Pantalla rota");
-                const QString fecha = IsoDate::format(QDateTime(QDate(2023, 6, 1), QTime(9, 0)).addSecs(qint64(i / 2) * 20000));
+                QString fecha = IsoDate::format(QDateTime(QDate(2023, 6, 1), QTime(9, 0)).addSecs(qint64(i / 2) * 20000));
+                // A few written by other programs, with a zone: their day is the one the record reads.
+                if (i == 1847)
+                    fecha = QStringLiteral("2023-12-31T23:30:00-03:00");
+                else if (i == 1849)
+                    fecha = QStringLiteral("2024-01-01T00:30:00+05:00");
+                else if (i == 3003)
+                    fecha = QStringLiteral("2024-05-13T10:00:00Z");
                 db.insert("ordenes", {{"equipo_id", 1},
                                       {"cliente_id", 1},
                                       {"estado", estado},
@@ -520,6 +557,10 @@ void TstKanbanOrdenes::comoLaLecturaPlana()
     }
     KanbanOrdenes k;
     k.setTecnico(tecnico);
+    for (const QString &b : std::as_const(antes)) {
+        k.setBusqueda(b);
+        k.orden(0, 0);
+    }
     k.setBusqueda(busqueda);
 
     // The plain read: every order, newest intake first, the filter applied in C++.
@@ -556,7 +597,7 @@ void TstKanbanOrdenes::comoLaLecturaPlana()
         const SQLiteService::ClaveTablero clave = SQLiteService::getClaveEstadoOrden(col.at(i))->clave;
         QCOMPARE(SQLiteService::contarAntesEnTablero(columna, filtro, clave, int(col.size())), int(i));
     }
-    if (QTest::currentDataTag() == QByteArrayLiteral("«-00» de Beto"))
+    if (QTest::currentDataTag() == QByteArrayLiteral("«ORD-20240513-3» tecleado y borrado de Beto"))
         ws.reset();
 }
 
@@ -698,6 +739,74 @@ void TstKanbanOrdenes::paginaBuscadaNoCuentaLosGruposOtraVez()
     qint64 despues = 0;
     QCOMPARE(primeraPagina(despues), esperadas);
     QVERIFY2(despues < antes + antes / 5, qPrintable(QStringLiteral("%1 → %2 pasos").arg(antes).arg(despues)));
+}
+
+void TstKanbanOrdenes::prefijoDeNumeroPorElIndiceDeNumeros_data()
+{
+    QTest::addColumn<QString>("busqueda");
+    QTest::addColumn<std::optional<QString>>("tecnico");
+    for (const char *b : {"ord-2", "ord-20", "ord-202", "ord-2024", "ORD-2024", "ord-20240"})
+        for (const char *t : {"", "Beto"})
+            QTest::addRow("«%s»%s", b, *t ? " de Beto" : "")
+                << QString::fromUtf8(b) << (*t ? std::optional<QString>(QString::fromUtf8(t)) : std::nullopt);
+}
+
+// A prefix of the orders' number that nearly every order holds (they all start "ORD-20…") is
+// counted, and its columns' first pages read, from the index of the numbers, not by the pieces of
+// text every order holds; the counts are a plain read's.
+void TstKanbanOrdenes::prefijoDeNumeroPorElIndiceDeNumeros()
+{
+    QFETCH(QString, busqueda);
+    QFETCH(std::optional<QString>, tecnico);
+    static std::unique_ptr<TestWorkspace> ws;
+    if (!ws) {
+        ws = std::make_unique<TestWorkspace>();
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            const char *estados[] = {"recepcion", "en_proceso", "listo", "suspendido", "entregado"};
+            for (int i = 0; i < 2000; ++i) {
+                const QString fecha =
+                    IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(9, 0)).addSecs(qint64(i) * 3600));
+                db.insert("ordenes", {{"equipo_id", 1},
+                                      {"cliente_id", 1},
+                                      {"estado", i < 1800 ? QStringLiteral("entregado") : QString::fromLatin1(estados[i % 5])},
+                                      {"tecnico_asignado", i % 3 ? QStringLiteral("Beto") : QStringLiteral("Ana")},
+                                      {"problema_reportado", i % 7 ? QStringLiteral("Pantalla rota") : QStringLiteral("Ver ORD-2023")},
+                                      {"fecha_ingreso", fecha},
+                                      {"created_at", fecha},
+                                      {"updated_at", fecha}});
+            }
+        });
+        MigrationV4::reanudar(db);
+    }
+    KanbanOrdenes k;
+    k.setTecnico(tecnico);
+    {
+        LecturasDeTabla piezas("busqueda_fts");
+        k.setBusqueda(busqueda);
+        for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+            k.orden(c, 0);
+        QCOMPARE(piezas.lecturas(), 0);
+    }
+    int visibles = 0;
+    std::array<int, KanbanOrdenes::kColumnas> columnas{};
+    SQLiteService::database().forEachRow(
+        "SELECT estado, tecnico_asignado, problema_reportado, numero_orden(id, fecha_ingreso) FROM ordenes", {},
+        [&](const ResultRow &r) {
+            const QString q = TextFold::fold(busqueda);
+            if (tecnico && r.toText(1) != *tecnico)
+                return;
+            if (!TextFold::fold(r.toText(2)).contains(q) && !TextFold::fold(r.toText(3)).contains(q))
+                return;
+            ++visibles;
+            ++columnas[size_t(*KanbanOrdenes::columnaDe(r.toText(0)))];
+        });
+    QCOMPARE(k.totalVisibles(), visibles);
+    for (int c = 0; c < KanbanOrdenes::kColumnas; ++c)
+        QCOMPARE(k.totalColumna(c), columnas[size_t(c)]);
+    if (QTest::currentDataTag() == QByteArrayLiteral("«ord-20240» de Beto"))
+        ws.reset();
 }
 
 #include "tst_kanban_ordenes.moc"

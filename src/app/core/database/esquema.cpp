@@ -443,6 +443,13 @@ QList<Objeto> objetosIndice()
                         "c3 TEXT NOT NULL, c4 TEXT NOT NULL, c5 TEXT NOT NULL, grupo TEXT NOT NULL, orden BLOB)")},
         {QStringLiteral("index"), QStringLiteral("idx_busqueda_orden"),
          QStringLiteral("CREATE INDEX idx_busqueda_orden ON busqueda(orden) WHERE orden IS NOT NULL")},
+        // The orders' numbers per group (state and technician): a prefix of a number is a range of it;
+        // and the few orders whose reported problem names a number too.
+        {QStringLiteral("index"), QStringLiteral("idx_busqueda_numero"),
+         QStringLiteral("CREATE INDEX idx_busqueda_numero ON busqueda(grupo, c2) WHERE clave < 2199023255552")},
+        {QStringLiteral("index"), QStringLiteral("idx_busqueda_numero_en_problema"),
+         QStringLiteral("CREATE INDEX idx_busqueda_numero_en_problema ON busqueda(grupo) WHERE clave < 2199023255552 "
+                        "AND instr(c1, 'ord-') > 0")},
         {tabla, QStringLiteral("busqueda_fts"),
          QStringLiteral("CREATE VIRTUAL TABLE busqueda_fts USING fts5(c1, c2, c3, c4, c5, grupo, content='', "
                         "columnsize=0, detail=full, tokenize='trigram case_sensitive 1')")},

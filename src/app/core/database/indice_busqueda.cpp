@@ -15,6 +15,7 @@
 
 #include <array>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <tuple>
@@ -921,6 +922,194 @@ std::optional<QString> IndiceBusqueda::condicionIds(Database &db, const Consulta
     args << primeraClave(tabla) << *e << primeraClave(tabla) << ultimaClave(tabla);
     return columna + QStringLiteral(" IN (SELECT rowid - ? FROM busqueda_fts WHERE busqueda_fts MATCH ? AND rowid "
                                     "BETWEEN ? AND ?)");
+}
+
+namespace {
+
+// The numbers' index holds the orders' rows alone: the statements name its condition as it does.
+const QString kSoloOrdenes = QStringLiteral("clave < 2199023255552");
+
+bool hayIndiceNumero(Database &db)
+{
+    int hay = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name IN "
+                                 "('idx_busqueda_numero', 'idx_busqueda_numero_en_problema')"),
+                  {}, [&hay](const ResultRow &r) { hay = int(r.toInt64(0)); });
+    return hay == 2;
+}
+
+// The number fields that start with the folded text: from the mark and the text up to the mark and
+// the text with its last character one higher (the text is ASCII, and so is every number).
+std::pair<QString, QString> rangoNumero(const QString &plegado)
+{
+    QString hasta = kMarca + plegado;
+    hasta.back() = QChar(hasta.back().unicode() + 1);
+    return {kMarca + plegado, hasta};
+}
+
+QString marcas(qsizetype n)
+{
+    QStringList m(n, QStringLiteral("?"));
+    return m.join(QLatin1Char(','));
+}
+
+// The rows of `grupos` whose number field lies in the range (`dentro`) or out of it, from the
+// numbers' index alone, with `extra` conditions after; a SELECT of their group (and `columnas`).
+QString filasRango(const QStringList &grupos, const std::pair<QString, QString> &rango, bool dentro,
+                   const QString &columnas, const QString &extra, QVariantList &args)
+{
+    const auto parte = [&](const QString &condicion, const QList<QString> &limites) {
+        for (const QString &g : grupos)
+            args << g;
+        for (const QString &l : limites)
+            args << l;
+        return QStringLiteral("SELECT grupo") + columnas +
+               QStringLiteral(" FROM busqueda INDEXED BY idx_busqueda_numero WHERE ") + kSoloOrdenes +
+               QStringLiteral(" AND grupo IN (") + marcas(grupos.size()) + QStringLiteral(") AND ") + condicion + extra;
+    };
+    if (dentro)
+        return parte(QStringLiteral("c2 >= ? AND c2 < ?"), {rango.first, rango.second});
+    const QString antes = parte(QStringLiteral("c2 < ?"), {rango.first});
+    return antes + QStringLiteral(" UNION ALL ") + parte(QStringLiteral("c2 >= ?"), {rango.second});
+}
+
+// The rows of `grupos` out of the range whose problem holds the text (which starts "ord-"), from
+// the index of the problems that name a number; a SELECT of their group and key.
+QString enElProblema(const QStringList &grupos, const std::pair<QString, QString> &rango, const QString &plegado,
+                     QVariantList &args)
+{
+    for (const QString &g : grupos)
+        args << g;
+    args << plegado << rango.first << rango.second;
+    return QStringLiteral("SELECT grupo, clave FROM busqueda INDEXED BY idx_busqueda_numero_en_problema WHERE ") +
+           kSoloOrdenes + QStringLiteral(" AND instr(c1, 'ord-') > 0 AND grupo IN (") + marcas(grupos.size()) +
+           QStringLiteral(") AND instr(c1, ?) > 0 AND NOT (c2 >= ? AND c2 < ?)");
+}
+
+// Rows per group in the range or out of it, when fewer than `tope`; none otherwise.
+std::optional<QHash<QString, qint64>> contarRango(Database &db, const QStringList &grupos,
+                                                  const std::pair<QString, QString> &rango, bool dentro, qint64 tope)
+{
+    QVariantList args;
+    const QString sql = QStringLiteral("SELECT grupo, COUNT(*) FROM (") +
+                        filasRango(grupos, rango, dentro, QString(), QString(), args) +
+                        QStringLiteral(" LIMIT ?) GROUP BY grupo");
+    args << tope;
+    QHash<QString, qint64> n;
+    qint64 total = 0;
+    db.forEachRow(sql, args, [&](const ResultRow &r) {
+        n.insert(r.toText(0), r.toInt64(1));
+        total += r.toInt64(1);
+    });
+    if (total >= tope)
+        return std::nullopt;
+    return n;
+}
+
+// About what part of the orders have a number that starts with the folded text, from the day
+// counts of the figures (`ordenes_dia`, by the first ten characters of the intake date as stored):
+// a guide to which side of the range is the shorter to count, not a count. None when the text
+// says no day or the file lacks those counts.
+std::optional<double> estimarDentro(Database &db, const QString &plegado)
+{
+    // "ord-yyyyMMdd…" against days written "yyyy-MM-dd".
+    QString dia;
+    for (qsizetype i = 4; i < plegado.size() && dia.size() < 10; ++i) {
+        const QChar c = plegado.at(i);
+        if (c == QLatin1Char('-') && i == 12)
+            break;
+        if (!c.isDigit())
+            return std::nullopt;
+        if (dia.size() == 4 || dia.size() == 7)
+            dia += QLatin1Char('-');
+        dia += c;
+    }
+    if (dia.isEmpty())
+        return std::nullopt;
+    bool hay = false;
+    db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'ordenes_dia'"), {},
+                  [&hay](const ResultRow &) { hay = true; });
+    if (!hay)
+        return std::nullopt;
+    QString hasta = dia;
+    hasta.back() = QChar(hasta.back().unicode() + 1);
+    std::optional<double> parte;
+    db.forEachRow(QStringLiteral("SELECT TOTAL(CASE WHEN dia >= ? AND dia < ? THEN cantidad END), TOTAL(cantidad) "
+                                 "FROM ordenes_dia"),
+                  {dia, hasta}, [&parte](const ResultRow &r) {
+                      if (r.toReal(1) > 0)
+                          parte = r.toReal(0) / r.toReal(1);
+                  });
+    return parte;
+}
+
+} // namespace
+
+bool IndiceBusqueda::prefijoDeNumero(const QString &plegado)
+{
+    return plegado.size() > 4 && plegado.startsWith(QLatin1String("ord-")) &&
+           std::all_of(plegado.cbegin(), plegado.cend(), [](QChar c) { return c.unicode() >= 0x20 && c.unicode() < 0x7f; });
+}
+
+std::optional<QHash<QString, qint64>> IndiceBusqueda::contarPrefijoNumero(Database &db, const QString &plegado,
+                                                                         const QHash<QString, qint64> &grupos)
+{
+    if (!prefijoDeNumero(plegado) || !hayIndiceNumero(db))
+        return std::nullopt;
+    QHash<QString, qint64> n;
+    if (grupos.isEmpty())
+        return n;
+    const QStringList claves = grupos.keys();
+    const std::pair<QString, QString> rango = rangoNumero(plegado);
+    // The numbers out of the range or those in it, whichever are fewer (a short prefix keeps
+    // nearly every order): the side the day counts tell, else each counted up to a bound four times
+    // the last.
+    bool dentro = false;
+    qint64 tope = 2048;
+    if (const std::optional<double> parte = estimarDentro(db, plegado)) {
+        tope = std::numeric_limits<qint64>::max();
+        if (*parte < 0.5) {
+            dentro = true;
+            n = *contarRango(db, claves, rango, true, tope);
+        }
+    }
+    for (; !dentro; tope *= 4) {
+        if (const std::optional<QHash<QString, qint64>> f = contarRango(db, claves, rango, false, tope)) {
+            for (auto it = grupos.cbegin(); it != grupos.cend(); ++it)
+                n.insert(it.key(), it.value() - f->value(it.key()));
+            break;
+        }
+        if (const std::optional<QHash<QString, qint64>> d = contarRango(db, claves, rango, true, tope)) {
+            dentro = true;
+            n = *d;
+            break;
+        }
+    }
+    // The orders out of the range that hold the text in their problem, among the few whose problem
+    // names a number.
+    QVariantList args;
+    const QString sql = QStringLiteral("SELECT grupo, COUNT(*) FROM (") + enElProblema(claves, rango, plegado, args) +
+                        QStringLiteral(") GROUP BY grupo");
+    db.forEachRow(sql, args, [&n](const ResultRow &r) { n[r.toText(0)] += r.toInt64(1); });
+    return n;
+}
+
+std::optional<QString> IndiceBusqueda::condicionIdsPrefijoNumero(Database &db, const QString &plegado,
+                                                                 const QStringList &grupos, const QString &columna,
+                                                                 QVariantList &args)
+{
+    if (!prefijoDeNumero(plegado) || !hayIndiceNumero(db))
+        return std::nullopt;
+    if (grupos.isEmpty())
+        return QStringLiteral("0");
+    const std::pair<QString, QString> rango = rangoNumero(plegado);
+    // Each part appended in turn: its arguments follow the ones before it.
+    args << primeraClave(Tabla::Ordenes);
+    QString sql = columna + QStringLiteral(" IN (SELECT clave - ? FROM (");
+    sql += filasRango(grupos, rango, true, QStringLiteral(", clave"), QString(), args);
+    sql += QStringLiteral(" UNION ALL ");
+    sql += enElProblema(grupos, rango, plegado, args);
+    return sql + QStringLiteral("))");
 }
 
 void IndiceBusqueda::contarTramos(Database &db)

@@ -149,6 +149,23 @@ public:
     static std::optional<QString> condicionIds(Database &db, const Consulta &consulta, const QString &columna,
                                                QVariantList &args);
 
+    // An order's number holds "ord-" only at its start (digits and a dash follow), so a folded text
+    // that starts with it is in a number exactly when the number starts with it: a range of the
+    // numbers' index (`idx_busqueda_numero`, by group and number) instead of pieces every order holds.
+    static bool prefijoDeNumero(const QString &plegado);
+    // The orders of each of `grupos` (their keys; the values are the group's orders, as contarGrama
+    // counts them) that hold such a text in their number or their reported problem, as contar()
+    // counts them; none when the file lacks the numbers' indexes (`idx_busqueda_numero`, and
+    // `idx_busqueda_numero_en_problema` of the few problems that name a number).
+    static std::optional<QHash<QString, qint64>> contarPrefijoNumero(Database &db, const QString &plegado,
+                                                                    const QHash<QString, qint64> &grupos);
+    // "<column> IN (…)": the orders of `grupos` that hold such a text in their number or their
+    // problem, as a condition over the orders with its arguments appended to `args`; none when the
+    // file lacks the numbers' indexes.
+    static std::optional<QString> condicionIdsPrefijoNumero(Database &db, const QString &plegado,
+                                                            const QStringList &grupos, const QString &columna,
+                                                            QVariantList &args);
+
     // The keys of the lists' orders (`busqueda.orden`) are counted per stretch of the key space in
     // `busqueda_tramos`, kept by triggers on `busqueda`: a place in a list is then a sum of few
     // counts and a walk of one stretch. A rebuild makes stretches of kClavesPorTramo keys; one

@@ -661,6 +661,21 @@ QString idsDeLaColumna(Database &db, const SQLiteService::ColumnaTablero &column
     }
     if (qint64(*columna.tarjetas) * *columna.tarjetas > kPaginaTablero * columnaEntera)
         return {};
+    if (IndiceBusqueda::prefijoDeNumero(*q)) {
+        // A prefix of the number: the column's groups' numbers in its range, from their own index.
+        QStringList grupos;
+        const QHash<QString, qint64> porGrupo =
+            IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString());
+        for (auto it = porGrupo.cbegin(); it != porGrupo.cend(); ++it) {
+            const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+            if (tokens.size() == 2 && c.alguno.contains(tokens.at(0)) &&
+                (c.tokens.isEmpty() || tokens.at(1) == c.tokens.first()))
+                grupos << it.key();
+        }
+        if (const std::optional<QString> ids = IndiceBusqueda::condicionIdsPrefijoNumero(
+                db, *q, grupos, QStringLiteral("o.id"), args))
+            return QStringLiteral(" AND ") + *ids;
+    }
     const std::optional<QString> ids = IndiceBusqueda::condicionIds(db, c, QStringLiteral("o.id"), args);
     return ids ? QStringLiteral(" AND ") + *ids : QStringLiteral(" AND 0");
 }
@@ -706,7 +721,23 @@ bool SQLiteService::contarTablero(const FiltroTablero &filtro,
             !sinBusqueda || !corto || q->isEmpty()
                 ? porEstado
                 : ordenesPorEstado(IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString()), tecnico);
-        if (!corto) {
+        std::optional<QHash<QString, qint64>> numero;
+        if (!corto && IndiceBusqueda::prefijoDeNumero(*q)) {
+            // A prefix of the number (every number starts "ORD-20…"): counted from the numbers'
+            // index, by what its range leaves in or out, not by pieces nearly every order holds.
+            QHash<QString, qint64> grupos;
+            const QHash<QString, qint64> todos =
+                IndiceBusqueda::contarGrama(db, IndiceBusqueda::Perfil::Ordenes, QString());
+            for (auto it = todos.cbegin(); it != todos.cend(); ++it) {
+                const QStringList tokens = IndiceBusqueda::tokensDe(it.key());
+                if (tokens.size() == 2 && (!tecnico || tokens.at(1) == *tecnico))
+                    grupos.insert(it.key(), it.value());
+            }
+            numero = IndiceBusqueda::contarPrefijoNumero(db, *q, grupos);
+            if (numero)
+                porEstado = ordenesPorEstado(*numero, tecnico);
+        }
+        if (!corto && !numero) {
             // The search's orders of each state, the largest state (delivered orders, as a rule)
             // by what the others leave of all the search's orders.
             QString mayor;
