@@ -7,9 +7,11 @@
 // case is measured beside a switch to an empty page of the kit (BenchPantallas::PaginaVacia, from
 // a light page) in the same process: first the switch's first run, then the case's first run, then
 // `rondas` rounds that alternate the switch and the case. A case that types a search times the
-// first letter typed into the empty box (the `_tecla_a`, `_m`, `_p` cases), others a later one. Every step ends when the page is drawn and, with assistive
-// technology listening (QT_ACCESSIBILITY=1 under Xvfb with the accessibility bus and a client such
-// as lector_pantalla), when the client has had its answers (BenchPantallas::esperarLector).
+// first letter typed into the empty box (the `_tecla_a`, `_m`, `_p` cases), others a later one
+// (`tablero_numero_N`: the N-th key of "ord-2024"; `tablero_numero_borrar`: a Backspace after it).
+// Every step ends when the page is drawn and, with assistive technology listening
+// (QT_ACCESSIBILITY=1 under Xvfb with the accessibility bus and a client such as lector_pantalla),
+// when the client has had its answers (BenchPantallas::esperarLector).
 //
 // Prints one line per case, tab-separated:
 //   caso  vacia_primera_ms  primera_ms  vacia_ms  ms  vacia_cpu_ms  cpu_ms  accesibilidad
@@ -125,6 +127,35 @@ Caso tecla(const QString &ruta, const QString &texto)
             [texto](Programa &p) {
                 if (QLineEdit *e = busqueda(p))
                     e->setText(texto);
+            },
+            [](Programa &p) {
+                if (QLineEdit *e = busqueda(p))
+                    e->clear();
+                Programa::asentar();
+            }};
+}
+
+// The Backspace key in the page's search holding `texto` (typed before, untimed).
+Caso borrar(const QString &ruta, const QString &texto)
+{
+    return {[ruta, texto](Programa &p) {
+                if (p.router->location() != ruta) {
+                    p.router->go(ruta);
+                    Programa::asentar();
+                }
+                if (QLineEdit *e = busqueda(p)) {
+                    e->clear();
+                    Programa::asentar();
+                    e->setText(texto);
+                    e->end(false);
+                    Programa::asentar();
+                }
+            },
+            [](Programa &p) {
+                if (QLineEdit *e = busqueda(p)) {
+                    QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
+                    QApplication::sendEvent(e, &pulsada);
+                }
             },
             [](Programa &p) {
                 if (QLineEdit *e = busqueda(p))
@@ -260,6 +291,11 @@ std::map<QString, Caso> casos()
     c["tablero_tecla_a"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("a"));
     c["tablero_tecla_pantalla"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("pantalla"));
     c["tablero_tecla_numero"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("ord-2024"));
+    // Every key of an order number typed on the board, the last one taken back with Backspace.
+    const QString numero = QStringLiteral("ord-2024");
+    for (qsizetype n = 1; n <= numero.size(); ++n)
+        c[QStringLiteral("tablero_numero_%1").arg(n)] = tecla(QStringLiteral("/ordenes"), numero.left(n));
+    c["tablero_numero_borrar"] = borrar(QStringLiteral("/ordenes"), numero);
     c["tablero_tecla_sin_resultado"] = tecla(QStringLiteral("/ordenes"), QStringLiteral("zzzz"));
     c["clientes_tecla_a"] = tecla(QStringLiteral("/clientes"), QStringLiteral("a"));
     c["clientes_tecla_maria"] = tecla(QStringLiteral("/clientes"), QStringLiteral("maria"));
