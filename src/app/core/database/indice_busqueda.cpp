@@ -986,23 +986,35 @@ QString enElProblema(const QStringList &grupos, const std::pair<QString, QString
            QStringLiteral(") AND instr(c1, ?) > 0 AND NOT (c2 >= ? AND c2 < ?)");
 }
 
-// Rows per group in the range or out of it, when fewer than `tope`; none otherwise.
+qint64 contarFilas(Database &db, const QString &select, QVariantList args, qint64 tope)
+{
+    qint64 n = 0;
+    const bool acotado = tope < std::numeric_limits<qint64>::max();
+    if (acotado)
+        args << tope;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM (") + select + (acotado ? QStringLiteral(" LIMIT ?)") : QStringLiteral(")")),
+                  args, [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n;
+}
+
+// Rows per group in the range or out of it, when fewer than `tope`; none otherwise. Each group is
+// counted on its own: a count over a range of the index, without grouping every row it passes.
 std::optional<QHash<QString, qint64>> contarRango(Database &db, const QStringList &grupos,
                                                   const std::pair<QString, QString> &rango, bool dentro, qint64 tope)
 {
-    QVariantList args;
-    const QString sql = QStringLiteral("SELECT grupo, COUNT(*) FROM (") +
-                        filasRango(grupos, rango, dentro, QString(), QString(), args) +
-                        QStringLiteral(" LIMIT ?) GROUP BY grupo");
-    args << tope;
+    if (tope < std::numeric_limits<qint64>::max()) {
+        QVariantList args;
+        const QString sql = filasRango(grupos, rango, dentro, QString(), QString(), args);
+        if (contarFilas(db, sql, args, tope) >= tope)
+            return std::nullopt;
+    }
     QHash<QString, qint64> n;
-    qint64 total = 0;
-    db.forEachRow(sql, args, [&](const ResultRow &r) {
-        n.insert(r.toText(0), r.toInt64(1));
-        total += r.toInt64(1);
-    });
-    if (total >= tope)
-        return std::nullopt;
+    for (const QString &g : grupos) {
+        QVariantList args;
+        const QString sql = filasRango({g}, rango, dentro, QString(), QString(), args);
+        if (const qint64 c = contarFilas(db, sql, args, std::numeric_limits<qint64>::max()))
+            n.insert(g, c);
+    }
     return n;
 }
 
