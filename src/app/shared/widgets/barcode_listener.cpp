@@ -49,7 +49,7 @@ qint64 BarcodeListener::ahora() const
 qint64 BarcodeListener::entre(const Momento &antes, const Momento &despues)
 {
     if (antes.sello == 0 || despues.sello == 0)
-        return despues.manejo - antes.manejo;
+        return despues.manejo - qMax(antes.manejo, antes.fin);
     if (despues.sello >= antes.sello)
         return qint64(qMin<quint64>(despues.sello - antes.sello, quint64(std::numeric_limits<qint64>::max())));
     // An earlier stamp: a 32-bit counter that went round, else keys out of order (a new burst).
@@ -71,7 +71,7 @@ void BarcodeListener::_handleKeyEvent(const QKeyEvent *event)
     // A key flagged as auto-repeat is taken like any other: X11 flags the second of two equal
     // characters that a scanner types in one fast burst ("7790001112223"), and dropping it loses
     // a digit of the code. A key held down on a real keyboard is not worth that.
-    const Momento t{event->timestamp(), ahora()};
+    const Momento t{.sello = event->timestamp(), .manejo = ahora(), .tecla = ++m_teclas};
     const qint64 hueco = m_ultimaTecla.valido() ? entre(m_ultimaTecla, t) : kSinTeclaPrevia;
     if (hueco > kHuecoRafagaMs)
         m_buffer.clear();
@@ -89,6 +89,24 @@ void BarcodeListener::_handleKeyEvent(const QKeyEvent *event)
     m_buffer += event->text();
     m_ultimoCaracter = t;
     m_timer->start();
+    // Noted once the page's slots on the new text have run: a search over a large table there
+    // is time the program spent, not a pause of the typing.
+    disconnect(m_alTerminar);
+    m_alTerminar = connect(m_editor, &QLineEdit::textChanged, this, [this, tecla = t.tecla] { _anotarFin(tecla); });
+}
+
+void BarcodeListener::_anotarFin(quint64 tecla)
+{
+    disconnect(m_alTerminar);
+    const qint64 fin = ahora();
+    if (m_ultimaTecla.tecla == tecla)
+        m_ultimaTecla.fin = fin;
+    if (m_ultimoCaracter.tecla == tecla) {
+        m_ultimoCaracter.fin = fin;
+        // The wait for the next key starts now.
+        if (m_timer->isActive())
+            m_timer->start();
+    }
 }
 
 void BarcodeListener::_processBarcodeBuffer()

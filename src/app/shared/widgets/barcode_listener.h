@@ -18,7 +18,10 @@ class QTimer;
 // of equal characters arrives so). It never swallows a key: the editor types as usual.
 // The gaps are those between the moments the keys were typed, as the window system stamps them,
 // not between the moments the program gets to them: a code typed in one burst while the program
-// was busy is still one code. A key without a stamp (0) is timed when it is handled.
+// was busy is still one code. A key without a stamp (0: one relayed by a screen reader's bridge,
+// which drops the stamp) is timed when it is handled, and its gap counts from the moment the page
+// had done with the key before it (its search run on the new text), not from when that key came:
+// keys that waited behind a slow search were typed in one burst all the same.
 //
 //   auto *buscar = header->addSearch(QStringLiteral("Buscar órdenes..."));
 //   auto *escaner = new BarcodeListener(buscar);   // owned by the editor
@@ -54,13 +57,18 @@ private:
     void _processBarcodeBuffer();
     void _vaciarBuffer();
     void _alVencerElPlazo();
+    // The page has done with key `tecla` (the slots on the editor's new text have run).
+    void _anotarFin(quint64 tecla);
     qint64 ahora() const;
 
-    // When a key was typed: the window system's stamp (0 when it gave none) and the moment it
-    // was handled. Two keys are compared on their stamps when both have one.
+    // When a key was typed: the window system's stamp (0 when it gave none), the moment it was
+    // handled and the moment the page had done with it (-1: not known). Two keys are compared on
+    // their stamps when both have one.
     struct Momento {
         quint64 sello = 0;
         qint64 manejo = -1; // -1: no key yet
+        qint64 fin = -1;
+        quint64 tecla = 0; // which key-down it was
         bool valido() const { return manejo >= 0; }
     };
     static qint64 entre(const Momento &antes, const Momento &despues);
@@ -70,6 +78,10 @@ private:
     Momento m_ultimaTecla;    // previous key-down
     Momento m_ultimoCaracter; // previous character added to the buffer
     QTimer *m_timer;
+    // Runs after the page's own slots on the editor's text: made again at every key-down, so it
+    // is the last one connected.
+    QMetaObject::Connection m_alTerminar;
+    quint64 m_teclas = 0;
     Cronometro m_cronometro;
     QElapsedTimer m_reloj;
 };
