@@ -224,12 +224,20 @@ int FormDialog::heightLimit() const
 void FormDialog::fitToWindow()
 {
     setMaximumHeight(heightLimit());
-    int widest = m_widthLimit;
+    // Every button shows its whole label: the row of buttons is as wide as the dialog gets at
+    // least, past its width limit (a long choice, "Sí, ya hice backup"); only the window wins.
+    const int buttons = m_buttons->sizeHint().width() + layout()->contentsMargins().left() +
+                        layout()->contentsMargins().right();
+    int widest = qMax(m_widthLimit, buttons);
+    int least = m_leastWidth > 0 ? m_leastWidth : minimumWidth();
+    int room = QWIDGETSIZE_MAX;
     if (const QWidget *w = parentWidget() ? parentWidget()->window() : nullptr; w && w->isVisible()) {
-        widest = qMin(widest, w->width() - kWindowMargin);
+        room = w->width() - kWindowMargin;
+        widest = qMin(widest, room);
         if (m_leastWidth > 0)
-            setMinimumWidth(qMin(m_leastWidth, w->width() - kWindowMargin));
+            least = qMin(least, room);
     }
+    setMinimumWidth(qMax(least, qMin(buttons, room)));
     setMaximumWidth(qMax(minimumWidth(), widest));
     // Not adjustSize(): it caps a window at two thirds of the screen, which cuts tall dialogs
     // long before the window's own height.
@@ -252,6 +260,18 @@ void FormDialog::showEvent(QShowEvent *event)
     QDialog::showEvent(event);
     // Title row, content, buttons, as the dialog shows them, whatever was made first.
     KitAccessibility::followScreen(this);
+}
+
+bool FormDialog::event(QEvent *event)
+{
+    const bool done = QDialog::event(event);
+    // A button's new label ("Sí, borrar todo") may need a wider row.
+    if (event->type() == QEvent::LayoutRequest && isVisible() && !m_fitting) {
+        m_fitting = true;
+        fitToWindow();
+        m_fitting = false;
+    }
+    return done;
 }
 
 bool FormDialog::focusNextPrevChild(bool next)

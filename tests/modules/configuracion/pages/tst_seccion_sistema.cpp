@@ -40,8 +40,9 @@
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStorageInfo>
+#include <QScopeGuard>
 #include <QSlider>
+#include <QStorageInfo>
 #include <QSysInfo>
 #include <QTimeEdit>
 #include <QVBoxLayout>
@@ -168,17 +169,20 @@ struct Fixture {
     QDialog *dialogo() const { return seccion->dialogoAbierto(); }
 };
 
+// The theme the run asks for (QUORVEX_TEST_THEME=dark), else the light one.
+void initTemaDePrueba()
+{
+    const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
+    QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+}
+
 } // namespace
 
 class TstSeccionSistema : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        const bool oscuro = qEnvironmentVariable("QUORVEX_TEST_THEME") == QLatin1String("dark");
-        QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
-    }
+    void initTestCase() { initTemaDePrueba(); }
 
     // "Crear Backup" by the keyboard: the file dialog takes the focus, both backup buttons are
     // disabled while the copy is written, and at the end the focus is on "Crear Backup" again,
@@ -500,6 +504,59 @@ private Q_SLOTS:
             QVERIFY(SQLiteService::database().isOpen());
             QVERIFY(!f.dialogo() || !f.dialogo()->isVisible());
         }
+    }
+
+    // Every button of the chain shows its whole label, in both themes, over the smallest window
+    // and the usual one, the last step's button before and after the phrase.
+    void botonesDelResetConSuTextoEntero_data()
+    {
+        QTest::addColumn<bool>("oscuro");
+        QTest::addColumn<QSize>("tamano");
+        for (bool oscuro : {false, true})
+            for (const QSize tamano : {QSize(900, 650), QSize(1280, 800)})
+                QTest::addRow("%s, %dx%d", oscuro ? "dark" : "light", tamano.width(), tamano.height())
+                    << oscuro << tamano;
+    }
+    void botonesDelResetConSuTextoEntero()
+    {
+        QFETCH(bool, oscuro);
+        QFETCH(QSize, tamano);
+        QuorvTheme::apply(oscuro ? QuorvTheme::darkTheme() : QuorvTheme::lightTheme());
+        const auto temaDeLaPrueba = qScopeGuard([] { initTemaDePrueba(); });
+        Fixture f;
+        f.mostrar();
+        f.ventana.resize(tamano);
+        QCoreApplication::processEvents();
+        QStringList cortados;
+        const auto revisar = [&](QDialog *d) {
+            QVERIFY(d && d->isVisible());
+            QCoreApplication::processEvents();
+            for (QPushButton *b : d->findChildren<QPushButton *>()) {
+                if (!b->isVisible())
+                    continue;
+                const int texto = b->fontMetrics().horizontalAdvance(b->text());
+                if (b->width() < b->sizeHint().width() || b->contentsRect().width() < texto)
+                    cortados << QStringLiteral("\"%1\" %2 px of %3 (text %4)")
+                                    .arg(b->text())
+                                    .arg(b->width())
+                                    .arg(b->sizeHint().width())
+                                    .arg(texto);
+            }
+        };
+        QTest::mouseClick(f.seccion->botonResetear(), Qt::LeftButton);
+        revisar(f.dialogo());
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("No hice backup")), Qt::LeftButton);
+        QTest::qWait(10);
+        revisar(f.dialogo());
+        QTest::mouseClick(boton(f.dialogo(), QStringLiteral("Acepto el riesgo")), Qt::LeftButton);
+        QTest::qWait(10);
+        auto *ultimo = qobject_cast<DialogoBorrarBD *>(f.dialogo());
+        QVERIFY(ultimo);
+        revisar(ultimo);
+        teclear(ultimo->campo(), QStringLiteral("Borrar todo"));
+        revisar(ultimo);
+        QVERIFY2(cortados.isEmpty(), qPrintable(cortados.join(QStringLiteral("; "))));
+        QTest::mouseClick(ultimo->cancelButton(), Qt::LeftButton);
     }
 
     void fraseDeConfirmacion_data()
