@@ -66,6 +66,8 @@ private slots:
     void leadingMarkBecomesAnIcon();
     void messageBarLeavesAfterItsDuration();
     void persistentBarStaysUntilClosed();
+    void successBarClosesItselfAfterItsTime_data();
+    void successBarClosesItselfAfterItsTime();
     void actionRunsCallbackAndClosesBar();
     void failingActionShowsErrorInsteadOfThrowing();
     void barsStackAndStayOnTop();
@@ -254,6 +256,35 @@ void TstUiKit::persistentBarStaysUntilClosed()
     QSignalSpy gone(stays, &MessageBarItem::dismissed);
     QTest::mouseClick(close, Qt::LeftButton);
     QCOMPARE(gone.count(), 1);
+    QVERIFY(MessageBar::of(window)->bars().isEmpty());
+}
+
+// News of a finished job does not stand over the pages that follow: a success bar goes after its
+// time also with an action, and also where a page asked it to stay.
+void TstUiKit::successBarClosesItselfAfterItsTime_data()
+{
+    QTest::addColumn<bool>("action");
+    QTest::addColumn<bool>("persistent");
+    QTest::newRow("plain") << false << false;
+    QTest::newRow("with an action") << true << false;
+    QTest::newRow("with an action, asked to stay") << true << true;
+}
+
+void TstUiKit::successBarClosesItselfAfterItsTime()
+{
+    QFETCH(bool, action);
+    QFETCH(bool, persistent);
+    QWidget *window = makeWindow();
+    MessageBar::Options options{.kind = MessageBar::Kind::Success, .durationMs = 30, .persistent = persistent};
+    if (action) {
+        options.actionLabel = QStringLiteral("Ver ubicación");
+        options.action = [] {};
+    }
+    MessageBarItem *bar = MessageBar::show(window, QStringLiteral("✅ Backup creado exitosamente"), options);
+    QVERIFY(bar->isVisible());
+    QCOMPARE(bar->closeButton() != nullptr, false);
+    QSignalSpy gone(bar, &MessageBarItem::dismissed);
+    QVERIFY(gone.wait(2000));
     QVERIFY(MessageBar::of(window)->bars().isEmpty());
 }
 

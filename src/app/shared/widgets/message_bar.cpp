@@ -101,11 +101,14 @@ MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
     if (!m_window)
         return nullptr;
     const QString kind = options.color.isValid() ? QStringLiteral("custom") : kindName(options.kind);
+    // A success bar closes after its time however it was asked (its action is there until then):
+    // news of a finished job is not left standing over the pages shown afterwards.
+    const bool persistent = options.persistent && options.kind != Kind::Success;
     // A leading mark ("✅ Guardado") shows as the bar's icon, the words alone as its text; a bar of
     // a kind shows that kind's icon.
     const LeadingMark marca = LeadingMark::split(text);
     auto *item = new MessageBarItem(marca.text, kind, options.color, options.actionLabel, options.action,
-                                    options.persistent, m_window);
+                                    persistent, m_window);
     item->setIcon(kindIcon(kind, marca.icon));
     connect(item, &MessageBarItem::dismissed, this, [this, item] {
         m_bars.removeAll(QPointer<MessageBarItem>(item));
@@ -118,7 +121,7 @@ MessageBarItem *MessageBar::showBar(const QString &text, const Options &options)
     relayout();
     // Its showing is what readers on Linux speak; the alert is for the others.
     KitAccessibility::announce(item, false);
-    if (!options.persistent)
+    if (!persistent)
         item->startTimer(options.durationMs);
     emit barShown(item);
     return item;

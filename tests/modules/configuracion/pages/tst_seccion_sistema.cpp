@@ -357,6 +357,20 @@ private Q_SLOTS:
 
     // A database the disk damaged: the manual backup says in one sentence that there is damage,
     // that no backup was made and what to do, and writes nothing.
+    // The bar that tells the backup was made, with its "Ver ubicación", goes after its 4 seconds:
+    // it is not left over the pages shown afterwards.
+    void barraDelBackupSeVaSola()
+    {
+        Fixture f;
+        f.mostrar();
+        f.destino = f.ws.filePath(QStringLiteral("sola.quorvbackup"));
+        QTest::mouseClick(f.seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(f.esperarLibre());
+        QCOMPARE(textosBarras(&f.ventana), QStringList{QStringLiteral("Backup creado exitosamente")});
+        QCOMPARE(ultimaBarra(&f.ventana)->actionButton()->text(), QStringLiteral("Ver ubicación"));
+        QTRY_VERIFY_WITH_TIMEOUT(textosBarras(&f.ventana).isEmpty(), 10000);
+    }
+
     void backupDeBaseDanada()
     {
         Fixture f;

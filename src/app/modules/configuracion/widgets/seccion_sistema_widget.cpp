@@ -379,7 +379,6 @@ void SeccionSistemaWidget::_createBackup()
                 const QString r = *ruta;
                 MessageBar::show(this, QStringLiteral("✅ Backup creado exitosamente"),
                                  {.kind = MessageBar::Kind::Success,
-                                  .persistent = true,
                                   .actionLabel = QStringLiteral("Ver ubicación"),
                                   .action = [guardia = QPointer<SeccionSistemaWidget>(this), r] {
                                       if (guardia)
