@@ -34,6 +34,8 @@
 #include "modules/inventario/widgets/import_productos_dialog.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/models/productos_busqueda_model.h"
+#include "modules/ordenes/widgets/buscar_producto_dialog.h"
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 #include "shared/models/producto.h"
@@ -52,6 +54,7 @@
 #include <QAbstractScrollArea>
 #include <QDialog>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
@@ -113,6 +116,8 @@ void seed()
     orden(QStringLiteral("en_proceso"), {{QStringLiteral("fecha_estimada"), IsoDate::format(ahora.addDays(-2))}});
     orden(QStringLiteral("listo"), {{QStringLiteral("updated_at"), IsoDate::format(ahora.addDays(-2))}});
     orden(QStringLiteral("recepcion"), {{QStringLiteral("updated_at"), IsoDate::format(ahora.addDays(-4))}});
+    // The fourth: delivered, its state button greyed.
+    orden(QStringLiteral("entregado"), {{QStringLiteral("updated_at"), IsoDate::format(ahora.addDays(-1))}});
     for (const auto &[nombre, stock] : {std::pair{"Batería iPad 9", 2}, std::pair{"Pantalla Fénix X2", 0},
                                         std::pair{"Cable HDMI", 40}})
         SQLiteService::insertProducto(QVariantMap{{QStringLiteral("nombre"), QString::fromUtf8(nombre)},
@@ -182,6 +187,7 @@ QList<Row> extraRows()
                         page->alternarEdicion();
                     return nullptr;
                 }};
+    rows << Row{QStringLiteral("order detail, delivered"), go(QStringLiteral("/ordenes/4"))};
     rows << Row{QStringLiteral("settings, every section open"), settingsOpen};
     for (int steps = 0; steps < 3; ++steps)
         rows << Row{QStringLiteral("factory reset, dialog %1").arg(steps + 1),
@@ -290,6 +296,31 @@ QList<Row> extraRows()
                     w->_editarUsuario(w->model()->tecnicoEn(0));
                     return w->dialogo();
                 }};
+    rows << Row{QStringLiteral("users page, a technician selected"), [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/configuracion/usuarios"));
+                    auto *page = qobject_cast<ConfiguracionUsuariosPage *>(app.router().currentPage());
+                    PermisosRolesWidget *w = page ? page->permisos() : nullptr;
+                    if (!w)
+                        return nullptr;
+                    for (int i = 0; i < w->model()->rowCount(); ++i)
+                        if (w->model()->tecnicoEn(i).rol == QLatin1String("tecnico"))
+                            w->_cargarPermisosTecnico(w->model()->tecnicoEn(i));
+                    return nullptr;
+                }};
+    rows << Row{QStringLiteral("product picker, a product chosen"), [](QuorvexApp &app) -> QWidget * {
+                    app.router().go(QStringLiteral("/ordenes"));
+                    auto *dialog = new BuscarProductoDialog(&app);
+                    dialog->setAttribute(Qt::WA_DeleteOnClose);
+                    dialog->open();
+                    if (!QTest::qWaitFor([dialog] { return dialog->modelo()->rowCount() > 0; }, 5000))
+                        return nullptr;
+                    for (int i = 0; i < dialog->modelo()->rowCount(); ++i)
+                        if (dialog->modelo()->index(i).flags().testFlag(Qt::ItemIsEnabled)) {
+                            dialog->_elegirFila(i);
+                            break;
+                        }
+                    return dialog;
+                }};
     for (ManualTopic topic : ManualTopics::all())
         rows << Row{QStringLiteral("manual: ") + ManualTopics::title(topic), [topic](QuorvexApp &app) -> QWidget * {
                         app.router().go(QStringLiteral("/documentacion"));
@@ -354,6 +385,8 @@ private slots:
     void probeReadsWhatIsPainted();
     void textReadsWhereItIsDrawn_data();
     void textReadsWhereItIsDrawn();
+    void greyedStateButtonReads_data();
+    void greyedStateButtonReads();
 };
 
 // The probe itself: a label on a tinted box is measured against the tint, not the page; a label
@@ -468,6 +501,65 @@ void TstPageContrast::textReadsWhereItIsDrawn()
     QVERIFY2(failures.isEmpty(), qPrintable(failures.join(QStringLiteral("\n    "))));
     if (target)
         target->close();
+    AuthService::instance().logout();
+}
+
+// A delivered order's state button has nothing left to do and is greyed, but its "Finalizado" is
+// the order's state in words: it reads at 4.5 : 1 on the grey, measured on the pixels painted.
+void TstPageContrast::greyedStateButtonReads_data()
+{
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+}
+
+void TstPageContrast::greyedStateButtonReads()
+{
+    QFETCH(bool, dark);
+    TestWorkspace ws;
+    seed();
+    QuorvexAppOptions options;
+    options.splashDelayMs = 24 * 3600 * 1000;
+    options.update.manifestUrl = QUrl();
+    QuorvexApp app(options);
+    app.providers().theme().setThemeMode(dark ? ThemeMode::Dark : ThemeMode::Light);
+    app.resize(900, 650);
+    app.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&app));
+    QVERIFY(SesionPrueba::entrarComoAdmin());
+    app.router().go(QStringLiteral("/ordenes/4"));
+    QTest::qWait(300);
+    auto *button = app.findChild<QPushButton *>(QStringLiteral("botonPrimario"));
+    QVERIFY(button && button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Finalizado"));
+    QVERIFY(!button->isEnabled());
+
+    // The band through the label's middle: its commonest colour is the fill, the colour farthest
+    // from it the ink.
+    const QRect box(button->mapTo(&app, QPoint(0, 0)), button->size());
+    const QImage image = app.grab(box).toImage();
+    const qreal ratio = image.devicePixelRatio();
+    QHash<QRgb, int> counts;
+    const int top = int((button->height() / 2 - 7) * ratio);
+    const int bottom = int((button->height() / 2 + 7) * ratio);
+    for (int y = top; y <= bottom; ++y)
+        for (int x = int(12 * ratio); x < image.width() - int(12 * ratio); ++x)
+            ++counts[image.pixel(x, y)];
+    QRgb fill = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(fill))
+            fill = it.key();
+    double best = 1;
+    QRgb ink = fill;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (const double r = ColorContrast::ratio(QColor(it.key()), QColor(fill)); r > best) {
+            best = r;
+            ink = it.key();
+        }
+    QVERIFY2(best >= ColorContrast::kNormalText,
+             qPrintable(QStringLiteral("\"Finalizado\" %1 on %2: %3 : 1")
+                            .arg(QColor(ink).name(), QColor(fill).name())
+                            .arg(best, 0, 'f', 2)));
     AuthService::instance().logout();
 }
 

@@ -3,6 +3,7 @@
 #include "core/theme/app_colors.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
+#include "shared/widgets/text_shade.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -644,6 +645,10 @@ void QuorvTheme::setButtonFill(QAbstractButton *button, const QColor &color)
     }
     const QColor fill = fillUnderWhite(color);
     const QColor focus = current().isDark() ? rgb(0xFF5EEAD4) : rgb(0xFF134E4A);
+    // Greyed, a state button still says the state in words ("Finalizado"): its grey text in the
+    // nearest shade that reads on the grey fill over what the button stands on.
+    const QColor under = ColorContrast::over(current().colors.disabledFill, TextShade::surfaceBehind(button));
+    const QColor greyed = ColorContrast::readableOn(ColorContrast::over(current().colors.disabledText, under), under);
     button->setStyleSheet(
         QStringLiteral("QPushButton { color: #FFFFFF; background-color: %1; border: 2px solid %1; padding: 12px 22px; }"
                        "QPushButton:hover { background-color: %2; border-color: %2; }"
@@ -651,7 +656,7 @@ void QuorvTheme::setButtonFill(QAbstractButton *button, const QColor &color)
                        "QPushButton:focus { border-color: %4; }"
                        "QPushButton:disabled { color: %5; background-color: %6; border-color: transparent; }")
             .arg(css(fill), css(fill.darker(110)), css(fill.darker(122)), css(focus),
-                 css(current().colors.disabledText), css(current().colors.disabledFill)));
+                 css(greyed), css(current().colors.disabledFill)));
 }
 
 void QuorvTheme::setTextStyle(QWidget *widget, TextRole role)

@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
@@ -20,6 +21,7 @@
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/theme_icon.h"
 
@@ -396,7 +398,9 @@ void PermisosRolesWidget::_mostrarMatriz()
     const ThemeColors &c = QuorvTheme::current().colors;
     const bool oscuro = QuorvTheme::current().isDark();
     const QColor rojo = Badge::textOn(QColor(QStringLiteral("#EF4444")), c.cardBackground, oscuro);
-    m_rolMatriz->setStyleSheet(QStringLiteral("color: %1;").arg((admin ? rojo : c.primary).name()));
+    // On the band's tint, in the shade of its colour that reads there.
+    m_rolMatriz->setStyleSheet(QStringLiteral("color: %1;").arg(
+        TextShade::on(admin ? rojo : c.primary, m_rolMatriz, ColorContrast::kNormalText).name()));
     const QColor naranja = Badge::textOn(QColor(QStringLiteral("#F59E0B")), c.cardBackground, oscuro);
     m_sinGuardar->titleLabel()->setStyleSheet(QStringLiteral("color: %1;").arg(naranja.name()));
     m_sinGuardar->icon()->setFixedColor(naranja);

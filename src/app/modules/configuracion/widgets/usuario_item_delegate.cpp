@@ -1,6 +1,7 @@
 #include "modules/configuracion/widgets/usuario_item_delegate.h"
 
 #include "core/theme/app_fonts.h"
+#include "core/theme/color_contrast.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/models/usuarios_list_model.h"
 #include "shared/widgets/badge.h"
@@ -49,13 +50,17 @@ void UsuarioItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
 
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
+    // What the row's texts stand on: the card, under the selection's tint or the hover.
+    QColor fondo = c.cardBackground;
     if (seleccionado) {
         QColor tinte = Badge::tintOf(c.primary, oscuro);
         if (!activo)
             tinte.setAlphaF(tinte.alphaF() * 0.5);
         painter->fillRect(r, tinte);
+        fondo = ColorContrast::over(tinte, fondo);
     } else if (option.state & QStyle::State_MouseOver) {
         painter->fillRect(r, c.hover);
+        fondo = ColorContrast::over(c.hover, fondo);
     }
     if (option.state & QStyle::State_HasFocus) {
         painter->setPen(QPen(c.primary, 1.5));
@@ -106,6 +111,8 @@ void UsuarioItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &o
         painter->drawText(tag, Qt::AlignCenter, QStringLiteral("INACTIVO"));
     }
     QColor rolColor = !activo ? texto : admin ? Badge::textOn(kRojo, c.cardBackground, oscuro) : c.textSecondary;
+    if (activo)
+        rolColor = ColorContrast::readableOn(rolColor, fondo);
     painter->setFont(AppFonts::inter(12, QFont::Medium));
     painter->setPen(rolColor);
     painter->drawText(QPoint(x, yNombre + 18), index.data(UsuariosListModel::RolNombreRole).toString().toUpper());

@@ -673,7 +673,8 @@ void OrdenDetallePage::_actualizarBarra()
         if (!a.destino && window()->focusWidget() == m_primario && m_editar->isVisibleTo(this))
             m_editar->setFocus(Qt::OtherFocusReason);
         m_primario->setEnabled(a.destino.has_value());
-        QuorvTheme::setButtonFill(m_primario, a.destino ? QColor(a.color) : QColor());
+        // The last state's button is greyed in the state button's own look, its words readable.
+        QuorvTheme::setButtonFill(m_primario, QColor(a.color));
     }
 }
 

@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
+#include "shared/widgets/text_shade.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
 #include "modules/ordenes/models/productos_busqueda_model.h"
@@ -94,7 +95,9 @@ public:
 
         const int x = avatar.right() + 15;
         const int ancho = t.right() - 14 - x;
-        const QColor tinta = habilitado ? c.textPrimary : c.disabledText;
+        // A product without stock is greyed, its words still read (the nearest shade that does).
+        const QColor gris = ColorContrast::readableOn(ColorContrast::over(c.disabledText, fondo), fondo);
+        const QColor tinta = habilitado ? c.textPrimary : gris;
         const QFont fNombre = AppFonts::inter(14, elegido ? QFont::Bold : QFont::DemiBold);
         p->setFont(fNombre);
         p->setPen(tinta);
@@ -106,7 +109,7 @@ public:
         const QString codigo = index.data(ProductosBusquedaModel::CodigoRole).toString();
         if (!codigo.isEmpty()) {
             p->setFont(fTexto);
-            p->setPen(habilitado ? c.textSecondary : c.disabledText);
+            p->setPen(habilitado ? ColorContrast::readableOn(c.textSecondary, fondo) : gris);
             p->drawText(QRect(x, y, ancho, 16), Qt::AlignLeft | Qt::AlignVCenter,
                         QFontMetrics(fTexto).elidedText(QStringLiteral("SKU: ") + codigo, Qt::ElideRight, ancho));
             y += 16;
@@ -116,7 +119,8 @@ public:
         const QFont fNegrita = AppFonts::inter(12, QFont::Bold);
         const QString stock = index.data(ProductosBusquedaModel::StockRole).toString();
         p->setFont(fTexto);
-        p->setPen(habilitado ? c.textSecondary : c.disabledText);
+        // The grey of the theme reads on the card, not on the chosen row's tint.
+        p->setPen(habilitado ? ColorContrast::readableOn(c.textSecondary, fondo) : gris);
         const QString rotulo = QStringLiteral("Stock: ");
         const int wRotulo = QFontMetrics(fTexto).horizontalAdvance(rotulo);
         p->drawText(QRect(x, y, wRotulo, 18), Qt::AlignLeft | Qt::AlignVCenter, rotulo);
@@ -124,7 +128,7 @@ public:
         p->setPen(ColorContrast::readableOn(colorEstado(estado), fondo));
         const int wStock = QFontMetrics(fNegrita).horizontalAdvance(stock);
         p->drawText(QRect(x + wRotulo, y, wStock, 18), Qt::AlignLeft | Qt::AlignVCenter, stock);
-        p->setPen(habilitado ? ColorContrast::readableOn(c.primary, fondo) : c.disabledText);
+        p->setPen(habilitado ? ColorContrast::readableOn(c.primary, fondo) : gris);
         p->drawText(QRect(x + wRotulo + wStock + 16, y, ancho, 18), Qt::AlignLeft | Qt::AlignVCenter,
                     index.data(ProductosBusquedaModel::PrecioRole).toString());
         p->restore();
@@ -324,6 +328,9 @@ void BuscarProductoDialog::_actualizar()
         m_nombreElegido->setText(m_seleccionado->nombre);
         m_nombreElegido->setAccessibleName(m_seleccionado->nombre);
         m_stockElegido->setText(QStringLiteral("Stock disponible: %1").arg(m_seleccionado->stockActual));
+        // The muted grey reads on the dialog, not on the box's teal tint.
+        m_stockElegido->setStyleSheet(QStringLiteral("color: %1;").arg(
+            TextShade::on(QuorvTheme::current().colors.textSecondary, m_stockElegido, ColorContrast::kNormalText).name()));
         m_stockElegido->setAccessibleName(m_stockElegido->text());
         botonAgregar()->setEnabled(!m_errorCantidad);
     }
