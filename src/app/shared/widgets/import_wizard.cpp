@@ -2,6 +2,7 @@
 
 #include "core/database/database_error_text.h"
 #include "core/theme/app_fonts.h"
+#include "core/regional/formato_moneda.h"
 #include "core/theme/color_contrast.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
@@ -24,15 +25,58 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStyleOption>
 #include <QTableWidget>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 namespace {
 
 const QColor kAzul(0x3B, 0x82, 0xF6);
+
+// The preview's column titles: a title wider than its column ends in "…". Qt's style sheets pass
+// the header's label on without the view's elide mode (it is drawn whole and cut at both ends),
+// so the label is drawn here, in the header's font and the ink it is given.
+class CabeceraVistaPrevia : public QHeaderView {
+public:
+    static constexpr int kMargenTitulo = 6;
+    explicit CabeceraVistaPrevia(QWidget *parent) : QHeaderView(Qt::Horizontal, parent) {}
+    void setTinta(const QColor &tinta) { m_tinta = tinta; }
+
+protected:
+    void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override
+    {
+        if (!rect.isValid())
+            return;
+        QStyleOptionHeader opt;
+        initStyleOptionForIndex(&opt, logicalIndex);
+        opt.rect = rect;
+        const QString titulo = model() ? model()->headerData(logicalIndex, orientation()).toString() : QString();
+        opt.text.clear();
+        // The style leaves its own clip behind: the section first, in a state of its own.
+        painter->save();
+        style()->drawControl(QStyle::CE_Header, &opt, painter, this);
+        painter->restore();
+        // The section's padding (8 and 6 pixels) kept clear.
+        const QRect caja = rect.adjusted(kMargenTitulo, 0, -kMargenTitulo, 0);
+        painter->save();
+        painter->setClipRect(rect);
+        painter->setFont(font());
+        painter->setPen(m_tinta.isValid() ? m_tinta : palette().color(QPalette::ButtonText));
+        painter->drawText(caja, Qt::AlignCenter,
+                          fontMetrics().elidedText(titulo, Qt::ElideRight, caja.width()));
+        painter->restore();
+    }
+
+private:
+    QColor m_tinta;
+};
 const QColor kAmbar(0xF5, 0x9E, 0x0B);
 const QColor kNaranja(0xFF, 0x98, 0x00);
 const QColor kVerde(0x10, 0xB9, 0x81);
@@ -580,6 +624,12 @@ QWidget *ImportWizard::_buildStepPreview()
     m_tabla->setSelectionMode(QAbstractItemView::NoSelection);
     m_tabla->setFocusPolicy(Qt::TabFocus);
     m_tabla->verticalHeader()->hide();
+    auto *cabecera = new CabeceraVistaPrevia(m_tabla);
+    QFont letra = cabecera->font();
+    letra.setPixelSize(11);
+    letra.setWeight(QFont::Bold);
+    cabecera->setFont(letra);
+    m_tabla->setHorizontalHeader(cabecera);
     m_tabla->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     m_tabla->horizontalHeader()->setHighlightSections(false);
     // Values are never cut: a long one (an e-mail, a code) wraps inside its cell and the row grows.
@@ -610,6 +660,25 @@ QWidget *ImportWizard::_buildStepPreview()
     return page;
 }
 
+bool ImportWizard::esMonto(const QString &clave) const
+{
+    for (const Campo &c : std::as_const(m_imp.campos))
+        if (c.clave == clave)
+            return c.monto;
+    return false;
+}
+
+QString ImportWizard::comoMonto(const QString &celda)
+{
+    // Read as the import reads it (the point is the decimal separator); what it would refuse
+    // shows as the file has it.
+    static const QRegularExpression decimal(QStringLiteral("^[+-]?([0-9]+(\\.[0-9]+)?|\\.[0-9]+)$"));
+    const QString t = celda.trimmed();
+    bool ok = false;
+    const double v = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0.0;
+    return ok && std::isfinite(v) ? textoMoneda(v) : celda;
+}
+
 void ImportWizard::_rellenarVistaPrevia()
 {
     m_tabla->clear();
@@ -633,11 +702,16 @@ void ImportWizard::_rellenarVistaPrevia()
         titulos << (m_imp.titulosEnMayusculas ? titulo.toUpper() : titulo);
     }
     m_tabla->setHorizontalHeaderLabels(titulos);
+    for (int c = 0; c < titulos.size(); ++c)
+        m_tabla->horizontalHeaderItem(c)->setToolTip(titulos.at(c));
     QFont celda = m_tabla->font();
     celda.setPixelSize(12);
     for (int f = 0; f < filas; ++f) {
         for (int c = 0; c < campos.size(); ++c) {
-            const QString texto = m_estado.celdaVistaPrevia(f, campos[c]).value_or(m_imp.celdaAusente);
+            std::optional<QString> valor = m_estado.celdaVistaPrevia(f, campos[c]);
+            if (valor && esMonto(campos[c]))
+                valor = comoMonto(*valor);
+            const QString texto = valor.value_or(m_imp.celdaAusente);
             auto *item = new QTableWidgetItem(texto);
             item->setFont(celda);
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -651,14 +725,15 @@ void ImportWizard::_rellenarVistaPrevia()
     m_tabla->setStyleSheet(
         QStringLiteral("QTableWidget { background-color: %1; color: %2; gridline-color: %3; border: 1px solid %3;"
                        " border-radius: 0px; }"
-                       "QHeaderView::section { background-color: rgba(%4, %5, %6, %7); color: %2; font-size: 11px;"
-                       " font-weight: 700; padding: 8px 6px; border: none; border-right: 1px solid %3;"
+                       "QHeaderView::section { background-color: rgba(%4, %5, %6, %7); color: %2;"
+                       " padding: 8px 6px; border: none; border-right: 1px solid %3;"
                        " border-bottom: 1px solid %3; }")
             .arg(t.cardBackground.name(), t.textPrimary.name(), t.cardBorder.name())
             .arg(tinte.red())
             .arg(tinte.green())
             .arg(tinte.blue())
             .arg(tinte.alpha()));
+    static_cast<CabeceraVistaPrevia *>(m_tabla->horizontalHeader())->setTinta(t.textPrimary);
     m_tabla->resizeRowsToContents();
     m_pieVista->setText(QString::number(filas) + (filas == 1 ? QStringLiteral(" fila de vista previa mostrada")
                                                              : QStringLiteral(" filas de vista previa mostradas")));

@@ -56,6 +56,8 @@ public:
         bool marcado = false;
         // A hint under the label; none when empty.
         QString ayuda;
+        // An amount: the preview writes it in the workshop's currency format.
+        bool monto = false;
     };
     struct PasoAyuda {
         QString titulo;
@@ -167,6 +169,9 @@ private:
     QWidget *_filaMapeo(const Campo &c, int anchoEtiqueta, QWidget *parent);
     void _actualizarEstadoMapeo();
     void _rellenarVistaPrevia();
+    bool esMonto(const QString &clave) const;
+    // A cell of an amount in the workshop's currency format, when it reads as a number.
+    static QString comoMonto(const QString &celda);
     void _rellenarResultado();
     QWidget *_cajaErrores(const ResultadoImportacionTabular &r, QWidget *parent);
 

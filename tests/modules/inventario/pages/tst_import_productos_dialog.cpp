@@ -14,6 +14,8 @@
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/wizard_steps.h"
 #include "support/bd_prueba.h"
+#include "core/regional/formato_moneda.h"
+#include "shell/theme/text_contrast_probe.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -161,7 +163,7 @@ private Q_SLOTS:
                                           "Precio de compra", "Precio de venta", "Ubicación"}));
         QCOMPARE(t->rowCount(), 3);
         QCOMPARE(t->item(0, 0)->text(), QStringLiteral("Cable HDMI 2m"));
-        QCOMPARE(t->item(2, 6)->text(), QStringLiteral("70"));
+        QCOMPARE(t->item(2, 6)->text(), textoMoneda(70.0));
         QCOMPARE(d->previewFooter()->text(), QStringLiteral("3 filas de vista previa mostradas"));
         // Back keeps the mapping as the user left it.
         QTest::mouseClick(d->backButton(), Qt::LeftButton);
@@ -188,6 +190,63 @@ private Q_SLOTS:
         QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
         QTRY_VERIFY(!vivo || !vivo->isVisible());
         QCOMPARE(f.page<InventarioPage>()->contador()->text(), QStringLiteral("3 productos"));
+    }
+
+    // The preview at the smallest window: a column title too wide for its column ends in "…" (its
+    // tooltip holds it whole), and the prices read as the workshop writes amounts, not "5.5".
+    void vistaPreviaConTitulosYMontosLegibles()
+    {
+        Fixture f;
+        f.stack.resize(900, 650);
+        QVERIFY(f.entrarComoAdmin());
+        const QString archivo = m_dir.filePath(QStringLiteral("precios.csv"));
+        QFile csv(archivo);
+        QVERIFY(csv.open(QIODevice::WriteOnly));
+        csv.write("nombre,codigo,stock_actual,stock_minimo,precio_compra,precio_venta,ubicacion,descripcion\n"
+                  "Bateria iPad 9,BAT-IPAD9,7,2,5.5,12,Estante A1,Original\n");
+        csv.close();
+        ImportProductosDialog *d = abrir(f, archivo);
+        QVERIFY(d);
+        QVERIFY(leer(d));
+        QTest::mouseClick(d->primaryButton(), Qt::LeftButton);
+        QCOMPARE(d->step(), int(AsistenteImportacionProductos::VistaPrevia));
+        QTableWidget *t = d->previewTable();
+        QTest::qWait(50);
+
+        const QStringList todos = titulos(t);
+        const int compra = int(todos.indexOf(QStringLiteral("Precio de compra")));
+        const int venta = int(todos.indexOf(QStringLiteral("Precio de venta")));
+        QVERIFY(compra >= 0 && venta >= 0);
+        QCOMPARE(t->item(0, compra)->text(), textoMoneda(5.5));
+        QCOMPARE(t->item(0, venta)->text(), textoMoneda(12.0));
+        QVERIFY(t->item(0, compra)->text() != QStringLiteral("5.5"));
+
+        // What the header paints: each title whole within its column, or cut with "…" (the table
+        // as narrow as a title no longer fits).
+        t->setMaximumWidth(480);
+        QTest::qWait(50);
+        QHeaderView *cabecera = t->horizontalHeader();
+        const QRect zona(cabecera->mapTo(d, QPoint(0, 0)), cabecera->size());
+        int cortados = 0;
+        QStringList faltas;
+        for (const TextContrastProbe::Sample &m : TextContrastProbe::measure(d)) {
+            if (!zona.contains(m.box.center()))
+                continue;
+            const int col = cabecera->logicalIndexAt(cabecera->mapFrom(d, m.box.center()));
+            QVERIFY(col >= 0);
+            const QString titulo = todos.at(col);
+            if (m.text.endsWith(QChar(0x2026))) {
+                ++cortados;
+                if (!titulo.startsWith(m.text.chopped(1)))
+                    faltas << m.text;
+            } else if (const int ancho = cabecera->fontMetrics().horizontalAdvance(m.text);
+                       m.text != titulo || ancho > cabecera->sectionSize(col)) {
+                faltas << QStringLiteral("%1 (%2 px in %3)").arg(m.text).arg(ancho).arg(cabecera->sectionSize(col));
+            }
+            QCOMPARE(t->horizontalHeaderItem(col)->toolTip(), titulo);
+        }
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral(", "))));
+        QVERIFY2(cortados > 0, "some title is too wide for its column");
     }
 
     // The result says by its counts first whether rows failed: an import where some rows failed

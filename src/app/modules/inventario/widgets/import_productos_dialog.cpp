@@ -21,7 +21,8 @@ ImportWizard::Importacion importacionProductos()
     i.iconoArchivo = QStringLiteral("inventory_2");
     i.carpetaInicial = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
     for (const Asistente::Campo &c : Asistente::campos())
-        i.campos << ImportWizard::Campo{c.clave, Asistente::etiquetaVisible(c), c.requerido, c.ayuda};
+        i.campos << ImportWizard::Campo{c.clave, Asistente::etiquetaVisible(c), c.requerido, c.ayuda,
+                                        c.clave.startsWith(QLatin1String("precio_"))};
     i.tituloMapeo = QStringLiteral("Revisá el mapeo de columnas");
     i.contarColumnas = true;
     i.sinColumna = QStringLiteral("Sin mapear");
