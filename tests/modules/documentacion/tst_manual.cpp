@@ -9,16 +9,19 @@
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/help_button.h"
+#include "shared/widgets/theme_icon.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QAbstractButton>
 #include <QCryptographicHash>
+#include <QFrame>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
 #include <QTemporaryDir>
 #include <QToolButton>
+
 #include <QtTest>
 
 namespace {
@@ -585,6 +588,53 @@ private slots:
                                              "Hacelo cuando...", "No lo uses para...",
                                              "Hay que reabrir la app", "Ambiente público"});
     }
+    // The tables' marks are the kit's icons, never colour emoji beside them in the same column: a
+    // cell that is a mark alone ("✅", "❌") is the icon, heard as "Sí" or "No".
+    void tablasConIconosDelKit_data()
+    {
+        QTest::addColumn<ManualTopic>("topic");
+        for (ManualTopic t : ManualTopics::all())
+            QTest::newRow(qPrintable(ManualTopics::key(t))) << t;
+    }
+    void tablasConIconosDelKit()
+    {
+        QFETCH(ManualTopic, topic);
+        DocTopicPage page(ManualContent::forTopic(topic));
+        // Pictographs and the signs shown in colour; a country's flag (two regional letters)
+        // names the country, and a sign of the font ("✓", "→") is plain text.
+        const auto emoji = [](const QString &t) {
+            for (const uint c : t.toUcs4())
+                if (c == 0xFE0F || c == 0x2705 || c == 0x274C || (c >= 0x1F000 && !(c >= 0x1F1E6 && c <= 0x1F1FF)))
+                    return true;
+            return false;
+        };
+        QStringList faltas;
+        int marcas = 0;
+        for (QFrame *tabla : page.findChildren<QFrame *>(QStringLiteral("manualTable"))) {
+            for (QLabel *l : tabla->findChildren<QLabel *>()) {
+                if (emoji(l->text()))
+                    faltas << l->text();
+                if (l->property("manualMark").isValid()) {
+                    ++marcas;
+                    QVERIFY(l->findChild<ThemeIcon *>());
+                    const QString mark = l->property("manualMark").toString();
+                    if (mark.startsWith(QChar(0x2705)))
+                        QCOMPARE(l->accessibleName(), QStringLiteral("Sí"));
+                    if (mark.startsWith(QChar(0x274C)))
+                        QCOMPARE(l->accessibleName(), QStringLiteral("No"));
+                }
+            }
+        }
+        QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QStringLiteral(" | "))));
+        // A mark inside a sentence ("un botón de lápiz (✏️)") is the icon in the line too; the
+        // sentence is heard without it.
+        QVERIFY(!muestra(&page, QString(QChar(0x270F))));
+        if (topic == ManualTopic::Usuarios) {
+            QVERIFY(marcas >= 10);
+            QVERIFY(muestra(&page, QStringLiteral("cada fila de la lista tiene a la derecha un botón de lápiz que abre")));
+        }
+    }
+
     // Texts the pages quote exactly are on them, character for character.
     void textosCitados()
     {

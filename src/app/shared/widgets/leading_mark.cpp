@@ -1,6 +1,10 @@
 #include "shared/widgets/leading_mark.h"
 
+#include "core/theme/app_fonts.h"
+
+#include <QBuffer>
 #include <QChar>
+#include <QPixmap>
 
 namespace {
 
@@ -28,6 +32,7 @@ constexpr Marca kMarcas[] = {
     {U'📊', "bar_chart", ThemeColor::Primary},       {U'🖨', "print", ThemeColor::Primary},
     {U'👤', "person", ThemeColor::Primary},          {U'→', "arrow_forward", ThemeColor::Muted},
     {U'⏳', "hourglass_empty", ThemeColor::Muted},     {U'🔒', "lock", ThemeColor::Muted},
+    {U'✏', "edit", ThemeColor::Icon},
     // Coloured dots name a colour: the dot in that colour.
     {U'🟠', "circle", ThemeColor::Icon, 0xFFFF9800},   {U'🔴', "circle", ThemeColor::Icon, 0xFFF44336},
     {U'🟡', "circle", ThemeColor::Icon, 0xFFFFC107},   {U'🟣', "circle", ThemeColor::Icon, 0xFF9C27B0},
@@ -39,6 +44,30 @@ constexpr Marca kMarcas[] = {
 bool esModificador(char32_t c)
 {
     return (c >= 0xFE00 && c <= 0xFE0F) || c == 0x200D || (c >= 0x1F3FB && c <= 0x1F3FF);
+}
+
+const Marca *marcaDe(char32_t c)
+{
+    for (const Marca &m : kMarcas)
+        if (m.codigo == c)
+            return &m;
+    return nullptr;
+}
+
+// A mark the fonts draw as a colour picture: a pictograph, one of the few signs shown so by
+// default, or any sign followed by the emoji variation selector.
+bool emojiDeColor(const QList<uint> &codigos, qsizetype i)
+{
+    const uint c = codigos.at(i);
+    if (c >= 0x1F1E6 && c <= 0x1F1FF)
+        return false;
+    if (c >= 0x1F000)
+        return true;
+    static constexpr uint kPorDefecto[] = {0x2705, 0x274C, 0x274E, 0x2B50, 0x23F3, 0x231B, 0x26AA, 0x26AB};
+    for (const uint d : kPorDefecto)
+        if (c == d)
+            return true;
+    return i + 1 < codigos.size() && codigos.at(i + 1) == 0xFE0F;
 }
 
 } // namespace
@@ -96,4 +125,58 @@ bool LeadingMark::beginsWithMark(const QString &text)
     // bullet and currency signs.
     static const QString kPuntuacion = QStringLiteral("¿¡«“‘…—–•$€£");
     return !kPuntuacion.contains(QString::fromUcs4(&c, 1));
+}
+
+QString LeadingMark::withInlineIcons(const QString &text, int pixelSize, qreal ratio)
+{
+    const QList<uint> codigos = text.toUcs4();
+    QString out;
+    QString palabras;
+    bool hay = false;
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        const Marca *m = i > 0 && emojiDeColor(codigos, i) ? marcaDe(codigos.at(i)) : nullptr;
+        if (!m) {
+            const char32_t c = codigos.at(i);
+            palabras += QString::fromUcs4(&c, 1);
+            continue;
+        }
+        while (i + 1 < codigos.size() && esModificador(codigos.at(i + 1)))
+            ++i;
+        hay = true;
+        out += palabras.toHtmlEscaped();
+        palabras.clear();
+        const QColor color = m->propio ? QColor::fromRgba(m->propio) : ThemeIcon::resolve(m->color);
+        const QPixmap icono = MaterialIcons::pixmap(QString::fromLatin1(m->icono), color, pixelSize, ratio);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        icono.save(&buffer, "PNG");
+        out += QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%2\" style=\"vertical-align: middle\">")
+                   .arg(QString::fromLatin1(png.toBase64()))
+                   .arg(pixelSize);
+    }
+    if (!hay)
+        return QString();
+    return out + palabras.toHtmlEscaped();
+}
+
+bool LeadingMark::beginsWithColourEmoji(const QString &text)
+{
+    const QList<uint> codigos = text.trimmed().toUcs4();
+    return !codigos.isEmpty() && emojiDeColor(codigos, 0);
+}
+
+QString LeadingMark::withoutMarks(const QString &text)
+{
+    QString out;
+    const QList<uint> codigos = text.toUcs4();
+    for (qsizetype i = 0; i < codigos.size(); ++i) {
+        if ((marcaDe(codigos.at(i)) && emojiDeColor(codigos, i)) || esModificador(codigos.at(i)))
+            continue;
+        const char32_t c = codigos.at(i);
+        out += QString::fromUcs4(&c, 1);
+    }
+    out.replace(QStringLiteral(" ()"), QString());
+    out.replace(QStringLiteral("()"), QString());
+    return out.simplified();
 }

@@ -28,4 +28,13 @@ struct LeadingMark {
     // or ordinary punctuation (a list's bullet "•" is punctuation): what no visible text of the
     // program should do.
     static bool beginsWithMark(const QString &text);
+    // A text with marks inside it ("un botón de lápiz (✏️) que abre…") as rich text, each mark
+    // drawn as its kit icon in the line, `pixelSize` high (for a label that shows rich text); the
+    // words escaped. Empty when the text holds no mark past its start.
+    static QString withInlineIcons(const QString &text, int pixelSize, qreal ratio);
+    // Whether `text` begins with a mark that shows as a colour emoji ("✅", "✏️", "🔒"), not as a
+    // sign of the font ("✓", "→").
+    static bool beginsWithColourEmoji(const QString &text);
+    // The words alone: the marks inside the text and brackets left empty by them taken out.
+    static QString withoutMarks(const QString &text);
 };

@@ -47,6 +47,14 @@ QLabel *label(const QString &text, TextRole role, QWidget *parent, const QString
 {
     auto *l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
+    // A mark inside the words ("un botón de lápiz (✏️)") is the kit's icon in the line; readers
+    // hear the words.
+    if (const QString enLinea = LeadingMark::withInlineIcons(text, 16, parent ? parent->devicePixelRatioF() : 1.0);
+        !enLinea.isEmpty()) {
+        l->setTextFormat(Qt::RichText);
+        l->setText(enLinea);
+        l->setAccessibleName(LeadingMark::withoutMarks(text));
+    }
     l->setWordWrap(true);
     l->setTextInteractionFlags(Qt::TextSelectableByMouse);
     QuorvTheme::setTextStyle(l, role);
@@ -60,9 +68,46 @@ QLabel *label(const QString &text, TextRole role, QWidget *parent, const QString
 QWidget *markedLabel(const QString &text, TextRole role, QWidget *parent, const QString &extraCss = QString())
 {
     const LeadingMark mark = LeadingMark::split(text);
-    // A mark alone (a table's ✓) is the value itself, read as it is.
-    if (!mark.hasMark() || mark.text.isEmpty())
+    if (!mark.hasMark()) {
+        // A mark after the words ("Estado 🔒"): the words, then the kit's icon.
+        const qsizetype corte = text.trimmed().lastIndexOf(QLatin1Char(' '));
+        const QString ultima = corte > 0 ? text.trimmed().mid(corte + 1) : QString();
+        const LeadingMark cola = LeadingMark::split(ultima);
+        if (!cola.hasMark() || !cola.text.isEmpty() || !LeadingMark::beginsWithColourEmoji(ultima))
+            return label(text, role, parent, extraCss);
+        auto *w = new QWidget(parent);
+        w->setAccessibleName(text);
+        auto *row = new QHBoxLayout(w);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(6);
+        row->addWidget(label(text.trimmed().left(corte), role, w, extraCss));
+        auto *icon = new ThemeIcon(cola.icon, 14, cola.color, w);
+        icon->setFixedColor(cola.fixedColor);
+        row->addWidget(icon, 0, Qt::AlignVCenter);
+        row->addStretch(1);
+        return w;
+    }
+    if (mark.text.isEmpty() && !LeadingMark::beginsWithColourEmoji(text)) {
+        // A sign of the font alone ("✓", "✗") reads as the text it is.
         return label(text, role, parent, extraCss);
+    }
+    if (mark.text.isEmpty()) {
+        // A mark alone (a table's ✅ or ❌) is the value itself: the kit's icon, heard as the word
+        // it stands for.
+        auto *cell = new QLabel(parent);
+        cell->setAccessibleName(mark.icon == QLatin1String("check_circle") ? QStringLiteral("Sí")
+                                : mark.icon == QLatin1String("cancel")     ? QStringLiteral("No")
+                                                                           : text);
+        cell->setProperty("manualMark", text);
+        cell->setMinimumHeight(16);
+        auto *row = new QHBoxLayout(cell);
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *icon = new ThemeIcon(mark.icon, 16, mark.color, cell);
+        icon->setFixedColor(mark.fixedColor);
+        row->addWidget(icon, 0, Qt::AlignLeft | Qt::AlignTop);
+        row->addStretch(1);
+        return cell;
+    }
     auto *w = new QWidget(parent);
     auto *row = new QHBoxLayout(w);
     row->setContentsMargins(0, 0, 0, 0);
