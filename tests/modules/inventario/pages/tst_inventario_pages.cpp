@@ -33,6 +33,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenu>
 #include <QPushButton>
@@ -165,6 +166,40 @@ private Q_SLOTS:
 
         QTest::mouseClick(chips->chip(0), Qt::LeftButton);
         QCOMPARE(page->contador()->text(), QStringLiteral("120 productos"));
+    }
+
+    // Every row of the header band says what it is: a title or a search, never buttons alone;
+    // in scanner mode the banner stands where the search stood.
+    void filaDeCabeceraConTituloOBusqueda_data()
+    {
+        QTest::addColumn<bool>("scanner");
+        QTest::newRow("search") << false;
+        QTest::newRow("scanner mode") << true;
+    }
+    void filaDeCabeceraConTituloOBusqueda()
+    {
+        QFETCH(bool, scanner);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        if (scanner)
+            page->alternarModoScanner();
+        QWidget *fila = page->findChild<QWidget *>(QStringLiteral("pageHeaderTools"));
+        QVERIFY(fila && fila->isVisible());
+        QStringList dice;
+        for (QWidget *w : fila->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            if (auto *campo = qobject_cast<QLineEdit *>(w))
+                dice << campo->placeholderText();
+            else if (auto *l = qobject_cast<QLabel *>(w); l && !l->text().isEmpty())
+                dice << l->text();
+        }
+        QVERIFY2(!dice.isEmpty(), "a header row of buttons alone");
+        QCOMPARE(dice.first(), scanner ? QStringLiteral("Modo Scanner Activo - Escanea un producto")
+                                       : QStringLiteral("Buscar producto o código..."));
+        QCOMPARE(page->campoScanner()->isVisible(), scanner);
     }
 
     // A scanned code is looked up in the whole inventory, exactly: found, its detail opens and

@@ -81,10 +81,13 @@ void InventarioPage::_buildUi()
     m_buscar = header->addSearch(QStringLiteral("Buscar producto o código..."));
     m_buscar->setObjectName(QStringLiteral("buscarProductos"));
     connect(m_buscar, &QLineEdit::textChanged, this, [this] { _consultar(); });
-    m_bannerScanner = _buildBannerScanner();
-    // Under the band while the mode is on (the search row keeps its height; the search hides).
-    header->addBelow(m_bannerScanner);
+    // While the mode is on, the banner takes the search's place in its row (a row of buttons
+    // alone says nothing) and the scanner field stands under the band.
+    m_filaScanner = _buildBannerScanner();
+    header->addToolWidget(m_bannerScanner);
     m_bannerScanner->hide();
+    header->addBelow(m_filaScanner);
+    m_filaScanner->hide();
 
     m_botonVista = new IconButton(QStringLiteral("grid_view"), QStringLiteral("Vista grid"));
     m_botonVista->setObjectName(QStringLiteral("botonVista"));
@@ -149,14 +152,14 @@ void InventarioPage::_buildUi()
 QWidget *InventarioPage::_buildBannerScanner()
 {
     auto *caja = new QWidget;
-    caja->setObjectName(QStringLiteral("bannerScanner"));
-    // The banner beside the field, in one row: the strip under the header stays low enough for
-    // the list to keep its rows at 900 x 650.
+    caja->setObjectName(QStringLiteral("filaScanner"));
     auto *col = new QHBoxLayout(caja);
     col->setContentsMargins(0, 0, 0, 0);
     col->setSpacing(12);
 
-    auto *banner = new PanelFrame(PanelFrame::Look::Tint, ProductoPintura::azul(), caja);
+    auto *banner = new PanelFrame(PanelFrame::Look::Tint, ProductoPintura::azul());
+    banner->setObjectName(QStringLiteral("bannerScanner"));
+    m_bannerScanner = banner;
     auto *fila = new QHBoxLayout(banner);
     fila->setContentsMargins(12, 4, 4, 4);
     fila->setSpacing(8);
@@ -171,7 +174,6 @@ QWidget *InventarioPage::_buildBannerScanner()
     cerrar->setObjectName(QStringLiteral("cerrarScanner"));
     connect(cerrar, &QToolButton::clicked, this, &InventarioPage::alternarModoScanner);
     fila->addWidget(cerrar);
-    col->addWidget(banner, 1, Qt::AlignBottom);
 
     m_scanner = new BarcodeListenerField(caja);
     m_scanner->setObjectName(QStringLiteral("campoScanner"));
@@ -447,6 +449,7 @@ void InventarioPage::alternarModoScanner()
     m_scanner->setText(QString());
     m_buscar->setVisible(!m_modoScanner);
     m_bannerScanner->setVisible(m_modoScanner);
+    m_filaScanner->setVisible(m_modoScanner);
     const QString tip =
         m_modoScanner ? QStringLiteral("Desactivar modo scanner") : QStringLiteral("Activar modo scanner");
     m_botonScanner->setToolTip(tip);

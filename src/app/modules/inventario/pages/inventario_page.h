@@ -113,6 +113,7 @@ private:
     ListPageFrame *m_frame = nullptr;
     SearchField *m_buscar = nullptr;
     QWidget *m_bannerScanner = nullptr;
+    QWidget *m_filaScanner = nullptr;
     BarcodeListenerField *m_scanner = nullptr;
     FilterChips *m_chips = nullptr;
     QLabel *m_contador = nullptr;
