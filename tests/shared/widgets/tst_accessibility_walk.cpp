@@ -114,6 +114,7 @@ struct Aviso {
     QPointer<QObject> objeto;
     // Where the keyboard focus was as it was told.
     QPointer<QWidget> foco;
+    QString valor;
 };
 QList<Aviso> g_avisos;
 
@@ -121,7 +122,7 @@ void anotar(QAccessibleEvent *e)
 {
     QAccessibleInterface *i = e->accessibleInterface();
     g_avisos.append({e->type(), i ? i->role() : QAccessible::NoRole, i ? i->text(QAccessible::Name) : QString(),
-                     e->object(), QApplication::focusWidget()});
+                     e->object(), QApplication::focusWidget(), i ? i->text(QAccessible::Value) : QString()});
 }
 
 QList<Aviso> avisosDe(QAccessible::Event tipo)
@@ -378,6 +379,62 @@ private Q_SLOTS:
         QVERIFY(i);
         QCOMPARE(i->role(), QAccessible::Notification);
         QCOMPARE(i->text(QAccessible::Name), texto);
+    }
+
+    // A drop-down's entry chosen with the keyboard (Alt+Down, Down, Enter) is what the focus
+    // coming back to it carries: a reader speaks the focus, and the old entry would be heard.
+    // Escape keeps the entry it had.
+    void aDropDownChosenByKeyboardIsHeard_data()
+    {
+        QTest::addColumn<bool>("elegir");
+        QTest::addColumn<QString>("oido");
+        QTest::newRow("Alt+Down, Down, Enter") << true << "Técnico";
+        QTest::newRow("Alt+Down, Down, Escape") << false << "Encargado";
+    }
+
+    void aDropDownChosenByKeyboardIsHeard()
+    {
+        QFETCH(bool, elegir);
+        QFETCH(QString, oido);
+        QWidget ventana;
+        ventana.resize(360, 200);
+        auto *col = new QVBoxLayout(&ventana);
+        auto *nombre = new TextField(QStringLiteral("Nombre"), &ventana);
+        col->addWidget(nombre);
+        auto *rol = new TextField(QStringLiteral("Rol"), &ventana, TextField::Mode::DropDown);
+        rol->comboBox()->addItems({QStringLiteral("Encargado"), QStringLiteral("Técnico")});
+        col->addWidget(rol);
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        // Qt tells its own focus events only while a reader listens.
+        QAccessible::setActive(true);
+        const auto apagar = qScopeGuard([] { QAccessible::setActive(false); });
+        QComboBox *combo = rol->comboBox();
+        combo->setFocus(Qt::TabFocusReason);
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::qWait(20);
+        g_avisos.clear();
+        QTest::keyClick(combo, Qt::Key_Down, Qt::AltModifier);
+        QTRY_VERIFY(combo->view()->isVisible());
+        QTest::keyClick(combo->view(), Qt::Key_Down);
+        QTest::keyClick(combo->view(), elegir ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!combo->view()->isVisible());
+        QTRY_VERIFY(combo->hasFocus());
+        QTest::qWait(50);
+        QCOMPARE(combo->currentText(), oido);
+        QAccessibleInterface *i = QAccessible::queryAccessibleInterface(combo);
+        QCOMPARE(i->text(QAccessible::Value), oido);
+        // Every focus the drop-down was told to have since the list closed carries the entry.
+        QList<Aviso> focos;
+        for (const Aviso &a : avisosDe(QAccessible::Focus))
+            if (a.objeto == combo)
+                focos << a;
+        QVERIFY2(!focos.isEmpty(), "the focus coming back to the drop-down is told");
+        for (const Aviso &a : focos) {
+            QCOMPARE(a.valor, oido);
+            QVERIFY(a.nombre == oido || a.nombre == QStringLiteral("Rol"));
+        }
     }
 
     // The focus comes back to the control it was taken from: a dialog opened from it (also one

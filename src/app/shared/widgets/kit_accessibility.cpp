@@ -9,8 +9,10 @@
 #include <QAbstractSpinBox>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,9 +376,16 @@ void flushShown()
     }
 }
 
+// A drop-down that takes the focus back from its closing list, until the entry chosen there is
+// taken (in the same turn of the event loop).
+QPointer<QComboBox> g_comboBack;
+
 void filterUpdate(QAccessibleEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(event->object());
+    // Qt's own word of it, with the entry it leaves (see ComboBack).
+    if (event->type() == QAccessible::Focus && widget && widget == g_comboBack.data())
+        return;
     switch (event->type()) {
     case QAccessible::ObjectShow:
     case QAccessible::ObjectHide:
@@ -417,12 +426,44 @@ void filterUpdate(QAccessibleEvent *event)
     deliver(event);
 }
 
+// Qt gives a drop-down the focus back as its list closes, and takes the entry chosen there only
+// after that: the focus is told once the entry is taken, in the same turn of the event loop.
+class ComboBack : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::FocusIn ||
+            static_cast<QFocusEvent *>(event)->reason() != Qt::PopupFocusReason)
+            return false;
+        // (Its list may still count as shown while it is closing.)
+        auto *combo = qobject_cast<QComboBox *>(watched);
+        if (!combo)
+            return false;
+        g_comboBack = combo;
+        QTimer::singleShot(0, combo, [back = QPointer<QComboBox>(combo)] {
+            if (g_comboBack == back)
+                g_comboBack = nullptr;
+            // Still where the focus is in its window (a list closing may leave its own window
+            // active for a moment).
+            if (!back || !back->isVisible() || back->window()->focusWidget() != back.data())
+                return;
+            QAccessibleEvent focus(back.data(), QAccessible::Focus);
+            filterUpdate(&focus);
+        });
+        return false;
+    }
+};
+
 } // namespace
 
 void KitAccessibility::install()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        qApp->installEventFilter(new ComboBack(qApp));
         g_updateBefore = QAccessible::installUpdateHandler(filterUpdate);
         FocusReturn::install();
         return true;

@@ -5,6 +5,8 @@
 //   the entry and its list marks it as selected; its name is the label (the accessible name its
 //   field gives it) except on Linux, whose bridge reads the entry from the name and the label
 //   from the labelled-by relation (a label whose buddy is the drop-down, as the kit's field sets);
+//   an entry chosen in its open list is what the focus coming back to it tells (Qt gives the focus
+//   back before it takes the entry, and a reader speaks the focus, not the change after it);
 // - a button acts on its accessibility actions as on a click, also one that keeps a checked state
 //   (a filter chip, a colour, a radio button), so that what a page does on a click also happens
 //   (Qt's own only flips such a state, which no page hears); a button that shows only an icon is
