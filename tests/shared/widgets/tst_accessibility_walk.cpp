@@ -14,6 +14,7 @@
 #include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
+#include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/wizard_dialog.h"
 #include "support/dialogo_archivo_prueba.h"
@@ -23,6 +24,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
 #include <QHelpEvent>
@@ -216,6 +218,13 @@ struct Pantalla {
         botones->addWidget(cancelar, 0, 0);
         botones->addWidget(guardar, 0, 1);
         columna->addLayout(botones);
+        // A card of a list built from widgets, reached by Tab by itself.
+        tarjeta = new PanelFrame(PanelFrame::Look::Card, QColor(), &ventana);
+        tarjeta->setMinimumHeight(32);
+        tarjeta->setAccessibleName(QStringLiteral("Flex de carga"));
+        tarjeta->setAccessibleDescription(QStringLiteral("Cantidad: 1, $50.00"));
+        KitAccessibility::setReadable(tarjeta);
+        columna->addWidget(tarjeta);
     }
 
     bool mostrar()
@@ -223,6 +232,8 @@ struct Pantalla {
         ventana.show();
         return QTest::qWaitForWindowExposed(&ventana);
     }
+
+    PanelFrame *tarjeta = nullptr;
 };
 
 } // namespace
@@ -379,6 +390,94 @@ private Q_SLOTS:
         QVERIFY(i);
         QCOMPARE(i->role(), QAccessible::Notification);
         QCOMPARE(i->text(QAccessible::Name), texto);
+    }
+
+    // A change the screen shows only as a line gone (a part removed from a list of cards): the
+    // focus goes to the card that took its place, never to that card's remove button, and the
+    // removal is told as a notification after the focus. A change made from a dialog is told once
+    // the dialog has closed and given the focus back.
+    void aRemovalIsHeardAfterTheFocus_data()
+    {
+        QTest::addColumn<bool>("desdeDialogo");
+        QTest::newRow("Space on the row's remove button") << false;
+        QTest::newRow("from a dialog over the window") << true;
+    }
+
+    void aRemovalIsHeardAfterTheFocus()
+    {
+        QFETCH(bool, desdeDialogo);
+        QWidget ventana;
+        ventana.resize(420, 300);
+        auto *col = new QVBoxLayout(&ventana);
+        auto *agregar = new QPushButton(QStringLiteral("Agregar repuesto"), &ventana);
+        col->addWidget(agregar);
+        QList<PanelFrame *> tarjetas;
+        QList<IconButton *> quitar;
+        for (const QString &nombre : {QStringLiteral("Flex de carga"), QStringLiteral("Pantalla Fénix X2")}) {
+            auto *t = new PanelFrame(PanelFrame::Look::Card, QColor(), &ventana);
+            t->setAccessibleName(nombre);
+            KitAccessibility::setReadable(t);
+            auto *fila = new QHBoxLayout(t);
+            auto *b = new IconButton(QStringLiteral("delete"), QStringLiteral("Quitar repuesto ") + nombre, t);
+            fila->addStretch(1);
+            fila->addWidget(b);
+            col->addWidget(t);
+            tarjetas << t;
+            quitar << b;
+        }
+        // As the intake's list does it: the card goes, the next one takes the focus, it is told.
+        QObject::connect(quitar.first(), &QToolButton::clicked, &ventana, [&] {
+            tarjetas.first()->deleteLater();
+            tarjetas.first()->hide();
+            tarjetas.last()->setFocus(Qt::TabFocusReason);
+            KitAccessibility::notify(&ventana, QStringLiteral("Repuesto quitado: Flex de carga"));
+        });
+        ventana.show();
+        QApplication::setActiveWindow(&ventana);
+        QVERIFY(QTest::qWaitForWindowActive(&ventana));
+        QPointer<FormDialog> d;
+        if (desdeDialogo) {
+            agregar->setFocus();
+            d = new FormDialog(QStringLiteral("Repuesto externo"), &ventana);
+            d->setAttribute(Qt::WA_DeleteOnClose);
+            d->contentLayout()->addWidget(new TextField(QStringLiteral("Nombre del repuesto *"), d));
+            d->addButtons(QStringLiteral("Agregar"));
+            d->open();
+            QTRY_VERIFY(d->isActiveWindow());
+            g_avisos.clear();
+            KitAccessibility::notify(&ventana, QStringLiteral("Repuesto agregado: Tornillo"));
+            QTest::qWait(50);
+            // Not while the dialog holds the keyboard: the focus coming back would cut it short.
+            QVERIFY(avisosDe(QAccessible::Alert).isEmpty());
+            d->accept();
+            QTRY_VERIFY(!d);
+            QApplication::setActiveWindow(&ventana);
+            QTRY_VERIFY(!avisosDe(QAccessible::Alert).isEmpty());
+            const Aviso a = avisosDe(QAccessible::Alert).constFirst();
+            QCOMPARE(a.nombre, QStringLiteral("Repuesto agregado: Tornillo"));
+            QCOMPARE(a.rol, QAccessible::Notification);
+            QCOMPARE(a.foco.data(), agregar);
+            return;
+        }
+        quitar.first()->setFocus(Qt::TabFocusReason);
+        g_avisos.clear();
+        QTest::keyClick(quitar.first(), Qt::Key_Space);
+        QTRY_VERIFY(!avisosDe(QAccessible::Alert).isEmpty());
+        QCOMPARE(QApplication::focusWidget(), tarjetas.last());
+        QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name),
+                 QStringLiteral("Pantalla Fénix X2"));
+        const QList<Aviso> alertas = avisosDe(QAccessible::Alert);
+        QCOMPARE(alertas.size(), 1);
+        QCOMPARE(alertas.first().nombre, QStringLiteral("Repuesto quitado: Flex de carga"));
+        QCOMPARE(alertas.first().rol, QAccessible::Notification);
+        QCOMPARE(alertas.first().foco.data(), tarjetas.last());
+        // Readers on Linux hear it as a notification showing; nothing shows on screen for it.
+        bool mostrada = false;
+        for (const Aviso &a : avisosDe(QAccessible::ObjectShow))
+            mostrada = mostrada || (a.rol == QAccessible::Notification && a.nombre == alertas.first().nombre);
+        QVERIFY(mostrada);
+        auto *voz = qobject_cast<QWidget *>(alertas.first().objeto.data());
+        QVERIFY(voz && voz->isVisible() && voz->width() * voz->height() <= 1);
     }
 
     // A drop-down's entry chosen with the keyboard (Alt+Down, Down, Enter) is what the focus
@@ -728,6 +827,12 @@ private Q_SLOTS:
     {
         Pantalla p;
         QVERIFY(p.mostrar());
+        // The card reads as what it says.
+        QAccessibleInterface *tarjeta = QAccessible::queryAccessibleInterface(p.tarjeta);
+        QCOMPARE(tarjeta->role(), QAccessible::StaticText);
+        QCOMPARE(tarjeta->text(QAccessible::Name), QStringLiteral("Flex de carga"));
+        QCOMPARE(tarjeta->text(QAccessible::Description), QStringLiteral("Cantidad: 1, $50.00"));
+        QVERIFY(p.tarjeta->focusPolicy() & Qt::TabFocus);
         const QStringList faltas = RecorridoAccesible::faltas(&p.ventana);
         QVERIFY2(faltas.isEmpty(), qPrintable(faltas.join(QLatin1Char('\n'))));
     }

@@ -306,6 +306,13 @@ public:
 
 const char *const kGroup = "kitGroup";
 const char *const kTold = "kitTold";
+const char *const kReadable = "kitReadable";
+
+// A card reached by Tab that only shows something: read as its name and description.
+class ReadableAccessible : public QAccessibleWidget {
+public:
+    explicit ReadableAccessible(QWidget *w) : QAccessibleWidget(w, QAccessible::StaticText) {}
+};
 
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
@@ -316,6 +323,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new NoticeAccessible(static_cast<QWidget *>(object));
     if (object->property(kGroup).toBool())
         return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Grouping);
+    if (object->property(kReadable).toBool())
+        return new ReadableAccessible(static_cast<QWidget *>(object));
     if (auto *combo = qobject_cast<QComboBox *>(object))
         return new ComboAccessible(combo);
     if (auto *button = qobject_cast<QAbstractButton *>(object))
@@ -528,6 +537,52 @@ void KitAccessibility::announce(QWidget *w, bool showAgain)
 
 namespace {
 
+// The window's unseen notice that notify() speaks through: a notification named by what it says,
+// shown (a pixel, painting nothing) so that readers on Linux speak it when it shows again.
+QWidget *voiceOf(QWidget *window)
+{
+    const QString name = QStringLiteral("kitAvisoHablado");
+    if (auto *voice = window->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        return voice;
+    auto *voice = new QWidget(window);
+    voice->setObjectName(name);
+    voice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    voice->setFocusPolicy(Qt::NoFocus);
+    voice->setGeometry(0, 0, 1, 1);
+    KitAccessibility::setNotice(voice);
+    voice->show();
+    return voice;
+}
+
+// Whether the keyboard is elsewhere than in `window` for now (a dialog or a list open over it).
+bool heldElsewhere(const QWidget *window)
+{
+    if (QApplication::activePopupWidget())
+        return true;
+    const QWidget *modal = QApplication::activeModalWidget();
+    return modal && modal != window;
+}
+
+void speakWhenFree(const QPointer<QWidget> &window, const QString &text, int turns)
+{
+    if (!window)
+        return;
+    // A dialog over the window may stay open for as long as the user likes; it is looked at again
+    // now and then, and a notice still waiting after a long while is dropped.
+    if (heldElsewhere(window) && turns < 3000) {
+        QTimer::singleShot(100, window, [window, text, turns] { speakWhenFree(window, text, turns + 1); });
+        return;
+    }
+    // One more turn: the focus a closing dialog gives back is given in the turn it closes.
+    QTimer::singleShot(0, window, [window, text] {
+        if (!window || !window->isVisible())
+            return;
+        QWidget *voice = voiceOf(window);
+        voice->setAccessibleName(text);
+        KitAccessibility::announce(voice, true);
+    });
+}
+
 // Qt's own parts of a control (a spin box's or a drop-down's line, a view's editors), which Tab
 // reaches through the control.
 bool insideControl(const QWidget *w)
@@ -601,6 +656,44 @@ void collectStops(QWidget *w, QList<QWidget *> &out)
 }
 
 } // namespace
+
+void KitAccessibility::notify(QWidget *context, const QString &text)
+{
+    if (!context || text.isEmpty())
+        return;
+    install();
+    speakWhenFree(QPointer<QWidget>(context->window()), text, 0);
+}
+
+namespace {
+
+// A card reached by Tab paints the focus (a kit's card does while it has it): drawn again as it
+// comes and goes.
+class RepaintOnFocus : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if ((event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) && watched->isWidgetType())
+            static_cast<QWidget *>(watched)->update();
+        return false;
+    }
+};
+
+} // namespace
+
+void KitAccessibility::setReadable(QWidget *w)
+{
+    install();
+    if (!w->property(kReadable).toBool())
+        w->installEventFilter(new RepaintOnFocus(w));
+    w->setProperty(kReadable, true);
+    w->setFocusPolicy(Qt::StrongFocus);
+    if (QAccessibleInterface *made = QAccessible::queryAccessibleInterface(w); made && made->role() != QAccessible::StaticText)
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
+}
 
 void KitAccessibility::followScreen(QWidget *container)
 {

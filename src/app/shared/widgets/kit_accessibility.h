@@ -34,6 +34,16 @@ void setGroup(QWidget *w);
 // marks of a PIN show): a notice without room of its own inside `near` carries it. Nothing is told
 // while `near` is hidden.
 void tell(QWidget *near, const QString &text);
+// Says `text` to screen readers as a notification in the window of `context`, without showing
+// anything: for a change the screen shows only as a line gone or a figure changed (a part removed,
+// a photo added, a new period's figures). Said once the keyboard is back in that window (a dialog
+// that led to the change has closed and given the focus back), so that it comes after the focus.
+void notify(QWidget *context, const QString &text);
+
+// Makes `w` a Tab stop that reads as what it says (its accessible name and description): a card
+// of a list built from widgets, which the keyboard reaches by itself (where the focus goes when the
+// card before it was removed, rather than to the next card's button).
+void setReadable(QWidget *w);
 
 // Puts the Tab stops inside `container` (a page, a dialog) in the order the screen shows them:
 // lines from the top and, along a line, from the left, region by region (a side-by-side pair of

@@ -65,8 +65,10 @@ QColor PanelFrame::fillOver(Look look, const QColor &color, const QColor &behind
 void PanelFrame::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    pintar(p, rect(), m_look, m_color, m_radius, false);
+    // A card the keyboard reaches by itself shows the focus as a clickable one does.
+    pintar(p, rect(), m_look, m_color, m_radius, hasFocus());
 }
+
 
 void PanelFrame::pintar(QPainter &painter, const QRect &rect, Look look, const QColor &color, int radius,
                         bool resaltado)

@@ -156,6 +156,19 @@ void agregarFotoDeGaleria(OrdenNuevaPage *p)
     QCoreApplication::processEvents();
 }
 
+// What screen readers are told as notifications (the kit's filter hands them to the handler
+// installed before it).
+QStringList g_alertas;
+
+void anotar(QAccessibleEvent *e)
+{
+    if (e->type() != QAccessible::Alert)
+        return;
+    QAccessibleInterface *i = e->accessibleInterface();
+    if (i && i->role() == QAccessible::Notification)
+        g_alertas << i->text(QAccessible::Name);
+}
+
 FormDialog *esperarPrompt(OrdenNuevaPage *p)
 {
     const bool abierto = QTest::qWaitFor(
@@ -168,7 +181,12 @@ FormDialog *esperarPrompt(OrdenNuevaPage *p)
 class TstOrdenNuevaPage : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { EquiposFixture::documentosDePrueba(); }
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(anotar);
+        EquiposFixture::documentosDePrueba();
+    }
+    void init() { g_alertas.clear(); }
 
     void ingresoCompletoEscribeLoEsperado();
     void stockBajadoNoEscribeNadaYSePuedeReintentar();
@@ -179,6 +197,8 @@ private slots:
     void agregarRepuestoPorTecladoDevuelveElFoco();
     void botonesRepetidosLlevanSuFila();
     void quitarRepuestoPorTecladoSigueEnLaLista();
+    void altasSeOyen_data();
+    void altasSeOyen();
     void varianteDelPaisAlInstante();
     void repuestoExternoIncompleto_data();
     void repuestoExternoIncompleto();
@@ -515,7 +535,9 @@ void TstOrdenNuevaPage::botonesRepetidosLlevanSuFila()
 }
 
 // Space on a line's "Quitar repuesto": the button goes with its line, and the keyboard goes on at
-// the line that took its place, the one before it when it was the last, then "Agregar repuesto".
+// the line that took its place (the card itself, never its "Quitar repuesto", which a second Space
+// would take away too), the one before it when it was the last, then "Agregar repuesto"; each
+// removal is told by the part's name.
 void TstOrdenNuevaPage::quitarRepuestoPorTecladoSigueEnLaLista()
 {
     Formulario f;
@@ -534,16 +556,66 @@ void TstOrdenNuevaPage::quitarRepuestoPorTecladoSigueEnLaLista()
     const struct {
         const char *quitar;
         const char *foco;
-    } pasos[] = {{"Dos", "Quitar repuesto Tres"}, {"Tres", "Quitar repuesto Uno"}, {"Uno", "Agregar repuesto"}};
+    } pasos[] = {{"Dos", "Tres"}, {"Tres", "Uno"}, {"Uno", "Agregar repuesto"}};
     for (const auto &paso : pasos) {
+        // The dialogs closed above may still hand the window system their last word.
+        QCoreApplication::processEvents();
+        f.stack.activateWindow();
+        QApplication::setActiveWindow(&f.stack);
+        QVERIFY(QTest::qWaitForWindowActive(&f.stack));
         QWidget *b = boton(QString::fromLatin1(paso.quitar));
         QVERIFY2(b, paso.quitar);
         b->setFocus(Qt::TabFocusReason);
+        g_alertas.clear();
         QTest::keyClick(b, Qt::Key_Space);
         QTRY_VERIFY(QApplication::focusWidget());
-        QCOMPARE(QApplication::focusWidget()->accessibleName(), QString::fromLatin1(paso.foco));
+        QWidget *foco = QApplication::focusWidget();
+        QCOMPARE(QAccessible::queryAccessibleInterface(foco)->text(QAccessible::Name), QString::fromLatin1(paso.foco));
+        QVERIFY(foco->objectName() != QStringLiteral("quitarRepuesto"));
+        QTRY_COMPARE(g_alertas, QStringList{QStringLiteral("Repuesto quitado: ") + QString::fromLatin1(paso.quitar)});
+        // The card read where the focus lands tells the line.
+        if (foco->objectName() == QStringLiteral("lineaRepuesto"))
+            QVERIFY(QAccessible::queryAccessibleInterface(foco)->text(QAccessible::Description).startsWith("Cantidad: 1"));
     }
     QVERIFY(p->lineas().isEmpty());
+}
+
+// A part or a photo added shows only as one more card or thumbnail and changed totals: it is told.
+void TstOrdenNuevaPage::altasSeOyen_data()
+{
+    QTest::addColumn<QString>("que");
+    QTest::addColumn<QString>("oido");
+    QTest::newRow("a part from stock") << "stock" << "Repuesto agregado: Cable HDMI";
+    QTest::newRow("the same part again") << "stock dos veces" << "Repuesto agregado: Cable HDMI";
+    QTest::newRow("an external part") << "externo" << "Repuesto agregado: Tornillo";
+    QTest::newRow("a photo") << "foto" << "Foto agregada: 1 de 6";
+}
+
+void TstOrdenNuevaPage::altasSeOyen()
+{
+    QFETCH(QString, que);
+    QFETCH(QString, oido);
+    Formulario f;
+    OrdenNuevaPage *p = f.abrir();
+    QVERIFY(p);
+    QApplication::setActiveWindow(&f.stack);
+    QVERIFY(QTest::qWaitForWindowActive(&f.stack));
+    if (que == QLatin1String("stock dos veces")) {
+        agregarDeStock(p, 0, 1);
+        QTRY_COMPARE(g_alertas.size(), 1);
+        QApplication::setActiveWindow(&f.stack);
+    }
+    g_alertas.clear();
+    if (que.startsWith(QLatin1String("stock")))
+        agregarDeStock(p, 0, 1);
+    else if (que == QLatin1String("externo"))
+        QVERIFY(agregarExterno(p, QStringLiteral("Tornillo"), QStringLiteral("2"), QStringLiteral("1.5")));
+    else {
+        f.elegidas = {f.imagenes[0]};
+        agregarFotoDeGaleria(p);
+    }
+    QApplication::setActiveWindow(&f.stack);
+    QTRY_COMPARE(g_alertas, QStringList{oido});
 }
 
 void TstOrdenNuevaPage::varianteDelPaisAlInstante()

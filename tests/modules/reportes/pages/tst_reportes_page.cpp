@@ -22,6 +22,7 @@
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"
 
+#include <QAccessible>
 #include <QCalendarWidget>
 #include <QChartView>
 #include <QLabel>
@@ -92,6 +93,17 @@ void elegir(ReportesPage &p, bool desde, const QDate &dia)
     QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
 }
 
+// What screen readers are told as notifications (the kit's filter hands them to the handler
+// installed before it).
+QStringList g_alertas;
+
+void anotar(QAccessibleEvent *e)
+{
+    QAccessibleInterface *i = e->accessibleInterface();
+    if (e->type() == QAccessible::Alert && i && i->role() == QAccessible::Notification)
+        g_alertas << i->text(QAccessible::Name);
+}
+
 template <typename T> T *ultimo(QWidget *padre)
 {
     const QList<T *> l = padre->findChildren<T *>();
@@ -104,7 +116,11 @@ class TstReportesPage : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(SesionPrueba::adminDeFondo()); }
+    void initTestCase()
+    {
+        QAccessible::installUpdateHandler(anotar);
+        QVERIFY(SesionPrueba::adminDeFondo());
+    }
 
     void resumenYEstados()
     {
@@ -307,6 +323,51 @@ private Q_SLOTS:
         QTRY_COMPARE(page.filtro()->textoDesde()->text(), QStringLiteral("01/01/2025"));
         QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
         QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(desde));
+    }
+
+    // A new period changes only figures on screen: once it is loaded its range and the four main
+    // figures are told; a reload of the same period tells nothing.
+    void periodoNuevoSeOye()
+    {
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        fixture();
+        ReportesPage page;
+        page.resize(900, 650);
+        page.show();
+        QApplication::setActiveWindow(&page);
+        QVERIFY(QTest::qWaitForWindowActive(&page));
+        g_alertas.clear();
+        page.recargar();
+        QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
+        const auto cifras = [&page](const QString &rango) {
+            const QStringList v = valores(page);
+            QString texto = QStringLiteral("Total de Órdenes: %1, Órdenes Abiertas: %2, Órdenes Cerradas: %3, "
+                                           "Ingresos Estimados: %4")
+                                .arg(v.at(0), v.at(1), v.at(2), v.at(3));
+            return rango.isEmpty() ? texto : rango + QStringLiteral(", ") + texto;
+        };
+
+        elegir(page, true, QDate(2025, 1, 1));
+        QApplication::setActiveWindow(&page);
+        QTRY_COMPARE(g_alertas.size(), 1);
+        QCOMPARE(g_alertas.first(), cifras(QStringLiteral("Desde: 01/01/2025")));
+        elegir(page, false, QDate(2025, 1, 31));
+        QApplication::setActiveWindow(&page);
+        QTRY_COMPARE(g_alertas.size(), 2);
+        QCOMPARE(valores(page).first(), QStringLiteral("4"));
+        QCOMPARE(g_alertas.last(), cifras(QStringLiteral("Mostrando: 01/01/2025 - 31/01/2025")));
+
+        QTest::mouseClick(page.filtro()->limpiar(), Qt::LeftButton);
+        QTRY_COMPARE(g_alertas.size(), 3);
+        QCOMPARE(g_alertas.last(), cifras(QString()));
+        QCOMPARE(g_alertas.last(), QStringLiteral("Total de Órdenes: 6, Órdenes Abiertas: 3, Órdenes Cerradas: 2, "
+                                                  "Ingresos Estimados: $1,284.40"));
+
+        page.recargar();
+        QTest::qWait(100);
+        QCOMPARE(g_alertas.size(), 3);
     }
 
     // The range belongs to the holder: a page opened again shows it and loads with it.

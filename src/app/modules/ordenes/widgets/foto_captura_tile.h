@@ -22,6 +22,7 @@ public:
 
     void setFotos(const QStringList &rutas);
     QStringList fotos() const;
+    int maximo() const { return m_maximo; }
 
     Badge *contador() const { return m_contador; }
     QPushButton *botonAgregar() const { return m_agregar; }

@@ -7,6 +7,7 @@
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/file_dialogs.h"
 #include "shared/widgets/form_dialog.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 
@@ -115,6 +116,10 @@ void SeccionDocumentacion::agregarFoto(bool camara)
     if (!yo || !m_borrador.agregarFoto(ruta))
         return;
     m_fotosTile->setFotos(m_borrador.fotos());
+    // The strip only grows by a thumbnail: a reader hears what came in.
+    KitAccessibility::notify(this, QStringLiteral("Foto agregada: %1 de %2")
+                                       .arg(m_borrador.fotos().size())
+                                       .arg(m_fotosTile->maximo()));
 }
 
 void SeccionDocumentacion::eliminarFoto(int indice)

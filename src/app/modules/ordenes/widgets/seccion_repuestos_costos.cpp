@@ -7,6 +7,7 @@
 #include "modules/ordenes/widgets/dialogos_repuesto.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/text_field.h"
@@ -202,6 +203,7 @@ void SeccionRepuestosCostos::agregarLineaDeStock(const Producto &producto, int c
         return;
     }
     _mostrarLineas();
+    _avisarAgregado(producto.nombre);
 }
 
 void SeccionRepuestosCostos::agregarManual()
@@ -210,6 +212,7 @@ void SeccionRepuestosCostos::agregarManual()
                                                [this](const QString &nombre, int cantidad, double precio) {
                                                    m_borrador.agregarExterno(nombre, cantidad, precio);
                                                    _mostrarLineas();
+                                                   _avisarAgregado(nombre.trimmed());
                                                }));
 }
 
@@ -217,20 +220,31 @@ void SeccionRepuestosCostos::quitarRepuesto(int indice)
 {
     QWidget *foco = QApplication::focusWidget();
     const bool conFoco = foco && isAncestorOf(foco);
+    if (indice < 0 || indice >= m_borrador.lineas().size())
+        return;
+    const QString nombre = m_borrador.lineas().at(indice).nombre;
     if (!m_borrador.quitarLinea(indice))
         return;
     _mostrarLineas();
     // The pressed button went with its line: the keyboard goes on at the line that took its place
-    // (or the one before it), and at "Agregar repuesto" once none is left.
-    if (!conFoco)
-        return;
-    QWidget *destino = findChild<QPushButton *>(QStringLiteral("agregarRepuesto"));
-    const int n = m_lineasLayout->count();
-    if (n > 0)
-        if (QWidget *card = m_lineasLayout->itemAt(std::min(indice, n - 1))->widget())
-            destino = card->findChild<IconButton *>(QStringLiteral("quitarRepuesto"));
-    if (destino)
-        destino->setFocus(Qt::TabFocusReason);
+    // (or the one before it), never at its button, which a second press would take away too; at
+    // "Agregar repuesto" once none is left.
+    if (conFoco) {
+        QWidget *destino = findChild<QPushButton *>(QStringLiteral("agregarRepuesto"));
+        const int n = m_lineasLayout->count();
+        if (n > 0)
+            if (QWidget *card = m_lineasLayout->itemAt(std::min(indice, n - 1))->widget())
+                destino = card;
+        if (destino)
+            destino->setFocus(Qt::TabFocusReason);
+    }
+    KitAccessibility::notify(this, QStringLiteral("Repuesto quitado: ") + nombre);
+}
+
+void SeccionRepuestosCostos::_avisarAgregado(const QString &nombre)
+{
+    // Only the totals change on screen besides the new card: a reader hears what came in.
+    KitAccessibility::notify(this, QStringLiteral("Repuesto agregado: ") + nombre);
 }
 
 void SeccionRepuestosCostos::_mostrarLineas()
@@ -250,6 +264,8 @@ QWidget *SeccionRepuestosCostos::_lineaCard(int i)
     const LineaRepuestoIngreso &l = m_borrador.lineas().at(i);
     auto *card = new PanelFrame(PanelFrame::Look::Card, QColor(), this);
     card->setObjectName(QStringLiteral("lineaRepuesto"));
+    // A stop of its own, where the keyboard goes when the line before it is removed.
+    KitAccessibility::setReadable(card);
     auto *fila = new QHBoxLayout(card);
     fila->setContentsMargins(12, 10, 8, 10);
     fila->setSpacing(12);
@@ -279,6 +295,9 @@ QWidget *SeccionRepuestosCostos::_lineaCard(int i)
     QuorvTheme::setTone(monto, QStringLiteral("primary"));
     monto->setWordWrap(false);
     fila->addWidget(monto, 0, Qt::AlignVCenter);
+    card->setAccessibleName(l.nombre);
+    card->setAccessibleDescription(texto->text() + (l.esManual() ? QStringLiteral(", externo") : QString()) +
+                                   QStringLiteral(", ") + monto->text());
     // One per line: the part's name tells them apart to a reader walking the buttons.
     auto *quitar = new IconButton(QStringLiteral("delete"), QStringLiteral("Quitar repuesto ") + l.nombre, card,
                                   QColor(0xEF, 0x44, 0x44), 22);

@@ -33,6 +33,7 @@ public:
 
 private:
     void _mostrarLineas();
+    void _avisarAgregado(const QString &nombre);
     QWidget *_lineaCard(int indice);
     QWidget *_buildResumen();
     QWidget *_buildCostoRow(const QString &etiqueta, QLabel **valor);

@@ -10,9 +10,11 @@
 #include "shared/models/estado_orden.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/content_states.h"
+#include "shared/widgets/elided_label.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/icon_heading.h"
+#include "shared/widgets/kit_accessibility.h"
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/panel_frame.h"
@@ -26,6 +28,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -90,10 +93,14 @@ void ReportesPage::_buildUi()
     connect(m_filtro, &FiltroFechas::rangoElegido, this,
             [this](const std::optional<QDateTime> &inicio, const std::optional<QDateTime> &fin) {
                 // A refused range keeps the period shown; the bar says why.
-                if (!m_reportes.setRangoDeFechas(inicio, fin))
+                m_avisarPeriodo = true;
+                if (!m_reportes.setRangoDeFechas(inicio, fin)) {
+                    m_avisarPeriodo = false;
                     MessageBar::warning(this, ReportesProvider::errorRango(inicio, fin).value_or(QString()));
+                }
             });
     connect(m_filtro, &FiltroFechas::limpiarPedido, this, [this] {
+        m_avisarPeriodo = true;
         m_reportes.limpiarFiltros();
         m_reportes.cargarDatos();
     });
@@ -160,10 +167,15 @@ void ReportesPage::recargar()
 void ReportesPage::_actualizar()
 {
     if (m_reportes.isLoading() || (!m_reportes.hasError() && !m_reportes.resumen())) {
+        // The figures of the period asked for are those this load brings.
+        if (m_reportes.isLoading() && std::exchange(m_avisarPeriodo, false))
+            m_periodoEnCarga = true;
         m_estados->showLoading();
         return;
     }
     if (m_reportes.hasError()) {
+        m_avisarPeriodo = false;
+        m_periodoEnCarga = false;
         m_estados->showError(QStringLiteral("Error al cargar reportes"));
         return;
     }
@@ -175,6 +187,16 @@ void ReportesPage::_actualizar()
     m_filtro->setFechas(m_reportes.fechaInicio(), m_reportes.fechaFin());
     _mostrarFilas();
     m_estados->showContent();
+    if (std::exchange(m_periodoEnCarga, false)) {
+        // A new period changes only figures on screen: a reader hears the period and the main ones.
+        QStringList cifras;
+        const QString rango = FiltroFechas::rangoTexto(m_reportes.fechaInicio(), m_reportes.fechaFin());
+        if (!rango.isEmpty())
+            cifras << rango;
+        for (StatCard *t : std::as_const(m_tarjetas))
+            cifras << t->titleLabel()->fullText() + QStringLiteral(": ") + t->value();
+        KitAccessibility::notify(this, cifras.join(QStringLiteral(", ")));
+    }
 }
 
 void ReportesPage::_mostrarFilas()

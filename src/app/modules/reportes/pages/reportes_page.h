@@ -67,4 +67,7 @@ private:
     QList<QWidget *> m_filas;
     QLabel *m_sinOrdenes = nullptr;
     bool m_activadaAntes = false;
+    // A period was chosen or cleared: its figures are told once they are shown.
+    bool m_avisarPeriodo = false;
+    bool m_periodoEnCarga = false;
 };
