@@ -324,70 +324,107 @@ inline bool seVeAntes(QWidget *a, QWidget *b)
     return ga.top() < gb.top();
 }
 
-// The stops as Tab reaches them, by pressing Tab as a user does from the first stop until the
-// focus comes back to it (what a page does when Tab is pressed, such as putting content built
-// late in its place, takes part). A widget that keeps the focus through many presses (a table
-// that walks its cells) counts once; one that keeps it for good is a trap. Without an active
-// window to type into, the focus chain as it stands.
-inline QList<QWidget *> recorridoTab(QWidget *root, QStringList &trampas)
+// One round of Tab: the stops met on the way in (from where it started) and those Tab goes round.
+struct RondaTab {
+    QList<QWidget *> entrada;
+    QList<QWidget *> ronda;
+};
+
+// The stops as Tab reaches them, by pressing Tab as a user does from a stop until the focus comes
+// back to a stop it met (what a page does when Tab is pressed, such as putting content built late
+// in its place, takes part). A widget that keeps the focus through many presses (a table that walks
+// its cells) counts once; one that keeps it for good is a trap. Tab may go round a part of the
+// window only (the shell's side bar and its page, reached from each other with F6): the walk starts
+// again at the first stop not met yet, part by part. Without an active window to type into, the
+// focus chain as it stands.
+inline QList<RondaTab> recorridoTab(QWidget *root, QStringList &trampas)
 {
     const QList<QWidget *> estaticas = paradas(root);
     QWidget *ventana = root->window();
     if (estaticas.size() < 2)
-        return estaticas;
+        return {{{}, estaticas}};
     ventana->activateWindow();
     if (!QTest::qWaitForWindowActive(ventana))
-        return estaticas;
-    QWidget *primera = estaticas.constFirst();
-    primera->setFocus(Qt::TabFocusReason);
-    QCoreApplication::processEvents();
-    QList<QWidget *> out;
-    QWidget *actual = QApplication::focusWidget();
-    for (int pulsaciones = 0; actual && pulsaciones < 20 * (estaticas.size() + 10); ++pulsaciones) {
-        if (out.isEmpty() || out.constLast() != actual)
-            out << actual;
-        QTest::keyClick(actual, Qt::Key_Tab);
-        QWidget *siguiente = QApplication::focusWidget();
-        int quietas = 0;
-        while (siguiente == actual && quietas < 400) {
-            QTest::keyClick(actual, Qt::Key_Tab);
-            siguiente = QApplication::focusWidget();
-            ++quietas;
-        }
-        if (siguiente == actual) {
-            trampas << describir(actual) + QStringLiteral(": Tab never leaves it");
-            break;
-        }
-        if (siguiente == out.constFirst())
-            break;
-        actual = siguiente;
-    }
-    // Only what lies in `root` (a page in its window), as Tab meets it.
-    QList<QWidget *> dentro;
-    for (QWidget *w : out) {
+        return {{{}, estaticas}};
+    const auto enRaiz = [root](QWidget *w) {
         QWidget *duenio = interno(w) && w->parentWidget() ? w->parentWidget() : w;
-        if ((duenio == root || root->isAncestorOf(duenio)) && (dentro.isEmpty() || dentro.constLast() != duenio))
-            dentro << duenio;
+        return (duenio == root || root->isAncestorOf(duenio)) ? duenio : nullptr;
+    };
+    QList<RondaTab> rondas;
+    QSet<QWidget *> vistas;
+    for (QWidget *primera : estaticas) {
+        if (vistas.contains(primera))
+            continue;
+        primera->setFocus(Qt::TabFocusReason);
+        QCoreApplication::processEvents();
+        QList<QWidget *> out;
+        qsizetype inicio = 0;
+        QWidget *actual = QApplication::focusWidget();
+        for (int pulsaciones = 0; actual && pulsaciones < 20 * (estaticas.size() + 10); ++pulsaciones) {
+            if (out.isEmpty() || out.constLast() != actual)
+                out << actual;
+            QTest::keyClick(actual, Qt::Key_Tab);
+            QWidget *siguiente = QApplication::focusWidget();
+            int quietas = 0;
+            while (siguiente == actual && quietas < 400) {
+                QTest::keyClick(actual, Qt::Key_Tab);
+                siguiente = QApplication::focusWidget();
+                ++quietas;
+            }
+            if (siguiente == actual) {
+                trampas << describir(actual) + QStringLiteral(": Tab never leaves it");
+                break;
+            }
+            if (out.contains(siguiente)) {
+                inicio = out.indexOf(siguiente);
+                break;
+            }
+            actual = siguiente;
+        }
+        // Only what lies in `root` (a page in its window), as Tab meets it.
+        RondaTab r;
+        for (qsizetype i = 0; i < out.size(); ++i) {
+            vistas.insert(out.at(i));
+            QWidget *w = enRaiz(out.at(i));
+            if (!w)
+                continue;
+            vistas.insert(w);
+            QList<QWidget *> &parte = i < inicio ? r.entrada : r.ronda;
+            if (parte.isEmpty() || parte.constLast() != w)
+                parte << w;
+        }
+        rondas << r;
+        if (!trampas.isEmpty())
+            break;
     }
-    return dentro;
+    return rondas;
 }
 
 inline QStringList ordenTab(QWidget *root)
 {
     QStringList out;
-    const QList<QWidget *> orden = recorridoTab(root, out);
-    if (orden.size() < 3)
-        return out;
-    // Around the whole ring exactly one step goes back (from the last stop to the first).
-    QList<int> atras;
-    for (int i = 0; i < orden.size(); ++i)
-        if (!seVeAntes(orden.at(i), orden.at((i + 1) % orden.size())))
-            atras << i;
-    if (atras.size() <= 1)
-        return out;
-    for (int i : atras)
-        out << QStringLiteral("Tab goes from %1 to %2, which the screen shows before it")
-                   .arg(describir(orden.at(i)), describir(orden.at((i + 1) % orden.size())));
+    const auto atrasDe = [](QWidget *de, QWidget *a) {
+        return QStringLiteral("Tab goes from %1 to %2, which the screen shows before it").arg(describir(de), describir(a));
+    };
+    for (const RondaTab &r : recorridoTab(root, out)) {
+        // The way in reads forwards, stop by stop (the step into the round goes from one part of the
+        // window to another: a page with one control lets Tab out to the side bar).
+        for (qsizetype i = 0; i + 1 < r.entrada.size(); ++i)
+            if (!seVeAntes(r.entrada.at(i), r.entrada.at(i + 1)))
+                out << atrasDe(r.entrada.at(i), r.entrada.at(i + 1));
+        const QList<QWidget *> &orden = r.ronda;
+        if (orden.size() < 3)
+            continue;
+        // Around the whole ring exactly one step goes back (from the last stop to the first).
+        QList<int> atras;
+        for (int i = 0; i < orden.size(); ++i)
+            if (!seVeAntes(orden.at(i), orden.at((i + 1) % orden.size())))
+                atras << i;
+        if (atras.size() <= 1)
+            continue;
+        for (int i : atras)
+            out << atrasDe(orden.at(i), orden.at((i + 1) % orden.size()));
+    }
     return out;
 }
 

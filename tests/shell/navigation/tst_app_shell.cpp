@@ -13,6 +13,8 @@
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/usuario_campos.h"
 #include "shared/widgets/busy_button.h"
+#include "shared/widgets/detail_top_bar.h"
+#include "shared/widgets/floating_action_button.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
 #include "shell/navigation/placeholder_page.h"
@@ -25,6 +27,7 @@
 #include "test_fixture.h"
 
 #include <QAbstractButton>
+#include <QAccessible>
 #include <QFile>
 #include <QImage>
 #include <QLabel>
@@ -82,6 +85,64 @@ void teclearPin(LoginPage *page, const QString &digitos)
         QVERIFY(QTest::qWaitFor([page] { return !page->validando(); }));
         QTest::mouseClick(page->pinKeyboard()->key(QString(d)), Qt::LeftButton);
     }
+}
+
+// The real program's window, signed in as an administrator, in a workshop whose country is set.
+struct Ventana {
+    TestWorkspace ws;
+    std::unique_ptr<QuorvexApp> app;
+
+    Ventana()
+    {
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")}});
+        tecnico(QStringLiteral("Ana"), QStringLiteral("admin"));
+        QuorvexAppOptions options;
+        options.splashDelayMs = 10;
+        options.updateDelayMs = 0;
+        options.update.manifestUrl = QUrl();
+        app = std::make_unique<QuorvexApp>(options);
+        app->resize(1280, 800);
+        app->show();
+    }
+
+    bool entrar()
+    {
+        if (!QTest::qWaitFor([this] { return app->router().location() == QLatin1String("/login"); }))
+            return false;
+        if (!AuthService::instance().login(QStringLiteral("Ana"), kPin))
+            return false;
+        app->providers().configuracion().loadAllConfig();
+        return activa();
+    }
+
+    // Without a window manager the window is made the active one again after a dialog.
+    bool activa()
+    {
+        if (QApplication::activeWindow() == app.get())
+            return true;
+        app->activateWindow();
+        QApplication::setActiveWindow(app.get());
+        return QTest::qWaitForWindowActive(app.get());
+    }
+
+    QWidget *pagina() const { return app->router().currentPage(); }
+
+    // The side bar's entry a page of the shell is reached from, where the focus is not.
+    bool focoEnBarraLateral() const
+    {
+        QWidget *f = QApplication::focusWidget();
+        return f && app->router().shell() && app->router().shell()->sidebar()->isAncestorOf(f);
+    }
+};
+
+QString describirFoco()
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!f)
+        return QStringLiteral("(nada)");
+    QAccessibleInterface *i = QAccessible::queryAccessibleInterface(f);
+    return QStringLiteral("%1 \"%2\"").arg(QString::fromUtf8(f->metaObject()->className()),
+                                            i ? i->text(QAccessible::Name) : QString());
 }
 
 } // namespace
@@ -295,6 +356,124 @@ private Q_SLOTS:
             QCOMPARE(f.router.location(), QStringLiteral("/dashboard"));
             QTest::qWait(50);
             QVERIFY(si.preguntas.isEmpty());
+        }
+    }
+
+    // A page opened from a list's button ("Nuevo Cliente") gives the focus back to that button when
+    // it closes: by its ×, or by Escape, which asks first when something was typed.
+    void editorGivesTheFocusBackToItsButton_data()
+    {
+        QTest::addColumn<QString>("lista");
+        QTest::addColumn<QString>("boton");
+        QTest::addColumn<QString>("editor");
+        QTest::addColumn<QString>("como");
+        const struct {
+            const char *lista, *boton, *editor;
+        } paginas[] = {{"/clientes", "Nuevo Cliente", "ClienteNuevaPage"},
+                       {"/inventario", "Nuevo Producto", "ProductoNuevoPage"},
+                       {"/ordenes", "Nueva Orden", "OrdenNuevaPage"}};
+        for (const auto &p : paginas)
+            for (const char *como : {"cerrar", "escape"})
+                QTest::addRow("%s, %s", p.boton, como) << p.lista << p.boton << p.editor << como;
+        QTest::addRow("Nuevo Cliente, escape with a name typed")
+            << "/clientes" << "Nuevo Cliente" << "ClienteNuevaPage" << "escape con texto";
+        QTest::addRow("Nuevo Producto, escape with a name typed")
+            << "/inventario" << "Nuevo Producto" << "ProductoNuevoPage" << "escape con texto";
+    }
+
+    void editorGivesTheFocusBackToItsButton()
+    {
+        QFETCH(QString, lista);
+        QFETCH(QString, boton);
+        QFETCH(QString, editor);
+        QFETCH(QString, como);
+        Ventana v;
+        QVERIFY(v.entrar());
+        v.app->router().go(lista);
+        QWidget *paginaLista = v.pagina();
+        QVERIFY(paginaLista);
+        FloatingActionButton *abrir = nullptr;
+        const auto buscar = [&] {
+            for (FloatingActionButton *b : paginaLista->findChildren<FloatingActionButton *>())
+                if (b->isVisible() && b->isEnabled() &&
+                    QAccessible::queryAccessibleInterface(b)->text(QAccessible::Name) == boton)
+                    abrir = b;
+            return abrir != nullptr;
+        };
+        QTRY_VERIFY(buscar());
+        abrir->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(abrir, Qt::Key_Space);
+        QTRY_COMPARE(QString::fromLatin1(v.pagina()->metaObject()->className()), editor);
+        QWidget *paginaEditor = v.pagina();
+        QTRY_VERIFY(QApplication::focusWidget() && paginaEditor->isAncestorOf(QApplication::focusWidget()));
+        if (como == QLatin1String("cerrar")) {
+            auto *barra = paginaEditor->findChild<DetailTopBar *>();
+            QVERIFY(barra && barra->backButton());
+            barra->backButton()->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(barra->backButton(), Qt::Key_Space);
+        } else if (como == QLatin1String("escape")) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        } else {
+            auto *campo = qobject_cast<QLineEdit *>(QApplication::focusWidget());
+            QVERIFY2(campo, qPrintable(describirFoco()));
+            QTest::keyClicks(campo, QStringLiteral("Ana"));
+            {
+                RespondedorConfirmacion no(false);
+                QTest::keyClick(campo, Qt::Key_Escape);
+                QTRY_COMPARE(no.preguntas, QStringList{kPregunta});
+            }
+            QCOMPARE(v.pagina(), paginaEditor);
+            QCOMPARE(campo->text(), QStringLiteral("Ana"));
+            QVERIFY(v.activa());
+            RespondedorConfirmacion si(true);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+            QTRY_COMPARE(si.preguntas, QStringList{kPregunta});
+            QTRY_COMPARE(v.pagina(), paginaLista);
+            QVERIFY(v.activa());
+        }
+        QTRY_COMPARE(v.pagina(), paginaLista);
+        QTRY_VERIFY2(QApplication::focusWidget() == abrir, qPrintable(describirFoco()));
+        // And it stays there once the list has reloaded.
+        QTest::qWait(100);
+        QVERIFY2(QApplication::focusWidget() == abrir, qPrintable(describirFoco()));
+    }
+
+    // Inside a page Tab goes round the page's own controls, never through the side bar; F6 (and
+    // Ctrl+F6) goes to the side bar's entry of the page and back to where the focus was.
+    void tabStaysInThePageAndF6ReachesTheSideBar()
+    {
+        Ventana v;
+        QVERIFY(v.entrar());
+        v.app->router().go(QStringLiteral("/clientes"));
+        QWidget *pagina = v.pagina();
+        QTRY_VERIFY(QApplication::focusWidget() && pagina->isAncestorOf(QApplication::focusWidget()));
+        QWidget *inicio = QApplication::focusWidget();
+        QList<QWidget *> vistos;
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && pagina->isAncestorOf(f), qPrintable(QStringLiteral("Tab %1 reached %2").arg(i + 1).arg(describirFoco())));
+            vistos << f;
+        }
+        // Round and round: the start comes again.
+        QVERIFY(vistos.contains(inicio));
+        for (int i = 0; i < 40; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+            QWidget *f = QApplication::focusWidget();
+            QVERIFY2(f && pagina->isAncestorOf(f), qPrintable(QStringLiteral("Shift+Tab %1 reached %2").arg(i + 1).arg(describirFoco())));
+        }
+
+        QWidget *enPagina = QApplication::focusWidget();
+        const QList<QKeyCombination> teclas = {QKeyCombination(Qt::Key_F6),
+                                               QKeyCombination(Qt::ControlModifier, Qt::Key_F6)};
+        for (const QKeyCombination &tecla : teclas) {
+            QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+            QVERIFY2(v.focoEnBarraLateral(), qPrintable(describirFoco()));
+            QCOMPARE(QAccessible::queryAccessibleInterface(QApplication::focusWidget())->text(QAccessible::Name)
+                         .startsWith(QStringLiteral("Clientes")),
+                     true);
+            QTest::keyClick(QApplication::focusWidget(), tecla.key(), tecla.keyboardModifiers());
+            QVERIFY2(QApplication::focusWidget() == enPagina, qPrintable(describirFoco()));
         }
     }
 

@@ -16,6 +16,8 @@
 #include "shared/models/equipo.h"
 #include "shared/models/orden.h"
 #include "shell/navigation/app_router.h"
+#include "shell/navigation/app_scaffold.h"
+#include "shell/navigation/app_sidebar.h"
 #include "shell/navigation/quorvex_app.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
@@ -227,9 +229,16 @@ struct Dia {
         QString relato() const { return nombres.join(QStringLiteral(" → ")); }
     };
 
-    // A side bar entry, reached with Tab and opened with Enter.
+    // A side bar entry, reached with F6 (Tab goes round the page) and Tab, and opened with Enter.
     bool irA(const QString &entrada, const QString &lugar)
     {
+        QWidget *f = foco();
+        AppScaffold *shell = app->router().shell();
+        if (shell && f && !shell->sidebar()->isAncestorOf(f)) {
+            tecla(Qt::Key_F6);
+            if (!foco() || !shell->sidebar()->isAncestorOf(foco()))
+                return false;
+        }
         if (!tabHastaNombre(entrada, 200))
             return false;
         tecla(Qt::Key_Return);
@@ -377,6 +386,9 @@ void TstKeyboardDay::customStateReordered()
     QVERIFY(d.entrar());
     QVERIFY(d.irA(QStringLiteral("Configuración"), QStringLiteral("/configuracion")));
     QTest::qWait(300);
+    // The page takes no focus of its own: F6 goes from the side bar to it (Tab goes round the bar).
+    if (d.app->router().shell()->sidebar()->isAncestorOf(Dia::foco()))
+        d.tecla(Qt::Key_F6, {}, QStringLiteral("a la página"));
     QVERIFY(d.tabHasta([](QWidget *w) { return nombreDe(w) == QStringLiteral("Órdenes") && !w->inherits("NavItem"); },
                        QStringLiteral("la sección Órdenes")));
     d.tecla(Qt::Key_Space, {}, QStringLiteral("abre la sección"));
@@ -422,8 +434,8 @@ void TstKeyboardDay::signInMovesTheFocusOnceToTheDashboard()
 }
 
 // Saving a device's edit goes back to its detail page, which shows the saved data: the focus
-// goes once, from the save button to the detail page's tabs, never through the side bar or
-// through controls of a page that is being rebuilt.
+// goes once, from the save button back to "Editar equipo", which opened the editor, never through
+// the side bar or through controls of a page that is being rebuilt.
 void TstKeyboardDay::aSavedDeviceEditMovesTheFocusOnce()
 {
     Dia d;
@@ -450,9 +462,8 @@ void TstKeyboardDay::aSavedDeviceEditMovesTheFocusOnce()
                  .first()
                  .toString(),
              QStringLiteral("X2 Pro"));
-    QWidget *pestanas = d.app->router().currentPage()->findChild<QTabWidget *>(QStringLiteral("pestanasEquipo"));
-    QVERIFY(pestanas);
-    QVERIFY2(pestanas->isAncestorOf(Dia::foco()) || pestanas == Dia::foco(), qPrintable(llegadas.relato()));
+    // Back on the button that opened the editor.
+    QVERIFY2(Dia::foco() && nombreDe(Dia::foco()) == QStringLiteral("Editar equipo"), qPrintable(llegadas.relato()));
     QVERIFY2(llegadas.widgets.size() == 1, qPrintable(llegadas.relato()));
 }
 

@@ -6,6 +6,7 @@
 #include "shared/widgets/icon_button.h"
 
 #include <QEvent>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -60,6 +61,16 @@ void DetailTopBar::elide()
 
 bool DetailTopBar::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape that no control inside the page took closes it as its × does (which asks first when
+    // there is typing to lose).
+    if (watched == parentWidget() && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape && key->modifiers() == Qt::NoModifier && m_back && m_back->isVisible() &&
+            m_back->isEnabled()) {
+            emit backRequested();
+            return true;
+        }
+    }
     if (watched == m_title) {
         switch (event->type()) {
         case QEvent::Resize:
@@ -82,6 +93,14 @@ void DetailTopBar::setBackIcon(const QString &icon, const QString &tooltip)
         b->setToolTip(tooltip);
         b->setAccessibleName(tooltip);
     }
+    // The × of a page that creates or edits: Escape in the page (that no control in it takes)
+    // does what it does, as in a dialog, the discard question included.
+    if (!parentWidget())
+        return;
+    if (icon == QLatin1String("close") && m_back)
+        parentWidget()->installEventFilter(this);
+    else
+        parentWidget()->removeEventFilter(this);
 }
 
 void DetailTopBar::addButton(QWidget *button)

@@ -721,6 +721,44 @@ void KitAccessibility::followScreen(QWidget *container)
         QWidget::setTabOrder(stops.at(i - 1), stops.at(i));
 }
 
+namespace {
+
+// A widget Tab may give the focus to now, as Qt's own Tab decides it.
+bool takesTab(QWidget *w, const QWidget *window)
+{
+    return (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy() && w->isVisibleTo(window) &&
+           w->isVisible() && w->isEnabled();
+}
+
+} // namespace
+
+QWidget *KitAccessibility::nextStopWithin(QWidget *region, QWidget *from, bool next)
+{
+    if (!region || !from)
+        return nullptr;
+    QWidget *window = region->window();
+    QWidget *w = from;
+    for (int guard = 0; guard < 100000; ++guard) {
+        w = next ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from)
+            break;
+        if (region->isAncestorOf(w) && takesTab(w, window))
+            return w;
+    }
+    return w == from && region->isAncestorOf(from) ? from : nullptr;
+}
+
+QWidget *KitAccessibility::firstStopWithin(QWidget *region)
+{
+    if (!region)
+        return nullptr;
+    QWidget *window = region->window();
+    for (QWidget *w = window->nextInFocusChain(); w && w != window; w = w->nextInFocusChain())
+        if (region->isAncestorOf(w) && takesTab(w, window))
+            return w;
+    return nullptr;
+}
+
 void KitAccessibility::setName(QWidget *w, const QString &name)
 {
     if (w->accessibleName() != name)

@@ -54,6 +54,13 @@ void setReadable(QWidget *w);
 // shown.
 void followScreen(QWidget *container);
 
+// The stop Tab (`next`) or Shift+Tab reaches from `from` going round `region` only (a page, whose
+// surroundings are reached otherwise): the focus chain's next stop inside it, the first one again
+// after its last. Null when the region holds none.
+QWidget *nextStopWithin(QWidget *region, QWidget *from, bool next);
+// The first stop of `region` in the focus chain's order (null when it has none).
+QWidget *firstStopWithin(QWidget *region);
+
 // Names `w` for screen readers when its name changes: the toolkit tells listeners of every call,
 // and a figure or a count set again to the same text on a reload would be heard, and asked about,
 // each time.

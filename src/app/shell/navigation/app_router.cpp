@@ -25,6 +25,12 @@ namespace {
 
 QPointer<AppRouter> g_current;
 
+// The control that had the focus when a page was pushed over the one below it (the button that
+// opened it), kept on the pushed page: it takes the focus back when the page closes.
+const char *const kOpener = "routerOpener";
+// The opener of the page closing, until the page below has taken the focus.
+QPointer<QWidget> g_focusBack;
+
 // More redirects than the rules can chain means a fault in them; stop rather than loop.
 constexpr int kMaxRedirects = 8;
 
@@ -368,7 +374,9 @@ void AppRouter::popFrom(QList<Entry> &entries, const QVariant &value)
 {
     const Entry entry = entries.takeLast();
     m_leaving.append(entry.page);
+    g_focusBack = entry.page ? entry.page->property(kOpener).value<QPointer<QWidget>>() : nullptr;
     settle();
+    g_focusBack = nullptr;
     if (!entry.onResult || (entry.hasContext && !entry.context))
         return;
     QObject *receiver = entry.hasContext ? entry.context.data() : this;
@@ -419,23 +427,42 @@ void AppRouter::ensureShell()
     addRoot(m_shell, QString());
 }
 
+namespace {
+
+// The control with the focus in the page `covered`, which a page pushed over it now covers.
+QWidget *openerIn(QWidget *covered)
+{
+    QWidget *f = QApplication::focusWidget();
+    if (!covered || !f || f->window() != covered->window())
+        return nullptr;
+    // Also a control of the shell around the page (the side bar).
+    QWidget *around = covered->parentWidget() ? covered->parentWidget()->parentWidget() : nullptr;
+    return covered->isAncestorOf(f) || (around && around->isAncestorOf(f)) ? f : nullptr;
+}
+
+} // namespace
+
 void AppRouter::addRoot(QWidget *page, const QString &location, const PushOptions &options)
 {
+    QWidget *covered = m_rootEntries.isEmpty() ? nullptr : m_rootEntries.last().page.data();
     m_rootEntries.append(Entry{.page = page,
                                .location = location,
                                .context = options.context,
                                .hasContext = !options.context.isNull(),
                                .onResult = options.onResult});
+    page->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(openerIn(covered))));
     m_root->addWidget(page);
 }
 
 void AppRouter::addShell(QWidget *page, const QString &location, const PushOptions &options)
 {
+    QWidget *covered = m_shellEntries.isEmpty() ? nullptr : m_shellEntries.last().page.data();
     m_shellEntries.append(Entry{.page = page,
                                 .location = location,
                                 .context = options.context,
                                 .hasContext = !options.context.isNull(),
                                 .onResult = options.onResult});
+    page->setProperty(kOpener, QVariant::fromValue(QPointer<QWidget>(openerIn(covered))));
     shellStack()->addWidget(page);
 }
 
@@ -471,8 +498,15 @@ void AppRouter::settle()
         shellStack()->setCurrentWidget(shellFront);
     dropLeaving();
     emit navigated(location());
-    if (auto *page = qobject_cast<ModulePage *>(currentPage()))
+    if (QPointer<ModulePage> page = qobject_cast<ModulePage *>(currentPage())) {
+        // The opener took the focus back: the page's own field does not take it from it.
+        const QPointer<QWidget> defaultFocus = page->m_defaultFocus;
+        if (field && field == g_focusBack.data())
+            page->m_defaultFocus = nullptr;
         page->activate();
+        if (page)
+            page->m_defaultFocus = defaultFocus;
+    }
 }
 
 QWidget *AppRouter::focusOnArrival() const
@@ -480,6 +514,15 @@ QWidget *AppRouter::focusOnArrival() const
     QWidget *page = currentPage();
     if (!page)
         return nullptr;
+    // A page closing gives the focus back to the control that opened it, when it is still there.
+    if (QWidget *back = g_focusBack.data();
+        back && back->window() == page->window() && back->isEnabled() && back->focusPolicy() != Qt::NoFocus) {
+        QWidget *shown = page;
+        if (QWidget *stack = page->parentWidget(); stack && stack->parentWidget())
+            shown = stack->parentWidget();
+        if ((page->isAncestorOf(back) && back->isVisibleTo(page)) || (shown->isAncestorOf(back) && back->isVisibleTo(shown)))
+            return back;
+    }
     if (auto *modulePage = qobject_cast<ModulePage *>(page)) {
         QWidget *f = modulePage->m_defaultFocus;
         if (f && f->isVisibleTo(page) && f->isEnabled())

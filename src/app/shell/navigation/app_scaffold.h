@@ -15,6 +15,9 @@ public:
 
     QStackedWidget *content() const { return m_content; }
     AppSidebar *sidebar() const { return m_sidebar; }
+    // F6: the focus goes to the next part of the window (side bar, page, a message bar with an
+    // action), where it was in that part or at its first control; `forward` false goes back.
+    void moveToNextRegion(bool forward = true);
 
 private:
     AppSidebar *m_sidebar;

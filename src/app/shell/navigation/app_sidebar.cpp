@@ -8,6 +8,7 @@
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/sesion_shell.h"
 
+#include <QApplication>
 #include <QDateTime>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -261,6 +262,17 @@ AppSidebar::AppSidebar(AppRouter *router, QWidget *parent) : QWidget(parent), m_
     // Queued: a holder that notifies while somebody reads it must not re-enter our drawing.
     SesionShell::alCambiar(this, [this] { refresh(); });
     refresh();
+}
+
+bool AppSidebar::focusNextPrevChild(bool next)
+{
+    QWidget *from = QApplication::focusWidget();
+    if (isVisible() && from && isAncestorOf(from))
+        if (QWidget *to = KitAccessibility::nextStopWithin(this, from, next); to && to != from) {
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    return QWidget::focusNextPrevChild(next);
 }
 
 void AppSidebar::resizeEvent(QResizeEvent *event)

@@ -94,6 +94,8 @@ public Q_SLOTS:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Tab goes round the side bar's entries; F6 goes to the page (AppScaffold).
+    bool focusNextPrevChild(bool next) override;
 
 private:
     void applyHeight();

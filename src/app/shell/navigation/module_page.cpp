@@ -8,6 +8,7 @@
 #include "shared/widgets/text_shade.h"
 #include "shared/widgets/wheel_guard.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QTimer>
 
@@ -39,6 +40,17 @@ bool ModulePage::focusNextPrevChild(bool next)
 {
     if (isVisible())
         KitAccessibility::followScreen(this);
+    // Tab goes round the page's own content: the side bar around it is reached with F6, so that
+    // the page's controls are not behind the side bar's entries on every round.
+    QWidget *from = QApplication::focusWidget();
+    if (!isWindow() && isVisible() && from && isAncestorOf(from)) {
+        // (A page with one control only lets Tab out, rather than hold it there.)
+        QWidget *to = KitAccessibility::nextStopWithin(this, from, next);
+        if (to && to != from) {
+            to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return true;
+        }
+    }
     return QWidget::focusNextPrevChild(next);
 }
 
