@@ -9,6 +9,8 @@
 #include "core/database/sqlite_service_config.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
+#include "core/utils/foto_equipo_helper.h"
+#include "core/utils/foto_producto_helper.h"
 #include "core/utils/log.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
@@ -38,6 +40,9 @@ void ajustarPermisos()
     }
     for (const QString &carpeta : std::as_const(carpetas))
         PrivateFiles::tighten(carpeta);
+    // The photo folders and each photo in them, like the database in its folder.
+    for (const QString &carpeta : {FotoEquipoHelper::carpetaFotos(), FotoProductoHelper::carpetaFotos()})
+        PrivateFiles::tightenFolder(carpeta);
 }
 
 } // namespace

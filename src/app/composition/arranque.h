@@ -16,8 +16,8 @@
 //      folder locks the database itself and opens it read-only;
 //   3. the database opened (SQLiteService::initDB, which first deals with an interrupted
 //      restore and says so in avisoInicio());
-//   4. the database folder, the database, its safety copy and the backup folders of an older
-//      install made owner-only;
+//   4. the database folder, the database, its safety copy, the backup folders and the photo
+//      folders with their photos of an older install made owner-only;
 //   5. what interrupted operations left removed: backup copies in the temporary folder with
 //      their locks, reference copies of a check, pending photos and their parts.
 class Arranque {

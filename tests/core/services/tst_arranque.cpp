@@ -9,6 +9,7 @@
 #include "core/utils/durable_file.h"
 #include "core/utils/file_saver.h"
 #include "core/utils/foto_equipo_helper.h"
+#include "core/utils/foto_producto_helper.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "shared/models/backup_automatico_config.h"
 #include "core/database/database_error_text.h"
@@ -181,6 +182,46 @@ private Q_SLOTS:
         qunsetenv("USERPROFILE");
         // The lock went with the start.
         QVERIFY(!QFile::exists(InstanceLock::lockPathFor(db)));
+    }
+
+    // The photos an earlier build saved readable by everybody (0644 files in a 0755 folder), of
+    // devices and of products, are the owner's after the start, their folders as well. A link in a photo folder is left alone, and so is the file it points to.
+    void startTightensPhotosOfAnOlderBuild()
+    {
+        TestWorkspace ws;
+        TestWorkspace::closeDatabase();
+        const auto cambiarModo = [](const QString &ruta, mode_t m) {
+            return ::chmod(QFile::encodeName(ruta).constData(), m) == 0;
+        };
+        const QStringList carpetas{FotoEquipoHelper::carpetaFotos(), FotoProductoHelper::carpetaFotos()};
+        QStringList fotos;
+        for (const QString &carpeta : carpetas) {
+            QDir(carpeta).removeRecursively();
+            QVERIFY(QDir().mkpath(carpeta));
+            QVERIFY(cambiarModo(carpeta, 0755));
+            for (const QString &nombre : {QStringLiteral("equipo_7_1700000000000.jpg"),
+                                          QStringLiteral("equipo_8_1700000000001.jpg"),
+                                          QStringLiteral("producto_1700000000000.png")}) {
+                fotos << escribirArchivo(QDir(carpeta).filePath(nombre), "jpeg");
+                QVERIFY(cambiarModo(fotos.last(), 0644));
+            }
+        }
+        const QString ajena = escribirArchivo(ws.filePath("ajena.jpg"), "x");
+        QVERIFY(cambiarModo(ajena, 0644));
+        QVERIFY(QFile::link(ajena, QDir(carpetas.first()).filePath(QStringLiteral("enlace.jpg"))));
+
+        {
+            Arranque arranque;
+            QCOMPARE(arranque.abrir(), Arranque::Resultado::Listo);
+            for (const QString &carpeta : carpetas)
+                QCOMPARE(modo(carpeta), QStringLiteral("700"));
+            for (const QString &foto : std::as_const(fotos))
+                QCOMPARE(modo(foto), QStringLiteral("600"));
+            QCOMPARE(modo(ajena), QStringLiteral("644"));
+            TestWorkspace::closeDatabase();
+        }
+        for (const QString &carpeta : carpetas)
+            QDir(carpeta).removeRecursively();
     }
 
     // What checks, backups and intakes that a kill or a power cut interrupted left in the

@@ -238,6 +238,17 @@ void tighten(const QString &path)
 #endif
 }
 
+void tightenFolder(const QString &path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || info.isSymLink() || !info.isDir())
+        return;
+    tighten(path);
+    const QDir folder(path);
+    for (const QString &name : folder.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        tighten(folder.filePath(name));
+}
+
 int mode(const QString &path)
 {
 #ifdef Q_OS_UNIX

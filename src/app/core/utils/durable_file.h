@@ -56,6 +56,8 @@ bool createNew(const QString &path, QString *error = nullptr);
 // An existing file or folder of an older install made owner-only: the group's and others' rights
 // removed, the owner's kept as they are (nothing when it is missing, a link, or the system refuses).
 void tighten(const QString &path);
+// tighten for a folder and every file directly in it (nothing when the folder is a link).
+void tightenFolder(const QString &path);
 // The permission bits of a file or folder (Unix), for the tests; -1 when it cannot be read.
 int mode(const QString &path);
 
