@@ -72,6 +72,12 @@ private Q_SLOTS:
         QTest::newRow("repeated header: suggested once")
             << "g.csv" << QByteArray("Nombre,Teléfono,Teléfono\nAna,111,222\nBeto,333,444\n") << 0
             << "nombre=Nombre; telefono=Teléfono" << 2;
+        // No stored column takes 2 001 characters: such cells are text, never numbers, and the
+        // log line shows them cut.
+        const QByteArray ceros(2001, '0');
+        QTest::newRow("cells longer than any column")
+            << "h.csv" << QByteArray("Nombre," + ceros + "," + ceros + "\nAna,Pérez,Calle 1\nBeto,Gómez,Calle 2\n") << 0
+            << "nombre=Nombre" << 2;
         QTest::newRow("workbook with its header on row 1")
             << datoPrueba("clientes", "clientes_openpyxl.xlsx") << QByteArray() << 0
             << "nombre=Nombre Completo; telefono=Celular; email=E-Mail; notas=Observaciones" << 5;
@@ -100,6 +106,7 @@ private Q_SLOTS:
         QCOMPARE(log.size(), 1);
         QVERIFY2(log.first().startsWith(QStringLiteral("📋 Header row detectada en fila %1: [").arg(filaEncabezado + 1)),
                  qPrintable(log.first()));
+        QVERIFY(log.first().size() < 500);
     }
 
     // The table a confirmed mapping gives: the data rows after the detected header row, numbered
@@ -171,6 +178,43 @@ private Q_SLOTS:
             QCOMPARE(e.logLines(), log);
             // Refused as what the user picked or mapped: shown alone, nothing failed.
             QVERIFY(isInputRefusal(e));
+        }
+    }
+
+    // A text cell longer than any column the program stores is never parsed as a number: it is
+    // refused as one, and the sentence shows it cut. Up to that length it is read as always.
+    void numeroDeUnaCeldaLarga_data()
+    {
+        QTest::addColumn<QString>("celda");
+        QTest::addColumn<bool>("entero");
+        QTest::addColumn<QString>("resultado");
+        const QString ceros(2001, u'0');
+        const QString unos(2001, u'1');
+        const QString cortados = QString(60, u'0') + QStringLiteral("…");
+        QTest::newRow("ceros, entero") << ceros << true << "«" + cortados + "» no es un número entero";
+        QTest::newRow("ceros, número") << ceros << false
+                                       << "«" + cortados + "» no es un número válido: usá el punto como separador decimal "
+                                                           "y ningún separador de miles (por ejemplo 1234.50)";
+        QTest::newRow("unos, número") << unos << false
+                                      << "«" + QString(60, u'1') + "…» no es un número válido: usá el punto como "
+                                                                   "separador decimal y ningún separador de miles "
+                                                                   "(por ejemplo 1234.50)";
+        QTest::newRow("2 000 ceros, entero") << QString(2000, u'0') << true << "0";
+        QTest::newRow("2 000 ceros, número") << QString(2000, u'0') << false << "0";
+    }
+
+    void numeroDeUnaCeldaLarga()
+    {
+        QFETCH(QString, celda);
+        QFETCH(bool, entero);
+        QFETCH(QString, resultado);
+        const TabularRow fila{QVariant(celda)};
+        try {
+            const QString leido = entero ? QString::number(*ImportacionTabular::entero(fila, 0))
+                                         : QString::number(*ImportacionTabular::numero(fila, 0));
+            QCOMPARE(leido, resultado);
+        } catch (const AppError &e) {
+            QCOMPARE(e.message(), resultado);
         }
     }
 

@@ -18,9 +18,25 @@ bool celdaConTexto(const QVariant &cell)
     return !cell.isNull() && !TextFold::enBlanco(TabularData::cellText(cell));
 }
 
+// A cell longer than any column the program stores is text as it stands: never parsed as a
+// number (a hostile file's cell of 60 MB kept the parser busy for seconds).
+bool excedeTodaColumna(const QString &texto)
+{
+    return texto.size() > LargoMaximo::mayor();
+}
+
+// What a sentence or the log shows of a cell: its beginning, for a long one.
+QString mostrado(const QString &texto)
+{
+    constexpr qsizetype kMostrado = 60;
+    return texto.size() > kMostrado ? texto.left(kMostrado) + QStringLiteral("…") : texto;
+}
+
 // A cell text that reads as a number once every "," is a "." (header detection only).
 bool pareceNumero(const QString &texto)
 {
+    if (excedeTodaColumna(texto))
+        return false;
     QString t = texto.trimmed();
     t.replace(u',', u'.');
     bool ok = false;
@@ -115,7 +131,7 @@ int ImportacionTabular::detectarFilaEncabezado(const TabularRows &rows, QStringL
                 if (muestra.size() == 5)
                     break;
                 if (celdaConTexto(cell))
-                    muestra << TabularData::cellText(cell);
+                    muestra << mostrado(TabularData::cellText(cell));
             }
         }
         logLines->append(QStringLiteral("📋 Header row detectada en fila %1: [%2]")
@@ -308,6 +324,8 @@ std::optional<qint64> ImportacionTabular::entero(const TabularRow &row, std::opt
         return qint64(d);
     }
     case QMetaType::QString: {
+        if (excedeTodaColumna(cell.toString()))
+            throw noEntero(mostrado(cell.toString()));
         const QString t = cell.toString().trimmed();
         if (t.isEmpty())
             return std::nullopt;
@@ -346,6 +364,13 @@ std::optional<double> ImportacionTabular::numero(const TabularRow &row, std::opt
         return d;
     }
     case QMetaType::QString: {
+        const auto noNumero = [](const QString &t) {
+            return AppError(QStringLiteral("«%1» no es un número válido: usá el punto como separador decimal y ningún "
+                                           "separador de miles (por ejemplo 1234.50)")
+                                .arg(t));
+        };
+        if (excedeTodaColumna(cell.toString()))
+            throw noNumero(mostrado(cell.toString()));
         const QString t = cell.toString().trimmed();
         if (t.isEmpty())
             return std::nullopt;
@@ -355,9 +380,7 @@ std::optional<double> ImportacionTabular::numero(const TabularRow &row, std::opt
         bool ok = false;
         const double v = decimal.match(t).hasMatch() ? t.toDouble(&ok) : 0.0;
         if (!ok || !std::isfinite(v))
-            throw AppError(QStringLiteral("«%1» no es un número válido: usá el punto como separador decimal y ningún "
-                                          "separador de miles (por ejemplo 1234.50)")
-                               .arg(t));
+            throw noNumero(t);
         return v;
     }
     default: {

@@ -4,6 +4,7 @@
 #include "core/utils/text_fold.h"
 
 #include <QHash>
+#include <algorithm>
 
 namespace LargoMaximo {
 
@@ -54,6 +55,18 @@ std::optional<int> de(const QString &tablaNombre, const QString &columna)
 int maximo(const QString &tablaNombre, const QString &columna)
 {
     return de(tablaNombre, columna).value_or(-1);
+}
+
+int mayor()
+{
+    static const int m = [] {
+        int out = 0;
+        for (const QHash<QString, int> &columnas : tabla())
+            for (const int max : columnas)
+                out = std::max(out, max);
+        return out;
+    }();
+    return m;
 }
 
 QString texto(const QString &campo, qsizetype largo, int max)

@@ -16,6 +16,9 @@ std::optional<int> de(const QString &tabla, const QString &columna);
 // The same, for a column the table surely bounds (a form's field): -1 otherwise.
 int maximo(const QString &tabla, const QString &columna);
 
+// The longest of all the bounds: a text longer than this fits no column the program stores.
+int mayor();
+
 // "El campo nombre tiene 5000 caracteres; el máximo es 200", naming the field `campo`.
 QString texto(const QString &campo, qsizetype largo, int maximo);
 // The first text of `fila` (columns of `tabla`) longer than its bound, as that sentence (the
