@@ -10,7 +10,9 @@
 #include "core/database/restore_files.h"
 #include "core/utils/app_error.h"
 #include "core/utils/durable_file.h"
+#include "core/utils/iso_date.h"
 #include "core/utils/log.h"
+#include "core/utils/pin_hash.h"
 #include "core/utils/text_fold_find.h"
 
 #include <sqlite3.h>
@@ -136,6 +138,24 @@ void SQLiteService::_agregarColumnasIntentosPin(Database &db)
         const Esquema::Column &columna = Esquema::columnaAgregada(QStringLiteral("tecnicos"), nombre);
         if (!tiene.contains(columna.name))
             db.execute(QStringLiteral("ALTER TABLE tecnicos ADD COLUMN %1 %2").arg(columna.name, columna.declaration));
+    }
+}
+
+void SQLiteService::_acotarEsperasPin(Database &db)
+{
+    if (db.isReadOnly())
+        return;
+    // A deadline written while the clock ran ahead (or by hand) would keep a user out long after
+    // the clock is right again: it counts as the longest wait from now.
+    const qint64 tope = QDateTime::currentMSecsSinceEpoch() + PinHash::kEsperaMaximaMs;
+    const QString topeTexto = IsoDate::format(QDateTime::fromMSecsSinceEpoch(tope));
+    const RowList filas =
+        db.rawQuery(QStringLiteral("SELECT id, pin_espera_hasta FROM tecnicos WHERE pin_espera_hasta IS NOT NULL"));
+    for (const QVariantMap &fila : filas) {
+        const std::optional<QDateTime> hasta = IsoDate::parse(fila.value(QStringLiteral("pin_espera_hasta")).toString());
+        if (hasta && hasta->toMSecsSinceEpoch() > tope)
+            db.update(QStringLiteral("tecnicos"), {{QStringLiteral("pin_espera_hasta"), topeTexto}},
+                      QStringLiteral("id = ?"), {fila.value(QStringLiteral("id"))});
     }
 }
 
@@ -289,6 +309,7 @@ std::shared_ptr<Database> SQLiteService::abrirPreparado(const QString &path)
     MigrationManager::ensureSchema(*db);
     _agregarColumnaPinLength(*db);
     _agregarColumnasIntentosPin(*db);
+    _acotarEsperasPin(*db);
     _asegurarHistorialCambios(*db);
     _vincularEstadosFisicos(*db);
     _asegurarIndiceTablero(*db);

@@ -17,6 +17,8 @@ void _onUpgrade(Database &db, int oldVersion, int newVersion);
 void _agregarColumnaPinLength(Database &db);
 // `tecnicos.pin_fallos` and `pin_espera_hasta` when missing.
 void _agregarColumnasIntentosPin(Database &db);
+// Every stored PIN wait that ends further than the longest wait from now cut to it.
+void _acotarEsperasPin(Database &db);
 // `historial_cambios` when missing.
 void _asegurarHistorialCambios(Database &db);
 // Links the physical-condition rows written without their order to the one order of their

@@ -17,6 +17,9 @@ constexpr int kIteraciones = 50000;
 // Stored hashes asking for more rounds than this are refused rather than computed: a file that
 // asks for more would make each sign-in take seconds on the UI thread.
 constexpr int kIteracionesMax = 4 * kIteraciones;
+// The longest wait after wrong PINs (AuthService::kEsperaMaximaMs). A file made ready for use (a
+// backup being restored) has every stored deadline further than this from now cut to it.
+constexpr qint64 kEsperaMaximaMs = 15 * 60 * 1000;
 
 struct Salado {
     int iteraciones = 0;

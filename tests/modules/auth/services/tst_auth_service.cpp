@@ -772,6 +772,49 @@ private Q_SLOTS:
         QCOMPARE(auth().esperaParaReintentar("Ana"), 900);
     }
 
+    // Five wrong PINs while the computer's clock ran a year ahead leave a deadline a year away.
+    // Once the clock is right again that deadline counts as the longest wait from the moment it
+    // is seen: the right PIN signs in 15 minutes later, whether the row can be written (it then
+    // holds the cut deadline) or not (this run keeps it).
+    void aClockAheadCannotStretchTheWait_data()
+    {
+        QTest::addColumn<bool>("filaEscribible");
+        QTest::newRow("fila escribible") << true;
+        QTest::newRow("fila que no se puede escribir") << false;
+    }
+
+    void aClockAheadCannotStretchTheWait()
+    {
+        QFETCH(bool, filaEscribible);
+        TestWorkspace ws;
+        const qint64 enHora = 1'700'000'000'000;
+        qint64 ahora = enHora + 365LL * 24 * 60 * 60 * 1000;
+        auth().setReloj([&ahora] { return QDateTime::fromMSecsSinceEpoch(ahora); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Ana", "4821");
+        if (!filaEscribible)
+            SQLiteService::database().execute("CREATE TRIGGER sin_escritura BEFORE UPDATE OF pin_fallos ON tecnicos "
+                                              "BEGIN SELECT RAISE(ABORT, 'archivo de solo lectura'); END");
+        for (int i = 0; i < AuthService::kIntentosLibres; ++i)
+            QVERIFY(!auth().login("Ana", "0000"));
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 30);
+
+        ahora = enHora; // the clock put right
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 900);
+        QVERIFY(!auth().login("Ana", "4821"));
+        if (filaEscribible)
+            QCOMPARE(IsoDate::parse(fila("Ana").value("pin_espera_hasta").toString())->toMSecsSinceEpoch(),
+                     enHora + AuthService::kEsperaMaximaMs);
+        ahora += AuthService::kEsperaMaximaMs - 1000;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 1);
+        QVERIFY(!auth().login("Ana", "4821"));
+        ahora += 1000;
+        QCOMPARE(auth().esperaParaReintentar("Ana"), 0);
+        QVERIFY(auth().login("Ana", "4821"));
+        if (filaEscribible)
+            QVERIFY(fila("Ana").value("pin_espera_hasta").isNull());
+    }
+
     // The current PIN asked by the PIN change is a PIN check like the sign-in pad's: 300 wrong
     // ones in a row meet the same stored wait, during which even the right one changes nothing,
     // and the pad and the change count together.

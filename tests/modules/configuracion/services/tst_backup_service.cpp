@@ -985,6 +985,44 @@ private Q_SLOTS:
         QCOMPARE(db.rawQuery("SELECT name FROM sqlite_master WHERE name = 'idx_equipos_serie'").size(), 1);
     }
 
+    // A backup whose PIN waits end far in the future (a clock that ran ahead, a file written by
+    // hand) is restored with each such deadline cut to the longest wait from the check; one
+    // within it is kept as it is.
+    void restoreCutsStoredPinWaitsToTheLongest()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        SesionPrueba::tecnico(QStringLiteral("Beto"), QStringLiteral("2222"));
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        const QString cercana = IsoDate::format(QDateTime::currentDateTime().addSecs(60));
+        const QString error = ejecutarEn(
+            copy, {"UPDATE tecnicos SET pin_fallos = 9, pin_espera_hasta = '9999-12-31T23:59:59.000'",
+                   QStringLiteral("UPDATE tecnicos SET pin_espera_hasta = '%1' WHERE nombre = 'Beto'").arg(cercana)});
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray payload = leerArchivo(copy);
+        const QString file = escribirArchivo(ws.filePath("reloj.quorvbackup"), backupText(payload, metadataFor(payload)));
+
+        const qint64 antes = QDateTime::currentMSecsSinceEpoch();
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(file), {})));
+        const qint64 despues = QDateTime::currentMSecsSinceEpoch();
+        TestWorkspace::closeDatabase();
+        SQLiteService::initDB();
+        const auto hasta = [](const QString &nombre) {
+            return SQLiteService::database()
+                .rawQuery("SELECT pin_espera_hasta FROM tecnicos WHERE nombre = ?", {nombre})
+                .value(0)
+                .value("pin_espera_hasta")
+                .toString();
+        };
+        const std::optional<QDateTime> jefa = IsoDate::parse(hasta("Jefa"));
+        QVERIFY2(jefa, qPrintable(hasta("Jefa")));
+        // Stored to the millisecond, in local time.
+        QVERIFY(jefa->toMSecsSinceEpoch() >= antes + AuthService::kEsperaMaximaMs - 1);
+        QVERIFY(jefa->toMSecsSinceEpoch() <= despues + AuthService::kEsperaMaximaMs);
+        QCOMPARE(hasta("Beto"), cercana);
+    }
+
     // Only a regular file is read: a named pipe would block the restore (and the program's exit)
     // for ever, a folder cannot be read. Both are refused at once, the database untouched.
     void restoreRefusesWhatIsNotAFile_data()

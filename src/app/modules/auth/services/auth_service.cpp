@@ -411,10 +411,20 @@ AuthService::Intentos AuthService::_intentos(qint64 id, const QVariantMap &fila)
     intentos.fallos = int(std::clamp<qint64>(fila.value(QStringLiteral("pin_fallos")).toLongLong(), 0, 1 << 20));
     if (const auto hasta = IsoDate::parse(fila.value(QStringLiteral("pin_espera_hasta")).toString()))
         intentos.hastaMs = hasta->toMSecsSinceEpoch();
-    const auto memoria = _sinGuardar().constFind(id);
-    if (memoria != _sinGuardar().cend()) {
+    // No wait ends further away than the longest one: a deadline beyond that (written while the
+    // clock ran ahead, or by hand) counts as the longest wait from the moment it is seen, and
+    // is stored so; otherwise setting the clock right would leave the technician waiting a year.
+    const qint64 tope = _ahoraMs() + kEsperaMaximaMs;
+    const bool filaMasAllaDelTope = intentos.hastaMs > tope;
+    const auto memoria = _sinGuardar().find(id);
+    if (memoria != _sinGuardar().end()) {
+        memoria->hastaMs = std::min(memoria->hastaMs, tope);
         intentos.fallos = std::max(intentos.fallos, memoria->fallos);
-        intentos.hastaMs = std::max(intentos.hastaMs, memoria->hastaMs);
+        // A row this run could not cut keeps the deadline this run gave it.
+        intentos.hastaMs = filaMasAllaDelTope ? memoria->hastaMs : std::max(intentos.hastaMs, memoria->hastaMs);
+    } else if (filaMasAllaDelTope) {
+        intentos.hastaMs = tope;
+        _guardarIntentos(id, intentos);
     }
     return intentos;
 }
@@ -444,8 +454,9 @@ void AuthService::_olvidarIntentos(qint64 id, const Intentos &intentos)
     _guardarIntentos(id, {});
 }
 
-void AuthService::_guardarIntentos(qint64 id, const Intentos &intentos)
+void AuthService::_guardarIntentos(qint64 id, Intentos intentos)
 {
+    intentos.hastaMs = std::min(intentos.hastaMs, _ahoraMs() + kEsperaMaximaMs);
     try {
         SQLiteService::guardarIntentosPin(
             id, intentos.fallos,

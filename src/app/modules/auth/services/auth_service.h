@@ -29,7 +29,8 @@
 // waits (30 s, doubling up to 15 min) and is refused unchecked until then; a right PIN clears the
 // count. The count and the end of the wait are stored in the technician's row (pin_fallos,
 // pin_espera_hasta), so a restart keeps them; when the row cannot be written (a read-only or busy
-// file) this run keeps them in memory instead. The administrator's authorisation of the login
+// file) this run keeps them in memory instead. No wait ends more than the longest wait from now,
+// whatever the clock said when it was stored. The administrator's authorisation of the login
 // page counts against the administrator the same way, and so does the current PIN that a PIN
 // change asks for.
 //
@@ -43,7 +44,7 @@ public:
 
     static constexpr int kIntentosLibres = 5;
     static constexpr qint64 kEsperaInicialMs = 30 * 1000;
-    static constexpr qint64 kEsperaMaximaMs = 15 * 60 * 1000;
+    static constexpr qint64 kEsperaMaximaMs = PinHash::kEsperaMaximaMs;
 
     // PBKDF2-HMAC-SHA256 rounds of a new PIN hash: one check takes about 70 ms here
     // (bench/pin_hash), so a sign-in stays well under 150 ms on the UI thread.
@@ -204,13 +205,15 @@ private:
     };
     qint64 _ahoraMs() const;
     // What the technician's row (`fila`, as read) holds, or what this run kept because the row could
-    // not be written, whichever is stricter.
+    // not be written, whichever is stricter; a deadline further than the longest wait from now is
+    // cut to it (and the row rewritten).
     Intentos _intentos(qint64 id, const QVariantMap &fila);
     // The wait left, never longer than the longest wait (a clock set back, a row written by hand).
     qint64 _esperaRestanteMs(const Intentos &intentos) const;
     void _registrarFallo(qint64 id, Intentos intentos);
     void _olvidarIntentos(qint64 id, const Intentos &intentos);
-    void _guardarIntentos(qint64 id, const Intentos &intentos);
+    // Never stores a deadline further than the longest wait from now.
+    void _guardarIntentos(qint64 id, Intentos intentos);
     // Counts this run could not store, of the database file now open: ids of another file are
     // other people.
     QHash<qint64, Intentos> &_sinGuardar();
