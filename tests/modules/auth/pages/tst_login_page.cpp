@@ -38,6 +38,9 @@ AuthService &auth()
     return AuthService::instance();
 }
 
+const QString kPinNoVerificable =
+    QStringLiteral("Tu PIN guardado no se puede verificar. Pedile a un administrador que te asigne uno nuevo.");
+
 // An active (or inactive) technician; `pinLength` none leaves the column NULL, as in databases
 // written before the column existed.
 qint64 tecnico(const QString &nombre, const QString &pin, const QString &rol = QStringLiteral("tecnico"),
@@ -617,6 +620,28 @@ private Q_SLOTS:
         QVERIFY(page->errorMostrado());
         QVERIFY(!page->exitoMostrado());
         QCOMPARE(page->digitosTecleados(), 0);
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(f.router.location(), QStringLiteral("/login"));
+    }
+
+    // A stored PIN too costly to check: the pad says so and whom to ask, each time, and never
+    // makes the user wait (the tries were no wrong PINs).
+    void aPinThatCannotBeCheckedSaysWhomToAsk()
+    {
+        UiRouterFixture f;
+        tecnico("Ana", "2468", "admin");
+        const QString costoso = QStringLiteral("pbkdf2_sha256$1000000$") + QString::fromLatin1(QByteArray(16, 's').toBase64()) +
+                                QLatin1Char('$') + QString::fromLatin1(QByteArray(32, 'h').toBase64());
+        SQLiteService::database().execute("UPDATE tecnicos SET pin_hash = ? WHERE nombre = 'Ana'", {costoso});
+        LoginPage *page = abrirLogin(f);
+        page->seleccionarTecnico("Ana");
+        for (int i = 0; i <= AuthService::kIntentosLibres; ++i) {
+            teclear(page, i % 2 ? "2468" : "1357");
+            QTRY_COMPARE(page->mensaje(), std::optional<QString>(kPinNoVerificable));
+            QVERIFY(page->errorMostrado());
+            QCOMPARE(page->digitosTecleados(), 0);
+        }
+        QCOMPARE(page->mensajeLabel()->text(), kPinNoVerificable);
         QVERIFY(!auth().tecnicoActual());
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
     }

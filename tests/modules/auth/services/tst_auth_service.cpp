@@ -26,6 +26,9 @@ AuthService &auth()
     return AuthService::instance();
 }
 
+const QString kPinNoVerificable =
+    QStringLiteral("Tu PIN guardado no se puede verificar. Pedile a un administrador que te asigne uno nuevo.");
+
 QVariantMap fila(const QString &nombre)
 {
     const RowList r = SQLiteService::database().rawQuery("SELECT * FROM tecnicos WHERE nombre = ?", {nombre});
@@ -178,6 +181,42 @@ private Q_SLOTS:
                                QString::fromLatin1(PinHash::derivar(QStringLiteral("4821"), salt, rondas).toBase64());
         QCOMPARE(AuthService::verifyPin("4821", stored), coincide);
         QCOMPARE(AuthService::isUsablePinHash(stored), coincide);
+    }
+
+    // A stored PIN too costly to check is never computed, and the tries on it are no wrong PINs:
+    // whatever is typed, on the pad (which says why and whom to ask) or for the login page's
+    // authorisation, nothing is counted and nobody has to wait.
+    void costlyStoredHashCountsNoFailure_data()
+    {
+        QTest::addColumn<bool>("autorizacion");
+        QTest::newRow("teclado de PIN") << false;
+        QTest::newRow("autorización del administrador") << true;
+    }
+
+    void costlyStoredHashCountsNoFailure()
+    {
+        QFETCH(bool, autorizacion);
+        TestWorkspace ws;
+        auth().setReloj([] { return QDateTime::fromMSecsSinceEpoch(1'700'000'000'000); });
+        const auto restaurar = qScopeGuard([] { auth().setReloj({}); });
+        SesionPrueba::tecnico("Jefa", "4821", "admin");
+        const QString costoso = QStringLiteral("pbkdf2_sha256$1000000$") + QString::fromLatin1(QByteArray(16, 's').toBase64()) +
+                                QLatin1Char('$') + QString::fromLatin1(QByteArray(32, 'h').toBase64());
+        SQLiteService::database().execute("UPDATE tecnicos SET pin_hash = ? WHERE nombre = 'Jefa'", {costoso});
+        LogCapture log;
+        for (int i = 0; i < 2 * AuthService::kIntentosLibres; ++i) {
+            const QString pin = i % 2 ? QStringLiteral("4821") : QStringLiteral("0000");
+            if (autorizacion)
+                QVERIFY(!auth().verificarAdministrador("Jefa", pin));
+            else
+                QCOMPARE(refusal([&] { auth().login("Jefa", pin); }), kPinNoVerificable);
+        }
+        QVERIFY(!auth().tecnicoActual());
+        QCOMPARE(fila("Jefa").value("pin_fallos").toInt(), 0);
+        QVERIFY(fila("Jefa").value("pin_espera_hasta").isNull());
+        QCOMPARE(auth().esperaParaReintentar("Jefa"), 0);
+        QCOMPARE(log.count(QStringLiteral("❌ PIN guardado imposible de verificar para técnico: Jefa")),
+                 2 * AuthService::kIntentosLibres);
     }
 
     void malformedStoredTextMatchesNothing_data()

@@ -482,6 +482,10 @@ void LoginPage::_comprobar(bool definitiva)
     std::optional<Tecnico> tecnico;
     try {
         tecnico = auth.login(*m_seleccionado, m_pin);
+    } catch (const InputRefusal &e) {
+        // The stored PIN cannot be checked: its sentence says whom to ask.
+        _mostrarRechazo(e.message());
+        return;
     } catch (const std::exception &e) {
         _mostrarRechazo(QStringLiteral("No se pudo iniciar sesión: ") + userErrorText(e));
         return;

@@ -241,6 +241,8 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
             return std::nullopt;
         }
         Tecnico tecnico = Tecnico::fromMap(*row);
+        if (_pinNoVerificable(tecnico.pinHash, nombre))
+            throw InputRefusal(kPinNoVerificable);
         const qint64 id = tecnico.id.value_or(-1);
         const Intentos intentos = _intentos(id, *row);
         // Refused before the PIN is even looked at: a waiting technician's PIN cannot be probed.
@@ -265,6 +267,8 @@ std::optional<Tecnico> AuthService::login(const QString &nombre, const QString &
         Log::line(QStringLiteral("✅ Login exitoso: ") + tecnico.nombre + QStringLiteral(" (") + tecnico.rol +
                   QLatin1Char(')'));
         return tecnico;
+    } catch (const InputRefusal &) {
+        throw;
     } catch (const std::exception &e) {
         // A file that cannot be read is not a wrong PIN: the page says what happened.
         Log::line(QStringLiteral("❌ Error en login: ") + errorText(e));
@@ -363,6 +367,8 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
         const std::optional<QVariantMap> row = SQLiteService::getTecnicoByNombre(nombre);
         if (!row || row->value(QStringLiteral("rol")).toString() != QLatin1String("admin"))
             return false;
+        if (_pinNoVerificable(row->value(QStringLiteral("pin_hash")).toString(), nombre))
+            return false;
         const qint64 id = row->value(QStringLiteral("id")).toLongLong();
         const Intentos intentos = _intentos(id, *row);
         if (_esperaRestanteMs(intentos) > 0) {
@@ -382,6 +388,14 @@ bool AuthService::verificarAdministrador(const QString &nombre, const QString &p
 }
 
 // --- Attempt limit ---
+
+bool AuthService::_pinNoVerificable(const QString &guardado, const QString &nombre)
+{
+    if (!PinHash::demasiadoCostoso(guardado))
+        return false;
+    Log::line(QStringLiteral("❌ PIN guardado imposible de verificar para técnico: ") + nombre);
+    return true;
+}
 
 void AuthService::setReloj(Reloj reloj)
 {

@@ -96,8 +96,12 @@ public:
     // What the sign-in page shows of the workshop: its name, logo, country and currency.
     TallerConfig tallerParaIngreso();
     // None also while the technician must wait after too many wrong PINs (see esperaParaReintentar).
-    // Raises (logged) when the technicians cannot be read: that is no wrong PIN.
+    // Raises (logged) when the technicians cannot be read: that is no wrong PIN. Raises an
+    // InputRefusal with kPinNoVerificable, counting no failure, when the stored PIN asks for more
+    // work to check than the program ever stores (it is not computed).
     std::optional<Tecnico> login(const QString &nombre, const QString &pin);
+    inline static const QString kPinNoVerificable =
+        QStringLiteral("Tu PIN guardado no se puede verificar. Pedile a un administrador que te asigne uno nuevo.");
 
     // The creations answer the new user's id. They raise (after logging) an InputRefusal with the
     // sentence for what they refuse (a caller without the right, a PIN not of 4 or 6 digits, a
@@ -116,8 +120,9 @@ public:
     // the active administrator `adminNombre` (a try of the attempt limit). Signs nobody in.
     qint64 crearTecnicoAutorizado(const QString &adminNombre, const QString &adminPin, const QString &nombre,
                                   const QString &pin, const QString &rol);
-    // An active administrator of that name whose PIN is `pin`, under the attempt limit. Signs
-    // nobody in. Raises (logged) when the technicians cannot be read.
+    // An active administrator of that name whose PIN is `pin`, under the attempt limit (a stored
+    // PIN too costly to check is false without counting). Signs nobody in. Raises (logged) when
+    // the technicians cannot be read.
     bool verificarAdministrador(const QString &nombre, const QString &pin);
 
     // Whole seconds (rounded up) the active technician `nombre` must wait before a PIN of theirs is
@@ -199,6 +204,9 @@ private:
                          const std::optional<qint64> &rolId);
 
     // --- Attempt limit ---
+    // A stored PIN that is refused unchecked (PinHash::demasiadoCostoso): no try on it is a wrong
+    // PIN. Logs it.
+    static bool _pinNoVerificable(const QString &guardado, const QString &nombre);
     struct Intentos {
         int fallos = 0;     // wrong PINs in a row
         qint64 hastaMs = 0; // no PIN of this technician is checked before this time (ms since the epoch)
