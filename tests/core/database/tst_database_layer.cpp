@@ -206,6 +206,45 @@ private Q_SLOTS:
         QCOMPARE(dentro->rawQuery(largo).first().value("n").toInt(), 200000);
     }
 
+    // The bound holds memory as well: under it, no value a statement makes is longer than any the
+    // program stores, and a statement stops once SQLite's memory grew by more than the bound
+    // allows (a file that makes its statements pile up memory); a connection opened outside it
+    // runs as always.
+    void boundedStatementsStopPastTheirMemory()
+    {
+        Database::OpenOptions memoria;
+        memoria.singleInstance = false;
+        const auto fuera = Database::open(QLatin1String(Database::kInMemory), memoria);
+        const qint64 largo = qint64(PlazoConsultas::kLongitudMax) + 1;
+        const QString valorLargo = QStringLiteral("SELECT length(randomblob(%1)) AS n").arg(largo);
+        // 1024 values of 64 KB each, all held in memory.
+        const QString acumula = QStringLiteral("CREATE TABLE t AS WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT "
+                                               "i + 1 FROM r WHERE i < 1024) SELECT randomblob(65536) AS b FROM r");
+        std::shared_ptr<Database> dentro;
+        {
+            PlazoConsultas plazo(600000, 16 * 1024 * 1024);
+            dentro = Database::open(QLatin1String(Database::kInMemory), memoria);
+            try {
+                dentro->rawQuery(valorLargo);
+                QFAIL("a value longer than the bound was made");
+            } catch (const DatabaseException &e) {
+                QCOMPARE(e.code() & 0xff, SQLITE_TOOBIG);
+            }
+            QVERIFY(!plazo.sinMemoria());
+            try {
+                dentro->execute(acumula);
+                QFAIL("a statement grew past the bound's memory");
+            } catch (const DatabaseException &e) {
+                QCOMPARE(e.code() & 0xff, SQLITE_INTERRUPT);
+            }
+            QVERIFY(plazo.sinMemoria());
+            QVERIFY(plazo.vencido());
+            QCOMPARE(fuera->rawQuery(valorLargo).first().value("n").toLongLong(), largo);
+            fuera->execute(acumula);
+        }
+        QCOMPARE(fuera->rawQuery("SELECT count(*) AS n FROM t").first().value("n").toInt(), 1024);
+    }
+
     void closedConnectionFails()
     {
         TestWorkspace ws(false);

@@ -4,6 +4,7 @@
 #include "core/database/database_error_text.h"
 #include "core/database/esquema.h"
 #include "core/database/migrations/migration_manager.h"
+#include "core/database/migrations/migration_v3.h"
 #include "core/database/plazo_consultas.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
@@ -120,6 +121,136 @@ QMap<QString, int> constraintKeywords(const QString &sql)
     return counts;
 }
 
+// The index just past the quoted text that starts at `i` (a string, or a name in quotes,
+// backquotes or brackets); a doubled quote inside stays inside.
+qsizetype pastQuoted(const QString &sql, qsizetype i)
+{
+    const QChar open = sql.at(i);
+    const QChar close = open == QLatin1Char('[') ? QLatin1Char(']') : open;
+    for (++i; i < sql.size(); ++i) {
+        if (sql.at(i) != close)
+            continue;
+        if (close != QLatin1Char(']') && i + 1 < sql.size() && sql.at(i + 1) == close) {
+            ++i;
+            continue;
+        }
+        return i + 1;
+    }
+    return i;
+}
+
+bool isQuote(QChar c)
+{
+    return c == QLatin1Char('\'') || c == QLatin1Char('"') || c == QLatin1Char('`') || c == QLatin1Char('[');
+}
+
+bool isBracketOrComma(QChar c)
+{
+    return c == QLatin1Char('(') || c == QLatin1Char(')') || c == QLatin1Char(',');
+}
+
+// A statement as compared: blanks outside quotes made one, and none beside a bracket or a comma
+// (SQLite writes the columns ALTER TABLE adds otherwise than the program's CREATE TABLE lays
+// them out). Nothing else is changed: another word, case, comment or literal is another statement.
+QString normalSql(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size());
+    bool blank = false;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        if (c.isSpace()) {
+            blank = true;
+            ++i;
+            continue;
+        }
+        if (blank && !out.isEmpty() && !isBracketOrComma(out.back()) && !isBracketOrComma(c))
+            out += QLatin1Char(' ');
+        blank = false;
+        const qsizetype end = isQuote(c) ? pastQuoted(sql, i) : i + 1;
+        out += QStringView(sql).mid(i, end - i);
+        i = end;
+    }
+    return out;
+}
+
+// A CREATE TABLE statement (normalized) in its parts: what comes before the column list with its
+// opening bracket, each column definition and table constraint, and what follows the list.
+struct TableStatement {
+    QString head;
+    QStringList items;
+    QString tail;
+};
+
+std::optional<TableStatement> splitTable(const QString &sql)
+{
+    TableStatement t;
+    int depth = 0;
+    qsizetype itemStart = -1;
+    for (qsizetype i = 0; i < sql.size();) {
+        const QChar c = sql.at(i);
+        if (isQuote(c)) {
+            i = pastQuoted(sql, i);
+            continue;
+        }
+        if (c == QLatin1Char('(')) {
+            if (++depth == 1) {
+                t.head = sql.left(i + 1);
+                itemStart = i + 1;
+            }
+        } else if (c == QLatin1Char(')')) {
+            if (--depth == 0) {
+                t.items.append(sql.mid(itemStart, i - itemStart));
+                t.tail = sql.mid(i + 1);
+                return t;
+            }
+        } else if (c == QLatin1Char(',') && depth == 1) {
+            t.items.append(sql.mid(itemStart, i - itemStart));
+            itemStart = i + 1;
+        }
+        ++i;
+    }
+    return std::nullopt;
+}
+
+// The first word of a column definition or table constraint, without its quotes.
+QString firstWord(const QString &item)
+{
+    if (!item.isEmpty() && isQuote(item.front()))
+        return item.mid(1, pastQuoted(item, 0) - 2);
+    qsizetype end = 0;
+    while (end < item.size() && !item.at(end).isSpace() && item.at(end) != QLatin1Char('('))
+        ++end;
+    return item.left(end);
+}
+
+bool isTableConstraint(const QString &item)
+{
+    static const QSet<QString> words = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY"),
+                                        QStringLiteral("UNIQUE"), QStringLiteral("CHECK"), QStringLiteral("FOREIGN")};
+    return words.contains(firstWord(item).toUpper());
+}
+
+// An object as sqlite_master holds it; the statement normalized (empty for the indexes SQLite
+// makes for a table's keys).
+struct StoredObject {
+    QString type;
+    QString table;
+    QString sql;
+};
+
+using StoredObjects = QMap<QString, StoredObject>;
+
+StoredObjects readStoredObjects(Database &db)
+{
+    StoredObjects objects;
+    for (const auto &row : db.rawQuery(QStringLiteral("SELECT type, name, tbl_name, sql FROM sqlite_master")))
+        objects.insert(row.value(QStringLiteral("name")).toString(),
+                       {row.value(QStringLiteral("type")).toString(), row.value(QStringLiteral("tbl_name")).toString(),
+                        normalSql(row.value(QStringLiteral("sql")).toString())});
+    return objects;
+}
+
 struct ColumnInfo {
     QString type;
     int notNull = 0;
@@ -205,12 +336,21 @@ Schema readSchema(Database &db)
     return schema;
 }
 
-// The schema a newly created database has, made once per process in a scratch file by the very
-// code a first start runs.
-const Schema &referenceSchema()
+// What a newly created database holds, made once per process by the very code a first start
+// runs: its schema as the pragmas read it, and the statement of each object. Besides, for each
+// table, every column definition and table constraint a file of this build or an earlier one
+// may hold: the program's own, a column an upgrade added (without the time default SQLite cannot
+// add) and the first form of the condition records.
+struct Reference {
+    Schema schema;
+    StoredObjects objects;
+    QMap<QString, QSet<QString>> items;
+};
+
+const Reference &reference()
 {
     // In memory: a check cut short by a kill or a power cut leaves no file behind.
-    static const Schema schema = [] {
+    static const Reference ref = [] {
         Log::Quiet quiet;
         const std::shared_ptr<Database> db = SQLiteService::abrirPreparado(QLatin1String(Database::kInMemory));
         const auto close = qScopeGuard([&db] { db->close(); });
@@ -218,9 +358,45 @@ const Schema &referenceSchema()
         // made it (its next start drops it); a new file lacks it.
         for (const Esquema::Objeto &indice : Esquema::indicesRetirados())
             db->execute(indice.sql);
-        return readSchema(*db);
+        Reference r;
+        r.schema = readSchema(*db);
+        // The planner's statistics, as SQLite makes them (ANALYZE) and as earlier SQLites did.
+        db->execute(QStringLiteral("ANALYZE"));
+        r.objects = readStoredObjects(*db);
+        const QString table = QStringLiteral("table");
+        for (const char *statement : {"CREATE TABLE sqlite_stat2(tbl,idx,sampleno,sample)",
+                                      "CREATE TABLE sqlite_stat3(tbl,idx,neq,nlt,ndlt,sample)",
+                                      "CREATE TABLE sqlite_stat4(tbl,idx,neq,nlt,ndlt,sample)"}) {
+            const QString sql = QString::fromLatin1(statement);
+            const QString name = sql.section(QLatin1Char(' '), 2, 2).section(QLatin1Char('('), 0, 0);
+            if (!r.objects.contains(name))
+                r.objects.insert(name, {table, name, sql});
+        }
+        for (auto it = r.objects.cbegin(); it != r.objects.cend(); ++it)
+            if (it->type == table)
+                if (const auto parts = splitTable(it->sql))
+                    for (const QString &item : parts->items)
+                        r.items[it.key()].insert(item);
+        auto allow = [&r](const Esquema::Table &t) {
+            for (const Esquema::Column &c : t.columns) {
+                const QString definition = c.name + QLatin1Char(' ') + c.declaration;
+                r.items[t.name].insert(normalSql(definition));
+                r.items[t.name].insert(normalSql(QString(definition).remove(QStringLiteral(" DEFAULT CURRENT_TIMESTAMP"))));
+            }
+            for (const QString &constraint : t.constraints)
+                r.items[t.name].insert(normalSql(constraint));
+        };
+        for (const Esquema::Table &t : Esquema::tablas())
+            allow(t);
+        allow(MigrationV3::estadoFisicoPrimeraForma());
+        return r;
     }();
-    return schema;
+    return ref;
+}
+
+const Schema &referenceSchema()
+{
+    return reference().schema;
 }
 
 bool retirado(const QString &indice)
@@ -289,6 +465,98 @@ void compareObjects(const Schema &file, const Schema &reference)
         if (name == QLatin1String("estado_fisico"))
             continue;
         compareIndexes(have, want);
+    }
+}
+
+// The columns and constraints of a table of the file, each one the program (or an earlier
+// build) wrote for that table; none twice, and nothing around them but what the program writes.
+[[noreturn]] void extraConstraints(const QString &table)
+{
+    notOurStructure(QStringLiteral("la tabla ") + shown(table) + QStringLiteral(" tiene restricciones que el programa no usa"));
+}
+
+void compareTableStatement(const QString &name, const QString &sql, const QString &want)
+{
+    const std::optional<TableStatement> have = splitTable(sql);
+    const std::optional<TableStatement> ours = splitTable(want);
+    if (!have || !ours || have->head != ours->head || have->tail != ours->tail)
+        extraConstraints(name);
+    const QSet<QString> allowed = reference().items.value(name);
+    QSet<QString> seen;
+    for (const QString &item : have->items) {
+        if (allowed.contains(item) && !seen.contains(item)) {
+            seen.insert(item);
+            continue;
+        }
+        if (isTableConstraint(item) || seen.contains(item))
+            extraConstraints(name);
+        const QString column = firstWord(item);
+        // A column of the program's with more constraints than it ever declares, or declared
+        // otherwise; else a column of its own.
+        bool known = false;
+        QMap<QString, int> most;
+        for (const QString &ok : allowed) {
+            if (isTableConstraint(ok) || firstWord(ok) != column)
+                continue;
+            known = true;
+            const QMap<QString, int> counts = constraintKeywords(ok);
+            for (auto k = counts.cbegin(); k != counts.cend(); ++k)
+                most[k.key()] = qMax(most.value(k.key()), k.value());
+        }
+        if (!known)
+            notOurStructure(QStringLiteral("la tabla ") + shown(name) + QStringLiteral(" tiene la columna ") +
+                            shown(column) + QStringLiteral(", que el programa no usa"));
+        const QMap<QString, int> counts = constraintKeywords(item);
+        for (auto k = counts.cbegin(); k != counts.cend(); ++k)
+            if (k.value() > most.value(k.key()))
+                extraConstraints(name);
+        notOurStructure(QStringLiteral("la columna ") + shown(column) + QStringLiteral(" de la tabla ") + shown(name) +
+                        QStringLiteral(" está definida de otra forma"));
+    }
+}
+
+// Every object of the file, statement by statement, against those the program makes: what
+// compareObjects() lets pass because its pragmas look alike (an index's expression or condition,
+// a column's default or collation, a constraint of the same kind, the program's internal
+// tables) is told apart here, from the schema alone, before anything of the file is evaluated.
+void compareStatements(const StoredObjects &file)
+{
+    const Reference &ref = reference();
+    for (auto it = file.cbegin(); it != file.cend(); ++it) {
+        const QString &name = it.key();
+        const StoredObject &have = it.value();
+        // The indexes SQLite makes for a table's keys: made from the table's own statement.
+        if (have.type == QLatin1String("index") && have.sql.isEmpty() &&
+            name.startsWith(QStringLiteral("sqlite_autoindex_") + have.table + QLatin1Char('_')) &&
+            file.value(have.table).type == QLatin1String("table"))
+            continue;
+        const auto want = ref.objects.constFind(name);
+        const bool same = want != ref.objects.cend() && want->type == have.type && want->table == have.table;
+        if (have.type == QLatin1String("table")) {
+            if (!same)
+                notOurStructure(QStringLiteral("tiene la tabla ") + shown(name) + QStringLiteral(", que el programa no usa"));
+            if (have.sql.startsWith(QLatin1String("CREATE VIRTUAL"), Qt::CaseInsensitive) ||
+                want->sql.startsWith(QLatin1String("CREATE VIRTUAL"))) {
+                if (have.sql != want->sql)
+                    notOurStructure(QStringLiteral("la tabla ") + shown(name) +
+                                    QStringLiteral(" tiene restricciones que el programa no usa"));
+                continue;
+            }
+            compareTableStatement(name, have.sql, want->sql);
+        } else if (have.type == QLatin1String("index")) {
+            if (want == ref.objects.cend())
+                notOurStructure(QStringLiteral("tiene el índice ") + shown(name) + QStringLiteral(", que el programa no usa"));
+            if (!same || have.sql != want->sql)
+                notOurStructure(QStringLiteral("el índice ") + shown(name) + QStringLiteral(" está definido de otra forma"));
+        } else if (have.type == QLatin1String("trigger")) {
+            if (!same || have.sql != want->sql)
+                notOurStructure(QStringLiteral("tiene el disparador ") + shown(name) +
+                                QStringLiteral(", que el programa no usa"));
+        } else if (have.type == QLatin1String("view")) {
+            notOurStructure(QStringLiteral("tiene la vista ") + shown(name) + QStringLiteral(", que el programa no usa"));
+        } else {
+            notOurStructure(QStringLiteral("tiene el objeto ") + shown(name) + QStringLiteral(", que el programa no usa"));
+        }
     }
 }
 
@@ -475,57 +743,85 @@ void requireAdministrator(Database &db)
 
 } // namespace
 
-void DatabaseFileCheck::checkFile(const QString &path)
+namespace {
+
+// A raw connection of its own on the file, bounded like every other of the check.
+sqlite3 *openRaw(const QString &path)
 {
     sqlite3 *h = nullptr;
     const int openRc = sqlite3_open_v2(QFile::encodeName(path).constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
-    auto closeGuard = qScopeGuard([&] { sqlite3_close_v2(h); });
     PlazoConsultas::vigilar(h);
     if (openRc != SQLITE_OK) {
+        sqlite3_close_v2(h);
         if (const QString sentence = storageSentence(openRc); !sentence.isEmpty())
             throw StorageError(sentence);
         throw AppError(kNotSqlite);
     }
-    auto rowsOf = [&](const char *sql) {
-        QStringList rows;
-        sqlite3_stmt *st = nullptr;
-        int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
-        while (rc == SQLITE_OK || rc == SQLITE_ROW) {
-            rc = sqlite3_step(st);
-            if (rc == SQLITE_ROW)
-                rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
-        }
-        const QString message = QString::fromUtf8(sqlite3_errmsg(h));
-        sqlite3_finalize(st);
-        switch (rc & 0xff) {
-        case SQLITE_DONE:
-            return rows;
-        case SQLITE_NOTADB:
-            throw AppError(kNotSqlite);
-        case SQLITE_CORRUPT:
-            throw AppError(kDamaged);
-        default:
-            if (const QString sentence = storageSentence(rc); !sentence.isEmpty()) {
-                Log::line(QStringLiteral("❌ Error de base de datos: ") + message);
-                throw StorageError(sentence);
-            }
-            Log::line(QStringLiteral("⚠️ No se pudo verificar la base de datos del backup: ") + message);
-            throw AppError(kNotOurs);
-        }
-    };
-    if (rowsOf("PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+    return h;
+}
+
+// The first column of every row the statement answers; its failure as the check's sentences.
+QStringList rowsOf(sqlite3 *h, const char *sql)
+{
+    QStringList rows;
+    sqlite3_stmt *st = nullptr;
+    int rc = sqlite3_prepare_v2(h, sql, -1, &st, nullptr);
+    while (rc == SQLITE_OK || rc == SQLITE_ROW) {
+        rc = sqlite3_step(st);
+        if (rc == SQLITE_ROW)
+            rows.append(QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
+    }
+    const QString message = QString::fromUtf8(sqlite3_errmsg(h));
+    sqlite3_finalize(st);
+    switch (rc & 0xff) {
+    case SQLITE_DONE:
+        return rows;
+    case SQLITE_NOTADB:
+        throw AppError(kNotSqlite);
+    case SQLITE_CORRUPT:
         throw AppError(kDamaged);
-    const QStringList tables = rowsOf("SELECT name FROM sqlite_master WHERE type = 'table'");
+    default:
+        if (const QString sentence = storageSentence(rc); !sentence.isEmpty()) {
+            Log::line(QStringLiteral("❌ Error de base de datos: ") + message);
+            throw StorageError(sentence);
+        }
+        Log::line(QStringLiteral("⚠️ No se pudo verificar la base de datos del backup: ") + message);
+        throw AppError(kNotOurs);
+    }
+}
+
+} // namespace
+
+void DatabaseFileCheck::checkKind(const QString &path)
+{
+    sqlite3 *h = openRaw(path);
+    const auto close = qScopeGuard([h] { sqlite3_close_v2(h); });
+    const QStringList tables = rowsOf(h, "SELECT name FROM sqlite_master WHERE type = 'table'");
     for (const char *required : {"clientes", "equipos", "ordenes", "tecnicos", "configuracion"})
         if (!tables.contains(QLatin1String(required)))
             throw AppError(kNotOurs);
-    const int version = rowsOf("PRAGMA user_version").value(0).toInt();
+    const int version = rowsOf(h, "PRAGMA user_version").value(0).toInt();
     if (version <= 0)
         throw AppError(kNotOurs);
     if (version > MigrationManager::latestVersion())
         throw AppError(QStringLiteral("El backup fue creado por una versión más reciente del programa (esquema %1). "
                                       "Actualice Quorvex Workshop para restaurarlo.")
                            .arg(version));
+}
+
+void DatabaseFileCheck::checkPages(const QString &path)
+{
+    sqlite3 *h = openRaw(path);
+    const auto close = qScopeGuard([h] { sqlite3_close_v2(h); });
+    if (rowsOf(h, "PRAGMA integrity_check") != QStringList{QStringLiteral("ok")})
+        throw AppError(kDamaged);
+}
+
+void DatabaseFileCheck::checkFile(const QString &path)
+{
+    checkKind(path);
+    checkObjects(path);
+    checkPages(path);
 }
 
 void DatabaseFileCheck::checkWritable(const QString &path)
@@ -554,9 +850,11 @@ void DatabaseFileCheck::checkObjects(const QString &path)
     options.readOnly = true;
     std::shared_ptr<Database> db;
     Schema file;
+    StoredObjects stored;
     try {
         db = Database::open(path, options);
         file = readSchema(*db);
+        stored = readStoredObjects(*db);
         db->close();
     } catch (const DatabaseException &e) {
         if (db)
@@ -566,6 +864,7 @@ void DatabaseFileCheck::checkObjects(const QString &path)
         throw AppError(QStringLiteral("No se pudo leer su estructura"));
     }
     compareObjects(file, reference);
+    compareStatements(stored);
 }
 
 void DatabaseFileCheck::verify(const QString &path)

@@ -10,15 +10,22 @@ class DatabaseFileCheck {
 public:
     DatabaseFileCheck() = delete;
 
-    // A SQLite file whose pages pass the integrity check, with our main tables and a schema
-    // version this program can open (older ones are brought up to date afterwards).
+    // checkKind, checkObjects and checkPages, in that order: a SQLite file of this program whose
+    // pages pass the integrity check.
     static void checkFile(const QString &path);
-    // Before any statement that could run what the file brings runs on it (an upgrade, a
-    // write): reading its schema alone (read-only), no view, only the program's own triggers,
-    // each as the program writes it, only the program's tables and indexes, without constraints
-    // the program never declares. What an upgrade adds (missing tables, columns, indexes and
-    // triggers) is left to verify().
+    // A SQLite file with our main tables and a schema version this program can open (older ones
+    // are brought up to date afterwards), read from the names of its tables and its header alone.
+    static void checkKind(const QString &path);
+    // Before anything the file brings is evaluated (the integrity check evaluates index
+    // expressions and CHECK constraints on every row) or run (an upgrade, a write): reading its
+    // schema alone (read-only), every object's statement is one the program (or an earlier
+    // build, for an index it replaced or a column an upgrade added) writes: no view, only the
+    // program's own triggers, tables, columns (with their defaults, collations and constraints),
+    // indexes (with their expressions and conditions) and virtual tables (with their options).
+    // What an upgrade adds (missing tables, columns, indexes and triggers) is left to verify().
     static void checkObjects(const QString &path);
+    // Its pages pass SQLite's integrity check.
+    static void checkPages(const QString &path);
     // Its header lets SQLite write to it (a file marked read-only would make every save fail).
     static void checkWritable(const QString &path);
     // For a file at the current schema version: checkWritable; exactly the tables, columns

@@ -19,7 +19,9 @@ std::atomic<bool> s_cortarTodos{false};
 
 } // namespace
 
-PlazoConsultas::PlazoConsultas(qint64 ms) : m_limiteMs(ahoraMs() + ms), m_anterior(t_plazo)
+PlazoConsultas::PlazoConsultas(qint64 ms, qint64 memoriaMax)
+    : m_limiteMs(ahoraMs() + ms), m_memoriaMax(memoriaMax), m_memoriaInicial(sqlite3_memory_used()),
+      m_anterior(t_plazo)
 {
     t_plazo = this;
 }
@@ -31,8 +33,14 @@ PlazoConsultas::~PlazoConsultas()
 
 bool PlazoConsultas::agotado()
 {
-    if (s_cortarTodos.load(std::memory_order_relaxed) || ahoraMs() >= m_limiteMs)
+    if (m_vencido)
+        return true;
+    if (s_cortarTodos.load(std::memory_order_relaxed) || ahoraMs() >= m_limiteMs) {
         m_vencido = true;
+    } else if (sqlite3_memory_used() - m_memoriaInicial > m_memoriaMax) {
+        m_sinMemoria = true;
+        m_vencido = true;
+    }
     return m_vencido;
 }
 
@@ -41,6 +49,9 @@ void PlazoConsultas::vigilar(sqlite3 *handle)
     if (!handle || !t_plazo)
         return;
     t_plazo->m_conexiones.append(handle);
+    // One value past it (a function over a long text, a text built in a loop) would take its
+    // memory in a single step, before the progress handler is asked again.
+    sqlite3_limit(handle, SQLITE_LIMIT_LENGTH, kLongitudMax);
     // Asked every thousand steps of a statement: a clock read costs next to nothing beside them.
     sqlite3_progress_handler(handle, 1000, &PlazoConsultas::alAvanzar, nullptr);
 }

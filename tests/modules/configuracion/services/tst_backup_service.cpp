@@ -170,30 +170,32 @@ QByteArray makeDatabase(const QStringList &statements, int userVersion)
     return leerArchivo(path);
 }
 
+// Our main tables with a few of their columns, as the program declares them: a file of an
+// earlier version, which an upgrade completes.
 QStringList ourTables()
 {
-    return {"CREATE TABLE clientes (id INTEGER PRIMARY KEY, nombre TEXT)",
-            "CREATE TABLE equipos (id INTEGER PRIMARY KEY)", "CREATE TABLE ordenes (id INTEGER PRIMARY KEY)",
-            "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY)",
+    return {"CREATE TABLE clientes (id INTEGER PRIMARY KEY AUTOINCREMENT, nombre TEXT NOT NULL)",
+            "CREATE TABLE equipos (id INTEGER PRIMARY KEY AUTOINCREMENT)",
+            "CREATE TABLE ordenes (id INTEGER PRIMARY KEY AUTOINCREMENT)",
+            "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY AUTOINCREMENT)",
             "CREATE TABLE configuracion (clave TEXT PRIMARY KEY, valor TEXT NOT NULL)"};
 }
 
-// Our tables, plus two indexes whose pages are swapped in the schema: a file that opens but
-// fails PRAGMA integrity_check.
+// Our tables, with two indexes of the users whose pages are swapped in the schema: a file that
+// opens, whose schema is ours, but that fails PRAGMA integrity_check.
 QByteArray damagedDatabase()
 {
     QStringList s = ourTables();
-    s << "CREATE TABLE a (x INTEGER)"
-      << "CREATE INDEX ia ON a(x)"
-      << "CREATE TABLE b (y TEXT)"
-      << "CREATE INDEX ib ON b(y)"
-      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO a SELECT i FROM n"
-      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO b SELECT 'v' || i "
-         "FROM n"
+    s.replace(3, "CREATE TABLE tecnicos (id INTEGER PRIMARY KEY AUTOINCREMENT, rol TEXT NOT NULL DEFAULT 'tecnico', "
+                 "activo INTEGER NOT NULL DEFAULT 1)");
+    s << "CREATE INDEX idx_tecnicos_activo ON tecnicos(activo)"
+      << "CREATE INDEX idx_tecnicos_rol ON tecnicos(rol)"
+      << "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 500) INSERT INTO tecnicos (rol, "
+         "activo) SELECT 'r' || i, i FROM n"
       << "PRAGMA writable_schema = ON"
-      << "UPDATE sqlite_master SET rootpage = CASE name WHEN 'ia' THEN (SELECT rootpage FROM sqlite_master WHERE name "
-         "= "
-         "'ib') ELSE (SELECT rootpage FROM sqlite_master WHERE name = 'ia') END WHERE name IN ('ia', 'ib')";
+      << "UPDATE sqlite_master SET rootpage = CASE name WHEN 'idx_tecnicos_activo' THEN (SELECT rootpage FROM "
+         "sqlite_master WHERE name = 'idx_tecnicos_rol') ELSE (SELECT rootpage FROM sqlite_master WHERE name = "
+         "'idx_tecnicos_activo') END WHERE name IN ('idx_tecnicos_activo', 'idx_tecnicos_rol')";
     return makeDatabase(s, 3);
 }
 
@@ -262,6 +264,28 @@ QString pinConRondas(int rounds)
 // A query that never ends, for a trigger or a view a hostile backup brings.
 const QString kSinFin = QStringLiteral(
     "SELECT count(*) FROM (WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r) SELECT i FROM r)");
+
+// A sum of `calls` substring searches over a customer's notes, each slow on a long text of one
+// repeated character (the searched text nearly matches at every position).
+QString busquedaLenta(int calls)
+{
+    QStringList terms;
+    for (int i = 0; i < calls; ++i)
+        terms << QStringLiteral("instr(notas, substr(notas, %1, 60000) || 'x')").arg(i + 1);
+    return terms.join(QStringLiteral(" + "));
+}
+
+// Statements that give the first customer notes of two million characters: a backup of about 2 MB.
+const QStringList kNotasLargas = {QStringLiteral("UPDATE clientes SET notas = hex(zeroblob(1000000)) WHERE id = 1")};
+
+// Statements that replace the statement of the index `name` by `sql` (its pages are left as they
+// are, as a file made by hand would have them).
+QStringList reescribirIndice(const QString &name, const QString &sql)
+{
+    return {QStringLiteral("PRAGMA writable_schema = ON"),
+            QStringLiteral("UPDATE sqlite_master SET sql = '%1' WHERE name = '%2'").arg(QString(sql).replace("'", "''"), name),
+            QStringLiteral("PRAGMA writable_schema = OFF")};
+}
 
 // Waits for a restore that must end by itself; a generous bound, not a measure of speed.
 template <typename T> QString errorWithin(QFuture<T> future)
@@ -881,8 +905,8 @@ private Q_SLOTS:
             3);
         QTest::newRow("our table names, other columns")
             << backupText(foreignColumns, metadataFor(foreignColumns))
-            << "La base de datos del backup no se puede usar con este programa: No se puede actualizar la base de "
-               "datos: falta la columna id en la tabla clientes y no se puede agregar.";
+            << "La base de datos del backup no se puede usar con este programa: Su estructura no es la de Quorvex "
+               "Workshop: la tabla «clientes» tiene la columna «codigo», que el programa no usa";
         // Our tables with too few columns: a column that must not be empty cannot be added to a
         // table that holds rows.
         QStringList fewColumns = ourTables();
@@ -949,6 +973,21 @@ private Q_SLOTS:
             "NOCASE)"};
         QTest::newRow("a column missing at this version")
             << QStringList{"ALTER TABLE clientes DROP COLUMN giro_comercial", "DROP INDEX idx_equipos_serie"};
+        // A time column an upgrade added: without its default, which SQLite cannot add.
+        QTest::newRow("a time column as an upgrade adds it")
+            << QStringList{"ALTER TABLE inventario DROP COLUMN fecha_creacion",
+                           "ALTER TABLE inventario ADD COLUMN fecha_creacion DATETIME"};
+        // The condition records as the first form of the table made them (the start rebuilds it).
+        QTest::newRow("condition records in their first form")
+            << QStringList{"DROP TABLE estado_fisico",
+                           "CREATE TABLE estado_fisico (\n  id INTEGER PRIMARY KEY AUTOINCREMENT,\n  orden_id INTEGER NOT "
+                           "NULL,\n  equipo_id INTEGER,\n  rayones INTEGER DEFAULT 0,\n  golpes INTEGER DEFAULT 0,\n  "
+                           "falta_tornillos INTEGER DEFAULT 0,\n  vidrio_roto INTEGER DEFAULT 0,\n  observaciones "
+                           "TEXT,\n  FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE,\n  FOREIGN KEY "
+                           "(equipo_id) REFERENCES equipos(id) ON DELETE SET NULL\n)",
+                           "CREATE INDEX idx_estado_fisico_orden ON estado_fisico(orden_id)",
+                           "CREATE INDEX idx_estado_fisico_equipo ON estado_fisico(equipo_id)",
+                           "PRAGMA user_version = 3"};
     }
 
     void restoreBringsTheCopyUpToDate()
@@ -1566,6 +1605,139 @@ private Q_SLOTS:
         QCOMPARE(liveClientes().size(), 3);
         QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{"quorvex.db"});
+    }
+
+    // Nothing a backup brings is evaluated before its schema is known to be the program's own:
+    // every object is compared whole with what the program makes (columns with their defaults,
+    // collations and constraints, index expressions and conditions, triggers, views, virtual
+    // tables' options) before the integrity check, which evaluates index expressions and CHECK
+    // constraints on every row (one slow expression used to keep a restore for minutes). One kind
+    // of object per row, each refused within the restore's bound, the live file byte for byte as
+    // it was, nothing left behind.
+    void restoreRefusesEveryObjectNotTheProgramsOwn_data()
+    {
+        QTest::addColumn<QStringList>("changes");
+        QTest::addColumn<QString>("message");
+        const QString structure = QStringLiteral("La base de datos del backup no se puede usar con este programa: Su "
+                                                 "estructura no es la de Quorvex Workshop: ");
+        const QString escapada = busquedaLenta(10).replace("'", "''");
+        QTest::newRow("index on a slow expression")
+            << (QStringList(kNotasLargas) << "CREATE INDEX idx_lento ON clientes(length(notas))"
+                                          << reescribirIndice("idx_lento", "CREATE INDEX idx_lento ON clientes(" +
+                                                                               busquedaLenta(10) + ")"))
+            << structure + QStringLiteral("tiene el índice «idx_lento», que el programa no usa");
+        QTest::newRow("index of the program on a slow expression")
+            << (QStringList(kNotasLargas) << reescribirIndice("idx_clientes_telefono",
+                                                              "CREATE INDEX idx_clientes_telefono ON clientes(" +
+                                                                  busquedaLenta(10) + ")"))
+            << structure + QStringLiteral("el índice «idx_clientes_telefono» está definido de otra forma");
+        QTest::newRow("CHECK of a slow expression")
+            << (QStringList(kNotasLargas)
+                << reescribirTabla("clientes", "notas TEXT", "notas TEXT CHECK (" + escapada + " >= 0)"))
+            << structure + QStringLiteral("la tabla «clientes» tiene restricciones que el programa no usa");
+        QTest::newRow("the search index's partial index on other rows")
+            << QStringList{"DROP INDEX idx_busqueda_orden",
+                           "CREATE INDEX idx_busqueda_orden ON busqueda(orden) WHERE orden IS NULL"}
+            << structure + QStringLiteral("el índice «idx_busqueda_orden» está definido de otra forma");
+        QTest::newRow("the search index's partial index with a condition of its own")
+            << QStringList{"DROP INDEX idx_busqueda_orden",
+                           "CREATE INDEX idx_busqueda_orden ON busqueda(orden) WHERE orden IS NOT NULL AND "
+                           "length(orden) >= 0"}
+            << structure + QStringLiteral("el índice «idx_busqueda_orden» está definido de otra forma");
+        QTest::newRow("an index of the condition records, partial")
+            << QStringList{"DROP INDEX idx_estado_fisico_orden",
+                           "CREATE INDEX idx_estado_fisico_orden ON estado_fisico(orden_id) WHERE orden_id > 0"}
+            << structure + QStringLiteral("el índice «idx_estado_fisico_orden» está definido de otra forma");
+        QTest::newRow("an index of the program with a collation")
+            << QStringList{"DROP INDEX idx_equipos_marca", "CREATE INDEX idx_equipos_marca ON equipos(marca COLLATE "
+                                                           "NOCASE)"}
+            << structure + QStringLiteral("el índice «idx_equipos_marca» está definido de otra forma");
+        QTest::newRow("a default changed")
+            << reescribirTabla("ordenes", "estado TEXT DEFAULT ''recepcion''", "estado TEXT DEFAULT ''entregado''")
+            << structure + QStringLiteral("la columna «estado» de la tabla «ordenes» está definida de otra forma");
+        QTest::newRow("a default of an expression")
+            << reescribirTabla("ordenes", "costo_total REAL DEFAULT 0.0", "costo_total REAL DEFAULT (0.0 + 0)")
+            << structure + QStringLiteral("la columna «costo_total» de la tabla «ordenes» está definida de otra forma");
+        QTest::newRow("a column made NOT NULL")
+            << reescribirTabla("clientes", "email TEXT", "email TEXT NOT NULL")
+            << structure + QStringLiteral("la columna «email» de la tabla «clientes» está definida de otra forma");
+        QTest::newRow("a collation on a column")
+            << reescribirTabla("equipos", "marca TEXT", "marca TEXT COLLATE RTRIM")
+            << structure + QStringLiteral("la tabla «equipos» tiene restricciones que el programa no usa");
+        QTest::newRow("a generated column")
+            << QStringList{"ALTER TABLE clientes ADD COLUMN completo TEXT GENERATED ALWAYS AS (nombre || ' ' || "
+                           "apellido) VIRTUAL"}
+            << structure + QStringLiteral("la tabla «clientes» tiene restricciones que el programa no usa");
+        QTest::newRow("a foreign key of its own")
+            << reescribirTabla("clientes", "giro_comercial TEXT",
+                               "giro_comercial TEXT, FOREIGN KEY (telefono) REFERENCES tecnicos(telefono)")
+            << structure + QStringLiteral("la tabla «clientes» tiene restricciones que el programa no usa");
+        QTest::newRow("an extra column with a default")
+            << QStringList{"ALTER TABLE equipos ADD COLUMN extra TEXT DEFAULT 'x'"}
+            << structure + QStringLiteral("la tabla «equipos» tiene la columna «extra», que el programa no usa");
+        QTest::newRow("a derived table with a column of its own")
+            << QStringList{"ALTER TABLE ordenes_dia ADD COLUMN extra TEXT"}
+            << structure + QStringLiteral("la tabla «ordenes_dia» tiene la columna «extra», que el programa no usa");
+        QTest::newRow("a table of the program without rowid")
+            << reescribirTabla("configuracion", "NOT NULL\n)", "NOT NULL\n) WITHOUT ROWID")
+            << structure + QStringLiteral("la tabla «configuracion» tiene restricciones que el programa no usa");
+        QTest::newRow("a CHECK on SQLite's own counters")
+            << reescribirTabla("sqlite_sequence", "seq)", "seq CHECK (seq >= 0))")
+            << structure + QStringLiteral("la tabla «sqlite_sequence» tiene restricciones que el programa no usa");
+        QTest::newRow("a column of the search index's storage defined otherwise")
+            << reescribirTabla("busqueda_fts_data", "block BLOB", "block BLOB DEFAULT (x''00'')")
+            << structure +
+                   QStringLiteral("la columna «block» de la tabla «busqueda_fts_data» está definida de otra forma");
+        QTest::newRow("a trigger of the program on another event")
+            << QStringList{"DROP TRIGGER busqueda_clientes_alta",
+                           "CREATE TRIGGER busqueda_clientes_alta BEFORE INSERT ON clientes BEGIN INSERT OR IGNORE INTO "
+                           "busqueda_pendientes (tabla, id) VALUES (2, new.id); END"}
+            << structure + QStringLiteral("tiene el disparador «busqueda_clientes_alta», que el programa no usa");
+        QTest::newRow("a trigger of its own")
+            << QStringList{"CREATE TRIGGER propio AFTER DELETE ON pagos BEGIN SELECT 1; END"}
+            << structure + QStringLiteral("tiene el disparador «propio», que el programa no usa");
+        QTest::newRow("a view") << QStringList{"CREATE VIEW resumen AS SELECT count(*) FROM ordenes"}
+                                << structure + QStringLiteral("tiene la vista «resumen», que el programa no usa");
+        QTest::newRow("the search index with other options")
+            << QStringList{"DROP TABLE busqueda_fts",
+                           "CREATE VIRTUAL TABLE busqueda_fts USING fts5(c1, c2, c3, c4, c5, grupo, content='', "
+                           "columnsize=0, detail=full, tokenize='trigram')"}
+            << structure + QStringLiteral("la tabla «busqueda_fts» tiene restricciones que el programa no usa");
+        QTest::newRow("a virtual table of its own")
+            << QStringList{"CREATE VIRTUAL TABLE extra USING fts5(x)"}
+            << structure + QStringLiteral("tiene la tabla «extra», que el programa no usa");
+    }
+
+    void restoreRefusesEveryObjectNotTheProgramsOwn()
+    {
+        QFETCH(QStringList, changes);
+        QFETCH(QString, message);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        const QString error = ejecutarEn(copy, changes);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        const QByteArray payload = leerArchivo(copy);
+        const QString file =
+            escribirArchivo(ws.filePath("ajeno.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QByteArray before = sha(ws.databaseFile());
+
+        bool called = false;
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(errorWithin(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
+                 message);
+        // The restore's bound: eight seconds and one per megabyte of the database.
+        const qint64 plazo = 8000 + payload.size() / (1024 * 1024) * 1000;
+        QVERIFY2(reloj.elapsed() < plazo, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
+        QVERIFY(!called);
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{"quorvex.db"});
+        QVERIFY(noSnapshotLeft());
     }
 
     // Every statement run on a backup's database while it is checked has a bound of time: past

@@ -13,25 +13,6 @@ namespace {
 using Esquema::Index;
 using Esquema::Table;
 
-// The form `estado_fisico` is first made in on a new file, rebuilt into the schema's form at the
-// end of the migration (as files of every earlier version were).
-const Table &estadoFisicoPrimeraForma()
-{
-    static const Table t{QStringLiteral("estado_fisico"),
-                         {{"id", QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")},
-                          {"orden_id", "INTEGER NOT NULL"},
-                          {"equipo_id", "INTEGER"},
-                          {"rayones", "INTEGER DEFAULT 0"},
-                          {"golpes", "INTEGER DEFAULT 0"},
-                          {"falta_tornillos", "INTEGER DEFAULT 0"},
-                          {"vidrio_roto", "INTEGER DEFAULT 0"},
-                          {"observaciones", "TEXT"}},
-                         {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
-                          "FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE SET NULL"},
-                         Esquema::tabla(QStringLiteral("estado_fisico")).indexes};
-    return t;
-}
-
 bool tableExists(Database &db, const QString &name)
 {
     return !db.rawQuery(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ?"), {name})
@@ -50,6 +31,23 @@ bool tryExecute(Database &db, const QString &sql)
 }
 
 }  // namespace
+
+const Table &MigrationV3::estadoFisicoPrimeraForma()
+{
+    static const Table t{QStringLiteral("estado_fisico"),
+                         {{"id", QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT")},
+                          {"orden_id", "INTEGER NOT NULL"},
+                          {"equipo_id", "INTEGER"},
+                          {"rayones", "INTEGER DEFAULT 0"},
+                          {"golpes", "INTEGER DEFAULT 0"},
+                          {"falta_tornillos", "INTEGER DEFAULT 0"},
+                          {"vidrio_roto", "INTEGER DEFAULT 0"},
+                          {"observaciones", "TEXT"}},
+                         {"FOREIGN KEY (orden_id) REFERENCES ordenes(id) ON DELETE CASCADE",
+                          "FOREIGN KEY (equipo_id) REFERENCES equipos(id) ON DELETE SET NULL"},
+                         Esquema::tabla(QStringLiteral("estado_fisico")).indexes};
+    return t;
+}
 
 void MigrationV3::_insertDefaultRoles(Database &db)
 {

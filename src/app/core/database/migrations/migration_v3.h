@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/database/esquema.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -19,6 +21,11 @@ public:
     // What a file lacks of the program's tables: "tabla" or "tabla.columna" for every table and
     // column that is not there (the optional tables aside: a file may go without them).
     static QStringList missingFrom(Database &db);
+
+    // The form `estado_fisico` is first made in on a new file, rebuilt into the schema's form at
+    // the end of the migration (as files of every earlier version were): a file an earlier build
+    // left between the two may still hold it.
+    static const Esquema::Table &estadoFisicoPrimeraForma();
 
 private:
     static void _insertDefaultRoles(Database &db);

@@ -167,7 +167,7 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
         plazo.emplace(plazoMs > 0 ? plazoMs : plazoVerificacionMs(QFileInfo(payloadPath).size()));
         // A restore can never put a file in place that the next start could not open, or one
         // the program could open but not work with.
-        DatabaseFileCheck::checkFile(payloadPath);
+        DatabaseFileCheck::checkKind(payloadPath);
         auto usable = [](const std::function<void()> &check) {
             try {
                 check();
@@ -187,16 +187,20 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
             }
         };
         usable([&] { DatabaseFileCheck::checkWritable(payloadPath); });
-        // Its triggers, views and tables, before anything that could run what it brings (the
-        // upgrade below writes, and its writes fire triggers).
+        // Every object's statement, before anything could evaluate or run what it brings: the
+        // integrity check evaluates its index expressions and CHECK constraints, the upgrade
+        // below writes, and its writes fire triggers.
         usable([&] { DatabaseFileCheck::checkObjects(payloadPath); });
+        DatabaseFileCheck::checkPages(payloadPath);
         // What the next start will do with the file, done now to the copy: the same version
         // check, upgrade and schema check.
         usable([&] { SQLiteService::prepararArchivo(payloadPath); });
         usable([&] { DatabaseFileCheck::verify(payloadPath); });
     } catch (...) {
-        out.error = plazo && plazo->vencido() ? std::make_exception_ptr(AppError(BackupService::kVerificacionCancelada))
-                                              : std::current_exception();
+        out.error = plazo && plazo->vencido()
+                        ? std::make_exception_ptr(AppError(plazo->sinMemoria() ? BackupService::kVerificacionSinMemoria
+                                                                                : BackupService::kVerificacionCancelada))
+                        : std::current_exception();
         if (plazo && plazo->vencido())
             out.logLines << QStringLiteral("⚠️ La verificación del backup se cortó: ") +
                                 textOf(std::current_exception());

@@ -56,6 +56,10 @@ public:
     static inline const QString kVerificacionCancelada =
         QStringLiteral("La verificación del backup tardó demasiado y se canceló: su base de datos no parece ser de "
                        "Quorvex Workshop. No se cambió nada; elegí otro backup.");
+    // The same when its checks needed more memory than their bound (PlazoConsultas).
+    static inline const QString kVerificacionSinMemoria =
+        QStringLiteral("La verificación del backup necesitaba demasiada memoria y se canceló: su base de datos no "
+                       "parece ser de Quorvex Workshop. No se cambió nada; elegí otro backup.");
 
     BackupService();
     explicit BackupService(Options options);
@@ -82,9 +86,9 @@ public:
     QFuture<std::optional<QString>> createBackupDirectoConMotivo(Database &db, const QString &targetPath) const;
     // Only a signed-in administrator may restore (refused before `pickFile` is asked).
     // Asks `pickFile` for a backup, checks it fully (JSON, Base64, checksum, that it holds a sound
-    // database of this program: DatabaseFileCheck, its triggers and views before anything runs
-    // on it, every statement within a bound of time (PlazoConsultas; kVerificacionCancelada past
-    // it)), then takes
+    // database of this program: DatabaseFileCheck, every object's statement before anything of it
+    // is evaluated or run, every statement within a bound of time and memory (PlazoConsultas;
+    // kVerificacionCancelada or kVerificacionSinMemoria past it)), then takes
     // the database's exclusive lock
     // (DatabaseLock; while another program has a transaction open on the file the restore is
     // refused as busy within a second, with nothing changed), keeps the current database as the
