@@ -75,7 +75,12 @@ bool demasiadoCostoso(const QString &stored)
         return false;
     bool cabe = false;
     const qlonglong iteraciones = partes.at(1).toLongLong(&cabe);
-    return !cabe || iteraciones > kIteracionesMax;
+    // Longer than the program writes: by its text (Base64 with its padding, four characters for
+    // every three bytes begun), or by its bytes within that text.
+    const auto mayor = [](const QString &texto, int bytes) {
+        return texto.size() > (bytes + 2) / 3 * 4 || QByteArray::fromBase64(texto.toLatin1()).size() > bytes;
+    };
+    return !cabe || iteraciones > kIteracionesMax || mayor(partes.at(2), kSaltBytes) || mayor(partes.at(3), kHashBytes);
 }
 
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones)

@@ -20,6 +20,8 @@ constexpr int kIteracionesMax = 4 * kIteraciones;
 // The longest wait after wrong PINs (AuthService::kEsperaMaximaMs). A file made ready for use (a
 // backup being restored) has every stored deadline further than this from now cut to it.
 constexpr qint64 kEsperaMaximaMs = 15 * 60 * 1000;
+// Bytes of the salt of every hash the program stores (AuthService's).
+constexpr int kSaltBytes = 16;
 
 struct Salado {
     int iteraciones = 0;
@@ -33,7 +35,8 @@ bool esLegado(const QString &stored);
 std::optional<Salado> leerSalado(const QString &stored);
 // Whether some PIN could match `stored` (a well-formed stored form of either kind).
 bool usable(const QString &stored);
-// A salted form that asks for more rounds than kIteracionesMax (it matches nothing).
+// A salted form that asks for more rounds than kIteracionesMax, or holds a salt or a hash longer
+// than the program writes (the first round hashes the whole salt; it matches nothing).
 bool demasiadoCostoso(const QString &stored);
 // PBKDF2 with HMAC-SHA256 (RFC 8018) of the PIN's UTF-8 bytes: kHashBytes bytes.
 QByteArray derivar(const QString &pin, const QByteArray &salt, int iteraciones);

@@ -254,11 +254,12 @@ bool soloBaseYCopiaDeSeguridad(const QString &folder)
     return true;
 }
 
-// A stored PIN in the program's salted form asking for `rounds` rounds (it need not match).
-QString pinConRondas(int rounds)
+// A stored PIN in the program's salted form asking for `rounds` rounds, with a salt and a hash of
+// the given sizes (it need not match).
+QString pinConRondas(int rounds, int saltBytes = 16, int hashBytes = 32)
 {
-    return QStringLiteral("pbkdf2_sha256$%1$").arg(rounds) + QString::fromLatin1(QByteArray(16, 's').toBase64()) +
-           QLatin1Char('$') + QString::fromLatin1(QByteArray(32, 'h').toBase64());
+    return QStringLiteral("pbkdf2_sha256$%1$").arg(rounds) + QString::fromLatin1(QByteArray(saltBytes, 's').toBase64()) +
+           QLatin1Char('$') + QString::fromLatin1(QByteArray(hashBytes, 'h').toBase64());
 }
 
 // A query that never ends, for a trigger or a view a hostile backup brings.
@@ -1496,6 +1497,19 @@ private Q_SLOTS:
                                "pin_length) SELECT 'Beto', '%1', 'tecnico', 1, created_at, updated_at, 4 "
                                "FROM tecnicos WHERE nombre = 'Jefa'")
                                .arg(pinConRondas(4 * AuthService::kPinIteraciones + 1))}
+            << 0 << costoso + QStringLiteral("(usuario «Beto»)");
+        // A salt or a hash longer than the program writes asks for work the rounds do not show
+        // (the first round hashes the whole salt).
+        QTest::newRow("administrator PIN with a salt longer than the program writes")
+            << QStringList{QStringLiteral("UPDATE tecnicos SET pin_hash = '%1' WHERE nombre = 'Jefa'")
+                               .arg(pinConRondas(AuthService::kPinIteraciones, 17))}
+            << 0 << costoso + QStringLiteral("(usuario «Jefa»)");
+        QTest::newRow("technician PIN with a hash text longer than the program writes")
+            << QStringList{QStringLiteral(
+                               "INSERT INTO tecnicos (nombre, pin_hash, rol, activo, created_at, updated_at, "
+                               "pin_length) SELECT 'Beto', '%1', 'tecnico', 1, created_at, updated_at, 4 "
+                               "FROM tecnicos WHERE nombre = 'Jefa'")
+                               .arg(pinConRondas(AuthService::kPinIteraciones, 16, 36))}
             << 0 << costoso + QStringLiteral("(usuario «Beto»)");
         QTest::newRow("header says read-only") << QStringList{} << 146
                                                << prefix + QStringLiteral("El archivo está marcado como de solo lectura "
