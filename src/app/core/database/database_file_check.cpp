@@ -729,6 +729,36 @@ void refuseCostlyPins(Database &db)
     });
 }
 
+// Half the range of a row's number: more rows than any workshop makes in its life (a million a
+// second for a hundred thousand years), so a counter past it was written by hand, and one near
+// the end would let only a few rows more be saved.
+constexpr qint64 kNumeracionMaxima = qint64(1) << 62;
+
+// A table numbered by AUTOINCREMENT takes no new row once its counter (or its highest number)
+// reaches the end of the range: SQLite answers as if the disk were full. Table names from the
+// program's schema: our own.
+void refuseSpentCounters(Database &db, const Schema &file)
+{
+    QMap<QString, qint64> counters;
+    for (const auto &row : db.rawQuery(QStringLiteral("SELECT name, seq FROM sqlite_sequence")))
+        counters[row.value(QStringLiteral("name")).toString()] =
+            qMax(counters.value(row.value(QStringLiteral("name")).toString()), row.value(QStringLiteral("seq")).toLongLong());
+    for (const Esquema::Table &t : Esquema::tablas()) {
+        const bool numbered = std::any_of(t.columns.cbegin(), t.columns.cend(), [](const Esquema::Column &c) {
+            return c.declaration.contains(QLatin1String("AUTOINCREMENT"));
+        });
+        if (!numbered || !file.tables.contains(t.name))
+            continue;
+        const qint64 highest = db.rawQuery(QStringLiteral("SELECT max(rowid) AS n FROM ") + t.name)
+                                   .value(0)
+                                   .value(QStringLiteral("n"))
+                                   .toLongLong();
+        if (qMax(highest, counters.value(t.name)) > kNumeracionMaxima)
+            throw AppError(QStringLiteral("La numeración de la tabla ") + shown(t.name) +
+                           QStringLiteral(" llegó a su máximo: no se podría agregar ningún registro nuevo"));
+    }
+}
+
 void requireAdministrator(Database &db)
 {
     bool found = false;
@@ -889,6 +919,7 @@ void DatabaseFileCheck::verify(const QString &path)
         throw AppError(QStringLiteral("No se pudo leer su estructura"));
     }
     compareSchemas(file, reference);
+    refuseSpentCounters(*db, file);
     trialWrite(*db, file, reference);
     readEveryList(*db, file, reference);
     refuseCostlyPins(*db);

@@ -31,9 +31,10 @@ public:
     // For a file at the current schema version: checkWritable; exactly the tables, columns
     // (declared types, NOT NULL, defaults, keys), indexes and constraints of a newly created
     // database, with its triggers and no others, no views; a trial write into every table, rolled back; every
-    // row of every table the program lists read through the program's own records; and at least
-    // one active administrator whose PIN can be checked, and no stored PIN that asks for more
-    // work to check than the program ever stores (PinHash::demasiadoCostoso).
+    // row of every table the program lists read through the program's own records; no counter
+    // of a numbered table past half its range (a table that could take few or no new rows); and
+    // at least one active administrator whose PIN can be checked, and no stored PIN that asks
+    // for more work to check than the program ever stores (PinHash::demasiadoCostoso).
     static void verify(const QString &path);
 
     // The scratch folders in which earlier versions made their reference database

@@ -989,6 +989,9 @@ private Q_SLOTS:
                            "CREATE INDEX idx_estado_fisico_orden ON estado_fisico(orden_id)",
                            "CREATE INDEX idx_estado_fisico_equipo ON estado_fisico(equipo_id)",
                            "PRAGMA user_version = 3"};
+        // Far from the end of its range: room for more rows than any workshop makes.
+        QTest::newRow("a counter at half its range")
+            << QStringList{"UPDATE sqlite_sequence SET seq = 4611686018427387904 WHERE name = 'clientes'"};
     }
 
     void restoreBringsTheCopyUpToDate()
@@ -1511,6 +1514,15 @@ private Q_SLOTS:
                                "FROM tecnicos WHERE nombre = 'Jefa'")
                                .arg(pinConRondas(AuthService::kPinIteraciones, 16, 36))}
             << 0 << costoso + QStringLiteral("(usuario «Beto»)");
+        // A counter at its end: the next row of that table would fail as if the disk were full.
+        const QString agotada = prefix + QStringLiteral("La numeración de la tabla «%1» llegó a su máximo: no se "
+                                                        "podría agregar ningún registro nuevo");
+        QTest::newRow("customers' counter at its maximum")
+            << QStringList{"UPDATE sqlite_sequence SET seq = 9223372036854775807 WHERE name = 'clientes'"} << 0
+            << agotada.arg("clientes");
+        QTest::newRow("orders' counter past half its range")
+            << QStringList{"INSERT INTO sqlite_sequence (name, seq) VALUES ('ordenes', 4611686018427387905)"} << 0
+            << agotada.arg("ordenes");
         QTest::newRow("header says read-only") << QStringList{} << 146
                                                << prefix + QStringLiteral("El archivo está marcado como de solo lectura "
                                                                           "(encabezado del archivo) y no se podría "
