@@ -35,7 +35,8 @@ bool PlazoConsultas::agotado()
 {
     if (m_vencido)
         return true;
-    if (s_cortarTodos.load(std::memory_order_relaxed) || ahoraMs() >= m_limiteMs) {
+    if (s_cortarTodos.load(std::memory_order_relaxed) || (m_senal && m_senal->load(std::memory_order_relaxed)) ||
+        ahoraMs() >= m_limiteMs) {
         m_vencido = true;
     } else if (sqlite3_memory_used() - m_memoriaInicial > m_memoriaMax) {
         m_sinMemoria = true;

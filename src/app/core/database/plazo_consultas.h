@@ -3,6 +3,8 @@
 #include <QList>
 #include <QtGlobal>
 
+#include <atomic>
+
 struct sqlite3;
 
 // A bound on the time and the memory of work on a file from outside (a backup being checked),
@@ -32,6 +34,9 @@ public:
     bool vencido() const { return m_vencido; }
     // It was stopped because SQLite's memory grew past the bound.
     bool sinMemoria() const { return m_sinMemoria; }
+    // Its statements stop too once `senal` is set (by any thread: the one who asked for the work
+    // gave it up); it must outlive the bound.
+    void cortarCon(const std::atomic<bool> *senal) { m_senal = senal; }
 
     // Bounds a connection being opened (nothing when no bound lives on this thread).
     static void vigilar(sqlite3 *handle);
@@ -51,6 +56,7 @@ private:
     qint64 m_memoriaInicial; // SQLite's memory when the bound began
     bool m_vencido = false;
     bool m_sinMemoria = false;
+    const std::atomic<bool> *m_senal = nullptr;
     PlazoConsultas *m_anterior;
     // The connections opened under this bound (few: one per check).
     QList<sqlite3 *> m_conexiones;

@@ -1766,6 +1766,62 @@ private Q_SLOTS:
         QVERIFY(noSnapshotLeft());
     }
 
+    // A restore given up while its backup is being checked is refused with its own sentence, the
+    // live file byte for byte as it was and nothing left behind: given up at once, or while a
+    // large backup (200 MB) is decoded or its database checked, where it ends within a second.
+    void restoreGivenUpWhileChecked_data()
+    {
+        QTest::addColumn<QString>("when");
+        QTest::newRow("at once") << "at once";
+        QTest::newRow("while the file is decoded") << "decoding";
+        QTest::newRow("while its database is checked") << "checking";
+    }
+
+    void restoreGivenUpWhileChecked()
+    {
+        QFETCH(QString, when);
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        if (when != u"at once")
+            QVERIFY(ejecutarEn(copy, {"WITH RECURSIVE r(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM r WHERE i < 1000000) "
+                                      "INSERT INTO clientes (nombre, apellido, telefono) SELECT 'Cliente ' || i, 'Pérez', "
+                                      "'099' || i FROM r"})
+                        .isEmpty());
+        const QByteArray payload = leerArchivo(copy);
+        const QString file =
+            escribirArchivo(ws.filePath("grande.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QByteArray before = sha(ws.databaseFile());
+        // Beside the database once the file is decoded whole: the copy its checks read.
+        const QDir databases(ws.filePath("databases"));
+        auto decoded = [&] {
+            return !databases.entryList({QStringLiteral("quorvex.db") + RestoreFiles::kCopyInfix + "*"}, QDir::Files)
+                        .isEmpty();
+        };
+
+        LogCapture log;
+        const BackupService::Cancelacion cancelar = std::make_shared<std::atomic<bool>>(false);
+        QFuture<bool> restore = service().restoreBackup(SQLiteService::database(), pick(file), {}, cancelar);
+        if (when == u"decoding") {
+            QTest::qWait(300);
+            QVERIFY2(!decoded(), "the file was decoded before the restore was given up");
+        } else if (when == u"checking") {
+            QVERIFY(QTest::qWaitFor([&] { return decoded() || restore.isFinished(); }, 60000));
+        }
+        QVERIFY2(!restore.isFinished(), "the check ended before it was given up");
+        cancelar->store(true);
+        QElapsedTimer reloj;
+        reloj.start();
+        QCOMPARE(errorWithin(restore), BackupService::kRestauracionCancelada);
+        QVERIFY2(reloj.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al restaurar backup: ") + BackupService::kRestauracionCancelada));
+        QCOMPARE(sha(ws.databaseFile()), before);
+        QCOMPARE(liveClientes().size(), 3);
+        QCOMPARE(databases.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"quorvex.db"});
+    }
+
     // Every statement run on a backup's database while it is checked has a bound of time: past
     // it the restore is refused with its own sentence, and nothing is left behind (here a sound
     // backup, with a bound too short for any check).

@@ -13,6 +13,7 @@
 #include <QSaveFile>
 #include <QSysInfo>
 #include <array>
+#include <atomic>
 #include <cstring>
 
 namespace {
@@ -50,7 +51,7 @@ struct JsonSyntaxError {
 // blanks or line breaks) a character at a time.
 class Base64Sink {
 public:
-    explicit Base64Sink(QSaveFile *out) : m_out(out)
+    explicit Base64Sink(QSaveFile *out, const std::atomic<bool> *parar = nullptr) : m_out(out), m_parar(parar)
     {
         m_table.fill(-1);
         const char *alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
@@ -140,6 +141,9 @@ private:
     {
         if (m_buffer.isEmpty())
             return;
+        // Asked once per buffer: a few milliseconds of decoding apart.
+        if (m_parar && m_parar->load(std::memory_order_relaxed))
+            throw AppError(QStringLiteral("La lectura del backup se detuvo"));
         m_sum = BackupFile::addToChecksum(m_sum, m_buffer.constData(), m_buffer.size());
         m_size += m_buffer.size();
         if (m_out && m_out->write(m_buffer) != m_buffer.size())
@@ -149,6 +153,7 @@ private:
     }
 
     QSaveFile *m_out;
+    const std::atomic<bool> *m_parar;
     std::array<qint8, 256> m_table{};
     QByteArray m_buffer;
     quint32 m_acc = 0;
@@ -672,7 +677,7 @@ BackupFile::Metadata BackupFile::write(const QString &databaseFile, const QStrin
     return meta;
 }
 
-BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTarget)
+BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTarget, const std::atomic<bool> *parar)
 {
     QFile file(path);
     openForReading(file);
@@ -680,7 +685,7 @@ BackupFile::Scan BackupFile::read(const QString &path, const QString &payloadTar
     QSaveFile payload(payloadTarget);
     if (!payload.open(QIODevice::WriteOnly) || !payload.setPermissions(PrivateFiles::kFile))
         throw AppError(writeError(QStringLiteral("No se pudo preparar la restauración: "), payloadTarget, payload));
-    Base64Sink sink(&payload);
+    Base64Sink sink(&payload, parar);
     bool duplicate = false;
     // Why "database" cannot be restored (not a text, not Base64): raised once the scan is whole.
     std::optional<QString> databaseError;

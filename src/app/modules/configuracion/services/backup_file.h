@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QJsonValue>
 #include <QString>
+#include <atomic>
 #include <optional>
 
 // The backup file: one compact UTF-8 JSON object
@@ -66,8 +67,9 @@ public:
     };
 
     // Reads the whole file, checks it is one JSON object and decodes "database" into
-    // `payloadTarget` (written through QSaveFile; absent unless Scan::payloadWritten).
-    static Scan read(const QString &path, const QString &payloadTarget);
+    // `payloadTarget` (written through QSaveFile; absent unless Scan::payloadWritten). Once
+    // `parar` is set the decoding stops, raising AppError, with nothing left at `payloadTarget`.
+    static Scan read(const QString &path, const QString &payloadTarget, const std::atomic<bool> *parar = nullptr);
 
     // The "metadata" value only, reading no further than needed (our own files put it first).
     // Nothing when the top level has no "metadata" key; throws AppError on bad JSON.

@@ -142,12 +142,24 @@ void quitarCopia(const QString &payloadPath)
         QFile::remove(payloadPath + sufijo);
 }
 
-CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, qint64 plazoMs)
+bool cancelada(const BackupService::Cancelacion &cancelar)
+{
+    return cancelar && cancelar->load();
+}
+
+CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, qint64 plazoMs,
+                         const BackupService::Cancelacion &cancelar)
 {
     CheckOutcome out;
     std::optional<PlazoConsultas> plazo;
+    const auto siCancelada = [&cancelar] {
+        if (cancelada(cancelar))
+            throw AppError(BackupService::kRestauracionCancelada);
+    };
     try {
-        const BackupFile::Scan scan = BackupFile::read(backupPath, payloadPath);
+        siCancelada();
+        const BackupFile::Scan scan = BackupFile::read(backupPath, payloadPath, cancelar.get());
+        siCancelada();
         if (!scan.hasMetadata || !scan.hasDatabase || !scan.metadata.isObject())
             throw AppError(QStringLiteral("Archivo de backup inválido o corrupto"));
         const QJsonObject meta = scan.metadata.toObject();
@@ -165,6 +177,8 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
         }
         // Every statement on the file from here on is bounded: the file is not ours yet.
         plazo.emplace(plazoMs > 0 ? plazoMs : plazoVerificacionMs(QFileInfo(payloadPath).size()));
+        if (cancelar)
+            plazo->cortarCon(cancelar.get());
         // A restore can never put a file in place that the next start could not open, or one
         // the program could open but not work with.
         DatabaseFileCheck::checkKind(payloadPath);
@@ -197,11 +211,12 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
         usable([&] { SQLiteService::prepararArchivo(payloadPath); });
         usable([&] { DatabaseFileCheck::verify(payloadPath); });
     } catch (...) {
-        out.error = plazo && plazo->vencido()
+        out.error = cancelada(cancelar) ? std::make_exception_ptr(AppError(BackupService::kRestauracionCancelada))
+                    : plazo && plazo->vencido()
                         ? std::make_exception_ptr(AppError(plazo->sinMemoria() ? BackupService::kVerificacionSinMemoria
                                                                                 : BackupService::kVerificacionCancelada))
                         : std::current_exception();
-        if (plazo && plazo->vencido())
+        if (plazo && plazo->vencido() && !cancelada(cancelar))
             out.logLines << QStringLiteral("⚠️ La verificación del backup se cortó: ") +
                                 textOf(std::current_exception());
         quitarCopia(payloadPath);
@@ -535,7 +550,7 @@ QFuture<std::optional<QString>> BackupService::createBackupDirectoConMotivo(Data
 }
 
 QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker &pickFile,
-                                           std::function<void()> onRestored) const
+                                           std::function<void()> onRestored, Cancelacion cancelar) const
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
@@ -601,9 +616,9 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         promise->finish();
     };
     const qint64 plazoMs = m_options.plazoVerificacionMs;
-    QtConcurrent::run([backupPath, payloadPath, plazoMs] {
-        return checkBackup(backupPath, payloadPath, plazoMs);
-    }).then(uiContext(), [fail, target, payloadPath, hook, finish](const CheckOutcome &outcome) {
+    QtConcurrent::run([backupPath, payloadPath, plazoMs, cancelar] {
+        return checkBackup(backupPath, payloadPath, plazoMs, cancelar);
+    }).then(uiContext(), [fail, target, payloadPath, hook, finish, cancelar](const CheckOutcome &outcome) {
         for (const QString &line : outcome.logLines)
             Log::line(line);
         if (outcome.error) {
@@ -613,6 +628,9 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         QString dbPath;
         std::shared_ptr<DatabaseLock> lock;
         try {
+            // Given up after the last check: nothing has been touched yet.
+            if (cancelada(cancelar))
+                throw AppError(BackupService::kRestauracionCancelada);
             if (!target->isOpen())
                 throw AppError(
                     QStringLiteral("Ya se restauró un backup. Reinicia la aplicación antes de restaurar otro."));

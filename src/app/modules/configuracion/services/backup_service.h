@@ -7,6 +7,7 @@
 #include <QFuture>
 #include <QString>
 #include <QVariantMap>
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -34,6 +35,8 @@ public:
     using SaveTargetPicker = std::function<std::optional<QString>(const QString &suggestedName)>;
     // Shows the open dialog; answers the chosen backup file, or nothing when cancelled.
     using BackupFilePicker = std::function<std::optional<QString>()>;
+    // Set (from the UI thread) to give up a restore whose backup is still being checked.
+    using Cancelacion = std::shared_ptr<std::atomic<bool>>;
 
     struct Options {
         Reloj reloj;                    // local time; the system clock when empty
@@ -56,6 +59,9 @@ public:
     static inline const QString kVerificacionCancelada =
         QStringLiteral("La verificación del backup tardó demasiado y se canceló: su base de datos no parece ser de "
                        "Quorvex Workshop. No se cambió nada; elegí otro backup.");
+    // A restore given up (Cancelacion) while its backup was being checked.
+    static inline const QString kRestauracionCancelada =
+        QStringLiteral("Se canceló la restauración del backup. No se cambió nada.");
     // The same when its checks needed more memory than their bound (PlazoConsultas).
     static inline const QString kVerificacionSinMemoria =
         QStringLiteral("La verificación del backup necesitaba demasiada memoria y se canceló: su base de datos no "
@@ -102,7 +108,11 @@ public:
     // restarts: every database call fails with closedAfterRestoreMessage(), and a second restore
     // is refused. An error raised by `onRestored` is logged and raised to the caller like any
     // other (the database has been put in place by then).
-    QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored) const;
+    // Setting `cancelar` while the backup is being decoded or checked ends that within a second
+    // and refuses the restore with kRestauracionCancelada, the database untouched and the copy
+    // removed; once the checked database is being put in place it changes nothing.
+    QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored,
+                                Cancelacion cancelar = {}) const;
 
     // Whether the database passes SQLite's integrity check, read from a copy made as a backup
     // makes it (the live file is read in short steps, so saves go on meanwhile). Answers false
