@@ -428,8 +428,9 @@ void TstKeyboardDay::signInMovesTheFocusOnceToTheDashboard()
     QWidget *campo = Dia::foco();
     QVERIFY2(d.app->router().currentPage()->isAncestorOf(campo), qPrintable(llegadas.relato()));
     QVERIFY2(llegadas.widgets.size() == 2, qPrintable(llegadas.relato()));
-    // The sign-in page is gone by now: its indicator is known by what was heard.
-    QVERIFY2(llegadas.nombres.first().endsWith(QStringLiteral("\"Cargando\"")), qPrintable(llegadas.relato()));
+    // The sign-in page is gone by now: what held the focus while the PIN was checked (the PIN's
+    // marks, not the progress ring) is known by what was heard.
+    QVERIFY2(llegadas.nombres.first().endsWith(QStringLiteral("\"PIN\"")), qPrintable(llegadas.relato()));
     QVERIFY2(llegadas.widgets.last() == campo, qPrintable(llegadas.relato()));
 }
 

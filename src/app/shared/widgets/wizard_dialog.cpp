@@ -196,6 +196,18 @@ void WizardDialog::setStep(int index)
 bool WizardDialog::focusNextPrevChild(bool next)
 {
     KitAccessibility::followScreen(this);
+    // A control of the step disabled while it has the focus (its work begins) hands it on inside
+    // the step, or to nobody: handed to "Volver", the focus stayed there when the work led to the
+    // next step, which then started with nothing of its own focused.
+    QWidget *had = focusWidget();
+    QWidget *content = stepContent(m_step);
+    if (had && !had->isEnabled() && content && content->isAncestorOf(had)) {
+        QWidget *to = KitAccessibility::nextStopWithin(content, had, next);
+        if (!to || to == had)
+            return false;
+        to->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
+    }
     return QDialog::focusNextPrevChild(next);
 }
 
