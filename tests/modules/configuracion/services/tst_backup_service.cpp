@@ -1611,26 +1611,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, changes);
         QFETCH(QString, message);
-        TestWorkspace ws;
-        conAdministradora();
-        addClientes(1, 3);
-        const QString copy = ws.filePath("copia.db");
-        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
-        const QString error = ejecutarEn(copy, changes);
-        QVERIFY2(error.isEmpty(), qPrintable(error));
-        const QByteArray payload = leerArchivo(copy);
-        const QString file =
-            escribirArchivo(ws.filePath("hostil.quorvbackup"), backupText(payload, metadataFor(payload)));
-        const QByteArray before = sha(ws.databaseFile());
-
-        bool called = false;
-        QCOMPARE(errorWithin(service().restoreBackup(SQLiteService::database(), pick(file), [&] { called = true; })),
-                 message);
-        QVERIFY(!called);
-        QCOMPARE(sha(ws.databaseFile()), before);
-        QCOMPARE(liveClientes().size(), 3);
-        QCOMPARE(QDir(ws.filePath("databases")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-                 QStringList{"quorvex.db"});
+        refusedWithinItsBound(changes, message);
     }
 
     // Nothing a backup brings is evaluated before its schema is known to be the program's own:
@@ -1738,6 +1719,13 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, changes);
         QFETCH(QString, message);
+        refusedWithinItsBound(changes, message);
+    }
+
+    // A backup of this database with `changes` made to it is refused with `message` within the
+    // restore's bound, the live file byte for byte as it was and nothing left behind.
+    void refusedWithinItsBound(const QStringList &changes, const QString &message)
+    {
         TestWorkspace ws;
         conAdministradora();
         addClientes(1, 3);
