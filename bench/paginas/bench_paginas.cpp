@@ -109,59 +109,53 @@ Caso abrir(const QString &ruta)
     return {[](Programa &p) { p.aOtraParte(); }, [ruta](Programa &p) { p.router->go(ruta); }, {}};
 }
 
+// The page at `ruta` with `antes` in its search, typed before the timed step (the cursor at its end).
+std::function<void(Programa &)> conBusqueda(const QString &ruta, const QString &antes)
+{
+    return [ruta, antes](Programa &p) {
+        if (p.router->location() != ruta) {
+            p.router->go(ruta);
+            Programa::asentar();
+        }
+        if (QLineEdit *e = busqueda(p)) {
+            e->clear();
+            Programa::asentar();
+            e->setText(antes);
+            e->end(false);
+            Programa::asentar();
+        }
+    };
+}
+
+void vaciarBusqueda(Programa &p)
+{
+    if (QLineEdit *e = busqueda(p))
+        e->clear();
+    Programa::asentar();
+}
+
 // The last character of `texto` typed into the page's search (the rest typed before, untimed).
 Caso tecla(const QString &ruta, const QString &texto)
 {
-    return {[ruta, texto](Programa &p) {
-                if (p.router->location() != ruta) {
-                    p.router->go(ruta);
-                    Programa::asentar();
-                }
-                if (QLineEdit *e = busqueda(p)) {
-                    e->clear();
-                    Programa::asentar();
-                    e->setText(texto.chopped(1));
-                    Programa::asentar();
-                }
-            },
+    return {conBusqueda(ruta, texto.chopped(1)),
             [texto](Programa &p) {
                 if (QLineEdit *e = busqueda(p))
                     e->setText(texto);
             },
-            [](Programa &p) {
-                if (QLineEdit *e = busqueda(p))
-                    e->clear();
-                Programa::asentar();
-            }};
+            vaciarBusqueda};
 }
 
 // The Backspace key in the page's search holding `texto` (typed before, untimed).
 Caso borrar(const QString &ruta, const QString &texto)
 {
-    return {[ruta, texto](Programa &p) {
-                if (p.router->location() != ruta) {
-                    p.router->go(ruta);
-                    Programa::asentar();
-                }
-                if (QLineEdit *e = busqueda(p)) {
-                    e->clear();
-                    Programa::asentar();
-                    e->setText(texto);
-                    e->end(false);
-                    Programa::asentar();
-                }
-            },
+    return {conBusqueda(ruta, texto),
             [](Programa &p) {
                 if (QLineEdit *e = busqueda(p)) {
                     QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_Backspace, Qt::NoModifier);
                     QApplication::sendEvent(e, &pulsada);
                 }
             },
-            [](Programa &p) {
-                if (QLineEdit *e = busqueda(p))
-                    e->clear();
-                Programa::asentar();
-            }};
+            vaciarBusqueda};
 }
 
 OrdenesKanbanPage *tablero(Programa &p)
