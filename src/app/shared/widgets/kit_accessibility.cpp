@@ -489,6 +489,27 @@ void KitAccessibility::setNotice(QWidget *w)
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
 }
 
+namespace {
+
+// The notice named `name` among `parent`'s own children, made when missing: a widget of `side`
+// pixels that paints nothing and takes neither mouse nor keyboard, shown so that what it is named
+// is spoken. A QWidget of its own class, so that the kit's interface serves it.
+QWidget *unseenNotice(QWidget *parent, const QString &name, int side)
+{
+    if (auto *notice = parent->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
+        return notice;
+    auto *notice = new QWidget(parent);
+    notice->setObjectName(name);
+    notice->setAttribute(Qt::WA_TransparentForMouseEvents);
+    notice->setFocusPolicy(Qt::NoFocus);
+    notice->setGeometry(0, 0, side, side);
+    KitAccessibility::setNotice(notice);
+    notice->show();
+    return notice;
+}
+
+} // namespace
+
 void KitAccessibility::setGroup(QWidget *w)
 {
     install();
@@ -501,20 +522,7 @@ void KitAccessibility::tell(QWidget *near, const QString &text)
 {
     if (!near || !near->isVisible())
         return;
-    QWidget *notice = nullptr;
-    for (QObject *c : near->children())
-        if (c->isWidgetType() && c->objectName() == QLatin1String(kTold))
-            notice = static_cast<QWidget *>(c);
-    if (!notice) {
-        // A QWidget of its own class, so that the kit's interface serves it.
-        notice = new QWidget(near);
-        notice->setObjectName(QLatin1String(kTold));
-        notice->setAttribute(Qt::WA_TransparentForMouseEvents);
-        notice->setFocusPolicy(Qt::NoFocus);
-        notice->setGeometry(0, 0, 0, 0);
-        setNotice(notice);
-        notice->show();
-    }
+    QWidget *notice = unseenNotice(near, QLatin1String(kTold), 0);
     // The same text again (the same count after a correction) is told again.
     notice->setAccessibleName(text);
     announce(notice, true);
@@ -541,17 +549,7 @@ namespace {
 // shown (a pixel, painting nothing) so that readers on Linux speak it when it shows again.
 QWidget *voiceOf(QWidget *window)
 {
-    const QString name = QStringLiteral("kitAvisoHablado");
-    if (auto *voice = window->findChild<QWidget *>(name, Qt::FindDirectChildrenOnly))
-        return voice;
-    auto *voice = new QWidget(window);
-    voice->setObjectName(name);
-    voice->setAttribute(Qt::WA_TransparentForMouseEvents);
-    voice->setFocusPolicy(Qt::NoFocus);
-    voice->setGeometry(0, 0, 1, 1);
-    KitAccessibility::setNotice(voice);
-    voice->show();
-    return voice;
+    return unseenNotice(window, QStringLiteral("kitAvisoHablado"), 1);
 }
 
 // Whether the keyboard is elsewhere than in `window` for now (a dialog or a list open over it).
