@@ -15,6 +15,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/section_card.h"
+#include "shared/widgets/step_progress.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/whole_text_delegate.h"
 
@@ -75,6 +76,11 @@ std::unique_ptr<QWidget> buildKitSheet()
     buttons->addWidget(busyOutlined);
     buttons->addStretch(1);
     col->addLayout(buttons);
+    auto *steps = new StepProgress(page.get());
+    steps->setSteps({QStringLiteral("Leyendo el archivo"), QStringLiteral("Revisando sus datos"),
+                     QStringLiteral("Guardando")});
+    steps->setStep(2, true);
+    col->addWidget(steps);
 
     auto *cards = new QHBoxLayout;
     cards->setSpacing(16);

@@ -12,7 +12,9 @@
 #include "modules/configuracion/pages/licencia_page.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
+#include "modules/configuracion/widgets/restauracion_en_curso.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
+#include "shared/widgets/step_progress.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "core/database/database_integrity.h"
@@ -36,6 +38,9 @@
 #include <QDialog>
 #include <QDir>
 #include <QLabel>
+#include <QProgressBar>
+#include <QThread>
+#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -121,7 +126,15 @@ struct Fixture {
     QString destino;
     QString origen;
     QWidget ventana;
+    QVBoxLayout *columna = nullptr;
     SeccionSistemaWidget *seccion = nullptr;
+    // The step of a restore's check held (0: none) until `soltar`.
+    struct Retencion {
+        std::atomic<int> paso{0};
+        std::atomic<bool> llegado{false};
+        std::atomic<bool> soltar{false};
+    };
+    std::shared_ptr<Retencion> retencion = std::make_shared<Retencion>();
 
     explicit Fixture(bool admin = true, const std::optional<SesionPrueba::Derechos> &d = std::nullopt)
     {
@@ -132,6 +145,7 @@ struct Fixture {
     }
     ~Fixture()
     {
+        retencion->soltar = true;
         if (MessageBar *bars = MessageBar::of(&ventana))
             bars->dismissAll();
         AuthService::instance().logout();
@@ -139,8 +153,33 @@ struct Fixture {
 
     void mostrar()
     {
-        seccion = new SeccionSistemaWidget(
-            {.backup = {.tempFolder = ws.path()},
+        seccion = nuevaSeccion();
+        columna = new QVBoxLayout(&ventana);
+        columna->addWidget(seccion);
+        ventana.resize(900, 1900);
+        ventana.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    }
+
+    // The section shown again after the user left it (the page is made anew).
+    void volver()
+    {
+        seccion = nuevaSeccion();
+        columna->addWidget(seccion);
+        seccion->show();
+    }
+
+    SeccionSistemaWidget *nuevaSeccion()
+    {
+        const auto retener = [r = retencion](int paso) {
+            if (paso != r->paso)
+                return;
+            r->llegado = true;
+            while (!r->soltar)
+                QThread::msleep(5);
+        };
+        auto *seccion = new SeccionSistemaWidget(
+            {.backup = {.tempFolder = ws.path(), .enPasoDeVerificacion = retener},
              .scheduler = &scheduler,
              .lanzador =
                  [this](const QString &p, const QStringList &, const QString &) {
@@ -155,11 +194,26 @@ struct Fixture {
         });
         seccion->setSelectorBackup(
             [this]() -> std::optional<QString> { return origen.isEmpty() ? std::nullopt : std::optional<QString>(origen); });
-        auto *col = new QVBoxLayout(&ventana);
-        col->addWidget(seccion);
-        ventana.resize(900, 1900);
-        ventana.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+        return seccion;
+    }
+
+    // A backup of the database made with the section's button, its bar gone.
+    void hacerBackup(const QString &nombre)
+    {
+        destino = ws.filePath(nombre);
+        QTest::mouseClick(seccion->botonCrearBackup(), Qt::LeftButton);
+        QVERIFY(esperarLibre());
+        QVERIFY(QFileInfo::exists(destino));
+        origen = destino;
+        MessageBar::of(&ventana)->dismissAll();
+    }
+
+    // Asks for a restore and confirms it.
+    void restaurar()
+    {
+        QTest::mouseClick(seccion->botonRestaurar(), Qt::LeftButton);
+        QVERIFY(dialogo());
+        QTest::mouseClick(boton(dialogo(), QStringLiteral("Sí, restaurar")), Qt::LeftButton);
     }
 
     bool esperarLibre()
@@ -437,6 +491,125 @@ private Q_SLOTS:
         QVERIFY(SQLiteService::database().isOpen());
         QVERIFY(f.seccion->botonRestaurar()->isEnabled());
         QVERIFY(f.salidas.isEmpty());
+    }
+
+    // A restore shows its steps under the buttons, with a "Cancelar" that takes the keyboard from
+    // the busy "Restaurar". Pressed while the backup is checked, the restore ends within a second,
+    // said as given up rather than as a failure, the database byte-identical and nothing left
+    // beside it, automatic backups running again and the keyboard back on "Restaurar".
+    void restauracionConPasosQueSeCancela()
+    {
+        Fixture f;
+        f.mostrar();
+        f.scheduler.iniciar();
+        f.hacerBackup(QStringLiteral("copia.quorvbackup"));
+        const QByteArray antes = sha(f.ws.databaseFile());
+        const QDir carpeta = QFileInfo(f.ws.databaseFile()).dir();
+        const QStringList archivos = carpeta.entryList(QDir::Files | QDir::Hidden);
+        StepProgress *progreso = f.seccion->progresoRestauracion();
+        QVERIFY(!progreso->isVisible());
+
+        f.retencion->paso = 3;
+        f.restaurar();
+        QVERIFY(QTest::qWaitFor([&] { return f.retencion->llegado.load(); }, 20000));
+        QTRY_COMPARE(progreso->stepText(), QStringLiteral("Paso 3 de 6: Revisando la integridad de sus datos"));
+        QVERIFY(progreso->isVisible());
+        QCOMPARE(progreso->bar()->value(), 3);
+        QCOMPARE(progreso->bar()->maximum(), 6);
+        QVERIFY(f.seccion->isRestoring());
+        QCOMPARE(f.seccion->botonRestaurar()->text(), QStringLiteral("Restaurando..."));
+        QVERIFY(!f.seccion->botonCrearBackup()->isEnabled());
+        QVERIFY(!f.scheduler.isRunning());
+        // The window's keyboard focus (the test's window is not given back its activation).
+        QCOMPARE(f.ventana.focusWidget(), progreso->cancelButton());
+        guardarCaptura(&f.ventana, QStringLiteral("sistema_restaurando"));
+
+        QTest::keyClick(progreso->cancelButton(), Qt::Key_Space);
+        QCOMPARE(progreso->cancelButton()->text(), QStringLiteral("Cancelando…"));
+        QVERIFY(progreso->isCancelling());
+        QCOMPARE(f.ventana.focusWidget(), progreso->cancelButton());
+        QElapsedTimer reloj;
+        reloj.start();
+        f.retencion->soltar = true;
+        QVERIFY(QTest::qWaitFor([&] { return !f.seccion->isRestoring(); }, 5000));
+        QVERIFY2(reloj.elapsed() < 1000, qPrintable(QStringLiteral("%1 ms").arg(reloj.elapsed())));
+        QCOMPARE(textosBarras(&f.ventana), QStringList{BackupService::kRestauracionCancelada});
+        QCOMPARE(sha(f.ws.databaseFile()), antes);
+        QVERIFY(SQLiteService::database().isOpen());
+        QCOMPARE(carpeta.entryList(QDir::Files | QDir::Hidden), archivos);
+        QVERIFY(f.scheduler.isRunning());
+        QVERIFY(!progreso->isVisible());
+        QCOMPARE(f.seccion->botonRestaurar()->text(), QStringLiteral("Restaurar"));
+        QVERIFY(f.seccion->botonRestaurar()->isEnabled() && f.seccion->botonCrearBackup()->isEnabled());
+        QCOMPARE(f.ventana.focusWidget(), f.seccion->botonRestaurar());
+        f.scheduler.detener();
+    }
+
+    // Leaving the section does not end a restore: shown again, the section shows its step; its
+    // end reaches the window with no section on it, a refusal as a bar (with automatic backups
+    // running again) and a restore as the dialog whose "Entendido" restarts the program.
+    void restauracionSigueAlSalirDeLaSeccion_data()
+    {
+        QTest::addColumn<bool>("valido");
+        QTest::newRow("refused") << false;
+        QTest::newRow("restored") << true;
+    }
+
+    void restauracionSigueAlSalirDeLaSeccion()
+    {
+        QFETCH(bool, valido);
+        Fixture f;
+        f.mostrar();
+        f.scheduler.iniciar();
+        // A table the program does not make, carried by the backup and gone from the database.
+        if (!valido)
+            SQLiteService::database().execute(QStringLiteral("CREATE TABLE ajena (x)"));
+        f.hacerBackup(QStringLiteral("copia.quorvbackup"));
+        if (!valido)
+            SQLiteService::database().execute(QStringLiteral("DROP TABLE ajena"));
+        const QByteArray antes = sha(f.ws.databaseFile());
+
+        f.retencion->paso = 2;
+        f.restaurar();
+        QVERIFY(QTest::qWaitFor([&] { return f.retencion->llegado.load(); }, 20000));
+        QTRY_VERIFY(f.seccion->progresoRestauracion()->isVisible());
+        delete f.seccion;
+        f.seccion = nullptr;
+        QTest::qWait(50);
+
+        f.volver();
+        QVERIFY(f.seccion->isRestoring());
+        QVERIFY(f.seccion->progresoRestauracion()->isVisible());
+        QCOMPARE(f.seccion->progresoRestauracion()->stepText(),
+                 QStringLiteral("Paso 2 de 6: Revisando la estructura de su base de datos"));
+        QVERIFY(f.seccion->progresoRestauracion()->cancelButton()->isEnabled());
+        QCOMPARE(f.seccion->botonRestaurar()->text(), QStringLiteral("Restaurando..."));
+        QVERIFY(!f.seccion->botonRestaurar()->isEnabled());
+        delete f.seccion;
+        f.seccion = nullptr;
+
+        f.retencion->soltar = true;
+        if (!valido) {
+            QTRY_VERIFY_WITH_TIMEOUT(!textosBarras(&f.ventana).isEmpty(), 20000);
+            QVERIFY2(textosBarras(&f.ventana).constFirst().endsWith(
+                         QStringLiteral("Su estructura no es la de Quorvex Workshop: tiene la tabla «ajena», que el "
+                                        "programa no usa")),
+                     qPrintable(textosBarras(&f.ventana).join('|')));
+            QCOMPARE(sha(f.ws.databaseFile()), antes);
+            QTRY_VERIFY(f.scheduler.isRunning());
+            QTRY_VERIFY(!RestauracionEnCurso::deLaVentana(&f.ventana));
+            f.scheduler.detener();
+            return;
+        }
+        RestauracionEnCurso *r = RestauracionEnCurso::deLaVentana(&f.ventana);
+        QVERIFY(r);
+        QTRY_VERIFY_WITH_TIMEOUT(r->dialogo(), 20000);
+        QCOMPARE(r->dialogo()->windowTitle(), QStringLiteral("Restauración Completa"));
+        QCOMPARE(r->dialogo()->parentWidget(), &f.ventana);
+        QVERIFY(!f.scheduler.isRunning());
+        QTest::mouseClick(boton(r->dialogo(), QStringLiteral("Entendido")), Qt::LeftButton);
+        QCOMPARE(f.lanzado, QStringList{QCoreApplication::applicationFilePath()});
+        QCOMPARE(f.salidas, QList<int>{0});
     }
 
     void preguntaCanceladaNoRestaura()

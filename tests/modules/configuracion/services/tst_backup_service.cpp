@@ -27,6 +27,7 @@
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 #include <sqlite3.h>
 #ifdef Q_OS_UNIX
@@ -1808,6 +1809,35 @@ private Q_SLOTS:
         QCOMPARE(sha(ws.databaseFile()), before);
         QCOMPARE(liveClientes().size(), 3);
         QCOMPARE(databases.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{"quorvex.db"});
+    }
+
+    // A restore tells each step as it begins, in order and on the UI thread, so that a long one
+    // can show how far it is; a file refused while it is read stops at the first step.
+    void restoreTellsItsSteps()
+    {
+        TestWorkspace ws;
+        conAdministradora();
+        addClientes(1, 3);
+        const QString copy = ws.filePath("copia.db");
+        SQLiteService::database().execute(QStringLiteral("VACUUM INTO '%1'").arg(copy));
+        const QByteArray payload = leerArchivo(copy);
+        const QString good = escribirArchivo(ws.filePath("bueno.quorvbackup"), backupText(payload, metadataFor(payload)));
+        const QString bad = escribirArchivo(ws.filePath("malo.quorvbackup"),
+                                            backupText(payload, metadataFor(payload, "00000001")));
+        QList<int> steps;
+        bool onUiThread = true;
+        const auto onStep = [&](int step) {
+            steps << step;
+            onUiThread = onUiThread && QThread::currentThread() == qApp->thread();
+        };
+        QCOMPARE(errorOf(service().restoreBackup(SQLiteService::database(), pick(bad), {}, {}, onStep)),
+                 QStringLiteral("Checksum inválido. El archivo puede estar corrupto."));
+        QCOMPARE(steps, QList<int>{1});
+        steps.clear();
+        QVERIFY(waitFor(service().restoreBackup(SQLiteService::database(), pick(good), {}, {}, onStep)));
+        QCOMPARE(steps, QList<int>({1, 2, 3, 4, 5, 6}));
+        QCOMPARE(BackupService::kPasosRestauracion.size(), 6);
+        QVERIFY(onUiThread);
     }
 
     // Every statement run on a backup's database while it is checked has a bound of time: past

@@ -148,7 +148,7 @@ bool cancelada(const BackupService::Cancelacion &cancelar)
 }
 
 CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, qint64 plazoMs,
-                         const BackupService::Cancelacion &cancelar)
+                         const BackupService::Cancelacion &cancelar, const std::function<void(int)> &paso)
 {
     CheckOutcome out;
     std::optional<PlazoConsultas> plazo;
@@ -158,6 +158,7 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
     };
     try {
         siCancelada();
+        paso(1);
         const BackupFile::Scan scan = BackupFile::read(backupPath, payloadPath, cancelar.get());
         siCancelada();
         if (!scan.hasMetadata || !scan.hasDatabase || !scan.metadata.isObject())
@@ -181,6 +182,7 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
             plazo->cortarCon(cancelar.get());
         // A restore can never put a file in place that the next start could not open, or one
         // the program could open but not work with.
+        paso(2);
         DatabaseFileCheck::checkKind(payloadPath);
         auto usable = [](const std::function<void()> &check) {
             try {
@@ -205,7 +207,11 @@ CheckOutcome checkBackup(const QString &backupPath, const QString &payloadPath, 
         // integrity check evaluates its index expressions and CHECK constraints, the upgrade
         // below writes, and its writes fire triggers.
         usable([&] { DatabaseFileCheck::checkObjects(payloadPath); });
+        siCancelada();
+        paso(3);
         DatabaseFileCheck::checkPages(payloadPath);
+        siCancelada();
+        paso(4);
         // What the next start will do with the file, done now to the copy: the same version
         // check, upgrade and schema check.
         usable([&] { SQLiteService::prepararArchivo(payloadPath); });
@@ -550,7 +556,8 @@ QFuture<std::optional<QString>> BackupService::createBackupDirectoConMotivo(Data
 }
 
 QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker &pickFile,
-                                           std::function<void()> onRestored, Cancelacion cancelar) const
+                                           std::function<void()> onRestored, Cancelacion cancelar,
+                                           AlPaso alPaso) const
 {
     auto promise = std::make_shared<QPromise<bool>>();
     QFuture<bool> future = promise->future();
@@ -616,9 +623,16 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         promise->finish();
     };
     const qint64 plazoMs = m_options.plazoVerificacionMs;
-    QtConcurrent::run([backupPath, payloadPath, plazoMs, cancelar] {
-        return checkBackup(backupPath, payloadPath, plazoMs, cancelar);
-    }).then(uiContext(), [fail, target, payloadPath, hook, finish, cancelar](const CheckOutcome &outcome) {
+    // Posted from the worker: they reach the UI thread before the check's own answer does.
+    const auto pasoDesdeElWorker = [alPaso, enPaso = m_options.enPasoDeVerificacion](int paso) {
+        if (alPaso)
+            QMetaObject::invokeMethod(uiContext(), [alPaso, paso] { alPaso(paso); }, Qt::QueuedConnection);
+        if (enPaso)
+            enPaso(paso);
+    };
+    QtConcurrent::run([backupPath, payloadPath, plazoMs, cancelar, pasoDesdeElWorker] {
+        return checkBackup(backupPath, payloadPath, plazoMs, cancelar, pasoDesdeElWorker);
+    }).then(uiContext(), [fail, target, payloadPath, hook, finish, cancelar, alPaso](const CheckOutcome &outcome) {
         for (const QString &line : outcome.logLines)
             Log::line(line);
         if (outcome.error) {
@@ -646,8 +660,11 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
         }
         // The marker and the safety copy are made off the UI thread while the connection is still
         // open: a failure there (a full disk) leaves the program working on its database as it was.
+        if (alPaso)
+            alPaso(5);
         QtConcurrent::run(prepareSwap, payloadPath, dbPath, lock, hook)
-            .then(uiContext(), [fail, target, payloadPath, dbPath, lock, hook, finish](const SwapOutcome &prepared) {
+            .then(uiContext(), [fail, target, payloadPath, dbPath, lock, hook, finish,
+                                alPaso](const SwapOutcome &prepared) {
                 for (const QString &line : prepared.logLines)
                     Log::line(line);
                 if (prepared.error) {
@@ -656,6 +673,8 @@ QFuture<bool> BackupService::restoreBackup(Database &db, const BackupFilePicker 
                 }
                 DatabaseSnapshot::abortAll(target->handle());
                 target->closeWithReason(BackupService::closedAfterRestoreMessage());
+                if (alPaso)
+                    alPaso(6);
                 // The rename runs off the UI thread too; the connection is closed meanwhile.
                 QtConcurrent::run(swapFiles, payloadPath, dbPath, lock, hook).then(uiContext(), finish);
             });

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QFuture>
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <atomic>
 #include <functional>
@@ -37,6 +38,8 @@ public:
     using BackupFilePicker = std::function<std::optional<QString>()>;
     // Set (from the UI thread) to give up a restore whose backup is still being checked.
     using Cancelacion = std::shared_ptr<std::atomic<bool>>;
+    // Told on the UI thread as each step of a restore begins (1 .. kPasosRestauracion.size()).
+    using AlPaso = std::function<void(int paso)>;
 
     struct Options {
         Reloj reloj;                    // local time; the system clock when empty
@@ -49,6 +52,9 @@ public:
         // The time the checks of a backup's database may take; 0 = a few seconds plus one per
         // megabyte of the database (tests make it short).
         qint64 plazoVerificacionMs = 0;
+        // Called on the worker as each step of a restore's check begins, once the step has been
+        // told (tests hold a step there to act meanwhile).
+        std::function<void(int paso)> enPasoDeVerificacion;
     };
 
     static inline const QString kExtension = QStringLiteral("quorvbackup");
@@ -62,6 +68,14 @@ public:
     // A restore given up (Cancelacion) while its backup was being checked.
     static inline const QString kRestauracionCancelada =
         QStringLiteral("Se canceló la restauración del backup. No se cambió nada.");
+    // A restore's steps, as the screen tells them. The first kPasosCancelables can be given up;
+    // the others put the checked database in place.
+    static inline const QStringList kPasosRestauracion = {
+        QStringLiteral("Leyendo el backup"), QStringLiteral("Revisando la estructura de su base de datos"),
+        QStringLiteral("Revisando la integridad de sus datos"), QStringLiteral("Preparando su base de datos"),
+        QStringLiteral("Guardando una copia de seguridad de los datos actuales"),
+        QStringLiteral("Reemplazando la base de datos")};
+    static constexpr int kPasosCancelables = 4;
     // The same when its checks needed more memory than their bound (PlazoConsultas).
     static inline const QString kVerificacionSinMemoria =
         QStringLiteral("La verificación del backup necesitaba demasiada memoria y se canceló: su base de datos no "
@@ -110,9 +124,10 @@ public:
     // other (the database has been put in place by then).
     // Setting `cancelar` while the backup is being decoded or checked ends that within a second
     // and refuses the restore with kRestauracionCancelada, the database untouched and the copy
-    // removed; once the checked database is being put in place it changes nothing.
+    // removed; once the checked database is being put in place it changes nothing. `alPaso` hears
+    // each step as it begins.
     QFuture<bool> restoreBackup(Database &db, const BackupFilePicker &pickFile, std::function<void()> onRestored,
-                                Cancelacion cancelar = {}) const;
+                                Cancelacion cancelar = {}, AlPaso alPaso = {}) const;
 
     // Whether the database passes SQLite's integrity check, read from a copy made as a backup
     // makes it (the live file is read in short steps, so saves go on meanwhile). Answers false

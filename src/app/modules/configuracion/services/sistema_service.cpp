@@ -56,7 +56,9 @@ QFuture<std::optional<QString>> SistemaService::crearBackup(const BackupService:
 }
 
 QFuture<bool> SistemaService::restaurarBackup(const BackupService::BackupFilePicker &elegirArchivo,
-                                              std::function<void()> alRestaurar) const
+                                              std::function<void()> alRestaurar,
+                                              BackupService::Cancelacion cancelar,
+                                              BackupService::AlPaso alPaso) const
 {
     try {
         AuthService::instance().exigirAdmin();
@@ -70,7 +72,7 @@ QFuture<bool> SistemaService::restaurarBackup(const BackupService::BackupFilePic
     BackupSchedulerService &s = scheduler();
     const bool estabaActivo = s.isRunning();
     const BackupService backup = m_backup;
-    s.detener([promise, &s, estabaActivo, backup, elegirArchivo, alRestaurar] {
+    s.detener([promise, &s, estabaActivo, backup, elegirArchivo, alRestaurar, cancelar, alPaso] {
         auto terminar = [promise, &s, estabaActivo](QFuture<bool> resultado) {
             try {
                 const bool restaurado = resultado.result();
@@ -87,7 +89,7 @@ QFuture<bool> SistemaService::restaurarBackup(const BackupService::BackupFilePic
         };
         QFuture<bool> restauracion;
         try {
-            restauracion = backup.restoreBackup(SQLiteService::database(), elegirArchivo, alRestaurar);
+            restauracion = backup.restoreBackup(SQLiteService::database(), elegirArchivo, alRestaurar, cancelar, alPaso);
         } catch (...) {
             restauracion = fallida<bool>(std::current_exception());
         }

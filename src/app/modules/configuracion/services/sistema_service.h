@@ -50,8 +50,11 @@ public:
     // restore (`alRestaurar` has been called), false when the user cancelled; failures, a refusal
     // included, finish the future with their error. The connection stays closed afterwards: the
     // caller restarts the program (reiniciarPrograma).
+    // `cancelar` and `alPaso` as BackupService::restoreBackup takes them. Automatic backups are
+    // stopped meanwhile and start again once the restore has failed or been given up.
     QFuture<bool> restaurarBackup(const BackupService::BackupFilePicker &elegirArchivo,
-                                  std::function<void()> alRestaurar) const;
+                                  std::function<void()> alRestaurar, BackupService::Cancelacion cancelar = {},
+                                  BackupService::AlPaso alPaso = {}) const;
 
     // Closes the connection, deletes the database file and ends the program with status 0, so
     // the next start runs the first-run wizard. A failure finishes the future with its error

@@ -10,7 +10,9 @@
 #include "modules/configuracion/services/backup_automatico_service.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
+#include "modules/configuracion/widgets/dialogo_simple.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
+#include "modules/configuracion/widgets/restauracion_en_curso.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/file_dialogs.h"
@@ -18,9 +20,11 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/section_card.h"
+#include "shared/widgets/step_progress.h"
 #include "shared/widgets/theme_icon.h"
 #include "shell/navigation/app_router.h"
 
+#include <QApplication>
 #include <QFutureWatcher>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -63,43 +67,6 @@ template <typename T, typename F> void alTerminar(QObject *contexto, const QFutu
         accion(watcher->future());
     });
     watcher->setFuture(future);
-}
-
-// A notice with one answer, in the kit's grammar: the title (after `icono` in `color`, when
-// given), the texts and one filled button at the right. A dialog that may not be closed otherwise
-// (`cerrable` false) ignores Escape.
-QDialog *dialogoSimple(QWidget *parent, const QString &titulo, const QStringList &textos, const QString &boton,
-                       bool cerrable, const QString &icono = QString(), const QColor &color = QColor())
-{
-    class Dialogo : public FormDialog {
-    public:
-        using FormDialog::FormDialog;
-        bool cerrable = true;
-
-    protected:
-        void reject() override
-        {
-            if (cerrable)
-                FormDialog::reject();
-        }
-    };
-    auto *d = new Dialogo(titulo, parent);
-    d->cerrable = cerrable;
-    d->setLeastWidth(380);
-    d->setWidthLimit(560);
-    if (!icono.isEmpty()) {
-        d->setTitleIcon(icono);
-        d->titleIcon()->setFixedColor(color);
-    }
-    for (const QString &texto : textos) {
-        auto *l = new QLabel(texto, d);
-        l->setWordWrap(true);
-        l->setTextInteractionFlags(Qt::TextSelectableByMouse);
-        l->setProperty("dialogPart", QStringLiteral("content"));
-        d->contentLayout()->addWidget(l);
-    }
-    d->addConfirmButton(boton);
-    return d;
 }
 
 } // namespace
@@ -212,6 +179,16 @@ QWidget *SeccionSistemaWidget::_buildBackupCard()
     botones->addWidget(m_crear, 1);
     botones->addWidget(m_restaurar, 1);
     col->addLayout(botones);
+    // A restore's steps and its "Cancelar", under the buttons while it runs.
+    m_progreso = new StepProgress(card);
+    m_progreso->setObjectName(QStringLiteral("progresoRestauracion"));
+    m_progreso->setSteps(BackupService::kPasosRestauracion);
+    m_progreso->hide();
+    connect(m_progreso, &StepProgress::cancelRequested, this, [this] {
+        if (m_restauracion)
+            m_restauracion->cancelar();
+    });
+    col->addWidget(m_progreso);
     connect(m_crear, &QPushButton::clicked, this, &SeccionSistemaWidget::_createBackup);
     connect(m_restaurar, &QPushButton::clicked, this, &SeccionSistemaWidget::_restoreBackup);
     if (!AuthService::instance().esAdmin())
@@ -298,13 +275,56 @@ QWidget *SeccionSistemaWidget::_buildResetSection()
 
 void SeccionSistemaWidget::_actualizarBotones()
 {
-    const bool ocupado = m_isCreatingBackup || m_isRestoring;
+    const bool restaurando = isRestoring();
+    const bool ocupado = m_isCreatingBackup || restaurando;
     m_crear->setBusy(m_isCreatingBackup);
     m_crear->setLabel(m_isCreatingBackup ? QStringLiteral("Creando...") : QStringLiteral("Crear Backup"));
     m_crear->setEnabled(!ocupado);
-    m_restaurar->setBusy(m_isRestoring);
-    m_restaurar->setLabel(m_isRestoring ? QStringLiteral("Restaurando...") : QStringLiteral("Restaurar"));
+    m_restaurar->setBusy(restaurando);
+    m_restaurar->setLabel(restaurando ? QStringLiteral("Restaurando...") : QStringLiteral("Restaurar"));
     m_restaurar->setEnabled(!ocupado && AuthService::instance().esAdmin());
+    const bool mostrar = restaurando && m_restauracion->paso() > 0;
+    const bool conFoco = m_progreso->isAncestorOf(window()->focusWidget());
+    if (mostrar) {
+        const bool nuevo = m_progreso->isHidden();
+        m_progreso->setStep(m_restauracion->paso(), m_restauracion->cancelable());
+        m_progreso->show();
+        // The question and the file dialog gave the keyboard back to "Restaurar", busy by then
+        // (Qt passed it on to the next control): it goes where it can act, the restore's "Cancelar".
+        if (nuevo && m_focoACancelar && m_progreso->cancelButton()->isVisible())
+            m_progreso->cancelButton()->setFocus(Qt::OtherFocusReason);
+        m_focoACancelar = false;
+    } else if (!m_progreso->isHidden()) {
+        m_progreso->hide();
+        m_progreso->setSteps(BackupService::kPasosRestauracion);
+        if (conFoco && m_restaurar->isEnabled())
+            m_restaurar->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+bool SeccionSistemaWidget::isRestoring() const
+{
+    return m_restauracion && m_restauracion->enCurso();
+}
+
+QDialog *SeccionSistemaWidget::dialogoAbierto() const
+{
+    if (m_dialogo)
+        return m_dialogo;
+    RestauracionEnCurso *r = RestauracionEnCurso::deLaVentana(window());
+    return r ? r->dialogo() : nullptr;
+}
+
+void SeccionSistemaWidget::_seguirRestauracion(RestauracionEnCurso *restauracion)
+{
+    m_restauracion = restauracion;
+    connect(restauracion, &RestauracionEnCurso::pasoCambiado, this, &SeccionSistemaWidget::_actualizarBotones);
+    connect(restauracion, &RestauracionEnCurso::terminada, this, [this](bool restaurada) {
+        if (restaurada)
+            _loadSystemInfo();
+        _actualizarBotones();
+    });
+    _actualizarBotones();
 }
 
 QString SeccionSistemaWidget::valorBaseDeDatos(const QString &etiqueta) const
@@ -333,6 +353,10 @@ QString SeccionSistemaWidget::avisoSinVerificar() const
 
 void SeccionSistemaWidget::showEvent(QShowEvent *event)
 {
+    // A restore begun before the user left the section goes on: shown again, it shows where it is.
+    if (!m_restauracion)
+        if (RestauracionEnCurso *r = RestauracionEnCurso::deLaVentana(window()); r && r->enCurso())
+            _seguirRestauracion(r);
     // The check after the start ends while the program is in use: what it found shows when the
     // section is next shown.
     _mostrarVerificacion();
@@ -436,47 +460,15 @@ void SeccionSistemaWidget::_restoreBackup()
 
 void SeccionSistemaWidget::_restaurarConfirmado()
 {
-    m_isRestoring = true;
-    _actualizarBotones();
+    if (isRestoring())
+        return;
+    // The file dialog is the section's; gone with it, nothing is chosen.
     QPointer<SeccionSistemaWidget> guardia(this);
-    const QFuture<bool> restauracion = m_service.restaurarBackup(m_selectorBackup, [guardia] {
-        if (guardia)
-            guardia->_restauracionCompleta();
-    });
-    alTerminar(this, restauracion, [this](QFuture<bool> f) {
-        try {
-            if (f.result())
-                _loadSystemInfo();
-        } catch (const std::exception &e) {
-            MessageBar::failure(this, QStringLiteral("❌ Error al restaurar backup: "), e);
-        }
-        m_isRestoring = false;
-        _actualizarBotones();
-    });
-}
-
-void SeccionSistemaWidget::_restauracionCompleta()
-{
-    QDialog *d = dialogoSimple(this, QStringLiteral("Restauración Completa"),
-                               {QStringLiteral("El backup ha sido restaurado exitosamente."),
-                                QStringLiteral("La aplicación se reiniciará para aplicar los cambios.")},
-                               QStringLiteral("Entendido"), false, QStringLiteral("check_circle"), kVerde);
-    connect(d, &QDialog::accepted, this, [this] {
-        if (m_service.reiniciarPrograma())
-            return;
-        // Nothing may be used on the closed database until the user starts the program again.
-        if (QWidget *ventana = window(); ventana && ventana != this)
-            ventana->setEnabled(false);
-        auto *aviso = new QMessageBox(QMessageBox::Warning, QStringLiteral("Reinicia la aplicación"),
-                                      QStringLiteral("No se pudo reiniciar la aplicación. Ciérrala y vuelve a abrirla "
-                                                     "para usar los datos restaurados."),
-                                      QMessageBox::Ok, nullptr);
-        aviso->setAttribute(Qt::WA_DeleteOnClose);
-        aviso->setWindowModality(Qt::ApplicationModal);
-        m_dialogo = aviso;
-        aviso->open();
-    });
-    _abrir(d);
+    const BackupService::BackupFilePicker elegir = [guardia, selector = m_selectorBackup]() -> std::optional<QString> {
+        return guardia && selector ? selector() : std::nullopt;
+    };
+    m_focoACancelar = true;
+    _seguirRestauracion(RestauracionEnCurso::iniciar(window(), m_service, elegir));
 }
 
 void SeccionSistemaWidget::_mostrarDialogoResetear()

@@ -14,6 +14,8 @@ class ConfiguracionBackupAutomaticoWidget;
 class QLabel;
 class QPushButton;
 class QStackedWidget;
+class RestauracionEnCurso;
+class StepProgress;
 class SectionCard;
 
 // The content of the settings' "Sistema" section: what the program and its database file are,
@@ -22,8 +24,10 @@ class SectionCard;
 // factory reset card. Restore and reset are for administrators: their buttons are disabled for
 // anybody else, the handlers check again, and so do the operations.
 //
-// After a restore the program restarts itself; when it cannot, a blocking message says to restart
-// by hand and the window stays disabled. A successful factory reset ends the program.
+// A restore shows its steps and a "Cancelar" while its backup is checked; it belongs to the window
+// (RestauracionEnCurso), so leaving the section neither ends nor loses it. After a restore the
+// program restarts itself; when it cannot, a blocking message says to restart by hand and the
+// window stays disabled. A successful factory reset ends the program.
 class SeccionSistemaWidget : public QWidget {
     Q_OBJECT
 public:
@@ -45,9 +49,12 @@ public:
     // Why the check after the start could not be done, while the database card says so; else empty.
     QString avisoSinVerificar() const;
     bool isCreatingBackup() const { return m_isCreatingBackup; }
-    bool isRestoring() const { return m_isRestoring; }
+    // While a restore of this window runs, begun here or before the section was last left.
+    bool isRestoring() const;
+    // Its steps and "Cancelar", shown while it runs.
+    StepProgress *progresoRestauracion() const { return m_progreso; }
     // The dialog of the reset chain or of the restore that is open, if any.
-    QDialog *dialogoAbierto() const { return m_dialogo; }
+    QDialog *dialogoAbierto() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -58,7 +65,7 @@ private:
     void _createBackup();
     void _restoreBackup();
     void _restaurarConfirmado();
-    void _restauracionCompleta();
+    void _seguirRestauracion(RestauracionEnCurso *restauracion);
     void _mostrarDialogoResetear();
     void _mostrarDialogoAceptoRiesgo();
     void _mostrarDialogoConfirmacionFinal();
@@ -75,7 +82,8 @@ private:
     BackupService::SaveTargetPicker m_selectorDestino;
     BackupService::BackupFilePicker m_selectorBackup;
     bool m_isCreatingBackup = false;
-    bool m_isRestoring = false;
+    QPointer<RestauracionEnCurso> m_restauracion;
+    bool m_focoACancelar = false;
     std::optional<QString> m_lastBackupPath;
     QPointer<QDialog> m_dialogo;
 
@@ -90,6 +98,7 @@ private:
     QLabel *m_ultimoTamano = nullptr;
     BusyButton *m_crear = nullptr;
     BusyButton *m_restaurar = nullptr;
+    StepProgress *m_progreso = nullptr;
     QPushButton *m_resetear = nullptr;
     QPushButton *m_licencia = nullptr;
     ConfiguracionBackupAutomaticoWidget *m_automatico = nullptr;
