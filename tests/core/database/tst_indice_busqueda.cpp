@@ -9,6 +9,7 @@
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_equipos.h"
+#include "core/database/sqlite_service_inventario.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shared/models/cliente.h"
@@ -633,6 +634,80 @@ private Q_SLOTS:
                                 .arg(muchosEsperando.pasosEquipos)));
         QVERIFY2(muchosEsperando.pasos < pocosEsperando.pasos + pocosEsperando.pasos / 2,
                  qPrintable(QStringLiteral("2000 clientes: %1 pasos, 20000: %2")
+                                .arg(pocosEsperando.pasos)
+                                .arg(muchosEsperando.pasos)));
+    }
+
+    // The same for the inventory: while every product waits to be folded into the index, its
+    // list shows the pages the index gives once it is in, and its first page costs about the same
+    // with ten times as many products.
+    void inventarioMientrasEsperanLasFilas()
+    {
+        const QStringList nombres{"Batería", "BATERIA", "batería", "Pantalla", "PANTALLA Ámbar", "Ñandú",
+                                  "Módulo",  "modulo",  "Zócalo",  "Cable",    "ÇA",             "Émbolo"};
+        using Pagina = QList<qint64>;
+        const auto ids = [](const QList<Producto> &filas) {
+            Pagina p;
+            for (const auto &f : filas)
+                p << f.id.value_or(0);
+            return p;
+        };
+        struct Lectura {
+            qint64 pasos = 0;
+            QList<Pagina> paginas;
+        };
+        const auto leer = [&](qint64 idMedio) {
+            Lectura l;
+            {
+                PasosSql pasos;
+                l.paginas << ids(SQLiteService::getProductosPaginados(std::nullopt, std::nullopt, FiltroStock::todos));
+                l.pasos = pasos.pasos();
+            }
+            const auto clave = [](qint64 id) { return SQLiteService::claveProducto(*SQLiteService::getProductoById(id)); };
+            for (int i = 0; i < 3; ++i)
+                l.paginas << ids(SQLiteService::getProductosPaginados(clave(l.paginas.last().last()), std::nullopt,
+                                                                      FiltroStock::todos));
+            l.paginas << ids(SQLiteService::getProductosPaginados(clave(idMedio), std::nullopt, FiltroStock::todos));
+            return l;
+        };
+        const auto medir = [&](int n, Lectura &esperando, Lectura &plegadas) {
+            TestWorkspace ws;
+            MigrationV4::suspender(db());
+            const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
+            qint64 idMedio = 0;
+            db().transaction([&] {
+                for (int i = 0; i < n; ++i) {
+                    // A few products share a name (in every case it is written).
+                    const QString nombre = nombres.at(i % nombres.size()) +
+                                           (i < 300 && i % 4 == 0 ? QString() : QStringLiteral(" %1").arg(i));
+                    const qint64 id = db().insert(
+                        "inventario", {{"nombre", nombre}, {"stock_actual", i % 7}, {"precio_venta", 100},
+                                      {"created_at", "2024-01-01T08:00:00.000"}, {"updated_at", "2024-01-01T08:00:00.000"}});
+                    if (i == medio)
+                        idMedio = id;
+                }
+            });
+            MigrationV4::reanudar(db());
+            IndiceBusqueda::anotarTodas(db());
+            TestWorkspace::closeDatabase();
+            SQLiteService::openReadOnly(ws.databaseFile());
+            QVERIFY(!IndiceBusqueda::alDia(db()));
+            esperando = leer(idMedio);
+            TestWorkspace::closeDatabase();
+            SQLiteService::initDB();
+            QVERIFY(indiceAlDia());
+            plegadas = leer(idMedio);
+            TestWorkspace::closeDatabase();
+        };
+        Lectura pocosEsperando, pocosPlegados, muchosEsperando, muchosPlegados;
+        medir(2000, pocosEsperando, pocosPlegados);
+        medir(20000, muchosEsperando, muchosPlegados);
+        QCOMPARE(pocosEsperando.paginas, pocosPlegados.paginas);
+        QCOMPARE(muchosEsperando.paginas, muchosPlegados.paginas);
+        for (const Pagina &p : muchosEsperando.paginas)
+            QCOMPARE(p.size(), int(SQLiteService::kTamanoPaginaProductos));
+        QVERIFY2(muchosEsperando.pasos < pocosEsperando.pasos + pocosEsperando.pasos / 2,
+                 qPrintable(QStringLiteral("2000 productos: %1 pasos, 20000: %2")
                                 .arg(pocosEsperando.pasos)
                                 .arg(muchosEsperando.pasos)));
     }

@@ -261,6 +261,7 @@ idx_ordenes_estado_entrega|ordenes|0|estado,fecha_entrega
 idx_equipos_creado|equipos|0|created_at DESC,id
 idx_equipos_marca|equipos|0|marca
 idx_clientes_sugerencias|clientes|0|nombre,apellido,id,telefono
+idx_inventario_nombre|inventario|0|nombre
 idx_ordenes_dia|ordenes_dia|0|dia,estado
 idx_busqueda_orden|busqueda|0|orden
 idx_busqueda_numero|busqueda|0|grupo,c2

@@ -203,7 +203,7 @@ private Q_SLOTS:
                      .first()
                      .value("n")
                      .toInt(),
-                 42 + 8);
+                 42 + 9);
     }
 
     void pinLengthColumnFailureStopsTheStart_data()

@@ -318,6 +318,10 @@ const QList<Objeto> &indicesDerivados()
         {QStringLiteral("index"), QStringLiteral("idx_clientes_sugerencias"),
          QStringLiteral("CREATE INDEX idx_clientes_sugerencias ON clientes(nombre COLLATE NOCASE, apellido COLLATE "
                         "NOCASE, id, telefono)")},
+        // The inventory's names as NOCASE orders them: the list's pages while products wait to be
+        // folded into the search index.
+        {QStringLiteral("index"), QStringLiteral("idx_inventario_nombre"),
+         QStringLiteral("CREATE INDEX idx_inventario_nombre ON inventario(nombre COLLATE NOCASE)")},
         {QStringLiteral("index"), QStringLiteral("idx_ordenes_dia"),
          QStringLiteral("CREATE INDEX idx_ordenes_dia ON ordenes_dia(dia, estado)")},
     };

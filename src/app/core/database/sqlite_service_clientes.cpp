@@ -1,5 +1,6 @@
 // Customers (`clientes`) and the rows a device intake creates (equipment, photo, condition).
 #include "core/database/indice_busqueda.h"
+#include "core/database/lista_sin_indice.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
@@ -465,212 +466,27 @@ QString sqlListaClientes(Database &db, const QString &columnas, const std::optio
            QStringLiteral(", c.id") + sentido + QStringLiteral(" LIMIT ?");
 }
 
-// Whether the file has the names' index (a file of an older build opened read-only may not).
-bool conIndiceDeNombres(Database &db)
-{
-    bool hay = false;
-    db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = "
-                                 "'idx_clientes_sugerencias'"),
-                  {}, [&hay](const ResultRow &) { hay = true; });
-    return hay;
-}
-
-// The list's order without the search index, from the names' own index (NOCASE: ASCII letters
-// lowered, every other character after them, as the bytes of its UTF-8). A name's folded text
-// starts with its ASCII start lowered, so among names that begin alike both orders agree on
-// those whose rest is ASCII; a name with another character after a start lies, in the list's
-// order, wherever that character folds to. So a walk of the names that begin with `p` and go on
-// in ASCII, up to the `limite`-th that follows the key, holds every such name of the page; the
-// names with another character next are read by runs (a seek for each start and character that
-// can fall inside the page), each run as a list of its own, the first `limite` of it. What a page
-// reads grows with the page and the variety of its names, not with the table.
-class ListaSinIndice {
-public:
-    ListaSinIndice(Database &db, const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite,
-                   bool desdeElFinal)
-        : m_db(db), m_despuesDe(despuesDe), m_limite(limite), m_desdeElFinal(desdeElFinal)
-    {
-    }
-
-    QList<qint64> ids()
-    {
-        primeros(QString(), m_despuesDe ? std::optional<QString>(TextFold::fold(m_despuesDe->nombre)) : std::nullopt);
-        std::vector<std::pair<QByteArray, qint64>> lista;
-        lista.reserve(size_t(m_candidatos.size()));
-        for (auto it = m_candidatos.cbegin(); it != m_candidatos.cend(); ++it)
-            lista.emplace_back(it.value(), it.key());
-        const size_t n = std::min(lista.size(), size_t(m_limite));
-        if (m_desdeElFinal)
-            std::partial_sort(lista.begin(), lista.begin() + qsizetype(n), lista.end(), std::greater<>());
-        else
-            std::partial_sort(lista.begin(), lista.begin() + qsizetype(n), lista.end());
-        QList<qint64> ids;
-        ids.reserve(qsizetype(n));
-        for (size_t i = 0; i < n; ++i)
-            ids << lista[i].second;
-        return ids;
-    }
-
-private:
-    static constexpr char16_t kPrimeroNoAscii = 0x80;
-
-    static QString bajar(QStringView texto)
-    {
-        QString t;
-        t.reserve(texto.size());
-        for (const QChar c : texto)
-            t += QChar(c.unicode() >= 'A' && c.unicode() <= 'Z' ? char16_t(c.unicode() + 32) : c.unicode());
-        return t;
-    }
-    static QString comienzoAscii(const QString &texto)
-    {
-        qsizetype n = 0;
-        while (n < texto.size() && texto.at(n).unicode() < kPrimeroNoAscii)
-            ++n;
-        return bajar(QStringView(texto).left(n));
-    }
-    static bool sigueEnAscii(const QString &nombre, qsizetype desde)
-    {
-        return std::all_of(nombre.cbegin() + desde, nombre.cend(), [](QChar c) { return c.unicode() < kPrimeroNoAscii; });
-    }
-    // The first text after every text that starts with `p`; empty for the empty start.
-    static QString tras(const QString &p)
-    {
-        if (p.isEmpty())
-            return QString();
-        QList<uint> codigos = p.toUcs4();
-        codigos.last() += 1;
-        return QString::fromUcs4(reinterpret_cast<const char32_t *>(codigos.constData()), codigos.size());
-    }
-
-    // Keeps the row (id, nombre, apellido) when it follows the key; answers its name then.
-    std::optional<QString> tomar(const ResultRow &r)
-    {
-        const qint64 id = r.toInt64(0);
-        const QString nombre = r.toText(1);
-        const QByteArray orden = IndiceBusqueda::ordenCliente(id, nombre, r.isNull(2) ? QString() : r.toText(2));
-        if (m_despuesDe && (m_desdeElFinal ? orden >= m_despuesDe->orden : orden <= m_despuesDe->orden))
-            return std::nullopt;
-        m_candidatos.insert(id, orden);
-        return nombre;
-    }
-
-    // Every row among the first `limite` of the names that start with `p` (lowered ASCII, then
-    // exact characters), in the list's order from the key; `desde`: the key's folded name, at
-    // the top only.
-    void primeros(const QString &p, const std::optional<QString> &desde)
-    {
-        const QString columnas =
-            QStringLiteral("SELECT id, nombre, apellido FROM clientes INDEXED BY idx_clientes_sugerencias WHERE nombre < "
-                           "? COLLATE NOCASE");
-        QVariantList rango{p + QChar(kPrimeroNoAscii)};
-        QString sql = columnas;
-        if (!p.isEmpty()) {
-            sql += QStringLiteral(" AND nombre >= ? COLLATE NOCASE");
-            rango << p;
-        }
-        if (desde) {
-            sql += m_desdeElFinal ? QStringLiteral(" AND nombre <= ? COLLATE NOCASE")
-                                  : QStringLiteral(" AND nombre >= ? COLLATE NOCASE");
-            rango << *desde;
-        }
-        sql += QStringLiteral(" ORDER BY nombre COLLATE NOCASE") + (m_desdeElFinal ? QStringLiteral(" DESC") : QString()) +
-               QStringLiteral(" LIMIT ?");
-        // The walk, in chunks that grow until one holds `limite` names that count.
-        std::optional<QString> ultimo;
-        for (qint64 tramo = qint64(m_limite) * 2 + 32;; tramo *= 4) {
-            QVariantList args = rango;
-            args << tramo;
-            qint64 leidas = 0;
-            int cuentan = 0;
-            ultimo.reset();
-            m_db.forEachRow(sql, args, [&](const ResultRow &r) {
-                ++leidas;
-                const std::optional<QString> nombre = tomar(r);
-                // Only a name that goes on in ASCII after the start lies where NOCASE puts it.
-                if (nombre && cuentan < m_limite && sigueEnAscii(*nombre, p.size()) && ++cuentan == m_limite)
-                    ultimo = bajar(*nombre);
-            });
-            if (ultimo || leidas < tramo)
-                break;
-        }
-        if (ultimo) {
-            // Every name equal to the last one that counts (ignoring case) is among the page's.
-            m_db.forEachRow(columnas + QStringLiteral(" AND nombre = ? COLLATE NOCASE"), {p + QChar(kPrimeroNoAscii), *ultimo},
-                            [&](const ResultRow &r) { tomar(r); });
-        }
-        if (desde) {
-            // Runs on the other side of the key's name in NOCASE's order that may follow it in the list's.
-            const QString a = comienzoAscii(*desde);
-            for (qsizetype j = 0; j <= a.size(); ++j)
-                corridas(a.left(j), *desde, !m_desdeElFinal ? Lado::Encima : Lado::Debajo);
-        }
-        if (ultimo && !m_desdeElFinal) {
-            // Runs that may fall before the last name that counts.
-            for (qsizetype j = p.size(); j <= ultimo->size(); ++j)
-                corridas(ultimo->left(j), *ultimo, Lado::Debajo);
-        } else if (!desde) {
-            // The walk reached the end of the names that go on in ASCII: every run may count.
-            corridas(p, std::nullopt, Lado::Debajo);
-        }
-    }
-
-    enum class Lado { Debajo, Encima };
-    // The runs of names that start with `a` and then a character other than ASCII whose folded
-    // text may lie on `lado` of `cota` (every run without it), each read as a list of its own.
-    void corridas(const QString &a, const std::optional<QString> &cota, Lado lado)
-    {
-        const bool hayTope = cota && a.size() < cota->size();
-        const QChar tope = hayTope ? cota->at(a.size()) : QChar();
-        const QString fin = tras(a);
-        QString desde = a + QChar(kPrimeroNoAscii);
-        for (;;) {
-            QVariantList args{desde};
-            QString sql = QStringLiteral("SELECT nombre FROM clientes INDEXED BY idx_clientes_sugerencias WHERE nombre >= "
-                                         "? COLLATE NOCASE");
-            if (!fin.isEmpty()) {
-                sql += QStringLiteral(" AND nombre < ? COLLATE NOCASE");
-                args << fin;
-            }
-            std::optional<QString> siguiente;
-            m_db.forEachRow(sql + QStringLiteral(" ORDER BY nombre COLLATE NOCASE LIMIT 1"), args,
-                            [&](const ResultRow &r) { siguiente = r.toText(0); });
-            if (!siguiente || siguiente->size() <= a.size())
-                return;
-            // The character after the start (a pair of surrogates is one).
-            const qsizetype largo =
-                siguiente->at(a.size()).isHighSurrogate() && siguiente->size() > a.size() + 1 ? 2 : 1;
-            const QString caracter = siguiente->mid(a.size(), largo);
-            const QString corrida = a + caracter;
-            const QString plegado = TextFold::fold(caracter);
-            bool leer = !cota || plegado.isEmpty();
-            if (!leer && hayTope)
-                leer = lado == Lado::Debajo ? plegado.at(0) <= tope : plegado.at(0) >= tope;
-            else if (!leer)
-                leer = lado == Lado::Encima; // past the end of `cota`, a longer folded text lies above it
-            if (leer)
-                primeros(corrida, std::nullopt);
-            desde = tras(corrida);
-        }
-    }
-
-    Database &m_db;
-    const std::optional<SQLiteService::ClaveCliente> &m_despuesDe;
-    int m_limite;
-    bool m_desdeElFinal;
-    QHash<qint64, QByteArray> m_candidatos;
-};
-
 // Reads a page (or its keys) of the customer list: `fila` takes each row.
 template <typename Fila>
 void leerListaClientes(Database &db, const QString &columnas, const std::optional<QString> &consulta, int mostrados,
                        const std::optional<SQLiteService::ClaveCliente> &despuesDe, int limite, bool desdeElFinal,
                        QList<Fila> &filas, const std::function<Fila(const ResultRow &)> &fila)
 {
-    if (!consulta && limite > 0 && !IndiceBusqueda::alDia(db) && conIndiceDeNombres(db)) {
+    if (!consulta && limite > 0 && !IndiceBusqueda::alDia(db) &&
+        ListaSinIndice::hayIndice(db, QStringLiteral("idx_clientes_sugerencias"))) {
         // Rows wait to be folded into the index: the page from the names' own index, not a sort of
         // the whole table.
-        const QList<qint64> ids = ListaSinIndice(db, despuesDe, limite, desdeElFinal).ids();
+        ListaSinIndice::Fuente fuente{
+            .tabla = QStringLiteral("clientes"),
+            .indice = QStringLiteral("idx_clientes_sugerencias"),
+            .columnas = QStringLiteral("id, nombre, apellido"),
+            .orden = [](const ResultRow &r) {
+                return IndiceBusqueda::ordenCliente(r.toInt64(0), r.toText(1), r.isNull(2) ? QString() : r.toText(2));
+            }};
+        std::optional<ListaSinIndice::Clave> clave;
+        if (despuesDe)
+            clave = ListaSinIndice::Clave{despuesDe->orden, despuesDe->nombre};
+        const QList<qint64> ids = ListaSinIndice(db, std::move(fuente), clave, limite, desdeElFinal).ids();
         filas.clear();
         filas.reserve(ids.size());
         // In parts: a jump far down the list reads the keys of every row it passes, more than

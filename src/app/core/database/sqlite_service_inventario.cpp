@@ -1,5 +1,6 @@
 // Inventory products (`inventario`).
 #include "core/database/indice_busqueda.h"
+#include "core/database/lista_sin_indice.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_inventario.h"
 #include "core/utils/iso_date.h"
@@ -133,6 +134,36 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
             return sqlPaginaIndice(db, *b, despuesDe, pocas || porIds, args, acotado);
         }, &Producto::fromRow);
         return pagina;
+    }
+    if ((!busqueda || busqueda->isEmpty()) && filtro == FiltroStock::todos &&
+        ListaSinIndice::hayIndice(db, QStringLiteral("idx_inventario_nombre"))) {
+        // Products wait to be folded into the index: the page from the names' own index, not a
+        // sort of the whole table.
+        ListaSinIndice::Fuente fuente{.tabla = QStringLiteral("inventario"),
+                                      .indice = QStringLiteral("idx_inventario_nombre"),
+                                      .columnas = QStringLiteral("id, nombre"),
+                                      .orden = [](const ResultRow &r) {
+                                          return IndiceBusqueda::ordenProducto(r.toInt64(0), r.toText(1));
+                                      }};
+        std::optional<ListaSinIndice::Clave> clave;
+        if (despuesDe)
+            clave = ListaSinIndice::Clave{IndiceBusqueda::ordenProducto(despuesDe->id, despuesDe->nombre),
+                                          despuesDe->nombre};
+        const QList<qint64> ids =
+            ListaSinIndice(db, std::move(fuente), clave, kTamanoPaginaProductos, false).ids();
+        if (ids.isEmpty())
+            return {};
+        QVariantList args;
+        QStringList valores;
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            valores << QStringLiteral("(?, ?)");
+            args << i << ids.at(i);
+        }
+        return db.rawQueryList<Producto>(QStringLiteral("WITH pagina(lugar, id) AS (VALUES ") +
+                                             valores.join(QStringLiteral(", ")) +
+                                             QStringLiteral(") SELECT i.* FROM pagina JOIN inventario i ON i.id = "
+                                                            "pagina.id ORDER BY pagina.lugar"),
+                                         args, kTamanoPaginaProductos);
     }
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
