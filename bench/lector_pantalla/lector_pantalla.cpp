@@ -14,6 +14,7 @@
 //   window as a reviewing screen reader reads it: every object's name, role, states and number of
 //   children, at most 200 children of one object (the rows on screen of a list).
 //
+// With LECTOR_VALORES set it also listens to values changing (a drop-down's entry).
 // With LECTOR_DETALLAR set it also prints each event as it comes (the moment on the monotonic
 // clock in ms, type, detail, object and its name), to see what a step makes a reader hear.
 //
@@ -108,7 +109,7 @@ public:
     void escuchar()
     {
         // What a screen reader registers for.
-        const QStringList eventos{QStringLiteral("focus:"),
+        QStringList eventos{QStringLiteral("focus:"),
                                   QStringLiteral("object:state-changed:focused"),
                                   QStringLiteral("object:state-changed:selected"),
                                   QStringLiteral("object:state-changed:showing"),
@@ -121,6 +122,10 @@ public:
                                   QStringLiteral("object:selection-changed"),
                                   QStringLiteral("window:activate"),
                                   QStringLiteral("window:create")};
+        // With LECTOR_VALORES also a control's value (a drop-down's entry), as readers that speak
+        // it register: the bridge sends a drop-down's change only to a client that asked for it.
+        if (qEnvironmentVariableIsSet("LECTOR_VALORES"))
+            eventos << QStringLiteral("object:value-changed") << QStringLiteral("object:property-change:accessible-value");
         QDBusInterface registro(QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
                                 QStringLiteral("org.a11y.atspi.Registry"), m_bus);
         for (const QString &e : eventos) {
