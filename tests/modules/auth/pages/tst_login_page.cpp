@@ -490,8 +490,12 @@ private Q_SLOTS:
         PinKey *primera = page->pinKeyboard()->key("1");
         QCOMPARE(QApplication::focusWidget(), primera);
         QVERIFY(primera->focusRingShown());
-        for (const QPointer<QWidget> &w : std::as_const(focos.vistos))
+        for (const QPointer<QWidget> &w : std::as_const(focos.vistos)) {
             QVERIFY2(w != page->progreso(), "the progress ring took the focus");
+            // Straight from the PIN's circles to the first key: a stop on the key that typed the
+            // last digit is one more focus a reader speaks before the refusal.
+            QVERIFY2(w != k, "the focus went back to the key that typed the last digit first");
+        }
         QCOMPARE(textosDichos(),
                  (QStringList{"1 de 4 dígitos", "2 de 4 dígitos", "3 de 4 dígitos", "4 de 4 dígitos", mensaje}));
         // Told once the focus is on the first key, so that the key's own announcement comes first.

@@ -514,6 +514,10 @@ void LoginPage::_mostrarRechazo(const QString &mensaje)
     const bool enElPad = foco && (foco == m_display || m_keyboard->isAncestorOf(foco));
     const bool conAnillo = foco == m_display ? m_teclaConAnillo
                                              : qobject_cast<PinKey *>(foco) && static_cast<PinKey *>(foco)->focusRingShown();
+    // The first key takes the focus below, straight from the circles: a stop on the key that
+    // typed the last digit would be one more focus a reader speaks before the refusal.
+    if (enElPad)
+        m_teclaConFoco.clear();
     m_validando = false;
     m_error = true;
     m_mensaje = mensaje;
