@@ -286,9 +286,7 @@ const QList<Caso> &casos()
          [](Taller &t, QWidget &) {
              romper("inventario", "UPDATE");
              InventarioProvider p;
-             Producto producto = SQLiteService::getProductoById(t.producto).value();
-             producto.nombre = QStringLiteral("Pantalla 2");
-             p.actualizarProducto(producto);
+             p.actualizarCamposProducto(t.producto, {{QStringLiteral("nombre"), QStringLiteral("Pantalla 2")}});
              return p.error().value_or(QStringLiteral("<sin error>"));
          },
          "falla forzada"},

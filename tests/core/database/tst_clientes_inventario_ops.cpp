@@ -263,11 +263,18 @@ private Q_SLOTS:
         QCOMPARE(despues.value("nombre").toString(), QStringLiteral("Zoe"));
         QCOMPARE(despues.value("fecha_creacion"), row.value("fecha_creacion"));
 
-        // Deleting a customer leaves the devices; pages refuse while orders use them.
+        // Deleting a customer takes its devices with it; a second delete finds nobody.
         SQLiteService::insertEquipo(Equipo{.clienteId = zoe, .tipo = "Tablet"}.toMap());
-        QCOMPARE(SQLiteService::deleteCliente(zoe), 1);
-        QCOMPARE(db().rawQuery("SELECT * FROM equipos WHERE cliente_id = ?", {zoe}).size(), 1);
-        QCOMPARE(SQLiteService::deleteCliente(zoe), 0);
+        QCOMPARE(SQLiteService::deleteClienteConEquipos(zoe).equipos, 1);
+        QVERIFY(db().rawQuery("SELECT * FROM equipos WHERE cliente_id = ?", {zoe}).isEmpty());
+        QVERIFY(!SQLiteService::getClienteById(zoe));
+        QString segunda;
+        try {
+            SQLiteService::deleteClienteConEquipos(zoe);
+        } catch (const std::exception &e) {
+            segunda = errorText(e);
+        }
+        QCOMPARE(segunda, QStringLiteral("Cliente #%1 no encontrado").arg(zoe));
     }
 
     // The intake's lookup: name, surname or phone, case and accents ignored, those starting

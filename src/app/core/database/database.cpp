@@ -642,8 +642,6 @@ void Database::begin()
         // One wait budget for the whole transaction, its COMMIT included.
         startBusyBudget();
         run(QStringLiteral("BEGIN IMMEDIATE"));
-        static std::atomic<quint64> serials{0};
-        m_txSerial = ++serials;
     } else {
         run(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));
     }

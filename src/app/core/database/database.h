@@ -177,9 +177,6 @@ public:
         }
     }
     bool inTransaction() const { return m_txDepth > 0; }
-    // Tells the outermost transaction now open apart from every other one of the process (0 while
-    // none is open): work may be tied to the very transaction that made it.
-    quint64 transactionSerial() const { return m_txDepth > 0 ? m_txSerial : 0; }
 
     // A transaction kept open across several calls, for work written in steps between events that
     // must be stored whole or not at all (an import). Begun by the constructor, committed by
@@ -270,7 +267,6 @@ private:
     QString m_closedReason;
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
-    quint64 m_txSerial = 0;
     quint64 m_connectionSerial = 0;
     quint64 m_rollbacks = 0;
     qint64 m_busySinceMs = -1; // steady clock, at the first wait of the current operation

@@ -287,11 +287,6 @@ int SQLiteService::updateCliente(qint64 id, QVariantMap &row)
     return db.update(QStringLiteral("clientes"), row, QStringLiteral("id = ?"), {id});
 }
 
-int SQLiteService::deleteCliente(qint64 id)
-{
-    return database().remove(QStringLiteral("clientes"), QStringLiteral("id = ?"), {id});
-}
-
 SQLiteService::ClienteEliminado SQLiteService::deleteClienteConEquipos(qint64 id)
 {
     Database &db = database();

@@ -94,8 +94,6 @@ QList<qint64> insertClientes(const QList<ClienteNuevo> &clientes);
 // Stamps ultima_modificacion; columns missing from the map keep their values.
 int updateCliente(qint64 id, QVariantMap &row);
 inline int updateCliente(qint64 id, QVariantMap &&row) { return updateCliente(id, row); }
-// Deletes the customer row only (devices and orders stay).
-int deleteCliente(qint64 id);
 // What deleteClienteConEquipos removed: rows per table and the photo rows' file paths.
 struct ClienteEliminado {
     int equipos = 0;

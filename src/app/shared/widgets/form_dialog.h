@@ -51,8 +51,6 @@ public:
     // Where the dialog's content goes (inside the scroll area).
     QVBoxLayout *contentLayout() const { return m_content; }
     PlainScrollArea *scrollArea() const { return m_scroll; }
-    // The row at the bottom: the buttons below fill it in their places.
-    QHBoxLayout *buttonRow() const { return m_buttons; }
 
     // "Cancelar" (a text button, the default for Enter when the action is destructive) and the
     // confirming button; answers the confirming one. An empty cancel label leaves "Cancelar" out.

@@ -148,7 +148,6 @@ public:
     QTableWidget *previewTable() const { return m_tabla; }
     QLabel *previewFooter() const { return m_pieVista; }
     QProgressBar *importProgress() const { return m_progreso; }
-    QLabel *progressLabel() const { return m_textoProgreso; }
     QWidget *resultContent() const { return m_resultado; }
     QWidget *currentStepWidget() const { return stepContent(step()); }
     // The step indicator; its accessible name tells the step ("Paso 2 de 4: Mapeo").

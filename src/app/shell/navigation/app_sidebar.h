@@ -63,7 +63,6 @@ public:
     // Below this height the header and the entries take less room, so that every entry shows
     // down to the minimum window of 650 pixels.
     static constexpr int kCompactBelow = 720;
-    bool isCompact() const { return m_compact; }
 
     // The entries in their order (also those hidden for the user).
     const QList<NavItem *> &items() const { return m_items; }

@@ -277,10 +277,10 @@ const QList<Operacion> &operaciones()
         // --- Inventory ---
         {"InventarioProvider::crearProducto", modulo("inventario", {{A::Crear}}),
          [](Escena &) { return InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8}); }},
-        {"InventarioProvider::actualizarProducto", modulo("inventario", {{A::Editar}}),
+        {"InventarioProvider::actualizarCamposProducto", modulo("inventario", {{A::Editar}}),
          [](Escena &e) {
-             return InventarioProvider().actualizarProducto(
-                 Producto{.id = e.producto, .nombre = "Otra", .precioVenta = 9});
+             return InventarioProvider().actualizarCamposProducto(
+                 e.producto, {{"nombre", "Otra"}, {"precio_venta", 9}});
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
          [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},

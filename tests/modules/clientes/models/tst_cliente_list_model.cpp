@@ -517,7 +517,7 @@ private Q_SLOTS:
         QCOMPARE(m.idEnFila(0), std::optional<qint64>(id));
         const QPersistentModelIndex elegido = m.index(0);
         if (cambio == QStringLiteral("borrado"))
-            SQLiteService::deleteCliente(id);
+            SQLiteService::deleteClienteConEquipos(id);
         m.mostrarTodos();
         QVERIFY(!m.muestraSoloUno());
         QCOMPARE(m.rowCount(), 600);

@@ -379,9 +379,7 @@ private Q_SLOTS:
         QVERIFY(creado.id);
         QVERIFY(creado.createdAt);
 
-        creado.nombre = "Aaa cambiado";
-        creado.stockActual = 7;
-        QVERIFY(p.actualizarProducto(creado));
+        QVERIFY(p.actualizarCamposProducto(*creado.id, {{"nombre", "Aaa cambiado"}, {"stock_actual", 7}}));
         QCOMPARE(p.productos().first().nombre, QStringLiteral("Aaa cambiado"));
         QCOMPARE(p.productos().first().stockActual, 7);
 
@@ -391,14 +389,17 @@ private Q_SLOTS:
         QCOMPARE(p.error(), std::nullopt);
     }
 
-    void actualizarSinIdNoHaceNada()
+    // A product that is not there (never saved, or deleted meanwhile) is not written, and the
+    // page is told why.
+    void actualizarSinProductoNoEscribe()
     {
         TestWorkspace ws;
         InventarioProvider p;
         QSignalSpy cambios(&p, &InventarioProvider::changed);
-        QVERIFY(!p.actualizarProducto(Producto{.nombre = "Sin id", .precioVenta = 1}));
-        QCOMPARE(cambios.count(), 0);
-        QCOMPARE(p.error(), std::nullopt);
+        QVERIFY(!p.actualizarCamposProducto(0, {{"nombre", "Sin id"}, {"precio_venta", 1}}));
+        QCOMPARE(cambios.count(), 1);
+        QCOMPARE(p.error(), std::optional<QString>("Error al actualizar producto: El producto ya no existe"));
+        QCOMPARE(contarFilas("inventario"), 0);
     }
 
     void codigoRepetidoAlCrear()
@@ -445,7 +446,7 @@ private Q_SLOTS:
 
         QVERIFY(!p.crearProducto(Producto{.nombre = "X", .precioVenta = 1}));
         QCOMPARE(p.error(), std::optional<QString>("Error al crear producto: " + motivo));
-        QVERIFY(!p.actualizarProducto(Producto{.id = 1, .nombre = "X", .precioVenta = 1}));
+        QVERIFY(!p.actualizarCamposProducto(1, {{"nombre", "X"}}));
         QCOMPARE(p.error(), std::optional<QString>("Error al actualizar producto: " + motivo));
         QVERIFY(!p.eliminarProducto(1));
         QCOMPARE(p.error(), std::optional<QString>("Error al eliminar producto: " + motivo));

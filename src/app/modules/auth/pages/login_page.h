@@ -48,7 +48,6 @@ public:
     // Below this page height the logo and the gaps shrink, so that the whole PIN pad shows
     // without scrolling down to the minimum window of 650 pixels.
     static constexpr int kCompactBelow = 780;
-    bool isCompact() const { return m_compacto; }
 
     // Opening: clears the selection and loads the workshop record and the technicians.
     void recargar() override;

@@ -123,22 +123,6 @@ bool InventarioProvider::crearProducto(const Producto &producto)
     return true;
 }
 
-bool InventarioProvider::actualizarProducto(const Producto &producto)
-{
-    if (!producto.id)
-        return false;
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
-        SQLiteService::updateProducto(*producto.id, producto.toMap());
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al actualizar producto: "), e);
-        Q_EMIT changed();
-        return false;
-    }
-    cargarProductos();
-    return true;
-}
-
 bool InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columnas)
 {
     try {

@@ -63,9 +63,6 @@ public:
 
     // True when the row was inserted (and the first page reloaded).
     bool crearProducto(const Producto &producto);
-    // False, writing nothing and notifying nobody, when the product has no id; otherwise true
-    // when the row was updated.
-    bool actualizarProducto(const Producto &producto);
     // Writes only `columnas` of the product's row (and stamps updated_at), leaving every other
     // column as stored: the editor's save, so a stock figure an order changed meanwhile is kept.
     // True when the row exists; also when there is nothing to write.

@@ -181,7 +181,6 @@ TextField *OrdenNuevaPage::campoProblema() const { return m_problema->campo(); }
 TextField *OrdenNuevaPage::campoPin() const { return m_acceso->campoPin(); }
 QCheckBox *OrdenNuevaPage::sinContrasena() const { return m_acceso->sinContrasena(); }
 QCheckBox *OrdenNuevaPage::olvidoContrasena() const { return m_acceso->olvidoContrasena(); }
-QRadioButton *OrdenNuevaPage::opcionRespaldo(const QString &clave) const { return m_respaldo->opcion(clave); }
 QCheckBox *OrdenNuevaPage::sinLimite() const { return m_presupuesto->sinLimite(); }
 QCheckBox *OrdenNuevaPage::soloDiagnostico() const { return m_presupuesto->soloDiagnostico(); }
 QRadioButton *OrdenNuevaPage::opcionAutorizacion(const QString &clave) const { return m_autorizaciones->opcion(clave); }
@@ -201,10 +200,6 @@ QLabel *OrdenNuevaPage::textoFecha() const { return m_detalles->textoFecha(); }
 void OrdenNuevaPage::_agregarRepuesto() { m_costos->agregarRepuesto(); }
 void OrdenNuevaPage::_agregarRepuestoDesdeStock() { m_costos->agregarDesdeStock(); }
 void OrdenNuevaPage::_agregarRepuestoManual() { m_costos->agregarManual(); }
-void OrdenNuevaPage::_agregarLineaDeStock(const Producto &producto, int cantidad)
-{
-    m_costos->agregarLineaDeStock(producto, cantidad);
-}
 void OrdenNuevaPage::_quitarRepuesto(int indice) { m_costos->quitarRepuesto(indice); }
 void OrdenNuevaPage::_mostrarOpcionesFoto() { m_documentacion->mostrarOpcionesFoto(); }
 void OrdenNuevaPage::_agregarFoto(bool camara) { m_documentacion->agregarFoto(camara); }

@@ -62,7 +62,6 @@ public:
     TextField *campoPin() const;
     QCheckBox *sinContrasena() const;
     QCheckBox *olvidoContrasena() const;
-    QRadioButton *opcionRespaldo(const QString &clave) const;
     QCheckBox *sinLimite() const;
     QCheckBox *soloDiagnostico() const;
     QRadioButton *opcionAutorizacion(const QString &clave) const;
@@ -97,7 +96,6 @@ public:
     void _agregarRepuesto();
     void _agregarRepuestoDesdeStock();
     void _agregarRepuestoManual();
-    void _agregarLineaDeStock(const Producto &producto, int cantidad);
     void _quitarRepuesto(int indice);
     void _mostrarOpcionesFoto();
     void _agregarFoto(bool camara);
