@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Print the include arrows that cross top folders of src/app, and those that run up.
 
-Each #include "x/y.h" line counts once, from the folder of the including
-file to the folder of the included one, at this granularity: modules/<m>,
+Each #include line counts once, quoted or angle-bracketed, resolved as the
+build resolves it (beside the including file first, then below src/app),
+from the folder of the including file to the folder of the included one, at this granularity: modules/<m>,
 core, shared, shell, onboarding, composition (features/<f> too, while it
 exists). Lines within one folder are not arrows. Output: "from -> to: N",
 sorted; then "running up: none", or "running up:" and one indented
@@ -23,7 +24,7 @@ import os
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc', '.cxx')
 
 FLOORS = {'core': 0, 'shared': 1, 'shell': 2, 'modules': 3, 'features': 3, 'onboarding': 3, 'composition': 4}
@@ -56,6 +57,16 @@ def runs_up(source_path, target_path):
     return target > source
 
 
+def resolve(root, including_dir, written):
+    """The path below `root` an include reaches, or None (a system or generated header)."""
+    for base in (including_dir, root):
+        candidate = os.path.normpath(os.path.join(base, written))
+        if os.path.isfile(candidate):
+            rel = os.path.relpath(candidate, root)
+            return None if rel.startswith('..') else rel.replace(os.sep, '/')
+    return None
+
+
 def main():
     here = os.path.dirname(os.path.abspath(__file__))
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(here, '..', '..', 'src', 'app')
@@ -79,9 +90,10 @@ def main():
                     match = INCLUDE.match(line)
                     if not match:
                         continue
-                    target_path = match.group(1)
-                    if not os.path.isfile(os.path.join(root, target_path)):
-                        continue  # generated or outside src/app
+                    written = match.group(1) or match.group(2)
+                    target_path = resolve(root, dirpath, written)
+                    if target_path is None:
+                        continue  # a system header, generated or outside src/app
                     target = group_of(target_path)
                     if target is not None and target != source:
                         counts[(source, target)] += 1
