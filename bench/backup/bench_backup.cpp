@@ -1,5 +1,6 @@
 // Backs up and restores a database and reports, for the program's backup beside the same work by
-// the shell tools (`sqlite3 .backup` and `base64` of the same file, in the same run): the wall
+// the shell tools (`sqlite3 .backup`, `PRAGMA integrity_check` of the copy and `base64` of it, in
+// the same run, the work the backup does): the wall
 // times and their ratio, the peak memory the backup added, what it left resident and in the shared
 // connection's page cache afterwards, and the longest stall of the event loop; then the restore.
 //   build/bench/backup/bench_backup [MB]                 a database of customers of about MB (100)
@@ -124,7 +125,8 @@ qint64 median(QList<qint64> values)
     return values.isEmpty() ? -1 : values.at(values.size() / 2);
 }
 
-// `sqlite3 .backup` of the database and `base64` of the copy into a file, run while the event
+// `sqlite3 .backup` of the database, the copy's integrity check and `base64` of the copy into a
+// file, run while the event
 // loop turns (its longest stall then is the machine's own, the reference for the backup's);
 // -1 ms when a tool is missing.
 struct ShellRun {
@@ -140,11 +142,20 @@ ShellRun shellBackup(const QString &dbPath, const QString &folder)
     t.start();
     bool ok = false;
     QProcess sqlite;
+    QProcess check;
     QProcess base64;
     ShellRun run;
     run.stall = runLoopMeasuringStalls([&](std::function<void()> quit) {
         QObject::connect(&sqlite, &QProcess::finished, [&, quit](int code) {
             if (code != 0) {
+                quit();
+                return;
+            }
+            check.start(QStringLiteral("sqlite3"), {copy, QStringLiteral("PRAGMA integrity_check")});
+        });
+        QObject::connect(&check, &QProcess::errorOccurred, quit);
+        QObject::connect(&check, &QProcess::finished, [&, quit](int code) {
+            if (code != 0 || check.readAllStandardOutput().trimmed() != "ok") {
                 quit();
                 return;
             }

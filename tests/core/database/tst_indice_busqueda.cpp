@@ -191,6 +191,30 @@ QList<std::pair<QByteArray, qint64>> clavesOrdenadas()
     return claves;
 }
 
+// Fills a new database by `llenar` (it answers the id of the row the pages from the middle
+// start at), notes every row for the search index, and reads the pages by `leer` twice: while
+// they all wait (the file read as it is, so that no read folds any of them) and once folded.
+template <typename Lectura>
+void leerEsperandoYPlegadas(const std::function<qint64()> &llenar, const std::function<Lectura(qint64)> &leer,
+                            Lectura &esperando, Lectura &plegadas)
+{
+    TestWorkspace ws;
+    MigrationV4::suspender(db());
+    qint64 idMedio = 0;
+    db().transaction([&] { idMedio = llenar(); });
+    MigrationV4::reanudar(db());
+    IndiceBusqueda::anotarTodas(db());
+    TestWorkspace::closeDatabase();
+    SQLiteService::openReadOnly(ws.databaseFile());
+    QVERIFY(!IndiceBusqueda::alDia(db()));
+    esperando = leer(idMedio);
+    TestWorkspace::closeDatabase();
+    SQLiteService::initDB();
+    QVERIFY(indiceAlDia());
+    plegadas = leer(idMedio);
+    TestWorkspace::closeDatabase();
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(IndiceBusqueda::Perfil)
@@ -588,37 +612,27 @@ private Q_SLOTS:
             return l;
         };
         const auto medir = [&](int n, Lectura &esperando, Lectura &plegadas) {
-            TestWorkspace ws;
-            MigrationV4::suspender(db());
-            // A "Ñandú" halfway down: the pages after and before it.
-            const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
-            qint64 idMedio = 0;
-            db().transaction([&] {
-                for (int i = 0; i < n; ++i) {
-                    // A few customers share a name (in every case it is written).
-                    const QString nombre = nombres.at(i % nombres.size()) +
-                                           (i < 400 && i % 5 == 0 ? QString() : QStringLiteral(" %1").arg(i));
-                    const QString apellido = apellidos.at(i % apellidos.size());
-                    const qint64 id = db().insert("clientes", {{"nombre", nombre}, {"apellido", apellido}});
-                    if (i == medio)
-                        idMedio = id;
-                    const QString creado = IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 37 % 86400 * 7));
-                    db().insert("equipos", {{"cliente_id", id}, {"tipo", "Celular"}, {"marca", "Samsung"},
-                                            {"created_at", creado}, {"updated_at", creado}});
-                }
-            });
-            MigrationV4::reanudar(db());
-            IndiceBusqueda::anotarTodas(db());
-            TestWorkspace::closeDatabase();
-            // Read as it is, so that no read folds any of them meanwhile.
-            SQLiteService::openReadOnly(ws.databaseFile());
-            QVERIFY(!IndiceBusqueda::alDia(db()));
-            esperando = leer(idMedio);
-            TestWorkspace::closeDatabase();
-            SQLiteService::initDB();
-            QVERIFY(indiceAlDia());
-            plegadas = leer(idMedio);
-            TestWorkspace::closeDatabase();
+            leerEsperandoYPlegadas<Lectura>(
+                [&] {
+                    // A "Ñandú" halfway down: the pages after and before it.
+                    const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
+                    qint64 idMedio = 0;
+                    for (int i = 0; i < n; ++i) {
+                        // A few customers share a name (in every case it is written).
+                        const QString nombre = nombres.at(i % nombres.size()) +
+                                               (i < 400 && i % 5 == 0 ? QString() : QStringLiteral(" %1").arg(i));
+                        const QString apellido = apellidos.at(i % apellidos.size());
+                        const qint64 id = db().insert("clientes", {{"nombre", nombre}, {"apellido", apellido}});
+                        if (i == medio)
+                            idMedio = id;
+                        const QString creado =
+                            IsoDate::format(QDateTime(QDate(2024, 1, 1), QTime(8, 0)).addSecs(i * 37 % 86400 * 7));
+                        db().insert("equipos", {{"cliente_id", id}, {"tipo", "Celular"}, {"marca", "Samsung"},
+                                                {"created_at", creado}, {"updated_at", creado}});
+                    }
+                    return idMedio;
+                },
+                leer, esperando, plegadas);
         };
         Lectura pocosEsperando, pocosPlegados, muchosEsperando, muchosPlegados;
         medir(2000, pocosEsperando, pocosPlegados);
@@ -671,33 +685,25 @@ private Q_SLOTS:
             return l;
         };
         const auto medir = [&](int n, Lectura &esperando, Lectura &plegadas) {
-            TestWorkspace ws;
-            MigrationV4::suspender(db());
-            const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
-            qint64 idMedio = 0;
-            db().transaction([&] {
-                for (int i = 0; i < n; ++i) {
-                    // A few products share a name (in every case it is written).
-                    const QString nombre = nombres.at(i % nombres.size()) +
-                                           (i < 300 && i % 4 == 0 ? QString() : QStringLiteral(" %1").arg(i));
-                    const qint64 id = db().insert(
-                        "inventario", {{"nombre", nombre}, {"stock_actual", i % 7}, {"precio_venta", 100},
-                                      {"created_at", "2024-01-01T08:00:00.000"}, {"updated_at", "2024-01-01T08:00:00.000"}});
-                    if (i == medio)
-                        idMedio = id;
-                }
-            });
-            MigrationV4::reanudar(db());
-            IndiceBusqueda::anotarTodas(db());
-            TestWorkspace::closeDatabase();
-            SQLiteService::openReadOnly(ws.databaseFile());
-            QVERIFY(!IndiceBusqueda::alDia(db()));
-            esperando = leer(idMedio);
-            TestWorkspace::closeDatabase();
-            SQLiteService::initDB();
-            QVERIFY(indiceAlDia());
-            plegadas = leer(idMedio);
-            TestWorkspace::closeDatabase();
+            leerEsperandoYPlegadas<Lectura>(
+                [&] {
+                    const int medio = n / 2 - (n / 2) % int(nombres.size()) + int(nombres.indexOf("Ñandú"));
+                    qint64 idMedio = 0;
+                    for (int i = 0; i < n; ++i) {
+                        // A few products share a name (in every case it is written).
+                        const QString nombre = nombres.at(i % nombres.size()) +
+                                               (i < 300 && i % 4 == 0 ? QString() : QStringLiteral(" %1").arg(i));
+                        const qint64 id = db().insert("inventario", {{"nombre", nombre},
+                                                                     {"stock_actual", i % 7},
+                                                                     {"precio_venta", 100},
+                                                                     {"created_at", "2024-01-01T08:00:00.000"},
+                                                                     {"updated_at", "2024-01-01T08:00:00.000"}});
+                        if (i == medio)
+                            idMedio = id;
+                    }
+                    return idMedio;
+                },
+                leer, esperando, plegadas);
         };
         Lectura pocosEsperando, pocosPlegados, muchosEsperando, muchosPlegados;
         medir(2000, pocosEsperando, pocosPlegados);
