@@ -378,44 +378,96 @@ QVariantList valoresFts(qint64 clave, const FilaIndice &f)
     return v;
 }
 
-const QString kInsertarFts = QStringLiteral(
-    "INSERT INTO busqueda_fts (rowid, c1, c2, c3, c4, c5, grupo) VALUES (?, ?, ?, ?, ?, ?, ?)");
-const QString kBorrarFts = QStringLiteral(
-    "INSERT INTO busqueda_fts (busqueda_fts, rowid, c1, c2, c3, c4, c5, grupo) VALUES ('delete', ?, ?, ?, ?, ?, ?, ?)");
 const QString kInsertarFila = QStringLiteral(
     "INSERT INTO busqueda (clave, c1, c2, c3, c4, c5, grupo, orden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+
+// The FTS table's rows of a fold or a rebuild, written many to a statement. Inside a transaction
+// every statement that may stop halfway opens a savepoint, and at each one the FTS table writes
+// out what it holds in memory: a statement per row left a segment of its own per row, which the
+// table then merges again and again (most of a fold's time).
+class LoteFts {
+public:
+    static constexpr int kFilasPorSentencia = 100;
+
+    void borrar(qint64 clave, const FilaIndice &f) { agregar(QStringLiteral("delete"), clave, f); }
+    void insertar(qint64 clave, const FilaIndice &f) { agregar(QVariant(), clave, f); }
+    bool lleno() const { return m_filas >= kFilasPorSentencia; }
+
+    // Writes the rows noted, in their order (a row's delete before its insert).
+    void escribir(Database &db)
+    {
+        if (m_filas == 0)
+            return;
+        QString sql = QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts, rowid, c1, c2, c3, c4, c5, grupo) VALUES ");
+        for (int i = 0; i < m_filas; ++i)
+            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)");
+        db.execute(sql, m_valores);
+        m_valores.clear();
+        m_filas = 0;
+    }
+
+private:
+    void agregar(const QVariant &orden, qint64 clave, const FilaIndice &f)
+    {
+        m_valores << orden << clave;
+        for (const QString &c : f.campos)
+            m_valores << c;
+        m_valores << f.grupo;
+        ++m_filas;
+    }
+
+    QVariantList m_valores;
+    int m_filas = 0;
+};
 
 // Moves the counts of the row's texts by `delta` (+1 added, -1 taken away).
 // What the rows of one fold change in the counts and the pieces, written once per count at its
 // end: a row holds dozens of one- and two-character texts, and a batch of rows shares most of them.
 struct Pliegue {
-    std::map<std::tuple<int, QString, QString>, qint64> cuentas; // (profile, text, group) → change
+    // (profile << 32 | group's number) → text as a number (kVacio: every row) → change; hashed, as
+    // a row brings dozens of texts.
+    std::unordered_map<quint64, std::unordered_map<quint64, qint64>> cuentas;
+    QHash<QString, int> grupos;
+    QList<QString> nombresGrupo;
     std::set<quint64> piezas;
+    LoteFts fts;
+    std::vector<quint64> numeros;
 
     void contar(Tabla tabla, const FilaIndice &f, int delta)
     {
-        std::vector<quint64> numeros;
+        int grupo = grupos.value(f.grupo, -1);
+        if (grupo < 0) {
+            grupo = int(nombresGrupo.size());
+            grupos.insert(f.grupo, grupo);
+            nombresGrupo.append(f.grupo);
+        }
         for (const Perfil perfil : perfilesDe(tabla)) {
+            std::unordered_map<quint64, qint64> &mapa = cuentas[(quint64(perfil) << 32) | quint64(grupo)];
             gramas(f, perfil, numeros);
-            cuentas[{int(perfil), QString(), f.grupo}] += delta;
+            mapa[kVacio] += delta;
             for (const quint64 n : numeros)
-                cuentas[{int(perfil), textoGrama(n), f.grupo}] += delta;
+                mapa[n] += delta;
         }
     }
 
     void escribir(Database &db)
     {
-        for (const auto &[k, delta] : cuentas) {
-            if (delta == 0)
-                continue;
-            const auto &[perfil, g, grupo] = k;
-            db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?) "
-                                      "ON CONFLICT (perfil, grama, grupo) DO UPDATE SET n = n + excluded.n"),
-                       {perfil, g, grupo, delta});
-            if (delta < 0)
-                db.execute(QStringLiteral("DELETE FROM busqueda_gramas WHERE perfil = ? AND grama = ? AND grupo = ? "
-                                          "AND n <= 0"),
-                           {perfil, g, grupo});
+        fts.escribir(db);
+        for (const auto &[perfilGrupo, mapa] : cuentas) {
+            const int perfil = int(perfilGrupo >> 32);
+            const QString &grupo = nombresGrupo.at(int(perfilGrupo & 0xFFFFFFFF));
+            for (const auto &[n, delta] : mapa) {
+                if (delta == 0)
+                    continue;
+                const QString g = n == kVacio ? QString() : textoGrama(n);
+                db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?) "
+                                          "ON CONFLICT (perfil, grama, grupo) DO UPDATE SET n = n + excluded.n"),
+                           {perfil, g, grupo, delta});
+                if (delta < 0)
+                    db.execute(QStringLiteral("DELETE FROM busqueda_gramas WHERE perfil = ? AND grama = ? AND grupo = "
+                                              "? AND n <= 0"),
+                               {perfil, g, grupo});
+            }
         }
         for (const quint64 t : piezas)
             db.execute(QStringLiteral("INSERT OR IGNORE INTO busqueda_trigramas (trigrama) VALUES (?)"),
@@ -450,18 +502,20 @@ void ponerFila(Database &db, Tabla tabla, qint64 id, Codigos &codigos, Pliegue &
     if (nueva == vieja)
         return;
     if (vieja) {
-        db.execute(kBorrarFts, valoresFts(clave, *vieja));
+        pliegue.fts.borrar(clave, *vieja);
         pliegue.contar(tabla, *vieja, -1);
         db.execute(QStringLiteral("DELETE FROM busqueda WHERE clave = ?"), {clave});
     }
     if (nueva) {
-        db.execute(kInsertarFts, valoresFts(clave, *nueva));
+        pliegue.fts.insertar(clave, *nueva);
         pliegue.contar(tabla, *nueva, +1);
         QVariantList v = valoresFts(clave, *nueva);
         v << (nueva->orden.isNull() ? QVariant() : QVariant(nueva->orden));
         db.execute(kInsertarFila, v);
         trigramas(*nueva, pliegue.piezas);
     }
+    if (pliegue.fts.lleno())
+        pliegue.fts.escribir(db);
 }
 
 const Tabla kTablas[] = {Tabla::Ordenes, Tabla::Clientes, Tabla::Equipos, Tabla::Productos};
@@ -597,6 +651,7 @@ void IndiceBusqueda::reconstruir(Database &db)
         std::unordered_map<quint64, std::unordered_map<quint64, qint64>> cuentas; // (perfil << 32 | grupo) → texto → n
         std::unordered_set<quint64> piezas;
         std::vector<quint64> numeros;
+        LoteFts fts;
         // Whoever shows a long upgrade learns how many rows there are and how many are done.
         qint64 total = 0;
         qint64 hechas = 0;
@@ -613,7 +668,9 @@ void IndiceBusqueda::reconstruir(Database &db)
                     ProgresoActualizacion::avisar(std::min(hechas, total), total);
                 const FilaIndice f = filaDe(tabla, r, codigos);
                 const qint64 clave = IndiceBusqueda::clave(tabla, r.toInt64(0));
-                db.execute(kInsertarFts, valoresFts(clave, f));
+                fts.insertar(clave, f);
+                if (fts.lleno())
+                    fts.escribir(db);
                 QVariantList v = valoresFts(clave, f);
                 v << (f.orden.isNull() ? QVariant() : QVariant(f.orden));
                 db.execute(kInsertarFila, v);
@@ -633,6 +690,7 @@ void IndiceBusqueda::reconstruir(Database &db)
                 trigramas(f, piezas);
             });
         }
+        fts.escribir(db);
         for (const auto &[perfilGrupo, mapa] : cuentas) {
             const int perfil = int(perfilGrupo >> 32);
             const QString &grupo = nombresGrupo.at(int(perfilGrupo & 0xFFFFFFFF));
@@ -703,7 +761,7 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas)
                 break;
             }
             QList<std::pair<int, qint64>> lote;
-            db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes LIMIT ?"), {tanda},
+            db.forEachRow(QStringLiteral("SELECT tabla, id FROM busqueda_pendientes ORDER BY tabla, id LIMIT ?"), {tanda},
                           [&lote](const ResultRow &r) {
                               lote.append({int(r.toInt64(0)), r.toInt64(1)});
                           });
@@ -714,8 +772,10 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas)
                 if (tabla >= 1 && tabla <= 4)
                     ponerFila(db, Tabla(tabla), id, codigos, pliegue);
                 conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
-                db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE tabla = ? AND id = ?"), {tabla, id});
             }
+            // The batch is the first rows noted, in their order, and nothing notes a row meanwhile.
+            db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE (tabla, id) <= (?, ?)"),
+                       {lote.last().first, lote.last().second});
             pliegue.escribir(db);
             plegadas += int(lote.size());
         }
