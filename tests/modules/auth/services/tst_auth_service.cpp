@@ -494,8 +494,17 @@ private Q_SLOTS:
         QVariantMap antes = fila("Ana");
         LogCapture log;
         QSignalSpy cambios(&auth(), &AuthService::changed);
-        const QString texto = textoError([&] { auth().changePIN(actual, nuevo); });
+        QString texto = QStringLiteral("<sin error>");
+        bool rechazo = false;
+        try {
+            auth().changePIN(actual, nuevo);
+        } catch (const std::exception &e) {
+            texto = errorText(e);
+            rechazo = isInputRefusal(e);
+        }
         QCOMPARE(texto, mensaje);
+        // What the user typed is refused as such (orange), not as a failure.
+        QVERIFY(rechazo);
         QVERIFY(log.contains(QStringLiteral("❌ Error cambiando PIN: ") + mensaje));
         // Nothing but the attempt count is written: a wrong current PIN is one more wrong PIN.
         QVariantMap despues = fila("Ana");

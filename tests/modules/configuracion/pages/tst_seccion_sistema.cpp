@@ -885,11 +885,11 @@ private Q_SLOTS:
         QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
 
-        // A folder with "|" is refused; the stored text stays.
+        // A folder with "|" is refused, as a refusal (orange, the sentence alone); the stored text stays.
         card->setSelectorCarpeta([] { return std::optional<QString>(QStringLiteral("/srv/a|b")); });
         QTest::mouseClick(card->campoCarpeta(), Qt::LeftButton);
-        QCOMPARE(textosBarras(&f.ventana).last(),
-                 QStringLiteral("Error: ") + BackupAutomaticoService::kCarpetaConSeparador);
+        QCOMPARE(textosBarras(&f.ventana).last(), BackupAutomaticoService::kCarpetaConSeparador);
+        QCOMPARE(ultimaBarra(&f.ventana)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
         QCOMPARE(textoGuardado(), QStringLiteral("1|semanal|22:45|3|1|%1|7|2025-03-05T03:00:17.000").arg(carpeta));
 
         // The slider saves once, when the drag ends.

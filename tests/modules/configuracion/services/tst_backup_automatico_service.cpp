@@ -158,8 +158,11 @@ private Q_SLOTS:
         try {
             f.service.guardar(cambios.at(size_t(cambio)));
             QFAIL("accepted");
-        } catch (const AppError &e) {
+        } catch (const InputRefusal &e) {
+            // A value to change, said as a refusal (orange), not as a failure.
             QCOMPARE(e.message(), mensaje);
+        } catch (const std::exception &e) {
+            QFAIL(qPrintable(QStringLiteral("not a refusal: ") + errorText(e)));
         }
         QCOMPARE(textoGuardado(), antes);
         QVERIFY(f.scheduler.isRunning());

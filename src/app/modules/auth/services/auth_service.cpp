@@ -513,15 +513,15 @@ void AuthService::changePIN(const QString &pinActual, const QString &pinNuevo)
         const Intentos intentos = _intentos(id, SQLiteService::getTecnicoById(id).value_or(QVariantMap()));
         if (const qint64 ms = _esperaRestanteMs(intentos); ms > 0) {
             Log::line(QStringLiteral("⏳ Demasiados intentos para técnico: ") + m_tecnicoActual->nombre);
-            throw AppError(QStringLiteral("Demasiados intentos. Prueba de nuevo en %1 s.").arg((ms + 999) / 1000));
+            throw InputRefusal(QStringLiteral("Demasiados intentos. Prueba de nuevo en %1 s.").arg((ms + 999) / 1000));
         }
         if (!verifyPin(pinActual, m_tecnicoActual->pinHash)) {
             _registrarFallo(id, intentos);
-            throw AppError(QStringLiteral("PIN actual incorrecto"));
+            throw InputRefusal(QStringLiteral("PIN actual incorrecto"));
         }
         _olvidarIntentos(id, intentos);
         if (!isValidPinFormat(pinNuevo))
-            throw AppError(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
+            throw InputRefusal(QStringLiteral("El PIN debe tener 4 o 6 dígitos"));
         const QString nuevo = hashPinSalted(pinNuevo);
         SQLiteService::cambiarPinTecnico(id, nuevo, int(pinNuevo.size()));
         m_tecnicoActual = m_tecnicoActual->copyWith(QDateTime::currentDateTime(), {.pinHash = nuevo});

@@ -35,20 +35,20 @@ std::optional<QString> textoGuardado()
 void validar(const BackupAutomaticoConfig::Changes &c)
 {
     if (c.carpetaDestino && c.carpetaDestino->contains(QLatin1Char('|')))
-        throw AppError(BackupAutomaticoService::kCarpetaConSeparador);
+        throw InputRefusal(BackupAutomaticoService::kCarpetaConSeparador);
     if (c.carpetaDestino && c.carpetaDestino->trimmed().isEmpty())
-        throw AppError(QStringLiteral("Elige una carpeta de destino"));
+        throw InputRefusal(QStringLiteral("Elige una carpeta de destino"));
     if (c.frecuencia && !QStringList{QStringLiteral("diario"), QStringLiteral("semanal"), QStringLiteral("mensual")}
                              .contains(*c.frecuencia))
-        throw AppError(QStringLiteral("Frecuencia de backup inválida: ") + *c.frecuencia);
+        throw InputRefusal(QStringLiteral("Frecuencia de backup inválida: ") + *c.frecuencia);
     if (c.hora && (!leerHora(*c.hora) || c.hora->size() != 5))
-        throw AppError(QStringLiteral("Hora de backup inválida: ") + *c.hora);
+        throw InputRefusal(QStringLiteral("Hora de backup inválida: ") + *c.hora);
     if (c.diaSemana && (*c.diaSemana < 1 || *c.diaSemana > 7))
-        throw AppError(QStringLiteral("Día de la semana inválido"));
+        throw InputRefusal(QStringLiteral("Día de la semana inválido"));
     if (c.diaMes && (*c.diaMes < 1 || *c.diaMes > 28))
-        throw AppError(QStringLiteral("Día del mes inválido"));
+        throw InputRefusal(QStringLiteral("Día del mes inválido"));
     if (c.maxBackupsAntiguos && (*c.maxBackupsAntiguos < 3 || *c.maxBackupsAntiguos > 30))
-        throw AppError(QStringLiteral("La cantidad de backups a mantener debe estar entre 3 y 30"));
+        throw InputRefusal(QStringLiteral("La cantidad de backups a mantener debe estar entre 3 y 30"));
 }
 
 } // namespace
