@@ -28,6 +28,7 @@
 #include "support/log_capture.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
+#include "support/ui_prueba.h"
 #include "support/ui_router_fixture.h"
 
 #include <QLabel>
@@ -443,7 +444,9 @@ private Q_SLOTS:
             w->_handleNext();
         const auto antes = configuracion();
         w->_handleFinish();
-        QCOMPARE(f.bars(), QStringList{"Error al guardar configuración: No hay técnico autenticado"});
+        // A refusal, not a failure: the sentence alone, orange.
+        QCOMPARE(f.bars(), QStringList{"No hay técnico autenticado"});
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
         QCOMPARE(configuracion(), antes);
         QCOMPARE(f.router.currentPage(), w);
 

@@ -215,9 +215,10 @@ void AdminCreationPage::_handleSaveAdmin()
         if (self)
             router().go(QStringLiteral("/onboarding/tecnicos-invitation"));
     } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al crear administrador: ") + errorText(e));
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al crear administrador: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al crear administrador: "), e);
+        else
+            registrarFallo(QStringLiteral("Error al crear administrador: "), e);
     }
     if (self) {
         m_saving = false;

@@ -459,9 +459,10 @@ void TallerConfigWizardPage::_usarFuente(LogoSourceDialog::Source source)
         _refrescarLogo();
     } catch (const std::exception &e) {
         const QString prefijo = QStringLiteral("Error al seleccionar imagen: ");
-        registrarFallo(prefijo, e);
         if (self)
-            MessageBar::error(this, prefijo + errorText(e));
+            MessageBar::failure(this, prefijo, e);
+        else
+            registrarFallo(prefijo, e);
     }
 }
 
@@ -559,9 +560,10 @@ void TallerConfigWizardPage::_handleFinish()
         if (self)
             router().go(QStringLiteral("/onboarding/taller-created"));
     } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al guardar configuración: ") + errorText(e));
         if (self)
-            MessageBar::error(this, QStringLiteral("Error al guardar configuración: ") + userErrorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al guardar configuración: "), e);
+        else
+            registrarFallo(QStringLiteral("Error al guardar configuración: "), e);
     }
     if (self) {
         m_saving = false;

@@ -308,7 +308,10 @@ private Q_SLOTS:
             QCOMPARE(cuantas("tipos_equipo"), antes + 1);
         } else {
             QVERIFY(f.dialogo()->isVisible());
-            QVERIFY(textosBarras(&f.ventana).last().startsWith(QStringLiteral("Error al guardar: ")));
+            // The missing right is a refusal: its sentence alone, orange, not a red "Error al guardar".
+            QVERIFY2(textosBarras(&f.ventana).last().startsWith(QStringLiteral("No tenés permiso")),
+                     qPrintable(textosBarras(&f.ventana).last()));
+            QCOMPARE(ultimaBarra(&f.ventana)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
             QCOMPARE(cuantas("tipos_equipo"), antes);
             QVERIFY(f.dialogo()->botonGuardar()->isEnabled());
             f.dialogo()->reject();

@@ -366,6 +366,8 @@ void TestOrdenDetallePages::selectorRechazaLoQueLaTablaNoPermite()
     QVERIFY(p->selectorEstado());
     p->elegirEstado("listo");
     QVERIFY(e.barras().contains("No se puede cambiar a ese estado"));
+    // A step the table does not allow is refused (orange): nothing failed.
+    QCOMPARE(ultimaBarra(&e.ventana)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
     QCOMPARE(p->estadoSeleccionado(), QString("recepcion"));
     QCOMPARE(p->selectorEstado()->comboBox()->currentData().toString(), QString("recepcion"));
     {

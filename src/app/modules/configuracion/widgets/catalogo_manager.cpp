@@ -159,7 +159,7 @@ void CatalogoDialog::_guardar()
         MessageBar::success(barras, m_elemento ? m_textos.actualizado : m_textos.creado);
         accept();
     } catch (const std::exception &ex) {
-        MessageBar::error(barras, falloParaMostrar(QStringLiteral("❌ Error al guardar: "), ex));
+        MessageBar::failure(barras, QStringLiteral("❌ Error al guardar: "), ex);
     }
     if (vivo) {
         m_guardar->setBusy(false);
@@ -369,7 +369,7 @@ void CatalogoManager::confirmarEliminar(const ElementoCatalogo &e)
             _eliminar(id);
             MessageBar::success(this, QStringLiteral("✅ ") + nombre + QStringLiteral(" eliminado"));
         } catch (const std::exception &ex) {
-            MessageBar::error(this, falloParaMostrar(QStringLiteral("❌ Error al eliminar: "), ex));
+            MessageBar::failure(this, QStringLiteral("❌ Error al eliminar: "), ex);
         }
     });
     m_dialogo = d;

@@ -781,7 +781,7 @@ void OrdenDetallePage::confirmarCambioEstado(const QString &destino, std::functi
         return;
     const QString guardado = valor(*m_orden, "estado");
     if (!EstadoOrden::de(guardado).permitePasarA(destino)) {
-        MessageBar::error(this, OrdenEstadoService::kNoPermitido);
+        MessageBar::warning(this, OrdenEstadoService::kNoPermitido);
         return;
     }
     // Opened, not run: the click or accessibility action that asked returns while the question
