@@ -230,15 +230,21 @@ const QList<Operacion> &operaciones()
     static const QList<Operacion> lista{
         // --- Customers ---
         {"ClienteProvider::crearCliente", modulo("clientes", {{A::Crear}}),
-         [](Escena &) {
-             return ClienteProvider().crearCliente({{"nombre", "Beto"}}).isSuccess();
-         }},
+         [](Escena &) { return sinExcepcion([] { return ClienteProvider().crearCliente({{"nombre", "Beto"}}) > 0; }); }},
         {"ClienteProvider::actualizarCliente", modulo("clientes", {{A::Editar}}),
          [](Escena &e) {
-             return ClienteProvider().actualizarCliente(e.cliente, {{"nombre", "Otra"}}).isSuccess();
+             return sinExcepcion([&] {
+                 ClienteProvider().actualizarCliente(e.cliente, {{"nombre", "Otra"}});
+                 return true;
+             });
          }},
         {"ClienteProvider::eliminarCliente", modulo("clientes", {{A::Eliminar}}),
-         [](Escena &e) { return ClienteProvider().eliminarCliente(e.cliente).isSuccess(); },
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 ClienteProvider().eliminarCliente(e.cliente);
+                 return true;
+             });
+         },
          [](Escena &) { SQLiteService::database().execute("DELETE FROM ordenes"); }},
         {"ImportExportClientesService::importarConMapeo (nuevos)", modulo("clientes", {{A::Crear}}),
          [](Escena &e) {

@@ -247,11 +247,11 @@ private Q_SLOTS:
 
         ClienteProvider &holder = f.providers.clientes();
         if (escritura == "crear")
-            QVERIFY(holder.crearCliente({{"nombre", "Ñoño"}, {"telefono", "091"}}).isSuccess());
+            QVERIFY(holder.crearCliente({{"nombre", "Ñoño"}, {"telefono", "091"}}) > 0);
         else if (escritura == "renombrar")
-            QVERIFY(holder.actualizarCliente(ana, {{"nombre", "Zulema"}, {"email", "z@correo.uy"}}).isSuccess());
+            holder.actualizarCliente(ana, {{"nombre", "Zulema"}, {"email", "z@correo.uy"}});
         else if (escritura == "eliminar")
-            QVERIFY(holder.eliminarCliente(ana).isSuccess());
+            holder.eliminarCliente(ana);
         else if (escritura == "servicio")
             cliente(QStringLiteral("Beatriz"), {{"telefono", "092"}});
         else if (escritura == "otra insertar")
@@ -634,7 +634,8 @@ private Q_SLOTS:
         TestWorkspace::closeDatabase();
         page->saveButton()->click();
         QCOMPARE(textosBarras(page).last(), QStringLiteral("Error al crear cliente: ") + kSinBd);
-        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
+        // A failure is red, not the neutral colour of a notice.
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("error"));
         QCOMPARE(f.pagina<ClienteNuevaPage>(), page);
         QVERIFY(!page->isSaving());
         QVERIFY(page->saveButton()->isEnabled());
@@ -660,7 +661,9 @@ private Q_SLOTS:
         QVERIFY(page);
         escribir(page->nombre(), QStringLiteral("Laura"));
         page->saveButton()->click();
-        QVERIFY(textosBarras(page).last().startsWith(QStringLiteral("Error al crear cliente: ")));
+        // The missing right is a refusal: its sentence alone, orange.
+        QCOMPARE(textosBarras(page).last(), QStringLiteral("No tenés permiso para crear en Clientes"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("warning"));
         QCOMPARE(contarFilas("clientes"), 0);
     }
 
@@ -891,7 +894,7 @@ private Q_SLOTS:
         pregunta->confirmButton()->click();
         QCOMPARE(textosBarras(page).last(),
                  QStringLiteral("Error al eliminar: El cliente tiene órdenes asociadas"));
-        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("error"));
         QCOMPARE(f.pagina<ClienteDetallePage>(), page);
         QCOMPARE(contarFilas("clientes"), 2);
         QCOMPARE(contarFilas("equipos"), 1);

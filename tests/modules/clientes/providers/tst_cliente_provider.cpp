@@ -1,8 +1,10 @@
 // The customer holder on a real database: loading, the writes and the rights they need, and the
 // delete that takes the customer's devices, their photo and condition rows and their photo files
 // along (only files inside the photo folder), or nothing at all.
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/clientes/providers/cliente_provider.h"
 #include "core/utils/foto_equipo_helper.h"
@@ -19,6 +21,23 @@
 #include <sqlite3.h>
 
 namespace {
+
+// What a write raised: the text a page shows after its own prefix, what the page's log line
+// carries, and whether it is a refusal (orange) rather than a failure; none when nothing was raised.
+struct Fallo {
+    QString texto;
+    QString registro;
+    bool rechazo = false;
+};
+template <typename Fn> std::optional<Fallo> falloDe(Fn &&fn)
+{
+    try {
+        fn();
+    } catch (const std::exception &e) {
+        return Fallo{userErrorText(e), logErrorText(e), isInputRefusal(e)};
+    }
+    return std::nullopt;
+}
 
 Database &db()
 {
@@ -123,18 +142,16 @@ private Q_SLOTS:
                                               D{.ver = true, .crear = true, .eliminar = true},
                                               D{.ver = true, .crear = true, .editar = true}};
         const char *ops[] = {"crear", "actualizar", "eliminar"};
-        const char *prefijos[] = {"Error al crear cliente: ", "Error al actualizar: ", "Error al eliminar: "};
         const char *acciones[] = {"crear", "editar", "eliminar"};
         for (int i = 0; i < 3; ++i) {
-            const QString prefijo = QString::fromUtf8(prefijos[i]);
             QTest::addRow("%s, nobody signed in", ops[i])
-                << "" << std::optional<D>() << ops[i] << prefijo + "No hay técnico autenticado";
+                << "" << std::optional<D>() << ops[i] << "No hay técnico autenticado";
             QTest::addRow("%s, no row", ops[i])
                 << "Ana" << std::optional<D>() << ops[i]
-                << prefijo + "No tenés permiso para " + acciones[i] + " en Clientes";
+                << QStringLiteral("No tenés permiso para ") + acciones[i] + " en Clientes";
             QTest::addRow("%s, every other right", ops[i])
                 << "Ana" << todoMenos[i] << ops[i]
-                << prefijo + "No tenés permiso para " + acciones[i] + " en Clientes";
+                << QStringLiteral("No tenés permiso para ") + acciones[i] + " en Clientes";
             D solo;
             (i == 0 ? solo.crear : i == 1 ? solo.editar : solo.eliminar) = true;
             QTest::addRow("%s, only that right", ops[i]) << "Ana" << std::optional<D>(solo) << ops[i] << "";
@@ -157,21 +174,25 @@ private Q_SLOTS:
         const QString antes = tablas();
         ClienteProvider p;
         LogCapture log;
-        std::optional<QString> obtenido;
-        if (operacion == u"crear")
-            obtenido = p.crearCliente({{"nombre", "Ana"}}).errorValue();
-        else if (operacion == u"actualizar")
-            obtenido = p.actualizarCliente(id, {{"nombre", "Ana"}}).errorValue();
-        else
-            obtenido = p.eliminarCliente(id).errorValue();
+        const std::optional<Fallo> obtenido = falloDe([&] {
+            if (operacion == u"crear")
+                p.crearCliente({{"nombre", "Ana"}});
+            else if (operacion == u"actualizar")
+                p.actualizarCliente(id, {{"nombre", "Ana"}});
+            else
+                p.eliminarCliente(id);
+        });
         if (error.isEmpty()) {
-            QCOMPARE(obtenido, std::nullopt);
+            QVERIFY(!obtenido);
             QVERIFY(tablas() != antes || operacion == u"actualizar");
         } else {
-            QCOMPARE(obtenido, std::optional<QString>(error));
+            QVERIFY(obtenido);
+            QCOMPARE(obtenido->texto, error);
+            // A missing right is a refusal: orange on the page, and no failure in the log.
+            QVERIFY(obtenido->rechazo);
             QCOMPARE(tablas(), antes);
             QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
-            QCOMPARE(log.lines(), QStringList{QStringLiteral("❌ ") + error});
+            QVERIFY(log.lines().isEmpty());
         }
     }
 
@@ -189,10 +210,13 @@ private Q_SLOTS:
                  SQLITE_OK);
         QCOMPARE(sqlite3_exec(otro, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
         const QString ocupada = QStringLiteral("La base de datos está ocupada; probá de nuevo en unos segundos.");
-        QCOMPARE(p.crearCliente({{"nombre", "Ana"}}).errorValue(), std::optional<QString>("Error al crear cliente: " + ocupada));
-        QCOMPARE(p.actualizarCliente(id, {{"nombre", "Ana"}}).errorValue(),
-                 std::optional<QString>("Error al actualizar: " + ocupada));
-        QCOMPARE(p.eliminarCliente(id).errorValue(), std::optional<QString>("Error al eliminar: " + ocupada));
+        for (const std::optional<Fallo> &f : {falloDe([&] { p.crearCliente({{"nombre", "Ana"}}); }),
+                                             falloDe([&] { p.actualizarCliente(id, {{"nombre", "Ana"}}); }),
+                                             falloDe([&] { p.eliminarCliente(id); })}) {
+            QVERIFY(f);
+            QCOMPARE(f->texto, ocupada);
+            QVERIFY(!f->rechazo);
+        }
         sqlite3_exec(otro, "ROLLBACK", nullptr, nullptr, nullptr);
         sqlite3_close(otro);
         QCOMPARE(db().rawQuery("SELECT nombre FROM clientes").first().value("nombre").toString(), "Beto");
@@ -216,26 +240,26 @@ private Q_SLOTS:
                                   {"tipo_contribuyente", QVariant()},
                                   {"razon_social", QVariant()},
                                   {"giro_comercial", "Venta"}};
-        const Result<qint64> creado = p.crearCliente(valores);
-        QVERIFY(creado.isSuccess());
+        const qint64 creado = p.crearCliente(valores);
         QCOMPARE(nombres(), (QStringList{"Ana", "Beto", "Zulma"}));
         QCOMPARE(avisos.size(), 1);
-        const QVariantMap fila = *SQLiteService::getClienteById(*creado.data());
+        const QVariantMap fila = *SQLiteService::getClienteById(creado);
         QCOMPARE(fila.value("apellido").toString(), QString(""));
         QCOMPARE(fila.value("giro_comercial").toString(), QString("Venta"));
         QVERIFY(fila.value("rut_ruc").isNull());
 
-        QVERIFY(p.actualizarCliente(*creado.data(), {{"nombre", "Carla"}, {"rut_ruc", "RUT 9"}}).isSuccess());
+        QVERIFY(!falloDe([&] { p.actualizarCliente(creado, {{"nombre", "Carla"}, {"rut_ruc", "RUT 9"}}); }));
         QCOMPARE(nombres(), (QStringList{"Beto", "Carla", "Zulma"}));
         QCOMPARE(avisos.size(), 2);
-        const QVariantMap editada = *SQLiteService::getClienteById(*creado.data());
+        const QVariantMap editada = *SQLiteService::getClienteById(creado);
         QCOMPARE(editada.value("rut_ruc").toString(), QString("RUT 9"));
         QCOMPARE(editada.value("telefono").toString(), QString("099"));
         QCOMPARE(editada.value("fecha_creacion"), fila.value("fecha_creacion"));
 
         LogCapture log;
-        QCOMPARE(p.actualizarCliente(99, {{"nombre", "Nadie"}}).errorValue(),
-                 std::optional<QString>("Error al actualizar: Cliente #99 no encontrado"));
+        const std::optional<Fallo> nadie = falloDe([&] { p.actualizarCliente(99, {{"nombre", "Nadie"}}); });
+        QVERIFY(nadie);
+        QCOMPARE(nadie->texto, QStringLiteral("Cliente #99 no encontrado"));
         QCOMPARE(nombres(), (QStringList{"Beto", "Carla", "Zulma"}));
         QCOMPARE(avisos.size(), 2);
     }
@@ -278,7 +302,7 @@ private Q_SLOTS:
         QSignalSpy avisos(&p, &ClienteProvider::changed);
 
         LogCapture log;
-        QVERIFY(p.eliminarCliente(a).isSuccess());
+        QVERIFY(!falloDe([&] { p.eliminarCliente(a); }));
         QCOMPARE(avisos.size(), 1);
         const int filasFoto = secreta.isEmpty() ? 5 : 6;
         QCOMPARE(tablas(),
@@ -347,15 +371,12 @@ private Q_SLOTS:
         QSignalSpy avisos(&p, &ClienteProvider::changed);
 
         LogCapture log;
-        const Result<void> r = p.eliminarCliente(id);
-        QVERIFY(!r.isSuccess());
+        const std::optional<Fallo> r = falloDe([&] { p.eliminarCliente(id); });
+        QVERIFY(r);
         QCOMPARE(avisos.size(), 0);
-        QVERIFY2(r.errorValue()->startsWith(QStringLiteral("Error al eliminar: ")), qPrintable(*r.errorValue()));
-        QVERIFY2(r.errorValue()->contains(error), qPrintable(*r.errorValue()));
-        QCOMPARE(log.lines().size(), 1);
-        QVERIFY2(log.lines().first().startsWith(QStringLiteral("❌ Error al eliminar: ")) &&
-                     log.lines().first().contains(registro),
-                 qPrintable(log.lines().first()));
+        QVERIFY2(r->texto.contains(error), qPrintable(r->texto));
+        // The detail the page's log line carries (SQLite's own text stays out of the screen).
+        QVERIFY2(r->registro.contains(registro), qPrintable(r->registro));
         QCOMPARE(tablas(), antes);
         QVERIFY(QFile::exists(propia));
         QCOMPARE(nombres(), (QStringList{"Ana", "Beto"}));

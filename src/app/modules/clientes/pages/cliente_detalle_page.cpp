@@ -361,9 +361,10 @@ void ClienteDetallePage::_eliminarCliente()
 
 void ClienteDetallePage::_borrarDefinitivamente()
 {
-    const Result<void> r = AppProviders::current().clientes().eliminarCliente(m_clienteId);
-    if (!r.isSuccess()) {
-        MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al eliminar: ")));
+    try {
+        AppProviders::current().clientes().eliminarCliente(m_clienteId);
+    } catch (const std::exception &e) {
+        MessageBar::failure(this, QStringLiteral("Error al eliminar: "), e);
         return;
     }
     MessageBar::show(this, QStringLiteral("Cliente eliminado correctamente"), {.kind = MessageBar::Kind::Success});
@@ -380,9 +381,10 @@ void ClienteDetallePage::_mostrarFormularioEditar()
         const std::optional<QVariantMap> valores = form->resultado();
         if (!valores)
             return;
-        const Result<void> r = AppProviders::current().clientes().actualizarCliente(m_clienteId, *valores);
-        if (!r.isSuccess()) {
-            MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al actualizar: ")));
+        try {
+            AppProviders::current().clientes().actualizarCliente(m_clienteId, *valores);
+        } catch (const std::exception &e) {
+            MessageBar::failure(this, QStringLiteral("Error al actualizar: "), e);
             return;
         }
         _cargarDatos();

@@ -254,14 +254,15 @@ void ClienteNuevaPage::_guardar()
     const QVariantMap fila = ClienteCampos::fila(
         {m_nombre, m_telefono, m_email, m_direccion, m_notas, m_rutRuc, m_razonSocial, m_giroComercial},
         m_tipo->currentIndex() >= 0 ? QVariant(m_tipo->currentText()) : QVariant());
-    const Result<qint64> r = AppProviders::current().clientes().crearCliente(fila);
-    if (r.isSuccess()) {
-        // The page goes away: the saving flag stays set.
-        MessageBar::show(this, QStringLiteral("Cliente creado exitosamente"), {.kind = MessageBar::Kind::Success});
-        closePage();
+    try {
+        AppProviders::current().clientes().crearCliente(fila);
+    } catch (const std::exception &e) {
+        m_guardando = false;
+        m_guardar->setBusy(false);
+        MessageBar::failure(this, QStringLiteral("Error al crear cliente: "), e);
         return;
     }
-    m_guardando = false;
-    m_guardar->setBusy(false);
-    MessageBar::show(this, r.errorValue().value_or(QStringLiteral("Error al crear cliente: ")));
+    // The page goes away: the saving flag stays set.
+    MessageBar::show(this, QStringLiteral("Cliente creado exitosamente"), {.kind = MessageBar::Kind::Success});
+    closePage();
 }

@@ -23,48 +23,28 @@ const QString kModulo = QStringLiteral("clientes");
 
 ClienteProvider::ClienteProvider(QObject *parent) : QObject(parent), m_carpetaFotos(FotoEquipoHelper::carpetaFotos()) {}
 
-Result<qint64> ClienteProvider::crearCliente(const QVariantMap &valores)
+qint64 ClienteProvider::crearCliente(const QVariantMap &valores)
 {
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
-        QVariantMap fila = valores;
-        const qint64 id = SQLiteService::insertCliente(fila);
-        emit changed();
-        return Result<qint64>::success(id);
-    } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al crear cliente: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ Error al crear cliente: ") + logErrorText(e));
-        return Result<qint64>::error(mensaje);
-    }
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
+    QVariantMap fila = valores;
+    const qint64 id = SQLiteService::insertCliente(fila);
+    emit changed();
+    return id;
 }
 
-Result<void> ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &valores)
+void ClienteProvider::actualizarCliente(qint64 id, const QVariantMap &valores)
 {
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
-        QVariantMap fila = valores;
-        if (SQLiteService::updateCliente(id, fila) == 0)
-            throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
-        emit changed();
-        return Result<void>::success();
-    } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al actualizar: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ Error al actualizar: ") + logErrorText(e));
-        return Result<void>::error(mensaje);
-    }
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+    QVariantMap fila = valores;
+    if (SQLiteService::updateCliente(id, fila) == 0)
+        throw AppError(QStringLiteral("Cliente #%1 no encontrado").arg(id));
+    emit changed();
 }
 
-Result<void> ClienteProvider::eliminarCliente(qint64 id)
+void ClienteProvider::eliminarCliente(qint64 id)
 {
-    SQLiteService::ClienteEliminado eliminado;
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
-        eliminado = SQLiteService::deleteClienteConEquipos(id);
-    } catch (const std::exception &e) {
-        const QString mensaje = QStringLiteral("Error al eliminar: ") + userErrorText(e);
-        Log::line(QStringLiteral("❌ Error al eliminar: ") + logErrorText(e));
-        return Result<void>::error(mensaje);
-    }
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
+    const SQLiteService::ClienteEliminado eliminado = SQLiteService::deleteClienteConEquipos(id);
 
     // The rows are gone for good; now their files. Only our own photo folder is ours to clean:
     // photo rows of an intake may name the picked picture wherever it lay.
@@ -84,7 +64,6 @@ Result<void> ClienteProvider::eliminarCliente(qint64 id)
                   .arg(archivos)
                   .arg(eliminado.estadosFisicos));
     emit changed();
-    return Result<void>::success();
 }
 
 std::optional<QVariantMap> ClienteProvider::cliente(qint64 id)

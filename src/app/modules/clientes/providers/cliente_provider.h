@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/utils/result.h"
 #include "shared/models/cliente.h"
 
 #include <QList>
@@ -21,17 +20,20 @@ class ClienteProvider : public QObject {
 public:
     explicit ClienteProvider(QObject *parent = nullptr);
 
+    // Each write raises what stopped it, as the services do: a missing right as the refusal the
+    // permission check raises, anything else as it came; the page shows it (MessageBar::failure).
+    //
     // Inserts a customer from a `clientes` column map (the new-customer page's nine columns);
-    // answers the new id. Needs the right to create. Failure: "Error al crear cliente: <error>".
-    Result<qint64> crearCliente(const QVariantMap &valores);
+    // answers the new id. Needs the right to create.
+    qint64 crearCliente(const QVariantMap &valores);
     // Writes the given columns of the customer (other columns keep their values). Needs the right
-    // to edit. Failure: "Error al actualizar: <error>", also when no customer has the id.
-    Result<void> actualizarCliente(qint64 id, const QVariantMap &valores);
+    // to edit. Raises "Cliente #<id> no encontrado" when no customer has the id.
+    void actualizarCliente(qint64 id, const QVariantMap &valores);
     // Deletes the customer with its devices, their photo rows, physical-condition rows and the
     // photo files that lie inside the photo folder (other files are left alone); refused while
     // any order names the customer or one of its devices. Needs the right to delete. The files go
-    // only after the rows are gone for good. Failure: "Error al eliminar: <error>".
-    Result<void> eliminarCliente(qint64 id);
+    // only after the rows are gone for good.
+    void eliminarCliente(qint64 id);
 
     // The reads of the customer pages and the intake's lookup. No list is kept, so they need no
     // instance; the data layer's failures pass through, each page words its own.
