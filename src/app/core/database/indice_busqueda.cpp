@@ -645,13 +645,8 @@ void IndiceBusqueda::reconstruir(Database &db)
     db.transaction([&] {
         vaciar(db);
         Codigos codigos(db);
-        // Counts by profile and group, each a map of the texts as numbers.
-        QHash<QString, int> grupos;
-        QList<QString> nombresGrupo;
-        std::unordered_map<quint64, std::unordered_map<quint64, qint64>> cuentas; // (perfil << 32 | grupo) → texto → n
-        std::unordered_set<quint64> piezas;
-        std::vector<quint64> numeros;
-        LoteFts fts;
+        // Every row's counts and pieces, written once at the end.
+        Pliegue pliegue;
         // Whoever shows a long upgrade learns how many rows there are and how many are done.
         qint64 total = 0;
         qint64 hechas = 0;
@@ -662,44 +657,22 @@ void IndiceBusqueda::reconstruir(Database &db)
             ProgresoActualizacion::avisar(0, total);
         }
         for (const Tabla tabla : kTablas) {
-            const QList<Perfil> perfiles = perfilesDe(tabla);
             db.forEachRow(sqlLectura(tabla, false), {}, [&](const ResultRow &r) {
                 if (++hechas % 256 == 0)
                     ProgresoActualizacion::avisar(std::min(hechas, total), total);
                 const FilaIndice f = filaDe(tabla, r, codigos);
                 const qint64 clave = IndiceBusqueda::clave(tabla, r.toInt64(0));
-                fts.insertar(clave, f);
-                if (fts.lleno())
-                    fts.escribir(db);
+                pliegue.fts.insertar(clave, f);
+                if (pliegue.fts.lleno())
+                    pliegue.fts.escribir(db);
                 QVariantList v = valoresFts(clave, f);
                 v << (f.orden.isNull() ? QVariant() : QVariant(f.orden));
                 db.execute(kInsertarFila, v);
-                int grupo = grupos.value(f.grupo, -1);
-                if (grupo < 0) {
-                    grupo = int(nombresGrupo.size());
-                    grupos.insert(f.grupo, grupo);
-                    nombresGrupo.append(f.grupo);
-                }
-                for (const Perfil perfil : perfiles) {
-                    std::unordered_map<quint64, qint64> &mapa = cuentas[(quint64(perfil) << 32) | quint64(grupo)];
-                    gramas(f, perfil, numeros);
-                    ++mapa[kVacio]; // every row
-                    for (const quint64 n : numeros)
-                        ++mapa[n];
-                }
-                trigramas(f, piezas);
+                pliegue.contar(tabla, f, +1);
+                trigramas(f, pliegue.piezas);
             });
         }
-        fts.escribir(db);
-        for (const auto &[perfilGrupo, mapa] : cuentas) {
-            const int perfil = int(perfilGrupo >> 32);
-            const QString &grupo = nombresGrupo.at(int(perfilGrupo & 0xFFFFFFFF));
-            for (const auto &[n, cuantas] : mapa)
-                db.execute(QStringLiteral("INSERT INTO busqueda_gramas (perfil, grama, grupo, n) VALUES (?, ?, ?, ?)"),
-                           {perfil, n == kVacio ? QString() : textoGrama(n), grupo, cuantas});
-        }
-        for (const quint64 t : piezas)
-            db.execute(QStringLiteral("INSERT INTO busqueda_trigramas (trigrama) VALUES (?)"), {textoDe(t, 3)});
+        pliegue.escribir(db);
         reponerTramos(db);
         ProgresoActualizacion::avisar(total, total);
     });
