@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <algorithm>
@@ -54,6 +55,28 @@ public:
         db.forEachRow(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"), {indice},
                       [&hay](const ResultRow &) { hay = true; });
         return hay;
+    }
+
+    // Reads the rows of `tabla` (as `alias`) whose ids are `ids`, in that order, giving `columnas`
+    // of each to `fila`. In parts: a jump far down a list reads the keys of every row it passes,
+    // more than one statement may bind.
+    static void leerEnOrden(Database &db, const QList<qint64> &ids, const QString &columnas, const QString &tabla,
+                            const QString &alias, const std::function<void(const ResultRow &)> &fila)
+    {
+        constexpr qsizetype kPorSentencia = 8000;
+        for (qsizetype desde = 0; desde < ids.size(); desde += kPorSentencia) {
+            QVariantList args;
+            QStringList valores;
+            for (qsizetype i = desde; i < std::min(ids.size(), desde + kPorSentencia); ++i) {
+                valores << QStringLiteral("(?, ?)");
+                args << i << ids.at(i);
+            }
+            db.forEachRow(QStringLiteral("WITH pagina(lugar, id) AS (VALUES ") + valores.join(QStringLiteral(", ")) +
+                              QStringLiteral(") SELECT ") + columnas + QStringLiteral(" FROM pagina JOIN ") + tabla +
+                              QLatin1Char(' ') + alias + QStringLiteral(" ON ") + alias +
+                              QStringLiteral(".id = pagina.id ORDER BY pagina.lugar"),
+                          args, fila);
+        }
     }
 
     // The ids of the page, in the list's order.

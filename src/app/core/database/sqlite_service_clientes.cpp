@@ -484,21 +484,8 @@ void leerListaClientes(Database &db, const QString &columnas, const std::optiona
         const QList<qint64> ids = ListaSinIndice(db, std::move(fuente), clave, limite, desdeElFinal).ids();
         filas.clear();
         filas.reserve(ids.size());
-        // In parts: a jump far down the list reads the keys of every row it passes, more than
-        // one statement may bind.
-        constexpr qsizetype kPorSentencia = 8000;
-        for (qsizetype desde = 0; desde < ids.size(); desde += kPorSentencia) {
-            QVariantList args;
-            QStringList valores;
-            for (qsizetype i = desde; i < std::min(ids.size(), desde + kPorSentencia); ++i) {
-                valores << QStringLiteral("(?, ?)");
-                args << i << ids.at(i);
-            }
-            db.forEachRow(QStringLiteral("WITH pagina(lugar, id) AS (VALUES ") + valores.join(QStringLiteral(", ")) +
-                              QStringLiteral(") SELECT ") + columnas +
-                              QStringLiteral(", NULL FROM pagina JOIN clientes c ON c.id = pagina.id ORDER BY pagina.lugar"),
-                          args, [&](const ResultRow &r) { filas.append(fila(r)); });
-        }
+        ListaSinIndice::leerEnOrden(db, ids, columnas + QStringLiteral(", NULL"), QStringLiteral("clientes"),
+                                    QStringLiteral("c"), [&](const ResultRow &r) { filas.append(fila(r)); });
         return;
     }
     IndiceBusqueda::leerPagina<Fila>(db, limite, filas, [&](bool porIds, QVariantList &args, bool *acotado) {

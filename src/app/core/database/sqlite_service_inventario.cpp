@@ -151,19 +151,11 @@ QList<Producto> SQLiteService::getProductosPaginados(const std::optional<ClavePr
                                           despuesDe->nombre};
         const QList<qint64> ids =
             ListaSinIndice(db, std::move(fuente), clave, kTamanoPaginaProductos, false).ids();
-        if (ids.isEmpty())
-            return {};
-        QVariantList args;
-        QStringList valores;
-        for (qsizetype i = 0; i < ids.size(); ++i) {
-            valores << QStringLiteral("(?, ?)");
-            args << i << ids.at(i);
-        }
-        return db.rawQueryList<Producto>(QStringLiteral("WITH pagina(lugar, id) AS (VALUES ") +
-                                             valores.join(QStringLiteral(", ")) +
-                                             QStringLiteral(") SELECT i.* FROM pagina JOIN inventario i ON i.id = "
-                                                            "pagina.id ORDER BY pagina.lugar"),
-                                         args, kTamanoPaginaProductos);
+        QList<Producto> pagina;
+        pagina.reserve(ids.size());
+        ListaSinIndice::leerEnOrden(db, ids, QStringLiteral("i.*"), QStringLiteral("inventario"), QStringLiteral("i"),
+                                    [&](const ResultRow &r) { pagina.append(Producto::fromRow(r)); });
+        return pagina;
     }
     DatabaseQueryOptions o;
     applyBusqueda(o, busqueda, filtro);
