@@ -21,6 +21,7 @@
 #include "workshop_generator.h"
 
 #include "core/database/cambios_ordenes.h"
+#include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/navigation/app_providers.h"
@@ -58,6 +59,7 @@
 #include <ctime>
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -331,6 +333,10 @@ std::map<QString, Caso> casos()
                                 std::fprintf(stderr, "fila %d de %d, leidas %d\n", e->lista()->currentIndex().row(),
                                              e->lista()->model()->rowCount(), e->modelo()->paginasLeidas());
                         }};
+    // The lists opened while every row waits to be folded into the search index (as after an older
+    // file's upgrade): main() notes them before the case, in a transaction rolled back at its end.
+    for (const char *lista : {"clientes", "equipos", "inventario"})
+        c[QStringLiteral("%1_pendientes").arg(QLatin1String(lista))] = abrir(QLatin1Char('/') + QLatin1String(lista));
     c["inventario_tecla_a"] = tecla(QStringLiteral("/inventario"), QStringLiteral("a"));
     c["inventario_tecla_pantalla"] = tecla(QStringLiteral("/inventario"), QStringLiteral("pantalla"));
     c["buscar_cliente_m"] = teclaCliente(QStringLiteral("m"));
@@ -626,6 +632,13 @@ int main(int argc, char **argv)
     WorkshopGenerator::entrarComoAdministrador();
     if (!WorkshopGenerator::openOrGenerate(carpeta, sizes))
         return 1;
+
+    // Every row noted for the index, undone when the process ends so that the copy stays as it was.
+    std::optional<Database::OpenTransaction> pendientes;
+    if (caso.endsWith(QLatin1String("_pendientes"))) {
+        pendientes.emplace(SQLiteService::database());
+        IndiceBusqueda::anotarTodas(SQLiteService::database());
+    }
 
     std::printf("caso\tvacia_primera_ms\tprimera_ms\tvacia_ms\tms\tvacia_cpu_ms\tcpu_ms\taccesibilidad\n");
     for (const auto &[nombre, c] : todos) {
