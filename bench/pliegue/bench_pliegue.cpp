@@ -3,22 +3,72 @@
 //
 //   bench_pliegue <folder> [filas-por-paso] [maximo-de-filas]
 //   bench_pliegue <folder> reconstruir
+//   bench_pliegue <folder> trabajador
 //
 // <folder> holds databases/quorvex.db (a generated workshop, see quorvex_generate_db; it is
 // changed: use a copy). Prints the rows folded, the rows per second and the longest step; with
 // "reconstruir", the time of the whole index built at once instead (what the upgrade of a
-// smaller file does).
+// smaller file does); with "trabajador", the folding the program runs on its own thread, with
+// the UI thread's event loop timed meanwhile (its longest gap between two 5 ms ticks, and the
+// longest read of the customer list's first page, asked for every 100 ms).
 #include "core/database/indice_busqueda.h"
+#include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+
+int trabajador(QCoreApplication &app, qint64 pendientes)
+{
+    QElapsedTimer total, tic;
+    total.start();
+    tic.start();
+    qint64 huecoMaximo = 0, lecturaMaxima = 0, lecturas = 0, fallidas = 0;
+    QTimer reloj;
+    reloj.setInterval(5);
+    QObject::connect(&reloj, &QTimer::timeout, [&] {
+        huecoMaximo = std::max(huecoMaximo, tic.restart());
+        if (!SQLiteService::plegandoIndice())
+            app.quit();
+    });
+    QTimer lector;
+    lector.setInterval(100);
+    QObject::connect(&lector, &QTimer::timeout, [&] {
+        QElapsedTimer t;
+        t.start();
+        try {
+            const int total = SQLiteService::contarClientesLista(std::nullopt);
+            SQLiteService::leerPaginaClientes(std::nullopt, total, std::nullopt, 50);
+        } catch (const std::exception &e) {
+            ++fallidas;
+            std::fprintf(stderr, "lectura fallida: %s\n", errorText(e).toUtf8().constData());
+        }
+        lecturaMaxima = std::max(lecturaMaxima, t.elapsed());
+        ++lecturas;
+        tic.restart();
+    });
+    SQLiteService::programarPliegue(0);
+    reloj.start();
+    lector.start();
+    app.exec();
+    const double s = double(total.elapsed()) / 1000.0;
+    std::printf("trabajador: filas %lld  %.1f s  %.0f filas/s  hueco maximo del bucle %lld ms  "
+                "lectura maxima %lld ms (%lld lecturas, %lld fallidas)\n",
+                static_cast<long long>(pendientes), s, double(pendientes) / s, static_cast<long long>(huecoMaximo),
+                static_cast<long long>(lecturaMaxima), static_cast<long long>(lecturas), static_cast<long long>(fallidas));
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -50,6 +100,8 @@ int main(int argc, char **argv)
         qint64 pendientes = 0;
         db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM busqueda_pendientes"), {},
                       [&](const ResultRow &r) { pendientes = r.toInt64(0); });
+        if (argc > 2 && std::strcmp(argv[2], "trabajador") == 0)
+            return trabajador(app, pendientes);
         QElapsedTimer total;
         total.start();
         qint64 pasos = 0, pasoMaximo = 0;

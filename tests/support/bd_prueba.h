@@ -17,14 +17,20 @@ inline int contarFilas(const QString &tabla)
 
 #include "core/database/indice_busqueda.h"
 
-// Folds every row noted for the search index, as the steps between events do after a large
-// write; answers whether searches may use the index then.
+#include <QDeadlineTimer>
+#include <QThread>
+
+// Waits until every row noted for the search index is folded in (a large backlog by the program's
+// folding thread, as after a large write); answers whether searches may use the index then.
 inline bool indiceAlDia()
 {
     Database &db = SQLiteService::database();
-    for (int i = 0; i < 100000; ++i)
+    const QDeadlineTimer plazo(std::chrono::minutes(2));
+    while (!plazo.hasExpired()) {
         if (IndiceBusqueda::alDia(db) || db.isReadOnly())
             return IndiceBusqueda::alDia(db);
+        QThread::msleep(5);
+    }
     return false;
 }
 
@@ -103,6 +109,10 @@ class PasosSql {
 public:
     PasosSql() : m_handle(SQLiteService::database().handle())
     {
+        // A statement's count runs on from its runs before the trace (polls of the search index
+        // while it was folded): only the steps from here on count.
+        for (sqlite3_stmt *s = sqlite3_next_stmt(m_handle, nullptr); s; s = sqlite3_next_stmt(m_handle, s))
+            sqlite3_stmt_status(s, SQLITE_STMTSTATUS_VM_STEP, 1);
         sqlite3_trace_v2(m_handle, SQLITE_TRACE_PROFILE, &PasosSql::_traza, this);
     }
     ~PasosSql() { sqlite3_trace_v2(m_handle, 0, nullptr, nullptr); }

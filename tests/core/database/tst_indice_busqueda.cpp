@@ -388,9 +388,9 @@ private Q_SLOTS:
         QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("777"), false), QList<qint64>{5});
     }
 
-    // Thousands of rows written by another program: the list's read folds at most its share of
-    // them and finds every row without the index; the rest is folded between events, after which
-    // the index answers them all.
+    // Thousands of rows written by another program: the list's read folds none of them on its
+    // connection (a part folded there held every open of a list) and finds every row without the
+    // index; they are folded on another thread, after which the index answers them all.
     void muchasFilasDeOtroPrograma()
     {
         TestWorkspace ws;
@@ -407,12 +407,15 @@ private Q_SLOTS:
         sqlite3_close(h);
         auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
 
+        const qint64 escritasAntes = sqlite3_total_changes64(db().handle());
         QVERIFY(!IndiceBusqueda::alDia(db()));
-        QCOMPARE(pendientes(), 3000 - IndiceBusqueda::kPlieguePorLectura);
+        QCOMPARE(sqlite3_total_changes64(db().handle()), escritasAntes);
+        QVERIFY(SQLiteService::plegandoIndice());
         QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("importado")), 3000);
-        QVERIFY(pendientes() > 0);
 
         QTRY_COMPARE_WITH_TIMEOUT(pendientes(), 0, 60000);
+        QTRY_VERIFY(!SQLiteService::plegandoIndice());
+        QCOMPARE(sqlite3_total_changes64(db().handle()), escritasAntes);
         QVERIFY(IndiceBusqueda::alDia(db()));
         QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("importado"), false).size(), 3000);
         QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("importado 29")), 111);
@@ -452,6 +455,39 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(pendientes(), 0, 30000);
         QCOMPARE(avisos(), 1);
         QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("ocupado")), 1000);
+    }
+
+    // The folding ends before the program's connection lets go of the file (as a restore does
+    // before it puts another file in its place): nothing writes the file afterwards.
+    void pliegueTerminaAlCerrar()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        const auto cleanup = qScopeGuard([h] { sqlite3_close(h); });
+        QCOMPARE(sqlite3_exec(h,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 60000) "
+                              "INSERT INTO clientes (nombre, apellido) SELECT 'Cerrado ' || i, 'Shell' FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        const auto pendientes = [h] {
+            sqlite3_stmt *st = nullptr;
+            sqlite3_prepare_v2(h, "SELECT COUNT(*) FROM busqueda_pendientes", -1, &st, nullptr);
+            sqlite3_step(st);
+            const qint64 n = sqlite3_column_int64(st, 0);
+            sqlite3_finalize(st);
+            return n;
+        };
+        QVERIFY(!IndiceBusqueda::alDia(db()));
+        QTRY_VERIFY(pendientes() < 60000);
+        db().close();
+        QVERIFY(!SQLiteService::plegandoIndice());
+        const qint64 alCerrar = pendientes();
+        QVERIFY(alCerrar > 0);
+        QTest::qWait(500);
+        QCOMPARE(pendientes(), alCerrar);
     }
 
     // A file that can only be read, with rows noted and not folded in: searched without the index.

@@ -253,6 +253,20 @@ void Database::openHandle(bool readOnly)
     }
 }
 
+namespace {
+std::atomic<int> s_ownWork{0};
+} // namespace
+
+Database::OwnWork::OwnWork()
+{
+    ++s_ownWork;
+}
+
+Database::OwnWork::~OwnWork()
+{
+    --s_ownWork;
+}
+
 int Database::onBusy(void *data, int)
 {
     auto *self = static_cast<Database *>(data);
@@ -261,7 +275,7 @@ int Database::onBusy(void *data, int)
             .count();
     if (self->m_busySinceMs < 0)
         self->m_busySinceMs = now;
-    if (now - self->m_busySinceMs >= kBusyBudgetMs)
+    if (now - self->m_busySinceMs >= (s_ownWork.load() > 0 ? kOwnWorkBudgetMs : kBusyBudgetMs))
         return 0;
     sqlite3_sleep(10);
     return 1;
@@ -281,6 +295,8 @@ void Database::close()
 {
     if (!m_db)
         return;
+    if (m_beforeClose)
+        std::exchange(m_beforeClose, {})();
     clearStatementCache();
     sqlite3_close_v2(m_db);
     m_db = nullptr;

@@ -88,6 +88,10 @@ public:
     // (a sentence for the user saying why and what to do).
     void closeWithReason(const QString &reason);
     const QString &closedReason() const { return m_closedReason; }
+    // Runs `f` once, on the closing thread, before the connection closes: work another thread
+    // does on the same file through a connection of its own ends first, so that nothing writes
+    // the file once its owner let go of it (a restore then puts another file in its place).
+    void beforeClose(std::function<void()> f) { m_beforeClose = std::move(f); }
     bool isOpen() const { return m_db != nullptr; }
     // SQLite can only read the file (no write permission, or a file format newer than it writes).
     bool isReadOnly() const;
@@ -200,6 +204,17 @@ public:
     // Longest the UI thread waits for another program's lock on the file within one statement or
     // transaction; then the statement fails with SQLITE_BUSY.
     static constexpr int kBusyBudgetMs = 750;
+    // While work of this program holds the file through a connection of its own on another
+    // thread (the search index folded there), a wait for the file lasts up to kOwnWorkBudgetMs:
+    // that work ends by itself, and a read refused meanwhile would show an error for nothing.
+    class OwnWork {
+    public:
+        OwnWork();
+        ~OwnWork();
+        OwnWork(const OwnWork &) = delete;
+        OwnWork &operator=(const OwnWork &) = delete;
+    };
+    static constexpr int kOwnWorkBudgetMs = 10000;
 
     // Several operations committed together in one transaction; results in order (insert id,
     // rows changed, or the rows of a query).
@@ -265,6 +280,7 @@ private:
 
     QString m_path;
     QString m_closedReason;
+    std::function<void()> m_beforeClose;
     sqlite3 *m_db = nullptr;
     int m_txDepth = 0;
     quint64 m_connectionSerial = 0;

@@ -14,6 +14,7 @@
 #include <QSet>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <limits>
 #include <map>
@@ -695,6 +696,18 @@ bool hayPendientes(Database &db)
     return pendientes;
 }
 
+// The noted rows, counted up to `tope` (a count of the whole backlog of a large file would cost
+// what a read must not).
+qint64 pendientesHasta(Database &db, qint64 tope)
+{
+    qint64 n = 0;
+    db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM busqueda_pendientes LIMIT ?)"), {tope},
+                  [&n](const ResultRow &r) { n = r.toInt64(0); });
+    return n;
+}
+
+std::atomic<bool> s_plegadoAparte{false};
+
 } // namespace
 
 void IndiceBusqueda::anotarTodas(Database &db)
@@ -720,16 +733,23 @@ void IndiceBusqueda::alQuedarPendientes(std::function<void()> programar)
     plegadoEnPasos() = std::move(programar);
 }
 
-bool IndiceBusqueda::plegar(Database &db, int maxFilas)
+void IndiceBusqueda::setPlegadoAparte(bool enCurso)
+{
+    s_plegadoAparte = enCurso;
+}
+
+bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs)
 {
     bool quedan = false;
+    QElapsedTimer reloj;
+    reloj.start();
     db.transaction([&] {
         Codigos codigos(db);
         bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
         int plegadas = 0;
         for (;;) {
             const int tanda = std::min(500, maxFilas - plegadas);
-            if (tanda <= 0) {
+            if (tanda <= 0 || (maxMs > 0 && plegadas > 0 && reloj.elapsed() >= maxMs)) {
                 quedan = hayPendientes(db);
                 break;
             }
@@ -768,9 +788,11 @@ bool IndiceBusqueda::alDia(Database &db)
         return false;
     try {
         // A read folds what a save of this program notes; a larger backlog (an import, rows another
-        // program wrote) would hold the page for seconds, so it is folded in steps between events
-        // and searches go without the index until it is in.
-        if (!plegar(db, kPlieguePorLectura))
+        // program wrote, an upgraded file) would hold the page for seconds, so it is folded on
+        // another thread and searches go without the index until it is in. A read that folded part
+        // of it first cost a list's open a few hundred milliseconds each time.
+        if (!s_plegadoAparte.load() && pendientesHasta(db, kPlieguePorLectura + 1) <= kPlieguePorLectura &&
+            !plegar(db, kPlieguePorLectura))
             return true;
         if (plegadoEnPasos())
             plegadoEnPasos()();

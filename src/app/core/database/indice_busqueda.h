@@ -63,18 +63,22 @@ public:
     // program is used (alQuedarPendientes); searches go without the index until then.
     static void anotarTodas(Database &db);
 
-    // Folds the rows noted since the last call into the index, at most kPlieguePorLectura of
-    // them (in one transaction of its own, or a savepoint inside the caller's). Answers whether
-    // searches may use the index now: false while the file has no index, or rows are noted and
-    // cannot be folded in (a file that can only be read; a failure, which is logged), or more are
-    // noted than one read folds: then the function given to alQuedarPendientes is called, to fold
-    // the rest in steps.
+    // Folds the rows noted since the last call into the index when they are few, at most
+    // kPlieguePorLectura of them (in one transaction of its own, or a savepoint inside the
+    // caller's). Answers whether searches may use the index now: false while the file has no
+    // index, or rows are noted and cannot be folded in (a file that can only be read; a failure,
+    // which is logged), or more are noted than one read folds, or another thread folds them
+    // (setPlegadoAparte): then nothing is folded here, and the function given to
+    // alQuedarPendientes is called to fold them away from the reader.
     static bool alDia(Database &db);
     static constexpr int kPlieguePorLectura = 500;
     static void alQuedarPendientes(std::function<void()> programar);
-    // Folds at most `maxFilas` noted rows in one transaction (or savepoint); answers whether
-    // rows are still noted. Raises what the storage raised.
-    static bool plegar(Database &db, int maxFilas);
+    // Whether another thread is folding the noted rows (through a connection of its own).
+    static void setPlegadoAparte(bool enCurso);
+    // Folds at most `maxFilas` noted rows in one transaction (or savepoint), and when `maxMs` is
+    // given stops after the batch that reached that time; answers whether rows are still noted.
+    // Raises what the storage raised.
+    static bool plegar(Database &db, int maxFilas, int maxMs = 0);
 
     // A folded search text the index can answer: 1 to kLargoMaximo characters, none of them a
     // control character (the marks of the index and of the lists are control characters).

@@ -19,12 +19,22 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
-#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <utility>
+
+namespace {
+// The search index's folding was asked for while the connection was being opened (an upgrade
+// noted the rows).
+bool s_pliegueTrasAbrir = false;
+} // namespace
 
 Database::OpenOptions SQLiteService::_opcionesApertura()
 {
@@ -55,8 +65,14 @@ void SQLiteService::initDB()
         Database::OpenOptions opciones = _opcionesApertura();
         // A program whose lock is on the database file itself must never write it (InstanceLock).
         opciones.readOnly = InstanceLock::programaSoloLectura();
-        // An upgrade that leaves the search index to be folded in steps starts them.
-        IndiceBusqueda::alQuedarPendientes([] { programarPliegue(); });
+        // An upgrade that leaves the search index to be folded in steps starts them, once the
+        // connection is open.
+        IndiceBusqueda::alQuedarPendientes([] {
+            if (s_db)
+                programarPliegue();
+            else
+                s_pliegueTrasAbrir = true;
+        });
         s_db = Database::open(kFileName, opciones);
         _unSoloArchivo(*s_db);
         // A file that says it has the current version but lacks tables or columns (written by
@@ -81,7 +97,10 @@ void SQLiteService::initDB()
         _vincularEstadosFisicos(*s_db);
         _asegurarIndiceTablero(*s_db);
         _registrarFunciones(*s_db);
+        if (std::exchange(s_pliegueTrasAbrir, false))
+            programarPliegue();
     } catch (const std::exception &e) {
+        s_pliegueTrasAbrir = false;
         Log::line(QStringLiteral("❌ Error al inicializar base de datos: ") + errorText(e));
         if (s_db)
             s_db->close();
@@ -199,41 +218,124 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
 
 namespace {
 
-// Rows of the search index's backlog folded per step between events: about a tenth of a second.
-constexpr int kPliegueEnPaso = 250;
+// The search index's backlog (an import, rows another program wrote, an upgraded file) is folded
+// on a thread of its own through a connection of its own, in steps of about a tenth of a second:
+// at ten times a busy workshop's size an upgrade leaves two million rows, which folded between
+// events held the window for a tenth of a second at a time for a quarter of an hour. Between steps
+// the program's own writes get the file; readers wait only while a step commits.
+constexpr int kPliegueMaxFilas = 20000;
+constexpr int kPliegueMaxMs = 100;
+constexpr int kRespiroMs = 5;
 // A step that failed (the file held by another program, the start's check of a large file still
 // reading it) is tried again after a pause that doubles up to half a minute, since each try waits
 // for the file before it fails; the failure is logged once until a step succeeds.
 constexpr int kPausaTrasFalloMs = 2000;
 constexpr int kPausaMaximaMs = 30000;
-bool s_pliegueProgramado = false;
-int s_pausaTrasFallo = 0; // 0: the last step did not fail
 
-// Folds the index's backlog a step at a time on the event loop, while the program stays usable;
-// a step waits while a transaction of the program is open (an import between its steps).
-void plegarUnPaso()
+// A line of the folding's log, written by the program's main thread in its turn among the others.
+void avisar(const QString &linea)
 {
-    s_pliegueProgramado = false;
-    const std::shared_ptr<Database> db = SQLiteService::s_db;
-    if (!db || !db->isOpen() || db->isReadOnly())
-        return;
-    bool quedan = true;
-    if (db->autocommit()) {
-        try {
-            quedan = IndiceBusqueda::plegar(*db, kPliegueEnPaso);
-            s_pausaTrasFallo = 0;
-        } catch (const std::exception &e) {
-            // Searches go on without the index meanwhile.
-            if (s_pausaTrasFallo == 0)
-                Log::line(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
-            s_pausaTrasFallo =
-                s_pausaTrasFallo == 0 ? kPausaTrasFalloMs : std::min(2 * s_pausaTrasFallo, kPausaMaximaMs);
-            SQLiteService::programarPliegue(s_pausaTrasFallo);
-            return;
-        }
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, [linea] { Log::line(linea); }, Qt::QueuedConnection);
+    else
+        Log::line(linea);
+}
+
+class Plegador {
+public:
+    ~Plegador() { detener(); }
+
+    bool enCurso() const { return m_enCurso.load(); }
+
+    void iniciar(const QString &ruta, int esperaMs)
+    {
+        detener();
+        m_enCurso = true;
+        IndiceBusqueda::setPlegadoAparte(true);
+        m_hilo = std::thread([this, ruta, esperaMs] { trabajar(ruta, esperaMs); });
     }
-    if (quedan)
-        SQLiteService::programarPliegue();
+
+    // Ends the folding after the step under way (its transaction committed or rolled back).
+    void detener()
+    {
+        m_parar = true;
+        if (m_hilo.joinable())
+            m_hilo.join();
+        m_parar = false;
+        m_enCurso = false;
+        IndiceBusqueda::setPlegadoAparte(false);
+    }
+
+private:
+    // Sleeps `ms` in short naps; answers false when asked to stop meanwhile.
+    bool dormir(int ms) const
+    {
+        for (int dormido = 0; dormido < ms && !m_parar.load(); dormido += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(10, ms - dormido)));
+        return !m_parar.load();
+    }
+
+    void trabajar(const QString &ruta, int esperaMs)
+    {
+        std::shared_ptr<Database> db;
+        int pausa = 0; // 0: the last step did not fail
+        qint64 pasos = 0, pasoMaximo = 0;
+        QElapsedTimer reloj;
+        reloj.start();
+        bool seguir = dormir(esperaMs);
+        while (seguir) {
+            bool quedan = true;
+            try {
+                if (!db) {
+                    Database::OpenOptions opciones;
+                    opciones.singleInstance = false;
+                    db = Database::open(ruta, opciones);
+                    SQLiteService::_registrarFunciones(*db);
+                    // Large enough that a step's changes stay in memory until its commit: a
+                    // spilled page takes the file from every reader until then.
+                    db->execute(QStringLiteral("PRAGMA cache_size = -262144"));
+                }
+                QElapsedTimer paso;
+                paso.start();
+                const Database::OwnWork propio;
+                quedan = IndiceBusqueda::plegar(*db, kPliegueMaxFilas, kPliegueMaxMs);
+                pasoMaximo = std::max(pasoMaximo, paso.elapsed());
+                ++pasos;
+                pausa = 0;
+            } catch (const std::exception &e) {
+                // Searches go on without the index meanwhile.
+                if (pausa == 0)
+                    avisar(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
+                pausa = pausa == 0 ? kPausaTrasFalloMs : std::min(2 * pausa, kPausaMaximaMs);
+                db.reset();
+                seguir = dormir(pausa);
+                continue;
+            }
+            if (!quedan) {
+                avisar(QStringLiteral("✅ Índice de búsqueda al día (%1 pasos en %2 s, el más largo de %3 ms)")
+                           .arg(pasos)
+                           .arg(double(reloj.elapsed()) / 1000.0, 0, 'f', 1)
+                           .arg(pasoMaximo));
+                break;
+            }
+            seguir = dormir(kRespiroMs);
+        }
+        db.reset();
+        IndiceBusqueda::setPlegadoAparte(false);
+        m_enCurso = false;
+    }
+
+    std::thread m_hilo;
+    std::atomic<bool> m_parar{false};
+    std::atomic<bool> m_enCurso{false};
+};
+
+bool s_pliegueAlSalir = false;
+
+Plegador &plegador()
+{
+    static Plegador p;
+    return p;
 }
 
 void foldMatch(sqlite3_context *context, int argc, sqlite3_value **args)
@@ -428,11 +530,23 @@ void SQLiteService::_onUpgrade(Database &db, int oldVersion, int newVersion)
 
 void SQLiteService::programarPliegue(int esperaMs)
 {
-    QCoreApplication *app = QCoreApplication::instance();
-    if (s_pliegueProgramado || !app)
+    const std::shared_ptr<Database> db = s_db;
+    if (!db || !db->isOpen() || db->isReadOnly() || db->path() == QLatin1String(Database::kInMemory) ||
+        plegador().enCurso())
         return;
-    s_pliegueProgramado = true;
-    QTimer::singleShot(esperaMs, app, &plegarUnPaso);
+    // The folding ends before its file is let go of: by this connection's close (a restore, a
+    // factory reset, the program's end) or the program's quitting, whichever comes first.
+    db->beforeClose([] { plegador().detener(); });
+    if (QCoreApplication *app = QCoreApplication::instance(); app && !s_pliegueAlSalir) {
+        s_pliegueAlSalir = true;
+        QObject::connect(app, &QCoreApplication::aboutToQuit, [] { plegador().detener(); });
+    }
+    plegador().iniciar(db->path(), esperaMs);
+}
+
+bool SQLiteService::plegandoIndice()
+{
+    return plegador().enCurso();
 }
 
 void SQLiteService::closeDB()
@@ -441,8 +555,8 @@ void SQLiteService::closeDB()
         s_db->close();
         s_db.reset();
     }
+    plegador().detener();
     s_initialized = false;
-    s_pausaTrasFallo = 0;
 }
 
 void SQLiteService::factoryReset()

@@ -61,8 +61,10 @@ QString databasePath();
 // right: SistemaService::resetearFabrica is the operation, for administrators only.
 void factoryReset();
 // Folds the search index's backlog (rows an import or another program wrote) in short steps on
-// the event loop, starting `esperaMs` from now; searches go without the index until it is in.
+// a thread of its own, starting `esperaMs` from now; searches go without the index until it is in.
 void programarPliegue(int esperaMs = 10);
+// Whether that folding is under way.
+bool plegandoIndice();
 // Closes and forgets the connection, leaving the file as it is (tests and tools that open one
 // database after another).
 void closeDB();
