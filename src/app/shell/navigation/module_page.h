@@ -17,7 +17,7 @@ class AppRouter;
 //
 //   class ClientesPage : public ModulePage {
 //   public:
-//       ClientesPage() : ModulePage(QStringLiteral("clientes")) { _buildUi(); setDefaultFocusWidget(m_buscar); }
+//       ClientesPage() : ModulePage(QStringLiteral("clientes")) { _construirUi(); setDefaultFocusWidget(m_buscar); }
 //       void recargar() override { ejecutar("Error al cargar clientes: ", [&] { m_model->setRows(...); }); }
 //   };
 //

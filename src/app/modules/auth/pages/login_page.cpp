@@ -64,7 +64,7 @@ LoginPage::LoginPage(std::function<void()> cargarAjustes, QWidget *parent)
         m_error = false;
         _refrescar();
     });
-    _buildUi();
+    _construirUi();
     _refrescar();
     setDefaultFocusWidget(m_view);
 }
@@ -77,7 +77,7 @@ LoginPage::~LoginPage()
 
 // --- Building ---
 
-void LoginPage::_buildUi()
+void LoginPage::_construirUi()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -93,9 +93,9 @@ void LoginPage::_buildUi()
     // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800; a
     // shorter page shrinks them (_aplicarAlto).
     _hueco(col, 16);
-    m_lista = _buildLista();
+    m_lista = _construirLista();
     col->addWidget(m_lista);
-    m_entrada = _buildEntrada();
+    m_entrada = _construirEntrada();
     col->addWidget(m_entrada);
 }
 
@@ -107,7 +107,7 @@ void LoginPage::_hueco(QVBoxLayout *layout, int alto)
     m_huecosAmplios.append(alto);
 }
 
-QWidget *LoginPage::_buildLista()
+QWidget *LoginPage::_construirLista()
 {
     auto *box = new QWidget(m_scroll->column());
     auto *col = new QVBoxLayout(box);
@@ -166,7 +166,7 @@ QWidget *LoginPage::_buildLista()
     return box;
 }
 
-QWidget *LoginPage::_buildEntrada()
+QWidget *LoginPage::_construirEntrada()
 {
     auto *box = new QWidget(m_scroll->column());
     auto *col = new QVBoxLayout(box);

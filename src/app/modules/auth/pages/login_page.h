@@ -87,11 +87,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _hueco(QVBoxLayout *layout, int alto);
     void _aplicarAlto();
-    QWidget *_buildLista();
-    QWidget *_buildEntrada();
+    QWidget *_construirLista();
+    QWidget *_construirEntrada();
     void _cargarDatos();
     void _mostrarTaller();
     void _refrescar();

@@ -50,7 +50,7 @@ public:
 private:
     bool _validar();
     void _guardar();
-    QWidget *_buildSeccionFiscal(QWidget *parent);
+    QWidget *_construirSeccionFiscal(QWidget *parent);
 
     bool m_guardando = false;
     bool m_fiscalAbierta = false;

@@ -65,8 +65,8 @@ private:
     void _exportarClientes();
     void _abrirNuevo();
     void _actualizarCuerpo();
-    void _buildHeader();
-    QWidget *_buildListaClientes();
+    void _construirHeader();
+    QWidget *_construirListaClientes();
 
     ClienteListModel *m_model;
     bool m_cargando = true;

@@ -48,7 +48,7 @@ private:
     void _cargarConfiguracion();
     void _terminarCarga();
     void _construirSecciones();
-    QWidget *_buildAppBar();
+    QWidget *_construirAppBar();
     QWidget *_columnaOrdenes();
     QWidget *_columnaPagos();
     QWidget *_encabezado(const QString &icono, const QString &titulo, const QString &nota, QWidget *parent);

@@ -34,10 +34,11 @@ public:
     QDialog *dialogoLicencia() const { return m_dialogo; }
 
 private:
-    QWidget *_buildHeader();
-    QWidget *_buildLicenseCard();
-    QWidget *_buildSection(const QString &titulo, const QString &icono, const QColor &color, const QStringList &items);
-    QWidget *_buildAdditionalInfo();
+    QWidget *_construirHeader();
+    QWidget *_construirLicenseCard();
+    QWidget *_construirSection(const QString &titulo, const QString &icono, const QColor &color,
+                               const QStringList &items);
+    QWidget *_construirAdditionalInfo();
     void _showFullLicenseDialog();
     void _launchURL(const QUrl &url);
 

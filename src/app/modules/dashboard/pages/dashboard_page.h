@@ -55,7 +55,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _alCambiarBusqueda();
     void _buscar();
     void _limpiarBusqueda();

@@ -86,10 +86,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void _buildUi();
-    QWidget *_buildTabDetalles();
-    QWidget *_buildTabOrdenes();
-    QWidget *_buildTabFotos();
+    void _construirUi();
+    QWidget *_construirTabDetalles();
+    QWidget *_construirTabOrdenes();
+    QWidget *_construirTabFotos();
     void _cargarDatos();
     void _mostrar();
     void _llenarDetalles();

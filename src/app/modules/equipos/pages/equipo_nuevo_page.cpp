@@ -160,7 +160,7 @@ EquipoNuevoPage::EquipoNuevoPage(const std::optional<Equipo> &equipo, QWidget *p
     : ModulePage(QStringLiteral("clientes"), parent), m_equipo(equipo)
 {
     setObjectName(QStringLiteral("equipoNuevoPage"));
-    _buildUi();
+    _construirUi();
     // The form shows the record at once; the lists follow when the page opens.
     if (m_equipo) {
         m_marca->setText(m_equipo->marca.value_or(QString()));
@@ -177,7 +177,7 @@ bool EquipoNuevoPage::_permitido() const
                                                 esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
 }
 
-void EquipoNuevoPage::_buildUi()
+void EquipoNuevoPage::_construirUi()
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -208,17 +208,17 @@ void EquipoNuevoPage::_buildUi()
     scroll->setWidget(lienzo);
     raiz->addWidget(scroll, 1);
 
-    _buildCliente(columnaWidget, col);
-    _buildTipo(columnaWidget, col);
-    _buildTextos(columnaWidget, col);
-    _buildBotonesFotos(columnaWidget, col);
-    _buildCajaFotos(columnaWidget, col);
-    _buildAviso(columnaWidget, col);
+    _construirCliente(columnaWidget, col);
+    _construirTipo(columnaWidget, col);
+    _construirTextos(columnaWidget, col);
+    _construirBotonesFotos(columnaWidget, col);
+    _construirCajaFotos(columnaWidget, col);
+    _construirAviso(columnaWidget, col);
     col->addStretch(1);
-    _buildBarra();
+    _construirBarra();
 }
 
-void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirCliente(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     // Both drop-downs show their icon inside the box while closed: the person, and the chosen
@@ -251,7 +251,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
     col->addWidget(m_campoCliente);
 }
 
-void EquipoNuevoPage::_buildTipo(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirTipo(QWidget *columnaWidget, QVBoxLayout *col)
 {
     auto *bloqueTipo = new QVBoxLayout;
     bloqueTipo->setSpacing(6);
@@ -294,7 +294,7 @@ void EquipoNuevoPage::_buildTipo(QWidget *columnaWidget, QVBoxLayout *col)
 }
 
 // Brand (completed from the brands in use), model, serial number and notes.
-void EquipoNuevoPage::_buildTextos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirTextos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     m_marca = new TextField(QStringLiteral("Marca"), columnaWidget);
     m_marca->setObjectName(QStringLiteral("campoMarca"));
@@ -334,7 +334,7 @@ void EquipoNuevoPage::_buildTextos(QWidget *columnaWidget, QVBoxLayout *col)
 }
 
 // "Seleccionar fotos" and "Tomar foto".
-void EquipoNuevoPage::_buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
@@ -358,7 +358,7 @@ void EquipoNuevoPage::_buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *co
 }
 
 // The chosen photos: a counter over a strip of tiles, each with its remove button; hidden while empty.
-void EquipoNuevoPage::_buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     m_cajaFotos = new QFrame(columnaWidget);
@@ -407,7 +407,7 @@ void EquipoNuevoPage::_buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
     col->addWidget(m_cajaFotos);
 }
 
-void EquipoNuevoPage::_buildAviso(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirAviso(QWidget *columnaWidget, QVBoxLayout *col)
 {
     auto *aviso = new QHBoxLayout;
     aviso->setSpacing(8);
@@ -423,7 +423,7 @@ void EquipoNuevoPage::_buildAviso(QWidget *columnaWidget, QVBoxLayout *col)
     col->addLayout(aviso);
 }
 
-void EquipoNuevoPage::_buildBarra()
+void EquipoNuevoPage::_construirBarra()
 {
     // The photos' progress, "Cancelar" and the save button in the bar: in sight whatever the
     // window's height.

@@ -93,16 +93,16 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     // The form's blocks, top to bottom, into the column `col` of `columnaWidget`.
-    void _buildCliente(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildTipo(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildTextos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildAviso(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirCliente(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirTipo(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirTextos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirCajaFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirAviso(QWidget *columnaWidget, QVBoxLayout *col);
     // The bar's progress, "Cancelar" and save button, and what follows the providers.
-    void _buildBarra();
+    void _construirBarra();
     void _cargarDatos();
     void _llenarClientes();
     // The customer drop-down's every row, before its list is used (opened, stepped, typed on).

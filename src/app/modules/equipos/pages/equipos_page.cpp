@@ -44,7 +44,7 @@ bool puede(AccionPermiso accion)
 EquiposPage::EquiposPage(QWidget *parent) : ModulePage(QStringLiteral("clientes"), parent)
 {
     setObjectName(QStringLiteral("equiposPage"));
-    _buildUi();
+    _construirUi();
     setDefaultFocusWidget(m_buscar);
 }
 
@@ -53,7 +53,7 @@ EquipoProvider &EquiposPage::_provider() const
     return AppProviders::current().equipos();
 }
 
-void EquiposPage::_buildUi()
+void EquiposPage::_construirUi()
 {
     auto *frame = new ListPageFrame(QStringLiteral("Equipos"), this);
     PageHeader *header = frame->header();

@@ -55,7 +55,7 @@ public:
     void eliminarEquipo(qint64 id);
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _cargar();
     void _actualizarCuerpo();
     void _actualizarTipos();

@@ -56,7 +56,7 @@ InventarioPage::InventarioPage(QWidget *parent) : ModulePage(kModulo, parent)
 {
     setObjectName(QStringLiteral("inventarioPage"));
     m_providerPtr = &AppProviders::current().inventario();
-    _buildUi();
+    _construirUi();
     setDefaultFocusWidget(m_buscar);
 }
 
@@ -74,7 +74,7 @@ bool InventarioPage::_puede(int accion) const
 
 // --- Building ---
 
-void InventarioPage::_buildUi()
+void InventarioPage::_construirUi()
 {
     m_frame = new ListPageFrame(QStringLiteral("Inventario"), this);
     PageHeader *header = m_frame->header();
@@ -83,7 +83,7 @@ void InventarioPage::_buildUi()
     connect(m_buscar, &QLineEdit::textChanged, this, [this] { _consultar(); });
     // While the mode is on, the banner takes the search's place in its row (a row of buttons
     // alone says nothing) and the scanner field stands under the band.
-    m_filaScanner = _buildBannerScanner();
+    m_filaScanner = _construirBannerScanner();
     header->addToolWidget(m_bannerScanner);
     m_bannerScanner->hide();
     header->addBelow(m_filaScanner);
@@ -138,7 +138,7 @@ void InventarioPage::_buildUi()
     fila->addStretch(1);
     header->addBelow(m_filaContador);
 
-    _buildVistas();
+    _construirVistas();
 
     m_nuevo = m_frame->addFab(QStringLiteral("Nuevo Producto"), QStringLiteral("add"));
     m_nuevo->setObjectName(QStringLiteral("botonNuevoProducto"));
@@ -149,7 +149,7 @@ void InventarioPage::_buildUi()
     _actualizar();
 }
 
-QWidget *InventarioPage::_buildBannerScanner()
+QWidget *InventarioPage::_construirBannerScanner()
 {
     auto *caja = new QWidget;
     caja->setObjectName(QStringLiteral("filaScanner"));
@@ -190,7 +190,7 @@ QWidget *InventarioPage::_buildBannerScanner()
     return caja;
 }
 
-void InventarioPage::_buildVistas()
+void InventarioPage::_construirVistas()
 {
     m_modelo = new ProductosListModel(&_provider(), this);
 

@@ -91,9 +91,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _buildUi();
-    QWidget *_buildBannerScanner();
-    void _buildVistas();
+    void _construirUi();
+    QWidget *_construirBannerScanner();
+    void _construirVistas();
     InventarioProvider &_provider() const;
     bool _puede(int accion) const;
     void _aplicarDerechos();

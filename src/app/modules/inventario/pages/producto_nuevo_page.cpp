@@ -104,7 +104,7 @@ ProductoNuevoPage::ProductoNuevoPage(const std::optional<Producto> &producto, QW
     : ModulePage(kModulo, parent), m_producto(producto && producto->id ? producto : std::nullopt)
 {
     setObjectName(QStringLiteral("productoNuevoPage"));
-    _buildUi();
+    _construirUi();
     const ProductoFormulario::Textos t = ProductoFormulario::textosIniciales(m_producto);
     m_nombre->setText(t.nombre);
     m_codigo->setText(t.codigo);
@@ -148,7 +148,7 @@ bool ProductoNuevoPage::_permitido() const
 
 // --- Building ---
 
-void ProductoNuevoPage::_buildUi()
+void ProductoNuevoPage::_construirUi()
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);

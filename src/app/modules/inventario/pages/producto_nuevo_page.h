@@ -84,7 +84,7 @@ public:
     bool guardando() const { return m_guardando; }
 
 private:
-    void _buildUi();
+    void _construirUi();
     InventarioProvider &_provider() const;
     bool _permitido() const;
     void _setGuardando(bool guardando);

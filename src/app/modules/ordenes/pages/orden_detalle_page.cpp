@@ -142,7 +142,7 @@ OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
     : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&abrirDialogCrearCasoTecnico)
 {
     setObjectName(QStringLiteral("ordenDetallePage"));
-    _buildUi();
+    _construirUi();
 }
 
 bool OrdenDetallePage::puedeEditar() const
@@ -150,7 +150,7 @@ bool OrdenDetallePage::puedeEditar() const
     return AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
 }
 
-void OrdenDetallePage::_buildUi()
+void OrdenDetallePage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -96,7 +96,7 @@ public:
     void setDialogoCasoTecnico(DialogoCasoTecnico dialogo) { m_casoTecnico = std::move(dialogo); }
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _construirContenido();
     // The cards of the content, top to bottom; each is built for the order read last.
     SectionCard *_tarjetaCabecera(const QString &titulo, const Orden &orden);

@@ -88,7 +88,7 @@ OrdenNuevaPage::OrdenNuevaPage(QWidget *parent)
     : ModulePage(QStringLiteral("ordenes"), parent), m_borrador(OrdenMontos::fechaEstimadaPorDefecto(ahora()))
 {
     setObjectName(QStringLiteral("ordenNuevaPage"));
-    _buildUi();
+    _construirUi();
     m_detalles->cargarTecnicos();
     _cargarConfigImpuesto();
     setDefaultFocusWidget(campoCliente()->busqueda()->lineEdit());
@@ -124,7 +124,7 @@ void OrdenNuevaPage::recargar()
 
 // --- Building ---
 
-void OrdenNuevaPage::_buildUi()
+void OrdenNuevaPage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

@@ -110,7 +110,7 @@ public:
     void cerrar();
 
 private:
-    void _buildUi();
+    void _construirUi();
     QDate _hoy() const;
     void _cargarConfigImpuesto();
     void _verificarPaisConfigurado();

@@ -54,8 +54,8 @@ public:
     void _seleccionarTecnico(const std::optional<QString> &nombre);
 
 private:
-    void _buildHeader();
-    QWidget *_buildColumnas();
+    void _construirHeader();
+    QWidget *_construirColumnas();
     void _aplicarFiltros();
     // Runs a change of the filters and shows the columns from their tops.
     void _filtrar(const std::function<void()> &cambio);

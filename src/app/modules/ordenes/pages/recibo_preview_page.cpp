@@ -61,10 +61,10 @@ ReciboPreviewPage::ReciboPreviewPage(const Orden &orden, const TallerConfig &tal
     : ModulePage(QStringLiteral("ordenes"), parent), m_orden(orden), m_taller(taller)
 {
     setObjectName(QStringLiteral("reciboPreviewPage"));
-    _buildUi();
+    _construirUi();
 }
 
-void ReciboPreviewPage::_buildUi()
+void ReciboPreviewPage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);

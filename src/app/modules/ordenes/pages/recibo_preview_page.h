@@ -55,7 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     // Shows the rendered pages no wider than the room there is (never scrolling sideways).
     void _ajustarHojas();
     void _armarMenus();

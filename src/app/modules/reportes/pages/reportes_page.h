@@ -54,7 +54,7 @@ public:
     QLabel *sinOrdenes() const { return m_sinOrdenes; }
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _actualizar();
     void _mostrarFilas();
 
