@@ -35,7 +35,7 @@ public:
 
     explicit TallerConfigWizardPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     // The picker the logo step uses (by default: a file dialog for the library; no camera).
     void setImagePicker(ImagePicker picker) { m_picker = std::move(picker); }

@@ -230,7 +230,7 @@ QWidget *LoginPage::_construirEntrada()
 
 // --- Loading ---
 
-void LoginPage::recargar()
+void LoginPage::reload()
 {
     m_seleccionado.reset();
     m_pin.clear();

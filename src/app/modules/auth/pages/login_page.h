@@ -50,7 +50,7 @@ public:
     static constexpr int kCompactBelow = 780;
 
     // Opening: clears the selection and loads the workshop record and the technicians.
-    void recargar() override;
+    void reload() override;
 
     // --- State (tests and screen readers) ---
     const std::optional<QString> &tecnicoSeleccionado() const { return m_seleccionado; }

@@ -101,7 +101,7 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     setDefaultFocusWidget(m_volver);
 }
 
-void ClienteDetallePage::recargar()
+void ClienteDetallePage::reload()
 {
     _cargarDatos();
 }

@@ -35,7 +35,7 @@ class ClienteDetallePage : public ModulePage {
 public:
     explicit ClienteDetallePage(qint64 clienteId, QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     qint64 clienteId() const { return m_clienteId; }
     bool isLoading() const { return m_cargando; }

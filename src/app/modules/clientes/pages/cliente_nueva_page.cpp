@@ -160,7 +160,7 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });

@@ -119,7 +119,7 @@ QPushButton *ClientesPage::emptyButton() const
     return m_cuerpo->emptyState()->actionButton();
 }
 
-void ClientesPage::recargar()
+void ClientesPage::reload()
 {
     _cargarClientes();
 }

@@ -31,7 +31,7 @@ class ClientesPage : public ModulePage {
 public:
     explicit ClientesPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // The folder the export writes to; empty (the default) is the downloads folder.
     void setCarpetaExportacion(const QString &carpeta) { m_carpetaExportacion = carpeta; }

@@ -92,7 +92,7 @@ QPushButton *ConfiguracionPage::retryButton() const
     return m_cuerpo->retryButton();
 }
 
-void ConfiguracionPage::recargar()
+void ConfiguracionPage::reload()
 {
     _cargarConfiguracion();
 }

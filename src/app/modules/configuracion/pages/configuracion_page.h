@@ -31,7 +31,7 @@ public:
     explicit ConfiguracionPage(QWidget *parent = nullptr);
 
     // _cargarConfiguracion: shows the loading view at once and loads from the event loop.
-    void recargar() override;
+    void reload() override;
 
     Vista vista() const;
     bool isLoading() const { return m_cargando; }

@@ -23,7 +23,7 @@ public:
     static inline const QUrl kUrlIngles{QStringLiteral("https://www.mozilla.org/en-US/MPL/2.0/")};
 
     explicit LicenciaPage(QWidget *parent = nullptr);
-    void recargar() override {}
+    void reload() override {}
 
     void setAbridorUrl(AbridorUrl abridor) { m_abridor = std::move(abridor); }
     // The complete licence text the dialog shows.

@@ -133,7 +133,7 @@ void DashboardPage::_construirUi()
     _actualizarCasos();
 }
 
-void DashboardPage::recargar()
+void DashboardPage::reload()
 {
     m_dashboard.cargarCasosRecientes();
     m_metricas.cargarMetricas();

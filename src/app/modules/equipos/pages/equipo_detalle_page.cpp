@@ -335,7 +335,7 @@ bool EquipoDetallePage::eventFilter(QObject *watched, QEvent *event)
 
 // --- Loading ---
 
-void EquipoDetallePage::recargar()
+void EquipoDetallePage::reload()
 {
     _cargarDatos();
 }

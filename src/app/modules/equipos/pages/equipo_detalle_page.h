@@ -42,7 +42,7 @@ public:
     ~EquipoDetallePage() override;
 
     // Reads the device, its customer, its orders and its photos again (_cargarDatos).
-    void recargar() override;
+    void reload() override;
 
     qint64 equipoId() const { return m_equipoId; }
     Forma forma() const { return m_forma; }

@@ -458,7 +458,7 @@ void EquipoNuevoPage::_construirBarra()
 
 // --- Lists ---
 
-void EquipoNuevoPage::recargar()
+void EquipoNuevoPage::reload()
 {
     _cargarDatos();
     // What the form showed once its lists were in: the start the back arrow compares against.
@@ -476,7 +476,7 @@ void EquipoNuevoPage::_cargarDatos()
         m_tipos = providers.configuracion().getTiposEquipo();
     } catch (const std::exception &e) {
         m_tipos.clear();
-        mostrarError(QStringLiteral("Error al cargar tipos de equipo: "), e);
+        showError(QStringLiteral("Error al cargar tipos de equipo: "), e);
     }
     _llenarTipos();
     m_marcasModelo->setStringList(providers.equipos().obtenerMarcasUsadas());
@@ -493,7 +493,7 @@ void EquipoNuevoPage::_llenarClientes()
     // choice as they were. The chosen customer is shown alone until the list is used: its place
     // among half a million customers is not looked for before it is needed.
     std::optional<int> fila;
-    if (!ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
+    if (!run(QStringLiteral("Error al cargar clientes: "), [&] {
             modelo->clientes()->cargarClientes();
             if (elegido)
                 fila = modelo->clientes()->mostrarSoloCliente(*elegido);
@@ -508,7 +508,7 @@ void EquipoNuevoPage::_clientesCompletos()
 {
     ClienteListModel *clientes = modeloClientes(m_cliente)->clientes();
     if (clientes->muestraSoloUno())
-        ejecutar(QStringLiteral("Error al cargar clientes: "), [clientes] { clientes->mostrarTodos(); });
+        run(QStringLiteral("Error al cargar clientes: "), [clientes] { clientes->mostrarTodos(); });
 }
 
 void EquipoNuevoPage::_llenarTipos()
@@ -779,13 +779,13 @@ void EquipoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });
 }
 
-bool EquipoNuevoPage::hayCambiosSinGuardar() const
+bool EquipoNuevoPage::hasUnsavedChanges() const
 {
     return m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
 }

@@ -44,7 +44,7 @@ public:
     explicit EquipoNuevoPage(const std::optional<Equipo> &equipo = std::nullopt, QWidget *parent = nullptr);
 
     // Fills the customer, type and brand lists again (_cargarDatos); keeps what is selected.
-    void recargar() override;
+    void reload() override;
 
     bool esEdicion() const { return m_equipo.has_value(); }
     bool guardando() const { return m_guardando; }
@@ -87,7 +87,7 @@ public:
     void guardarEquipo();
     // Back arrow: with typed input or picked pictures it asks the discard question first.
     void cancelar();
-    bool hayCambiosSinGuardar() const override;
+    bool hasUnsavedChanges() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

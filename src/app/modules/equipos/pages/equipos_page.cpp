@@ -113,7 +113,7 @@ void EquiposPage::_construirUi()
     _actualizarCuerpo();
 }
 
-void EquiposPage::recargar()
+void EquiposPage::reload()
 {
     _cargar();
 }
@@ -128,8 +128,8 @@ void EquiposPage::_cargar()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
     }
-    ejecutar(QStringLiteral("Error al cargar tipos de equipo: "),
-             [] { AppProviders::current().configuracion().getTiposEquipo(); });
+    run(QStringLiteral("Error al cargar tipos de equipo: "),
+        [] { AppProviders::current().configuracion().getTiposEquipo(); });
     _actualizarTipos();
 }
 

@@ -106,7 +106,7 @@ void InventarioPage::_construirUi()
     m_botonScanner->setObjectName(QStringLiteral("botonScanner"));
     connect(m_botonScanner, &QToolButton::clicked, this, &InventarioPage::alternarModoScanner);
     header->addButton(m_botonScanner);
-    connect(header->addRefresh(QStringLiteral("Actualizar")), &QToolButton::clicked, this, [this] { recargar(); });
+    connect(header->addRefresh(QStringLiteral("Actualizar")), &QToolButton::clicked, this, [this] { reload(); });
     header->addHelp(ManualTopic::Inventario, QStringLiteral("Ayuda sobre Inventario"));
 
     // The stock filter and the counter, in the band under the search.
@@ -271,13 +271,13 @@ void InventarioPage::_construirVistas()
     m_cuerpo = m_frame->states();
     m_cuerpo->setContent(m_vistas);
     m_cuerpo->emptyState()->setObjectName(QStringLiteral("vacioInventario"));
-    connect(m_cuerpo, &ContentStates::retryRequested, this, [this] { recargar(); });
+    connect(m_cuerpo, &ContentStates::retryRequested, this, [this] { reload(); });
     m_grid->installEventFilter(this);
 }
 
 // --- Loading ---
 
-void InventarioPage::recargar()
+void InventarioPage::reload()
 {
     _aplicarDerechos();
     _consultar();

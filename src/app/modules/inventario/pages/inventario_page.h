@@ -42,7 +42,7 @@ public:
     explicit InventarioPage(QWidget *parent = nullptr);
     ~InventarioPage() override;
 
-    void recargar() override;
+    void reload() override;
 
     // The folder the export writes to; empty (the default) is the downloads folder.
     void setCarpetaExportacion(const QString &carpeta) { m_carpetaExportacion = carpeta; }

@@ -509,13 +509,13 @@ void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });
 }
 
-bool ProductoNuevoPage::hayCambiosSinGuardar() const
+bool ProductoNuevoPage::hasUnsavedChanges() const
 {
     return m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
 }

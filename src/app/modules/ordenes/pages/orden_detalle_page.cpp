@@ -173,7 +173,7 @@ void OrdenDetallePage::_construirUi()
 
     m_estados = new ContentStates(this);
     m_estados->setRetryLabel(QStringLiteral("Actualizar"), QStringLiteral("refresh"));
-    connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::recargar);
+    connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::reload);
     auto *scroll = new PlainScrollArea(m_estados);
     auto *lienzo = new QWidget(scroll);
     auto *centrado = new QHBoxLayout(lienzo);
@@ -214,7 +214,7 @@ void OrdenDetallePage::_construirUi()
     _actualizarBarra();
 }
 
-void OrdenDetallePage::recargar()
+void OrdenDetallePage::reload()
 {
     m_impuesto = OrdenMontos::leerImpuesto();
     // Reading again the order on screen keeps it shown (nothing is drawn before it is back):
@@ -728,7 +728,7 @@ void OrdenDetallePage::_descartarEdicion()
     m_enEdicion = false;
     m_hayCambios = false;
     // Parts changes are already written: read the order again so the figures match them.
-    recargar();
+    reload();
 }
 
 bool OrdenDetallePage::guardarCambios()
@@ -770,7 +770,7 @@ bool OrdenDetallePage::guardarCambios()
     m_hayCambios = false;
     m_guardado = ok;
     m_guardando = false;
-    recargar();
+    reload();
     MessageBar::success(this, QStringLiteral("Orden actualizada exitosamente"));
     return true;
 }
@@ -854,7 +854,7 @@ std::optional<std::pair<Orden, TallerConfig>> OrdenDetallePage::_ordenYTaller()
 
 void OrdenDetallePage::imprimirRecibo()
 {
-    ejecutar(QStringLiteral("Error al imprimir recibo: "), [this] {
+    run(QStringLiteral("Error al imprimir recibo: "), [this] {
         const auto datos = _ordenYTaller();
         if (!datos)
             return;
@@ -870,7 +870,7 @@ void OrdenDetallePage::imprimirRecibo()
 
 void OrdenDetallePage::vistaPrevia()
 {
-    ejecutar(QStringLiteral("Error en vista previa: "), [this] {
+    run(QStringLiteral("Error en vista previa: "), [this] {
         const auto datos = _ordenYTaller();
         if (!datos)
             return;
@@ -881,5 +881,5 @@ void OrdenDetallePage::vistaPrevia()
 
 void OrdenDetallePage::volver()
 {
-    salirConfirmando([this] { closePage(m_guardado); });
+    leaveConfirming([this] { closePage(m_guardado); });
 }

@@ -105,7 +105,7 @@ QDate OrdenNuevaPage::_hoy() const
     return ahora().date();
 }
 
-void OrdenNuevaPage::recargar()
+void OrdenNuevaPage::reload()
 {
     // The form may be reached by a path or pushed from a device's page: it checks the right itself.
     if (!AuthService::instance().puede(moduleKey(), AccionPermiso::Crear)) {
@@ -264,7 +264,7 @@ void OrdenNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage(false);
     });

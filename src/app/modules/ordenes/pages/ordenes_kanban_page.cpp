@@ -134,7 +134,7 @@ void OrdenesKanbanPage::setReloj(Reloj reloj)
         m->setReloj(reloj);
 }
 
-void OrdenesKanbanPage::recargar()
+void OrdenesKanbanPage::reload()
 {
     // The ring is painted first; the orders are read right after.
     m_cargando = true;

@@ -33,7 +33,7 @@ public:
 
     explicit OrdenesKanbanPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // "Now" for the overdue marks and the days since intake (tests).
     void setReloj(Reloj reloj);

@@ -25,7 +25,7 @@ public:
     ReciboPreviewPage(const Orden &orden, const TallerConfig &taller, QWidget *parent = nullptr);
 
     // Builds the document of the chosen format and shows its pages.
-    void recargar() override;
+    void reload() override;
 
     Formato formato() const { return m_formato; }
     void setFormato(Formato formato);

@@ -159,7 +159,7 @@ void ReportesPage::_construirUi()
     _actualizar();
 }
 
-void ReportesPage::recargar()
+void ReportesPage::reload()
 {
     m_reportes.cargarDatos();
 }

@@ -26,7 +26,7 @@ public:
 
     explicit ReportesPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // The per-state row's name, icon and colour, from the order-state table (any other key: itself,
     // a tag, grey).
