@@ -539,7 +539,7 @@ void TallerConfigWizardPage::_handleFinish()
         // The first run writes the workshop before anybody exists who could sign in; once somebody
         // does, these keys are the settings' and need their right. Asked before the logo is
         // copied, so that a refusal leaves no file behind (the holder asks again on the write).
-        AuthService &auth = AppProviders::current().auth();
+        AuthService &auth = AuthService::instance();
         if (auth.existenTecnicos())
             auth.exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Editar);
         std::optional<QString> logo;

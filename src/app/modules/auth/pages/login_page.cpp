@@ -1,7 +1,6 @@
 #include "modules/auth/pages/login_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -247,7 +246,7 @@ void LoginPage::_cargarDatos()
 {
     QPointer<LoginPage> self(this);
     try {
-        AuthService &auth = AppProviders::current().auth();
+        AuthService &auth = AuthService::instance();
         const TallerConfig taller = auth.tallerParaIngreso();
         if (!self)
             return;
@@ -363,7 +362,7 @@ void LoginPage::seleccionarTecnico(const QString &nombre)
     m_errorTimer->stop();
     _refrescar();
     try {
-        m_longitud = AppProviders::current().auth().longitudPin(nombre);
+        m_longitud = AuthService::instance().longitudPin(nombre);
     } catch (const std::exception &e) {
         // The PIN is then expected to have 6 digits.
         Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
@@ -459,7 +458,7 @@ void LoginPage::_validar(bool definitiva)
         _refrescar();
         return;
     }
-    if (const std::optional<QString> espera = mensajeEspera(AppProviders::current().auth(), *m_seleccionado)) {
+    if (const std::optional<QString> espera = mensajeEspera(AuthService::instance(), *m_seleccionado)) {
         _mostrarRechazo(*espera);
         return;
     }
@@ -478,7 +477,7 @@ void LoginPage::_comprobar(bool definitiva)
         _refrescar();
         return;
     }
-    AuthService &auth = AppProviders::current().auth();
+    AuthService &auth = AuthService::instance();
     std::optional<Tecnico> tecnico;
     try {
         tecnico = auth.login(*m_seleccionado, m_pin);
@@ -540,7 +539,7 @@ void LoginPage::_trasExito()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al validar PIN: ") + errorText(e));
         // Without its settings the program would run with stale rights: nobody stays signed in.
-        AppProviders::current().auth().logout();
+        AuthService::instance().logout();
         if (!self)
             return;
         m_validando = false;
@@ -579,7 +578,7 @@ void LoginPage::abrirAgregarTecnico()
 void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
 {
     QPointer<LoginPage> self(this);
-    AuthService &auth = AppProviders::current().auth();
+    AuthService &auth = AuthService::instance();
     bool creado = false;
     try {
         // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.

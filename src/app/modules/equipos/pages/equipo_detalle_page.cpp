@@ -114,7 +114,7 @@ FotoVisor *EquipoDetallePage::visor() const
 
 bool EquipoDetallePage::_puede(int accion) const
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos, AccionPermiso(accion));
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos, AccionPermiso(accion));
 }
 
 bool EquipoDetallePage::_puedeAbrirOrdenes() const
@@ -382,7 +382,7 @@ void EquipoDetallePage::_mostrar()
     const bool cargada = m_forma == Forma::Cargada && m_equipo;
     m_editar->setVisible(cargada && _puede(int(AccionPermiso::Editar)));
     m_nuevaOrden->setVisible(cargada && _puedeAbrirOrdenes() &&
-                             AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
+                             AuthService::instance().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
     switch (m_forma) {
     case Forma::Cargando:
         m_header->setTitle(QStringLiteral("Cargando..."));

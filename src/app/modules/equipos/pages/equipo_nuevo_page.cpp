@@ -173,8 +173,8 @@ EquipoNuevoPage::EquipoNuevoPage(const std::optional<Equipo> &equipo, QWidget *p
 
 bool EquipoNuevoPage::_permitido() const
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos,
-                                                esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos,
+                                         esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
 }
 
 void EquipoNuevoPage::_construirUi()

@@ -36,7 +36,7 @@ const QString kBusqueda = QStringLiteral("Buscar por tipo, marca, modelo o serie
 
 bool puede(AccionPermiso accion)
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos, accion);
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos, accion);
 }
 
 } // namespace

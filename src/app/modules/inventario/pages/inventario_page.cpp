@@ -69,7 +69,7 @@ InventarioProvider &InventarioPage::_provider() const
 
 bool InventarioPage::_puede(int accion) const
 {
-    return AppProviders::current().auth().puede(kModulo, AccionPermiso(accion));
+    return AuthService::instance().puede(kModulo, AccionPermiso(accion));
 }
 
 // --- Building ---

@@ -143,7 +143,7 @@ InventarioProvider &ProductoNuevoPage::_provider() const
 
 bool ProductoNuevoPage::_permitido() const
 {
-    return AppProviders::current().auth().puede(kModulo, esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
+    return AuthService::instance().puede(kModulo, esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
 }
 
 // --- Building ---
@@ -158,7 +158,7 @@ void ProductoNuevoPage::_construirUi()
         new DetailTopBar(esEdicion() ? QStringLiteral("Editar Producto") : QStringLiteral("Nuevo Producto"), this);
     m_barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cancelar"));
     connect(m_barra, &DetailTopBar::backRequested, this, &ProductoNuevoPage::cancelar);
-    if (esEdicion() && AppProviders::current().auth().puede(kModulo, AccionPermiso::Eliminar)) {
+    if (esEdicion() && AuthService::instance().puede(kModulo, AccionPermiso::Eliminar)) {
         m_eliminar = new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar producto"), m_barra, kRojo);
         m_eliminar->setObjectName(QStringLiteral("botonEliminarProducto"));
         connect(m_eliminar, &QToolButton::clicked, this, &ProductoNuevoPage::confirmarEliminacion);
@@ -471,7 +471,7 @@ void ProductoNuevoPage::confirmarEliminacion()
 {
     if (!esEdicion() || m_guardando)
         return;
-    if (!AppProviders::current().auth().puede(kModulo, AccionPermiso::Eliminar)) {
+    if (!AuthService::instance().puede(kModulo, AccionPermiso::Eliminar)) {
         MessageBar::warning(this, QStringLiteral("No tenés permiso para eliminar productos"));
         return;
     }

@@ -1,7 +1,6 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"
@@ -147,7 +146,7 @@ OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
 
 bool OrdenDetallePage::puedeEditar() const
 {
-    return AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
+    return AuthService::instance().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
 }
 
 void OrdenDetallePage::_construirUi()
