@@ -312,7 +312,7 @@ std::map<QString, Caso> casos()
     };
     c["equipos_fin_recargada"] = {[=](Programa &p) {
                             if (EquiposPage *e = listaEquipos(p)) {
-                                e->recargar();
+                                e->reload();
                                 e->delegado()->olvidarAltos();
                                 e->lista()->setFocus();
                                 e->lista()->setCurrentIndex(e->lista()->model()->index(0, 0));

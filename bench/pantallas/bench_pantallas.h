@@ -45,7 +45,7 @@ double esperarLector(const QElapsedTimer &desde);
 class PaginaVacia : public ModulePage {
 public:
     PaginaVacia() { setObjectName(QStringLiteral("paginaVacia")); }
-    void recargar() override {}
+    void reload() override {}
 };
 inline const QString kRutaVacia = QStringLiteral("/documentacion");
 // Where a case leaves from: another empty page in the shell, under the settings' route (no case

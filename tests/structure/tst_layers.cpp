@@ -696,9 +696,9 @@ void TstLayers::plantedDataLayerCallInAPageFails()
     QFile real(QStringLiteral(QUORVEX_SOURCE_DIR "/") + ruta);
     QVERIFY(real.open(QIODevice::ReadOnly | QIODevice::Text));
     QList<QByteArray> lineas = real.readAll().split('\n');
-    const qsizetype inicio = lineas.indexOf("void ClientesPage::recargar()");
+    const qsizetype inicio = lineas.indexOf("void ClientesPage::reload()");
     QVERIFY2(inicio >= 0 && inicio + 1 < lineas.size() && lineas.at(inicio + 1) == "{",
-             "ClientesPage::recargar() not found");
+             "ClientesPage::reload() not found");
     QTemporaryDir raiz;
     plantar(raiz, ruta, lineas.join('\n'));
     QCOMPARE(infracciones(raiz.path(), reglas().at(13)), QStringList{});

@@ -3,7 +3,6 @@
 #include "core/regional/formato_moneda.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/theme_provider.h"
-#include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
@@ -44,11 +43,6 @@ AppProviders &AppProviders::current()
 ThemeProvider &AppProviders::theme()
 {
     return lazy(m_theme);
-}
-
-AuthService &AppProviders::auth()
-{
-    return AuthService::instance();
 }
 
 InventarioProvider &AppProviders::inventario()

@@ -9,7 +9,7 @@ namespace SesionShell {
 
 bool conSesion()
 {
-    return AppProviders::current().auth().tecnicoActual().has_value();
+    return AuthService::instance().tecnicoActual().has_value();
 }
 
 bool existenTecnicosActivos()
@@ -19,22 +19,22 @@ bool existenTecnicosActivos()
 
 const std::optional<Tecnico> &tecnicoActual()
 {
-    return AppProviders::current().auth().tecnicoActual();
+    return AuthService::instance().tecnicoActual();
 }
 
 QString rolActualNombre()
 {
-    return AppProviders::current().auth().rolActualNombre();
+    return AuthService::instance().rolActualNombre();
 }
 
 bool esAdmin()
 {
-    return AppProviders::current().auth().esAdmin();
+    return AuthService::instance().esAdmin();
 }
 
 bool puede(const QString &modulo, AccionPermiso accion)
 {
-    return AppProviders::current().auth().puede(modulo, accion);
+    return AuthService::instance().puede(modulo, accion);
 }
 
 QString textoSoloAdmin()
@@ -49,7 +49,7 @@ QString textoSinPermiso(const QString &modulo, AccionPermiso accion)
 
 void cerrarSesion()
 {
-    AppProviders::current().auth().logout();
+    AuthService::instance().logout();
 }
 
 const std::optional<TallerConfig> &tallerConfig()
@@ -62,7 +62,7 @@ void alCambiar(QObject *contexto, std::function<void()> cambio)
     // Queued: a holder that notifies while somebody reads it must not re-enter the caller.
     QObject::connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, contexto, cambio,
                      Qt::QueuedConnection);
-    QObject::connect(&AppProviders::current().auth(), &AuthService::changed, contexto, std::move(cambio),
+    QObject::connect(&AuthService::instance(), &AuthService::changed, contexto, std::move(cambio),
                      Qt::QueuedConnection);
 }
 

@@ -1,5 +1,4 @@
-// The app root's state holders: created on first lookup, one per root, and the sign-in service
-// reading the rights of that root's settings holder.
+// The app root's state holders: created on first lookup, one per root; the sign-in outlives a root.
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/theme_provider.h"
@@ -10,6 +9,7 @@
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "modules/reportes/providers/reportes_provider.h"
+#include "support/sesion_prueba.h"
 #include "support/test_workspace.h"
 
 #include <QSignalSpy>
@@ -47,7 +47,6 @@ private Q_SLOTS:
         // The holders load nothing when created: their pages ask.
         QVERIFY(providers.inventario().productos().isEmpty());
         QCOMPARE(&providers.regional(), &RegionalService::instance());
-        QCOMPARE(&providers.auth(), &AuthService::instance());
     }
 
     void dashboardIndicatorsLoadOnlyOnceLookedUp()
@@ -65,24 +64,26 @@ private Q_SLOTS:
         QVERIFY(!metrics.error());
     }
 
-    // The sign-in service is the process-wide one, whichever root is current and whether or not
-    // a settings holder was built.
-    void signInServiceIsTheProcessWideOne()
+    // The sign-in belongs to the process, not to a root: a root made and dropped again (a test's
+    // own, the window's) leaves the signed-in user and the rights as they were.
+    void signInOutlivesARoot()
     {
         TestWorkspace ws;
+        AppProviders outer;
+        QVERIFY(SesionPrueba::entrarComoAdmin());
+        const std::optional<qint64> id = AuthService::instance().tecnicoActual()->id;
         {
-            AppProviders outer;
-            AuthService &auth = outer.auth();
-            QCOMPARE(&auth, &AuthService::instance());
-            QCOMPARE(&AppProviders::current(), &outer);
-            {
-                AppProviders inner;
-                QCOMPARE(&AppProviders::current(), &inner);
-                QCOMPARE(&inner.auth(), &auth);
-            }
-            QCOMPARE(&AppProviders::current(), &outer);
-            QCOMPARE(&outer.auth(), &auth);
+            AppProviders inner;
+            QCOMPARE(&AppProviders::current(), &inner);
+            QVERIFY(AuthService::instance().tecnicoActual());
+            QCOMPARE(AuthService::instance().tecnicoActual()->id, id);
+            QVERIFY(AuthService::instance().puede(QStringLiteral("clientes"), AccionPermiso::Eliminar));
         }
+        QCOMPARE(&AppProviders::current(), &outer);
+        QVERIFY(AuthService::instance().tecnicoActual());
+        QCOMPARE(AuthService::instance().tecnicoActual()->id, id);
+        AuthService::instance().logout();
+        QVERIFY(!AuthService::instance().tecnicoActual());
     }
 };
 

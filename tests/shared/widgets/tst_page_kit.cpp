@@ -122,7 +122,7 @@ class PaginaDePrueba : public ModulePage {
 public:
     using ModulePage::ModulePage;
     explicit PaginaDePrueba(QWidget *parent) : ModulePage(QString(), parent) {}
-    void recargar() override {}
+    void reload() override {}
 };
 } // namespace
 

@@ -49,7 +49,7 @@ public:
         col->addWidget(button);
         setDefaultFocusWidget(button);
     }
-    void recargar() override { ++loads; }
+    void reload() override { ++loads; }
 
     qint64 id = 0;
     int loads = 0;
@@ -72,7 +72,7 @@ public:
         col->addWidget(buscar);
         setDefaultFocusWidget(buscar);
     }
-    void recargar() override {}
+    void reload() override {}
 
     QPushButton *cerrar;
     QPushButton *buscar;
@@ -92,7 +92,7 @@ public:
         col->addWidget(volver);
         col->addWidget(editar);
     }
-    void recargar() override {}
+    void reload() override {}
 
     QPushButton *volver;
     QPushButton *editar;

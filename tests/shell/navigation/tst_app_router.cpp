@@ -646,18 +646,18 @@ private Q_SLOTS:
         situacion(f, QStringLiteral("admin"));
         f.stack.show();
         TestPage page;
-        QVERIFY(!page.ejecutar(QStringLiteral("Error al cargar clientes: "),
-                               [] { throw AppError(QStringLiteral("disco lleno")); }));
+        QVERIFY(!page.run(QStringLiteral("Error al cargar clientes: "),
+                          [] { throw AppError(QStringLiteral("disco lleno")); }));
         const QList<MessageBarItem *> bars = MessageBar::of(&page)->bars();
         QCOMPARE(bars.size(), 1);
         QCOMPARE(bars.first()->text(), QStringLiteral("Error al cargar clientes: disco lleno"));
         QCOMPARE(bars.first()->kind(), QStringLiteral("error"));
-        QVERIFY(page.ejecutar(QString(), [] {}));
+        QVERIFY(page.run(QString(), [] {}));
 
         // A refusal of what the user typed reads as its sentence alone, as a warning.
         MessageBar::of(&page)->dismissAll();
-        QVERIFY(!page.ejecutar(QStringLiteral("Error al guardar: "),
-                               [] { throw InputRefusal(QStringLiteral("El descuento debe estar entre 0 y el subtotal")); }));
+        QVERIFY(!page.run(QStringLiteral("Error al guardar: "),
+                          [] { throw InputRefusal(QStringLiteral("El descuento debe estar entre 0 y el subtotal")); }));
         const QList<MessageBarItem *> rechazo = MessageBar::of(&page)->bars();
         QCOMPARE(rechazo.size(), 1);
         QCOMPARE(rechazo.first()->text(), QStringLiteral("El descuento debe estar entre 0 y el subtotal"));

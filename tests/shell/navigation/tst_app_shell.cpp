@@ -71,7 +71,7 @@ public:
         help = new HelpButton(ManualTopic::ImportarClientes, QStringLiteral("Ayuda sobre Clientes"), this);
         layout()->addWidget(help);
     }
-    bool hayCambiosSinGuardar() const override { return !linea->text().isEmpty(); }
+    bool hasUnsavedChanges() const override { return !linea->text().isEmpty(); }
     QLineEdit *linea;
     HelpButton *help;
 };
@@ -328,7 +328,7 @@ private Q_SLOTS:
             else if (salida == "cerrarSesion")
                 QTest::mouseClick(sidebar(f)->signOutButton(), Qt::LeftButton);
             else
-                editor->salirConfirmando([editor] { editor->closePage(); });
+                editor->leaveConfirming([editor] { editor->closePage(); });
         };
         {
             RespondedorConfirmacion no(false);

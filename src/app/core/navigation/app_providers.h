@@ -8,7 +8,6 @@
 
 #include <functional>
 
-class AuthService;
 class ConfiguracionProvider;
 class DashboardMetricsProvider;
 class DashboardProvider;
@@ -19,9 +18,10 @@ class InventarioProvider;
 class EquipoProvider;
 class ClienteProvider;
 
-// The app root's ten process-wide state holders. Each is created the first time somebody looks
-// it up and lives until this object goes away (at the end of the process); AuthService and
-// RegionalService are the process-wide single instances.
+// The app root's nine process-wide state holders. Each is created the first time somebody looks
+// it up and lives until this object goes away (at the end of the process); RegionalService is the
+// process-wide single instance. The sign-in service is not a holder of a root: whoever needs it
+// reaches the one instance, AuthService::instance().
 //
 // Pages reach them through the installed instance:
 //   ConfiguracionProvider &config = AppProviders::current().configuracion();
@@ -42,16 +42,15 @@ public:
     static AppProviders &current();
 
     // In the order the app root installs them.
-    ThemeProvider &theme(); // 1
-    AuthService &auth();    // 2
-    InventarioProvider &inventario();             // 3
-    ReportesProvider &reportes();                 // 4
-    DashboardProvider &dashboard();               // 5
-    DashboardMetricsProvider &dashboardMetrics(); // 6: its creation starts loading the indicators
-    ConfiguracionProvider &configuracion();       // 7
-    EquipoProvider &equipos();                    // 8
-    ClienteProvider &clientes();                  // 9
-    RegionalService &regional(); // 10
+    ThemeProvider &theme();                       // 1
+    InventarioProvider &inventario();             // 2
+    ReportesProvider &reportes();                 // 3
+    DashboardProvider &dashboard();               // 4
+    DashboardMetricsProvider &dashboardMetrics(); // 5: its creation starts loading the indicators
+    ConfiguracionProvider &configuracion();       // 6
+    EquipoProvider &equipos();                    // 7
+    ClienteProvider &clientes();                  // 8
+    RegionalService &regional();                  // 9
 
     // The clock of the holders that depend on "now" (dashboard, its metrics, reports), handed to
     // each when it is created, and of the pages that show times relative to now. A test fixes it

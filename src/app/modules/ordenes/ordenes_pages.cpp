@@ -1,7 +1,6 @@
 // The pages of this module by route name ("ordenes", "orden-nueva", "orden-editar", "recibo-preview",
 // "orden-detalle"). Until a page is registered here its route shows a placeholder.
 #include "core/database/sqlite_service_ordenes.h"
-#include "core/navigation/app_providers.h"
 #include "shell/navigation/not_found_page.h"
 #include "shell/navigation/page_registry.h"
 #include "modules/auth/services/auth_service.h"
@@ -34,8 +33,7 @@ void registerOrdenesPages(PageRegistry &pages)
               [](const RouteMatch &m, QWidget *parent) -> QWidget * { return new OrdenDetallePage(m.id(), parent); });
     pages.add(QStringLiteral("orden-editar"), [](const RouteMatch &m, QWidget *parent) -> QWidget * {
         // Editing costs needs the right to edit orders; without it the path leads nowhere.
-        if (!AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar) ||
-            !existeOrden(m.id()))
+        if (!AuthService::instance().puede(QStringLiteral("ordenes"), AccionPermiso::Editar) || !existeOrden(m.id()))
             return new NotFoundPage(m.location, parent);
         return new OrdenEditarPage(m.id(), parent);
     });

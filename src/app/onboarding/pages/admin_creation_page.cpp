@@ -1,7 +1,6 @@
 #include "onboarding/pages/admin_creation_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/navigation/app_providers.h"
 #include "core/utils/app_error.h"
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
@@ -204,7 +203,7 @@ void AdminCreationPage::_handleSaveAdmin()
         const QString email = m_email->text().trimmed();
         qint64 id = 0;
         try {
-            id = AppProviders::current().auth().crearPrimerAdmin(
+            id = AuthService::instance().crearPrimerAdmin(
                 m_nombre->text().trimmed(), m_pin->text().trimmed(),
                 email.isEmpty() ? std::nullopt : std::optional<QString>(email));
         } catch (const std::exception &) {

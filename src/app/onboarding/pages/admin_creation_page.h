@@ -15,7 +15,7 @@ class AdminCreationPage : public ModulePage {
 public:
     explicit AdminCreationPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     // The e-mail address form accepted (matched in full, as typed).
     static bool esEmailValido(const QString &email);

@@ -12,7 +12,7 @@ class SetupIntroPage : public ModulePage {
 public:
     explicit SetupIntroPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     OnboardingHeader *header() const { return m_header; }
     InfoBox *preview() const { return m_preview; }

@@ -144,16 +144,16 @@ TallerConfigWizardPage::TallerConfigWizardPage(QWidget *parent) : ModulePage(QSt
     outer->addWidget(m_header);
 
     m_pager = new SlidePager(this);
-    m_pager->addPage(_buildPaso1());
-    m_pager->addPage(_buildPaso2());
-    m_pager->addPage(_buildPaso3());
-    m_pager->addPage(_buildPaso4());
+    m_pager->addPage(_construirPaso1());
+    m_pager->addPage(_construirPaso2());
+    m_pager->addPage(_construirPaso3());
+    m_pager->addPage(_construirPaso4());
     outer->addWidget(m_pager, 1);
 
     auto *linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     outer->addWidget(linea);
-    outer->addWidget(_buildBarra());
+    outer->addWidget(_construirBarra());
 
     for (OnboardingField *f : {m_nombre, m_direccion, m_telefono, m_email})
         connect(f, &OnboardingField::textChanged, this, &TallerConfigWizardPage::_refrescarResumen);
@@ -194,7 +194,7 @@ QWidget *TallerConfigWizardPage::_paso(const QString &titulo, const QString &sub
     return scroll;
 }
 
-QWidget *TallerConfigWizardPage::_buildPaso1()
+QWidget *TallerConfigWizardPage::_construirPaso1()
 {
     const AppLocalizations &t = AppLocalizations::of();
     auto *box = new QWidget;
@@ -213,7 +213,7 @@ QWidget *TallerConfigWizardPage::_buildPaso1()
     return _paso(t.tallerConfigStep1Title(), t.tallerConfigStep1Subtitle(), box);
 }
 
-QWidget *TallerConfigWizardPage::_buildPaso2()
+QWidget *TallerConfigWizardPage::_construirPaso2()
 {
     const AppLocalizations &t = AppLocalizations::of();
     auto *box = new QWidget;
@@ -235,7 +235,7 @@ QWidget *TallerConfigWizardPage::_buildPaso2()
     return _paso(t.tallerConfigStep2Title(), t.tallerConfigStep2Subtitle(), box);
 }
 
-QWidget *TallerConfigWizardPage::_buildPaso3()
+QWidget *TallerConfigWizardPage::_construirPaso3()
 {
     const AppLocalizations &t = AppLocalizations::of();
     auto *box = new QWidget;
@@ -276,7 +276,7 @@ QWidget *TallerConfigWizardPage::_buildPaso3()
     return _paso(t.tallerConfigStep3Title(), t.tallerConfigStep3Subtitle(), box);
 }
 
-QWidget *TallerConfigWizardPage::_buildPaso4()
+QWidget *TallerConfigWizardPage::_construirPaso4()
 {
     const AppLocalizations &t = AppLocalizations::of();
     auto *box = new QWidget;
@@ -313,7 +313,7 @@ QWidget *TallerConfigWizardPage::_buildPaso4()
     return _paso(t.tallerConfigStep4Title(), t.tallerConfigStep4Subtitle(), box);
 }
 
-QWidget *TallerConfigWizardPage::_buildBarra()
+QWidget *TallerConfigWizardPage::_construirBarra()
 {
     const AppLocalizations &t = AppLocalizations::of();
     auto *barra = new QWidget(this);
@@ -539,7 +539,7 @@ void TallerConfigWizardPage::_handleFinish()
         // The first run writes the workshop before anybody exists who could sign in; once somebody
         // does, these keys are the settings' and need their right. Asked before the logo is
         // copied, so that a refusal leaves no file behind (the holder asks again on the write).
-        AuthService &auth = AppProviders::current().auth();
+        AuthService &auth = AuthService::instance();
         if (auth.existenTecnicos())
             auth.exigirPermiso(QStringLiteral("configuracion"), AccionPermiso::Editar);
         std::optional<QString> logo;

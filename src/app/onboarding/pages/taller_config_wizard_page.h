@@ -35,7 +35,7 @@ public:
 
     explicit TallerConfigWizardPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     // The picker the logo step uses (by default: a file dialog for the library; no camera).
     void setImagePicker(ImagePicker picker) { m_picker = std::move(picker); }
@@ -83,11 +83,11 @@ protected:
 private:
     class LogoBox;
     QWidget *_paso(const QString &titulo, const QString &subtitulo, QWidget *contenido);
-    QWidget *_buildPaso1();
-    QWidget *_buildPaso2();
-    QWidget *_buildPaso3();
-    QWidget *_buildPaso4();
-    QWidget *_buildBarra();
+    QWidget *_construirPaso1();
+    QWidget *_construirPaso2();
+    QWidget *_construirPaso3();
+    QWidget *_construirPaso4();
+    QWidget *_construirBarra();
     void _irA(int step);
     void _refrescarBarra();
     void _refrescarLogo();

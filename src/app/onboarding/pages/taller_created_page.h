@@ -13,7 +13,7 @@ class TallerCreatedPage : public ModulePage {
 public:
     explicit TallerCreatedPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     OnboardingHeader *header() const { return m_header; }
     InfoBox *info() const { return m_info; }

@@ -14,7 +14,7 @@ class TecnicosInvitationPage : public ModulePage {
 public:
     explicit TecnicosInvitationPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     OnboardingHeader *header() const { return m_header; }
     QLabel *titleLabel() const { return m_title; }

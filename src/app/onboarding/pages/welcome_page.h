@@ -14,7 +14,7 @@ class WelcomePage : public ModulePage {
 public:
     explicit WelcomePage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     QPushButton *comenzarButton() const { return m_comenzar; }
     QPushButton *salirButton() const { return m_salir; }

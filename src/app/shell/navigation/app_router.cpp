@@ -322,7 +322,7 @@ ModulePage *AppRouter::pageWithUnsavedChanges() const
 {
     const auto unsaved = [](QWidget *page) {
         auto *modulePage = qobject_cast<ModulePage *>(page);
-        return modulePage && modulePage->preguntaAntesDeSalir() ? modulePage : nullptr;
+        return modulePage && modulePage->asksBeforeLeaving() ? modulePage : nullptr;
     };
     for (qsizetype i = m_rootEntries.size() - 1; i >= 0; --i) {
         QWidget *page = m_rootEntries[i].page;
@@ -359,7 +359,7 @@ void AppRouter::leaveDiscarding(const std::function<void()> &leave)
 {
     QList<QPointer<ModulePage>> discarded;
     while (ModulePage *page = pageWithUnsavedChanges()) {
-        page->m_cambiosDescartados = true;
+        page->m_changesDiscarded = true;
         discarded.append(page);
     }
     if (leave)
@@ -367,7 +367,7 @@ void AppRouter::leaveDiscarding(const std::function<void()> &leave)
     // A page that is still shown afterwards (the way out was refused) asks again next time.
     for (const QPointer<ModulePage> &page : std::as_const(discarded))
         if (page)
-            page->m_cambiosDescartados = false;
+            page->m_changesDiscarded = false;
 }
 
 void AppRouter::popFrom(QList<Entry> &entries, const QVariant &value)

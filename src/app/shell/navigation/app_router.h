@@ -37,7 +37,7 @@ struct PushOptions {
 //
 //   router.go("/clientes");                                 // rebuilds the stack from the table
 //   router.push("/clientes/12", {.context = this, .onResult = [this](const QVariant &r) {
-//       if (r.toBool()) recargar(); }});                    // stacks the page over this one
+//       if (r.toBool()) reload(); }});                    // stacks the page over this one
 //   router.pushPage(new ClienteDetallePage(id));            // without a path: access check only
 //   router.pop(true);                                       // or, from the page, closePage(true)
 //
@@ -69,7 +69,7 @@ public:
     bool canPop() const;
 
     // --- Leaving unsaved typing ---
-    // The page nearest the front that holds unsaved changes (ModulePage::hayCambiosSinGuardar)
+    // The page nearest the front that holds unsaved changes (ModulePage::hasUnsavedChanges)
     // the user has not agreed to discard; none when leaving would lose nothing.
     ModulePage *pageWithUnsavedChanges() const;
     // Runs `leave` at once when no page holds unsaved changes; otherwise asks the discard question

@@ -54,26 +54,26 @@ bool ModulePage::focusNextPrevChild(bool next)
     return QWidget::focusNextPrevChild(next);
 }
 
-void ModulePage::mostrarError(const QString &prefijo, const std::exception &error, MessageBar::Kind kind)
+void ModulePage::showError(const QString &prefix, const std::exception &error, MessageBar::Kind kind)
 {
-    MessageBar::failure(this, prefijo, error, {.kind = kind});
+    MessageBar::failure(this, prefix, error, {.kind = kind});
 }
 
-bool ModulePage::ejecutar(const QString &prefijo, const std::function<void()> &accion, MessageBar::Kind kind)
+bool ModulePage::run(const QString &prefix, const std::function<void()> &action, MessageBar::Kind kind)
 {
     try {
-        accion();
+        action();
         return true;
     } catch (const std::exception &e) {
-        mostrarError(prefijo, e, kind);
+        showError(prefix, e, kind);
         return false;
     }
 }
 
-bool ModulePage::closePage(const QVariant &resultado)
+bool ModulePage::closePage(const QVariant &result)
 {
     AppRouter *r = AppRouter::current();
-    return r && r->popPage(this, resultado);
+    return r && r->popPage(this, result);
 }
 
 AppRouter &ModulePage::router() const
@@ -81,28 +81,28 @@ AppRouter &ModulePage::router() const
     return AppRouter::instance();
 }
 
-void ModulePage::salirConfirmando(std::function<void()> salir)
+void ModulePage::leaveConfirming(std::function<void()> leave)
 {
-    if (!preguntaAntesDeSalir()) {
-        if (salir)
-            salir();
+    if (!asksBeforeLeaving()) {
+        if (leave)
+            leave();
         return;
     }
     QPointer<ModulePage> self(this);
-    ConfirmDialog::askDiscardChangesThen(this, [self, salir = std::move(salir)] {
+    ConfirmDialog::askDiscardChangesThen(this, [self, leave = std::move(leave)] {
         if (self)
-            self->_salirDescartando(salir);
+            self->_leaveDiscarding(leave);
     });
 }
 
-void ModulePage::_salirDescartando(const std::function<void()> &salir)
+void ModulePage::_leaveDiscarding(const std::function<void()> &leave)
 {
     QPointer<ModulePage> self(this);
-    m_cambiosDescartados = true;
-    if (salir)
-        salir();
+    m_changesDiscarded = true;
+    if (leave)
+        leave();
     if (self)
-        self->m_cambiosDescartados = false;
+        self->m_changesDiscarded = false;
 }
 
 void ModulePage::activate()
@@ -110,10 +110,10 @@ void ModulePage::activate()
     if (!m_loaded) {
         m_loaded = true;
         try {
-            recargar();
+            reload();
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ Error al cargar la página: ") + errorText(e));
-            mostrarError(QStringLiteral("Error al cargar: "), e);
+            showError(QStringLiteral("Error al cargar: "), e);
         }
     }
     if (m_defaultFocus && m_defaultFocus->isVisible())

@@ -17,7 +17,7 @@ public:
     QString title() const { return m_title; }
     // "Volver" or "Cerrar"; null for pages shown without transition.
     QPushButton *closeButton() const { return m_close; }
-    void recargar() override {}
+    void reload() override {}
 
 private:
     QString m_title;

@@ -364,7 +364,7 @@ private Q_SLOTS:
         qobject_cast<ConfirmDialog *>(f.manager->dialogoAbierto())->confirmButton()->click();
         QTRY_VERIFY(!f.manager->dialogoAbierto());
         EquipoNuevoPage editor;
-        editor.recargar();
+        editor.reload();
         QStringList ofrecidos;
         for (int i = 0; i < editor.comboTipo()->count(); ++i)
             ofrecidos << editor.comboTipo()->itemText(i);

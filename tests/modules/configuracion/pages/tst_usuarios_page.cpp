@@ -636,7 +636,7 @@ private Q_SLOTS:
         QVERIFY(AuthService::instance().login(QStringLiteral("Beto"), QStringLiteral("3333")));
         QVERIFY(!p.f.router.canOpen(QStringLiteral("reportes")));
         // And nobody but an administrator runs the page's operations.
-        QVERIFY_THROWS_EXCEPTION(std::exception, p.page->recargar());
+        QVERIFY_THROWS_EXCEPTION(std::exception, p.page->reload());
     }
 };
 

@@ -161,7 +161,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         KpisSection *k = page.kpis();
         QCOMPARE(k->tarjeta(0)->value(), QStringLiteral("3"));
         QCOMPARE(k->tarjeta(1)->value(), QStringLiteral("1"));
@@ -185,11 +185,11 @@ private Q_SLOTS:
 
         // Loaded again with the same alerts, the items stay; another alert builds them again.
         const QPointer<PanelFrame> item = a->items().first();
-        page.recargar();
+        page.reload();
         QCOMPARE(a->items().size(), 1);
         QCOMPARE(a->items().first(), item.data());
         guardarOrdenes({orden("en_proceso", {{"fecha_estimada", ayer}})});
-        page.recargar();
+        page.reload();
         QVERIFY(item.isNull());
         QCOMPARE(a->total()->text(), QStringLiteral("3"));
         QCOMPARE(a->items().first()->findChild<Badge *>(QStringLiteral("alertaCantidad"))->text(), QStringLiteral("3"));
@@ -203,7 +203,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(900, 650);
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.kpis()->tarjeta(0)->value(), QStringLiteral("0"));
         QVERIFY(page.alertas()->sinAlertas()->isVisibleTo(page.alertas()));
         QVERIFY(page.vacioCasos()->isVisibleTo(&page));
@@ -223,7 +223,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.casos()->rowCount(), 3);
         // The book is the kit icon before the title, not a mark in its text.
         QCOMPARE(page.tituloCasos()->text(), QStringLiteral("Últimos casos resueltos"));
@@ -275,7 +275,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.casos()->rowCount(), 2);
         FitListView *lista = page.listaCasos();
         const auto altos = [&] {
@@ -303,7 +303,7 @@ private Q_SLOTS:
         providers.setReloj(&reloj);
         DashboardPage page;
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.refrescoTimer()->interval(), 300 * 1000);
         QVERIFY(page.refrescoTimer()->isActive());
         guardarOrdenes({orden("recepcion")});
@@ -323,7 +323,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         NotasRapidasSection *s = page.notas();
         QVERIFY(!s->expandida());
         QCOMPARE(s->contador()->text(), QStringLiteral("1 nota"));
@@ -407,7 +407,7 @@ private Q_SLOTS:
         DashboardPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         AlertasSection *a = page.alertas();
         QCOMPARE(a->items().size(), 1);
         for (const bool oscuro : {false, true}) {

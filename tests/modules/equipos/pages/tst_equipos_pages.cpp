@@ -1244,7 +1244,7 @@ private Q_SLOTS:
         QVERIFY(4 * r0.width() > page->gridFotos()->viewport()->width());
 
         // The selected tab survives a reload.
-        page->recargar();
+        page->reload();
         QCOMPARE(tabs->currentIndex(), 2);
     }
 

@@ -619,7 +619,7 @@ private Q_SLOTS:
         QCOMPARE(page->contador()->text(), QStringLiteral("0 productos"));
 
         guardarProductos(60);
-        page->recargar();
+        page->reload();
         QCOMPARE(page->cuerpo()->state(), ContentStates::State::Content);
         QTest::mouseClick(page->botonVista(), Qt::LeftButton);
         QVERIFY(!page->vistaLista());

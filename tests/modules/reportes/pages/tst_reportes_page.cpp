@@ -133,7 +133,7 @@ private Q_SLOTS:
         page.show();
         // Nothing loaded yet: the ring.
         QCOMPARE(page.estados()->state(), ContentStates::State::Loading);
-        page.recargar();
+        page.reload();
         QCOMPARE(page.estados()->state(), ContentStates::State::Content);
         // 6 orders, 3 open, 2 closed, the closed ones' cost 1284.4 as money, cents included.
         QCOMPARE(valores(page), (QStringList{"6", "3", "2", "$1,284.40"}));
@@ -174,7 +174,7 @@ private Q_SLOTS:
         ReportesPage page;
         page.resize(900, 650);
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.tarjeta(3)->value(), QStringLiteral("S/ 12,090.20"));
         // Shown whole: the value label is as wide as its text needs.
         QLabel *valor = page.tarjeta(3)->valueLabel();
@@ -220,7 +220,7 @@ private Q_SLOTS:
         auto *page = new ReportesPage(&ventana);
         ventana.resize(1280, 800);
         ventana.show();
-        page->recargar();
+        page->reload();
         elegir(*page, true, QDate(2025, 1, 1));
         elegir(*page, false, QDate(2025, 1, 31));
         const QStringList enero{"4", "2", "1", "$1,234.40"};
@@ -252,7 +252,7 @@ private Q_SLOTS:
         ReportesPage page;
         page.resize(900, 650);
         page.show();
-        page.recargar();
+        page.reload();
         if (desde.isValid())
             elegir(page, true, desde);
         if (hasta.isValid())
@@ -302,7 +302,7 @@ private Q_SLOTS:
         page.show();
         QApplication::setActiveWindow(&page);
         QVERIFY(QTest::qWaitForWindowActive(&page));
-        page.recargar();
+        page.reload();
         QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
         ClickablePanel *desde = nullptr;
         for (ClickablePanel *b : page.filtro()->findChildren<ClickablePanel *>())
@@ -339,7 +339,7 @@ private Q_SLOTS:
         QApplication::setActiveWindow(&page);
         QVERIFY(QTest::qWaitForWindowActive(&page));
         g_alertas.clear();
-        page.recargar();
+        page.reload();
         QTRY_COMPARE(page.estados()->state(), ContentStates::State::Content);
         const auto cifras = [&page](const QString &rango) {
             const QStringList v = valores(page);
@@ -365,7 +365,7 @@ private Q_SLOTS:
         QCOMPARE(g_alertas.last(), QStringLiteral("Total de Órdenes: 6, Órdenes Abiertas: 3, Órdenes Cerradas: 2, "
                                                   "Ingresos Estimados: $1,284.40"));
 
-        page.recargar();
+        page.reload();
         QTest::qWait(100);
         QCOMPARE(g_alertas.size(), 3);
     }
@@ -380,13 +380,13 @@ private Q_SLOTS:
         {
             ReportesPage page;
             page.show();
-            page.recargar();
+            page.reload();
             elegir(page, true, QDate(2025, 1, 1));
             elegir(page, false, QDate(2025, 1, 31));
         }
         ReportesPage otra;
         otra.show();
-        otra.recargar();
+        otra.reload();
         QCOMPARE(valores(otra), (QStringList{"4", "2", "1", "$1,234.40"}));
         QCOMPARE(otra.filtro()->rango()->text(), QStringLiteral("Mostrando: 01/01/2025 - 31/01/2025"));
     }
@@ -399,7 +399,7 @@ private Q_SLOTS:
         SQLiteService::database().execute(QStringLiteral("ALTER TABLE ordenes RENAME TO ordenes_aparte"));
         ReportesPage page;
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(page.estados()->state(), ContentStates::State::Error);
         QCOMPARE(page.estados()->errorTitle()->text(), QStringLiteral("Error al cargar reportes"));
         // Put back, "Reintentar" loads.
@@ -420,7 +420,7 @@ private Q_SLOTS:
         ReportesPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         QCOMPARE(valores(page), (QStringList{"0", "0", "0", "$0.00"}));
         QVERIFY(page.sinOrdenes()->isVisibleTo(&page));
         QVERIFY(page.filasEstado().isEmpty());
@@ -475,7 +475,7 @@ private Q_SLOTS:
         ReportesPage page;
         page.resize(1280, 800);
         page.show();
-        page.recargar();
+        page.reload();
         QTest::mouseClick(page.tarjeta(tarjeta)->actionButton(), Qt::LeftButton);
         auto *modal = ultimo<GraficaModal>(&page);
         QVERIFY(modal);

@@ -1,7 +1,6 @@
 #include "modules/auth/pages/login_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
@@ -64,7 +63,7 @@ LoginPage::LoginPage(std::function<void()> cargarAjustes, QWidget *parent)
         m_error = false;
         _refrescar();
     });
-    _buildUi();
+    _construirUi();
     _refrescar();
     setDefaultFocusWidget(m_view);
 }
@@ -77,7 +76,7 @@ LoginPage::~LoginPage()
 
 // --- Building ---
 
-void LoginPage::_buildUi()
+void LoginPage::_construirUi()
 {
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -93,9 +92,9 @@ void LoginPage::_buildUi()
     // Gaps sized so that the logo, the name, the PIN and the whole pad show at 1280 × 800; a
     // shorter page shrinks them (_aplicarAlto).
     _hueco(col, 16);
-    m_lista = _buildLista();
+    m_lista = _construirLista();
     col->addWidget(m_lista);
-    m_entrada = _buildEntrada();
+    m_entrada = _construirEntrada();
     col->addWidget(m_entrada);
 }
 
@@ -107,7 +106,7 @@ void LoginPage::_hueco(QVBoxLayout *layout, int alto)
     m_huecosAmplios.append(alto);
 }
 
-QWidget *LoginPage::_buildLista()
+QWidget *LoginPage::_construirLista()
 {
     auto *box = new QWidget(m_scroll->column());
     auto *col = new QVBoxLayout(box);
@@ -166,7 +165,7 @@ QWidget *LoginPage::_buildLista()
     return box;
 }
 
-QWidget *LoginPage::_buildEntrada()
+QWidget *LoginPage::_construirEntrada()
 {
     auto *box = new QWidget(m_scroll->column());
     auto *col = new QVBoxLayout(box);
@@ -230,7 +229,7 @@ QWidget *LoginPage::_buildEntrada()
 
 // --- Loading ---
 
-void LoginPage::recargar()
+void LoginPage::reload()
 {
     m_seleccionado.reset();
     m_pin.clear();
@@ -247,7 +246,7 @@ void LoginPage::_cargarDatos()
 {
     QPointer<LoginPage> self(this);
     try {
-        AuthService &auth = AppProviders::current().auth();
+        AuthService &auth = AuthService::instance();
         const TallerConfig taller = auth.tallerParaIngreso();
         if (!self)
             return;
@@ -363,7 +362,7 @@ void LoginPage::seleccionarTecnico(const QString &nombre)
     m_errorTimer->stop();
     _refrescar();
     try {
-        m_longitud = AppProviders::current().auth().longitudPin(nombre);
+        m_longitud = AuthService::instance().longitudPin(nombre);
     } catch (const std::exception &e) {
         // The PIN is then expected to have 6 digits.
         Log::line(QStringLiteral("Error al cargar datos: ") + errorText(e));
@@ -459,7 +458,7 @@ void LoginPage::_validar(bool definitiva)
         _refrescar();
         return;
     }
-    if (const std::optional<QString> espera = mensajeEspera(AppProviders::current().auth(), *m_seleccionado)) {
+    if (const std::optional<QString> espera = mensajeEspera(AuthService::instance(), *m_seleccionado)) {
         _mostrarRechazo(*espera);
         return;
     }
@@ -478,7 +477,7 @@ void LoginPage::_comprobar(bool definitiva)
         _refrescar();
         return;
     }
-    AuthService &auth = AppProviders::current().auth();
+    AuthService &auth = AuthService::instance();
     std::optional<Tecnico> tecnico;
     try {
         tecnico = auth.login(*m_seleccionado, m_pin);
@@ -540,7 +539,7 @@ void LoginPage::_trasExito()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("❌ Error al validar PIN: ") + errorText(e));
         // Without its settings the program would run with stale rights: nobody stays signed in.
-        AppProviders::current().auth().logout();
+        AuthService::instance().logout();
         if (!self)
             return;
         m_validando = false;
@@ -579,7 +578,7 @@ void LoginPage::abrirAgregarTecnico()
 void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
 {
     QPointer<LoginPage> self(this);
-    AuthService &auth = AppProviders::current().auth();
+    AuthService &auth = AuthService::instance();
     bool creado = false;
     try {
         // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.

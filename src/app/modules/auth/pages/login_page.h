@@ -50,7 +50,7 @@ public:
     static constexpr int kCompactBelow = 780;
 
     // Opening: clears the selection and loads the workshop record and the technicians.
-    void recargar() override;
+    void reload() override;
 
     // --- State (tests and screen readers) ---
     const std::optional<QString> &tecnicoSeleccionado() const { return m_seleccionado; }
@@ -87,11 +87,11 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _hueco(QVBoxLayout *layout, int alto);
     void _aplicarAlto();
-    QWidget *_buildLista();
-    QWidget *_buildEntrada();
+    QWidget *_construirLista();
+    QWidget *_construirEntrada();
     void _cargarDatos();
     void _mostrarTaller();
     void _refrescar();

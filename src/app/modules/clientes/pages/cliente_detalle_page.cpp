@@ -101,7 +101,7 @@ ClienteDetallePage::ClienteDetallePage(qint64 clienteId, QWidget *parent)
     setDefaultFocusWidget(m_volver);
 }
 
-void ClienteDetallePage::recargar()
+void ClienteDetallePage::reload()
 {
     _cargarDatos();
 }
@@ -141,14 +141,14 @@ void ClienteDetallePage::_mostrar()
     }
     // The card and the orders are rebuilt from the rows just read.
     clearLayout(m_contenido);
-    m_tarjeta = _buildClienteCard(m_paginaContenido);
+    m_tarjeta = _construirClienteCard(m_paginaContenido);
     m_contenido->addWidget(m_tarjeta);
-    m_contenido->addWidget(_buildOrdenesSection(m_paginaContenido));
+    m_contenido->addWidget(_construirOrdenesSection(m_paginaContenido));
     m_contenido->addStretch(1);
     m_cuerpo->setCurrentIndex(2);
 }
 
-QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
+QWidget *ClienteDetallePage::_construirClienteCard(QWidget *parent)
 {
     const QVariantMap &c = *m_cliente;
     auto *card = new SectionCard(QString(), parent);
@@ -199,8 +199,8 @@ QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
         if (v.isEmpty())
             continue;
         algunContacto = true;
-        col->addWidget(_buildFieldRow(QString::fromLatin1(campo.icono), campo.etiqueta, v,
-                                      QString::fromLatin1(campo.columna), card));
+        col->addWidget(_construirFieldRow(QString::fromLatin1(campo.icono), campo.etiqueta, v,
+                                          QString::fromLatin1(campo.columna), card));
     }
     if (!algunContacto) {
         auto *sin = new QLabel(QStringLiteral("Sin información de contacto"), card);
@@ -234,15 +234,15 @@ QWidget *ClienteDetallePage::_buildClienteCard(QWidget *parent)
         for (const Campo &campo : fiscales) {
             const QString v = valor(c, campo.columna);
             if (!v.isEmpty())
-                col->addWidget(_buildFieldRow(QString::fromLatin1(campo.icono), campo.etiqueta, v,
-                                              QString::fromLatin1(campo.columna), card));
+                col->addWidget(_construirFieldRow(QString::fromLatin1(campo.icono), campo.etiqueta, v,
+                                                  QString::fromLatin1(campo.columna), card));
         }
     }
     return card;
 }
 
-QWidget *ClienteDetallePage::_buildFieldRow(const QString &icono, const QString &etiqueta, const QString &valorCampo,
-                                            const QString &columna, QWidget *parent)
+QWidget *ClienteDetallePage::_construirFieldRow(const QString &icono, const QString &etiqueta,
+                                                const QString &valorCampo, const QString &columna, QWidget *parent)
 {
     auto *fila = new QWidget(parent);
     fila->setObjectName(QStringLiteral("campo:") + columna);
@@ -267,7 +267,7 @@ QWidget *ClienteDetallePage::_buildFieldRow(const QString &icono, const QString 
     return fila;
 }
 
-QWidget *ClienteDetallePage::_buildOrdenesSection(QWidget *parent)
+QWidget *ClienteDetallePage::_construirOrdenesSection(QWidget *parent)
 {
     auto *seccion = new QWidget(parent);
     auto *col = new QVBoxLayout(seccion);

@@ -35,7 +35,7 @@ class ClienteDetallePage : public ModulePage {
 public:
     explicit ClienteDetallePage(qint64 clienteId, QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     qint64 clienteId() const { return m_clienteId; }
     bool isLoading() const { return m_cargando; }
@@ -65,10 +65,10 @@ private:
     void _mostrarFormularioEditar();
     void _mostrar();
     void _borrarDefinitivamente();
-    QWidget *_buildClienteCard(QWidget *parent);
-    QWidget *_buildFieldRow(const QString &icono, const QString &etiqueta, const QString &valor,
-                            const QString &columna, QWidget *parent);
-    QWidget *_buildOrdenesSection(QWidget *parent);
+    QWidget *_construirClienteCard(QWidget *parent);
+    QWidget *_construirFieldRow(const QString &icono, const QString &etiqueta, const QString &valor,
+                                const QString &columna, QWidget *parent);
+    QWidget *_construirOrdenesSection(QWidget *parent);
 
     qint64 m_clienteId;
     bool m_cargando = true;

@@ -147,7 +147,7 @@ ClienteNuevaPage::ClienteNuevaPage(QWidget *parent) : ModulePage(QStringLiteral(
     m_notas->field()->setHint(QStringLiteral("Información adicional del cliente"));
     col->addWidget(m_notas);
     col->addSpacing(6);
-    col->addWidget(_buildSeccionFiscal(cuerpo));
+    col->addWidget(_construirSeccionFiscal(cuerpo));
     col->addStretch(1);
 
     setDefaultFocusWidget(m_nombre->field());
@@ -160,13 +160,13 @@ void ClienteNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });
 }
 
-QWidget *ClienteNuevaPage::_buildSeccionFiscal(QWidget *parent)
+QWidget *ClienteNuevaPage::_construirSeccionFiscal(QWidget *parent)
 {
     auto *caja = new PanelFrame(PanelFrame::Look::Card, QColor(), parent);
     caja->setObjectName(QStringLiteral("seccionFiscal"));

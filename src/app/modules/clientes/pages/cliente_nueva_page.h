@@ -24,7 +24,7 @@ class ClienteNuevaPage : public ModulePage {
 public:
     explicit ClienteNuevaPage(QWidget *parent = nullptr);
 
-    void recargar() override {}
+    void reload() override {}
 
     bool isSaving() const { return m_guardando; }
     bool isFiscalOpen() const { return m_fiscalAbierta; }
@@ -33,7 +33,7 @@ public:
     QToolButton *closeButton() const { return m_cerrar; }
     // The close control: with typed input it asks the discard question first.
     void cerrar();
-    bool hayCambiosSinGuardar() const override { return m_inicial.differs(this); }
+    bool hasUnsavedChanges() const override { return m_inicial.differs(this); }
     BusyButton *saveButton() const { return m_guardar; }
     IconTextField *nombre() const { return m_nombre; }
     IconTextField *telefono() const { return m_telefono; }
@@ -50,7 +50,7 @@ public:
 private:
     bool _validar();
     void _guardar();
-    QWidget *_buildSeccionFiscal(QWidget *parent);
+    QWidget *_construirSeccionFiscal(QWidget *parent);
 
     bool m_guardando = false;
     bool m_fiscalAbierta = false;

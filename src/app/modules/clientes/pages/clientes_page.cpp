@@ -48,9 +48,9 @@ ClientesPage::ClientesPage(QWidget *parent) : ModulePage(QStringLiteral("cliente
     m_model = new ClienteListModel(this);
 
     m_frame = new ListPageFrame(QStringLiteral("Clientes"), this);
-    _buildHeader();
+    _construirHeader();
     m_cuerpo = m_frame->states();
-    m_cuerpo->setContent(_buildListaClientes());
+    m_cuerpo->setContent(_construirListaClientes());
 
     const bool puedeCrear = AuthService::instance().puede(moduleKey(), AccionPermiso::Crear);
     m_nuevo = m_frame->addFab(QStringLiteral("Nuevo Cliente"), QStringLiteral("person_add"));
@@ -64,7 +64,7 @@ ClientesPage::ClientesPage(QWidget *parent) : ModulePage(QStringLiteral("cliente
     setDefaultFocusWidget(m_buscar);
 }
 
-void ClientesPage::_buildHeader()
+void ClientesPage::_construirHeader()
 {
     PageHeader *header = m_frame->header();
     m_contador = header->addCountBadge(QStringLiteral("Clientes mostrados"));
@@ -88,7 +88,7 @@ void ClientesPage::_buildHeader()
     m_opciones = header->addMenu(menu, QStringLiteral("Opciones"));
 }
 
-QWidget *ClientesPage::_buildListaClientes()
+QWidget *ClientesPage::_construirListaClientes()
 {
     auto *lista = new ActivatableListView(m_frame);
     lista->setSideSpace(kMargen);
@@ -119,7 +119,7 @@ QPushButton *ClientesPage::emptyButton() const
     return m_cuerpo->emptyState()->actionButton();
 }
 
-void ClientesPage::recargar()
+void ClientesPage::reload()
 {
     _cargarClientes();
 }

@@ -31,7 +31,7 @@ class ClientesPage : public ModulePage {
 public:
     explicit ClientesPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // The folder the export writes to; empty (the default) is the downloads folder.
     void setCarpetaExportacion(const QString &carpeta) { m_carpetaExportacion = carpeta; }
@@ -65,8 +65,8 @@ private:
     void _exportarClientes();
     void _abrirNuevo();
     void _actualizarCuerpo();
-    void _buildHeader();
-    QWidget *_buildListaClientes();
+    void _construirHeader();
+    QWidget *_construirListaClientes();
 
     ClienteListModel *m_model;
     bool m_cargando = true;

@@ -30,7 +30,7 @@ ClienteFormDialog::ClienteFormDialog(const QVariantMap &cliente, QWidget *parent
     const QVariant tipo = cliente.value(QStringLiteral("tipo_contribuyente"));
     if (!tipo.isNull() && tipo.isValid())
         m_tipoElegido = tipo.toString();
-    _buildUi(cliente);
+    _construirUi(cliente);
 }
 
 QComboBox *ClienteFormDialog::tipoContribuyente() const
@@ -38,7 +38,7 @@ QComboBox *ClienteFormDialog::tipoContribuyente() const
     return m_tipo->combo();
 }
 
-void ClienteFormDialog::_buildUi(const QVariantMap &cliente)
+void ClienteFormDialog::_construirUi(const QVariantMap &cliente)
 {
     // The form is 440 pixels wide and scrolls inside the dialog when the window is too low for it.
     QWidget *body = scrollArea()->widget();

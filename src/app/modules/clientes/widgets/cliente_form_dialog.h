@@ -41,7 +41,7 @@ public:
 private:
     bool _validar();
     void _guardar();
-    void _buildUi(const QVariantMap &cliente);
+    void _construirUi(const QVariantMap &cliente);
 
     IconTextField *m_nombre = nullptr;
     IconTextField *m_telefono = nullptr;

@@ -52,7 +52,7 @@ ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), pa
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
     columna->setSpacing(0);
-    columna->addWidget(_buildAppBar());
+    columna->addWidget(_construirAppBar());
 
     m_cuerpo = new ContentStates(this);
     m_cuerpo->setLoadingText(QStringLiteral("Cargando configuración..."));
@@ -65,7 +65,7 @@ ConfiguracionPage::ConfiguracionPage(QWidget *parent) : ModulePage(QString(), pa
     m_recargar->setEnabled(false);
 }
 
-QWidget *ConfiguracionPage::_buildAppBar()
+QWidget *ConfiguracionPage::_construirAppBar()
 {
     // The band of every page reached from the side bar.
     auto *barra = new PageHeader(QStringLiteral("Configuración"), this);
@@ -92,7 +92,7 @@ QPushButton *ConfiguracionPage::retryButton() const
     return m_cuerpo->retryButton();
 }
 
-void ConfiguracionPage::recargar()
+void ConfiguracionPage::reload()
 {
     _cargarConfiguracion();
 }

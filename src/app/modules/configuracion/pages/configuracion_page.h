@@ -31,7 +31,7 @@ public:
     explicit ConfiguracionPage(QWidget *parent = nullptr);
 
     // _cargarConfiguracion: shows the loading view at once and loads from the event loop.
-    void recargar() override;
+    void reload() override;
 
     Vista vista() const;
     bool isLoading() const { return m_cargando; }
@@ -48,7 +48,7 @@ private:
     void _cargarConfiguracion();
     void _terminarCarga();
     void _construirSecciones();
-    QWidget *_buildAppBar();
+    QWidget *_construirAppBar();
     QWidget *_columnaOrdenes();
     QWidget *_columnaPagos();
     QWidget *_encabezado(const QString &icono, const QString &titulo, const QString &nota, QWidget *parent);

@@ -28,7 +28,7 @@ ConfiguracionUsuariosPage::ConfiguracionUsuariosPage(QWidget *parent)
     auto *bar = new DetailTopBar(QStringLiteral("Usuarios y Permisos"), this);
     connect(bar, &DetailTopBar::backRequested, this, [this] { closePage(); });
     auto *refrescar = new IconButton(QStringLiteral("refresh"), QStringLiteral("Actualizar"), bar);
-    connect(refrescar, &QToolButton::clicked, this, &ConfiguracionUsuariosPage::recargar);
+    connect(refrescar, &QToolButton::clicked, this, &ConfiguracionUsuariosPage::reload);
     bar->addButton(refrescar);
     bar->addButton(new HelpButton(ManualTopic::Usuarios, QStringLiteral("Ayuda sobre Usuarios"), bar));
     auto *agregar = new QPushButton(QIcon(MaterialIcons::pixmap(QStringLiteral("person_add"), Qt::white, 18)),
@@ -91,7 +91,7 @@ AgregarUsuarioDialog *ConfiguracionUsuariosPage::dialogoAgregar() const
     return m_agregar;
 }
 
-void ConfiguracionUsuariosPage::recargar()
+void ConfiguracionUsuariosPage::reload()
 {
     // Nothing of the users shows to anybody but an administrator.
     AuthService::instance().exigirAdmin();
@@ -111,7 +111,7 @@ void ConfiguracionUsuariosPage::_mostrarDialogoAgregarUsuario()
     d->setAttribute(Qt::WA_DeleteOnClose);
     connect(d, &QDialog::finished, this, [this](int resultado) {
         if (resultado == QDialog::Accepted)
-            ejecutar(QStringLiteral("Error al cargar técnicos: "), [this] { recargar(); });
+            run(QStringLiteral("Error al cargar técnicos: "), [this] { reload(); });
     });
     m_agregar = d;
     d->open();

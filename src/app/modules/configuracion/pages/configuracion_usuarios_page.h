@@ -19,7 +19,7 @@ public:
     explicit ConfiguracionUsuariosPage(QWidget *parent = nullptr);
 
     // Builds the list and matrix anew (the refresh button, and after a user was added).
-    void recargar() override;
+    void reload() override;
     void _mostrarDialogoAgregarUsuario();
 
     PermisosRolesWidget *permisos() const;

@@ -77,33 +77,32 @@ LicenciaPage::LicenciaPage(QWidget *parent) : ModulePage(QString(), parent)
     auto *col = new QVBoxLayout(contenido);
     col->setContentsMargins(24, 24, 24, 24);
     col->setSpacing(16);
-    col->addWidget(_buildHeader());
-    col->addWidget(_buildLicenseCard());
-    col->addWidget(_buildSection(QStringLiteral("Permisos"), QStringLiteral("check_circle"), kVerde,
-                                 {QStringLiteral("Uso comercial"), QStringLiteral("Modificación del código"),
-                                  QStringLiteral("Distribución"), QStringLiteral("Uso de patentes"),
-                                  QStringLiteral("Uso privado")}));
-    col->addWidget(_buildSection(QStringLiteral("Condiciones"), QStringLiteral("info"), kAzul,
-                                 {QStringLiteral("Divulgar el código fuente"),
-                                  QStringLiteral("Incluir la licencia y copyright"),
-                                  QStringLiteral("Indicar los cambios realizados"),
-                                  QStringLiteral("Mantener la misma licencia")}));
-    col->addWidget(_buildSection(QStringLiteral("Limitaciones"), QStringLiteral("warning"), kNaranja,
-                                 {QStringLiteral("Sin garantía"), QStringLiteral("Sin responsabilidad")}));
+    col->addWidget(_construirHeader());
+    col->addWidget(_construirLicenseCard());
+    col->addWidget(_construirSection(QStringLiteral("Permisos"), QStringLiteral("check_circle"), kVerde,
+                                     {QStringLiteral("Uso comercial"), QStringLiteral("Modificación del código"),
+                                      QStringLiteral("Distribución"), QStringLiteral("Uso de patentes"),
+                                      QStringLiteral("Uso privado")}));
+    col->addWidget(_construirSection(
+        QStringLiteral("Condiciones"), QStringLiteral("info"), kAzul,
+        {QStringLiteral("Divulgar el código fuente"), QStringLiteral("Incluir la licencia y copyright"),
+         QStringLiteral("Indicar los cambios realizados"), QStringLiteral("Mantener la misma licencia")}));
+    col->addWidget(_construirSection(QStringLiteral("Limitaciones"), QStringLiteral("warning"), kNaranja,
+                                     {QStringLiteral("Sin garantía"), QStringLiteral("Sin responsabilidad")}));
     m_textoCompleto = new QPushButton(QStringLiteral("Ver texto completo de la licencia"), contenido);
     m_textoCompleto->setAccessibleName(m_textoCompleto->text());
     m_textoCompleto->setIcon(MaterialIcons::icon(QStringLiteral("article"), Qt::white, 20));
     QuorvTheme::setButtonVariant(m_textoCompleto, ButtonVariant::Filled);
     connect(m_textoCompleto, &QPushButton::clicked, this, &LicenciaPage::_showFullLicenseDialog);
     col->addWidget(m_textoCompleto);
-    col->addWidget(_buildAdditionalInfo());
+    col->addWidget(_construirAdditionalInfo());
     col->addStretch(1);
     scroll->setContent(contenido);
     columna->addWidget(scroll, 1);
     setDefaultFocusWidget(volver);
 }
 
-QWidget *LicenciaPage::_buildHeader()
+QWidget *LicenciaPage::_construirHeader()
 {
     auto *w = new QWidget(this);
     auto *col = new QVBoxLayout(w);
@@ -125,7 +124,7 @@ QWidget *LicenciaPage::_buildHeader()
     return w;
 }
 
-QWidget *LicenciaPage::_buildLicenseCard()
+QWidget *LicenciaPage::_construirLicenseCard()
 {
     auto *card = new SectionCard(QString(), this);
     auto *cabecera = new QHBoxLayout;
@@ -154,8 +153,8 @@ QWidget *LicenciaPage::_buildLicenseCard()
     return card;
 }
 
-QWidget *LicenciaPage::_buildSection(const QString &titulo, const QString &icono, const QColor &color,
-                                     const QStringList &items)
+QWidget *LicenciaPage::_construirSection(const QString &titulo, const QString &icono, const QColor &color,
+                                         const QStringList &items)
 {
     auto *card = new SectionCard(QString(), this);
     auto *cabecera = new QHBoxLayout;
@@ -176,7 +175,7 @@ QWidget *LicenciaPage::_buildSection(const QString &titulo, const QString &icono
     return card;
 }
 
-QWidget *LicenciaPage::_buildAdditionalInfo()
+QWidget *LicenciaPage::_construirAdditionalInfo()
 {
     auto *caja = new CajaAviso(QStringLiteral("lightbulb"), kAzul, this);
     caja->agregarTexto(QStringLiteral("¿Qué significa esto?"), true);

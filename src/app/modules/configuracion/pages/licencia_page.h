@@ -23,7 +23,7 @@ public:
     static inline const QUrl kUrlIngles{QStringLiteral("https://www.mozilla.org/en-US/MPL/2.0/")};
 
     explicit LicenciaPage(QWidget *parent = nullptr);
-    void recargar() override {}
+    void reload() override {}
 
     void setAbridorUrl(AbridorUrl abridor) { m_abridor = std::move(abridor); }
     // The complete licence text the dialog shows.
@@ -34,10 +34,11 @@ public:
     QDialog *dialogoLicencia() const { return m_dialogo; }
 
 private:
-    QWidget *_buildHeader();
-    QWidget *_buildLicenseCard();
-    QWidget *_buildSection(const QString &titulo, const QString &icono, const QColor &color, const QStringList &items);
-    QWidget *_buildAdditionalInfo();
+    QWidget *_construirHeader();
+    QWidget *_construirLicenseCard();
+    QWidget *_construirSection(const QString &titulo, const QString &icono, const QColor &color,
+                               const QStringList &items);
+    QWidget *_construirAdditionalInfo();
     void _showFullLicenseDialog();
     void _launchURL(const QUrl &url);
 

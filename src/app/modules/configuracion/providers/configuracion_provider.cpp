@@ -202,22 +202,22 @@ std::optional<QList<Permiso>> ConfiguracionProvider::permisosEnCache(qint64 tecn
 
 // --- Loading ---
 
-void ConfiguracionProvider::_loadTiposEquipo()
+void ConfiguracionProvider::_cargarTiposEquipo()
 {
     m_tipos = leerActivos<TipoEquipoConfig>(kTipos.tabla);
 }
 
-void ConfiguracionProvider::_loadMetodosPago()
+void ConfiguracionProvider::_cargarMetodosPago()
 {
     m_metodosPago = leerActivos<MetodoPagoConfig>(kMetodos.tabla);
 }
 
-void ConfiguracionProvider::_loadEstadosCustom()
+void ConfiguracionProvider::_cargarEstadosCustom()
 {
     m_estadosCustom = leerActivos<EstadoOrdenConfig>(kEstados.tabla);
 }
 
-void ConfiguracionProvider::_loadPermisos()
+void ConfiguracionProvider::_cargarPermisos()
 {
     const RowList rows = SQLiteService::getPermisos();
     QHash<qint64, QList<Permiso>> porTecnico;
@@ -235,10 +235,10 @@ void ConfiguracionProvider::loadAllConfig()
     // The five loads are independent: each one that succeeds keeps its result even when another
     // fails, and the first failure is the one reported.
     FirstFailure primerFallo;
-    primerFallo.run([this] { _loadTiposEquipo(); });
-    primerFallo.run([this] { _loadMetodosPago(); });
-    primerFallo.run([this] { _loadEstadosCustom(); });
-    primerFallo.run([this] { _loadPermisos(); });
+    primerFallo.run([this] { _cargarTiposEquipo(); });
+    primerFallo.run([this] { _cargarMetodosPago(); });
+    primerFallo.run([this] { _cargarEstadosCustom(); });
+    primerFallo.run([this] { _cargarPermisos(); });
     primerFallo.run([this] { getTallerConfig(); });
 
     if (primerFallo) {
@@ -280,7 +280,7 @@ QList<TipoEquipoConfig> ConfiguracionProvider::getTiposEquipo()
 {
     if (m_loaded)
         return m_tipos;
-    _loadTiposEquipo();
+    _cargarTiposEquipo();
     Q_EMIT changed();
     return m_tipos;
 }
@@ -288,7 +288,7 @@ QList<TipoEquipoConfig> ConfiguracionProvider::getTiposEquipo()
 QList<MetodoPagoConfig> ConfiguracionProvider::getMetodosPago()
 {
     if (!m_loaded) {
-        _loadMetodosPago();
+        _cargarMetodosPago();
         Q_EMIT changed();
     }
     return m_metodosPago;
@@ -296,7 +296,7 @@ QList<MetodoPagoConfig> ConfiguracionProvider::getMetodosPago()
 
 QList<EstadoOrdenConfig> ConfiguracionProvider::getEstadosCustom()
 {
-    _loadEstadosCustom();
+    _cargarEstadosCustom();
     Q_EMIT changed();
     return m_estadosCustom;
 }

@@ -95,10 +95,10 @@ Q_SIGNALS:
     void changed();
 
 private:
-    void _loadTiposEquipo();
-    void _loadMetodosPago();
-    void _loadEstadosCustom();
-    void _loadPermisos();
+    void _cargarTiposEquipo();
+    void _cargarMetodosPago();
+    void _cargarEstadosCustom();
+    void _cargarPermisos();
 
     QList<TipoEquipoConfig> m_tipos;
     QList<MetodoPagoConfig> m_metodosPago;

@@ -115,33 +115,33 @@ AvatarSelectorDialog::AvatarSelectorDialog(const Tecnico &tecnico, QWidget *pare
     setWidthLimit(kAncho);
     setHeightCap(kAltoMaximo);
     setBandDividers(true);
-    _buildHeader();
+    _construirHeader();
     QVBoxLayout *col = contentLayout();
     col->setSpacing(20);
-    col->addWidget(_buildPreview(), 0, Qt::AlignHCenter);
-    col->addWidget(_buildPhotoSection());
+    col->addWidget(_construirPreview(), 0, Qt::AlignHCenter);
+    col->addWidget(_construirPhotoSection());
     auto *linea = new QFrame(this);
     linea->setFrameShape(QFrame::HLine);
     col->addWidget(linea);
-    col->addWidget(_buildAvatarSection());
-    _buildFooter();
+    col->addWidget(_construirAvatarSection());
+    _construirFooter();
     _refrescar();
 }
 
-void AvatarSelectorDialog::_buildHeader()
+void AvatarSelectorDialog::_construirHeader()
 {
     setTitleIcon(QStringLiteral("account_circle"));
     addCloseButton();
 }
 
-QWidget *AvatarSelectorDialog::_buildPreview()
+QWidget *AvatarSelectorDialog::_construirPreview()
 {
     m_preview = new AvatarPreview(this);
     m_preview->setAccessibleName(QStringLiteral("Vista previa del avatar"));
     return m_preview;
 }
 
-QWidget *AvatarSelectorDialog::_buildPhotoSection()
+QWidget *AvatarSelectorDialog::_construirPhotoSection()
 {
     auto *caja = new QWidget(this);
     auto *col = new QVBoxLayout(caja);
@@ -175,7 +175,7 @@ QWidget *AvatarSelectorDialog::_buildPhotoSection()
     return caja;
 }
 
-QWidget *AvatarSelectorDialog::_buildAvatarSection()
+QWidget *AvatarSelectorDialog::_construirAvatarSection()
 {
     auto *caja = new QWidget(this);
     auto *col = new QVBoxLayout(caja);
@@ -185,14 +185,14 @@ QWidget *AvatarSelectorDialog::_buildAvatarSection()
     col->addWidget(texto(QStringLiteral("Elige un icono y un color para tu avatar"), TextRole::BodySmall, caja, true));
     col->addSpacing(6);
     col->addWidget(texto(QStringLiteral("Icono"), TextRole::LabelLarge, caja));
-    col->addWidget(_buildIconSelector());
+    col->addWidget(_construirIconSelector());
     col->addSpacing(6);
     col->addWidget(texto(QStringLiteral("Color"), TextRole::LabelLarge, caja));
-    col->addWidget(_buildColorSelector());
+    col->addWidget(_construirColorSelector());
     return caja;
 }
 
-QWidget *AvatarSelectorDialog::_buildIconSelector()
+QWidget *AvatarSelectorDialog::_construirIconSelector()
 {
     QStringList ids;
     QHash<QString, QString> nombres;
@@ -219,7 +219,7 @@ QWidget *AvatarSelectorDialog::_buildIconSelector()
     return m_iconos;
 }
 
-QWidget *AvatarSelectorDialog::_buildColorSelector()
+QWidget *AvatarSelectorDialog::_construirColorSelector()
 {
     auto *caja = new QWidget(this);
     // The circles carry a 4-pixel halo on each side: 4 + 4 between them make the 12-pixel gap.
@@ -243,7 +243,7 @@ QWidget *AvatarSelectorDialog::_buildColorSelector()
     return caja;
 }
 
-void AvatarSelectorDialog::_buildFooter()
+void AvatarSelectorDialog::_construirFooter()
 {
     QPushButton *guardar = addButtons(QStringLiteral("Guardar"));
     disconnect(guardar, nullptr, this, nullptr);

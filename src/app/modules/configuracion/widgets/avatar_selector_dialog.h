@@ -56,13 +56,13 @@ public:
     void _saveAvatar();
 
 private:
-    void _buildHeader();
-    QWidget *_buildPreview();
-    QWidget *_buildPhotoSection();
-    QWidget *_buildAvatarSection();
-    QWidget *_buildIconSelector();
-    QWidget *_buildColorSelector();
-    void _buildFooter();
+    void _construirHeader();
+    QWidget *_construirPreview();
+    QWidget *_construirPhotoSection();
+    QWidget *_construirAvatarSection();
+    QWidget *_construirIconSelector();
+    QWidget *_construirColorSelector();
+    void _construirFooter();
     // Shows the state: preview, photo row, marked tile and circle.
     void _refrescar();
 

@@ -93,14 +93,15 @@ ConfiguracionAdicionalWidget::ConfiguracionAdicionalWidget(QWidget *parent) : QW
     auto *tarjetas = new QVBoxLayout(m_tarjetas);
     tarjetas->setContentsMargins(0, 0, 0, 0);
     tarjetas->setSpacing(8);
-    m_tarjetaMoneda = new SeccionColapsable(QStringLiteral("Moneda predeterminada"), QString(),
-                                            QStringLiteral("attach_money"), _buildMoneda(), kVerde, false, m_tarjetas);
-    m_tarjetaImpuestos = new SeccionColapsable(QStringLiteral("Configuración de impuestos"), QString(),
-                                               QStringLiteral("percent"), _buildImpuestos(), kNaranja, false,
-                                               m_tarjetas);
-    m_tarjetaPoliticas = new SeccionColapsable(QStringLiteral("Políticas de pago"), QString(),
-                                               QStringLiteral("handshake"), _buildPoliticas(), kAzul, false,
-                                               m_tarjetas);
+    m_tarjetaMoneda =
+        new SeccionColapsable(QStringLiteral("Moneda predeterminada"), QString(), QStringLiteral("attach_money"),
+                              _construirMoneda(), kVerde, false, m_tarjetas);
+    m_tarjetaImpuestos =
+        new SeccionColapsable(QStringLiteral("Configuración de impuestos"), QString(), QStringLiteral("percent"),
+                              _construirImpuestos(), kNaranja, false, m_tarjetas);
+    m_tarjetaPoliticas =
+        new SeccionColapsable(QStringLiteral("Políticas de pago"), QString(), QStringLiteral("handshake"),
+                              _construirPoliticas(), kAzul, false, m_tarjetas);
     for (SeccionColapsable *t : {m_tarjetaMoneda, m_tarjetaImpuestos, m_tarjetaPoliticas})
         tarjetas->addWidget(t);
     m_cuerpo->addWidget(m_error);
@@ -131,7 +132,7 @@ QWidget *ConfiguracionAdicionalWidget::_acciones(int tarjeta, QWidget *parent)
     return w;
 }
 
-QWidget *ConfiguracionAdicionalWidget::_buildMoneda()
+QWidget *ConfiguracionAdicionalWidget::_construirMoneda()
 {
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
@@ -151,7 +152,7 @@ QWidget *ConfiguracionAdicionalWidget::_buildMoneda()
     return w;
 }
 
-QWidget *ConfiguracionAdicionalWidget::_buildImpuestos()
+QWidget *ConfiguracionAdicionalWidget::_construirImpuestos()
 {
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);
@@ -179,7 +180,7 @@ QWidget *ConfiguracionAdicionalWidget::_buildImpuestos()
     return w;
 }
 
-QWidget *ConfiguracionAdicionalWidget::_buildPoliticas()
+QWidget *ConfiguracionAdicionalWidget::_construirPoliticas()
 {
     auto *w = new QWidget;
     auto *col = new QVBoxLayout(w);

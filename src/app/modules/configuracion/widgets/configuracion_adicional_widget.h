@@ -48,9 +48,9 @@ private:
     void _guardar(int tarjeta);
     void _actualizarSubtitulos();
     QWidget *_acciones(int tarjeta, QWidget *parent);
-    QWidget *_buildMoneda();
-    QWidget *_buildImpuestos();
-    QWidget *_buildPoliticas();
+    QWidget *_construirMoneda();
+    QWidget *_construirImpuestos();
+    QWidget *_construirPoliticas();
 
     std::optional<ConfigMap> m_registro; // what the cards show, as stored
     TallerConfig m_config;

@@ -112,7 +112,7 @@ void EditarUsuarioDialog::_cargarRoles()
         m_campos->elegirRol(elegido);
 }
 
-void EditarUsuarioDialog::_setSaving(bool saving)
+void EditarUsuarioDialog::_setGuardando(bool saving)
 {
     m_guardar->setBusy(saving);
     m_guardar->setLabel(saving ? QStringLiteral("Guardando...") : QStringLiteral("Guardar cambios"));
@@ -135,7 +135,7 @@ void EditarUsuarioDialog::_guardarCambios()
         MessageBar::warning(contexto, QStringLiteral("No podés desactivar tu propio usuario"));
         return;
     }
-    _setSaving(true);
+    _setGuardando(true);
     AuthService::DatosUsuario datos{.nombre = m_campos->nombre()->text().trimmed(),
                                     .rol = m_campos->rolTexto(),
                                     .rolId = m_campos->rolElegido(),
@@ -148,7 +148,7 @@ void EditarUsuarioDialog::_guardarCambios()
     try {
         AuthService::instance().actualizarTecnico(*m_tecnico.id, datos);
     } catch (const std::exception &e) {
-        _setSaving(false);
+        _setGuardando(false);
         MessageBar::failure(contexto, QStringLiteral("Error al actualizar usuario: "), e);
         return;
     }
@@ -198,11 +198,11 @@ void EditarUsuarioDialog::_eliminarUsuario()
         m_pregunta = nullptr;
         if (!si)
             return;
-        _setSaving(true);
+        _setGuardando(true);
         try {
             AuthService::instance().eliminarTecnico(*m_tecnico.id);
         } catch (const std::exception &e) {
-            _setSaving(false);
+            _setGuardando(false);
             MessageBar::failure(contexto, QStringLiteral("Error al eliminar usuario: "), e);
             return;
         }

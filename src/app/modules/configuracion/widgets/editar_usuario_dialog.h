@@ -42,7 +42,7 @@ public:
 
 private:
     void _cargarRoles();
-    void _setSaving(bool saving);
+    void _setGuardando(bool saving);
 
     Tecnico m_tecnico;
     Respuesta m_respuesta = Respuesta::Ninguna;

@@ -279,11 +279,11 @@ void EstadoOrdenManager::_construir()
     lista->setContentsMargins(0, 0, 0, 0);
     lista->setSpacing(8);
     for (int f = 0; f < estados.size(); ++f)
-        lista->addWidget(_buildEstadoCard(estados.at(f), f, m_lista));
+        lista->addWidget(_construirEstadoCard(estados.at(f), f, m_lista));
     col->addWidget(m_lista);
 }
 
-QWidget *EstadoOrdenManager::_buildEstadoCard(const EstadoOrdenConfig &estado, int fila, QWidget *parent)
+QWidget *EstadoOrdenManager::_construirEstadoCard(const EstadoOrdenConfig &estado, int fila, QWidget *parent)
 {
     auto *card = new PanelFrame(PanelFrame::Look::Card, QColor(), parent);
     card->setProperty("estadoId", estado.id.value_or(-1));

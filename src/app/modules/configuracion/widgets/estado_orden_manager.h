@@ -50,7 +50,7 @@ private:
     void _devolverFoco();
     void _cargarEstados();
     void _construir();
-    QWidget *_buildEstadoCard(const EstadoOrdenConfig &estado, int fila, QWidget *parent);
+    QWidget *_construirEstadoCard(const EstadoOrdenConfig &estado, int fila, QWidget *parent);
     // The colour grid of the dialogs; the chosen colour is held as the group's checked button.
     QWidget *_selectorColor(const QString &elegido, QButtonGroup *grupo, QWidget *parent);
     int _filaEnPosicion(int yGlobal) const;

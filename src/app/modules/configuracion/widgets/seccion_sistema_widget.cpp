@@ -96,18 +96,18 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     col->addWidget(intro);
 
     QLabel *version = nullptr, *plataforma = nullptr, *entorno = nullptr;
-    col->addWidget(_buildInfoCard(QStringLiteral("smartphone"), QStringLiteral("Información de la Aplicación"),
-                                  {{QStringLiteral("Versión"), &version},
-                                   {QStringLiteral("Plataforma"), &plataforma},
-                                   {QStringLiteral("Entorno"), &entorno}}));
+    col->addWidget(_construirInfoCard(QStringLiteral("smartphone"), QStringLiteral("Información de la Aplicación"),
+                                      {{QStringLiteral("Versión"), &version},
+                                       {QStringLiteral("Plataforma"), &plataforma},
+                                       {QStringLiteral("Entorno"), &entorno}}));
     version->setText(QStringLiteral("Quorvex 1.0.0"));
     plataforma->setText(SistemaService::plataforma());
     entorno->setText(QStringLiteral("Desktop"));
-    SectionCard *base = _buildInfoCard(QStringLiteral("storage"), QStringLiteral("Base de Datos"),
-                                       {{QStringLiteral("Versión"), &m_dbVersion},
-                                        {QStringLiteral("Tamaño"), &m_dbTamano},
-                                        {QStringLiteral("Última modificación"), &m_dbModificado},
-                                        {QStringLiteral("Ubicación"), &m_dbUbicacion}});
+    SectionCard *base = _construirInfoCard(QStringLiteral("storage"), QStringLiteral("Base de Datos"),
+                                           {{QStringLiteral("Versión"), &m_dbVersion},
+                                            {QStringLiteral("Tamaño"), &m_dbTamano},
+                                            {QStringLiteral("Última modificación"), &m_dbModificado},
+                                            {QStringLiteral("Ubicación"), &m_dbUbicacion}});
     m_dbUbicacion->setTextInteractionFlags(Qt::TextSelectableByMouse);
     m_sinVerificar = new CajaAviso(QStringLiteral("warning"), kNaranja, base);
     m_sinVerificar->setObjectName(QStringLiteral("sinVerificar"));
@@ -116,18 +116,18 @@ SeccionSistemaWidget::SeccionSistemaWidget(SistemaService::Options opciones, QWi
     m_sinVerificar->hide();
     base->contentLayout()->addWidget(m_sinVerificar);
     col->addWidget(base);
-    col->addWidget(_buildBackupCard());
+    col->addWidget(_construirBackupCard());
     m_automatico = new ConfiguracionBackupAutomaticoWidget(BackupAutomaticoService(opciones.scheduler), this);
     col->addWidget(m_automatico);
-    col->addWidget(_buildAboutCard());
-    col->addWidget(_buildResetSection());
+    col->addWidget(_construirAboutCard());
+    col->addWidget(_construirResetSection());
     col->addStretch(1);
     _actualizarBotones();
-    _loadSystemInfo();
+    _cargarSystemInfo();
 }
 
-SectionCard *SeccionSistemaWidget::_buildInfoCard(const QString &icono, const QString &titulo,
-                                              const QList<QPair<QString, QLabel **>> &filas)
+SectionCard *SeccionSistemaWidget::_construirInfoCard(const QString &icono, const QString &titulo,
+                                                      const QList<QPair<QString, QLabel **>> &filas)
 {
     auto *card = new SectionCard(titulo, this);
     card->setIcon(icono);
@@ -148,7 +148,7 @@ SectionCard *SeccionSistemaWidget::_buildInfoCard(const QString &icono, const QS
     return card;
 }
 
-QWidget *SeccionSistemaWidget::_buildBackupCard()
+QWidget *SeccionSistemaWidget::_construirBackupCard()
 {
     auto *card = new SectionCard(QStringLiteral("Copias de Seguridad"), this);
     card->setIcon(QStringLiteral("backup"));
@@ -200,7 +200,7 @@ QWidget *SeccionSistemaWidget::_buildBackupCard()
     return card;
 }
 
-QWidget *SeccionSistemaWidget::_buildAboutCard()
+QWidget *SeccionSistemaWidget::_construirAboutCard()
 {
     auto *card = new SectionCard(QStringLiteral("Acerca de Quorvex"), this);
     card->setIcon(QStringLiteral("info"));
@@ -243,7 +243,7 @@ QWidget *SeccionSistemaWidget::_buildAboutCard()
     return card;
 }
 
-QWidget *SeccionSistemaWidget::_buildResetSection()
+QWidget *SeccionSistemaWidget::_construirResetSection()
 {
     auto *card = new SectionCard(QString(), this);
     auto *cabecera = new QHBoxLayout;
@@ -321,7 +321,7 @@ void SeccionSistemaWidget::_seguirRestauracion(RestauracionEnCurso *restauracion
     connect(restauracion, &RestauracionEnCurso::pasoCambiado, this, &SeccionSistemaWidget::_actualizarBotones);
     connect(restauracion, &RestauracionEnCurso::terminada, this, [this](bool restaurada) {
         if (restaurada)
-            _loadSystemInfo();
+            _cargarSystemInfo();
         _actualizarBotones();
     });
     _actualizarBotones();
@@ -370,7 +370,7 @@ void SeccionSistemaWidget::_mostrarVerificacion()
     m_sinVerificar->setVisible(motivo.has_value());
 }
 
-void SeccionSistemaWidget::_loadSystemInfo()
+void SeccionSistemaWidget::_cargarSystemInfo()
 {
     _mostrarVerificacion();
     try {
@@ -399,7 +399,7 @@ void SeccionSistemaWidget::_createBackup()
             const std::optional<QString> ruta = f.result();
             if (ruta) {
                 m_lastBackupPath = ruta;
-                _loadSystemInfo();
+                _cargarSystemInfo();
                 const QString r = *ruta;
                 MessageBar::show(this, QStringLiteral("✅ Backup creado exitosamente"),
                                  {.kind = MessageBar::Kind::Success,

@@ -60,7 +60,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void _loadSystemInfo();
+    void _cargarSystemInfo();
     void _mostrarVerificacion();
     void _createBackup();
     void _restoreBackup();
@@ -73,10 +73,11 @@ private:
     void _mostrarUbicacion(const QString &ruta);
     void _actualizarBotones();
     void _abrir(QDialog *dialogo);
-    SectionCard *_buildInfoCard(const QString &icono, const QString &titulo, const QList<QPair<QString, QLabel **>> &filas);
-    QWidget *_buildBackupCard();
-    QWidget *_buildAboutCard();
-    QWidget *_buildResetSection();
+    SectionCard *_construirInfoCard(const QString &icono, const QString &titulo,
+                                    const QList<QPair<QString, QLabel **>> &filas);
+    QWidget *_construirBackupCard();
+    QWidget *_construirAboutCard();
+    QWidget *_construirResetSection();
 
     SistemaService m_service;
     BackupService::SaveTargetPicker m_selectorDestino;

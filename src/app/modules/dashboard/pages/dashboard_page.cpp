@@ -38,11 +38,11 @@ DashboardPage::DashboardPage(QWidget *parent)
       m_metricas(AppProviders::current().dashboardMetrics())
 {
     setObjectName(QStringLiteral("dashboardPage"));
-    _buildUi();
+    _construirUi();
     setDefaultFocusWidget(m_busqueda);
 }
 
-void DashboardPage::_buildUi()
+void DashboardPage::_construirUi()
 {
     auto *pagina = new QVBoxLayout(this);
     pagina->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +133,7 @@ void DashboardPage::_buildUi()
     _actualizarCasos();
 }
 
-void DashboardPage::recargar()
+void DashboardPage::reload()
 {
     m_dashboard.cargarCasosRecientes();
     m_metricas.cargarMetricas();

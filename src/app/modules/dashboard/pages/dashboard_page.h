@@ -31,7 +31,7 @@ public:
     explicit DashboardPage(QWidget *parent = nullptr);
 
     // Loads the indicators, the recent cases and the notes.
-    void recargar() override;
+    void reload() override;
     // The header's refresh: indicators and recent cases (not the notes, not a running search).
     void refrescarTodo();
 
@@ -55,7 +55,7 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _alCambiarBusqueda();
     void _buscar();
     void _limpiarBusqueda();

@@ -64,10 +64,10 @@ CrearCasoTecnicoDialog::CrearCasoTecnicoDialog(qint64 ordenId, const std::option
       m_problema(problemaReportado), m_equipo(equipo)
 {
     setObjectName(QStringLiteral("crearCasoTecnicoDialog"));
-    _buildUi(solucion);
+    _construirUi(solucion);
 }
 
-void CrearCasoTecnicoDialog::_buildUi(const std::optional<QString> &solucion)
+void CrearCasoTecnicoDialog::_construirUi(const std::optional<QString> &solucion)
 {
     setTitleIcon(QStringLiteral("lightbulb"));
     QWidget *body = contentLayout()->parentWidget();

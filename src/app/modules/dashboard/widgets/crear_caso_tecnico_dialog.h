@@ -40,7 +40,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void _buildUi(const std::optional<QString> &solucion);
+    void _construirUi(const std::optional<QString> &solucion);
     void _guardarCaso();
     void _setGuardando(bool guardando);
 

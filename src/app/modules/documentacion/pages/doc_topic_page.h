@@ -19,7 +19,7 @@ public:
     // The block widgets in the column's order.
     QList<QWidget *> blocks() const { return m_blocks; }
 
-    void recargar() override {}
+    void reload() override {}
 
 private:
     ManualTopic m_topic;

@@ -61,7 +61,7 @@ public:
 
     QList<ManualCardGrid *> grids() const { return m_grids; }
     PageHeader *header() const { return m_header; }
-    void recargar() override {}
+    void reload() override {}
 
 private:
     PageHeader *m_header;

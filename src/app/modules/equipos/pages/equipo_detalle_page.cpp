@@ -96,7 +96,7 @@ EquipoDetallePage::EquipoDetallePage(qint64 equipoId, QWidget *parent)
     : ModulePage(QStringLiteral("clientes"), parent), m_equipoId(equipoId)
 {
     setObjectName(QStringLiteral("equipoDetallePage"));
-    _buildUi();
+    _construirUi();
     _mostrar();
 }
 
@@ -114,7 +114,7 @@ FotoVisor *EquipoDetallePage::visor() const
 
 bool EquipoDetallePage::_puede(int accion) const
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos, AccionPermiso(accion));
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos, AccionPermiso(accion));
 }
 
 bool EquipoDetallePage::_puedeAbrirOrdenes() const
@@ -123,7 +123,7 @@ bool EquipoDetallePage::_puedeAbrirOrdenes() const
     return r && r->canOpen(QStringLiteral("ordenes"));
 }
 
-void EquipoDetallePage::_buildUi()
+void EquipoDetallePage::_construirUi()
 {
     auto *columna = new QVBoxLayout(this);
     columna->setContentsMargins(0, 0, 0, 0);
@@ -177,9 +177,9 @@ void EquipoDetallePage::_buildUi()
     m_tabs->setObjectName(QStringLiteral("pestanasEquipo"));
     m_tabs->setDocumentMode(true);
     m_tabs->setIconSize(QSize(20, 20));
-    m_tabs->addTab(_buildTabDetalles(), QStringLiteral("Detalles"));
-    m_tabs->addTab(_buildTabOrdenes(), QStringLiteral("Órdenes"));
-    m_tabs->addTab(_buildTabFotos(), QStringLiteral("Fotos"));
+    m_tabs->addTab(_construirTabDetalles(), QStringLiteral("Detalles"));
+    m_tabs->addTab(_construirTabOrdenes(), QStringLiteral("Órdenes"));
+    m_tabs->addTab(_construirTabFotos(), QStringLiteral("Fotos"));
     _pintarIconosPestanas();
     m_formas->addWidget(m_tabs);
 
@@ -212,7 +212,7 @@ void EquipoDetallePage::changeEvent(QEvent *event)
     ModulePage::changeEvent(event);
 }
 
-QWidget *EquipoDetallePage::_buildTabDetalles()
+QWidget *EquipoDetallePage::_construirTabDetalles()
 {
     m_scrollDetalles = new QScrollArea(this);
     m_scrollDetalles->setWidgetResizable(true);
@@ -223,7 +223,7 @@ QWidget *EquipoDetallePage::_buildTabDetalles()
     return m_scrollDetalles;
 }
 
-QWidget *EquipoDetallePage::_buildTabOrdenes()
+QWidget *EquipoDetallePage::_construirTabOrdenes()
 {
     m_pilaOrdenes = new QStackedWidget(this);
     m_ordenesModelo = new OrdenesEquipoListModel(this);
@@ -252,7 +252,7 @@ QWidget *EquipoDetallePage::_buildTabOrdenes()
     return m_pilaOrdenes;
 }
 
-QWidget *EquipoDetallePage::_buildTabFotos()
+QWidget *EquipoDetallePage::_construirTabFotos()
 {
     m_pilaFotos = new QStackedWidget(this);
     m_fotosModelo = new FotosEquipoListModel(this);
@@ -335,7 +335,7 @@ bool EquipoDetallePage::eventFilter(QObject *watched, QEvent *event)
 
 // --- Loading ---
 
-void EquipoDetallePage::recargar()
+void EquipoDetallePage::reload()
 {
     _cargarDatos();
 }
@@ -382,7 +382,7 @@ void EquipoDetallePage::_mostrar()
     const bool cargada = m_forma == Forma::Cargada && m_equipo;
     m_editar->setVisible(cargada && _puede(int(AccionPermiso::Editar)));
     m_nuevaOrden->setVisible(cargada && _puedeAbrirOrdenes() &&
-                             AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
+                             AuthService::instance().puede(QStringLiteral("ordenes"), AccionPermiso::Crear));
     switch (m_forma) {
     case Forma::Cargando:
         m_header->setTitle(QStringLiteral("Cargando..."));

@@ -42,7 +42,7 @@ public:
     ~EquipoDetallePage() override;
 
     // Reads the device, its customer, its orders and its photos again (_cargarDatos).
-    void recargar() override;
+    void reload() override;
 
     qint64 equipoId() const { return m_equipoId; }
     Forma forma() const { return m_forma; }
@@ -86,10 +86,10 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    void _buildUi();
-    QWidget *_buildTabDetalles();
-    QWidget *_buildTabOrdenes();
-    QWidget *_buildTabFotos();
+    void _construirUi();
+    QWidget *_construirTabDetalles();
+    QWidget *_construirTabOrdenes();
+    QWidget *_construirTabFotos();
     void _cargarDatos();
     void _mostrar();
     void _llenarDetalles();

@@ -160,7 +160,7 @@ EquipoNuevoPage::EquipoNuevoPage(const std::optional<Equipo> &equipo, QWidget *p
     : ModulePage(QStringLiteral("clientes"), parent), m_equipo(equipo)
 {
     setObjectName(QStringLiteral("equipoNuevoPage"));
-    _buildUi();
+    _construirUi();
     // The form shows the record at once; the lists follow when the page opens.
     if (m_equipo) {
         m_marca->setText(m_equipo->marca.value_or(QString()));
@@ -173,11 +173,11 @@ EquipoNuevoPage::EquipoNuevoPage(const std::optional<Equipo> &equipo, QWidget *p
 
 bool EquipoNuevoPage::_permitido() const
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos,
-                                                esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos,
+                                         esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
 }
 
-void EquipoNuevoPage::_buildUi()
+void EquipoNuevoPage::_construirUi()
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -208,17 +208,17 @@ void EquipoNuevoPage::_buildUi()
     scroll->setWidget(lienzo);
     raiz->addWidget(scroll, 1);
 
-    _buildCliente(columnaWidget, col);
-    _buildTipo(columnaWidget, col);
-    _buildTextos(columnaWidget, col);
-    _buildBotonesFotos(columnaWidget, col);
-    _buildCajaFotos(columnaWidget, col);
-    _buildAviso(columnaWidget, col);
+    _construirCliente(columnaWidget, col);
+    _construirTipo(columnaWidget, col);
+    _construirTextos(columnaWidget, col);
+    _construirBotonesFotos(columnaWidget, col);
+    _construirCajaFotos(columnaWidget, col);
+    _construirAviso(columnaWidget, col);
     col->addStretch(1);
-    _buildBarra();
+    _construirBarra();
 }
 
-void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirCliente(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     // Both drop-downs show their icon inside the box while closed: the person, and the chosen
@@ -251,7 +251,7 @@ void EquipoNuevoPage::_buildCliente(QWidget *columnaWidget, QVBoxLayout *col)
     col->addWidget(m_campoCliente);
 }
 
-void EquipoNuevoPage::_buildTipo(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirTipo(QWidget *columnaWidget, QVBoxLayout *col)
 {
     auto *bloqueTipo = new QVBoxLayout;
     bloqueTipo->setSpacing(6);
@@ -294,7 +294,7 @@ void EquipoNuevoPage::_buildTipo(QWidget *columnaWidget, QVBoxLayout *col)
 }
 
 // Brand (completed from the brands in use), model, serial number and notes.
-void EquipoNuevoPage::_buildTextos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirTextos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     m_marca = new TextField(QStringLiteral("Marca"), columnaWidget);
     m_marca->setObjectName(QStringLiteral("campoMarca"));
@@ -334,7 +334,7 @@ void EquipoNuevoPage::_buildTextos(QWidget *columnaWidget, QVBoxLayout *col)
 }
 
 // "Seleccionar fotos" and "Tomar foto".
-void EquipoNuevoPage::_buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     col->addWidget(etiquetaCampo(QStringLiteral("Fotos del equipo (opcional)"), columnaWidget));
@@ -358,7 +358,7 @@ void EquipoNuevoPage::_buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *co
 }
 
 // The chosen photos: a counter over a strip of tiles, each with its remove button; hidden while empty.
-void EquipoNuevoPage::_buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
 {
     const ThemeColors &c = QuorvTheme::current().colors;
     m_cajaFotos = new QFrame(columnaWidget);
@@ -407,7 +407,7 @@ void EquipoNuevoPage::_buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col)
     col->addWidget(m_cajaFotos);
 }
 
-void EquipoNuevoPage::_buildAviso(QWidget *columnaWidget, QVBoxLayout *col)
+void EquipoNuevoPage::_construirAviso(QWidget *columnaWidget, QVBoxLayout *col)
 {
     auto *aviso = new QHBoxLayout;
     aviso->setSpacing(8);
@@ -423,7 +423,7 @@ void EquipoNuevoPage::_buildAviso(QWidget *columnaWidget, QVBoxLayout *col)
     col->addLayout(aviso);
 }
 
-void EquipoNuevoPage::_buildBarra()
+void EquipoNuevoPage::_construirBarra()
 {
     // The photos' progress, "Cancelar" and the save button in the bar: in sight whatever the
     // window's height.
@@ -458,7 +458,7 @@ void EquipoNuevoPage::_buildBarra()
 
 // --- Lists ---
 
-void EquipoNuevoPage::recargar()
+void EquipoNuevoPage::reload()
 {
     _cargarDatos();
     // What the form showed once its lists were in: the start the back arrow compares against.
@@ -476,7 +476,7 @@ void EquipoNuevoPage::_cargarDatos()
         m_tipos = providers.configuracion().getTiposEquipo();
     } catch (const std::exception &e) {
         m_tipos.clear();
-        mostrarError(QStringLiteral("Error al cargar tipos de equipo: "), e);
+        showError(QStringLiteral("Error al cargar tipos de equipo: "), e);
     }
     _llenarTipos();
     m_marcasModelo->setStringList(providers.equipos().obtenerMarcasUsadas());
@@ -493,7 +493,7 @@ void EquipoNuevoPage::_llenarClientes()
     // choice as they were. The chosen customer is shown alone until the list is used: its place
     // among half a million customers is not looked for before it is needed.
     std::optional<int> fila;
-    if (!ejecutar(QStringLiteral("Error al cargar clientes: "), [&] {
+    if (!run(QStringLiteral("Error al cargar clientes: "), [&] {
             modelo->clientes()->cargarClientes();
             if (elegido)
                 fila = modelo->clientes()->mostrarSoloCliente(*elegido);
@@ -508,7 +508,7 @@ void EquipoNuevoPage::_clientesCompletos()
 {
     ClienteListModel *clientes = modeloClientes(m_cliente)->clientes();
     if (clientes->muestraSoloUno())
-        ejecutar(QStringLiteral("Error al cargar clientes: "), [clientes] { clientes->mostrarTodos(); });
+        run(QStringLiteral("Error al cargar clientes: "), [clientes] { clientes->mostrarTodos(); });
 }
 
 void EquipoNuevoPage::_llenarTipos()
@@ -779,13 +779,13 @@ void EquipoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });
 }
 
-bool EquipoNuevoPage::hayCambiosSinGuardar() const
+bool EquipoNuevoPage::hasUnsavedChanges() const
 {
     return m_inicial.differs(this) || m_fotosModelo->rutas() != m_fotosIniciales;
 }

@@ -44,7 +44,7 @@ public:
     explicit EquipoNuevoPage(const std::optional<Equipo> &equipo = std::nullopt, QWidget *parent = nullptr);
 
     // Fills the customer, type and brand lists again (_cargarDatos); keeps what is selected.
-    void recargar() override;
+    void reload() override;
 
     bool esEdicion() const { return m_equipo.has_value(); }
     bool guardando() const { return m_guardando; }
@@ -87,22 +87,22 @@ public:
     void guardarEquipo();
     // Back arrow: with typed input or picked pictures it asks the discard question first.
     void cancelar();
-    bool hayCambiosSinGuardar() const override;
+    bool hasUnsavedChanges() const override;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     // The form's blocks, top to bottom, into the column `col` of `columnaWidget`.
-    void _buildCliente(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildTipo(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildTextos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildCajaFotos(QWidget *columnaWidget, QVBoxLayout *col);
-    void _buildAviso(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirCliente(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirTipo(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirTextos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirBotonesFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirCajaFotos(QWidget *columnaWidget, QVBoxLayout *col);
+    void _construirAviso(QWidget *columnaWidget, QVBoxLayout *col);
     // The bar's progress, "Cancelar" and save button, and what follows the providers.
-    void _buildBarra();
+    void _construirBarra();
     void _cargarDatos();
     void _llenarClientes();
     // The customer drop-down's every row, before its list is used (opened, stepped, typed on).

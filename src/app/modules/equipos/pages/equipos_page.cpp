@@ -36,7 +36,7 @@ const QString kBusqueda = QStringLiteral("Buscar por tipo, marca, modelo o serie
 
 bool puede(AccionPermiso accion)
 {
-    return AppProviders::current().auth().puede(EquipoProvider::kModuloPermisos, accion);
+    return AuthService::instance().puede(EquipoProvider::kModuloPermisos, accion);
 }
 
 } // namespace
@@ -44,7 +44,7 @@ bool puede(AccionPermiso accion)
 EquiposPage::EquiposPage(QWidget *parent) : ModulePage(QStringLiteral("clientes"), parent)
 {
     setObjectName(QStringLiteral("equiposPage"));
-    _buildUi();
+    _construirUi();
     setDefaultFocusWidget(m_buscar);
 }
 
@@ -53,7 +53,7 @@ EquipoProvider &EquiposPage::_provider() const
     return AppProviders::current().equipos();
 }
 
-void EquiposPage::_buildUi()
+void EquiposPage::_construirUi()
 {
     auto *frame = new ListPageFrame(QStringLiteral("Equipos"), this);
     PageHeader *header = frame->header();
@@ -113,7 +113,7 @@ void EquiposPage::_buildUi()
     _actualizarCuerpo();
 }
 
-void EquiposPage::recargar()
+void EquiposPage::reload()
 {
     _cargar();
 }
@@ -128,8 +128,8 @@ void EquiposPage::_cargar()
     } catch (const std::exception &e) {
         Log::line(QStringLiteral("Error al cargar equipos: ") + errorText(e));
     }
-    ejecutar(QStringLiteral("Error al cargar tipos de equipo: "),
-             [] { AppProviders::current().configuracion().getTiposEquipo(); });
+    run(QStringLiteral("Error al cargar tipos de equipo: "),
+        [] { AppProviders::current().configuracion().getTiposEquipo(); });
     _actualizarTipos();
 }
 

@@ -27,7 +27,7 @@ public:
     explicit EquiposPage(QWidget *parent = nullptr);
 
     // Reloads the holder's list and the equipment types.
-    void recargar() override;
+    void reload() override;
 
     QLineEdit *campoBusqueda() const { return m_buscar; }
     QListView *lista() const { return m_lista; }
@@ -55,7 +55,7 @@ public:
     void eliminarEquipo(qint64 id);
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _cargar();
     void _actualizarCuerpo();
     void _actualizarTipos();

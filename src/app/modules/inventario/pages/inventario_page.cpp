@@ -56,7 +56,7 @@ InventarioPage::InventarioPage(QWidget *parent) : ModulePage(kModulo, parent)
 {
     setObjectName(QStringLiteral("inventarioPage"));
     m_providerPtr = &AppProviders::current().inventario();
-    _buildUi();
+    _construirUi();
     setDefaultFocusWidget(m_buscar);
 }
 
@@ -69,12 +69,12 @@ InventarioProvider &InventarioPage::_provider() const
 
 bool InventarioPage::_puede(int accion) const
 {
-    return AppProviders::current().auth().puede(kModulo, AccionPermiso(accion));
+    return AuthService::instance().puede(kModulo, AccionPermiso(accion));
 }
 
 // --- Building ---
 
-void InventarioPage::_buildUi()
+void InventarioPage::_construirUi()
 {
     m_frame = new ListPageFrame(QStringLiteral("Inventario"), this);
     PageHeader *header = m_frame->header();
@@ -83,7 +83,7 @@ void InventarioPage::_buildUi()
     connect(m_buscar, &QLineEdit::textChanged, this, [this] { _consultar(); });
     // While the mode is on, the banner takes the search's place in its row (a row of buttons
     // alone says nothing) and the scanner field stands under the band.
-    m_filaScanner = _buildBannerScanner();
+    m_filaScanner = _construirBannerScanner();
     header->addToolWidget(m_bannerScanner);
     m_bannerScanner->hide();
     header->addBelow(m_filaScanner);
@@ -106,7 +106,7 @@ void InventarioPage::_buildUi()
     m_botonScanner->setObjectName(QStringLiteral("botonScanner"));
     connect(m_botonScanner, &QToolButton::clicked, this, &InventarioPage::alternarModoScanner);
     header->addButton(m_botonScanner);
-    connect(header->addRefresh(QStringLiteral("Actualizar")), &QToolButton::clicked, this, [this] { recargar(); });
+    connect(header->addRefresh(QStringLiteral("Actualizar")), &QToolButton::clicked, this, [this] { reload(); });
     header->addHelp(ManualTopic::Inventario, QStringLiteral("Ayuda sobre Inventario"));
 
     // The stock filter and the counter, in the band under the search.
@@ -138,7 +138,7 @@ void InventarioPage::_buildUi()
     fila->addStretch(1);
     header->addBelow(m_filaContador);
 
-    _buildVistas();
+    _construirVistas();
 
     m_nuevo = m_frame->addFab(QStringLiteral("Nuevo Producto"), QStringLiteral("add"));
     m_nuevo->setObjectName(QStringLiteral("botonNuevoProducto"));
@@ -149,7 +149,7 @@ void InventarioPage::_buildUi()
     _actualizar();
 }
 
-QWidget *InventarioPage::_buildBannerScanner()
+QWidget *InventarioPage::_construirBannerScanner()
 {
     auto *caja = new QWidget;
     caja->setObjectName(QStringLiteral("filaScanner"));
@@ -190,7 +190,7 @@ QWidget *InventarioPage::_buildBannerScanner()
     return caja;
 }
 
-void InventarioPage::_buildVistas()
+void InventarioPage::_construirVistas()
 {
     m_modelo = new ProductosListModel(&_provider(), this);
 
@@ -271,13 +271,13 @@ void InventarioPage::_buildVistas()
     m_cuerpo = m_frame->states();
     m_cuerpo->setContent(m_vistas);
     m_cuerpo->emptyState()->setObjectName(QStringLiteral("vacioInventario"));
-    connect(m_cuerpo, &ContentStates::retryRequested, this, [this] { recargar(); });
+    connect(m_cuerpo, &ContentStates::retryRequested, this, [this] { reload(); });
     m_grid->installEventFilter(this);
 }
 
 // --- Loading ---
 
-void InventarioPage::recargar()
+void InventarioPage::reload()
 {
     _aplicarDerechos();
     _consultar();

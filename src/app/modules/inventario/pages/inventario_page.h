@@ -42,7 +42,7 @@ public:
     explicit InventarioPage(QWidget *parent = nullptr);
     ~InventarioPage() override;
 
-    void recargar() override;
+    void reload() override;
 
     // The folder the export writes to; empty (the default) is the downloads folder.
     void setCarpetaExportacion(const QString &carpeta) { m_carpetaExportacion = carpeta; }
@@ -91,9 +91,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void _buildUi();
-    QWidget *_buildBannerScanner();
-    void _buildVistas();
+    void _construirUi();
+    QWidget *_construirBannerScanner();
+    void _construirVistas();
     InventarioProvider &_provider() const;
     bool _puede(int accion) const;
     void _aplicarDerechos();

@@ -104,7 +104,7 @@ ProductoNuevoPage::ProductoNuevoPage(const std::optional<Producto> &producto, QW
     : ModulePage(kModulo, parent), m_producto(producto && producto->id ? producto : std::nullopt)
 {
     setObjectName(QStringLiteral("productoNuevoPage"));
-    _buildUi();
+    _construirUi();
     const ProductoFormulario::Textos t = ProductoFormulario::textosIniciales(m_producto);
     m_nombre->setText(t.nombre);
     m_codigo->setText(t.codigo);
@@ -143,12 +143,12 @@ InventarioProvider &ProductoNuevoPage::_provider() const
 
 bool ProductoNuevoPage::_permitido() const
 {
-    return AppProviders::current().auth().puede(kModulo, esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
+    return AuthService::instance().puede(kModulo, esEdicion() ? AccionPermiso::Editar : AccionPermiso::Crear);
 }
 
 // --- Building ---
 
-void ProductoNuevoPage::_buildUi()
+void ProductoNuevoPage::_construirUi()
 {
     auto *raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -158,7 +158,7 @@ void ProductoNuevoPage::_buildUi()
         new DetailTopBar(esEdicion() ? QStringLiteral("Editar Producto") : QStringLiteral("Nuevo Producto"), this);
     m_barra->setBackIcon(QStringLiteral("close"), QStringLiteral("Cancelar"));
     connect(m_barra, &DetailTopBar::backRequested, this, &ProductoNuevoPage::cancelar);
-    if (esEdicion() && AppProviders::current().auth().puede(kModulo, AccionPermiso::Eliminar)) {
+    if (esEdicion() && AuthService::instance().puede(kModulo, AccionPermiso::Eliminar)) {
         m_eliminar = new IconButton(QStringLiteral("delete"), QStringLiteral("Eliminar producto"), m_barra, kRojo);
         m_eliminar->setObjectName(QStringLiteral("botonEliminarProducto"));
         connect(m_eliminar, &QToolButton::clicked, this, &ProductoNuevoPage::confirmarEliminacion);
@@ -471,7 +471,7 @@ void ProductoNuevoPage::confirmarEliminacion()
 {
     if (!esEdicion() || m_guardando)
         return;
-    if (!AppProviders::current().auth().puede(kModulo, AccionPermiso::Eliminar)) {
+    if (!AuthService::instance().puede(kModulo, AccionPermiso::Eliminar)) {
         MessageBar::warning(this, QStringLiteral("No tenés permiso para eliminar productos"));
         return;
     }
@@ -509,13 +509,13 @@ void ProductoNuevoPage::cancelar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage();
     });
 }
 
-bool ProductoNuevoPage::hayCambiosSinGuardar() const
+bool ProductoNuevoPage::hasUnsavedChanges() const
 {
     return m_inicial.differs(this) || m_fotoSeleccionada || m_fotoEliminada;
 }

@@ -43,7 +43,7 @@ public:
     explicit ProductoNuevoPage(const std::optional<Producto> &producto = std::nullopt, QWidget *parent = nullptr);
     ~ProductoNuevoPage() override;
 
-    void recargar() override {}
+    void reload() override {}
     bool esEdicion() const { return m_producto.has_value(); }
 
     // Replaces the platform's picture picker (tests, the screenshot tool).
@@ -59,7 +59,7 @@ public:
     // "Cancelar" and the close arrow: with typed input or a changed photo it asks the discard
     // question first.
     void cancelar();
-    bool hayCambiosSinGuardar() const override;
+    bool hasUnsavedChanges() const override;
     // Runs every field rule; true when all pass (messages show under the fields).
     bool validar();
 
@@ -84,7 +84,7 @@ public:
     bool guardando() const { return m_guardando; }
 
 private:
-    void _buildUi();
+    void _construirUi();
     InventarioProvider &_provider() const;
     bool _permitido() const;
     void _setGuardando(bool guardando);

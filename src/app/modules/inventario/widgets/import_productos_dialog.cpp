@@ -1,6 +1,5 @@
 #include "modules/inventario/widgets/import_productos_dialog.h"
 
-#include "core/navigation/app_providers.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/inventario/models/asistente_importacion_productos.h"
 #include "modules/inventario/services/import_export_productos_service.h"
@@ -54,7 +53,7 @@ ImportWizard::Importacion importacionProductos()
                                     "• Resto → Sin mapear ✓");
     i.analizar = &Svc::analizarArchivo;
     i.importar = [](const MapeoImportacion &mapeo, const QString &ruta, QObject *contexto) {
-        AuthService &auth = AppProviders::current().auth();
+        AuthService &auth = AuthService::instance();
         if (!auth.puede(QStringLiteral("inventario"), AccionPermiso::Crear) ||
             !auth.puede(QStringLiteral("inventario"), AccionPermiso::Editar))
             throw InputRefusal(QStringLiteral("No tenés permiso para importar productos"));

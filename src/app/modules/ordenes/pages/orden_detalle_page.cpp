@@ -1,7 +1,6 @@
 #include "modules/ordenes/pages/orden_detalle_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"
@@ -142,15 +141,15 @@ OrdenDetallePage::OrdenDetallePage(qint64 ordenId, QWidget *parent)
     : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId), m_casoTecnico(&abrirDialogCrearCasoTecnico)
 {
     setObjectName(QStringLiteral("ordenDetallePage"));
-    _buildUi();
+    _construirUi();
 }
 
 bool OrdenDetallePage::puedeEditar() const
 {
-    return AppProviders::current().auth().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
+    return AuthService::instance().puede(QStringLiteral("ordenes"), AccionPermiso::Editar);
 }
 
-void OrdenDetallePage::_buildUi()
+void OrdenDetallePage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -173,7 +172,7 @@ void OrdenDetallePage::_buildUi()
 
     m_estados = new ContentStates(this);
     m_estados->setRetryLabel(QStringLiteral("Actualizar"), QStringLiteral("refresh"));
-    connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::recargar);
+    connect(m_estados, &ContentStates::retryRequested, this, &OrdenDetallePage::reload);
     auto *scroll = new PlainScrollArea(m_estados);
     auto *lienzo = new QWidget(scroll);
     auto *centrado = new QHBoxLayout(lienzo);
@@ -214,7 +213,7 @@ void OrdenDetallePage::_buildUi()
     _actualizarBarra();
 }
 
-void OrdenDetallePage::recargar()
+void OrdenDetallePage::reload()
 {
     m_impuesto = OrdenMontos::leerImpuesto();
     // Reading again the order on screen keeps it shown (nothing is drawn before it is back):
@@ -728,7 +727,7 @@ void OrdenDetallePage::_descartarEdicion()
     m_enEdicion = false;
     m_hayCambios = false;
     // Parts changes are already written: read the order again so the figures match them.
-    recargar();
+    reload();
 }
 
 bool OrdenDetallePage::guardarCambios()
@@ -770,7 +769,7 @@ bool OrdenDetallePage::guardarCambios()
     m_hayCambios = false;
     m_guardado = ok;
     m_guardando = false;
-    recargar();
+    reload();
     MessageBar::success(this, QStringLiteral("Orden actualizada exitosamente"));
     return true;
 }
@@ -854,7 +853,7 @@ std::optional<std::pair<Orden, TallerConfig>> OrdenDetallePage::_ordenYTaller()
 
 void OrdenDetallePage::imprimirRecibo()
 {
-    ejecutar(QStringLiteral("Error al imprimir recibo: "), [this] {
+    run(QStringLiteral("Error al imprimir recibo: "), [this] {
         const auto datos = _ordenYTaller();
         if (!datos)
             return;
@@ -870,7 +869,7 @@ void OrdenDetallePage::imprimirRecibo()
 
 void OrdenDetallePage::vistaPrevia()
 {
-    ejecutar(QStringLiteral("Error en vista previa: "), [this] {
+    run(QStringLiteral("Error en vista previa: "), [this] {
         const auto datos = _ordenYTaller();
         if (!datos)
             return;
@@ -881,5 +880,5 @@ void OrdenDetallePage::vistaPrevia()
 
 void OrdenDetallePage::volver()
 {
-    salirConfirmando([this] { closePage(m_guardado); });
+    leaveConfirming([this] { closePage(m_guardado); });
 }

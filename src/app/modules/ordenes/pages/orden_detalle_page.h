@@ -35,14 +35,14 @@ public:
     explicit OrdenDetallePage(qint64 ordenId, QWidget *parent = nullptr);
 
     // Reads the order (and the tax setting) again.
-    void recargar() override;
+    void reload() override;
 
     qint64 ordenId() const { return m_ordenId; }
     const std::optional<QVariantMap> &orden() const { return m_orden; }
     bool enEdicion() const { return m_enEdicion; }
     bool hayCambios() const { return m_hayCambios; }
     // Changes typed in edit mode and not saved.
-    bool hayCambiosSinGuardar() const override { return m_hayCambios && m_enEdicion; }
+    bool hasUnsavedChanges() const override { return m_hayCambios && m_enEdicion; }
     bool guardado() const { return m_guardado; }
     QString estadoSeleccionado() const { return m_estadoSeleccionado; }
     bool puedeEditar() const;
@@ -96,7 +96,7 @@ public:
     void setDialogoCasoTecnico(DialogoCasoTecnico dialogo) { m_casoTecnico = std::move(dialogo); }
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _construirContenido();
     // The cards of the content, top to bottom; each is built for the order read last.
     SectionCard *_tarjetaCabecera(const QString &titulo, const Orden &orden);

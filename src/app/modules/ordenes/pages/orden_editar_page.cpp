@@ -55,7 +55,7 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     col->addWidget(m_barra);
 
     m_estados = new ContentStates(this);
-    connect(m_estados, &ContentStates::retryRequested, this, &OrdenEditarPage::recargar);
+    connect(m_estados, &ContentStates::retryRequested, this, &OrdenEditarPage::reload);
     auto *scroll = new PlainScrollArea(m_estados);
     auto *lienzo = new QWidget(scroll);
     auto *centrado = new QHBoxLayout(lienzo);
@@ -138,7 +138,7 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     col->addWidget(m_estados, 1);
 }
 
-void OrdenEditarPage::recargar()
+void OrdenEditarPage::reload()
 {
     m_impuesto = OrdenMontos::leerImpuesto();
     m_estados->showLoading();
@@ -199,7 +199,7 @@ bool OrdenEditarPage::hayCambios() const
 void OrdenEditarPage::volver()
 {
     // Parts are written as they change; only typed labour or discount can be lost here.
-    salirConfirmando([this] { closePage(m_guardado); });
+    leaveConfirming([this] { closePage(m_guardado); });
 }
 
 void OrdenEditarPage::_actualizarResumen()
@@ -238,7 +238,7 @@ bool OrdenEditarPage::guardarCambios()
         return false;
     }
     const MontosOrden m = _montos();
-    const bool ok = ejecutar(QStringLiteral("Error al guardar: "), [this, &m] {
+    const bool ok = run(QStringLiteral("Error al guardar: "), [this, &m] {
         OrdenEstadoService::guardarCostos(m_ordenId, m.manoObra, m.descuento, m_impuesto);
     });
     if (!ok)

@@ -23,7 +23,7 @@ class OrdenEditarPage : public ModulePage {
 public:
     explicit OrdenEditarPage(qint64 ordenId, QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     bool guardado() const { return m_guardado; }
     TextField *campoManoObra() const { return m_manoObra; }
@@ -42,7 +42,7 @@ public:
     bool guardarCambios();
     // Whether labour or discount differ from what was loaded or last saved.
     bool hayCambios() const;
-    bool hayCambiosSinGuardar() const override { return hayCambios(); }
+    bool hasUnsavedChanges() const override { return hayCambios(); }
     // Back arrow: asks before discarding typed labour or discount, then closes.
     void volver();
 

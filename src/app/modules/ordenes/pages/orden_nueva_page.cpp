@@ -88,7 +88,7 @@ OrdenNuevaPage::OrdenNuevaPage(QWidget *parent)
     : ModulePage(QStringLiteral("ordenes"), parent), m_borrador(OrdenMontos::fechaEstimadaPorDefecto(ahora()))
 {
     setObjectName(QStringLiteral("ordenNuevaPage"));
-    _buildUi();
+    _construirUi();
     m_detalles->cargarTecnicos();
     _cargarConfigImpuesto();
     setDefaultFocusWidget(campoCliente()->busqueda()->lineEdit());
@@ -105,7 +105,7 @@ QDate OrdenNuevaPage::_hoy() const
     return ahora().date();
 }
 
-void OrdenNuevaPage::recargar()
+void OrdenNuevaPage::reload()
 {
     // The form may be reached by a path or pushed from a device's page: it checks the right itself.
     if (!AuthService::instance().puede(moduleKey(), AccionPermiso::Crear)) {
@@ -124,7 +124,7 @@ void OrdenNuevaPage::recargar()
 
 // --- Building ---
 
-void OrdenNuevaPage::_buildUi()
+void OrdenNuevaPage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -264,7 +264,7 @@ void OrdenNuevaPage::cerrar()
 {
     if (m_guardando)
         return;
-    salirConfirmando([this] {
+    leaveConfirming([this] {
         if (!m_guardando)
             closePage(false);
     });

@@ -53,7 +53,7 @@ public:
     explicit OrdenNuevaPage(QWidget *parent = nullptr);
     ~OrdenNuevaPage() override;
 
-    void recargar() override;
+    void reload() override;
 
     // --- For tests and the screenshot tool ---
     ClienteIdField *campoCliente() const;
@@ -105,12 +105,12 @@ public:
     void _guardarOrden();
     // Whether anything was typed, picked or chosen since the form opened.
     bool hayDatosIngresados() const;
-    bool hayCambiosSinGuardar() const override { return hayDatosIngresados(); }
+    bool hasUnsavedChanges() const override { return hayDatosIngresados(); }
     // The close control: with input in the form it asks the discard question first.
     void cerrar();
 
 private:
-    void _buildUi();
+    void _construirUi();
     QDate _hoy() const;
     void _cargarConfigImpuesto();
     void _verificarPaisConfigurado();

@@ -43,9 +43,9 @@ OrdenesKanbanPage::OrdenesKanbanPage(QWidget *parent) : ModulePage(QStringLitera
         m_modelos[i] = new KanbanColumnModel(m_datos, i, this);
 
     m_frame = new ListPageFrame(QStringLiteral("Órdenes de Trabajo"), this);
-    _buildHeader();
+    _construirHeader();
     m_cuerpo = m_frame->states();
-    m_cuerpo->setContent(_buildColumnas());
+    m_cuerpo->setContent(_construirColumnas());
     connect(m_cuerpo, &ContentStates::retryRequested, this, &OrdenesKanbanPage::_cargarOrdenes);
 
     m_nueva = m_frame->addFab(QStringLiteral("Nueva Orden"), QStringLiteral("add"));
@@ -77,7 +77,7 @@ OrdenesKanbanPage::OrdenesKanbanPage(QWidget *parent) : ModulePage(QStringLitera
     setDefaultFocusWidget(m_busqueda);
 }
 
-void OrdenesKanbanPage::_buildHeader()
+void OrdenesKanbanPage::_construirHeader()
 {
     PageHeader *header = m_frame->header();
     m_contador = header->addCountBadge(QStringLiteral("Órdenes mostradas"));
@@ -105,7 +105,7 @@ void OrdenesKanbanPage::_buildHeader()
     header->addBelow(m_chipTecnico);
 }
 
-QWidget *OrdenesKanbanPage::_buildColumnas()
+QWidget *OrdenesKanbanPage::_construirColumnas()
 {
     auto *area = new HorizontalScrollArea(m_frame);
     area->setObjectName(QStringLiteral("tableroOrdenes"));
@@ -134,7 +134,7 @@ void OrdenesKanbanPage::setReloj(Reloj reloj)
         m->setReloj(reloj);
 }
 
-void OrdenesKanbanPage::recargar()
+void OrdenesKanbanPage::reload()
 {
     // The ring is painted first; the orders are read right after.
     m_cargando = true;

@@ -33,7 +33,7 @@ public:
 
     explicit OrdenesKanbanPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // "Now" for the overdue marks and the days since intake (tests).
     void setReloj(Reloj reloj);
@@ -54,8 +54,8 @@ public:
     void _seleccionarTecnico(const std::optional<QString> &nombre);
 
 private:
-    void _buildHeader();
-    QWidget *_buildColumnas();
+    void _construirHeader();
+    QWidget *_construirColumnas();
     void _aplicarFiltros();
     // Runs a change of the filters and shows the columns from their tops.
     void _filtrar(const std::function<void()> &cambio);

@@ -61,10 +61,10 @@ ReciboPreviewPage::ReciboPreviewPage(const Orden &orden, const TallerConfig &tal
     : ModulePage(QStringLiteral("ordenes"), parent), m_orden(orden), m_taller(taller)
 {
     setObjectName(QStringLiteral("reciboPreviewPage"));
-    _buildUi();
+    _construirUi();
 }
 
-void ReciboPreviewPage::_buildUi()
+void ReciboPreviewPage::_construirUi()
 {
     auto *col = new QVBoxLayout(this);
     col->setContentsMargins(0, 0, 0, 0);
@@ -132,7 +132,7 @@ void ReciboPreviewPage::setFormato(Formato formato)
         return;
     m_formato = formato;
     _armarMenus();
-    recargar();
+    reload();
 }
 
 void ReciboPreviewPage::setImpresora(const std::optional<QString> &nombre)
@@ -141,7 +141,7 @@ void ReciboPreviewPage::setImpresora(const std::optional<QString> &nombre)
     _armarMenus();
 }
 
-void ReciboPreviewPage::recargar()
+void ReciboPreviewPage::reload()
 {
     while (QLayoutItem *item = m_columnaHojas->takeAt(0)) {
         delete item->widget();
@@ -151,7 +151,7 @@ void ReciboPreviewPage::recargar()
     auto *generando = new QLabel(QStringLiteral("Generando recibo..."), m_hojas);
     generando->setAlignment(Qt::AlignCenter);
     m_columnaHojas->addWidget(generando);
-    const bool ok = ejecutar(QStringLiteral("Error al imprimir: "), [this] {
+    const bool ok = run(QStringLiteral("Error al imprimir: "), [this] {
         const QByteArray pdf = ReciboService::generarReciboPdf(m_orden, m_taller, tipoImpresora());
         m_paginas = renderizar(pdf, anchoMaximo());
     });
@@ -233,7 +233,7 @@ void ReciboPreviewPage::imprimirEn(QPagedPaintDevice &printer)
 
 void ReciboPreviewPage::imprimir()
 {
-    ejecutar(
+    run(
         QStringLiteral("Error al imprimir: "),
         [this] {
             if (!m_impresora) {
@@ -261,23 +261,23 @@ QString ReciboPreviewPage::carpetaExport() const
 std::optional<QString> ReciboPreviewPage::_exportar(bool excel)
 {
     std::optional<QString> ruta;
-    ejecutar(excel ? QStringLiteral("Error al exportar Excel: ") : QStringLiteral("Error al exportar CSV: "),
-             [&] {
-                 const QByteArray bytes = excel ? OrdenExport::xlsx(m_orden) : OrdenExport::csv(m_orden);
-                 const QString carpeta = carpetaExport();
-                 ruta = OrdenExport::escribir(
-                     carpeta, OrdenExport::nombreArchivo(m_orden, excel ? QStringLiteral("xlsx") : QStringLiteral("csv")),
-                     bytes);
-                 MessageBar::Options opciones;
-                 opciones.durationMs = 6000;
-                 opciones.actionLabel = QStringLiteral("Abrir carpeta");
-                 opciones.action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); };
-                 MessageBar::show(this,
-                                  (excel ? QStringLiteral("Excel guardado en: ") : QStringLiteral("CSV guardado en: ")) +
-                                      *ruta,
-                                  opciones);
-             },
-             MessageBar::Kind::Default);
+    run(
+        excel ? QStringLiteral("Error al exportar Excel: ") : QStringLiteral("Error al exportar CSV: "),
+        [&] {
+            const QByteArray bytes = excel ? OrdenExport::xlsx(m_orden) : OrdenExport::csv(m_orden);
+            const QString carpeta = carpetaExport();
+            ruta = OrdenExport::escribir(
+                carpeta, OrdenExport::nombreArchivo(m_orden, excel ? QStringLiteral("xlsx") : QStringLiteral("csv")),
+                bytes);
+            MessageBar::Options opciones;
+            opciones.durationMs = 6000;
+            opciones.actionLabel = QStringLiteral("Abrir carpeta");
+            opciones.action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); };
+            MessageBar::show(
+                this, (excel ? QStringLiteral("Excel guardado en: ") : QStringLiteral("CSV guardado en: ")) + *ruta,
+                opciones);
+        },
+        MessageBar::Kind::Default);
     return ruta;
 }
 

@@ -25,7 +25,7 @@ public:
     ReciboPreviewPage(const Orden &orden, const TallerConfig &taller, QWidget *parent = nullptr);
 
     // Builds the document of the chosen format and shows its pages.
-    void recargar() override;
+    void reload() override;
 
     Formato formato() const { return m_formato; }
     void setFormato(Formato formato);
@@ -55,7 +55,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void _buildUi();
+    void _construirUi();
     // Shows the rendered pages no wider than the room there is (never scrolling sideways).
     void _ajustarHojas();
     void _armarMenus();

@@ -83,7 +83,7 @@ QImage decodificarLogo(const std::optional<QByteArray> &bytes)
 // ===================== A4 =====================
 
 // A label over its value; nothing when the value is none or empty.
-void _buildInfoFilaA4(Column &col, const QString &etiqueta, const std::optional<QString> &valor)
+void _construirInfoFilaA4(Column &col, const QString &etiqueta, const std::optional<QString> &valor)
 {
     if (!valor || valor->isEmpty())
         return;
@@ -93,7 +93,7 @@ void _buildInfoFilaA4(Column &col, const QString &etiqueta, const std::optional<
     col.gap(6);
 }
 
-BlockPtr _buildHeaderA4(const ReciboDocumento &d, const QImage &logo)
+BlockPtr _construirHeaderA4(const ReciboDocumento &d, const QImage &logo)
 {
     const ReciboTallerDatos &t = d.taller;
     auto izquierda = std::make_unique<Row>(Row::Cross::Center);
@@ -144,21 +144,21 @@ BlockPtr _buildHeaderA4(const ReciboDocumento &d, const QImage &logo)
     return header;
 }
 
-BlockPtr _buildInfoGridA4(const ReciboOrdenDatos &o)
+BlockPtr _construirInfoGridA4(const ReciboOrdenDatos &o)
 {
     auto cliente = std::make_unique<Column>(Align::Start);
     cliente->add(texto(QStringLiteral("Cliente"), {.size = 11, .bold = true}));
     cliente->gap(10);
-    _buildInfoFilaA4(*cliente, QStringLiteral("Nombre"), o.clienteNombre);
-    _buildInfoFilaA4(*cliente, QStringLiteral("Teléfono"), o.clienteTelefono);
-    _buildInfoFilaA4(*cliente, QStringLiteral("Email"), o.clienteEmail);
+    _construirInfoFilaA4(*cliente, QStringLiteral("Nombre"), o.clienteNombre);
+    _construirInfoFilaA4(*cliente, QStringLiteral("Teléfono"), o.clienteTelefono);
+    _construirInfoFilaA4(*cliente, QStringLiteral("Email"), o.clienteEmail);
 
     auto equipo = std::make_unique<Column>(Align::Start);
     equipo->add(texto(QStringLiteral("Equipo"), {.size = 11, .bold = true}));
     equipo->gap(10);
-    _buildInfoFilaA4(*equipo, QStringLiteral("Marca"), o.equipoMarca);
-    _buildInfoFilaA4(*equipo, QStringLiteral("Modelo"), o.equipoModelo);
-    _buildInfoFilaA4(*equipo, QStringLiteral("Serie"), o.equipoSerie);
+    _construirInfoFilaA4(*equipo, QStringLiteral("Marca"), o.equipoMarca);
+    _construirInfoFilaA4(*equipo, QStringLiteral("Modelo"), o.equipoModelo);
+    _construirInfoFilaA4(*equipo, QStringLiteral("Serie"), o.equipoSerie);
 
     auto cajaCliente = caja(std::move(cliente));
     cajaCliente->padding(16).fill(kGrisFondo).border(1, kGrisBorde).radius(10);
@@ -183,12 +183,12 @@ BlockPtr seccionTextoA4(const QString &titulo, const QString &cuerpo, const QCol
     return b;
 }
 
-BlockPtr _buildSeccionProblemaA4(const QString &problema)
+BlockPtr _construirSeccionProblemaA4(const QString &problema)
 {
     return seccionTextoA4(QStringLiteral("Problema Reportado"), problema, Qt::white, kGrisBorde);
 }
 
-BlockPtr _buildSeccionDiagnosticoA4(const QString &diagnostico)
+BlockPtr _construirSeccionDiagnosticoA4(const QString &diagnostico)
 {
     return seccionTextoA4(QStringLiteral("Diagnóstico Técnico"), diagnostico, kVerdePalido, verdeAclarado());
 }
@@ -210,7 +210,7 @@ BlockPtr filaTabla(const QString &a, const QString &b, const QString &c, const Q
     return fila;
 }
 
-BlockPtr _buildTablaRepuestosA4(const QList<RepuestoRecibo> &repuestos)
+BlockPtr _construirTablaRepuestosA4(const QList<RepuestoRecibo> &repuestos)
 {
     auto banda = caja(texto(QStringLiteral("Repuestos y Servicios"), {.size = 11, .bold = true, .color = Qt::white}));
     banda->padding(12).fill(kIndigo).radius(9, true);
@@ -243,7 +243,7 @@ BlockPtr cajaLimite(BlockPtr contenido)
     return b;
 }
 
-BlockPtr _buildBloqueAutorizacionA4(const ReciboOrdenDatos &o)
+BlockPtr _construirBloqueAutorizacionA4(const ReciboOrdenDatos &o)
 {
     auto izquierda = std::make_unique<Column>(Align::Start);
     izquierda->add(texto(QStringLiteral("AUTORIZACIÓN DEL CLIENTE"),
@@ -277,7 +277,7 @@ BlockPtr _filaCosto(const QString &etiqueta, double monto, const TextStyle &esti
     return b;
 }
 
-BlockPtr _buildBloquesCostosA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
+BlockPtr _construirBloquesCostosA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
 {
     const ReciboService::Importes m = ReciboService::_importes(o, t);
     auto col = std::make_unique<Column>(Align::Stretch);
@@ -322,7 +322,7 @@ QString textoPendienteA4(const std::optional<QString> &tipo)
     return QStringLiteral("El costo será informado luego del diagnóstico técnico.");
 }
 
-BlockPtr _buildBloquePendienteA4(const ReciboOrdenDatos &o)
+BlockPtr _construirBloquePendienteA4(const ReciboOrdenDatos &o)
 {
     auto col = std::make_unique<Column>(Align::Start);
     col->add(
@@ -334,16 +334,16 @@ BlockPtr _buildBloquePendienteA4(const ReciboOrdenDatos &o)
     return b;
 }
 
-BlockPtr _buildResumenFinancieroA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
+BlockPtr _construirResumenFinancieroA4(const ReciboOrdenDatos &o, const ReciboTallerDatos &t)
 {
     auto col = std::make_unique<Column>(Align::Stretch);
-    col->add(_buildBloqueAutorizacionA4(o));
+    col->add(_construirBloqueAutorizacionA4(o));
     col->gap(12);
-    col->add(ReciboService::_tieneCostos(o) ? _buildBloquesCostosA4(o, t) : _buildBloquePendienteA4(o));
+    col->add(ReciboService::_tieneCostos(o) ? _construirBloquesCostosA4(o, t) : _construirBloquePendienteA4(o));
     return col;
 }
 
-BlockPtr _buildSeccionConsultaA4(const ReciboDocumento &d)
+BlockPtr _construirSeccionConsultaA4(const ReciboDocumento &d)
 {
     auto col = std::make_unique<Column>(Align::Start);
     col->add(texto(QStringLiteral("Consulta el Estado de tu Orden"), {.size = 11, .bold = true}));
@@ -368,14 +368,14 @@ BlockPtr _buildSeccionConsultaA4(const ReciboDocumento &d)
     return b;
 }
 
-BlockPtr _buildTerminosA4()
+BlockPtr _construirTerminosA4()
 {
     auto b = caja(texto(kTerminos, {.size = 7, .lineSpacing = 1.2}));
     b->padding(12).fill(kGrisFondo).radius(8);
     return b;
 }
 
-BlockPtr _buildFooterA4(const ReciboDocumento &d)
+BlockPtr _construirFooterA4(const ReciboDocumento &d)
 {
     auto fila = std::make_unique<Row>(Row::Cross::Center, true);
     fila->add(texto(QStringLiteral("Generado por ") + d.taller.nombreTaller, {.size = 7}));
@@ -389,48 +389,48 @@ std::unique_ptr<Column> construirA4(const ReciboDocumento &d, const QImage &logo
 {
     const ReciboOrdenDatos &o = d.orden;
     auto col = std::make_unique<Column>(Align::Start);
-    col->add(_buildHeaderA4(d, logo), Align::Stretch);
+    col->add(_construirHeaderA4(d, logo), Align::Stretch);
     col->gap(30);
-    col->add(_buildInfoGridA4(o), Align::Stretch);
+    col->add(_construirInfoGridA4(o), Align::Stretch);
     col->gap(20);
     if (o.problema) {
-        col->add(_buildSeccionProblemaA4(*o.problema));
+        col->add(_construirSeccionProblemaA4(*o.problema));
         col->gap(20);
     }
     if (o.diagnostico) {
-        col->add(_buildSeccionDiagnosticoA4(*o.diagnostico));
+        col->add(_construirSeccionDiagnosticoA4(*o.diagnostico));
         col->gap(20);
     }
     if (!o.repuestos.isEmpty()) {
-        col->add(_buildTablaRepuestosA4(o.repuestos), Align::Stretch);
+        col->add(_construirTablaRepuestosA4(o.repuestos), Align::Stretch);
         col->gap(20);
     }
-    col->add(_buildResumenFinancieroA4(o, d.taller), Align::Stretch);
+    col->add(_construirResumenFinancieroA4(o, d.taller), Align::Stretch);
     col->flexGap();
-    col->add(_buildSeccionConsultaA4(d), Align::Stretch);
+    col->add(_construirSeccionConsultaA4(d), Align::Stretch);
     col->gap(15);
-    col->add(_buildTerminosA4());
+    col->add(_construirTerminosA4());
     col->gap(10);
-    col->add(_buildFooterA4(d), Align::Stretch);
+    col->add(_construirFooterA4(d), Align::Stretch);
     return col;
 }
 
 // ===================== 80 mm =====================
 
-void _buildLineaDivisora(Column &col, double grosor = 1)
+void _construirLineaDivisora(Column &col, double grosor = 1)
 {
     col.gap(4);
     col.add(barra(grosor, kGrisBD), Align::Stretch);
     col.gap(4);
 }
 
-void _buildLineaTextoTermico(Column &col, const QString &t, double size)
+void _construirLineaTextoTermico(Column &col, const QString &t, double size)
 {
     col.add(texto(t, {.size = size, .align = Qt::AlignHCenter}));
     col.gap(2);
 }
 
-void _buildCampoTermico(Column &col, const QString &etiqueta, const std::optional<QString> &valor)
+void _construirCampoTermico(Column &col, const QString &etiqueta, const std::optional<QString> &valor)
 {
     if (!valor || valor->isEmpty())
         return;
@@ -443,7 +443,7 @@ void _buildCampoTermico(Column &col, const QString &etiqueta, const std::optiona
     col.gap(4);
 }
 
-void _buildFilaCostoTermico(Column &col, const QString &etiqueta, double monto, const TextStyle &estilo)
+void _construirFilaCostoTermico(Column &col, const QString &etiqueta, double monto, const TextStyle &estilo)
 {
     auto fila = std::make_unique<Row>(Row::Cross::Center, true);
     fila->add(texto(etiqueta, estilo));
@@ -485,15 +485,15 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     }
     col.add(texto(t.nombreTaller, {.size = 14, .bold = true, .align = Qt::AlignHCenter}));
     col.gap(4);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     if (t.direccion)
-        _buildLineaTextoTermico(col, *t.direccion, 8);
+        _construirLineaTextoTermico(col, *t.direccion, 8);
     if (t.telefono)
-        _buildLineaTextoTermico(col, QStringLiteral("Tel: ") + *t.telefono, 8);
+        _construirLineaTextoTermico(col, QStringLiteral("Tel: ") + *t.telefono, 8);
     if (t.email)
-        _buildLineaTextoTermico(col, *t.email, 8);
+        _construirLineaTextoTermico(col, *t.email, 8);
     col.gap(8);
-    _buildLineaDivisora(col, 2);
+    _construirLineaDivisora(col, 2);
 
     tituloTermico(col, QStringLiteral("FICHA DEL CLIENTE"), false);
     col.gap(8);
@@ -504,41 +504,41 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     cajaNumero->padding(12, 6).fill(kGrisE0).radius(6);
     col.add(std::move(cajaNumero));
     col.gap(8);
-    _buildLineaTextoTermico(col, QStringLiteral("Fecha: ") + ReciboService::_dateFormat(o.fechaIngreso), 9);
+    _construirLineaTextoTermico(col, QStringLiteral("Fecha: ") + ReciboService::_dateFormat(o.fechaIngreso), 9);
     col.gap(8);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
 
     tituloTermico(col, QStringLiteral("CLIENTE"), true);
     col.gap(6);
-    _buildCampoTermico(col, QStringLiteral("Nombre"), o.clienteNombre);
-    _buildCampoTermico(col, QStringLiteral("Tel"), o.clienteTelefono);
-    _buildCampoTermico(col, QStringLiteral("Email"), o.clienteEmail);
+    _construirCampoTermico(col, QStringLiteral("Nombre"), o.clienteNombre);
+    _construirCampoTermico(col, QStringLiteral("Tel"), o.clienteTelefono);
+    _construirCampoTermico(col, QStringLiteral("Email"), o.clienteEmail);
     col.gap(8);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
 
     tituloTermico(col, QStringLiteral("EQUIPO"), true);
     col.gap(6);
-    _buildCampoTermico(col, QStringLiteral("Marca"), o.equipoMarca);
-    _buildCampoTermico(col, QStringLiteral("Modelo"), o.equipoModelo);
-    _buildCampoTermico(col, QStringLiteral("Serie"), o.equipoSerie);
+    _construirCampoTermico(col, QStringLiteral("Marca"), o.equipoMarca);
+    _construirCampoTermico(col, QStringLiteral("Modelo"), o.equipoModelo);
+    _construirCampoTermico(col, QStringLiteral("Serie"), o.equipoSerie);
     if (o.fechaEstimada)
-        _buildCampoTermico(col, QStringLiteral("Entrega"), ReciboService::_dateFormat(*o.fechaEstimada));
+        _construirCampoTermico(col, QStringLiteral("Entrega"), ReciboService::_dateFormat(*o.fechaEstimada));
     col.gap(8);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
 
     if (o.problema) {
         tituloTermico(col, QStringLiteral("PROBLEMA REPORTADO"), true);
         col.gap(6);
         col.add(texto(*o.problema, {.size = 9}), Align::Start);
         col.gap(8);
-        _buildLineaDivisora(col);
+        _construirLineaDivisora(col);
     }
     if (o.diagnostico) {
         tituloTermico(col, QStringLiteral("DIAGNÓSTICO"), true);
         col.gap(6);
         col.add(texto(*o.diagnostico, {.size = 9}), Align::Start);
         col.gap(8);
-        _buildLineaDivisora(col);
+        _construirLineaDivisora(col);
     }
     if (!o.repuestos.isEmpty()) {
         tituloTermico(col, QStringLiteral("REPUESTOS Y SERVICIOS"), false);
@@ -556,10 +556,10 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
             col.gap(6);
         }
         col.gap(8);
-        _buildLineaDivisora(col);
+        _construirLineaDivisora(col);
     }
     col.gap(8);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     col.gap(6);
 
     tituloTermico(col, QStringLiteral("AUTORIZACIÓN"), true);
@@ -580,21 +580,21 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     cajaAutorizacion->padding(8, 6).fill(kGrisF5).radius(6);
     col.add(std::move(cajaAutorizacion));
     col.gap(8);
-    _buildLineaDivisora(col, 2);
+    _construirLineaDivisora(col, 2);
     col.gap(8);
 
     if (ReciboService::_tieneCostos(o)) {
         const ReciboService::Importes m = ReciboService::_importes(o, t);
-        _buildFilaCostoTermico(col, QStringLiteral("Mano de Obra"), o.costoManoObra, {.size = 10});
-        _buildFilaCostoTermico(col, QStringLiteral("Repuestos"), o.costoRepuestos, {.size = 10});
-        _buildLineaDivisora(col);
-        _buildFilaCostoTermico(col, QStringLiteral("Subtotal"), m.subtotal, {.size = 10});
+        _construirFilaCostoTermico(col, QStringLiteral("Mano de Obra"), o.costoManoObra, {.size = 10});
+        _construirFilaCostoTermico(col, QStringLiteral("Repuestos"), o.costoRepuestos, {.size = 10});
+        _construirLineaDivisora(col);
+        _construirFilaCostoTermico(col, QStringLiteral("Subtotal"), m.subtotal, {.size = 10});
         if (m.descuento > 0)
-            _buildFilaCostoTermico(col, QStringLiteral("Descuento"), -m.descuento, {.size = 10});
+            _construirFilaCostoTermico(col, QStringLiteral("Descuento"), -m.descuento, {.size = 10});
         if (m.etiquetaImpuesto)
-            _buildFilaCostoTermico(col, *m.etiquetaImpuesto, m.impuesto, {.size = 10});
-        _buildLineaDivisora(col, 2);
-        _buildFilaCostoTermico(col, QStringLiteral("TOTAL"), m.total, {.size = 12, .bold = true});
+            _construirFilaCostoTermico(col, *m.etiquetaImpuesto, m.impuesto, {.size = 10});
+        _construirLineaDivisora(col, 2);
+        _construirFilaCostoTermico(col, QStringLiteral("TOTAL"), m.total, {.size = 12, .bold = true});
     } else {
         auto pendiente = std::make_unique<Column>(Align::Start);
         pendiente->add(texto(QStringLiteral("COSTO A DETERMINAR"), {.size = 8, .bold = true}));
@@ -605,19 +605,19 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
         col.add(std::move(cajaPendiente));
     }
     col.gap(12);
-    _buildLineaDivisora(col, 2);
+    _construirLineaDivisora(col, 2);
     col.gap(12);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     col.gap(8);
 
     tituloTermico(col, QStringLiteral("CONSULTAS"), false);
     col.gap(6);
     if (t.telefono)
-        _buildLineaTextoTermico(col, QStringLiteral("Tel: ") + *t.telefono, 9);
+        _construirLineaTextoTermico(col, QStringLiteral("Tel: ") + *t.telefono, 9);
     if (t.email)
-        _buildLineaTextoTermico(col, *t.email, 8);
+        _construirLineaTextoTermico(col, *t.email, 8);
     col.gap(6);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     col.gap(6);
 
     auto codigo = std::make_unique<Column>(Align::Center);
@@ -629,13 +629,13 @@ std::unique_ptr<Column> construirTermico(const ReciboDocumento &d, const QImage 
     col.add(std::move(cajaCodigo));
 
     col.gap(12);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     col.gap(8);
     col.add(texto(QStringLiteral("Términos y Condiciones"), {.size = 8, .bold = true}));
     col.gap(4);
     col.add(texto(kTerminos, {.size = 7, .lineSpacing = 1.2, .align = Qt::AlignJustify}), Align::Stretch);
     col.gap(12);
-    _buildLineaDivisora(col);
+    _construirLineaDivisora(col);
     col.gap(8);
     col.add(texto(ReciboService::_dateTimeFormat(d.generadoEn), {.size = 7, .align = Qt::AlignHCenter}));
     col.add(texto(QStringLiteral("Gracias por su confianza"), {.size = 9, .bold = true, .align = Qt::AlignHCenter}));

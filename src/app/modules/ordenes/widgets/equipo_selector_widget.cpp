@@ -191,17 +191,17 @@ void EquipoSelectorWidget::_actualizar()
     m_campos->setVisible(!existente);
     if (m_elegido) {
         m_filasElegido->clear();
-        _buildDetailRow(QStringLiteral("Tipo"), m_elegido->tipo);
+        _construirDetailRow(QStringLiteral("Tipo"), m_elegido->tipo);
         if (m_elegido->marca && !m_elegido->marca->isEmpty())
-            _buildDetailRow(QStringLiteral("Marca"), *m_elegido->marca);
+            _construirDetailRow(QStringLiteral("Marca"), *m_elegido->marca);
         if (m_elegido->modelo && !m_elegido->modelo->isEmpty())
-            _buildDetailRow(QStringLiteral("Modelo"), *m_elegido->modelo);
+            _construirDetailRow(QStringLiteral("Modelo"), *m_elegido->modelo);
         if (m_elegido->numeroSerie && !m_elegido->numeroSerie->isEmpty())
-            _buildDetailRow(QStringLiteral("Serie"), *m_elegido->numeroSerie);
+            _construirDetailRow(QStringLiteral("Serie"), *m_elegido->numeroSerie);
     }
 }
 
-void EquipoSelectorWidget::_buildDetailRow(const QString &nombre, const QString &valor)
+void EquipoSelectorWidget::_construirDetailRow(const QString &nombre, const QString &valor)
 {
     m_filasElegido->addRow(nombre, valor);
 }

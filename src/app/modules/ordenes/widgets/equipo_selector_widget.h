@@ -60,7 +60,7 @@ private:
     void _onInterruptor(bool encendido);
     void _onElegir(int indice);
     void _actualizar();
-    void _buildDetailRow(const QString &etiqueta, const QString &valor);
+    void _construirDetailRow(const QString &etiqueta, const QString &valor);
 
     std::optional<Cliente> m_cliente;
     QList<Equipo> m_equipos;

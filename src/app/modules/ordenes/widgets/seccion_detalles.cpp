@@ -24,13 +24,13 @@ SeccionDetalles::SeccionDetalles(BorradorOrden &borrador, Dialogos dialogos, QWi
       m_dialogos(std::move(dialogos))
 {
     setIcon(QStringLiteral("settings"));
-    _buildTecnico();
-    _buildPrioridad();
-    _buildFecha();
+    _construirTecnico();
+    _construirPrioridad();
+    _construirFecha();
     setFechaEstimada(QDate()); // shows the default
 }
 
-void SeccionDetalles::_buildTecnico()
+void SeccionDetalles::_construirTecnico()
 {
     m_tecnico = new TextField(QStringLiteral("Técnico"), this, TextField::Mode::DropDown);
     m_tecnico->setObjectName(QStringLiteral("tecnico"));
@@ -52,7 +52,7 @@ void SeccionDetalles::_buildTecnico()
     contentLayout()->addWidget(caja);
 }
 
-void SeccionDetalles::_buildPrioridad()
+void SeccionDetalles::_construirPrioridad()
 {
     contentLayout()->addWidget(etiqueta(QStringLiteral("Prioridad"), TextRole::TitleSmall, this));
     m_prioridades = new QButtonGroup(this);
@@ -81,7 +81,7 @@ void SeccionDetalles::_buildPrioridad()
     contentLayout()->addLayout(chips);
 }
 
-void SeccionDetalles::_buildFecha()
+void SeccionDetalles::_construirFecha()
 {
     auto *fecha = new QHBoxLayout;
     auto *cabecera = new IconHeading(QStringLiteral("calendar_today"), ThemeColor::Primary,

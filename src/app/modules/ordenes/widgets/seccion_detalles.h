@@ -27,9 +27,9 @@ signals:
     void cambiarFechaSolicitada();
 
 private:
-    void _buildTecnico();
-    void _buildPrioridad();
-    void _buildFecha();
+    void _construirTecnico();
+    void _construirPrioridad();
+    void _construirFecha();
 
     BorradorOrden &m_borrador;
     IngresoUi::Dialogos m_dialogos;

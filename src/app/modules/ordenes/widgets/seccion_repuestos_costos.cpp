@@ -79,7 +79,7 @@ SeccionRepuestosCostos::SeccionRepuestosCostos(BorradorOrden &borrador, Dialogos
     m_descuento = campoMonto(QStringLiteral("Descuento"), QStringLiteral("descuento"), QStringLiteral("discount"),
                              QStringLiteral("Ingresá 0 si no aplica descuento"), this);
     c->addWidget(m_descuento);
-    c->addWidget(_buildResumen());
+    c->addWidget(_construirResumen());
 
     connect(m_manoObra, &TextField::textChanged, this, [this] {
         m_borrador.setManoObra(m_manoObra->text());
@@ -91,7 +91,7 @@ SeccionRepuestosCostos::SeccionRepuestosCostos(BorradorOrden &borrador, Dialogos
     });
 }
 
-QWidget *SeccionRepuestosCostos::_buildResumen()
+QWidget *SeccionRepuestosCostos::_construirResumen()
 {
     auto *resumen = new PanelFrame(PanelFrame::Look::Tint, kTeal, this);
     resumen->setObjectName(QStringLiteral("resumenCostos"));
@@ -99,11 +99,11 @@ QWidget *SeccionRepuestosCostos::_buildResumen()
     auto *rc = new QVBoxLayout(resumen);
     rc->setContentsMargins(16, 12, 16, 12);
     rc->setSpacing(6);
-    rc->addWidget(_buildCostoRow(QStringLiteral("Mano de obra:"), &m_valorManoObra));
-    rc->addWidget(_buildCostoRow(QStringLiteral("Repuestos:"), &m_valorRepuestos));
-    m_filaDescuento = _buildCostoRow(QStringLiteral("Descuento:"), &m_valorDescuento);
+    rc->addWidget(_construirCostoRow(QStringLiteral("Mano de obra:"), &m_valorManoObra));
+    rc->addWidget(_construirCostoRow(QStringLiteral("Repuestos:"), &m_valorRepuestos));
+    m_filaDescuento = _construirCostoRow(QStringLiteral("Descuento:"), &m_valorDescuento);
     rc->addWidget(m_filaDescuento);
-    m_filaImpuesto = _buildCostoRow(QStringLiteral("Impuesto (0%):"), &m_valorImpuesto);
+    m_filaImpuesto = _construirCostoRow(QStringLiteral("Impuesto (0%):"), &m_valorImpuesto);
     m_etiquetaImpuesto = m_filaImpuesto->findChild<QLabel *>(QStringLiteral("etiquetaCosto"));
     rc->addWidget(m_filaImpuesto);
     auto *linea = new QFrame(resumen);
@@ -124,7 +124,7 @@ QWidget *SeccionRepuestosCostos::_buildResumen()
     return resumen;
 }
 
-QWidget *SeccionRepuestosCostos::_buildCostoRow(const QString &texto, QLabel **valor)
+QWidget *SeccionRepuestosCostos::_construirCostoRow(const QString &texto, QLabel **valor)
 {
     auto *fila = new QWidget(this);
     auto *l = new QHBoxLayout(fila);

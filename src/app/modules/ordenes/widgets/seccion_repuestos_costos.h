@@ -35,8 +35,8 @@ private:
     void _mostrarLineas();
     void _avisarAgregado(const QString &nombre);
     QWidget *_lineaCard(int indice);
-    QWidget *_buildResumen();
-    QWidget *_buildCostoRow(const QString &etiqueta, QLabel **valor);
+    QWidget *_construirResumen();
+    QWidget *_construirCostoRow(const QString &etiqueta, QLabel **valor);
 
     BorradorOrden &m_borrador;
     IngresoUi::Dialogos m_dialogos;

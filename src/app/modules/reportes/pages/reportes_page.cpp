@@ -59,7 +59,7 @@ ReportesPage::ReportesPage(QWidget *parent)
     : ModulePage(QStringLiteral("reportes"), parent), m_reportes(AppProviders::current().reportes())
 {
     setObjectName(QStringLiteral("reportesPage"));
-    _buildUi();
+    _construirUi();
     // The holder outlives the page: every time the page comes on top again it reloads.
     connect(this, &ModulePage::activated, this, [this] {
         if (m_activadaAntes)
@@ -68,7 +68,7 @@ ReportesPage::ReportesPage(QWidget *parent)
     });
 }
 
-void ReportesPage::_buildUi()
+void ReportesPage::_construirUi()
 {
     auto *pagina = new QVBoxLayout(this);
     pagina->setContentsMargins(0, 0, 0, 0);
@@ -159,7 +159,7 @@ void ReportesPage::_buildUi()
     _actualizar();
 }
 
-void ReportesPage::recargar()
+void ReportesPage::reload()
 {
     m_reportes.cargarDatos();
 }

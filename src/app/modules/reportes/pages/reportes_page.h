@@ -26,7 +26,7 @@ public:
 
     explicit ReportesPage(QWidget *parent = nullptr);
 
-    void recargar() override;
+    void reload() override;
 
     // The per-state row's name, icon and colour, from the order-state table (any other key: itself,
     // a tag, grey).
@@ -54,7 +54,7 @@ public:
     QLabel *sinOrdenes() const { return m_sinOrdenes; }
 
 private:
-    void _buildUi();
+    void _construirUi();
     void _actualizar();
     void _mostrarFilas();
 
