@@ -39,6 +39,7 @@ inline bool indiceAlDia()
 #include <QList>
 
 #include <algorithm>
+#include <cstring>
 #include <initializer_list>
 #include <sqlite3.h>
 
@@ -124,8 +125,12 @@ public:
 private:
     static int _traza(unsigned, void *contexto, void *sentencia, void *)
     {
-        static_cast<PasosSql *>(contexto)->m_pasos +=
-            sqlite3_stmt_status(static_cast<sqlite3_stmt *>(sentencia), SQLITE_STMTSTATUS_VM_STEP, 1);
+        auto *stmt = static_cast<sqlite3_stmt *>(sentencia);
+        const int pasos = sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_VM_STEP, 1);
+        // The FTS table's reads of its own segments follow how its merges stand (a few more
+        // segments after a batch of rows, fewer after a merge), not how much a search reads.
+        if (!std::strstr(sqlite3_sql(stmt), "'busqueda_fts_"))
+            static_cast<PasosSql *>(contexto)->m_pasos += pasos;
         return 0;
     }
 

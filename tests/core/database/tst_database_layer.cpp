@@ -7,6 +7,10 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <chrono>
+#include <optional>
+#include <thread>
+
 class TstDatabaseLayer : public QObject {
     Q_OBJECT
 
@@ -448,6 +452,42 @@ private Q_SLOTS:
         const std::optional<Database::ChangeStamp> after = db->changeStamp();
         QVERIFY(after);
         QCOMPARE(after != before, moves);
+    }
+
+    // A read that finds the file held by another program gives up after the budget; held by
+    // work of this program on another thread, it waits for it.
+    void busyWaitsLongerForOwnWork_data()
+    {
+        QTest::addColumn<bool>("propio");
+        QTest::newRow("another program") << false;
+        QTest::newRow("this program's own work") << true;
+    }
+
+    void busyWaitsLongerForOwnWork()
+    {
+        QFETCH(bool, propio);
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->execute("INSERT INTO t (n) VALUES (1)");
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.filePath("scratch.db").toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        std::thread soltar([h] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(Database::kBusyBudgetMs + 1000));
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        std::optional<Database::OwnWork> trabajo;
+        if (propio)
+            trabajo.emplace();
+        bool leida = false;
+        try {
+            leida = db->rawQuery("SELECT n FROM t").size() == 1;
+        } catch (const DatabaseException &e) {
+            QCOMPARE(e.code() & 0xff, SQLITE_BUSY);
+        }
+        soltar.join();
+        sqlite3_close(h);
+        QCOMPARE(leida, propio);
     }
 
     void singleInstancePerPath()
