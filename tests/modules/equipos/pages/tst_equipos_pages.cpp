@@ -478,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(d->claveIcono("CELULAR"), QStringLiteral("smartphone"));
         QCOMPARE(d->claveIcono("Drone"), QStringLiteral("laptop"));
         // A type added in the settings shows at once.
-        e.providers.configuracion().createTipoEquipo(TipoEquipoConfig{.nombre = "Drone", .icono = "plane"});
+        e.providers.configuracion().createTipoEquipo(ElementoCatalogo{.nombre = "Drone", .icono = "plane"});
         QCOMPARE(d->claveIcono("drone"), QStringLiteral("plane"));
     }
 
