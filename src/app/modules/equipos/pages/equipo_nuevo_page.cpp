@@ -720,23 +720,20 @@ void EquipoNuevoPage::guardarEquipo()
         .updatedAt = ahora,
     };
     EquipoProvider &provider = AppProviders::current().equipos();
-    if (m_equipo) {
-        equipo.id = m_equipo->id;
-        equipo.createdAt = m_equipo->createdAt;
-        const Result<void> r = provider.actualizarEquipo(equipo);
-        if (!r.isSuccess()) {
-            _setGuardando(false);
-            MessageBar::error(this, r.errorValue().value_or(QString()));
-            return;
+    try {
+        if (m_equipo) {
+            equipo.id = m_equipo->id;
+            equipo.createdAt = m_equipo->createdAt;
+            provider.actualizarEquipo(equipo);
+        } else {
+            equipo = provider.crearEquipo(equipo);
         }
-    } else {
-        const Result<Equipo> r = provider.crearEquipo(equipo);
-        if (!r.isSuccess() || !r.data() || !r.data()->id) {
-            _setGuardando(false);
-            MessageBar::error(this, r.errorValue().value_or(QString()));
-            return;
-        }
-        equipo = *r.data();
+    } catch (const std::exception &e) {
+        _setGuardando(false);
+        MessageBar::failure(this, m_equipo ? QStringLiteral("Error al actualizar equipo: ")
+                                           : QStringLiteral("Error al crear equipo: "),
+                            e);
+        return;
     }
 
     const QStringList rutas = m_fotosModelo->rutas();

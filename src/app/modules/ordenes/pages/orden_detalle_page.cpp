@@ -4,6 +4,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -847,8 +848,8 @@ void OrdenDetallePage::imprimirRecibo()
         ReciboPrinter::generarYMostrarRecibo(this, datos->first, datos->second,
                                              [yo](const std::optional<QString> &error) {
                                                  if (yo && error)
-                                                     MessageBar::error(yo, QStringLiteral("Error al imprimir recibo: ") +
-                                                                               *error);
+                                                     MessageBar::failure(yo, QStringLiteral("Error al imprimir recibo: "),
+                                                                         AppError(*error));
                                              });
     });
 }
