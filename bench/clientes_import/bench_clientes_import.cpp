@@ -1,4 +1,4 @@
-// The customer import at a busy workshop's size, and the customer list's search.
+// The customer import at a busy workshop's size.
 //
 //   bench_clientes_import [--dir=<folder>] [Google Benchmark flags]
 //
@@ -12,12 +12,10 @@
 // BM_importarCsv50k       read a CSV of 50 000 customers and import it into an empty database
 // BM_cargaPlanaCsv50k     the same file loaded by the sqlite3 shell into the same table, in one
 //                         transaction (`.import` into a scratch table, then one INSERT … SELECT)
-// BM_buscarEnLista        the list's search over 50 000 customers, one keystroke per iteration
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
-#include "modules/clientes/models/cliente_list_model.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
 #include "shared/models/tecnico.h"
 
@@ -292,31 +290,6 @@ void BM_cargaPlanaCsv50k(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * kFilasCsv);
 }
 
-// One keystroke of typing "cliente 4999" and then of "099 1", over 50 000 customers.
-void BM_buscarEnLista(benchmark::State &state)
-{
-    QList<Cliente> filas;
-    filas.reserve(kClientesBase);
-    for (int i = 0; i < kClientesBase; ++i)
-        filas.append(Cliente{.id = i + 1,
-                             .nombre = QStringLiteral("Cliente %1").arg(i),
-                             .telefono = telefono(i),
-                             .email = QStringLiteral("cliente%1@correo.com").arg(i)});
-    ClienteListModel modelo;
-    modelo.setClientes(filas);
-    QStringList teclas;
-    for (const QString &texto : {QStringLiteral("cliente 4999"), QStringLiteral("099 1")})
-        for (int n = 1; n <= texto.size(); ++n)
-            teclas << texto.left(n);
-    teclas << QString();
-    qsizetype i = 0;
-    for (auto _ : state) {
-        modelo.setBusqueda(teclas[i]);
-        benchmark::DoNotOptimize(modelo.clientesMostrados());
-        i = (i + 1) % teclas.size();
-    }
-}
-
 } // namespace
 
 BENCHMARK(BM_importarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
@@ -324,7 +297,6 @@ BENCHMARK(BM_reimportarXlsx)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_importarXlsxAsync)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_importarCsv50k)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_cargaPlanaCsv50k)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_buscarEnLista)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {

@@ -14,15 +14,14 @@
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
 #include "modules/configuracion/models/avatar_config.h"
+#include "modules/configuracion/widgets/catalogo_manager.h"
 #include "modules/configuracion/widgets/dialogos_reset.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/form_dialog.h"
@@ -169,12 +168,11 @@ std::function<QWidget *(QuorvexApp &)> usuarios(int paso)
 }
 
 // The dialog of an icon catalogue's first row (`editar`) or of a new row, picker included.
-template <typename Manager>
-std::function<QWidget *(QuorvexApp &)> dialogoCatalogo(bool editar)
+std::function<QWidget *(QuorvexApp &)> dialogoCatalogo(CatalogoManager::Catalogo catalogo, bool editar)
 {
-    return [editar](QuorvexApp &app) -> QWidget * {
+    return [catalogo, editar](QuorvexApp &app) -> QWidget * {
         ConfiguracionPage *page = abrirConfiguracion(app);
-        auto *m = page ? page->findChild<Manager *>() : nullptr;
+        auto *m = page ? page->findChild<CatalogoManager *>(CatalogoManager::textos(catalogo).nombreObjeto) : nullptr;
         if (!m)
             return nullptr;
         waitUntil([m] { return !m->isLoading(); });
@@ -221,10 +219,10 @@ void pasos(QList<Step> &s)
          {QStringLiteral("Taller"), QStringLiteral("Órdenes"), QStringLiteral("Pagos"), QStringLiteral("Sistema")})
         s.append({QStringLiteral("configuracion-") + t.toLower().replace(QStringLiteral("ó"), QStringLiteral("o")),
                   kAdmin, seccionAbierta(t)});
-    s.append({QStringLiteral("configuracion-metodo-pago-nuevo"), kAdmin, dialogoCatalogo<MetodosPagoManager>(false)});
-    s.append({QStringLiteral("configuracion-metodo-pago-editar"), kAdmin, dialogoCatalogo<MetodosPagoManager>(true)});
-    s.append({QStringLiteral("configuracion-tipo-equipo-nuevo"), kAdmin, dialogoCatalogo<TipoEquipoManager>(false)});
-    s.append({QStringLiteral("configuracion-tipo-equipo-editar"), kAdmin, dialogoCatalogo<TipoEquipoManager>(true)});
+    s.append({QStringLiteral("configuracion-metodo-pago-nuevo"), kAdmin, dialogoCatalogo(CatalogoManager::Catalogo::MetodosPago, false)});
+    s.append({QStringLiteral("configuracion-metodo-pago-editar"), kAdmin, dialogoCatalogo(CatalogoManager::Catalogo::MetodosPago, true)});
+    s.append({QStringLiteral("configuracion-tipo-equipo-nuevo"), kAdmin, dialogoCatalogo(CatalogoManager::Catalogo::TiposEquipo, false)});
+    s.append({QStringLiteral("configuracion-tipo-equipo-editar"), kAdmin, dialogoCatalogo(CatalogoManager::Catalogo::TiposEquipo, true)});
     s.append({QStringLiteral("configuracion-estados"), kAdmin, estados(0)});
     s.append({QStringLiteral("configuracion-estado-nuevo"), kAdmin, estados(1)});
     s.append({QStringLiteral("configuracion-estado-editar"), kAdmin, estados(2)});

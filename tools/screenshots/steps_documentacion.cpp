@@ -24,14 +24,13 @@
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
 #include "modules/configuracion/widgets/configuracion_backup_automatico_widget.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/catalogo_manager.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "modules/configuracion/widgets/usuario_campos.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
@@ -597,7 +596,7 @@ void fotosUsuarios(QList<Step> &s)
 void fotosOrdenes(QList<Step> &s)
 {
     s << foto("ordenes_tipos_lista.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
-        auto *m = gestor<TipoEquipoManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the equipment types"));
+        auto *m = gestor<CatalogoManager>(app, QStringLiteral("Órdenes"), QStringLiteral("the equipment types"));
         return crop(marco(m), partes({m}));
     });
     s << foto("ordenes_estados_base.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
@@ -622,7 +621,7 @@ void fotosOrdenes(QList<Step> &s)
 void fotosPagos(QList<Step> &s)
 {
     s << foto("pagos_metodos_lista.png", kAdmin, [](QuorvexApp &app) -> QWidget * {
-        auto *m = gestor<MetodosPagoManager>(app, QStringLiteral("Pagos"), QStringLiteral("the payment methods"));
+        auto *m = gestor<CatalogoManager>(app, QStringLiteral("Pagos"), QStringLiteral("the payment methods"));
         return crop(marco(m), partes({m}));
     });
     s << foto("pagos_moneda.png", kAdmin, tarjetaPagos(&ConfiguracionAdicionalWidget::tarjetaMoneda));

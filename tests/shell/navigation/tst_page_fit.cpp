@@ -36,12 +36,11 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/agregar_usuario_dialog.h"
 #include "modules/configuracion/widgets/editar_usuario_dialog.h"
+#include "modules/configuracion/widgets/catalogo_manager.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
 #include "modules/configuracion/widgets/permisos_roles_widget.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
@@ -637,13 +636,13 @@ QList<Row> extraRows()
                 }};
     rows << Row{QStringLiteral("new payment-method dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
-                    auto *m = new MetodosPagoManager(app.router().currentPage());
+                    auto *m = new CatalogoManager(CatalogoManager::Catalogo::MetodosPago, app.router().currentPage());
                     m->abrirNuevo();
                     return m->dialogoAbierto();
                 }};
     rows << Row{QStringLiteral("new equipment-type dialog"), true, true, [](QuorvexApp &app) -> QWidget * {
                     app.router().go(QStringLiteral("/configuracion"));
-                    auto *m = new TipoEquipoManager(app.router().currentPage());
+                    auto *m = new CatalogoManager(CatalogoManager::Catalogo::TiposEquipo, app.router().currentPage());
                     m->abrirNuevo();
                     return m->dialogoAbierto();
                 }};

@@ -14,16 +14,15 @@
 #include "core/utils/pin_hash.h"
 #include "shared/models/caso_tecnico.h"
 #include "shared/models/cliente.h"
+#include "shared/models/elemento_catalogo.h"
 #include "shared/models/equipo.h"
 #include "shared/models/estado_orden_config.h"
 #include "shared/models/foto_equipo.h"
-#include "shared/models/metodo_pago_config.h"
 #include "shared/models/nota_dashboard.h"
 #include "shared/models/orden.h"
 #include "shared/models/permiso.h"
 #include "shared/models/producto.h"
 #include "shared/models/tecnico.h"
-#include "shared/models/tipo_equipo_config.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -664,6 +663,12 @@ template <typename T> void readMaps(Database &db, const QString &table)
         (void)T::fromMap(row);
 }
 
+template <ElementoCatalogo::Catalogo catalogo> void readCatalogo(Database &db, const QString &table)
+{
+    for (const QVariantMap &row : db.rawQuery(QStringLiteral("SELECT * FROM ") + table))
+        (void)ElementoCatalogo::fromMap(row, catalogo);
+}
+
 // Every row the program's lists read, through the records they are read with: damage inside a
 // text (a date that does not parse, a number where a text belongs) makes a whole list fail.
 void readEveryList(Database &db, const Schema &file, const Schema &reference)
@@ -681,8 +686,8 @@ void readEveryList(Database &db, const Schema &file, const Schema &reference)
         {"tecnicos", &readRows<Tecnico>},
         {"notas_dashboard", &readRows<NotaDashboard>},
         {"casos_tecnicos", &readRows<CasoTecnico>},
-        {"tipos_equipo", &readMaps<TipoEquipoConfig>},
-        {"metodos_pago", &readMaps<MetodoPagoConfig>},
+        {"tipos_equipo", &readCatalogo<ElementoCatalogo::Catalogo::TiposEquipo>},
+        {"metodos_pago", &readCatalogo<ElementoCatalogo::Catalogo::MetodosPago>},
         {"estados_orden_custom", &readMaps<EstadoOrdenConfig>},
         {"permisos", &readMaps<Permiso>},
     };

@@ -504,6 +504,14 @@ const Table &Esquema::tabla(const QString &nombre)
     return *it;
 }
 
+const Column &Esquema::columna(const QString &tabla, const QString &columna)
+{
+    const QList<Column> &c = Esquema::tabla(tabla).columns;
+    const auto it = std::find_if(c.cbegin(), c.cend(), [&columna](const Column &x) { return x.name == columna; });
+    Q_ASSERT(it != c.cend());
+    return *it;
+}
+
 QString Esquema::sqlCrearTabla(const Table &t, bool ifNotExists)
 {
     QStringList parts;

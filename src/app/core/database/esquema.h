@@ -33,6 +33,8 @@ struct Table {
 const QList<Table> &tablas();
 // One of them by name (it must be one).
 const Table &tabla(const QString &nombre);
+// One column of one of them, by name (it must be one).
+const Column &columna(const QString &tabla, const QString &columna);
 QString sqlCrearTabla(const Table &t, bool ifNotExists = false);
 QString sqlCrearIndice(const Index &i, bool ifNotExists = false);
 

@@ -265,21 +265,34 @@ const QList<Operacion> &operaciones()
         // --- Equipment ---
         {"EquipoProvider::crearEquipo", modulo("clientes", {{A::Crear}}),
          [](Escena &e) {
-             return EquipoProvider().crearEquipo(Equipo{.clienteId = e.cliente, .tipo = "Tablet"}).isSuccess();
+             return sinExcepcion([&] { return EquipoProvider().crearEquipo(Equipo{.clienteId = e.cliente, .tipo = "Tablet"}).id.has_value(); });
          }},
         {"EquipoProvider::actualizarEquipo", modulo("clientes", {{A::Editar}}),
          [](Escena &e) {
-             return EquipoProvider()
-                 .actualizarEquipo(Equipo{.id = e.equipo, .clienteId = e.cliente, .tipo = "Celular"})
-                 .isSuccess();
+             return sinExcepcion([&] {
+                 EquipoProvider().actualizarEquipo(Equipo{.id = e.equipo, .clienteId = e.cliente, .tipo = "Celular"});
+                 return true;
+             });
          }},
         {"EquipoProvider::eliminarEquipo", modulo("clientes", {{A::Eliminar}}),
-         [](Escena &e) { return EquipoProvider().eliminarEquipo(e.equipo).isSuccess(); },
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 EquipoProvider().eliminarEquipo(e.equipo);
+                 return true;
+             });
+         },
          [](Escena &) { SQLiteService::database().execute("DELETE FROM ordenes"); }},
         {"EquipoProvider::agregarFoto", modulo("clientes", {{A::Editar}}),
-         [](Escena &e) { return EquipoProvider().agregarFoto(e.ruta("foto.png"), e.equipo).isSuccess(); }},
+         [](Escena &e) {
+             return sinExcepcion([&] { return EquipoProvider().agregarFoto(e.ruta("foto.png"), e.equipo).id.has_value(); });
+         }},
         {"EquipoProvider::eliminarFoto", modulo("clientes", {{A::Eliminar}}),
-         [](Escena &e) { return EquipoProvider().eliminarFoto(e.foto).isSuccess(); }},
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 EquipoProvider().eliminarFoto(e.foto);
+                 return true;
+             });
+         }},
         // --- Inventory ---
         {"InventarioProvider::crearProducto", modulo("inventario", {{A::Crear}}),
          [](Escena &) { return InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8}); }},

@@ -1,5 +1,5 @@
-// The customer list's model: filtering by name, phone and e-mail as the list page types, the
-// counter and empty views, loading from a real database, and the model contract
+// The customer list's model on a real database: filtering by name, phone and e-mail as the list
+// page types, the counter and empty views, loading, and the model contract
 // (QAbstractItemModelTester watches every change).
 #include "core/database/indice_busqueda.h"
 #include "core/database/migrations/migration_v4.h"
@@ -38,19 +38,56 @@ const QList<Cliente> kFilas{
     fila(5, "Bruno", nullptr, nullptr),
 };
 
-// What the search should show, computed the plain way.
-QStringList esperados(const QList<Cliente> &filas, const QString &texto)
+// The customers the search should show, computed the plain way over the rows given (in their
+// order).
+QList<Cliente> coincidentes(const QList<Cliente> &filas, const QString &texto)
 {
     const QString q = TextFold::fold(texto.trimmed());
-    QStringList out;
+    QList<Cliente> out;
     for (const Cliente &f : filas) {
         const bool si = q.isEmpty() || TextFold::fold(f.nombre).contains(q) ||
                         TextFold::fold(f.telefono.value_or(QString())).contains(q) ||
                         TextFold::fold(f.email.value_or(QString())).contains(q);
         if (si)
-            out << f.nombreCompleto();
+            out << f;
     }
     return out;
+}
+
+QStringList esperados(const QList<Cliente> &filas, const QString &texto)
+{
+    QStringList out;
+    for (const Cliente &c : coincidentes(filas, texto))
+        out << c.nombreCompleto();
+    return out;
+}
+
+// The whole list as the database orders it (SQLiteService::getClientes reads it in the list's
+// order), searched the plain way: what the model's pages must show, row for row.
+struct ListaEntera {
+    QList<Cliente> todos = SQLiteService::getClientes();
+    QList<Cliente> mostrados;
+    explicit ListaEntera(const QString &texto = QString()) : mostrados(coincidentes(todos, texto)) {}
+    int rowCount() const { return int(mostrados.size()); }
+    std::optional<qint64> idEnFila(int fila) const
+    {
+        return fila >= 0 && fila < mostrados.size() ? mostrados.at(fila).id : std::nullopt;
+    }
+    QString nombreEnFila(int fila) const { return mostrados.at(fila).nombreCompleto(); }
+    QString textoContador() const
+    {
+        return mostrados.size() == todos.size() ? QString::number(todos.size())
+                                                : QStringLiteral("%1 de %2").arg(mostrados.size()).arg(todos.size());
+    }
+};
+
+void insertar(const QList<Cliente> &filas)
+{
+    for (const Cliente &c : filas)
+        SQLiteService::insertCliente(QVariantMap{{"nombre", c.nombre},
+                                                 {"apellido", RowReader::orNull(c.apellido)},
+                                                 {"telefono", RowReader::orNull(c.telefono)},
+                                                 {"email", RowReader::orNull(c.email)}});
 }
 
 } // namespace
@@ -64,10 +101,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("busqueda");
         QTest::addColumn<QStringList>("nombres");
         QTest::addColumn<QString>("contador");
-        QTest::newRow("empty") << "" << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"}
+        QTest::newRow("empty") << "" << QStringList{"Ana María Gómez", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez"}
                                << "5";
         QTest::newRow("blanks only") << "   "
-                                     << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"}
+                                     << QStringList{"Ana María Gómez", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez"}
                                      << "5";
         QTest::newRow("upper case with blanks around")
             << "  AN " << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano"} << "3 de 5";
@@ -81,7 +118,7 @@ private Q_SLOTS:
         QTest::newRow("e-mail in any case") << "@empresa" << QStringList{"Mariano"} << "1 de 5";
         QTest::newRow("surname is not searched") << "gómez" << QStringList{} << "0 de 5";
         QTest::newRow("matches every row")
-            << "" << QStringList{"Ana María Gómez", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez", "Bruno"} << "5";
+            << "" << QStringList{"Ana María Gómez", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez"} << "5";
         QTest::newRow("inner blanks kept") << "ana m" << QStringList{"Ana María Gómez"} << "1 de 5";
     }
 
@@ -90,9 +127,11 @@ private Q_SLOTS:
         QFETCH(QString, busqueda);
         QFETCH(QStringList, nombres);
         QFETCH(QString, contador);
+        TestWorkspace ws;
+        insertar(kFilas);
         ClienteListModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setClientes(kFilas);
+        m.cargarClientes();
         QSignalSpy cambio(&m, &ClienteListModel::contadorCambiado);
         m.setBusqueda(busqueda);
         QCOMPARE(textosColumna(m), nombres);
@@ -108,28 +147,34 @@ private Q_SLOTS:
     // Typing, deleting and replacing text in any order gives what a full search gives.
     void escribirYBorrar()
     {
+        TestWorkspace ws;
+        insertar(kFilas);
+        const QList<Cliente> enOrden = SQLiteService::getClientes();
         ClienteListModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setClientes(kFilas);
+        m.cargarClientes();
         const QStringList pasos{"a",   "an",   "ana",   "ana ", "ana m", "ana", "n",   "",  "2",  "24",
                                 "240", "2400", "2400-", "400",  "@",     "@e",  "@co", "x", "xy", ""};
         for (const QString &texto : pasos) {
             m.setBusqueda(texto);
-            QCOMPARE(textosColumna(m), esperados(kFilas, texto));
+            QCOMPARE(textosColumna(m), esperados(enOrden, texto));
         }
     }
 
     void filasYRoles()
     {
+        TestWorkspace ws;
+        insertar(kFilas);
         ClienteListModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        m.setClientes(kFilas);
+        m.cargarClientes();
         m.setBusqueda("o");
-        const QModelIndex zoe = m.index(3);
+        QCOMPARE(textosColumna(m), (QStringList{"Ana María Gómez", "Bruno", "JOSÉ ÑANDÚ", "Mariano", "Zoe Pérez"}));
+        const QModelIndex zoe = m.index(4);
         // Name and surname, as every screen names a customer.
         QCOMPARE(zoe.data(Qt::DisplayRole).toString(), QStringLiteral("Zoe Pérez"));
         QCOMPARE(zoe.data(ClienteListModel::NombreRole).toString(), QStringLiteral("Zoe Pérez"));
-        QCOMPARE(m.index(4).data(Qt::DisplayRole).toString(), QStringLiteral("Bruno"));
+        QCOMPARE(m.index(1).data(Qt::DisplayRole).toString(), QStringLiteral("Bruno"));
         QCOMPARE(zoe.data(ClienteListModel::IdRole).toLongLong(), 4);
         QCOMPARE(zoe.data(ClienteListModel::TelefonoRole).toString(), QStringLiteral("2400-1234"));
         QCOMPARE(zoe.data(ClienteListModel::EmailRole).toString(), QString());
@@ -137,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(zoe.data(Qt::AccessibleTextRole).toString(), QStringLiteral("Zoe Pérez, 2400-1234"));
         QCOMPARE(m.index(0).data(Qt::AccessibleTextRole).toString(),
                  QStringLiteral("Ana María Gómez, 099 123 456, ana@correo.com"));
-        QCOMPARE(m.idEnFila(1), std::optional<qint64>(2));
+        QCOMPARE(m.idEnFila(1), std::optional<qint64>(5));
+        QCOMPARE(m.idEnFila(2), std::optional<qint64>(2));
         QCOMPARE(m.idEnFila(5), std::nullopt);
         QCOMPARE(m.idEnFila(-1), std::nullopt);
         QCOMPARE(m.roleNames().value(ClienteListModel::TelefonoRole), QByteArray("telefono"));
@@ -215,13 +261,17 @@ private Q_SLOTS:
         QFETCH(QString, guardado);
         QFETCH(QString, buscado);
         QFETCH(bool, encontrado);
+        TestWorkspace ws;
+        insertar({fila(1, qPrintable(guardado)), fila(2, "Otro", nullptr, qPrintable(guardado + "@correo.uy")),
+                  fila(3, "Cable")});
         ClienteListModel m;
-        m.setClientes({fila(1, qPrintable(guardado)), fila(2, "Otro", nullptr, qPrintable(guardado + "@correo.uy")),
-                       fila(3, "Cable")});
+        m.cargarClientes();
         m.setBusqueda(buscado);
         QStringList esperados;
         if (encontrado)
-            esperados << guardado << QStringLiteral("Otro");
+            for (const Cliente &c : SQLiteService::getClientes())
+                if (c.nombre != QStringLiteral("Cable"))
+                    esperados << c.nombreCompleto();
         QCOMPARE(textosColumna(m), esperados);
     }
 
@@ -306,17 +356,15 @@ private Q_SLOTS:
         ClienteListModel m;
         m.setBusqueda(busqueda);
         m.cargarClientes();
-        ClienteListModel enMemoria;
-        enMemoria.setClientes(SQLiteService::getClientes());
-        enMemoria.setBusqueda(busqueda);
-        QCOMPARE(m.textoContador(), enMemoria.textoContador());
-        QCOMPARE(m.rowCount(), enMemoria.rowCount());
+        const ListaEntera entera(busqueda);
+        QCOMPARE(m.textoContador(), entera.textoContador());
+        QCOMPARE(m.rowCount(), entera.rowCount());
         for (int i = 0; i < m.rowCount(); ++i)
-            QCOMPARE(m.idEnFila(i), enMemoria.idEnFila(i));
+            QCOMPARE(m.idEnFila(i), entera.idEnFila(i));
         // From the end first, then at random places: a page deep in the list reads as the first.
         for (const int i : {m.rowCount() - 1, m.rowCount() / 2, 3})
             if (i >= 0 && i < m.rowCount())
-                QCOMPARE(m.index(i).data(ClienteListModel::NombreRole), enMemoria.index(i).data(ClienteListModel::NombreRole));
+                QCOMPARE(m.index(i).data(ClienteListModel::NombreRole).toString(), entera.nombreEnFila(i));
         QVERIFY(m.filasRetenidas() <= 8 * 50);
         if (busqueda == QLatin1String("beto a"))
             ws.reset();
@@ -380,9 +428,7 @@ private Q_SLOTS:
             QVERIFY2(n < alPrincipio + alPrincipio / 5 + 200,
                      qPrintable(QStringLiteral("%1 filas: %2 pasos al principio, %3 al final")
                                     .arg(ultima + 1).arg(alPrincipio).arg(n)));
-            ClienteListModel enMemoria;
-            enMemoria.setClientes(SQLiteService::getClientes());
-            enMemoria.setBusqueda(busqueda);
+            const ListaEntera enMemoria(busqueda);
             [&] {
                 QCOMPARE(m.rowCount(), enMemoria.rowCount());
                 // Backwards from the end, over the last two pages and into the third.
@@ -433,8 +479,7 @@ private Q_SLOTS:
                                        {"apellido", apellidos.at((i / 3) % apellidos.size())}});
         });
         MigrationV4::reanudar(db);
-        ClienteListModel enMemoria;
-        enMemoria.setClientes(SQLiteService::getClientes());
+        const ListaEntera enMemoria;
         const int total = enMemoria.rowCount();
         ClienteListModel m;
         m.cargarClientes();
@@ -451,7 +496,7 @@ private Q_SLOTS:
         std::optional<int> esperado;
         for (int k = 0; k < total && !esperado; ++k) {
             const int i = (inicio + k) % total;
-            if (TextFold::fold(enMemoria.index(i).data(ClienteListModel::NombreRole).toString()).startsWith(buscado))
+            if (TextFold::fold(enMemoria.nombreEnFila(i)).startsWith(buscado))
                 esperado = i;
         }
         const QModelIndexList hallados =
@@ -504,8 +549,7 @@ private Q_SLOTS:
         ClienteListModel m;
         QAbstractItemModelTester tester(&m, QAbstractItemModelTester::FailureReportingMode::QtTest);
         m.cargarClientes();
-        ClienteListModel enMemoria;
-        enMemoria.setClientes(SQLiteService::getClientes());
+        const ListaEntera enMemoria;
         int fila = std::min(599, int(lugar * 600));
         qint64 id = *enMemoria.idEnFila(fila);
         if (cambio == QStringLiteral("añadido"))
@@ -560,9 +604,7 @@ private Q_SLOTS:
                                        {"email", i % 4 ? QStringLiteral("par@correo.com") : QString()}});
         });
         MigrationV4::reanudar(db);
-        ClienteListModel enMemoria;
-        enMemoria.setClientes(SQLiteService::getClientes());
-        enMemoria.setBusqueda(texto);
+        const ListaEntera enMemoria(texto);
         ClienteListModel m;
         m.cargarClientes();
         qint64 entera = 0;
@@ -583,13 +625,21 @@ private Q_SLOTS:
     // The model at the size of a busy workshop: every search is still the plain search.
     void muchosClientes()
     {
-        QList<Cliente> filas;
-        for (int i = 0; i < 50000; ++i)
-            filas.append(fila(i + 1, qPrintable(QStringLiteral("Cliente %1").arg(i)),
-                              qPrintable(QStringLiteral("09%1").arg(i, 7, 10, QLatin1Char('0'))),
-                              i % 3 ? qPrintable(QStringLiteral("c%1@correo.com").arg(i)) : nullptr));
+        TestWorkspace ws;
+        Database &db = SQLiteService::database();
+        MigrationV4::suspender(db);
+        db.transaction([&] {
+            for (int i = 0; i < 50000; ++i)
+                db.insert("clientes",
+                          {{"nombre", QStringLiteral("Cliente %1").arg(i)},
+                           {"apellido", QString()},
+                           {"telefono", QStringLiteral("09%1").arg(i, 7, 10, QLatin1Char('0'))},
+                           {"email", i % 3 ? QVariant(QStringLiteral("c%1@correo.com").arg(i)) : QVariant()}});
+        });
+        MigrationV4::reanudar(db);
+        const QList<Cliente> filas = SQLiteService::getClientes();
         ClienteListModel m;
-        m.setClientes(filas);
+        m.cargarClientes();
         for (const char *texto : {"1", "12", "123", "1234", "c4999", "", "49999"}) {
             m.setBusqueda(QString::fromLatin1(texto));
             QCOMPARE(m.clientesMostrados(), esperados(filas, texto).size());

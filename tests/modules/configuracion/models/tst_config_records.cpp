@@ -2,12 +2,11 @@
 #include "core/utils/app_error.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "shared/models/backup_automatico_config.h"
+#include "shared/models/elemento_catalogo.h"
 #include "shared/models/estado_orden_config.h"
-#include "shared/models/metodo_pago_config.h"
 #include "core/utils/metodo_pago_iconos.h"
 #include "shared/models/pais_config.h"
 #include "shared/models/permiso.h"
-#include "shared/models/tipo_equipo_config.h"
 #include "core/utils/tipo_equipo_iconos.h"
 
 #include <QtTest>
@@ -122,31 +121,40 @@ private Q_SLOTS:
         QCOMPARE(EstadoOrdenConfig::isClaveValida(clave), valida);
     }
 
+    // One record for both icon catalogues: only the payment methods' rows carry the reference flag.
     void paymentMethodAndEquipmentType()
     {
-        const MetodoPagoConfig m = MetodoPagoConfig::fromMap(filaMetodo());
+        using Catalogo = ElementoCatalogo::Catalogo;
+        const ElementoCatalogo m = ElementoCatalogo::fromMap(filaMetodo(), Catalogo::MetodosPago);
         QCOMPARE(m.orden, 0);
         QVERIFY(!m.activo);
         QVERIFY(m.requiereReferencia);
-        const MetodoPagoConfig m2 = m.copyWith({.icono = QStringLiteral("wallet"), .requiereReferencia = false});
+        const ElementoCatalogo m2 = m.copyWith({.icono = QStringLiteral("wallet"), .requiereReferencia = false});
         QCOMPARE(m2.icono, std::optional<QString>("wallet"));
         QCOMPARE(m2.activo, m.activo);
         QVERIFY(!(m2 == m));
         QCOMPARE(m.copyWith({.descripcion = QStringLiteral("otra")}), m);
         for (const char *requerida : {"nombre", "requiere_referencia", "activo", "created_at", "updated_at"})
-            QVERIFY_THROWS_EXCEPTION(AppError, MetodoPagoConfig::fromMap(sin(filaMetodo(), requerida)));
+            QVERIFY_THROWS_EXCEPTION(AppError, ElementoCatalogo::fromMap(sin(filaMetodo(), requerida), Catalogo::MetodosPago));
 
-        const TipoEquipoConfig t = TipoEquipoConfig::fromMap(filaTipo());
+        const ElementoCatalogo t = ElementoCatalogo::fromMap(filaTipo(), Catalogo::TiposEquipo);
         QCOMPARE(t.orden, 2);
-        // Types that differ only in description or icon are equal.
+        QVERIFY(!t.requiereReferencia);
+        // Rows that differ only in description or icon are equal.
         QCOMPARE(t.copyWith({.descripcion = QStringLiteral("x"), .icono = QStringLiteral("tv")}), t);
         QCOMPARE(qHash(t.copyWith({.icono = QStringLiteral("tv")})), qHash(t));
         QVERIFY(!(t.copyWith({.nombre = QStringLiteral("Tablet")}) == t));
-        QCOMPARE(TipoEquipoConfig::fromMap(con(filaTipo(), "orden", QVariant())).orden, 0);
+        ElementoCatalogo otraPosicion = t;
+        otraPosicion.orden = 5;
+        QVERIFY(!(otraPosicion == t));
+        QCOMPARE(ElementoCatalogo::fromMap(con(filaTipo(), "orden", QVariant()), Catalogo::TiposEquipo).orden, 0);
         for (const char *requerida : {"nombre", "activo", "created_at", "updated_at"})
-            QVERIFY_THROWS_EXCEPTION(AppError, TipoEquipoConfig::fromMap(sin(filaTipo(), requerida)));
-        const TipoEquipoConfig nuevo{.nombre = QStringLiteral("Dron")};
-        QVERIFY(nuevo.activo && nuevo.orden == 0 && !nuevo.id);
+            QVERIFY_THROWS_EXCEPTION(AppError, ElementoCatalogo::fromMap(sin(filaTipo(), requerida), Catalogo::TiposEquipo));
+        // A type's table has no reference column: a flag in its row is not read.
+        QVERIFY(!ElementoCatalogo::fromMap(con(filaTipo(), "requiere_referencia", qint64(1)), Catalogo::TiposEquipo)
+                     .requiereReferencia);
+        const ElementoCatalogo nuevo{.nombre = QStringLiteral("Dron")};
+        QVERIFY(nuevo.activo && nuevo.orden == 0 && !nuevo.id && !nuevo.requiereReferencia);
     }
 
     void permissionDescription_data()

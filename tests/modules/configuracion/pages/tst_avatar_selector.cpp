@@ -398,9 +398,8 @@ private Q_SLOTS:
         QVERIFY(AuthService::instance().login(QStringLiteral("Luis"), QStringLiteral("3333")).has_value());
         d->confirmButton()->click();
         QTRY_VERIFY(!p.w->dialogoAvatar());
-        const QString barra = p.f.bars().value(p.f.bars().size() - 1);
-        QVERIFY2(barra.startsWith(QStringLiteral("Error al actualizar avatar: ")), qPrintable(barra));
-        QVERIFY(barra.contains(QStringLiteral("No puedes actualizar otro técnico")));
+        // A refusal of what was asked, not a failure: its sentence alone.
+        QCOMPARE(p.f.bars().value(p.f.bars().size() - 1), QStringLiteral("No puedes actualizar otro técnico"));
         QCOMPARE(fila(p.ana), anaAntes);
         QCOMPARE(fila(p.luis), luisAntes);
         QCOMPARE(AuthService::instance().tecnicoActual()->avatarType, QStringLiteral("initials"));

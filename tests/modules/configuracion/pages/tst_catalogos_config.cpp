@@ -1,4 +1,4 @@
-// The payment-method and equipment-type managers on a real database, driven like a user: the
+// The catalogue manager, for the payment methods and the equipment types, on a real database, driven like a user: the
 // seeded cards, the dialogs and their icon pickers, what a save and a delete store, the rights,
 // and the lists the settings holder then answers to the order pages and the equipment editor.
 #include "core/database/sqlite_service_clientes.h"
@@ -9,8 +9,7 @@
 #include "core/utils/metodo_pago_iconos.h"
 #include "core/utils/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
+#include "modules/configuracion/widgets/catalogo_manager.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/confirm_dialog.h"
@@ -73,13 +72,15 @@ QString descripcionDe(QWidget *tarjeta)
     return d ? d->text() : QString();
 }
 
-template <typename Manager> struct Fixture {
+using Catalogo = CatalogoManager::Catalogo;
+
+struct Fixture {
     TestWorkspace ws;
     AppProviders providers;
     QWidget ventana;
-    Manager *manager = nullptr;
+    CatalogoManager *manager = nullptr;
 
-    explicit Fixture(const std::optional<SesionPrueba::Derechos> &tecnico = std::nullopt)
+    explicit Fixture(Catalogo catalogo, const std::optional<SesionPrueba::Derechos> &tecnico = std::nullopt)
     {
         providers.configuracion().loadAllConfig();
         if (tecnico)
@@ -87,7 +88,7 @@ template <typename Manager> struct Fixture {
         else
             QVERIFY(SesionPrueba::entrarComoAdmin());
         auto *col = new QVBoxLayout(&ventana);
-        manager = new Manager(&ventana);
+        manager = new CatalogoManager(catalogo, &ventana);
         col->addWidget(manager);
         col->addStretch(1);
         ventana.resize(900, 900);
@@ -138,7 +139,7 @@ private Q_SLOTS:
 
     void metodosSembradosConSuReferencia()
     {
-        Fixture<MetodosPagoManager> f;
+        Fixture f(Catalogo::MetodosPago);
         QCOMPARE(f.nombres(), (QStringList{"Efectivo", "Tarjeta", "Transferencia"}));
         const QList<QWidget *> t = f.manager->tarjetas();
         QVERIFY(!t[0]->findChild<QWidget *>(QStringLiteral("chipRef")));
@@ -166,7 +167,7 @@ private Q_SLOTS:
 
     void crearMetodoRecortaGuardaIconoYReferencia()
     {
-        Fixture<MetodosPagoManager> f;
+        Fixture f(Catalogo::MetodosPago);
         f.manager->botonAgregar()->click();
         CatalogoDialog *d = f.dialogo();
         QVERIFY(d);
@@ -198,7 +199,7 @@ private Q_SLOTS:
 
     void nombreEnBlancoSeRechazaSinEscribir()
     {
-        Fixture<MetodosPagoManager> f;
+        Fixture f(Catalogo::MetodosPago);
         const int antes = cuantas("metodos_pago");
         f.manager->botonAgregar()->click();
         f.llenarYGuardar(QStringLiteral("   "), QStringLiteral("algo"));
@@ -212,7 +213,7 @@ private Q_SLOTS:
 
     void editarQuitaDescripcionYConservaClaveDesconocida()
     {
-        Fixture<MetodosPagoManager> f;
+        Fixture f(Catalogo::MetodosPago);
         SQLiteService::database().execute(
             QStringLiteral("UPDATE metodos_pago SET icono = 'tv-box' WHERE nombre = 'Tarjeta'"));
         f.providers.configuracion().loadAllConfig();
@@ -244,7 +245,7 @@ private Q_SLOTS:
 
     void eliminarPreguntaYDesactiva()
     {
-        Fixture<MetodosPagoManager> f;
+        Fixture f(Catalogo::MetodosPago);
         // Cancelar, and Escape, delete nothing and show no bar.
         for (bool escape : {false, true}) {
             f.manager->botonEliminar(1)->click();
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QFETCH(bool, crear);
         QFETCH(bool, editar);
         QFETCH(bool, eliminar);
-        Fixture<TipoEquipoManager> f(SesionPrueba::Derechos{true, crear, editar, eliminar});
+        Fixture f(Catalogo::TiposEquipo, SesionPrueba::Derechos{true, crear, editar, eliminar});
         QCOMPARE(f.manager->botonAgregar()->isEnabled(), crear);
         QCOMPARE(f.manager->botonEditar(0)->isEnabled(), editar);
         QCOMPARE(f.manager->botonEliminar(0)->isEnabled(), eliminar);
@@ -320,10 +321,10 @@ private Q_SLOTS:
 
     void tiposSembradosConSusIconos()
     {
-        Fixture<TipoEquipoManager> f;
+        Fixture f(Catalogo::TiposEquipo);
         QCOMPARE(f.nombres(), (QStringList{"Computadora", "Celular", "Tablet", "Otros"}));
         QStringList iconos;
-        for (const TipoEquipoConfig &t : f.providers.configuracion().tipos())
+        for (const ElementoCatalogo &t : f.providers.configuracion().tipos())
             iconos << t.icono.value_or(QString());
         QCOMPARE(iconos, (QStringList{"laptop", "smartphone", "tablet", "wrench"}));
         for (QWidget *t : f.manager->tarjetas())
@@ -333,7 +334,7 @@ private Q_SLOTS:
 
     void crearTipoLoOfreceElEditorDeEquipos()
     {
-        Fixture<TipoEquipoManager> f;
+        Fixture f(Catalogo::TiposEquipo);
         f.manager->botonAgregar()->click();
         CatalogoDialog *d = f.dialogo();
         QCOMPARE(d->titleLabel()->text(), QStringLiteral("Nuevo tipo de equipo"));
@@ -373,7 +374,7 @@ private Q_SLOTS:
 
     void renombrarTipoNoTocaLosEquipos()
     {
-        Fixture<TipoEquipoManager> f;
+        Fixture f(Catalogo::TiposEquipo);
         const QString ahora = IsoDate::now();
         const qint64 cliente =
             SQLiteService::insertCliente({{"nombre", "Marta"}, {"apellido", "Suárez"}, {"telefono", "098"}});

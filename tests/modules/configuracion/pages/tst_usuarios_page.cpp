@@ -190,7 +190,7 @@ private Q_SLOTS:
         QTest::newRow("administrator role") << "Marta" << "123456" << "123456" << "Administrador" << false << ""
                                             << "Usuario creado exitosamente";
         QTest::newRow("name of an active user") << "Ana" << "1234" << "1234" << "Atención" << false << ""
-                                                << "Error: Ya existe un usuario con ese nombre";
+                                                << "Ya existe un usuario con ese nombre";
         QTest::newRow("name of an inactive user only") << "Abel" << "1234" << "1234" << "Atención" << false << ""
                                                        << "Usuario creado exitosamente";
         QTest::newRow("five digits") << "Pia" << "12345" << "12345" << "Atención" << false
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QTest::newRow("confirmation differs") << "Pia" << "1234" << "4321" << "Atención" << false
                                               << "Los PINs no coinciden" << "";
         QTest::newRow("storage fails") << "Pia" << "1234" << "1234" << "Atención" << true << ""
-                                       << "Error al crear usuario: no se pudo guardar en la base de datos";
+                                       << "Error al crear usuario: Ocurrió un error inesperado.";
     }
     void crearUsuario()
     {
@@ -248,6 +248,8 @@ private Q_SLOTS:
         }
         QCOMPARE(p.f.bars().last(), barra);
         if (!barra.startsWith(QStringLiteral("Usuario creado"))) {
+            // A name taken is a refusal, alone and orange; a failed write is red.
+            QCOMPARE(ultimaBarra(p.page)->kind(), fallaAlGuardar ? QStringLiteral("error") : QStringLiteral("warning"));
             QCOMPARE(despues, antes); // the user and their rights together or nothing
             QVERIFY(d->isVisible());
             QCOMPARE(d->campos()->nombre()->text(), nombre); // the input stays

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QVERIFY(cambios.count() >= 1);
 
         // The accessors hand out copies.
-        QList<TipoEquipoConfig> copia = c.tipos();
+        QList<ElementoCatalogo> copia = c.tipos();
         copia.clear();
         QCOMPARE(c.tipos().size(), 5);
     }
@@ -333,7 +333,7 @@ private Q_SLOTS:
         LogCapture log;
         const QDateTime antes = QDateTime::currentDateTime();
 
-        const TipoEquipoConfig tipo = c.createTipoEquipo(TipoEquipoConfig{
+        const ElementoCatalogo tipo = c.createTipoEquipo(ElementoCatalogo{
             .id = 777, .nombre = "Consola", .descripcion = "Videojuegos", .icono = "gamepad-2", .orden = 2});
         QVERIFY(tipo.id && *tipo.id != 777);
         QVERIFY(tipo.createdAt >= antes.addMSecs(-1));
@@ -349,8 +349,8 @@ private Q_SLOTS:
         QCOMPARE(fila.value("created_at").toString(), IsoDate::format(tipo.createdAt));
         QCOMPARE(fila.value("updated_at"), fila.value("created_at"));
 
-        const MetodoPagoConfig metodo =
-            c.createMetodoPago(MetodoPagoConfig{.nombre = "Cripto", .requiereReferencia = true, .orden = 0});
+        const ElementoCatalogo metodo =
+            c.createMetodoPago(ElementoCatalogo{.nombre = "Cripto", .requiereReferencia = true, .orden = 0});
         QCOMPARE(c.metodosPago().first().nombre, QStringLiteral("Cripto"));
         QCOMPARE(db().rawQuery("SELECT requiere_referencia FROM metodos_pago WHERE id = ?", {*metodo.id})
                      .first()
@@ -387,7 +387,7 @@ private Q_SLOTS:
         QSignalSpy cambios(&c, &ConfiguracionProvider::changed);
         LogCapture log;
 
-        TipoEquipoConfig otros = c.tipos().last();
+        ElementoCatalogo otros = c.tipos().last();
         const QVariantMap antes = db().rawQuery("SELECT * FROM tipos_equipo WHERE id = ?", {*otros.id}).first();
         otros.nombre = QStringLiteral("Varios");
         otros.orden = 0;
@@ -406,7 +406,7 @@ private Q_SLOTS:
         insertarTipo("Oculto", 1, 0);
         const qint64 oculto =
             db().rawQuery("SELECT id FROM tipos_equipo WHERE nombre = 'Oculto'").first().value("id").toLongLong();
-        c.updateTipoEquipo(TipoEquipoConfig{.id = oculto, .nombre = "Oculto 2", .orden = 1});
+        c.updateTipoEquipo(ElementoCatalogo{.id = oculto, .nombre = "Oculto 2", .orden = 1});
         QCOMPARE(cambios.count(), 1);
         QVERIFY(log.contains(QStringLiteral("✅ Tipo de equipo actualizado: Oculto 2")));
         QCOMPARE(
@@ -610,7 +610,7 @@ private Q_SLOTS:
         LogCapture log;
         const QString texto = textoError([&] {
             if (operacion == "crear")
-                c.createTipoEquipo(TipoEquipoConfig{.nombre = "Consola", .orden = 9});
+                c.createTipoEquipo(ElementoCatalogo{.nombre = "Consola", .orden = 9});
             else if (operacion == "editar")
                 c.updateTipoEquipo(c.tipos().first().copyWith({.nombre = "Cambiado"}));
             else if (operacion == "eliminar")

@@ -127,19 +127,19 @@ private Q_SLOTS:
         m.setBusqueda("hp");
         QSignalSpy reinicios(&m, &QAbstractItemModel::modelReset);
 
-        const Equipo nuevo = *p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Monitor", .marca = "HP"}).data();
+        const Equipo nuevo = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Monitor", .marca = "HP"});
         QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop", "Monitor"}));
         QCOMPARE(m.totalEquipos(), 2);
-        QVERIFY(p.actualizarEquipo(nuevo.copyWith({.marca = "Dell"})).isSuccess());
+        p.actualizarEquipo(nuevo.copyWith({.marca = "Dell"}));
         QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
-        QVERIFY(p.eliminarEquipo(*nuevo.id).isSuccess());
+        p.eliminarEquipo(*nuevo.id);
         QCOMPARE(m.totalEquipos(), 1);
         QCOMPARE(reinicios.count(), 3);
         // Operations that change nothing in the list (a brand lookup, refusals) leave it alone.
         p.obtenerMarcasUsadas();
-        QVERIFY(!p.actualizarEquipo(Equipo{.tipo = "x"}).isSuccess());
+        QVERIFY_THROWS_EXCEPTION(AppError, p.actualizarEquipo(Equipo{.tipo = "x"}));
         AuthService::instance().logout();
-        QVERIFY(!p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Router", .marca = "HP"}).isSuccess());
+        QVERIFY_THROWS_EXCEPTION(std::exception, p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Router", .marca = "HP"}));
         QCOMPARE(reinicios.count(), 3);
         QCOMPARE(textosColumna(m, EquiposListModel::TipoRole), QStringList({"Laptop"}));
     }

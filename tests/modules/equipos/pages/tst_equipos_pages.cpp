@@ -262,13 +262,13 @@ private Q_SLOTS:
             nuevo.clienteId = lucia;
             nuevo.tipo = QStringLiteral("Tablet");
             nuevo.marca = QStringLiteral("Apple");
-            QVERIFY(holder.crearEquipo(nuevo).isSuccess());
+            QVERIFY(holder.crearEquipo(nuevo).id);
         } else if (escritura == "editar") {
             Equipo cambiado = *page->modelo()->equipoEn(page->modelo()->filaDeEquipo(laptop));
             cambiado.modelo = QStringLiteral("X1 Carbon");
-            QVERIFY(holder.actualizarEquipo(cambiado).isSuccess());
+            holder.actualizarEquipo(cambiado);
         } else if (escritura == "eliminar") {
-            QVERIFY(holder.eliminarEquipo(laptop).isSuccess());
+            holder.eliminarEquipo(laptop);
         } else if (escritura == "renombrar cliente") {
             e.providers.clientes().actualizarCliente(lucia, {{"nombre", "Luz"}});
         } else if (escritura == "otra insertar") {
@@ -478,7 +478,7 @@ private Q_SLOTS:
         QCOMPARE(d->claveIcono("CELULAR"), QStringLiteral("smartphone"));
         QCOMPARE(d->claveIcono("Drone"), QStringLiteral("laptop"));
         // A type added in the settings shows at once.
-        e.providers.configuracion().createTipoEquipo(TipoEquipoConfig{.nombre = "Drone", .icono = "plane"});
+        e.providers.configuracion().createTipoEquipo(ElementoCatalogo{.nombre = "Drone", .icono = "plane"});
         QCOMPARE(d->claveIcono("drone"), QStringLiteral("plane"));
     }
 
@@ -560,12 +560,52 @@ private Q_SLOTS:
         QCOMPARE(respondedor.mensaje, QStringLiteral("¿Estás seguro de que deseas eliminar \"Celular - Samsung A52\"?"
                                                      "\n\nEsta acción no se puede deshacer."));
         QTRY_VERIFY(ultimaBarra(page));
+        // A refusal of what was asked: its sentence alone, orange.
         QCOMPARE(ultimaBarra(page)->text(),
                  QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
-        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("error"));
+        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("warning"));
         // The card and the row stay.
         QCOMPARE(page->modelo()->rowCount(), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos WHERE id = ?", {id}), 1);
+    }
+
+    // What stopped a deletion shows as what it is: a missing right as the refusal alone, orange; a
+    // failure red, after the page's words.
+    void listShowsWhatStoppedADeletion_data()
+    {
+        QTest::addColumn<bool>("conDerecho");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("sin derecho") << false << QStringLiteral("No tenés permiso para eliminar en Clientes")
+                                     << QStringLiteral("warning");
+        QTest::newRow("base cerrada") << true
+                                      << QStringLiteral("Error al eliminar equipo: Database not initialized. Call "
+                                                        "initDB() first.")
+                                      << QStringLiteral("error");
+    }
+
+    void listShowsWhatStoppedADeletion()
+    {
+        QFETCH(bool, conDerecho);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        Entorno e;
+        e.tecnico(false, false, conDerecho);
+        const qint64 id = equipo(cliente("Ana"), "Tablet", "Lenovo");
+        EquiposPage *page = e.abrirLista();
+        QVERIFY(page);
+        QCOMPARE(page->modelo()->rowCount(), 1);
+        if (!conDerecho) {
+            // The menu offers no deletion; a call that reaches the holder is refused there.
+            page->eliminarEquipo(id);
+        } else {
+            TestWorkspace::closeDatabase();
+            page->eliminarEquipo(id);
+        }
+        QVERIFY(ultimaBarra(page));
+        QCOMPARE(ultimaBarra(page)->text(), texto);
+        QCOMPARE(ultimaBarra(page)->kind(), tipo);
+        QCOMPARE(page->modelo()->rowCount(), 1);
     }
 
     void listDeletesADeviceWithItsPhotoFiles()
@@ -573,10 +613,9 @@ private Q_SLOTS:
         Entorno e;
         e.admin();
         const qint64 id = equipo(cliente("Ana"), "Tablet", "Lenovo");
-        const Result<FotoEquipo> foto =
+        const FotoEquipo foto =
             e.providers.equipos().agregarFoto(png(m_imagenes.path(), "t.png", QSize(40, 30), Qt::red), id);
-        QVERIFY(foto.isSuccess());
-        QVERIFY(QFile::exists(foto.data()->rutaFoto));
+        QVERIFY(QFile::exists(foto.rutaFoto));
         EquiposPage *page = e.abrirLista();
 
         // "Cancelar" changes nothing.
@@ -594,7 +633,7 @@ private Q_SLOTS:
         QCOMPARE(page->modelo()->rowCount(), 0);
         QCOMPARE(page->textoVacio()->text(), QStringLiteral("No hay equipos registrados"));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
-        QVERIFY(!QFile::exists(foto.data()->rutaFoto));
+        QVERIFY(!QFile::exists(foto.rutaFoto));
     }
 
     // --- Editor ---
@@ -1289,10 +1328,8 @@ private Q_SLOTS:
         Entorno e;
         e.admin();
         const qint64 id = equipo(cliente("Ana"), "Tablet", "Lenovo");
-        const Result<FotoEquipo> foto =
-            e.providers.equipos().agregarFoto(png(m_imagenes.path(), "f.png", QSize(80, 60), Qt::blue), id);
-        QVERIFY(foto.isSuccess());
-        const QString ruta = foto.data()->rutaFoto;
+        const QString ruta =
+            e.providers.equipos().agregarFoto(png(m_imagenes.path(), "f.png", QSize(80, 60), Qt::blue), id).rutaFoto;
         QVERIFY(QFile::exists(ruta));
         e.abrirLista();
         auto *page = new EquipoDetallePage(id);

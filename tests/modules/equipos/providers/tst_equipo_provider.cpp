@@ -1,6 +1,7 @@
 // The equipment holder on a real database and real files: loading and searching, creating,
 // editing and deleting devices (with their rows and photo files), photos added and deleted, the
 // brand list, the work off the UI thread, and the customer module's rights.
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_equipos.h"
 #include "core/utils/app_error.h"
@@ -40,9 +41,30 @@ QStringList tipos(const QList<Equipo> &equipos)
     return out;
 }
 
-QString error(const Result<void> &r)
+// What a page shows for a write that raised, under the words it puts before a failure
+// (MessageBar::failure: a refusal alone; anything else after the words, its detail logged), or
+// "<éxito>".
+template <typename Fn> QString fallo(Fn &&fn, const QString &prefijo = QString())
 {
-    return r.isSuccess() ? QStringLiteral("<éxito>") : *r.errorValue();
+    try {
+        fn();
+        return QStringLiteral("<éxito>");
+    } catch (const std::exception &e) {
+        return isInputRefusal(e) ? errorText(e) : falloParaMostrar(prefijo, e);
+    }
+}
+
+// Whether the write was refused as a refusal (orange, alone), not failed.
+template <typename Fn> bool rehusado(Fn &&fn)
+{
+    try {
+        fn();
+        return false;
+    } catch (const InputRefusal &) {
+        return true;
+    } catch (const std::exception &) {
+        return false;
+    }
 }
 
 template <typename T> QString error(const Result<T> &r)
@@ -269,16 +291,14 @@ private Q_SLOTS:
 
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         const QDateTime creado(QDate(2025, 2, 3), QTime(4, 5, 6, 7));
-        const Result<Equipo> r = p.crearEquipo(Equipo{.id = 999,
-                                                      .clienteId = ana,
-                                                      .tipo = "Laptop",
-                                                      .marca = "HP",
-                                                      .modelo = std::nullopt,
-                                                      .numeroSerie = "ABC",
-                                                      .createdAt = creado,
-                                                      .updatedAt = creado});
-        QVERIFY(r.isSuccess());
-        const Equipo &e = *r.data();
+        const Equipo e = p.crearEquipo(Equipo{.id = 999,
+                                              .clienteId = ana,
+                                              .tipo = "Laptop",
+                                              .marca = "HP",
+                                              .modelo = std::nullopt,
+                                              .numeroSerie = "ABC",
+                                              .createdAt = creado,
+                                              .updatedAt = creado});
         QVERIFY(e.id && *e.id != 999);
         QCOMPARE(cambios.count(), 2);
         // Appended at the end; the device written behind the holder's back is not in its list.
@@ -315,7 +335,7 @@ private Q_SLOTS:
         editado.observaciones = std::nullopt;
         const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
         QSignalSpy cambios(&p, &EquipoProvider::changed);
-        QVERIFY(p.actualizarEquipo(editado).isSuccess());
+        p.actualizarEquipo(editado);
         QCOMPARE(cambios.count(), 2);
 
         const QVariantMap fila = db().rawQuery("SELECT * FROM equipos WHERE id = ?", {id}).first();
@@ -338,12 +358,12 @@ private Q_SLOTS:
         EquipoProvider p;
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         Equipo sinId{.clienteId = 1, .tipo = "Laptop"};
-        QCOMPARE(error(p.actualizarEquipo(sinId)), QStringLiteral("El equipo debe tener un ID válido"));
+        QCOMPARE(fallo([&] { p.actualizarEquipo(sinId); }), QStringLiteral("El equipo debe tener un ID válido"));
         QCOMPARE(cambios.count(), 0);
 
         // A device deleted meanwhile: the edit is not reported as saved.
         sinId.id = 4242;
-        QCOMPARE(error(p.actualizarEquipo(sinId)),
+        QCOMPARE(fallo([&] { p.actualizarEquipo(sinId); }, QStringLiteral("Error al actualizar equipo: ")),
                  QStringLiteral("Error al actualizar equipo: Equipo no encontrado"));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 0);
     }
@@ -360,7 +380,7 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
 
-        const QString propia = p.agregarFoto(foto("a.png"), borrar).data()->rutaFoto;
+        const QString propia = p.agregarFoto(foto("a.png"), borrar).rutaFoto;
         // Earlier runs and the order intake: rows naming files the holder never saw in this run.
         const QString deOtraSesion = escribirArchivo(FotoEquipoHelper::carpetaFotos() + "/equipo_1_5.jpg", "x");
         filaFoto(borrar, deOtraSesion);
@@ -375,7 +395,7 @@ private Q_SLOTS:
 
         QCOMPARE(tipos(p.buscarEquipos("a")), QStringList({"Laptop", "Celular"}));
         QSignalSpy cambios(&p, &EquipoProvider::changed);
-        QVERIFY(p.eliminarEquipo(borrar).isSuccess());
+        p.eliminarEquipo(borrar);
         QCOMPARE(cambios.count(), 2);
         QCOMPARE(tipos(p.equipos()), QStringList({"Celular"}));
         QCOMPARE(tipos(p.buscarEquipos("a")), QStringList({"Celular"}));
@@ -401,7 +421,9 @@ private Q_SLOTS:
         orden(ana, id);
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
-        QCOMPARE(error(p.eliminarEquipo(id)),
+        // A refusal of what was asked: its sentence alone.
+        QVERIFY(rehusado([&] { p.eliminarEquipo(id); }));
+        QCOMPARE(fallo([&] { p.eliminarEquipo(id); }, QStringLiteral("Error al eliminar equipo: ")),
                  QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
         QCOMPARE(p.equipos().size(), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
@@ -419,11 +441,12 @@ private Q_SLOTS:
         EquipoProvider p;
         QVERIFY(p.cargarEquipos().isSuccess());
         LogCapture log;
-        const QString r = error(p.eliminarEquipo(id));
+        QVERIFY(!rehusado([&] { p.eliminarEquipo(id); }));
+        const QString r = fallo([&] { p.eliminarEquipo(id); }, QStringLiteral("Error al eliminar equipo: "));
         // SQLite's text ("no such table: ordenes") is for the log only.
         QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
         QCOMPARE(log.lines().size(), 1);
-        QVERIFY(log.lines().first().startsWith("Error al verificar órdenes: "));
+        QVERIFY(log.lines().first().startsWith("❌ Error al eliminar equipo: "));
         QVERIFY(log.lines().first().contains("ordenes"));
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
@@ -443,9 +466,9 @@ private Q_SLOTS:
         QVERIFY(p.cargarEquipos().isSuccess());
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         LogCapture log;
-        const QString r = error(p.eliminarEquipo(id));
+        const QString r = fallo([&] { p.eliminarEquipo(id); }, QStringLiteral("Error al eliminar equipo: "));
         QCOMPARE(r, QStringLiteral("Error al eliminar equipo: Ocurrió un error inesperado."));
-        QVERIFY(log.contains(QStringLiteral("Error al eliminar equipo: DatabaseException(bloqueado (code 1811))")));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al eliminar equipo: DatabaseException(bloqueado (code 1811))")));
         QCOMPARE(cambios.count(), 2);
         // One transaction: the photo and condition rows are back, and so the file stays.
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
@@ -464,10 +487,8 @@ private Q_SLOTS:
         EquipoProvider p;
         QSignalSpy cambios(&p, &EquipoProvider::changed);
         const QDateTime antes = QDateTime::currentDateTime().addMSecs(-1);
-        const Result<FotoEquipo> r = p.agregarFoto(foto("grande.png", 4000, 3000), id);
-        QVERIFY2(r.isSuccess(), qPrintable(error(r)));
+        const FotoEquipo f = p.agregarFoto(foto("grande.png", 4000, 3000), id);
         QCOMPARE(cambios.count(), 1);
-        const FotoEquipo &f = *r.data();
         QVERIFY(f.id);
         QCOMPARE(f.equipoId, id);
         QVERIFY(FotoEquipoHelper::estaEnCarpetaFotos(f.rutaFoto));
@@ -492,14 +513,14 @@ private Q_SLOTS:
         QTest::addColumn<QString>("registro"); // the log line's start
         QTest::newRow("no es imagen") << "texto"
                                       << "Error al agregar foto: No se pudo decodificar la imagen"
-                                      << "Error al agregar foto: No se pudo decodificar la imagen";
+                                      << "❌ Error al agregar foto: No se pudo decodificar la imagen";
         QTest::newRow("equipo inexistente") << "equipo"
                                             << "Error al agregar foto: Equipo no encontrado"
-                                            << "Error al agregar foto: Equipo no encontrado";
+                                            << "❌ Error al agregar foto: Equipo no encontrado";
         // SQLite's text is for the log only.
         QTest::newRow("la fila falla") << "fila"
                                        << "Error al agregar foto: Ocurrió un error inesperado."
-                                       << "Error al agregar foto: DatabaseException(bloqueado";
+                                       << "❌ Error al agregar foto: DatabaseException(bloqueado";
     }
 
     void failedPhotoLeavesNoRowAndNoFile()
@@ -520,8 +541,8 @@ private Q_SLOTS:
                 "CREATE TRIGGER no_fotos BEFORE INSERT ON fotos_equipos BEGIN SELECT RAISE(ABORT, 'bloqueado'); END");
         EquipoProvider p;
         LogCapture log;
-        const Result<FotoEquipo> r = p.agregarFoto(origen, id);
-        QVERIFY2(::error(r).startsWith(error), qPrintable(::error(r)));
+        const QString r = fallo([&] { p.agregarFoto(origen, id); }, QStringLiteral("Error al agregar foto: "));
+        QVERIFY2(r.startsWith(error), qPrintable(r));
         QVERIFY2(std::any_of(log.lines().cbegin(), log.lines().cend(), [&](const QString &l) { return l.startsWith(registro); }),
                  qPrintable(log.lines().join('\n')));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
@@ -534,12 +555,12 @@ private Q_SLOTS:
         entrarComoAdmin();
         const qint64 id = equipo(cliente("Ana"), "Laptop");
         EquipoProvider p;
-        const FotoEquipo guardada = *p.agregarFoto(foto("a.png"), id).data();
-        const FotoEquipo otra = *p.agregarFoto(foto("b.png"), id).data();
+        const FotoEquipo guardada = p.agregarFoto(foto("a.png"), id);
+        const FotoEquipo otra = p.agregarFoto(foto("b.png"), id);
         QVERIFY(QFile::exists(guardada.rutaFoto));
 
         QSignalSpy cambios(&p, &EquipoProvider::changed);
-        QVERIFY(p.eliminarFoto(*guardada.id).isSuccess());
+        p.eliminarFoto(*guardada.id);
         QCOMPARE(cambios.count(), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE id = ?", {*guardada.id}), 0);
         QVERIFY(!QFile::exists(guardada.rutaFoto));
@@ -547,10 +568,11 @@ private Q_SLOTS:
 
         // The file is already gone: the row still goes, and that is a success.
         QVERIFY(QFile::remove(otra.rutaFoto));
-        QVERIFY(p.eliminarFoto(*otra.id).isSuccess());
+        p.eliminarFoto(*otra.id);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
 
-        QCOMPARE(error(p.eliminarFoto(*otra.id)), QStringLiteral("Foto no encontrada"));
+        QCOMPARE(fallo([&] { p.eliminarFoto(*otra.id); }, QStringLiteral("Error al eliminar foto: ")),
+                 QStringLiteral("Error al eliminar foto: Foto no encontrada"));
     }
 
     void photoRowsNamingOtherFilesNeverDeleteThem()
@@ -568,11 +590,11 @@ private Q_SLOTS:
         const qint64 d = filaFoto(id, dentro); // two rows, one file
         EquipoProvider p;
         for (const qint64 foto : {a, b, c})
-            QVERIFY(p.eliminarFoto(foto).isSuccess());
+            p.eliminarFoto(foto);
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 1);
         QVERIFY(QFile::exists(fuera));
         QVERIFY(QFile::exists(dentro));
-        QVERIFY(p.eliminarFoto(d).isSuccess());
+        p.eliminarFoto(d);
         QVERIFY(!QFile::exists(dentro));
     }
 
@@ -639,7 +661,7 @@ private Q_SLOTS:
         p.agregarFotosEnSegundoPlano(id, {foto("uno.png", 2000, 2000)}, nullptr,
                                      [&](const QList<Result<FotoEquipo>> &r) { resultados = r; });
         // Deleted while its picture is still being prepared on the worker.
-        QVERIFY(p.eliminarEquipo(id).isSuccess());
+        p.eliminarEquipo(id);
         QTRY_COMPARE(resultados.size(), 1);
         QCOMPARE(error(resultados[0]), QStringLiteral("Error al agregar foto: Equipo no encontrado"));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 0);
@@ -785,19 +807,18 @@ private Q_SLOTS:
         entrarComoTecnico(true, true, false, false);
         const qint64 ana = cliente("Ana");
         EquipoProvider p;
-        const Result<Equipo> alta = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"});
-        QVERIFY(alta.isSuccess());
-        const qint64 id = *alta.data()->id;
+        const qint64 id = *p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"}).id;
         QCOMPARE(error(fotosEnSegundoPlano(p, id)), QStringLiteral("<éxito>"));
         QVERIFY(error(fotosEnSegundoPlano(p, id)).contains("No tenés permiso para editar en Clientes"));
-        QVERIFY(error(p.agregarFoto(foto("c.png"), id)).contains("No tenés permiso para editar en Clientes"));
+        QVERIFY(rehusado([&] { p.agregarFoto(foto("c.png"), id); }));
+        QCOMPARE(fallo([&] { p.agregarFoto(foto("c.png"), id); }),
+                 QStringLiteral("No tenés permiso para editar en Clientes"));
 
         // Created by one user, photographed by another who may only create.
-        const Result<Equipo> otra = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Tablet"});
-        QVERIFY(otra.isSuccess());
+        const Equipo otra = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Tablet"});
         auth().logout();
         QVERIFY(SesionPrueba::entrarComoTecnico("Beto", "clientes", SesionPrueba::Derechos{true, true, false, false}));
-        QVERIFY(error(fotosEnSegundoPlano(p, *otra.data()->id)).contains("No tenés permiso para editar en Clientes"));
+        QVERIFY(error(fotosEnSegundoPlano(p, *otra.id)).contains("No tenés permiso para editar en Clientes"));
         QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos"), 2);
         QCOMPARE(archivosEnCarpetaFotos().size(), 2);
     }
@@ -819,26 +840,38 @@ private Q_SLOTS:
         QVERIFY(p.cargarEquipos().isSuccess());
 
         QString respuesta;
+        // A write refused for a missing right raises the refusal itself, shown alone.
+        bool refusal = true;
+        const auto escribir = [&](const auto &fn) {
+            try {
+                fn();
+                respuesta = QStringLiteral("<éxito>");
+            } catch (const std::exception &e) {
+                refusal = isInputRefusal(e);
+                respuesta = errorText(e);
+            }
+        };
         if (operacion == "crear")
-            respuesta = error(p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"}));
+            escribir([&] { p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"}); });
         else if (operacion == "editar")
-            respuesta = error(p.actualizarEquipo(p.equipos().first().copyWith({.marca = "HP"})));
+            escribir([&] { p.actualizarEquipo(p.equipos().first().copyWith({.marca = "HP"})); });
         else if (operacion == "eliminar")
-            respuesta = error(p.eliminarEquipo(id));
+            escribir([&] { p.eliminarEquipo(id); });
         else if (operacion == "foto")
-            respuesta = error(p.agregarFoto(foto("a.png"), id));
+            escribir([&] { p.agregarFoto(foto("a.png"), id); });
         else if (operacion == "fotos")
             respuesta = error(fotosEnSegundoPlano(p, id));
         else if (operacion == "alta con fotos") {
-            const Result<Equipo> alta = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"});
-            respuesta = alta.isSuccess() ? error(fotosEnSegundoPlano(p, *alta.data()->id)) : error(alta);
+            std::optional<Equipo> alta;
+            escribir([&] { alta = p.crearEquipo(Equipo{.clienteId = ana, .tipo = "Celular"}); });
+            if (alta)
+                respuesta = error(fotosEnSegundoPlano(p, *alta->id));
             if (permitido) {
-                QCOMPARE(
-                    contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = " + QString::number(*alta.data()->id)),
-                    2);
+                QCOMPARE(contar("SELECT COUNT(*) FROM fotos_equipos WHERE equipo_id = " + QString::number(*alta->id)),
+                         2);
             }
         } else
-            respuesta = error(p.eliminarFoto(fotoId));
+            escribir([&] { p.eliminarFoto(fotoId); });
 
         if (permitido) {
             QCOMPARE(respuesta, QStringLiteral("<éxito>"));
@@ -846,6 +879,7 @@ private Q_SLOTS:
         }
         QVERIFY2(respuesta.contains(derechos.isEmpty() ? "No hay técnico autenticado" : "No tenés permiso para"),
                  qPrintable(respuesta));
+        QVERIFY(refusal);
         // Nothing was written, deleted or stored.
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos"), 1);
         QCOMPARE(contar("SELECT COUNT(*) FROM equipos WHERE marca IS NOT NULL"), 0);

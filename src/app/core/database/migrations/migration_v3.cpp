@@ -198,10 +198,13 @@ void MigrationV3::_fixEstadoFisicoSchema(Database &db)
 void MigrationV3::_applyAlterTables(Database &db)
 {
     _fixEstadoFisicoSchema(db);
-    if (tryExecute(db, QStringLiteral("ALTER TABLE repuestos_orden ADD COLUMN nombre_manual TEXT")))
-        Log::line(QStringLiteral("✅ ALTER: repuestos_orden.nombre_manual agregada"));
-    if (tryExecute(db, QStringLiteral("ALTER TABLE repuestos_orden ADD COLUMN es_manual INTEGER NOT NULL DEFAULT 0")))
-        Log::line(QStringLiteral("✅ ALTER: repuestos_orden.es_manual agregada"));
+    // Parts tables of the first files lack the two columns of a part typed by hand: they are added
+    // as the schema declares them (a table that has them refuses the statement).
+    for (const QString &nombre : {QStringLiteral("nombre_manual"), QStringLiteral("es_manual")}) {
+        const Esquema::Column &c = Esquema::columna(QStringLiteral("repuestos_orden"), nombre);
+        if (tryExecute(db, QStringLiteral("ALTER TABLE repuestos_orden ADD COLUMN %1 %2").arg(c.name, c.declaration)))
+            Log::line(QStringLiteral("✅ ALTER: repuestos_orden.%1 agregada").arg(c.name));
+    }
 }
 
 void MigrationV3::migrate(Database &db)

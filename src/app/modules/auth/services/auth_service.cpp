@@ -538,7 +538,7 @@ void AuthService::updateTecnicoProfile(const Tecnico &tecnico)
     try {
         exigirSesion();
         if (!tecnico.id || tecnico.id != m_tecnicoActual->id)
-            throw AppError(QStringLiteral("No puedes actualizar otro técnico"));
+            throw InputRefusal(QStringLiteral("No puedes actualizar otro técnico"));
         exigirNombre(tecnico.nombre);
         // Sign-in finds a technician by name: a second active one of the same name would take it over.
         if (nombreOcupado(tecnico.nombre, tecnico.id))

@@ -7,12 +7,6 @@
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
 
-#include <QHash>
-
-#include <algorithm>
-#include <functional>
-#include <numeric>
-#include <vector>
 
 struct ClienteListModel::Paginas : PaginasPorClave<SQLiteService::ClienteDeLista, SQLiteService::ClaveCliente> {
     using PaginasPorClave::PaginasPorClave;
@@ -27,7 +21,7 @@ ClienteListModel::ClienteListModel(QObject *parent) : QAbstractListModel(parent)
 
 int ClienteListModel::filasRetenidas() const
 {
-    return m_paginas ? m_paginas->filasRetenidas() : int(m_mostrados.size());
+    return m_paginas ? m_paginas->filasRetenidas() : 0;
 }
 
 int ClienteListModel::rowCount(const QModelIndex &parent) const
@@ -36,39 +30,27 @@ int ClienteListModel::rowCount(const QModelIndex &parent) const
         return 0;
     if (m_solo)
         return m_solo->antes + 1;
-    return m_paginas ? m_paginas->total() : int(m_mostrados.size());
+    return m_paginas ? m_paginas->total() : 0;
 }
 
 QVariant ClienteListModel::data(const QModelIndex &index, int role) const
 {
     if (!checkIndex(index, CheckIndexOption::IndexIsValid | CheckIndexOption::ParentIsInvalid))
         return {};
-    qint64 id = 0;
-    QString nombre, apellido, telefono, email;
-    if (m_paginas) {
-        const SQLiteService::ClienteDeLista *c = nullptr;
-        try {
-            c = m_solo && index.row() == m_solo->antes ? &m_solo->cliente : m_paginas->fila(index.row());
-        } catch (const std::exception &e) {
-            // Asked for while painting: the row shows empty; the next load reads it again.
-            Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
-        }
-        if (!c)
-            return {};
-        id = c->id;
-        nombre = c->nombre;
-        apellido = c->apellido;
-        telefono = c->telefono;
-        email = c->email;
-    } else {
-        const Fila &fila = _todos()[m_mostrados[index.row()]];
-        const TextPool &textos = m_datos->textos;
-        id = fila.id;
-        nombre = textos.text(fila.nombre);
-        apellido = textos.text(fila.apellido);
-        telefono = textos.text(fila.telefono);
-        email = textos.text(fila.email);
+    const SQLiteService::ClienteDeLista *c = nullptr;
+    try {
+        c = m_solo && index.row() == m_solo->antes ? &m_solo->cliente : m_paginas->fila(index.row());
+    } catch (const std::exception &e) {
+        // Asked for while painting: the row shows empty; the next load reads it again.
+        Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
     }
+    if (!c)
+        return {};
+    const qint64 id = c->id;
+    const QString &nombre = c->nombre;
+    const QString &apellido = c->apellido;
+    const QString &telefono = c->telefono;
+    const QString &email = c->email;
     switch (role) {
     case Qt::DisplayRole:
     case NombreRole:
@@ -103,138 +85,6 @@ QHash<int, QByteArray> ClienteListModel::roleNames() const
     roles.insert(EmailRole, "email");
     roles.insert(InicialRole, "inicial");
     return roles;
-}
-
-const QList<ClienteListModel::Fila> &ClienteListModel::_todos() const
-{
-    static const QList<Fila> ninguna;
-    return m_datos ? m_datos->filas : ninguna;
-}
-
-const SearchIndex &ClienteListModel::Datos::indiceBusqueda() const
-{
-    if (!indice) {
-        SearchIndex::Builder b(filas.size(), 48);
-        for (const Fila &f : filas) {
-            b.addField(textos.view(f.nombre));
-            b.addField(textos.view(f.telefono));
-            b.addField(textos.view(f.email));
-            b.endRow();
-        }
-        indice = std::move(b).build();
-    }
-    return *indice;
-}
-
-namespace {
-
-// Each row's rank among the distinct texts of one field, ordered by `antes`: texts repeat a lot
-// (first names, surnames), so each distinct one is compared, not each row.
-template <class Antes>
-std::vector<qsizetype> rangos(qsizetype filas, const std::function<QStringView(qsizetype)> &texto, Antes antes,
-                              qsizetype &distintosTotal)
-{
-    QHash<QStringView, qsizetype> numeroDe;
-    numeroDe.reserve(filas / 4 + 16);
-    std::vector<QStringView> distintos;
-    std::vector<qsizetype> numeroDeFila(static_cast<size_t>(filas));
-    for (qsizetype i = 0; i < filas; ++i) {
-        const QStringView t = texto(i);
-        qsizetype &numero = numeroDe[t];
-        if (numero == 0) {
-            distintos.push_back(t);
-            numero = qsizetype(distintos.size());
-        }
-        numeroDeFila[size_t(i)] = numero - 1;
-    }
-    std::vector<qsizetype> orden(distintos.size());
-    std::iota(orden.begin(), orden.end(), qsizetype(0));
-    antes(distintos, orden);
-    std::vector<qsizetype> rango(distintos.size());
-    for (size_t r = 0; r < orden.size(); ++r)
-        rango[size_t(orden[r])] = qsizetype(r);
-    for (qsizetype &n : numeroDeFila)
-        n = rango[size_t(n)];
-    distintosTotal = qsizetype(distintos.size());
-    return numeroDeFila;
-}
-
-// The positions `orden` reordered by the rows' ranks, keeping their order among equal ranks.
-std::vector<qsizetype> porRango(const std::vector<qsizetype> &orden, const std::vector<qsizetype> &rango,
-                                qsizetype rangos)
-{
-    std::vector<qsizetype> desde(size_t(rangos) + 1, 0);
-    for (const qsizetype r : rango)
-        ++desde[size_t(r) + 1];
-    std::partial_sum(desde.begin(), desde.end(), desde.begin());
-    std::vector<qsizetype> salida(orden.size());
-    for (const qsizetype i : orden)
-        salida[size_t(desde[size_t(rango[size_t(i)])]++)] = i;
-    return salida;
-}
-
-} // namespace
-
-void ClienteListModel::Datos::ordenarPorNombre()
-{
-    const qsizetype n = filas.size();
-    // Names by their folding, then exactly; surnames as the database orders text.
-    qsizetype nombres = 0, apellidos = 0;
-    const std::vector<qsizetype> rangoNombre = rangos(
-        n, [this](qsizetype i) { return textos.view(filas[i].nombre); },
-        [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
-            QString plegados;
-            std::vector<std::pair<qsizetype, qsizetype>> tramos;
-            tramos.reserve(distintos.size());
-            for (const QStringView nombre : distintos) {
-                const qsizetype inicio = plegados.size();
-                TextFold::appendFolded(nombre, plegados);
-                tramos.emplace_back(inicio, plegados.size() - inicio);
-            }
-            const QStringView todo(plegados);
-            std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
-                const auto [ia, la] = tramos[size_t(a)];
-                const auto [ib, lb] = tramos[size_t(b)];
-                if (const int c = todo.mid(ia, la).compare(todo.mid(ib, lb)); c != 0)
-                    return c < 0;
-                return distintos[size_t(a)].compare(distintos[size_t(b)]) < 0;
-            });
-        },
-        nombres);
-    const std::vector<qsizetype> rangoApellido = rangos(
-        n, [this](qsizetype i) { return textos.view(filas[i].apellido); },
-        [](const std::vector<QStringView> &distintos, std::vector<qsizetype> &orden) {
-            std::sort(orden.begin(), orden.end(), [&](qsizetype a, qsizetype b) {
-                return TextFold::compareCodePoints(distintos[size_t(a)], distintos[size_t(b)]) < 0;
-            });
-        },
-        apellidos);
-    // By name, then surname, then as read (by id): the order the name index gave when the rows
-    // were read through it. Two stable passes, the less significant key first.
-    std::vector<qsizetype> orden(static_cast<size_t>(n));
-    std::iota(orden.begin(), orden.end(), qsizetype(0));
-    orden = porRango(porRango(orden, rangoApellido, apellidos), rangoNombre, nombres);
-    QList<Fila> ordenadas;
-    ordenadas.reserve(n);
-    for (const qsizetype i : orden)
-        ordenadas.append(filas[i]);
-    filas = std::move(ordenadas);
-}
-
-void ClienteListModel::setClientes(const QList<Cliente> &clientes)
-{
-    m_paginas.reset();
-    auto datos = std::make_shared<Datos>();
-    datos->filas.reserve(clientes.size());
-    for (const Cliente &c : clientes) {
-        // A missing value counts as empty text.
-        datos->filas.append({.id = c.id.value_or(0),
-                             .nombre = datos->textos.add(c.nombre),
-                             .apellido = datos->textos.add(c.apellido.value_or(QString())),
-                             .telefono = datos->textos.add(c.telefono.value_or(QString())),
-                             .email = datos->textos.add(c.email.value_or(QString()))});
-    }
-    _ponerDatos(std::move(datos));
 }
 
 namespace {
@@ -299,20 +149,8 @@ void ClienteListModel::_mostrarBase()
     }
     beginResetModel();
     m_solo.reset();
-    m_datos.reset();
-    m_mostrados.clear();
     m_totalBase = todos;
     m_paginas = std::move(paginas);
-    endResetModel();
-    emit contadorCambiado();
-}
-
-void ClienteListModel::_ponerDatos(std::shared_ptr<const Datos> datos)
-{
-    beginResetModel();
-    m_solo.reset();
-    m_datos = std::move(datos);
-    _aplicarFiltro(false);
     endResetModel();
     emit contadorCambiado();
 }
@@ -340,30 +178,11 @@ void ClienteListModel::setBusqueda(const QString &texto)
         }
         return;
     }
-    // Rows that hold the longer text also hold the shorter one: only the shown rows can match.
-    const bool soloMostrados = !m_consulta.isEmpty() && consulta.contains(m_consulta);
-    beginResetModel();
+    // Before the first load (or after a first load that failed) no row is shown; the load
+    // applies the text.
     m_consulta = consulta;
     m_hayConsulta = hayConsulta;
-    _aplicarFiltro(soloMostrados);
-    endResetModel();
     emit contadorCambiado();
-}
-
-void ClienteListModel::_aplicarFiltro(bool soloMostrados)
-{
-    const qsizetype total = _todos().size();
-    if (!m_hayConsulta) {
-        m_mostrados.resize(total);
-        std::iota(m_mostrados.begin(), m_mostrados.end(), qsizetype(0));
-    } else if (m_consulta.isEmpty() || !m_datos) {
-        // Nothing to search before the first load (or after a first load that failed).
-        m_mostrados.clear(); // a text no stored row can hold
-    } else if (soloMostrados) {
-        m_mostrados = m_datos->indiceBusqueda().find(m_consulta, m_mostrados);
-    } else {
-        m_mostrados = m_datos->indiceBusqueda().find(m_consulta);
-    }
 }
 
 QString ClienteListModel::textoContador() const
@@ -388,16 +207,13 @@ std::optional<qint64> ClienteListModel::idEnFila(int fila) const
         return std::nullopt;
     if (m_solo && fila == m_solo->antes)
         return m_solo->cliente.id;
-    if (m_paginas) {
-        try {
-            if (const SQLiteService::ClienteDeLista *c = m_paginas->fila(fila))
-                return c->id;
-        } catch (const std::exception &e) {
-            Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
-        }
-        return std::nullopt;
+    try {
+        if (const SQLiteService::ClienteDeLista *c = m_paginas->fila(fila))
+            return c->id;
+    } catch (const std::exception &e) {
+        Log::line(QStringLiteral("Error al cargar clientes: ") + errorText(e));
     }
-    return _todos()[m_mostrados[fila]].id;
+    return std::nullopt;
 }
 
 std::optional<int> ClienteListModel::filaDeCliente(qint64 id)

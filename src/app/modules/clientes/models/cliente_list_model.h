@@ -2,7 +2,6 @@
 
 #include "core/utils/paginas_por_clave.h"
 #include "core/utils/search_index.h"
-#include "core/utils/text_pool.h"
 #include "shared/models/cliente.h"
 
 #include <QAbstractListModel>
@@ -19,8 +18,7 @@
 // Loaded from the database (cargarClientes), the model counts the customers and the search's
 // matches in the database and reads the rows a page at a time as the list shows them
 // (PaginasPorClave): opening the page or typing costs what the rows on screen cost, however many
-// customers there are. Rows given whole (setClientes) are searched in memory instead; a new search
-// that extends the previous one then only looks at the rows still shown.
+// customers there are. Before the first load it shows no row.
 //
 // Rows answer the customer's name and surname as Qt::DisplayRole; the other parts of a row come
 // through the roles below.
@@ -48,8 +46,6 @@ public:
     QVariant data(const QModelIndex &index, int role = Qt::DisplayRole) const override;
     QHash<int, QByteArray> roleNames() const override;
 
-    // Replaces every row (in the given order) and applies the current search again.
-    void setClientes(const QList<Cliente> &clientes);
     // Shows the database's customers by name, case and accents aside: counts them (and the
     // search's matches) and forgets the pages read before, which are read again as they are
     // shown; unless nothing in the database changed since the last count of any customer list
@@ -61,7 +57,7 @@ public:
     void setBusqueda(const QString &texto);
     const QString &busqueda() const { return m_busqueda; }
 
-    int totalClientes() const { return m_paginas ? m_totalBase : m_datos ? int(m_datos->filas.size()) : 0; }
+    int totalClientes() const { return m_paginas ? m_totalBase : 0; }
     int clientesMostrados() const { return rowCount(); }
     // Rows read from the database and held now (benchmarks and tests): a few pages at most.
     int filasRetenidas() const;
@@ -79,7 +75,7 @@ public:
     // looking for its place among the others (a walk along every customer before it): a
     // drop-down showing a record's customer opens as fast wherever the customer stands. Answers
     // the row that shows the customer (0), none when no customer has the id (the rows then stay as
-    // they were); with a search or rows given whole, the row among every row (filaDeCliente).
+    // they were); with a search, the row among every row (filaDeCliente).
     std::optional<int> mostrarSoloCliente(qint64 id);
     // Whether one customer is shown alone (mostrarSoloCliente).
     bool muestraSoloUno() const { return m_solo != nullptr; }
@@ -104,26 +100,6 @@ Q_SIGNALS:
     void contadorCambiado();
 
 private:
-    // A row's texts lie in its load's pool (empty when NULL).
-    struct Fila {
-        qint64 id = 0;
-        TextPool::Tramo nombre, apellido, telefono, email;
-    };
-    // Rows of one load, shared by every model showing them; the search index is made by the first
-    // search (opening the page does not wait for it).
-    struct Datos {
-        QList<Fila> filas;
-        TextPool textos;
-        mutable std::optional<SearchIndex> indice;
-        const SearchIndex &indiceBusqueda() const;
-        // Puts the rows in the lists' order of names: case and accents aside, then the exact
-        // name, then the order they were added in.
-        void ordenarPorNombre();
-    };
-
-    void _aplicarFiltro(bool soloMostrados);
-    void _ponerDatos(std::shared_ptr<const Datos> datos);
-    const QList<Fila> &_todos() const;
     // The database's search for the current text: none for every customer.
     std::optional<QString> _consultaBase() const;
     // Counts the database's rows (all of them and those of the current search), taking the rows
@@ -131,7 +107,7 @@ private:
     void _mostrarBase();
 
     // Read from the database a page at a time (shared with the last count, see cargarClientes);
-    // none while the rows were given whole. The data layer's rows stay in the source.
+    // none before the first load. The data layer's rows stay in the source.
     struct Paginas;
     std::shared_ptr<Paginas> m_paginas;
     int m_totalBase = 0;
@@ -140,8 +116,6 @@ private:
     struct Solo;
     std::shared_ptr<Solo> m_solo;
 
-    std::shared_ptr<const Datos> m_datos;
-    QList<qsizetype> m_mostrados; // positions in the rows, in order
     QString m_busqueda;
     QString m_consulta; // folded and trimmed search
     bool m_hayConsulta = false; // false: every row is shown

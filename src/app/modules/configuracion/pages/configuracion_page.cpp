@@ -10,14 +10,13 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/pages/configuracion_usuarios_page.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
+#include "modules/configuracion/widgets/catalogo_manager.h"
 #include "modules/configuracion/widgets/seccion_colapsable.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"
 #include "modules/configuracion/widgets/estado_orden_manager.h"
 #include "modules/configuracion/widgets/seccion_perfil_widget.h"
 #include "modules/configuracion/widgets/seccion_sistema_widget.h"
 #include "modules/configuracion/widgets/seccion_taller_widget.h"
-#include "modules/configuracion/widgets/metodos_pago_manager.h"
-#include "modules/configuracion/widgets/tipo_equipo_manager.h"
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/page_header.h"
 #include "shared/widgets/content_states.h"
@@ -246,7 +245,7 @@ QWidget *ConfiguracionPage::_crearSeccionPerfil()
 
 QWidget *ConfiguracionPage::_crearGestorTiposEquipo()
 {
-    return new TipoEquipoManager;
+    return new CatalogoManager(CatalogoManager::Catalogo::TiposEquipo);
 }
 
 QWidget *ConfiguracionPage::_crearGestorEstados()
@@ -256,7 +255,7 @@ QWidget *ConfiguracionPage::_crearGestorEstados()
 
 QWidget *ConfiguracionPage::_crearGestorMetodosPago()
 {
-    return new MetodosPagoManager;
+    return new CatalogoManager(CatalogoManager::Catalogo::MetodosPago);
 }
 
 void ConfiguracionPage::_abrirUsuarios()

@@ -26,40 +26,40 @@ struct Catalogo {
     QString errorCrear;
     QString errorActualizar;
     QString errorEliminar;
+    // Which icon catalogue (the order states are none).
+    std::optional<ElementoCatalogo::Catalogo> iconos;
 };
 
-const Catalogo kTipos{QStringLiteral("tipos_equipo"), QStringLiteral("Tipo de equipo"),
+const Catalogo kTipos{QStringLiteral("tipos_equipo"),
+                      QStringLiteral("Tipo de equipo"),
                       QStringLiteral("❌ Error creando tipo de equipo: "),
                       QStringLiteral("❌ Error actualizando tipo de equipo: "),
-                      QStringLiteral("❌ Error eliminando tipo de equipo: ")};
-const Catalogo kMetodos{QStringLiteral("metodos_pago"), QStringLiteral("Método de pago"),
+                      QStringLiteral("❌ Error eliminando tipo de equipo: "),
+                      ElementoCatalogo::Catalogo::TiposEquipo};
+const Catalogo kMetodos{QStringLiteral("metodos_pago"),
+                        QStringLiteral("Método de pago"),
                         QStringLiteral("❌ Error creando método de pago: "),
                         QStringLiteral("❌ Error actualizando método de pago: "),
-                        QStringLiteral("❌ Error eliminando método de pago: ")};
+                        QStringLiteral("❌ Error eliminando método de pago: "),
+                        ElementoCatalogo::Catalogo::MetodosPago};
 const Catalogo kEstados{QStringLiteral("estados_orden_custom"), QStringLiteral("Estado custom"),
                         QStringLiteral("❌ Error creando estado custom: "),
                         QStringLiteral("❌ Error actualizando estado custom: "),
                         QStringLiteral("❌ Error eliminando estado custom: ")};
 
 // Columns written by an update; a create adds activo 1 and created_at.
-QVariantMap columnas(const TipoEquipoConfig &t)
+QVariantMap columnas(const Catalogo &c, const ElementoCatalogo &e)
 {
-    return {{QStringLiteral("nombre"), t.nombre},
-            {QStringLiteral("descripcion"), orNull(t.descripcion)},
-            {QStringLiteral("icono"), orNull(t.icono)},
-            {QStringLiteral("orden"), t.orden}};
+    QVariantMap fila{{QStringLiteral("nombre"), e.nombre},
+                     {QStringLiteral("descripcion"), orNull(e.descripcion)},
+                     {QStringLiteral("icono"), orNull(e.icono)},
+                     {QStringLiteral("orden"), e.orden}};
+    if (ElementoCatalogo::conReferencia(*c.iconos))
+        fila.insert(QStringLiteral("requiere_referencia"), e.requiereReferencia ? 1 : 0);
+    return fila;
 }
 
-QVariantMap columnas(const MetodoPagoConfig &m)
-{
-    return {{QStringLiteral("nombre"), m.nombre},
-            {QStringLiteral("descripcion"), orNull(m.descripcion)},
-            {QStringLiteral("icono"), orNull(m.icono)},
-            {QStringLiteral("requiere_referencia"), m.requiereReferencia ? 1 : 0},
-            {QStringLiteral("orden"), m.orden}};
-}
-
-QVariantMap columnas(const EstadoOrdenConfig &e)
+QVariantMap columnas(const Catalogo &, const EstadoOrdenConfig &e)
 {
     return {{QStringLiteral("clave"), e.clave},
             {QStringLiteral("nombre"), e.nombre},
@@ -74,13 +74,23 @@ template <typename T> void ordenarPorOrden(QList<T> &lista)
     std::stable_sort(lista.begin(), lista.end(), [](const T &a, const T &b) { return a.orden < b.orden; });
 }
 
-template <typename T> QList<T> leerActivos(const QString &tabla)
+ElementoCatalogo leerFila(const Catalogo &c, const QVariantMap &fila, const ElementoCatalogo *)
 {
-    const RowList rows = SQLiteService::getCatalogoActivo(tabla);
+    return ElementoCatalogo::fromMap(fila, *c.iconos);
+}
+
+EstadoOrdenConfig leerFila(const Catalogo &, const QVariantMap &fila, const EstadoOrdenConfig *)
+{
+    return EstadoOrdenConfig::fromMap(fila);
+}
+
+template <typename T> QList<T> leerActivos(const Catalogo &c)
+{
+    const RowList rows = SQLiteService::getCatalogoActivo(c.tabla);
     QList<T> out;
     out.reserve(rows.size());
     for (const QVariantMap &r : rows)
-        out.append(T::fromMap(r));
+        out.append(leerFila(c, r, static_cast<const T *>(nullptr)));
     return out;
 }
 
@@ -90,7 +100,7 @@ template <typename T> T crear(const Catalogo &c, QList<T> &cache, const T &regis
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
         const QDateTime ahora = QDateTime::currentDateTime();
         const QString ahoraTexto = IsoDate::format(ahora);
-        QVariantMap fila = columnas(registro);
+        QVariantMap fila = columnas(c, registro);
         fila.insert(QStringLiteral("activo"), 1);
         fila.insert(QStringLiteral("created_at"), ahoraTexto);
         fila.insert(QStringLiteral("updated_at"), ahoraTexto);
@@ -113,7 +123,7 @@ void actualizar(const Catalogo &c, QList<T> &cache, const T &registro, Configura
 {
     try {
         AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
-        QVariantMap fila = columnas(registro);
+        QVariantMap fila = columnas(c, registro);
         fila.insert(QStringLiteral("updated_at"), IsoDate::now());
         SQLiteService::updateCatalogo(c.tabla, orNull(registro.id), fila);
         const auto it = std::find_if(cache.begin(), cache.end(), [&](const T &x) { return x.id == registro.id; });
@@ -204,17 +214,17 @@ std::optional<QList<Permiso>> ConfiguracionProvider::permisosEnCache(qint64 tecn
 
 void ConfiguracionProvider::_cargarTiposEquipo()
 {
-    m_tipos = leerActivos<TipoEquipoConfig>(kTipos.tabla);
+    m_tipos = leerActivos<ElementoCatalogo>(kTipos);
 }
 
 void ConfiguracionProvider::_cargarMetodosPago()
 {
-    m_metodosPago = leerActivos<MetodoPagoConfig>(kMetodos.tabla);
+    m_metodosPago = leerActivos<ElementoCatalogo>(kMetodos);
 }
 
 void ConfiguracionProvider::_cargarEstadosCustom()
 {
-    m_estadosCustom = leerActivos<EstadoOrdenConfig>(kEstados.tabla);
+    m_estadosCustom = leerActivos<EstadoOrdenConfig>(kEstados);
 }
 
 void ConfiguracionProvider::_cargarPermisos()
@@ -276,7 +286,7 @@ TallerConfig ConfiguracionProvider::getTallerConfig(bool forceRefresh)
     }
 }
 
-QList<TipoEquipoConfig> ConfiguracionProvider::getTiposEquipo()
+QList<ElementoCatalogo> ConfiguracionProvider::getTiposEquipo()
 {
     if (m_loaded)
         return m_tipos;
@@ -285,7 +295,7 @@ QList<TipoEquipoConfig> ConfiguracionProvider::getTiposEquipo()
     return m_tipos;
 }
 
-QList<MetodoPagoConfig> ConfiguracionProvider::getMetodosPago()
+QList<ElementoCatalogo> ConfiguracionProvider::getMetodosPago()
 {
     if (!m_loaded) {
         _cargarMetodosPago();
@@ -316,12 +326,12 @@ QList<Permiso> ConfiguracionProvider::getPermisosTecnico(qint64 tecnicoId, bool 
 
 // --- Catalogues ---
 
-TipoEquipoConfig ConfiguracionProvider::createTipoEquipo(const TipoEquipoConfig &tipo)
+ElementoCatalogo ConfiguracionProvider::createTipoEquipo(const ElementoCatalogo &tipo)
 {
     return crear(kTipos, m_tipos, tipo, this);
 }
 
-MetodoPagoConfig ConfiguracionProvider::createMetodoPago(const MetodoPagoConfig &metodo)
+ElementoCatalogo ConfiguracionProvider::createMetodoPago(const ElementoCatalogo &metodo)
 {
     return crear(kMetodos, m_metodosPago, metodo, this);
 }
@@ -331,12 +341,12 @@ EstadoOrdenConfig ConfiguracionProvider::createEstadoCustom(const EstadoOrdenCon
     return crear(kEstados, m_estadosCustom, estado, this);
 }
 
-void ConfiguracionProvider::updateTipoEquipo(const TipoEquipoConfig &tipo)
+void ConfiguracionProvider::updateTipoEquipo(const ElementoCatalogo &tipo)
 {
     actualizar(kTipos, m_tipos, tipo, this);
 }
 
-void ConfiguracionProvider::updateMetodoPago(const MetodoPagoConfig &metodo)
+void ConfiguracionProvider::updateMetodoPago(const ElementoCatalogo &metodo)
 {
     actualizar(kMetodos, m_metodosPago, metodo, this);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
+#include "shared/models/elemento_catalogo.h"
 #include "shared/models/estado_orden_config.h"
-#include "shared/models/metodo_pago_config.h"
 #include "shared/models/permiso.h"
 #include "shared/models/taller_config.h"
-#include "shared/models/tipo_equipo_config.h"
 
 #include <QHash>
 #include <QList>
@@ -28,8 +27,8 @@ public:
     explicit ConfiguracionProvider(QObject *parent = nullptr);
 
     // --- Read accessors: never read the database, never notify ---
-    QList<TipoEquipoConfig> tipos() const { return m_tipos; }
-    QList<MetodoPagoConfig> metodosPago() const { return m_metodosPago; }
+    QList<ElementoCatalogo> tipos() const { return m_tipos; }
+    QList<ElementoCatalogo> metodosPago() const { return m_metodosPago; }
     QList<EstadoOrdenConfig> estadosCustom() const { return m_estadosCustom; }
     const std::optional<TallerConfig> &tallerConfig() const { return m_tallerConfig; }
     // Nothing when no list is cached for the technician (an empty list is a cached "no rows").
@@ -47,8 +46,8 @@ public:
     // can be saved over the unread keys.
     TallerConfig getTallerConfig(bool forceRefresh = false);
     // Read once before the holder is loaded, from memory after.
-    QList<TipoEquipoConfig> getTiposEquipo();
-    QList<MetodoPagoConfig> getMetodosPago();
+    QList<ElementoCatalogo> getTiposEquipo();
+    QList<ElementoCatalogo> getMetodosPago();
     // Always read again.
     QList<EstadoOrdenConfig> getEstadosCustom();
     // The cached list once loaded, otherwise read, cached (also when empty) and notified.
@@ -56,12 +55,12 @@ public:
 
     // --- Catalogues: log and raise every failure again ---
     // The record as stored (new id, creation time now, active); the record's own id is ignored.
-    TipoEquipoConfig createTipoEquipo(const TipoEquipoConfig &tipo);
-    MetodoPagoConfig createMetodoPago(const MetodoPagoConfig &metodo);
+    ElementoCatalogo createTipoEquipo(const ElementoCatalogo &tipo);
+    ElementoCatalogo createMetodoPago(const ElementoCatalogo &metodo);
     EstadoOrdenConfig createEstadoCustom(const EstadoOrdenConfig &estado);
     // The record's id selects the row; `activo` and the creation time are never changed.
-    void updateTipoEquipo(const TipoEquipoConfig &tipo);
-    void updateMetodoPago(const MetodoPagoConfig &metodo);
+    void updateTipoEquipo(const ElementoCatalogo &tipo);
+    void updateMetodoPago(const ElementoCatalogo &metodo);
     void updateEstadoCustom(const EstadoOrdenConfig &estado);
     // Stores each given state's `orden` in ONE transaction, so a failed write leaves every
     // position as it was; then the cache holds the given records, sorted, and one change is sent.
@@ -100,8 +99,8 @@ private:
     void _cargarEstadosCustom();
     void _cargarPermisos();
 
-    QList<TipoEquipoConfig> m_tipos;
-    QList<MetodoPagoConfig> m_metodosPago;
+    QList<ElementoCatalogo> m_tipos;
+    QList<ElementoCatalogo> m_metodosPago;
     QList<EstadoOrdenConfig> m_estadosCustom;
     QHash<qint64, QList<Permiso>> m_permisos;
     std::optional<TallerConfig> m_tallerConfig;

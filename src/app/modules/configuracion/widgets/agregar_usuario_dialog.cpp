@@ -64,24 +64,25 @@ void AgregarUsuarioDialog::_crearUsuario()
     m_crear->setLabel(QStringLiteral("Creando..."));
     m_cancelar->setEnabled(false);
     qint64 id = 0;
-    QString texto;
+    std::exception_ptr error;
     try {
         id = AuthService::instance().crearTecnico(
             m_campos->nombre()->text().trimmed(), m_pin->text(), m_campos->rolTexto(), m_campos->activo()->isChecked(),
             UsuarioCampos::opcional(m_campos->email()), UsuarioCampos::opcional(m_campos->telefono()),
             m_campos->rolElegido());
-    } catch (const InputRefusal &e) {
-        texto = QStringLiteral("Error: ") + e.message();
     } catch (const std::exception &) {
-        // The service has logged the failure.
-        texto = QStringLiteral("Error al crear usuario: no se pudo guardar en la base de datos");
+        error = std::current_exception();
     }
     m_crear->setBusy(false);
     m_crear->setLabel(QStringLiteral("Crear Usuario"));
     m_cancelar->setEnabled(true);
     QWidget *contexto = parentWidget() ? parentWidget() : this;
-    if (!texto.isEmpty()) {
-        MessageBar::error(contexto, texto);
+    if (error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            MessageBar::failure(contexto, QStringLiteral("Error al crear usuario: "), e);
+        }
         return;
     }
     m_creado = id;

@@ -67,21 +67,27 @@ void CambiarPinDialog::_cambiar()
         return;
     m_cambiar->setBusy(true);
     m_cancelar->setEnabled(false);
-    QString error;
+    std::exception_ptr error;
     try {
         AuthService::instance().changePIN(m_actual->text(), m_nuevo->text());
-    } catch (const std::exception &e) {
-        error = userErrorText(e); // the refusal, as the service words it
+    } catch (const std::exception &) {
+        error = std::current_exception();
     }
     QPointer<QWidget> contexto = parentWidget();
-    done(error.isEmpty() ? QDialog::Accepted : QDialog::Rejected);
-    // The bar shows after the dialog has gone.
+    done(error ? QDialog::Rejected : QDialog::Accepted);
+    // The bar shows after the dialog has gone: a refusal (a wrong current PIN, the wait after too
+    // many) as the service words it, alone; a failure red.
     QTimer::singleShot(0, contexto, [contexto, error] {
         if (!contexto)
             return;
-        if (error.isEmpty())
+        if (!error) {
             MessageBar::success(contexto, QStringLiteral("PIN cambiado correctamente"));
-        else
-            MessageBar::error(contexto, error);
+            return;
+        }
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception &e) {
+            MessageBar::failure(contexto, QStringLiteral("Error al cambiar el PIN: "), e);
+        }
     });
 }

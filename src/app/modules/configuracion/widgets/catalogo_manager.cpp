@@ -5,7 +5,9 @@
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
 #include "core/utils/app_error.h"
+#include "core/utils/metodo_pago_iconos.h"
 #include "core/utils/text_fold.h"
+#include "core/utils/tipo_equipo_iconos.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/busy_button.h"
@@ -78,7 +80,63 @@ bool puede(AccionPermiso accion)
     return auth.esAdmin() || auth.puede(kModulo, accion);
 }
 
+ConfiguracionProvider &holder()
+{
+    return AppProviders::current().configuracion();
+}
+
+std::optional<QString> textoOpcional(const QString &t)
+{
+    return t.isEmpty() ? std::nullopt : std::optional<QString>(t);
+}
+
 } // namespace
+
+CatalogoTextos CatalogoManager::textos(Catalogo catalogo)
+{
+    CatalogoTextos t;
+    if (catalogo == Catalogo::MetodosPago) {
+        t.nombreObjeto = QStringLiteral("metodosPagoManager");
+        t.iconoVacio = QStringLiteral("credit_card");
+        t.tituloVacio = QStringLiteral("No hay métodos de pago configurados");
+        t.textoVacio = QStringLiteral("Configurá las formas de pago que aceptás");
+        t.botonVacio = QStringLiteral("Crear método de pago");
+        t.encabezado = QStringLiteral("Métodos de pago configurados");
+        t.agregarAccesible = QStringLiteral("Agregar método de pago");
+        t.tituloNuevo = QStringLiteral("Nuevo método de pago");
+        t.tituloEditar = QStringLiteral("Editar método de pago");
+        t.pistaNombre = QStringLiteral("Ej: Efectivo, Tarjeta, Transferencia");
+        t.pistaDescripcion = QStringLiteral("Ej: Pago en efectivo al momento de retirar");
+        t.creado = QStringLiteral("✅ Método de pago creado");
+        t.actualizado = QStringLiteral("✅ Método de pago actualizado");
+        t.tituloEliminar = QStringLiteral("¿Eliminar método de pago?");
+        t.yaNoExiste = QStringLiteral("El método de pago ya no existe.");
+        t.claves = MetodoPagoIconos::claves();
+        t.clavePorDefecto = MetodoPagoIconos::kPorDefecto;
+        t.icono = &MetodoPagoIconos::icono;
+    } else {
+        t.nombreObjeto = QStringLiteral("tipoEquipoManager");
+        t.iconoVacio = QStringLiteral("laptop");
+        t.tituloVacio = QStringLiteral("No hay tipos de equipo configurados");
+        t.textoVacio = QStringLiteral("Definí las categorías de equipos que reparás");
+        t.botonVacio = QStringLiteral("Crear tipo de equipo");
+        t.encabezado = QStringLiteral("Tipos de equipo configurados");
+        t.agregarAccesible = QStringLiteral("Agregar tipo de equipo");
+        t.tituloNuevo = QStringLiteral("Nuevo tipo de equipo");
+        t.tituloEditar = QStringLiteral("Editar tipo de equipo");
+        t.pistaNombre = QStringLiteral("Ej: Computadora, Celular, Tablet");
+        t.pistaDescripcion = QStringLiteral("Ej: Equipos de escritorio, laptops y all-in-one");
+        t.creado = QStringLiteral("✅ Tipo de equipo creado");
+        t.actualizado = QStringLiteral("✅ Tipo de equipo actualizado");
+        t.tituloEliminar = QStringLiteral("¿Eliminar tipo de equipo?");
+        t.yaNoExiste = QStringLiteral("El tipo de equipo ya no existe.");
+        t.claves = TipoEquipoIconos::claves();
+        t.clavePorDefecto = TipoEquipoIconos::kPorDefecto;
+        t.icono = &TipoEquipoIconos::icono;
+    }
+    t.conReferencia = ElementoCatalogo::conReferencia(catalogo);
+    return t;
+}
 
 // --- Dialog ---
 
@@ -128,10 +186,11 @@ CatalogoDialog::CatalogoDialog(const CatalogoTextos &textos, const std::optional
 
     if (elemento) {
         m_nombre->setText(elemento->nombre);
-        m_descripcion->setText(elemento->descripcion);
+        m_descripcion->setText(elemento->descripcion.value_or(QString()));
     }
     // A stored key the list lacks marks no tile and is stored again unless a tile is tapped.
-    m_selector->setCurrent(elemento && !elemento->icono.isEmpty() ? elemento->icono : textos.clavePorDefecto);
+    const QString guardada = elemento ? elemento->icono.value_or(QString()) : QString();
+    m_selector->setCurrent(!guardada.isEmpty() ? guardada : textos.clavePorDefecto);
 
     m_cancelar = addCancelButton();
     m_guardar = addConfirmButton(elemento ? QStringLiteral("Guardar") : QStringLiteral("Crear"));
@@ -149,7 +208,7 @@ void CatalogoDialog::_guardar()
     m_cancelar->setEnabled(false);
     ElementoCatalogo e = m_elemento.value_or(ElementoCatalogo{});
     e.nombre = m_nombre->text().trimmed();
-    e.descripcion = m_descripcion->text().trimmed();
+    e.descripcion = textoOpcional(m_descripcion->text().trimmed());
     e.icono = m_selector->current();
     e.requiereReferencia = m_referencia && m_referencia->isChecked();
     QPointer<CatalogoDialog> vivo(this);
@@ -169,7 +228,8 @@ void CatalogoDialog::_guardar()
 
 // --- Manager ---
 
-CatalogoManager::CatalogoManager(CatalogoTextos textos, QWidget *parent) : QWidget(parent), m_textos(std::move(textos))
+CatalogoManager::CatalogoManager(Catalogo catalogo, QWidget *parent)
+    : QWidget(parent), m_catalogo(catalogo), m_textos(textos(catalogo))
 {
     setObjectName(m_textos.nombreObjeto);
     auto *col = new QVBoxLayout(this);
@@ -206,14 +266,66 @@ CatalogoManager::CatalogoManager(CatalogoTextos textos, QWidget *parent) : QWidg
     m_lista->setSpacing(8);
     c->addLayout(m_lista);
     m_pila->addWidget(m_contenido);
+
+    // Every write, wherever it comes from, shows at once.
+    connect(&holder(), &ConfiguracionProvider::changed, this, &CatalogoManager::_reconstruir);
+    _cargarDatos();
 }
 
-void CatalogoManager::iniciar()
+QList<ElementoCatalogo> CatalogoManager::_elementos() const
 {
-    // Every write, wherever it comes from, shows at once.
-    connect(&AppProviders::current().configuracion(), &ConfiguracionProvider::changed, this,
-            &CatalogoManager::_reconstruir);
-    _cargarDatos();
+    return m_catalogo == Catalogo::MetodosPago ? holder().metodosPago() : holder().tipos();
+}
+
+void CatalogoManager::_cargarCatalogo()
+{
+    if (m_catalogo == Catalogo::MetodosPago)
+        holder().getMetodosPago();
+    else
+        holder().getTiposEquipo();
+}
+
+void CatalogoManager::_guardarElemento(const std::optional<ElementoCatalogo> &original, const ElementoCatalogo &e)
+{
+    const bool metodos = m_catalogo == Catalogo::MetodosPago;
+    if (!original) {
+        ElementoCatalogo m;
+        m.nombre = e.nombre;
+        m.descripcion = e.descripcion;
+        m.icono = e.icono;
+        m.requiereReferencia = e.requiereReferencia;
+        m.activo = true;
+        m.orden = 0;
+        m.createdAt = QDateTime::currentDateTime();
+        if (metodos)
+            holder().createMetodoPago(m);
+        else
+            holder().createTipoEquipo(m);
+        return;
+    }
+    // Position, active flag and creation time stay as stored.
+    for (ElementoCatalogo m : _elementos()) {
+        if (m.id != original->id)
+            continue;
+        m.nombre = e.nombre;
+        m.descripcion = e.descripcion;
+        m.icono = e.icono;
+        m.requiereReferencia = e.requiereReferencia;
+        if (metodos)
+            holder().updateMetodoPago(m);
+        else
+            holder().updateTipoEquipo(m);
+        return;
+    }
+    throw AppError(m_textos.yaNoExiste);
+}
+
+void CatalogoManager::_eliminar(qint64 id)
+{
+    if (m_catalogo == Catalogo::MetodosPago)
+        holder().deleteMetodoPago(id);
+    else
+        holder().deleteTipoEquipo(id);
 }
 
 void CatalogoManager::_cargarDatos()
@@ -263,8 +375,9 @@ QWidget *CatalogoManager::_tarjeta(const ElementoCatalogo &e, QWidget *parent)
     auto *fila = new QHBoxLayout(tarjeta);
     fila->setContentsMargins(12, 10, 8, 10);
     fila->setSpacing(12);
-    fila->addWidget(new IconoTarjeta(m_textos.icono, e.icono.isEmpty() ? m_textos.clavePorDefecto : e.icono, tarjeta),
-                    0, Qt::AlignTop);
+    const QString icono = e.icono.value_or(QString());
+    fila->addWidget(new IconoTarjeta(m_textos.icono, icono.isEmpty() ? m_textos.clavePorDefecto : icono, tarjeta), 0,
+                    Qt::AlignTop);
 
     auto *textos = new QVBoxLayout;
     textos->setSpacing(2);
@@ -281,8 +394,8 @@ QWidget *CatalogoManager::_tarjeta(const ElementoCatalogo &e, QWidget *parent)
     }
     titulo->addStretch(1);
     textos->addLayout(titulo);
-    if (!e.descripcion.isEmpty()) {
-        auto *d = etiqueta(e.descripcion, TextRole::BodySmall, tarjeta);
+    if (const QString descripcion = e.descripcion.value_or(QString()); !descripcion.isEmpty()) {
+        auto *d = etiqueta(descripcion, TextRole::BodySmall, tarjeta);
         d->setObjectName(QStringLiteral("descripcion"));
         textos->addWidget(d);
     }
@@ -361,7 +474,7 @@ void CatalogoManager::confirmarEliminar(const ElementoCatalogo &e)
                                     QStringLiteral("?\n\nEsta acción no se puede deshacer."),
                                 QStringLiteral("Eliminar"), this);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    const qint64 id = e.id;
+    const qint64 id = e.id.value_or(0);
     connect(d, &ConfirmDialog::answered, this, [this, id, nombre](bool si) {
         if (!si)
             return;

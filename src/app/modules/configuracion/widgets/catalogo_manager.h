@@ -1,5 +1,6 @@
 #pragma once
 
+#include "shared/models/elemento_catalogo.h"
 #include "shared/widgets/form_dialog.h"
 
 #include <QIcon>
@@ -20,16 +21,6 @@ class QStackedWidget;
 class QVBoxLayout;
 class TextField;
 
-// One row of an icon catalogue of the settings (payment methods, equipment types) as the
-// managers show and edit it.
-struct ElementoCatalogo {
-    qint64 id = 0;
-    QString nombre;
-    QString descripcion;
-    QString icono;
-    bool requiereReferencia = false;
-};
-
 // What tells one catalogue from the other: its texts, its icons and whether its rows carry the
 // reference flag.
 struct CatalogoTextos {
@@ -43,6 +34,8 @@ struct CatalogoTextos {
     QString tituloNuevo, tituloEditar, pistaNombre, pistaDescripcion;
     QString creado, actualizado;
     QString tituloEliminar;
+    // What an edit of a row that is gone says.
+    QString yaNoExiste;
     bool conReferencia = false;
     QStringList claves;
     QString clavePorDefecto;
@@ -79,13 +72,22 @@ private:
     QPushButton *m_cancelar = nullptr;
 };
 
-// The shared manager of an icon catalogue: a spinner while it loads, then the holder's cached
-// rows as cards with "Editar" and "Eliminar" (or the empty state), rebuilt whenever the holder
-// notifies. Controls whose right on "configuracion" the user lacks are disabled; the holder checks
-// the right again on every write.
+// The manager of an icon catalogue, the same for both: the payment methods the workshop accepts
+// ("Pagos" section) and the equipment types it repairs ("Órdenes" section), which the equipment
+// editor offers by name (renaming or deleting a type changes only its catalogue row: devices keep
+// the type name they were saved with). A spinner while it loads, then the holder's cached rows as
+// cards with "Editar" and "Eliminar" (or the empty state), rebuilt whenever the holder notifies.
+// A row is created at position 0, edited in place and deleted by deactivation, through the
+// settings holder. Controls whose right on "configuracion" the user lacks are disabled; the
+// holder checks the right again on every write.
 class CatalogoManager : public QWidget {
     Q_OBJECT
 public:
+    using Catalogo = ElementoCatalogo::Catalogo;
+    explicit CatalogoManager(Catalogo catalogo, QWidget *parent = nullptr);
+    // The texts and icons of a catalogue; its manager's object name is `nombreObjeto`.
+    static CatalogoTextos textos(Catalogo catalogo);
+
     bool isLoading() const { return m_cargando; }
     QList<QWidget *> tarjetas() const;
     EmptyState *vacio() const { return m_vacio; }
@@ -99,22 +101,16 @@ public:
     void abrirEditar(const ElementoCatalogo &e);
     void confirmarEliminar(const ElementoCatalogo &e);
 
-protected:
-    CatalogoManager(CatalogoTextos textos, QWidget *parent);
-    // Starts the first load from the event loop (subclasses call it once built).
-    void iniciar();
-
-    virtual QList<ElementoCatalogo> _elementos() const = 0;
-    virtual void _cargarCatalogo() = 0;
-    virtual void _guardarElemento(const std::optional<ElementoCatalogo> &original, const ElementoCatalogo &e) = 0;
-    virtual void _eliminar(qint64 id) = 0;
-
-    void _cargarDatos();
-
 private:
+    QList<ElementoCatalogo> _elementos() const;
+    void _cargarCatalogo();
+    void _guardarElemento(const std::optional<ElementoCatalogo> &original, const ElementoCatalogo &e);
+    void _eliminar(qint64 id);
+    void _cargarDatos();
     void _reconstruir();
     QWidget *_tarjeta(const ElementoCatalogo &e, QWidget *parent);
 
+    Catalogo m_catalogo;
     CatalogoTextos m_textos;
     bool m_cargando = false;
     QStackedWidget *m_pila = nullptr;

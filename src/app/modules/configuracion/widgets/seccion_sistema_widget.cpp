@@ -431,8 +431,11 @@ void SeccionSistemaWidget::_abrir(QDialog *dialogo)
 
 void SeccionSistemaWidget::_restoreBackup()
 {
-    if (!AuthService::instance().esAdmin()) {
-        MessageBar::error(this, QStringLiteral("❌ Error al restaurar backup: Solo un administrador puede hacer esto"));
+    try {
+        AuthService::instance().exigirAdmin();
+    } catch (const std::exception &e) {
+        // Not an administrator: the refusal alone, orange.
+        MessageBar::failure(this, QStringLiteral("❌ Error al restaurar backup: "), e);
         return;
     }
     // The question before a destructive action, in the kit's grammar: the warning icon in place of

@@ -616,15 +616,12 @@ void EquipoDetallePage::confirmarEliminarFoto(qint64 fotoId)
 void EquipoDetallePage::eliminarFoto(qint64 fotoId)
 {
     try {
-        const Result<void> r = AppProviders::current().equipos().eliminarFoto(fotoId);
-        if (!r.isSuccess()) {
-            MessageBar::error(this, r.errorValue().value_or(QString()), 3000);
-            return;
-        }
-        MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
-        _cargarDatos();
+        AppProviders::current().equipos().eliminarFoto(fotoId);
     } catch (const std::exception &e) {
         MessageBar::failure(this, QStringLiteral("Error al eliminar foto: "), e,
                             {.kind = MessageBar::Kind::Error, .durationMs = 3000});
+        return;
     }
+    MessageBar::success(this, QStringLiteral("Foto eliminada exitosamente"), 2000);
+    _cargarDatos();
 }

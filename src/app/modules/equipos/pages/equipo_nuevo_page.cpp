@@ -514,7 +514,7 @@ void EquipoNuevoPage::_clientesCompletos()
 void EquipoNuevoPage::_llenarTipos()
 {
     std::optional<QString> elegido;
-    if (const std::optional<TipoEquipoConfig> t = tipoSeleccionado())
+    if (const std::optional<ElementoCatalogo> t = tipoSeleccionado())
         elegido = t->nombre;
     else if (!m_tipoInicialPuesto && m_equipo)
         elegido = m_equipo->tipo;
@@ -525,7 +525,7 @@ void EquipoNuevoPage::_llenarTipos()
     m_tipo->clear();
     int fila = -1;
     for (int i = 0; i < m_tipos.size(); ++i) {
-        const TipoEquipoConfig &t = m_tipos.at(i);
+        const ElementoCatalogo &t = m_tipos.at(i);
         m_tipo->addItem(TipoEquipoIconos::icono(t.icono.value_or(TipoEquipoIconos::kPorDefecto), color), t.nombre, i);
         if (fila < 0 && elegido && t.nombre.toLower() == elegido->toLower())
             fila = i;
@@ -539,7 +539,7 @@ void EquipoNuevoPage::_llenarTipos()
 
 void EquipoNuevoPage::_pintarIconoTipo()
 {
-    const std::optional<TipoEquipoConfig> t = tipoSeleccionado();
+    const std::optional<ElementoCatalogo> t = tipoSeleccionado();
     const QString clave = t && t->icono ? *t->icono : TipoEquipoIconos::kPorDefecto;
     const QColor color = m_tipo->hasFocus() ? QuorvTheme::current().colors.primary : QuorvTheme::current().colors.icon;
     m_campoTipo->leadingIconWidget()->setPicture(
@@ -556,7 +556,7 @@ std::optional<qint64> EquipoNuevoPage::clienteSeleccionado() const
     return modeloClientes(m_cliente)->idEn(m_cliente->currentIndex());
 }
 
-std::optional<TipoEquipoConfig> EquipoNuevoPage::tipoSeleccionado() const
+std::optional<ElementoCatalogo> EquipoNuevoPage::tipoSeleccionado() const
 {
     const int i = m_tipo->currentIndex();
     if (i < 0 || i >= m_tipos.size())
@@ -720,23 +720,20 @@ void EquipoNuevoPage::guardarEquipo()
         .updatedAt = ahora,
     };
     EquipoProvider &provider = AppProviders::current().equipos();
-    if (m_equipo) {
-        equipo.id = m_equipo->id;
-        equipo.createdAt = m_equipo->createdAt;
-        const Result<void> r = provider.actualizarEquipo(equipo);
-        if (!r.isSuccess()) {
-            _setGuardando(false);
-            MessageBar::error(this, r.errorValue().value_or(QString()));
-            return;
+    try {
+        if (m_equipo) {
+            equipo.id = m_equipo->id;
+            equipo.createdAt = m_equipo->createdAt;
+            provider.actualizarEquipo(equipo);
+        } else {
+            equipo = provider.crearEquipo(equipo);
         }
-    } else {
-        const Result<Equipo> r = provider.crearEquipo(equipo);
-        if (!r.isSuccess() || !r.data() || !r.data()->id) {
-            _setGuardando(false);
-            MessageBar::error(this, r.errorValue().value_or(QString()));
-            return;
-        }
-        equipo = *r.data();
+    } catch (const std::exception &e) {
+        _setGuardando(false);
+        MessageBar::failure(this, m_equipo ? QStringLiteral("Error al actualizar equipo: ")
+                                           : QStringLiteral("Error al crear equipo: "),
+                            e);
+        return;
     }
 
     const QStringList rutas = m_fotosModelo->rutas();

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/tipo_equipo_config.h"
+#include "shared/models/elemento_catalogo.h"
 #include "shared/models/equipo.h"
 #include "shared/models/foto_equipo.h"
 #include "shared/widgets/form_snapshot.h"
@@ -73,7 +73,7 @@ public:
     QLabel *progresoFotos() const { return m_progreso; }
     // The selected customer's id and type's name, when any.
     std::optional<qint64> clienteSeleccionado() const;
-    std::optional<TipoEquipoConfig> tipoSeleccionado() const;
+    std::optional<ElementoCatalogo> tipoSeleccionado() const;
 
     static void setSelectorFotos(SelectorFotos selector);
     static void restaurarSelectorFotos();
@@ -118,7 +118,7 @@ private:
     bool _permitido() const;
 
     std::optional<Equipo> m_equipo;
-    QList<TipoEquipoConfig> m_tipos;
+    QList<ElementoCatalogo> m_tipos;
     FormSnapshot m_inicial;
     QStringList m_fotosIniciales;
     bool m_guardando = false;

@@ -240,9 +240,10 @@ void EquiposPage::confirmarEliminar(const Equipo &equipo)
 
 void EquiposPage::eliminarEquipo(qint64 id)
 {
-    const Result<void> r = _provider().eliminarEquipo(id);
-    if (!r.isSuccess()) {
-        MessageBar::error(this, r.errorValue().value_or(QString()));
+    try {
+        _provider().eliminarEquipo(id);
+    } catch (const std::exception &e) {
+        MessageBar::failure(this, QStringLiteral("Error al eliminar equipo: "), e);
         return;
     }
     MessageBar::success(this, QStringLiteral("Equipo eliminado exitosamente"));

@@ -148,7 +148,7 @@ EquiposLista::Fila EquipoProvider::_filaCon(EquiposLista &lista, const Equipo &e
 
 // --- Create, update, delete ---
 
-Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
+Equipo EquipoProvider::crearEquipo(const Equipo &equipo)
 {
     Q_EMIT changed();
     try {
@@ -165,19 +165,17 @@ Result<Equipo> EquipoProvider::crearEquipo(const Equipo &equipo)
         m_marcasCache.clear();
         Q_EMIT equiposCambiados();
         Q_EMIT changed();
-        return Result<Equipo>::success(guardado);
-    } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al crear equipo: ") + userErrorText(e);
-        Log::line(QStringLiteral("Error al crear equipo: ") + logErrorText(e));
+        return guardado;
+    } catch (const std::exception &) {
         Q_EMIT changed();
-        return Result<Equipo>::error(texto);
+        throw;
     }
 }
 
-Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
+void EquipoProvider::actualizarEquipo(const Equipo &equipo)
 {
     if (!equipo.id)
-        return Result<void>::error(QStringLiteral("El equipo debe tener un ID válido"));
+        throw AppError(QStringLiteral("El equipo debe tener un ID válido"));
     Q_EMIT changed();
     try {
         AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Editar);
@@ -198,50 +196,26 @@ Result<void> EquipoProvider::actualizarEquipo(const Equipo &equipo)
         m_marcasCache.clear();
         Q_EMIT equiposCambiados();
         Q_EMIT changed();
-        return Result<void>::success();
-    } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al actualizar equipo: ") + userErrorText(e);
-        Log::line(QStringLiteral("Error al actualizar equipo: ") + logErrorText(e));
+    } catch (const std::exception &) {
         Q_EMIT changed();
-        return Result<void>::error(texto);
+        throw;
     }
 }
 
-Result<void> EquipoProvider::eliminarEquipo(qint64 id)
+void EquipoProvider::eliminarEquipo(qint64 id)
 {
     Q_EMIT changed();
-    const auto fallo = [this](const std::exception &e) {
-        const QString prefijo = QStringLiteral("Error al eliminar equipo: ");
-        const QString texto = prefijo + userErrorText(e);
-        Log::line(prefijo + logErrorText(e));
-        Q_EMIT changed();
-        return Result<void>::error(texto);
-    };
-    try {
-        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
-    } catch (const std::exception &e) {
-        return fallo(e);
-    }
-
-    // A device whose orders cannot be counted may well have some: refuse rather than guess.
-    int ordenes = 0;
-    try {
-        ordenes = SQLiteService::contarOrdenesEquipo(id);
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("Error al verificar órdenes: ") + errorText(e));
-        Q_EMIT changed();
-        return Result<void>::error(QStringLiteral("Error al eliminar equipo: ") + userErrorText(e));
-    }
-    if (ordenes > 0) {
-        Q_EMIT changed();
-        return Result<void>::error(QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
-    }
-
     QStringList rutas;
     try {
+        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
+        // A device whose orders cannot be counted may well have some: the count's failure stops
+        // the deletion rather than a guess.
+        if (SQLiteService::contarOrdenesEquipo(id) > 0)
+            throw InputRefusal(QStringLiteral("No se puede eliminar el equipo porque tiene órdenes asociadas"));
         rutas = SQLiteService::deleteEquipo(id);
-    } catch (const std::exception &e) {
-        return fallo(e);
+    } catch (const std::exception &) {
+        Q_EMIT changed();
+        throw;
     }
     // The rows are gone for good; the files follow, but only those inside our photo folder.
     FotoEquipoHelper::eliminarFotosEquipo(rutas);
@@ -253,7 +227,6 @@ Result<void> EquipoProvider::eliminarEquipo(qint64 id)
     }
     Q_EMIT equiposCambiados();
     Q_EMIT changed();
-    return Result<void>::success();
 }
 
 // --- Photos ---
@@ -292,23 +265,16 @@ void exigirEquipo(qint64 equipoId)
 
 } // namespace
 
-Result<FotoEquipo> EquipoProvider::agregarFoto(const QString &rutaImagen, qint64 equipoId)
+FotoEquipo EquipoProvider::agregarFoto(const QString &rutaImagen, qint64 equipoId)
 {
-    QString ruta;
     const bool delAlta = _tomarAlta(equipoId);
-    try {
-        exigirPermisoFotos(_puedeAgregarFotos(delAlta));
-        exigirEquipo(equipoId);
-        ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
-    } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
-        Log::line(QStringLiteral("Error al agregar foto: ") + logErrorText(e));
-        return Result<FotoEquipo>::error(texto);
-    }
+    exigirPermisoFotos(_puedeAgregarFotos(delAlta));
+    exigirEquipo(equipoId);
+    const QString ruta = FotoEquipoHelper::guardarFoto(rutaImagen, equipoId);
     return _registrarFoto(equipoId, ruta, delAlta);
 }
 
-Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta)
+FotoEquipo EquipoProvider::_registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta)
 {
     try {
         exigirPermisoFotos(_puedeAgregarFotos(delAlta));
@@ -317,12 +283,10 @@ Result<FotoEquipo> EquipoProvider::_registrarFoto(qint64 equipoId, const QString
         FotoEquipo foto{.equipoId = equipoId, .rutaFoto = rutaGuardada, .fechaCaptura = QDateTime::currentDateTime()};
         foto.id = SQLiteService::insertFotoEquipo(foto.toMap());
         Q_EMIT changed();
-        return Result<FotoEquipo>::success(foto);
-    } catch (const std::exception &e) {
+        return foto;
+    } catch (const std::exception &) {
         FotoEquipoHelper::eliminarFoto(rutaGuardada);
-        const QString texto = QStringLiteral("Error al agregar foto: ") + userErrorText(e);
-        Log::line(QStringLiteral("Error al agregar foto: ") + logErrorText(e));
-        return Result<FotoEquipo>::error(texto);
+        throw;
     }
 }
 
@@ -369,7 +333,14 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
             const FotoGuardada guardada = vigilante->result();
             vigilante->deleteLater();
             if (guardada.error.isEmpty()) {
-                tarea->resultados.append(_registrarFoto(tarea->equipoId, guardada.ruta, tarea->delAlta));
+                try {
+                    tarea->resultados.append(
+                        Result<FotoEquipo>::success(_registrarFoto(tarea->equipoId, guardada.ruta, tarea->delAlta)));
+                } catch (const std::exception &e) {
+                    const QString prefijo = QStringLiteral("Error al agregar foto: ");
+                    Log::line(prefijo + logErrorText(e));
+                    tarea->resultados.append(Result<FotoEquipo>::error(prefijo + userErrorText(e)));
+                }
             } else {
                 const QString texto = QStringLiteral("Error al agregar foto: ") + guardada.error;
                 Log::line(texto);
@@ -404,29 +375,22 @@ void EquipoProvider::agregarFotosEnSegundoPlano(qint64 equipoId, const QStringLi
     (*paso)();
 }
 
-Result<void> EquipoProvider::eliminarFoto(qint64 fotoId)
+void EquipoProvider::eliminarFoto(qint64 fotoId)
 {
+    AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
+    const std::optional<QVariantMap> fila = SQLiteService::getFotoEquipoById(fotoId);
+    if (!fila)
+        throw AppError(QStringLiteral("Foto no encontrada"));
+    const QString ruta = fila->value(QStringLiteral("ruta_foto")).toString();
+    // Row first: should the file stay behind, no row names a missing picture.
+    SQLiteService::deleteFotoEquipo(fotoId);
     try {
-        AuthService::instance().exigirPermiso(kModuloPermisos, AccionPermiso::Eliminar);
-        const std::optional<QVariantMap> fila = SQLiteService::getFotoEquipoById(fotoId);
-        if (!fila)
-            return Result<void>::error(QStringLiteral("Foto no encontrada"));
-        const QString ruta = fila->value(QStringLiteral("ruta_foto")).toString();
-        // Row first: should the file stay behind, no row names a missing picture.
-        SQLiteService::deleteFotoEquipo(fotoId);
-        try {
-            if (!SQLiteService::rutaFotoEnUso(ruta))
-                FotoEquipoHelper::eliminarFoto(ruta);
-        } catch (const std::exception &e) {
-            Log::line(QStringLiteral("Advertencia: No se pudo eliminar el archivo físico: ") + errorText(e));
-        }
-        Q_EMIT changed();
-        return Result<void>::success();
+        if (!SQLiteService::rutaFotoEnUso(ruta))
+            FotoEquipoHelper::eliminarFoto(ruta);
     } catch (const std::exception &e) {
-        const QString texto = QStringLiteral("Error al eliminar foto: ") + userErrorText(e);
-        Log::line(QStringLiteral("Error al eliminar foto: ") + logErrorText(e));
-        return Result<void>::error(texto);
+        Log::line(QStringLiteral("Advertencia: No se pudo eliminar el archivo físico: ") + errorText(e));
     }
+    Q_EMIT changed();
 }
 
 // --- Brands ---

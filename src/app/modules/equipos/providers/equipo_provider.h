@@ -17,7 +17,10 @@
 
 // State holder of the equipment module: every device of every customer as last loaded (newest
 // first), their creation, editing and deletion, the brands in use, and the devices' photos.
-// Failures come back as Result failures with the message for the user, never as raised errors.
+// Each write raises what stopped it, as the services do: a missing right or a refused deletion
+// as a refusal (InputRefusal), anything else as it came; the page shows it (MessageBar::failure).
+// The list's load and the pictures stored in the background answer their failures as Result
+// failures with the message for the user.
 //
 // Database work runs on the calling (UI) thread. Storing photos decodes and re-encodes pictures,
 // which can take a while: agregarFotosEnSegundoPlano does that file work on worker threads and
@@ -56,16 +59,17 @@ public:
     QList<qsizetype> indicesBusqueda(const QString &texto) const;
 
     // Stores a new device (its id is ignored) and answers it with its new id.
-    Result<Equipo> crearEquipo(const Equipo &equipo);
-    // Writes every column of the device with updated_at now; refuses a record without id.
-    Result<void> actualizarEquipo(const Equipo &equipo);
-    // Refused while orders use the device (or when they cannot be counted). Deletes the rows of
-    // the device, its photos and physical conditions in one transaction, then the photo files
-    // those rows named that lie inside the photo folder.
-    Result<void> eliminarEquipo(qint64 id);
+    Equipo crearEquipo(const Equipo &equipo);
+    // Writes every column of the device with updated_at now; raises for a record without id, or
+    // "Equipo no encontrado" when no row has it.
+    void actualizarEquipo(const Equipo &equipo);
+    // Refused while orders use the device (and stopped when they cannot be counted). Deletes the
+    // rows of the device, its photos and physical conditions in one transaction, then the photo
+    // files those rows named that lie inside the photo folder.
+    void eliminarEquipo(qint64 id);
 
     // Stores the picture as a photo of the device (file, then row) and answers the row's record.
-    Result<FotoEquipo> agregarFoto(const QString &rutaImagen, qint64 equipoId);
+    FotoEquipo agregarFoto(const QString &rutaImagen, qint64 equipoId);
     // The same for several pictures, in order and one after another: the file work runs on a
     // worker thread, each row is written on the UI thread as its file is done. Emits
     // progresoFotos after each picture. `alTerminar` receives one answer per picture, in order; it
@@ -75,8 +79,8 @@ public:
     // Number of pictures handed to agregarFotosEnSegundoPlano that are not stored yet.
     int fotosPendientes() const { return m_fotosPendientes; }
     // Deletes the photo's row, then its file when it lies inside the photo folder and no other row
-    // names it. A missing file is no failure.
-    Result<void> eliminarFoto(qint64 fotoId);
+    // names it. A missing file is no failure; a missing row raises "Foto no encontrada".
+    void eliminarFoto(qint64 fotoId);
 
     // The reads of the device pages and the intake's device choice; the data layer's failures
     // pass through, each page words its own.
@@ -106,7 +110,7 @@ private:
     static EquiposLista::Fila _filaCon(EquiposLista &lista, const Equipo &equipo);
     // The file is already stored: checks the right, writes the row, notifies. On a failure the
     // new file is deleted again, so no file is left without its row.
-    Result<FotoEquipo> _registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta);
+    FotoEquipo _registrarFoto(qint64 equipoId, const QString &rutaGuardada, bool delAlta);
     static bool _puedeAgregarFotos(bool delAlta);
     // Whether the signed-in user created the device here and has not handed over its photos yet;
     // asking uses that up.

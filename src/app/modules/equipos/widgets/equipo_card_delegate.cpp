@@ -84,10 +84,10 @@ int lineasNotas(const QString &texto, const QFont &f, int ancho)
 
 EquipoCardDelegate::EquipoCardDelegate(QObject *parent) : QStyledItemDelegate(parent) {}
 
-void EquipoCardDelegate::setTipos(const QList<TipoEquipoConfig> &tipos)
+void EquipoCardDelegate::setTipos(const QList<ElementoCatalogo> &tipos)
 {
     m_iconoPorTipo.clear();
-    for (const TipoEquipoConfig &t : tipos) {
+    for (const ElementoCatalogo &t : tipos) {
         const QString clave = t.nombre.toLower();
         if (!m_iconoPorTipo.contains(clave))
             m_iconoPorTipo.insert(clave, t.icono.value_or(TipoEquipoIconos::kPorDefecto));

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/tipo_equipo_config.h"
+#include "shared/models/elemento_catalogo.h"
 
 #include <QHash>
 #include <QPixmap>
@@ -23,7 +23,7 @@ public:
 
     // The active equipment types; a device shows the icon of the first whose name equals its type
     // ignoring case, otherwise the laptop.
-    void setTipos(const QList<TipoEquipoConfig> &tipos);
+    void setTipos(const QList<ElementoCatalogo> &tipos);
     // The icon key a device of this type shows.
     QString claveIcono(const QString &tipo) const;
 

@@ -3,6 +3,7 @@
 #include "core/database/database_error_text.h"
 #include "core/regional/formato_moneda.h"
 #include "core/theme/app_fonts.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
@@ -12,6 +13,7 @@
 #include "modules/ordenes/services/impuesto_orden.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/recibo_service.h"
+#include "modules/ordenes/widgets/editor_costos.h"
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/cliente.h"
@@ -46,7 +48,6 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -249,8 +250,8 @@ void OrdenDetallePage::_llenarCamposDesdeOrden()
 void OrdenDetallePage::_construirContenido()
 {
     clearLayout(m_columna);
-    m_diagnostico = m_solucion = m_manoObra = m_descuento = m_selectorEstado = nullptr;
-    m_lineaImpuesto = nullptr;
+    m_diagnostico = m_solucion = m_selectorEstado = nullptr;
+    m_editorCostos = nullptr;
     m_atrasada = nullptr;
     const QString titulo = QStringLiteral("Nº Orden ") + QString::number(m_ordenId);
     m_barra->setTitle(titulo);
@@ -266,7 +267,7 @@ void OrdenDetallePage::_construirContenido()
     }
     m_columna->addWidget(_seccionRepuestos());
     if (m_enEdicion)
-        m_columna->addWidget(_tarjetaMontosEdicion());
+        m_columna->addWidget(_editorCostos());
     m_costos = tarjeta(QStringLiteral("payments"), kVerde, QStringLiteral("COSTOS"), m_contenido);
     m_costos->setObjectName(QStringLiteral("tarjetaCostos"));
     m_columna->addWidget(m_costos);
@@ -446,53 +447,51 @@ RepuestosOrdenSection *OrdenDetallePage::_seccionRepuestos()
         if (!m_enEdicion)
             return;
         m_costoRepuestos = costo;
+        if (m_editorCostos)
+            m_editorCostos->setCostoRepuestos(costo);
         _actualizarCifras();
         _actualizarBarra();
     });
     connect(m_repuestos, &RepuestosOrdenSection::descuentoAjustado, this, [this](double descuento) {
-        if (!m_descuento || !m_orden)
+        if (!m_editorCostos || !m_orden)
             return;
         m_orden->insert(QStringLiteral("descuento"), descuento);
-        const QSignalBlocker bloqueo(m_descuento->lineEdit());
-        m_descuento->setText(QString::number(descuento, 'f', 2));
-        m_descuento->setErrorText(QString());
+        m_editorCostos->ajustarDescuento(descuento);
     });
     return m_repuestos;
 }
 
 // Labour and discount, editable, and the tax line.
-SectionCard *OrdenDetallePage::_tarjetaMontosEdicion()
+EditorCostos *OrdenDetallePage::_editorCostos()
 {
     const QVariantMap &o = *m_orden;
-    QWidget *p = m_contenido;
-    SectionCard *c = new SectionCard(QString(), p);
-    m_manoObra = new TextField(QStringLiteral("Mano de obra"), c);
-    m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
-    m_manoObra->setLeadingIcon(QStringLiteral("handyman"));
-    m_manoObra->setHint(QStringLiteral("0.00"));
-    m_manoObra->setText(QString::number(numero(o, "costo_mano_obra"), 'f', 2));
-    m_descuento = new TextField(QStringLiteral("Descuento"), c);
-    m_descuento->setObjectName(QStringLiteral("campoDescuento"));
-    m_descuento->setLeadingIcon(QStringLiteral("discount"));
-    m_descuento->setHint(QStringLiteral("0.00"));
-    m_descuento->setText(QString::number(numero(o, "descuento"), 'f', 2));
-    for (TextField *f : {m_manoObra, m_descuento})
-        connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
-            // Refused at the field as it is typed; the figures read such a text as 0.
-            f->setErrorText(
-                OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
-                                                                   : OrdenMontos::kCampoDescuento)
-                    .value_or(QString()));
-            m_hayCambios = _difiereDeLoGuardado();
-            _actualizarCifras();
-            _actualizarBarra();
-        });
-    c->addRow({m_manoObra, m_descuento});
-    m_lineaImpuesto = texto(QString(), TextRole::BodyMedium, c);
-    m_lineaImpuesto->setObjectName(QStringLiteral("lineaImpuesto"));
-    m_lineaImpuesto->setVisible(m_impuesto.habilitado);
-    c->contentLayout()->addWidget(m_lineaImpuesto);
-    return c;
+    m_editorCostos = new EditorCostos(
+        {.pista = QStringLiteral("0.00"), .enFila = true, .resumen = EditorCostos::Resumen::LineaImpuesto}, m_contenido);
+    m_editorCostos->setImpuesto(m_impuesto);
+    m_editorCostos->setCostoRepuestos(m_costoRepuestos);
+    m_editorCostos->cargar(numero(o, "costo_mano_obra"), numero(o, "descuento"));
+    // A refused amount is marked at its field as it is typed; the figures read such a text as 0.
+    connect(m_editorCostos, &EditorCostos::montosEditados, this, [this] {
+        m_hayCambios = _difiereDeLoGuardado();
+        _actualizarCifras();
+        _actualizarBarra();
+    });
+    return m_editorCostos;
+}
+
+TextField *OrdenDetallePage::campoManoObra() const
+{
+    return m_editorCostos ? m_editorCostos->campoManoObra() : nullptr;
+}
+
+TextField *OrdenDetallePage::campoDescuento() const
+{
+    return m_editorCostos ? m_editorCostos->campoDescuento() : nullptr;
+}
+
+QLabel *OrdenDetallePage::lineaImpuesto() const
+{
+    return m_editorCostos ? m_editorCostos->lineaImpuesto() : nullptr;
 }
 
 SectionCard *OrdenDetallePage::_tarjetaTimeline(const Orden &orden)
@@ -532,8 +531,9 @@ SectionCard *OrdenDetallePage::_tarjetaTimeline(const Orden &orden)
 
 MontosOrden OrdenDetallePage::_montosEdicion() const
 {
-    return OrdenMontos::calcular(m_manoObra ? OrdenMontos::leerMonto(m_manoObra->text()) : 0.0, m_costoRepuestos,
-                                 m_descuento ? OrdenMontos::leerMonto(m_descuento->text()) : 0.0, m_impuesto);
+    if (m_editorCostos)
+        return m_editorCostos->montos();
+    return OrdenMontos::calcular(0.0, m_costoRepuestos, 0.0, m_impuesto);
 }
 
 double OrdenDetallePage::subtotalEdicion() const
@@ -557,25 +557,15 @@ bool OrdenDetallePage::_difiereDeLoGuardado() const
         return false;
     // Typing and then restoring a value leaves nothing to save or to discard.
     const QVariantMap &o = *m_orden;
-    auto monto = [&o](const char *campo) { return QString::number(numero(o, campo), 'f', 2); };
     return (m_diagnostico && m_diagnostico->text() != valor(o, "diagnostico")) ||
            (m_solucion && m_solucion->text() != valor(o, "solucion")) ||
-           (m_manoObra && m_manoObra->text() != monto("costo_mano_obra")) ||
-           (m_descuento && m_descuento->text() != monto("descuento")) || m_estadoSeleccionado != valor(o, "estado");
+           (m_editorCostos && m_editorCostos->hayCambios()) || m_estadoSeleccionado != valor(o, "estado");
 }
 
 bool OrdenDetallePage::_validarMontos()
 {
-    // Labour first: a negative labour is its own fault, not the discount's.
-    std::optional<QString> primero;
-    for (const auto &[campo, nombre] :
-         {std::pair{m_manoObra, OrdenMontos::kCampoManoObra}, std::pair{m_descuento, OrdenMontos::kCampoDescuento}}) {
-        const std::optional<QString> e = OrdenMontos::errorMonto(campo->text(), nombre);
-        campo->setErrorText(e.value_or(QString()));
-        if (e && !primero)
-            primero = e;
-    }
     // The discount's place within the subtotal is the save's own check (its red bar).
+    const std::optional<QString> primero = m_editorCostos->validar();
     if (primero)
         MessageBar::warning(this, *primero);
     return !primero;
@@ -587,17 +577,13 @@ void OrdenDetallePage::_actualizarCifras()
         return;
     const QVariantMap &o = *m_orden;
     double manoObra, repuestos, descuento, impuesto, total;
-    if (m_enEdicion && m_manoObra) {
+    if (m_enEdicion && m_editorCostos) {
         const MontosOrden m = _montosEdicion();
         manoObra = m.manoObra;
         repuestos = m.repuestos;
         descuento = m.descuento;
         impuesto = m.impuesto;
         total = m.total;
-        if (m_lineaImpuesto)
-            m_lineaImpuesto->setText(
-                QStringLiteral("Impuesto %1%: %2  ·  Total: %3")
-                    .arg(QString::number(m_impuesto.tasa, 'f', 0), textoMoneda(impuesto), textoMoneda(total)));
     } else {
         manoObra = numero(o, "costo_mano_obra");
         repuestos = numero(o, "costo_repuestos");
@@ -749,7 +735,7 @@ bool OrdenDetallePage::guardarCambios()
             OrdenEstadoService::guardarEdicion(m_ordenId, OrdenEstadoService::edicionCargada(*m_orden),
                                                {.diagnostico = recortado(m_diagnostico),
                                                 .solucion = recortado(m_solucion),
-                                                .manoObra = OrdenMontos::leerMonto(m_manoObra->text()),
+                                                .manoObra = OrdenMontos::leerMonto(m_editorCostos->campoManoObra()->text()),
                                                 .descuento = descuentoEdicion(),
                                                 .estado = m_estadoSeleccionado},
                                                m_impuesto);
@@ -861,8 +847,8 @@ void OrdenDetallePage::imprimirRecibo()
         ReciboPrinter::generarYMostrarRecibo(this, datos->first, datos->second,
                                              [yo](const std::optional<QString> &error) {
                                                  if (yo && error)
-                                                     MessageBar::error(yo, QStringLiteral("Error al imprimir recibo: ") +
-                                                                               *error);
+                                                     MessageBar::failure(yo, QStringLiteral("Error al imprimir recibo: "),
+                                                                         AppError(*error));
                                              });
     });
 }

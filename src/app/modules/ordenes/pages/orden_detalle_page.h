@@ -14,6 +14,7 @@
 
 class ContentStates;
 class DetailTopBar;
+class EditorCostos;
 class QLabel;
 class QPushButton;
 class QToolButton;
@@ -57,12 +58,14 @@ public:
     QToolButton *botonImprimir() const { return m_imprimir; }
     TextField *campoDiagnostico() const { return m_diagnostico; }
     TextField *campoSolucion() const { return m_solucion; }
-    TextField *campoManoObra() const { return m_manoObra; }
-    TextField *campoDescuento() const { return m_descuento; }
+    // The costs' editor and its fields, in edit mode.
+    EditorCostos *editorCostos() const { return m_editorCostos; }
+    TextField *campoManoObra() const;
+    TextField *campoDescuento() const;
     TextField *selectorEstado() const { return m_selectorEstado; }
     RepuestosOrdenSection *repuestos() const { return m_repuestos; }
     SectionCard *tarjetaCostos() const { return m_costos; }
-    QLabel *lineaImpuesto() const { return m_lineaImpuesto; }
+    QLabel *lineaImpuesto() const;
     QLabel *etiquetaAtrasada() const { return m_atrasada; }
     QWidget *contenido() const { return m_contenido; }
 
@@ -105,7 +108,7 @@ private:
     SectionCard *_tarjetaDiagnosticoEdicion();
     void _agregarTextosOrden();
     RepuestosOrdenSection *_seccionRepuestos();
-    SectionCard *_tarjetaMontosEdicion();
+    EditorCostos *_editorCostos();
     SectionCard *_tarjetaTimeline(const Orden &orden);
     void _llenarCamposDesdeOrden();
     void _actualizarCifras();
@@ -148,11 +151,9 @@ private:
 
     TextField *m_diagnostico = nullptr;
     TextField *m_solucion = nullptr;
-    TextField *m_manoObra = nullptr;
-    TextField *m_descuento = nullptr;
+    EditorCostos *m_editorCostos = nullptr;
     TextField *m_selectorEstado = nullptr;
     RepuestosOrdenSection *m_repuestos = nullptr;
     SectionCard *m_costos = nullptr;
-    QLabel *m_lineaImpuesto = nullptr;
     QLabel *m_atrasada = nullptr;
 };

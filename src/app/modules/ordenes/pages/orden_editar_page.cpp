@@ -1,9 +1,9 @@
 #include "modules/ordenes/pages/orden_editar_page.h"
 
 #include "core/database/database_error_text.h"
-#include "core/regional/formato_moneda.h"
 #include "modules/ordenes/services/impuesto_orden.h"
 #include "modules/ordenes/services/orden_estado_service.h"
+#include "modules/ordenes/widgets/editor_costos.h"
 #include "modules/ordenes/widgets/repuestos_orden_section.h"
 #include "shared/models/orden.h"
 #include "shared/models/orden_montos.h"
@@ -16,29 +16,11 @@
 #include "shared/widgets/section_card.h"
 #include "shared/widgets/text_field.h"
 
-#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-namespace {
-
-QLabel *texto(const QString &t, TextRole rol, QWidget *parent)
-{
-    auto *l = new QLabel(t, parent);
-    QuorvTheme::setTextStyle(l, rol);
-    l->setAccessibleName(t);
-    return l;
-}
-
-QString dinero(double monto)
-{
-    return textoMoneda(monto);
-}
-
-} // namespace
 
 OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     : ModulePage(QStringLiteral("ordenes"), parent), m_ordenId(ordenId)
@@ -72,65 +54,17 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
     centrado->addStretch(1);
 
     m_repuestos = new RepuestosOrdenSection(m_ordenId, true, contenido);
-    connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, this, [this](double costo) {
-        m_costoRepuestos = costo;
-        _actualizarResumen();
-    });
+    m_costos = new EditorCostos({.titulo = QStringLiteral("Costos"),
+                                 .etiquetaManoObra = QStringLiteral("Costo de mano de obra"),
+                                 .iconoManoObra = QStringLiteral("payments"),
+                                 .ayudaDescuento = QStringLiteral("Ingresá 0 si no aplica descuento")},
+                                contenido);
+    connect(m_repuestos, &RepuestosOrdenSection::costosActualizados, m_costos, &EditorCostos::setCostoRepuestos);
     // A removal brought the stored discount down to the new subtotal: the field follows, and
     // counts as saved.
-    connect(m_repuestos, &RepuestosOrdenSection::descuentoAjustado, this, [this](double descuento) {
-        m_descuentoGuardado = QString::number(descuento, 'f', 2);
-        m_descuento->setText(m_descuentoGuardado);
-    });
+    connect(m_repuestos, &RepuestosOrdenSection::descuentoAjustado, m_costos, &EditorCostos::ajustarDescuento);
     columna->addWidget(m_repuestos);
-
-    auto *costos = new SectionCard(QStringLiteral("Costos"), contenido);
-    m_manoObra = new TextField(QStringLiteral("Costo de mano de obra"), costos);
-    m_manoObra->setObjectName(QStringLiteral("campoManoObra"));
-    m_manoObra->setLeadingIcon(QStringLiteral("payments"));
-    m_descuento = new TextField(QStringLiteral("Descuento"), costos);
-    m_descuento->setObjectName(QStringLiteral("campoDescuento"));
-    m_descuento->setLeadingIcon(QStringLiteral("discount"));
-    m_descuento->setHelperText(QStringLiteral("Ingresá 0 si no aplica descuento"));
-    m_descuento->setText(QStringLiteral("0.00"));
-    for (TextField *f : {m_manoObra, m_descuento}) {
-        connect(f->lineEdit(), &QLineEdit::textChanged, this, [this, f] {
-            f->setErrorText(OrdenMontos::errorMonto(f->text(), f == m_manoObra ? OrdenMontos::kCampoManoObra
-                                                                                : OrdenMontos::kCampoDescuento)
-                                .value_or(QString()));
-            _actualizarResumen();
-        });
-        costos->contentLayout()->addWidget(f);
-    }
-    auto *resumen = new QWidget(costos);
-    resumen->setObjectName(QStringLiteral("resumenCostos"));
-    auto *g = new QGridLayout(resumen);
-    g->setContentsMargins(0, 8, 0, 0);
-    g->setVerticalSpacing(6);
-    auto fila = [&](int r, const QString &etiqueta, QLabel **etiquetaOut, QLabel **valor) {
-        QLabel *e = texto(etiqueta, TextRole::BodyMedium, resumen);
-        *valor = texto(QString(), TextRole::BodyMedium, resumen);
-        (*valor)->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        g->addWidget(e, r, 0);
-        g->addWidget(*valor, r, 1);
-        if (etiquetaOut)
-            *etiquetaOut = e;
-    };
-    fila(0, QStringLiteral("Mano de obra:"), nullptr, &m_manoObraValor);
-    fila(1, QStringLiteral("Repuestos:"), nullptr, &m_repuestosValor);
-    fila(2, QStringLiteral("Descuento:"), &m_etiquetaDescuento, &m_descuentoValor);
-    fila(3, QStringLiteral("Impuesto"), &m_etiquetaImpuesto, &m_impuestoValor);
-    auto *div = new QFrame(resumen);
-    div->setFrameShape(QFrame::HLine);
-    g->addWidget(div, 4, 0, 1, 2);
-    g->addWidget(texto(QStringLiteral("TOTAL:"), TextRole::TitleMedium, resumen), 5, 0);
-    m_total = texto(QString(), TextRole::TitleLarge, resumen);
-    m_total->setObjectName(QStringLiteral("valorTotal"));
-    QuorvTheme::setTone(m_total, QStringLiteral("primary"));
-    m_total->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    g->addWidget(m_total, 5, 1);
-    costos->contentLayout()->addWidget(resumen);
-    columna->addWidget(costos);
+    columna->addWidget(m_costos);
     columna->addStretch(1);
 
     scroll->setContent(lienzo);
@@ -141,6 +75,7 @@ OrdenEditarPage::OrdenEditarPage(qint64 ordenId, QWidget *parent)
 void OrdenEditarPage::reload()
 {
     m_impuesto = OrdenMontos::leerImpuesto();
+    m_costos->setImpuesto(m_impuesto);
     m_estados->showLoading();
     try {
         m_orden = OrdenEstadoService::filaDeOrden(m_ordenId);
@@ -156,44 +91,55 @@ void OrdenEditarPage::reload()
     }
     const Orden orden = Orden::fromMap(*m_orden);
     m_barra->setTitle(QStringLiteral("Editar Orden #") + orden.numeroOrden());
-    m_manoObraGuardada = QString::number(orden.costoManoObra, 'f', 2);
-    m_descuentoGuardado = QString::number(orden.descuento, 'f', 2);
-    m_manoObra->setText(m_manoObraGuardada);
-    m_descuento->setText(m_descuentoGuardado);
+    m_costos->cargar(orden.costoManoObra, orden.descuento);
     m_guardar->setEnabled(true);
     m_estados->showContent();
     m_repuestos->cargar();
 }
 
-MontosOrden OrdenEditarPage::_montos() const
+TextField *OrdenEditarPage::campoManoObra() const
 {
-    return OrdenMontos::calcular(OrdenMontos::leerMonto(m_manoObra->text()), m_costoRepuestos,
-                                 OrdenMontos::leerMonto(m_descuento->text()), m_impuesto);
+    return m_costos->campoManoObra();
+}
+
+TextField *OrdenEditarPage::campoDescuento() const
+{
+    return m_costos->campoDescuento();
+}
+
+QLabel *OrdenEditarPage::valorTotal() const
+{
+    return m_costos->valorTotal();
+}
+
+QLabel *OrdenEditarPage::filaImpuesto() const
+{
+    return m_costos->etiquetaImpuesto();
 }
 
 double OrdenEditarPage::subtotal() const
 {
-    return _montos().subtotal;
+    return m_costos->montos().subtotal;
 }
 
 double OrdenEditarPage::descuento() const
 {
-    return _montos().descuento;
+    return m_costos->montos().descuento;
 }
 
 double OrdenEditarPage::impuesto() const
 {
-    return _montos().impuesto;
+    return m_costos->montos().impuesto;
 }
 
 double OrdenEditarPage::total() const
 {
-    return _montos().total;
+    return m_costos->montos().total;
 }
 
 bool OrdenEditarPage::hayCambios() const
 {
-    return m_orden && (m_manoObra->text() != m_manoObraGuardada || m_descuento->text() != m_descuentoGuardado);
+    return m_orden && m_costos->hayCambios();
 }
 
 void OrdenEditarPage::volver()
@@ -202,49 +148,20 @@ void OrdenEditarPage::volver()
     leaveConfirming([this] { closePage(m_guardado); });
 }
 
-void OrdenEditarPage::_actualizarResumen()
-{
-    const double manoObra = _montos().manoObra;
-    m_manoObraValor->setText(dinero(qAbs(manoObra)));
-    m_repuestosValor->setText(dinero(qAbs(m_costoRepuestos)));
-    QuorvTheme::setTone(m_repuestosValor, m_costoRepuestos > 0 ? QStringLiteral("primary") : QStringLiteral("muted"));
-    const bool conDescuento = descuento() > 0;
-    m_etiquetaDescuento->setVisible(conDescuento);
-    m_descuentoValor->setVisible(conDescuento);
-    m_descuentoValor->setText(dinero(qAbs(descuento())));
-    for (QLabel *l : {m_etiquetaDescuento, m_descuentoValor})
-        l->setStyleSheet(QStringLiteral("color: #10B981;"));
-    m_etiquetaImpuesto->setVisible(m_impuesto.habilitado);
-    m_impuestoValor->setVisible(m_impuesto.habilitado);
-    m_etiquetaImpuesto->setText(QStringLiteral("Impuesto (%1%):").arg(qRound(m_impuesto.tasa)));
-    m_impuestoValor->setText(dinero(qAbs(impuesto())));
-    m_total->setText(dinero(total()));
-    m_total->setAccessibleName(m_total->text());
-}
-
 bool OrdenEditarPage::guardarCambios()
 {
-    // Each refused amount is marked at its field, labour before discount; the save re-checks them.
-    std::optional<QString> primero;
-    for (const auto &[campo, nombre] :
-         {std::pair{m_manoObra, OrdenMontos::kCampoManoObra}, std::pair{m_descuento, OrdenMontos::kCampoDescuento}}) {
-        const std::optional<QString> e = OrdenMontos::errorMonto(campo->text(), nombre);
-        campo->setErrorText(e.value_or(QString()));
-        if (e && !primero)
-            primero = e;
-    }
-    if (primero) {
+    // Each refused amount is marked at its field; the save re-checks them.
+    if (const std::optional<QString> primero = m_costos->validar()) {
         MessageBar::warning(this, *primero);
         return false;
     }
-    const MontosOrden m = _montos();
+    const MontosOrden m = m_costos->montos();
     const bool ok = run(QStringLiteral("Error al guardar: "), [this, &m] {
         OrdenEstadoService::guardarCostos(m_ordenId, m.manoObra, m.descuento, m_impuesto);
     });
     if (!ok)
         return false;
-    m_manoObraGuardada = m_manoObra->text();
-    m_descuentoGuardado = m_descuento->text();
+    m_costos->marcarGuardado();
     m_guardado = true;
     MessageBar::success(this, QStringLiteral("✅ Cambios guardados"));
     return true;

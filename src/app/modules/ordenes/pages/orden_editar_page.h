@@ -9,6 +9,7 @@
 
 class ContentStates;
 class DetailTopBar;
+class EditorCostos;
 class QLabel;
 class QPushButton;
 class RepuestosOrdenSection;
@@ -26,12 +27,13 @@ public:
     void reload() override;
 
     bool guardado() const { return m_guardado; }
-    TextField *campoManoObra() const { return m_manoObra; }
-    TextField *campoDescuento() const { return m_descuento; }
+    EditorCostos *editorCostos() const { return m_costos; }
+    TextField *campoManoObra() const;
+    TextField *campoDescuento() const;
     QPushButton *botonGuardar() const { return m_guardar; }
     RepuestosOrdenSection *repuestos() const { return m_repuestos; }
-    QLabel *valorTotal() const { return m_total; }
-    QLabel *filaImpuesto() const { return m_etiquetaImpuesto; }
+    QLabel *valorTotal() const;
+    QLabel *filaImpuesto() const;
     DetailTopBar *encabezado() const { return m_barra; }
 
     double subtotal() const;
@@ -47,28 +49,14 @@ public:
     void volver();
 
 private:
-    void _actualizarResumen();
-    MontosOrden _montos() const;
-
     qint64 m_ordenId;
     std::optional<QVariantMap> m_orden;
     ImpuestoConfig m_impuesto;
-    double m_costoRepuestos = 0.0;
     bool m_guardado = false;
-    QString m_manoObraGuardada;
-    QString m_descuentoGuardado;
 
     DetailTopBar *m_barra = nullptr;
     QPushButton *m_guardar = nullptr;
     ContentStates *m_estados = nullptr;
     RepuestosOrdenSection *m_repuestos = nullptr;
-    TextField *m_manoObra = nullptr;
-    TextField *m_descuento = nullptr;
-    QLabel *m_manoObraValor = nullptr;
-    QLabel *m_repuestosValor = nullptr;
-    QLabel *m_etiquetaDescuento = nullptr;
-    QLabel *m_descuentoValor = nullptr;
-    QLabel *m_etiquetaImpuesto = nullptr;
-    QLabel *m_impuestoValor = nullptr;
-    QLabel *m_total = nullptr;
+    EditorCostos *m_costos = nullptr;
 };

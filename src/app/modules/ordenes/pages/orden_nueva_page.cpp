@@ -417,7 +417,7 @@ void OrdenNuevaPage::_mostrarDialogoImprimirRecibo(qint64 ordenId)
                 ReciboPrinter::generarYMostrarRecibo(
                     destino, orden, taller, [guarda](const std::optional<QString> &error) {
                         if (error && guarda)
-                            MessageBar::error(guarda, QStringLiteral("Error: ") + *error);
+                            MessageBar::failure(guarda, QStringLiteral("Error: "), AppError(*error));
                     });
             } catch (const std::exception &e) {
                 if (destino)

@@ -4,6 +4,7 @@
 #include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "shell/navigation/app_router.h"
+#include "core/utils/app_error.h"
 #include "core/utils/whatsapp_helper.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
@@ -62,7 +63,8 @@ OrdenesKanbanPage::OrdenesKanbanPage(QWidget *parent) : ModulePage(QStringLitera
     m_datos.setAlFallar([yo](const QString &error) {
         QTimer::singleShot(0, yo, [yo, error] {
             if (yo)
-                MessageBar::show(yo, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": ") + error);
+                MessageBar::failure(yo, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "),
+                                    AppError(error));
         });
     });
     // The orders this program writes while the board is open are updated on it one by one, once

@@ -241,7 +241,7 @@ void ReciboPreviewPage::imprimir()
                 QPointer<ReciboPreviewPage> yo(this);
                 ReciboPrinter::imprimir(this, documento, [yo](const std::optional<QString> &error) {
                     if (yo && error)
-                        MessageBar::show(yo, QStringLiteral("Error al imprimir: ") + *error);
+                        MessageBar::failure(yo, QStringLiteral("Error al imprimir: "), AppError(*error));
                 });
                 return;
             }

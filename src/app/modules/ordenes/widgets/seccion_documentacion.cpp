@@ -98,9 +98,8 @@ void SeccionDocumentacion::agregarFoto(bool camara)
     QWidget *pagina = m_dialogos.padre;
     if (camara) {
         // The desktop has no camera source: the outcome is its error, as in the equipment editor.
-        const AppError error(QStringLiteral("No hay ninguna cámara disponible"));
-        Log::line(QStringLiteral("Error al tomar foto: ") + error.text());
-        MessageBar::error(pagina, QStringLiteral("Error al acceder a la cámara: ") + error.message());
+        MessageBar::failure(pagina, QStringLiteral("Error al acceder a la cámara: "),
+                            AppError(QStringLiteral("No hay ninguna cámara disponible")));
         return;
     }
     QPointer<SeccionDocumentacion> yo(this);
