@@ -738,6 +738,11 @@ void IndiceBusqueda::setPlegadoAparte(bool enCurso)
     s_plegadoAparte = enCurso;
 }
 
+bool IndiceBusqueda::plegadoAparte()
+{
+    return s_plegadoAparte.load();
+}
+
 bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs)
 {
     bool quedan = false;
@@ -782,7 +787,8 @@ bool IndiceBusqueda::alDia(Database &db)
 {
     if (!db.isOpen() || !existe(db))
         return false;
-    if (!hayPendientes(db))
+    const qint64 pendientes = pendientesHasta(db, kPlieguePorLectura + 1);
+    if (pendientes == 0)
         return true;
     if (db.isReadOnly())
         return false;
@@ -791,8 +797,7 @@ bool IndiceBusqueda::alDia(Database &db)
         // program wrote, an upgraded file) would hold the page for seconds, so it is folded on
         // another thread and searches go without the index until it is in. A read that folded part
         // of it first cost a list's open a few hundred milliseconds each time.
-        if (!s_plegadoAparte.load() && pendientesHasta(db, kPlieguePorLectura + 1) <= kPlieguePorLectura &&
-            !plegar(db, kPlieguePorLectura))
+        if (!s_plegadoAparte.load() && pendientes <= kPlieguePorLectura && !plegar(db, kPlieguePorLectura))
             return true;
         if (plegadoEnPasos())
             plegadoEnPasos()();

@@ -75,6 +75,7 @@ public:
     static void alQuedarPendientes(std::function<void()> programar);
     // Whether another thread is folding the noted rows (through a connection of its own).
     static void setPlegadoAparte(bool enCurso);
+    static bool plegadoAparte();
     // Folds at most `maxFilas` noted rows in one transaction (or savepoint), and when `maxMs` is
     // given stops after the batch that reached that time; answers whether rows are still noted.
     // Raises what the storage raised.

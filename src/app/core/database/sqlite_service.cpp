@@ -248,12 +248,11 @@ class Plegador {
 public:
     ~Plegador() { detener(); }
 
-    bool enCurso() const { return m_enCurso.load(); }
+    bool enCurso() const { return IndiceBusqueda::plegadoAparte(); }
 
     void iniciar(const QString &ruta, int esperaMs)
     {
         detener();
-        m_enCurso = true;
         IndiceBusqueda::setPlegadoAparte(true);
         m_hilo = std::thread([this, ruta, esperaMs] { trabajar(ruta, esperaMs); });
     }
@@ -265,7 +264,6 @@ public:
         if (m_hilo.joinable())
             m_hilo.join();
         m_parar = false;
-        m_enCurso = false;
         IndiceBusqueda::setPlegadoAparte(false);
     }
 
@@ -325,12 +323,10 @@ private:
         }
         db.reset();
         IndiceBusqueda::setPlegadoAparte(false);
-        m_enCurso = false;
     }
 
     std::thread m_hilo;
     std::atomic<bool> m_parar{false};
-    std::atomic<bool> m_enCurso{false};
 };
 
 bool s_pliegueAlSalir = false;
