@@ -12,7 +12,7 @@
 #include "core/database/sqlite_service_tecnicos.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/services/backup_service.h"
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -17,7 +17,7 @@
 #include "core/utils/app_error.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 
 #include <QCoreApplication>
 #include <QDir>

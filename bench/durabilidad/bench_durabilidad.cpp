@@ -11,8 +11,8 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
-#include "shared/models/estado_orden.h"
-#include "shared/models/tecnico.h"
+#include "core/records/estado_orden.h"
+#include "core/records/tecnico.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

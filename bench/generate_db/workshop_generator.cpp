@@ -7,7 +7,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>

@@ -21,7 +21,7 @@
 #include "core/theme/app_fonts.h"
 #include "l10n/app_localizations.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 #include "shared/widgets/import_wizard.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"

@@ -12,7 +12,7 @@
 #include "modules/ordenes/widgets/impresion_biblioteca.h"
 #include "modules/reportes/widgets/grafica_reporte.h"
 #include "modules/reportes/widgets/graficas_biblioteca.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 #include "shared/widgets/elided_label.h"
 
 #include <QApplication>

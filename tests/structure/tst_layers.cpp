@@ -69,11 +69,10 @@ const QList<Regla> &reglas()
          {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
          QRegularExpression(QString::fromLatin1(R"re(\b(?:QSql\w+|sqlite3_\w+)\b)re")),
          {QStringLiteral("app/core/database")}},
-        // The library without widgets: the core folder, the shared records and each module's
+        // The library without widgets: the core folder (the records among it) and each module's
         // records, services and state holders.
         {QStringLiteral("quorvex_core includes no page, widget or shell"),
-         {bajo("app/core"), bajo("app/shared/models"), bajo("app/modules/?*/models"), bajo("app/modules/?*/services"),
-          bajo("app/modules/?*/providers")},
+         {bajo("app/core"), bajo("app/modules/?*/models"), bajo("app/modules/?*/services"), bajo("app/modules/?*/providers")},
          QRegularExpression(QString::fromLatin1(
              R"re(^\s*#\s*include\s*\x22(?:modules/\w+/(?:pages|widgets)/|shell/|shared/widgets/|onboarding/))re")),
          {}},
@@ -82,7 +81,7 @@ const QList<Regla> &reglas()
          {QStringLiteral("*.cpp")},
          QRegularExpression(QString::fromLatin1(R"re(^[A-Za-z_][\w:<>,\s*&]*[\s*&]SQLiteService::[\w:]+\s*\()re")),
          {QStringLiteral("app/core/database")}},
-        // The floors, bottom to top: core, the shared records and page kit, the shell, the modules
+        // The floors, bottom to top: core (the records at its bottom), the page kit, the shell, the modules
         // (and the first-run pages), the composition. An include points at its own floor or below.
         {QStringLiteral("the page kit includes no shell"),
          {bajo("app/shared")},
@@ -94,9 +93,9 @@ const QList<Regla> &reglas()
          QRegularExpression(QString::fromLatin1(
              R"re(^\s*#\s*include\s*\x22(?:shell|modules|onboarding|composition|shared/widgets)/)re")),
          {}},
-        // Core reads and returns the records, so they sit just above it and never call it back.
+        // The data layer reads and returns the records, so they lie below it and never call it.
         {QStringLiteral("the records include no page kit and no data layer"),
-         {bajo("app/shared/models")},
+         {bajo("app/core/records")},
          QRegularExpression(QString::fromLatin1(R"re(^\s*#\s*include\s*\x22(?:shared/widgets|core/database)/)re")),
          {}},
         // Pages, widgets, the shell and the first-run pages read and write through their area's
@@ -407,7 +406,7 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("page kit") << 3 << incluye("shared/widgets/text_field.h") << true;
     QTest::newRow("module service") << 3 << incluye("modules/ordenes/services/orden_estado_service.h")
                                     << false;
-    QTest::newRow("shared record") << 3 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("a record") << 3 << incluye("core/records/orden.h") << false;
     QTest::newRow("data layer member") << 4 << R"t(qint64 SQLiteService::insertOrden(QVariantMap &row))t" << true;
     QTest::newRow("data layer member returning a template")
         << 4 << R"t(std::optional<double> SQLiteService::deleteRepuestoOrden(qint64 id))t" << true;
@@ -421,7 +420,7 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("kit: first-run page") << 5 << incluye("onboarding/pages/welcome_page.h") << true;
     QTest::newRow("kit: composition") << 5 << incluye("composition/arranque.h") << true;
     QTest::newRow("kit: kit") << 5 << incluye("shared/widgets/quorv_theme.h") << false;
-    QTest::newRow("kit: record") << 5 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("kit: record") << 5 << incluye("core/records/orden.h") << false;
     QTest::newRow("kit: core") << 5 << incluye("core/theme/app_fonts.h") << false;
     QTest::newRow("kit: a folder named like one") << 5 << incluye("shared/widgets/shell_frame.h") << false;
     QTest::newRow("core: module service") << 6 << incluye("modules/configuracion/services/backup_service.h")
@@ -432,13 +431,13 @@ void TstLayers::rulesSeeWhatTheyForbid_data()
     QTest::newRow("core: page kit") << 6 << incluye("shared/widgets/text_field.h") << true;
     QTest::newRow("core: composition") << 6 << incluye("composition/arranque.h") << true;
     QTest::newRow("core: first-run page") << 6 << incluye("onboarding/pages/welcome_page.h") << true;
-    QTest::newRow("core: record") << 6 << incluye("shared/models/taller_config.h") << false;
+    QTest::newRow("core: record") << 6 << incluye("core/records/taller_config.h") << false;
     QTest::newRow("core: core") << 6 << incluye("core/utils/log.h") << false;
     QTest::newRow("core: system header") << 6 << R"t(#include <QWidget>)t" << false;
     QTest::newRow("records: data layer") << 7 << incluye("core/database/sqlite_service_ordenes.h") << true;
     QTest::newRow("records: page kit") << 7 << incluye("shared/widgets/text_field.h") << true;
     QTest::newRow("records: core helper") << 7 << incluye("core/utils/row_reader.h") << false;
-    QTest::newRow("records: record") << 7 << incluye("shared/models/orden.h") << false;
+    QTest::newRow("records: record") << 7 << incluye("core/records/orden.h") << false;
     QTest::newRow("page read: an area header") << 8 << incluye("core/database/sqlite_service_ordenes.h") << true;
     QTest::newRow("page read: the connection") << 8 << incluye("core/database/sqlite_service_conexion.h") << true;
     QTest::newRow("page read: the database class") << 8 << incluye("core/database/database.h") << true;
@@ -455,7 +454,7 @@ void TstLayers::coreRuleReadsTheCoreFolders()
 {
     const QStringList archivos = reglas().at(3).archivos;
     for (const char *ruta : {"app/core/database/sqlite_service.cpp", "app/core/utils/log.h",
-                             "app/shared/models/orden.h", "app/modules/ordenes/services/orden_estado_service.cpp",
+                             "app/core/records/orden.h", "app/modules/ordenes/services/orden_estado_service.cpp",
                              "app/modules/clientes/providers/cliente_provider.h"})
         QVERIFY2(coincide(archivos, QString::fromLatin1(ruta)), ruta);
     for (const char *ruta : {"app/shell/navigation/app_router.cpp", "app/modules/ordenes/pages/orden_nueva_page.cpp",
@@ -471,15 +470,15 @@ void TstLayers::floorRulesReadTheirFloor_data()
     QTest::addColumn<bool>("lee");
     QTest::newRow("kit widget") << 5 << QStringLiteral("app/shared/widgets/help_button.cpp") << true;
     QTest::newRow("kit theme") << 5 << QStringLiteral("app/shared/widgets/quorv_theme.h") << true;
-    QTest::newRow("kit: a record") << 5 << QStringLiteral("app/shared/models/orden_montos.cpp") << true;
+    QTest::newRow("kit: not a record") << 5 << QStringLiteral("app/core/records/orden_montos.cpp") << false;
     QTest::newRow("kit: not the shell") << 5 << QStringLiteral("app/shell/navigation/app_router.cpp") << false;
     QTest::newRow("kit: not a module") << 5 << QStringLiteral("app/modules/ordenes/widgets/x.cpp") << false;
     QTest::newRow("core: data layer") << 6 << QStringLiteral("app/core/database/sqlite_service.cpp") << true;
     QTest::newRow("core: regional") << 6 << QStringLiteral("app/core/regional/formato_moneda.cpp") << true;
     QTest::newRow("core: holders' lookup") << 6 << QStringLiteral("app/core/navigation/app_providers.h") << true;
-    QTest::newRow("core: not a record") << 6 << QStringLiteral("app/shared/models/orden.h") << false;
+    QTest::newRow("core: the records") << 6 << QStringLiteral("app/core/records/orden.h") << true;
     QTest::newRow("core: not the composition") << 6 << QStringLiteral("app/composition/app_providers.cpp") << false;
-    QTest::newRow("records") << 7 << QStringLiteral("app/shared/models/orden_montos.cpp") << true;
+    QTest::newRow("records") << 7 << QStringLiteral("app/core/records/orden_montos.cpp") << true;
     QTest::newRow("records: not the kit") << 7 << QStringLiteral("app/shared/widgets/text_field.cpp") << false;
 }
 

@@ -6,7 +6,7 @@
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 #include "support/test_workspace.h"
 
 #include <QList>

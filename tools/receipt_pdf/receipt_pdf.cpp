@@ -6,9 +6,9 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 #include "modules/ordenes/services/recibo_service.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QCommandLineParser>
 #include <QGuiApplication>

@@ -11,9 +11,9 @@
 #include "core/theme/app_fonts.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/equipo.h"
-#include "shared/models/foto_equipo.h"
-#include "shared/models/orden.h"
+#include "core/records/equipo.h"
+#include "core/records/foto_equipo.h"
+#include "core/records/orden.h"
 
 #include <QDir>
 #include <QEventLoop>

@@ -12,9 +12,9 @@
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/backup_automatico_config.h"
-#include "shared/models/equipo.h"
-#include "shared/models/orden.h"
+#include "core/records/backup_automatico_config.h"
+#include "core/records/equipo.h"
+#include "core/records/orden.h"
 
 #include <QDir>
 

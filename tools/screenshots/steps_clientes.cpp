@@ -11,7 +11,7 @@
 #include "modules/clientes/pages/clientes_page.h"
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "modules/clientes/widgets/import_clientes_dialog.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/clickable_panel.h"

@@ -13,8 +13,8 @@
 #include "modules/inventario/pages/inventario_page.h"
 #include "modules/inventario/pages/producto_nuevo_page.h"
 #include "modules/ordenes/pages/orden_detalle_page.h"
-#include "shared/models/equipo.h"
-#include "shared/models/producto.h"
+#include "core/records/equipo.h"
+#include "core/records/producto.h"
 #include "shared/widgets/icon_button.h"
 
 #include <QApplication>

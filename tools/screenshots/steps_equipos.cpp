@@ -7,7 +7,7 @@
 #include "shell/navigation/app_router.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

@@ -8,7 +8,7 @@
 #include "core/database/sqlite_service_inventario.h"
 #include "shell/navigation/app_router.h"
 #include "core/utils/iso_date.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/pages/orden_nueva_page.h"
 #include "modules/ordenes/pages/ordenes_kanban_page.h"
@@ -17,7 +17,7 @@
 #include "modules/ordenes/widgets/equipo_selector_widget.h"
 #include "modules/ordenes/widgets/foto_captura_tile.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 #include "shared/widgets/search_field.h"
 
 #include "shared/widgets/activatable_list_view.h"

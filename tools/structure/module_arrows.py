@@ -10,8 +10,8 @@ sorted; then "running up: none", or "running up:" and one indented
 "from -> to: N" per arrow that runs up, each followed by its file:line list.
 
 Floors, bottom to top (an include may only point at its own floor or below):
-  0 core; shared/models (the records: core reads and returns them, so core
-    may include them, but they include nothing of the data layer)
+  0 core (core/records at its bottom: the records the data layer reads and
+    returns, which include nothing of the data layer)
   1 shared (the page kit, shared/widgets)
   2 shell (router, scaffold, window)
   3 modules/<m> and onboarding
@@ -28,7 +28,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
 SOURCE_SUFFIXES = ('.h', '.hpp', '.cpp', '.cc', '.cxx')
 
 FLOORS = {'core': 0, 'shared': 1, 'shell': 2, 'modules': 3, 'features': 3, 'onboarding': 3, 'composition': 4}
-RECORDS = 'shared/models/'
+RECORDS = 'core/records/'
 DATA_LAYER = 'core/database/'
 
 
@@ -42,10 +42,7 @@ def group_of(rel_path):
 
 
 def floor_of(rel_path):
-    path = rel_path.replace(os.sep, '/')
-    if path.startswith(RECORDS):
-        return 0
-    return FLOORS.get(path.split('/')[0])
+    return FLOORS.get(rel_path.replace(os.sep, '/').split('/')[0])
 
 
 def runs_up(source_path, target_path):

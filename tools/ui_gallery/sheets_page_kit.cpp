@@ -4,7 +4,7 @@
 
 #include "gallery.h"
 
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/content_states.h"

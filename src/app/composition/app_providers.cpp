@@ -10,7 +10,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/inventario/providers/inventario_provider.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 
 #include <QCoreApplication>
 

@@ -14,7 +14,7 @@
 #include "core/utils/log.h"
 #include "modules/configuracion/services/backup_service.h"
 #include "modules/equipos/services/fotos_huerfanas_helper.h"
-#include "shared/models/backup_automatico_config.h"
+#include "core/records/backup_automatico_config.h"
 
 #include <QFileInfo>
 #include <QFutureWatcher>

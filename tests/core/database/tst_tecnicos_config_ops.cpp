@@ -4,9 +4,9 @@
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
-#include "shared/models/impuesto_config.h"
-#include "shared/models/taller_config.h"
-#include "shared/models/tecnico.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/taller_config.h"
+#include "core/records/tecnico.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>

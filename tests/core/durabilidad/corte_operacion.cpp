@@ -27,7 +27,7 @@
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "support/sesion_prueba.h"
 
 #include <QBuffer>

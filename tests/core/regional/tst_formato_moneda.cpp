@@ -4,7 +4,7 @@
 #include "core/navigation/app_providers.h"
 #include "core/regional/formato_moneda.h"
 #include "core/regional/regional_config.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "support/test_workspace.h"
 

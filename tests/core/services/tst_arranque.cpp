@@ -11,7 +11,7 @@
 #include "core/utils/foto_equipo_helper.h"
 #include "core/utils/foto_producto_helper.h"
 #include "modules/configuracion/services/backup_service.h"
-#include "shared/models/backup_automatico_config.h"
+#include "core/records/backup_automatico_config.h"
 #include "core/database/database_error_text.h"
 #include "core/database/database_integrity.h"
 #include "core/database/sqlite_service_clientes.h"

@@ -11,8 +11,8 @@
 #include "shared/widgets/quorv_theme.h"
 #include "modules/auth/widgets/pin_display.h"
 #include "modules/ordenes/services/orden_estado_service.h"
-#include "shared/models/estado_orden_vista.h"
-#include "shared/models/orden.h"
+#include "core/records/estado_orden_vista.h"
+#include "core/records/orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/message_bar_item.h"
 

@@ -1,4 +1,4 @@
 #pragma once
 
 // The data layer's bulk configuration reads and writes use the records' shape of them.
-#include "shared/models/config_map.h"
+#include "core/records/config_map.h"

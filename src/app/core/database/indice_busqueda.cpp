@@ -7,8 +7,8 @@
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/cliente.h"
-#include "shared/models/estado_stock.h"
+#include "core/records/cliente.h"
+#include "core/records/estado_stock.h"
 
 #include <QElapsedTimer>
 #include <QSet>

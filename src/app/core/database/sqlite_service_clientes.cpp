@@ -8,7 +8,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

@@ -2,8 +2,8 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_config.h"
 #include "core/utils/iso_date.h"
-#include "shared/models/impuesto_config.h"
-#include "shared/models/permiso.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/permiso.h"
 
 ConfigMap SQLiteService::getMultipleConfigs(const QStringList &claves)
 {

@@ -1,8 +1,8 @@
 // The dashboard's notes (`notas_dashboard`) and the technical cases (`casos_tecnicos`).
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_dashboard.h"
-#include "shared/models/caso_tecnico.h"
-#include "shared/models/nota_dashboard.h"
+#include "core/records/caso_tecnico.h"
+#include "core/records/nota_dashboard.h"
 
 namespace {
 

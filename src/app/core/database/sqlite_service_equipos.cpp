@@ -5,8 +5,8 @@
 #include "core/database/sqlite_service_equipos.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/log.h"
-#include "shared/models/foto_equipo.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/foto_equipo.h"
+#include "core/records/largo_maximo.h"
 
 #include <QScopeGuard>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 
 #include <QByteArrayView>
 #include <QList>

@@ -5,8 +5,8 @@
 #include "core/database/sqlite_service_inventario.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/producto_formulario.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/producto_formulario.h"
+#include "core/records/largo_maximo.h"
 
 namespace {
 

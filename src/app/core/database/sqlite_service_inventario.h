@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "shared/models/estado_stock.h"
-#include "shared/models/producto.h"
+#include "core/records/estado_stock.h"
+#include "core/records/producto.h"
 
 #include <QHash>
 #include <QList>

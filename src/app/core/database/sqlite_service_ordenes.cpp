@@ -10,8 +10,8 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/impuesto_config.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/orden_montos.h"
 
 #include <sqlite3.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/database.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QList>
 #include <QMap>

@@ -3,7 +3,7 @@
 #include "core/database/sqlite_service_tecnicos.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/row_reader.h"
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 
 bool SQLiteService::existenTecnicos()
 {

@@ -1,7 +1,7 @@
 #include "core/regional/formato_moneda.h"
 
 #include "core/regional/regional_config.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 
 #include <cmath>
 

@@ -5,7 +5,7 @@
 #include "core/utils/log.h"
 #include "core/utils/tabular_file_reader.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 #include <QRegularExpression>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QColor>
 #include <QHash>

@@ -4,7 +4,7 @@
 #include <QString>
 
 // The texts the order detail page shows for a saved order, apart from its widgets so that every
-// rule can be checked on its own (its state badge: shared/models/estado_orden_vista.h).
+// rule can be checked on its own (its state badge: core/records/estado_orden_vista.h).
 namespace OrdenVista {
 
 // Whole 24-hour days since intake: "Ingresó hoy", "1 día transcurrido", "n días transcurridos".

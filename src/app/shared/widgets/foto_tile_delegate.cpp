@@ -1,7 +1,7 @@
 #include "shared/widgets/foto_tile_delegate.h"
 
 #include "core/theme/app_fonts.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "shared/widgets/quorv_theme.h"
 
 #include <QAbstractItemView>

@@ -1,6 +1,6 @@
 #include "shell/navigation/app_routes.h"
 
-#include "shared/models/accion_permiso.h"
+#include "core/records/accion_permiso.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "shared/models/accion_permiso.h"
-#include "shared/models/taller_config.h"
-#include "shared/models/tecnico.h"
+#include "core/records/accion_permiso.h"
+#include "core/records/taller_config.h"
+#include "core/records/tecnico.h"
 
 #include <QString>
 

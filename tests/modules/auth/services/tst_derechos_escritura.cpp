@@ -21,7 +21,7 @@
 #include "modules/ordenes/services/orden_estado_service.h"
 #include "modules/ordenes/services/orden_ingreso_service.h"
 #include "modules/configuracion/services/sistema_service.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 #include "support/documentos_prueba.h"
 #include "support/archivos_prueba.h"
 #include "support/sesion_prueba.h"

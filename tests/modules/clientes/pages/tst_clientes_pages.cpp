@@ -16,7 +16,7 @@
 #include "modules/clientes/widgets/icon_text_field.h"
 #include "core/utils/app_error.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/clickable_panel.h"

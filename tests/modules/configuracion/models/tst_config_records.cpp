@@ -1,12 +1,12 @@
 // Catalogue, permission, automatic-backup, country and avatar records and the icon tables.
 #include "core/utils/app_error.h"
 #include "modules/configuracion/models/avatar_config.h"
-#include "shared/models/backup_automatico_config.h"
-#include "shared/models/elemento_catalogo.h"
-#include "shared/models/estado_orden_config.h"
+#include "core/records/backup_automatico_config.h"
+#include "core/records/elemento_catalogo.h"
+#include "core/records/estado_orden_config.h"
 #include "core/utils/metodo_pago_iconos.h"
-#include "shared/models/pais_config.h"
-#include "shared/models/permiso.h"
+#include "core/records/pais_config.h"
+#include "core/records/permiso.h"
 #include "core/utils/tipo_equipo_iconos.h"
 
 #include <QtTest>

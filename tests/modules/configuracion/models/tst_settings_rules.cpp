@@ -1,7 +1,7 @@
 // The rules of the workshop section and of the currency, tax and policy cards, apart from their
 // widgets: the record a save writes, the phone prefix a country brings, the refusals, the keys.
 #include "modules/configuracion/models/configuracion_adicional_reglas.h"
-#include "shared/models/impuesto_config.h"
+#include "core/records/impuesto_config.h"
 #include "modules/configuracion/models/taller_formulario.h"
 
 #include <QtTest>

@@ -10,7 +10,7 @@
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/quorv_theme.h"
-#include "shared/models/impuesto_config.h"
+#include "core/records/impuesto_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/configuracion/widgets/caja_aviso.h"
 #include "modules/configuracion/widgets/configuracion_adicional_widget.h"

@@ -2,8 +2,8 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/utils/app_error.h"
 #include "modules/dashboard/models/alerta.h"
-#include "shared/models/caso_tecnico.h"
-#include "shared/models/nota_dashboard.h"
+#include "core/records/caso_tecnico.h"
+#include "core/records/nota_dashboard.h"
 #include "support/test_workspace.h"
 
 #include <QtTest>

@@ -6,7 +6,7 @@
 #include "modules/dashboard/providers/dashboard_metrics_provider.h"
 #include "modules/ordenes/kanban_ordenes.h"
 #include "modules/ordenes/models/kanban_column_model.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 #include "support/log_capture.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"

@@ -6,7 +6,7 @@
 #include "core/utils/iso_date.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/models/equipos_list_model.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "support/bd_prueba.h"
 #include "support/modelo_prueba.h"

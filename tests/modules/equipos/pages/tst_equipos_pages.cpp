@@ -13,7 +13,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/equipos/equipos_fixture.h"
 #include "modules/equipos/models/equipos_list_model.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "modules/equipos/models/ordenes_equipo_list_model.h"
 #include "modules/equipos/pages/equipo_detalle_page.h"
 #include "modules/equipos/pages/equipo_nuevo_page.h"

@@ -2,7 +2,7 @@
 // reset, the progress row, the texts of each column and the photo thumbnails.
 #include "../inventario_fixture.h"
 #include "core/database/sqlite_service_inventario.h"
-#include "shared/models/estado_stock.h"
+#include "core/records/estado_stock.h"
 #include "modules/inventario/models/productos_list_model.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "support/test_workspace.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/database/sqlite_service_conexion.h"
-#include "shared/models/producto.h"
+#include "core/records/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/archivos_prueba.h"
 

@@ -6,7 +6,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/csv_reader.h"
 #include "core/utils/csv_writer.h"
-#include "shared/models/producto.h"
+#include "core/records/producto.h"
 #include "modules/inventario/services/import_export_productos_service.h"
 #include "support/error_prueba.h"
 #include "support/log_capture.h"

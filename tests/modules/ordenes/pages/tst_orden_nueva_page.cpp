@@ -12,7 +12,7 @@
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "modules/ordenes/models/cliente_sugerencias_model.h"
 #include "modules/ordenes/models/kanban_column_model.h"
 #include "modules/ordenes/ordenes_fixture.h"

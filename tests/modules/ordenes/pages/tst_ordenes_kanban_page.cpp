@@ -18,7 +18,7 @@
 #include "modules/ordenes/widgets/kanban_card_delegate.h"
 #include "modules/ordenes/widgets/kanban_column.h"
 #include "modules/ordenes/widgets/tecnico_filter_dialog.h"
-#include "shared/models/impuesto_config.h"
+#include "core/records/impuesto_config.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/barcode_listener.h"

@@ -8,7 +8,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "modules/ordenes/services/orden_estado_service.h"
-#include "shared/models/estado_orden_vista.h"
+#include "core/records/estado_orden_vista.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
 #include "support/test_workspace.h"

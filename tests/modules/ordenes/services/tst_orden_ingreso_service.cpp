@@ -3,7 +3,7 @@
 #include "core/database/sqlite_service_inventario.h"
 #include "core/utils/app_error.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 #include "modules/ordenes/ordenes_fixture.h"
 #include "support/log_capture.h"
 #include "support/test_workspace.h"

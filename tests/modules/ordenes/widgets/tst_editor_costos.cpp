@@ -2,7 +2,7 @@
 // the figures it shows from labour, discount, the parts' cost and the tax, the refusals it marks
 // at the fields, and the amounts and changes it hands the page's save.
 #include "modules/ordenes/widgets/editor_costos.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 #include "shared/widgets/quorv_theme.h"
 #include "shared/widgets/text_field.h"
 

@@ -9,7 +9,7 @@
 #include "modules/reportes/widgets/ordenes_estado_bar_chart.h"
 #include "modules/reportes/widgets/ordenes_mensuales_chart.h"
 #include "modules/reportes/widgets/ordenes_timeline_chart.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/quorv_theme.h"
 #include "support/test_workspace.h"
 #include "support/ui_prueba.h"

@@ -2,7 +2,7 @@
 
 #include "shell/navigation/module_page.h"
 #include "modules/auth/widgets/agregar_tecnico_dialog.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 
 #include <QList>
 #include <QPointer>

@@ -9,7 +9,7 @@
 #include "core/utils/pin_hash.h"
 #include "core/utils/row_reader.h"
 #include "core/utils/text_fold.h"
-#include "shared/models/permiso.h"
+#include "core/records/permiso.h"
 
 #include <QCryptographicHash>
 #include <QRandomGenerator>

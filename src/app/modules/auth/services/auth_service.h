@@ -2,10 +2,10 @@
 
 #include "core/utils/pin_hash.h"
 #include "core/utils/reloj.h"
-#include "shared/models/accion_permiso.h"
-#include "shared/models/permiso.h"
-#include "shared/models/taller_config.h"
-#include "shared/models/tecnico.h"
+#include "core/records/accion_permiso.h"
+#include "core/records/permiso.h"
+#include "core/records/taller_config.h"
+#include "core/records/tecnico.h"
 
 #include <QHash>
 #include <QList>

@@ -2,7 +2,7 @@
 
 #include "core/utils/paginas_por_clave.h"
 #include "core/utils/search_index.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 
 #include <QAbstractListModel>
 #include <QList>

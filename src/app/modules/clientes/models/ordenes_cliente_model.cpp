@@ -1,7 +1,7 @@
 #include "modules/clientes/models/ordenes_cliente_model.h"
 
 #include "core/utils/iso_date.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 OrdenesClienteModel::OrdenesClienteModel(QObject *parent) : QAbstractListModel(parent) {}
 

@@ -11,7 +11,7 @@
 #include "modules/clientes/widgets/avatar_letter.h"
 #include "modules/clientes/widgets/cliente_form_dialog.h"
 #include "modules/clientes/widgets/orden_cliente_delegate.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/circular_progress.h"

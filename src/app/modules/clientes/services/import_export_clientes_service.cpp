@@ -8,9 +8,9 @@
 #include "core/utils/form_text.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 #include "core/utils/importacion_tabular.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 #include "core/utils/form_text.h"
 #include "core/utils/text_fold.h"
 #include "modules/clientes/widgets/icon_text_field.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 namespace ClienteCampos {
 

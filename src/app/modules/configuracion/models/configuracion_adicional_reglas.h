@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 
 #include <QList>
 #include <QPair>

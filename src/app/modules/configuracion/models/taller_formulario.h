@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/models/pais_config.h"
-#include "shared/models/taller_config.h"
+#include "core/records/pais_config.h"
+#include "core/records/taller_config.h"
 
 #include <QString>
 #include <optional>

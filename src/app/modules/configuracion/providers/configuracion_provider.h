@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shared/models/elemento_catalogo.h"
-#include "shared/models/estado_orden_config.h"
-#include "shared/models/permiso.h"
-#include "shared/models/taller_config.h"
+#include "core/records/elemento_catalogo.h"
+#include "core/records/estado_orden_config.h"
+#include "core/records/permiso.h"
+#include "core/records/taller_config.h"
 
 #include <QHash>
 #include <QList>

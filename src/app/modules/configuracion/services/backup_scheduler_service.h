@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/backup_automatico_config.h"
+#include "core/records/backup_automatico_config.h"
 #include "modules/configuracion/services/backup_service.h"
 
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/elemento_catalogo.h"
+#include "core/records/elemento_catalogo.h"
 #include "shared/widgets/form_dialog.h"
 
 #include <QIcon>

@@ -8,7 +8,7 @@
 #include "modules/auth/services/auth_service.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/chip.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/color_swatch.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/estado_orden_config.h"
+#include "core/records/estado_orden_config.h"
 
 #include <QColor>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/tecnico.h"
+#include "core/records/tecnico.h"
 
 #include <QHash>
 #include <QList>

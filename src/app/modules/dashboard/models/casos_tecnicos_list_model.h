@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/caso_tecnico.h"
+#include "core/records/caso_tecnico.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/nota_dashboard.h"
+#include "core/records/nota_dashboard.h"
 
 #include <QAbstractListModel>
 #include <QDateTime>

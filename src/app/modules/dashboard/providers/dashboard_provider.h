@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/models/caso_tecnico.h"
-#include "shared/models/nota_dashboard.h"
+#include "core/records/caso_tecnico.h"
+#include "core/records/nota_dashboard.h"
 #include "core/utils/reloj.h"
 
 #include <QDateTime>

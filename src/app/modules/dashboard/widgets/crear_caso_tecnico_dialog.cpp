@@ -5,7 +5,7 @@
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
 #include "core/utils/app_error.h"
-#include "shared/models/caso_tecnico.h"
+#include "core/records/caso_tecnico.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"

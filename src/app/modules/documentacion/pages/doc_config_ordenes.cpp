@@ -1,5 +1,5 @@
 #include "modules/documentacion/pages/doc_topic_page.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 
 using namespace Manual;
 

@@ -6,7 +6,7 @@
 
 #include "core/utils/app_error.h"
 #include "core/utils/log.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 
 struct EquiposListModel::Paginas : PaginasPorClave<SQLiteService::EquipoDeLista, SQLiteService::ClaveEquipo> {
     using PaginasPorClave::PaginasPorClave;

@@ -2,7 +2,7 @@
 
 #include "core/utils/paginas_por_clave.h"
 #include "modules/equipos/models/equipos_lista.h"
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 
 #include <QAbstractListModel>
 #include <QHash>

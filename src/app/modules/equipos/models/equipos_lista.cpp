@@ -1,7 +1,7 @@
 #include "modules/equipos/models/equipos_lista.h"
 
 #include "core/utils/iso_date.h"
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 
 #include <algorithm>
 #include <numeric>

@@ -2,7 +2,7 @@
 
 #include "core/utils/search_index.h"
 #include "core/utils/text_pool.h"
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QAbstractListModel>
 #include <QColor>

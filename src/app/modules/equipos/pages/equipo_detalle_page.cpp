@@ -12,7 +12,7 @@
 #include "modules/equipos/widgets/equipos_ui.h"
 #include "modules/equipos/widgets/foto_visor.h"
 #include "modules/equipos/widgets/orden_card_delegate.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "shared/widgets/accent_label.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/circular_progress.h"

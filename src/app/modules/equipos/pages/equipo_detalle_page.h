@@ -1,10 +1,10 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/cliente.h"
-#include "shared/models/equipo.h"
-#include "shared/models/foto_equipo.h"
-#include "shared/models/orden.h"
+#include "core/records/cliente.h"
+#include "core/records/equipo.h"
+#include "core/records/foto_equipo.h"
+#include "core/records/orden.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/floating_action_button.h"
 

@@ -10,7 +10,7 @@
 #include "modules/clientes/providers/cliente_provider.h"
 #include "core/utils/tipo_equipo_iconos.h"
 #include "modules/configuracion/providers/configuracion_provider.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "core/utils/foto_equipo_helper.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/equipos/widgets/equipos_ui.h"
@@ -22,7 +22,7 @@
 #include "shared/widgets/message_bar.h"
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/theme_icon.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/elemento_catalogo.h"
-#include "shared/models/equipo.h"
-#include "shared/models/foto_equipo.h"
+#include "core/records/elemento_catalogo.h"
+#include "core/records/equipo.h"
+#include "core/records/foto_equipo.h"
 #include "shared/widgets/form_snapshot.h"
 
 #include <QElapsedTimer>

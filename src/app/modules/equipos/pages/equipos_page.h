@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/floating_action_button.h"
 #include "shell/navigation/module_page.h"

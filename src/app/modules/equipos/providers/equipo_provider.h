@@ -3,9 +3,9 @@
 #include "core/utils/result.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/equipos/models/equipos_lista.h"
-#include "shared/models/equipo.h"
-#include "shared/models/foto_equipo.h"
-#include "shared/models/orden.h"
+#include "core/records/equipo.h"
+#include "core/records/foto_equipo.h"
+#include "core/records/orden.h"
 
 #include <QHash>
 #include <QList>

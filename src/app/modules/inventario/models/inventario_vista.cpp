@@ -1,7 +1,7 @@
 #include "modules/inventario/models/inventario_vista.h"
 
 #include "modules/inventario/models/productos_list_model.h"
-#include "shared/models/estado_stock.h"
+#include "core/records/estado_stock.h"
 
 namespace InventarioVista {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/producto.h"
+#include "core/records/producto.h"
 
 #include <QString>
 #include <QStringList>

@@ -5,7 +5,7 @@
 #include "core/utils/thumbnail_cache.h"
 #include "modules/inventario/models/inventario_vista.h"
 #include "modules/inventario/providers/inventario_provider.h"
-#include "shared/models/estado_stock.h"
+#include "core/records/estado_stock.h"
 
 namespace {
 

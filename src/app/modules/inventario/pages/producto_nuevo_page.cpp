@@ -7,7 +7,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/producto_formulario.h"
+#include "core/records/producto_formulario.h"
 #include "modules/inventario/providers/inventario_provider.h"
 #include "core/utils/foto_producto_helper.h"
 #include "modules/inventario/widgets/barcode_listener_field.h"
@@ -25,7 +25,7 @@
 #include "shared/widgets/text_field.h"
 #include "shared/widgets/text_shade.h"
 #include "shared/widgets/theme_icon.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/producto.h"
-#include "shared/models/producto_formulario.h"
+#include "core/records/producto.h"
+#include "core/records/producto_formulario.h"
 #include "shared/widgets/form_snapshot.h"
 
 #include <functional>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/models/estado_stock.h"
-#include "shared/models/producto.h"
+#include "core/records/estado_stock.h"
+#include "core/records/producto.h"
 
 #include <QList>
 #include <QObject>

@@ -12,8 +12,8 @@
 #include "core/utils/xlsx_writer_lib.h"
 #include "modules/auth/services/auth_service.h"
 #include "modules/clientes/services/import_export_clientes_service.h"
-#include "shared/models/orden_montos.h"
-#include "shared/models/producto_formulario.h"
+#include "core/records/orden_montos.h"
+#include "core/records/producto_formulario.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

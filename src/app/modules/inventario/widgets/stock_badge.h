@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/estado_stock.h"
+#include "core/records/estado_stock.h"
 
 #include <QColor>
 #include <QRect>

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "modules/ordenes/services/orden_ingreso_service.h"
-#include "shared/models/cliente.h"
-#include "shared/models/equipo.h"
-#include "shared/models/impuesto_config.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/cliente.h"
+#include "core/records/equipo.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/orden_montos.h"
 
 #include <QDateTime>
 #include <QList>

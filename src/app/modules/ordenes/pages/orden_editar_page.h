@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/impuesto_config.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/orden_montos.h"
 
 #include <QVariantMap>
 #include <optional>

@@ -15,7 +15,7 @@
 #include "modules/ordenes/widgets/recibo_printer.h"
 #include "modules/ordenes/widgets/seccion_detalles.h"
 #include "modules/ordenes/widgets/seccion_repuestos_costos.h"
-#include "shared/models/taller_config.h"
+#include "core/records/taller_config.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/detail_top_bar.h"
 #include "shared/widgets/form_dialog.h"

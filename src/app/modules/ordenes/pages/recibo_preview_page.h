@@ -1,8 +1,8 @@
 #pragma once
 
 #include "shell/navigation/module_page.h"
-#include "shared/models/taller_config.h"
-#include "shared/models/orden.h"
+#include "core/records/taller_config.h"
+#include "core/records/orden.h"
 
 #include <QImage>
 #include <QList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/impuesto_config.h"
+#include "core/records/impuesto_config.h"
 
 // The order pages' read of the tax setting, beside the amount rules it feeds (OrdenMontos::calcular):
 // the rules are plain arithmetic over values; reading the setting is the data layer's work.

@@ -6,8 +6,8 @@
 #include "core/utils/iso_date.h"
 #include "core/utils/log.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/orden_montos.h"
-#include "shared/models/orden.h"
+#include "core/records/orden_montos.h"
+#include "core/records/orden.h"
 
 #include <cmath>
 

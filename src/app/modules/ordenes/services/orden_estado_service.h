@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/impuesto_config.h"
+#include "core/records/impuesto_config.h"
 
 #include <QList>
 #include <QString>

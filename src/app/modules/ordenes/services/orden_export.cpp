@@ -5,7 +5,7 @@
 #include "core/utils/file_saver.h"
 #include "core/utils/file_write_error.h"
 #include "core/utils/xlsx_writer_lib.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 
 #include <QDir>
 #include <QFile>

@@ -10,7 +10,7 @@
 #include "core/utils/log.h"
 #include "core/utils/text_fold.h"
 #include "modules/auth/services/auth_service.h"
-#include "shared/models/equipo.h"
+#include "core/records/equipo.h"
 
 namespace {
 

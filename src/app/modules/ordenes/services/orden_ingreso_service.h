@@ -1,9 +1,9 @@
 #pragma once
 
-#include "shared/models/impuesto_config.h"
-#include "shared/models/orden.h"
-#include "shared/models/orden_montos.h"
-#include "shared/models/producto.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/orden.h"
+#include "core/records/orden_montos.h"
+#include "core/records/producto.h"
 
 #include <QByteArray>
 #include <QList>

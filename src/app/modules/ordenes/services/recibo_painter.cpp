@@ -1,7 +1,7 @@
 #include "modules/ordenes/services/recibo_painter.h"
 
 #include "core/utils/app_error.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 #include "modules/ordenes/services/recibo_service.h"
 
 #include <QBuffer>

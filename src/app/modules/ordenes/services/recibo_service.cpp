@@ -3,10 +3,10 @@
 #include "core/database/sqlite_service_config.h"
 #include "core/database/sqlite_service_ordenes.h"
 #include "core/utils/app_error.h"
-#include "shared/models/taller_config.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/taller_config.h"
+#include "core/records/orden_montos.h"
 #include "modules/ordenes/services/recibo_painter.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QBuffer>
 #include <QFile>

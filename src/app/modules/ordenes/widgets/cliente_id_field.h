@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/cliente.h"
+#include "core/records/cliente.h"
 
 #include <QWidget>
 

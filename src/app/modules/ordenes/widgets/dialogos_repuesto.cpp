@@ -2,7 +2,7 @@
 
 #include "core/utils/text_fold.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/form_dialog.h"
 #include "shared/widgets/message_bar.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "shared/models/impuesto_config.h"
-#include "shared/models/orden_montos.h"
+#include "core/records/impuesto_config.h"
+#include "core/records/orden_montos.h"
 #include "shared/widgets/section_card.h"
 
 #include <optional>

@@ -6,7 +6,7 @@
 #include "core/utils/text_fold.h"
 #include "modules/equipos/providers/equipo_provider.h"
 #include "modules/ordenes/widgets/ingreso_secciones.h"
-#include "shared/models/largo_maximo.h"
+#include "core/records/largo_maximo.h"
 #include "shared/widgets/icon_heading.h"
 #include "shared/widgets/info_rows.h"
 #include "shared/widgets/message_bar.h"

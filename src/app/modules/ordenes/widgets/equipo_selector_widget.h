@@ -1,8 +1,8 @@
 #pragma once
 
 #include "modules/ordenes/models/borrador_orden.h"
-#include "shared/models/cliente.h"
-#include "shared/models/equipo.h"
+#include "core/records/cliente.h"
+#include "core/records/equipo.h"
 
 #include <QList>
 #include <QWidget>

@@ -3,7 +3,7 @@
 #include "core/theme/app_fonts.h"
 #include "shared/widgets/quorv_theme.h"
 #include "l10n/app_localizations.h"
-#include "shared/models/fotos_equipo_list_model.h"
+#include "core/utils/fotos_equipo_list_model.h"
 #include "shared/widgets/foto_tile_delegate.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/panel_frame.h"

@@ -5,7 +5,7 @@
 #include "modules/ordenes/services/recibo_painter.h"
 #include "modules/ordenes/services/recibo_service.h"
 #include "modules/ordenes/widgets/impresion_biblioteca.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QFutureWatcher>
 #include <QPagedPaintDevice>

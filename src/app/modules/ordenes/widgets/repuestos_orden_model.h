@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shared/models/orden_montos.h"
+#include "core/records/orden_montos.h"
 #include <QList>
 #include <QVariantMap>
 

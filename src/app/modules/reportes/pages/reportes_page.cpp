@@ -7,7 +7,7 @@
 #include "modules/reportes/widgets/filtro_fechas.h"
 #include "modules/reportes/widgets/grafica_modal.h"
 #include "modules/reportes/widgets/graficas_biblioteca.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/clickable_panel.h"
 #include "shared/widgets/content_states.h"
 #include "shared/widgets/elided_label.h"

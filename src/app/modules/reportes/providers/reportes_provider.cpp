@@ -4,7 +4,7 @@
 #include "core/utils/app_error.h"
 #include "core/utils/first_failure.h"
 #include "core/utils/log.h"
-#include "shared/models/orden.h"
+#include "core/records/orden.h"
 
 #include <QHash>
 

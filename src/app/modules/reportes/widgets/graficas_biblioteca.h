@@ -1,7 +1,7 @@
 #pragma once
 
 #include "modules/reportes/providers/reportes_provider.h"
-#include "shared/models/estado_orden.h"
+#include "core/records/estado_orden.h"
 #include "shared/widgets/quorv_theme.h"
 
 #include <QColor>
