@@ -267,10 +267,11 @@ const QList<Caso> &casos()
          },
          "no such table"},
         {"producto con código repetido (inventario)",
-         [](Taller &, QWidget &) {
-             InventarioProvider p;
-             p.crearProducto(Producto{.nombre = QStringLiteral("Copia"), .codigoInterno = QStringLiteral("P1"), .precioVenta = 1});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+         [](Taller &, QWidget &w) {
+             return barraDe(w, [] {
+                 InventarioProvider().crearProducto(
+                     Producto{.nombre = QStringLiteral("Copia"), .codigoInterno = QStringLiteral("P1"), .precioVenta = 1});
+             });
          }},
         {"caso técnico que la base rechaza (dashboard)",
          [](Taller &, QWidget &) {
@@ -283,11 +284,12 @@ const QList<Caso> &casos()
          },
          "falla forzada"},
         {"producto que la base rechaza (inventario)",
-         [](Taller &t, QWidget &) {
+         [](Taller &t, QWidget &w) {
              romper("inventario", "UPDATE");
-             InventarioProvider p;
-             p.actualizarCamposProducto(t.producto, {{QStringLiteral("nombre"), QStringLiteral("Pantalla 2")}});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+             return barraDe(w, [&] {
+                 InventarioProvider().actualizarCamposProducto(t.producto,
+                                                               {{QStringLiteral("nombre"), QStringLiteral("Pantalla 2")}});
+             });
          },
          "falla forzada"},
         {"alta de usuario con un nombre ocupado",

@@ -295,14 +295,26 @@ const QList<Operacion> &operaciones()
          }},
         // --- Inventory ---
         {"InventarioProvider::crearProducto", modulo("inventario", {{A::Crear}}),
-         [](Escena &) { return InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8}); }},
+         [](Escena &) {
+             return sinExcepcion([] {
+                 InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8});
+                 return true;
+             });
+         }},
         {"InventarioProvider::actualizarCamposProducto", modulo("inventario", {{A::Editar}}),
          [](Escena &e) {
-             return InventarioProvider().actualizarCamposProducto(
-                 e.producto, {{"nombre", "Otra"}, {"precio_venta", 9}});
+             return sinExcepcion([&] {
+                 InventarioProvider().actualizarCamposProducto(e.producto, {{"nombre", "Otra"}, {"precio_venta", 9}});
+                 return true;
+             });
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
-         [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 InventarioProvider().eliminarProducto(e.productoSuelto);
+                 return true;
+             });
+         }},
         {"ImportExportProductosService::aplicarImportacion", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] {
