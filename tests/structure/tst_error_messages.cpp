@@ -274,13 +274,13 @@ const QList<Caso> &casos()
              });
          }},
         {"caso técnico que la base rechaza (dashboard)",
-         [](Taller &, QWidget &) {
+         [](Taller &, QWidget &w) {
              romper("casos_tecnicos", "INSERT");
-             DashboardProvider p;
-             p.crearCasoTecnico(CasoTecnico{.tituloTecnico = QStringLiteral("No enciende"),
-                                            .descripcionFalla = QStringLiteral("No enciende"),
-                                            .solucion = QStringLiteral("Fuente")});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+             return barraDe(w, [] {
+                 DashboardProvider().crearCasoTecnico(CasoTecnico{.tituloTecnico = QStringLiteral("No enciende"),
+                                                                  .descripcionFalla = QStringLiteral("No enciende"),
+                                                                  .solucion = QStringLiteral("Fuente")});
+             });
          },
          "falla forzada"},
         {"producto que la base rechaza (inventario)",
