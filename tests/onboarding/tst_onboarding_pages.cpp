@@ -193,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(w->telefonoField()->note(), QStringLiteral("El formato puede ser como tu quieras"));
         {
             // The hint carries the country's international prefix.
-            const RegionalConfig &pais = AppProviders::current().regional().currentConfig();
+            const RegionalConfig &pais = RegionalService::instance().currentConfig();
             QVERIFY(pais.phoneCode.startsWith(QLatin1Char('+')));
             QCOMPARE(w->telefonoField()->field()->hint(),
                      QStringLiteral("Ej: ") + pais.phoneCode + QLatin1Char(' ') + pais.phoneExample);
@@ -221,7 +221,7 @@ private Q_SLOTS:
         QVERIFY(m_home.archivosLogo().isEmpty());
         QVERIFY(log.contains("✅ Configuración del taller guardada"));
         // No country was asked for: the current-country holder keeps its default preset.
-        QCOMPARE(f.providers.regional().currentConfig().countryCode, QStringLiteral("PE"));
+        QCOMPARE(RegionalService::instance().currentConfig().countryCode, QStringLiteral("PE"));
     }
 
     void finishingStoresTrimmedTextsAndACopyOfTheLogo()

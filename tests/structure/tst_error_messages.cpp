@@ -267,27 +267,29 @@ const QList<Caso> &casos()
          },
          "no such table"},
         {"producto con código repetido (inventario)",
-         [](Taller &, QWidget &) {
-             InventarioProvider p;
-             p.crearProducto(Producto{.nombre = QStringLiteral("Copia"), .codigoInterno = QStringLiteral("P1"), .precioVenta = 1});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+         [](Taller &, QWidget &w) {
+             return barraDe(w, [] {
+                 InventarioProvider().crearProducto(
+                     Producto{.nombre = QStringLiteral("Copia"), .codigoInterno = QStringLiteral("P1"), .precioVenta = 1});
+             });
          }},
         {"caso técnico que la base rechaza (dashboard)",
-         [](Taller &, QWidget &) {
+         [](Taller &, QWidget &w) {
              romper("casos_tecnicos", "INSERT");
-             DashboardProvider p;
-             p.crearCasoTecnico(CasoTecnico{.tituloTecnico = QStringLiteral("No enciende"),
-                                            .descripcionFalla = QStringLiteral("No enciende"),
-                                            .solucion = QStringLiteral("Fuente")});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+             return barraDe(w, [] {
+                 DashboardProvider().crearCasoTecnico(CasoTecnico{.tituloTecnico = QStringLiteral("No enciende"),
+                                                                  .descripcionFalla = QStringLiteral("No enciende"),
+                                                                  .solucion = QStringLiteral("Fuente")});
+             });
          },
          "falla forzada"},
         {"producto que la base rechaza (inventario)",
-         [](Taller &t, QWidget &) {
+         [](Taller &t, QWidget &w) {
              romper("inventario", "UPDATE");
-             InventarioProvider p;
-             p.actualizarCamposProducto(t.producto, {{QStringLiteral("nombre"), QStringLiteral("Pantalla 2")}});
-             return p.error().value_or(QStringLiteral("<sin error>"));
+             return barraDe(w, [&] {
+                 InventarioProvider().actualizarCamposProducto(t.producto,
+                                                               {{QStringLiteral("nombre"), QStringLiteral("Pantalla 2")}});
+             });
          },
          "falla forzada"},
         {"alta de usuario con un nombre ocupado",

@@ -87,8 +87,3 @@ ConfiguracionProvider &AppProviders::configuracion()
         m_configuracion = new ConfiguracionProvider(this);
     return *m_configuracion;
 }
-
-RegionalService &AppProviders::regional()
-{
-    return RegionalService::instance();
-}

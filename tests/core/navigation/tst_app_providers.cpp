@@ -1,4 +1,6 @@
-// The app root's state holders: created on first lookup, one per root; the sign-in outlives a root.
+// The app root's state holders: created on first lookup, one per root; the sign-in and the
+// current country outlive a root.
+#include "core/database/sqlite_service_config.h"
 #include "core/navigation/app_providers.h"
 #include "core/regional/regional_service.h"
 #include "core/theme/theme_provider.h"
@@ -46,7 +48,31 @@ private Q_SLOTS:
         QCOMPARE(&providers.clientes(), &providers.clientes());
         // The holders load nothing when created: their pages ask.
         QVERIFY(providers.inventario().productos().isEmpty());
-        QCOMPARE(&providers.regional(), &RegionalService::instance());
+    }
+
+    // The current country belongs to the process, not to a root: a root made and dropped again
+    // (a test's own, the window's) leaves the country in force as it was.
+    void countryOutlivesARoot()
+    {
+        TestWorkspace ws;
+        AppProviders outer;
+        RegionalService &regional = RegionalService::instance();
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("UY")}});
+        regional.refreshFromDatabase();
+        QCOMPARE(regional.currentConfig().countryCode, QStringLiteral("UY"));
+        {
+            AppProviders inner;
+            QCOMPARE(&AppProviders::current(), &inner);
+            QCOMPARE(&RegionalService::instance(), &regional);
+            QCOMPARE(RegionalService::instance().currentConfig().countryCode, QStringLiteral("UY"));
+        }
+        QCOMPARE(&AppProviders::current(), &outer);
+        QCOMPARE(&RegionalService::instance(), &regional);
+        QCOMPARE(regional.currentConfig().countryCode, QStringLiteral("UY"));
+        // Back to the preset for the tests after this one.
+        SQLiteService::setMultipleConfigs({{QStringLiteral("taller.pais_codigo"), QStringLiteral("PE")}});
+        regional.refreshFromDatabase();
+        QCOMPARE(regional.currentConfig().countryCode, QStringLiteral("PE"));
     }
 
     void dashboardIndicatorsLoadOnlyOnceLookedUp()

@@ -11,17 +11,16 @@
 class ConfiguracionProvider;
 class DashboardMetricsProvider;
 class DashboardProvider;
-class RegionalService;
 class ReportesProvider;
 class ThemeProvider;
 class InventarioProvider;
 class EquipoProvider;
 class ClienteProvider;
 
-// The app root's nine process-wide state holders. Each is created the first time somebody looks
-// it up and lives until this object goes away (at the end of the process); RegionalService is the
-// process-wide single instance. The sign-in service is not a holder of a root: whoever needs it
-// reaches the one instance, AuthService::instance().
+// The app root's eight process-wide state holders. Each is created the first time somebody looks
+// it up and lives until this object goes away (at the end of the process). The sign-in service
+// and the current country are not holders of a root: whoever needs them reaches the one instance,
+// AuthService::instance() and RegionalService::instance().
 //
 // Pages reach them through the installed instance:
 //   ConfiguracionProvider &config = AppProviders::current().configuracion();
@@ -50,7 +49,6 @@ public:
     ConfiguracionProvider &configuracion();       // 6
     EquipoProvider &equipos();                    // 7
     ClienteProvider &clientes();                  // 8
-    RegionalService &regional();                  // 9
 
     // The clock of the holders that depend on "now" (dashboard, its metrics, reports), handed to
     // each when it is created, and of the pages that show times relative to now. A test fixes it

@@ -222,7 +222,7 @@ QWidget *TallerConfigWizardPage::_construirPaso2()
     col->setSpacing(24);
     m_telefono = new OnboardingField(kTelefonoLabel, QStringLiteral("phone"), OnboardingField::Kind::SingleLine, box);
     // A sample number with the country's international prefix, so the format is clear.
-    const RegionalConfig &pais = AppProviders::current().regional().currentConfig();
+    const RegionalConfig &pais = RegionalService::instance().currentConfig();
     m_telefono->setHint(QStringLiteral("Ej: ") + pais.phoneCode + QLatin1Char(' ') + pais.phoneExample);
     m_telefono->setNote(t.tallerConfigPhoneHelper());
     m_telefono->lineEdit()->setInputMethodHints(Qt::ImhDialableCharactersOnly);
@@ -555,7 +555,7 @@ void TallerConfigWizardPage::_handleFinish()
         if (logo)
             valores.insert(QStringLiteral("taller.logo_path"), *logo);
         AppProviders::current().configuracion().guardarTallerInicial(valores);
-        AppProviders::current().regional().refreshFromDatabase();
+        RegionalService::instance().refreshFromDatabase();
         Log::line(QStringLiteral("✅ Configuración del taller guardada"));
         if (self)
             router().go(QStringLiteral("/onboarding/taller-created"));

@@ -331,13 +331,13 @@ void ImportWizard::chooseFile()
     m_errorArchivo->clear();
     m_errorArchivo->hide();
     if (ruta.isEmpty()) {
-        MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
+        MessageBar::warning(this, QStringLiteral("No se pudo leer el archivo"));
         return;
     }
     _setOcupado(true);
     const auto rechazar = [this](const QString &motivo) {
         _setOcupado(false);
-        MessageBar::show(this, QStringLiteral("No se pudo leer el archivo"));
+        MessageBar::warning(this, QStringLiteral("No se pudo leer el archivo"));
         // The reason stays on the step, under the buttons.
         m_errorArchivo->setText(motivo);
         m_errorArchivo->setAccessibleName(motivo);

@@ -16,6 +16,7 @@
 #include "modules/configuracion/providers/configuracion_provider.h"
 #include "shared/widgets/circular_progress.h"
 #include "shared/widgets/kit_accessibility.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "support/log_capture.h"
 #include "support/ui_prueba.h"
@@ -731,24 +732,39 @@ private Q_SLOTS:
         QCOMPARE(contarTecnicos("Eva"), 0);
     }
 
+    // A refusal (the administrator's PIN, a name taken) shows alone, orange; a failure red, after
+    // the page's words.
     void addingATechnicianNeedsAValidAdministratorPin_data()
     {
         QTest::addColumn<QString>("admin");
         QTest::addColumn<QString>("pinAdmin");
         QTest::addColumn<QString>("nombre");
+        QTest::addColumn<bool>("romper");
         QTest::addColumn<bool>("creado");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
         QTest::newRow("autorizado") << "Ana"
                                     << "2468"
-                                    << "  Eva Nueva " << true;
+                                    << "  Eva Nueva " << false << true
+                                    << "Técnico \"Eva Nueva\" creado exitosamente" << "custom";
         QTest::newRow("PIN de administrador incorrecto") << "Ana"
                                                          << "1111"
-                                                         << "Eva Nueva" << false;
+                                                         << "Eva Nueva" << false << false
+                                                         << "La autorización del administrador fue rechazada"
+                                                         << "warning";
         QTest::newRow("PIN de un técnico que no administra") << "Beto"
                                                              << "1357"
-                                                             << "Eva Nueva" << false;
+                                                             << "Eva Nueva" << false << false
+                                                             << "La autorización del administrador fue rechazada"
+                                                             << "warning";
         QTest::newRow("nombre de un técnico activo") << "Ana"
                                                      << "2468"
-                                                     << "Beto" << false;
+                                                     << "Beto" << false << false
+                                                     << "Ya existe un usuario con ese nombre" << "warning";
+        QTest::newRow("la base lo rechaza") << "Ana"
+                                            << "2468"
+                                            << "Eva Nueva" << true << false
+                                            << "Error al crear técnico: Ocurrió un error inesperado." << "error";
     }
 
     void addingATechnicianNeedsAValidAdministratorPin()
@@ -756,10 +772,16 @@ private Q_SLOTS:
         QFETCH(QString, admin);
         QFETCH(QString, pinAdmin);
         QFETCH(QString, nombre);
+        QFETCH(bool, romper);
         QFETCH(bool, creado);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
         UiRouterFixture f;
         tecnico("Ana", "2468", "admin");
         tecnico("Beto", "1357", "tecnico");
+        if (romper)
+            SQLiteService::database().execute(
+                "CREATE TRIGGER rechazo BEFORE INSERT ON tecnicos BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
         LoginPage *page = abrirLogin(f);
         page->abrirAgregarTecnico();
         AgregarTecnicoDialog *d = page->agregarDialog();
@@ -785,12 +807,12 @@ private Q_SLOTS:
             QCOMPARE(row.value("pin_length").toInt(), 6);
             QVERIFY(AuthService::verifyPin("975310", row.value("pin_hash").toString()));
             QVERIFY(page->tecnicosModel()->nombres().contains(limpio));
-            QCOMPARE(f.bars(), QStringList{QStringLiteral("Técnico \"Eva Nueva\" creado exitosamente")});
         } else {
             QCOMPARE(contarTecnicos(limpio), limpio == "Beto" ? 1 : 0);
             QCOMPARE(page->tecnicosModel()->nombres(), (QStringList{"Ana", "Beto"}));
-            QCOMPARE(f.bars(), QStringList{QStringLiteral("Error al crear técnico")});
         }
+        QCOMPARE(f.bars(), QStringList{texto});
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), tipo);
     }
 
     // An administrator made to wait by wrong PINs authorises nothing, and the bar says how long.
@@ -814,6 +836,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->agregarDialog());
         QCOMPARE(contarTecnicos("Eva"), 0);
         QCOMPARE(f.bars(), QStringList{QStringLiteral("Demasiados intentos. Probá de nuevo en 30 s.")});
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), QStringLiteral("warning"));
     }
 
     void dismissingTheDialogCreatesNothing()

@@ -295,14 +295,26 @@ const QList<Operacion> &operaciones()
          }},
         // --- Inventory ---
         {"InventarioProvider::crearProducto", modulo("inventario", {{A::Crear}}),
-         [](Escena &) { return InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8}); }},
+         [](Escena &) {
+             return sinExcepcion([] {
+                 InventarioProvider().crearProducto(Producto{.nombre = "Batería", .precioVenta = 8});
+                 return true;
+             });
+         }},
         {"InventarioProvider::actualizarCamposProducto", modulo("inventario", {{A::Editar}}),
          [](Escena &e) {
-             return InventarioProvider().actualizarCamposProducto(
-                 e.producto, {{"nombre", "Otra"}, {"precio_venta", 9}});
+             return sinExcepcion([&] {
+                 InventarioProvider().actualizarCamposProducto(e.producto, {{"nombre", "Otra"}, {"precio_venta", 9}});
+                 return true;
+             });
          }},
         {"InventarioProvider::eliminarProducto", modulo("inventario", {{A::Eliminar}}),
-         [](Escena &e) { return InventarioProvider().eliminarProducto(e.productoSuelto); }},
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 InventarioProvider().eliminarProducto(e.productoSuelto);
+                 return true;
+             });
+         }},
         {"ImportExportProductosService::aplicarImportacion", modulo("inventario", {{A::Crear}, {A::Editar}}),
          [](Escena &e) {
              return sinExcepcion([&] {
@@ -373,8 +385,11 @@ const QList<Operacion> &operaciones()
          }},
         {"DashboardProvider::crearCasoTecnico", modulo("ordenes", {{A::Editar}}),
          [](Escena &e) {
-             return DashboardProvider().crearCasoTecnico(
-                 CasoTecnico{.tituloTecnico = "No enciende", .solucion = "Fuente", .ordenIdOrigen = e.orden});
+             return sinExcepcion([&] {
+                 DashboardProvider().crearCasoTecnico(
+                     CasoTecnico{.tituloTecnico = "No enciende", .solucion = "Fuente", .ordenIdOrigen = e.orden});
+                 return true;
+             });
          }},
         // --- Settings ---
         {"ConfiguracionProvider::createTipoEquipo", modulo("configuracion", {{A::Crear}}),
@@ -538,19 +553,37 @@ const QList<Operacion> &operaciones()
         // --- Every signed-in technician ---
         {"DashboardProvider::crearNota",
          {Exige::Sesion, {}, {}},
-         [](Escena &) { return DashboardProvider().crearNota("Pedir repuestos"); }},
+         [](Escena &) {
+             return sinExcepcion([] {
+                 DashboardProvider().crearNota("Pedir repuestos");
+                 return true;
+             });
+         }},
         {"DashboardProvider::editarNota",
          {Exige::Sesion, {}, {}},
-         [](Escena &e) { return DashboardProvider().editarNota(e.nota, "Llamar a Marta hoy"); }},
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 DashboardProvider().editarNota(e.nota, "Llamar a Marta hoy");
+                 return true;
+             });
+         }},
         {"DashboardProvider::eliminarNota",
          {Exige::Sesion, {}, {}},
-         [](Escena &e) { return DashboardProvider().eliminarNota(e.nota); }},
+         [](Escena &e) {
+             return sinExcepcion([&] {
+                 DashboardProvider().eliminarNota(e.nota);
+                 return true;
+             });
+         }},
         {"DashboardProvider::toggleNotaResuelta",
          {Exige::Sesion, {}, {}},
          [](Escena &e) {
              DashboardProvider d;
              d.cargarNotas();
-             return d.toggleNotaResuelta(e.nota);
+             return sinExcepcion([&] {
+                 d.toggleNotaResuelta(e.nota);
+                 return true;
+             });
          }},
     };
     return lista;

@@ -264,8 +264,9 @@ private Q_SLOTS:
         d.show();
         QVERIFY(!elegirArchivo(d, ruta));
         QCOMPARE(d.pasoActual(), int(ImportClientesDialog::Archivo));
+        // A refusal of the picked file: orange.
         QCOMPARE(textosBarras(&d).last(), QStringLiteral("No se pudo leer el archivo"));
-        QCOMPARE(ultimaBarra(&d)->kind(), QStringLiteral("default"));
+        QCOMPARE(ultimaBarra(&d)->kind(), QStringLiteral("warning"));
         const QString mostrado = d.fileError()->text();
         QVERIFY2(motivo.isEmpty() ? mostrado.isEmpty() : mostrado.startsWith(motivo), qPrintable(mostrado));
         QCOMPARE(d.fileError()->isVisibleTo(&d), !motivo.isEmpty());

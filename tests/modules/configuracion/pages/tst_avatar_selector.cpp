@@ -2,6 +2,7 @@
 // colour's gradient), the chooser's choices, and "Mi Perfil" storing what the chooser answers on
 // the signed-in row only.
 #include "core/database/sqlite_service_conexion.h"
+#include "core/utils/app_error.h"
 #include "shared/widgets/quorv_theme.h"
 #include "modules/configuracion/models/avatar_config.h"
 #include "modules/configuracion/widgets/avatar_selector_dialog.h"
@@ -10,6 +11,7 @@
 #include "shared/widgets/color_swatch.h"
 #include "shared/widgets/icon_button.h"
 #include "shared/widgets/icon_picker.h"
+#include "shared/widgets/message_bar_item.h"
 #include "support/sesion_prueba.h"
 #include "support/ui_router_fixture.h"
 
@@ -367,16 +369,36 @@ private Q_SLOTS:
         QCOMPARE(fila(p.ana).value("avatar_color").toString(), QStringLiteral("#3b82f6"));
     }
 
+    // What the picker raised shows as what it is: a refusal alone, orange; a failure red after the
+    // dialog's words, its detail in the log only when it is no text of ours.
+    void errorDelSelectorDeFotos_data()
+    {
+        QTest::addColumn<QString>("clase");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("fallo con su texto") << "AppError" << "Error al seleccionar foto: Permiso denegado" << "error";
+        QTest::newRow("fallo ajeno") << "runtime_error" << "Error al seleccionar foto: Ocurrió un error inesperado."
+                                     << "error";
+        QTest::newRow("negativa") << "InputRefusal" << "Permiso denegado" << "warning";
+    }
     void errorDelSelectorDeFotos()
     {
+        QFETCH(QString, clase);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
         Perfil p(true);
-        AvatarSelectorDialog::setSelectorFoto(
-            [](QWidget *) -> QString { throw std::runtime_error("Permiso denegado"); });
+        AvatarSelectorDialog::setSelectorFoto([clase](QWidget *) -> QString {
+            if (clase == "AppError")
+                throw AppError(QStringLiteral("Permiso denegado"));
+            if (clase == "InputRefusal")
+                throw InputRefusal(QStringLiteral("Permiso denegado"));
+            throw std::runtime_error("Permiso denegado");
+        });
         AvatarSelectorDialog *d = p.abrir();
         QVERIFY(d);
         d->subirFotoButton()->click();
-        QCOMPARE(textosBarras(d).value(textosBarras(d).size() - 1),
-                 QStringLiteral("Error al seleccionar foto: Permiso denegado"));
+        QCOMPARE(textosBarras(d).value(textosBarras(d).size() - 1), texto);
+        QCOMPARE(ultimaBarra(d)->kind(), tipo);
         QCOMPARE(d->fotoPath(), std::optional<QString>(p.foto));
         // A cancelled picker changes nothing either.
         AvatarSelectorDialog::setSelectorFoto([](QWidget *) { return QString(); });

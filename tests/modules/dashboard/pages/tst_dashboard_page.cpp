@@ -11,6 +11,8 @@
 #include "modules/dashboard/widgets/kpis_section.h"
 #include "modules/dashboard/widgets/nota_dialog.h"
 #include "modules/dashboard/widgets/notas_rapidas_section.h"
+#include "modules/auth/services/auth_service.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/badge.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"
@@ -34,6 +36,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QTimer>
 #include <QtTest>
 
@@ -382,6 +385,91 @@ private Q_SLOTS:
         pregunta->accept();
         QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
         QVERIFY(textosBarras(page.window()).contains(QStringLiteral("Nota eliminada")));
+    }
+
+    // What stops a note's write shows as what it is: a missing sign-in as the refusal alone,
+    // orange; a failure red, after the words of the dialog or the section.
+    void notaMuestraLoQueLaDetuvo_data()
+    {
+        QTest::addColumn<QString>("accion");
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        const QString sinSesion = QStringLiteral("No hay técnico autenticado");
+        QTest::newRow("guardar, sin sesión") << "guardar" << "sesion" << sinSesion << "warning";
+        QTest::newRow("guardar, la base la rechaza")
+            << "guardar" << "base" << "Error al guardar la nota: Ocurrió un error inesperado." << "error";
+        QTest::newRow("resolver, sin sesión") << "resolver" << "sesion" << sinSesion << "warning";
+        QTest::newRow("resolver, la base la rechaza")
+            << "resolver" << "base" << "Error al actualizar nota: Ocurrió un error inesperado." << "error";
+        QTest::newRow("eliminar, sin sesión") << "eliminar" << "sesion" << sinSesion << "warning";
+        QTest::newRow("eliminar, la base la rechaza")
+            << "eliminar" << "base" << "Error al eliminar nota: Ocurrió un error inesperado." << "error";
+    }
+    void notaMuestraLoQueLaDetuvo()
+    {
+        QFETCH(QString, accion);
+        QFETCH(QString, causa);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        // Declared first, so it runs once the test's workspace is gone.
+        const auto volver = qScopeGuard([] { QVERIFY(SesionPrueba::adminDeFondo()); });
+        TestWorkspace ws;
+        AppProviders providers;
+        providers.setReloj(&reloj);
+        guardarNota(QStringLiteral("Vieja"), kAhora.addDays(-8));
+        DashboardPage page;
+        page.resize(1280, 800);
+        page.show();
+        page.reload();
+        NotasRapidasSection *s = page.notas();
+        s->setExpandida(true);
+        QCOMPARE(textosNotas(s->pendientes()), QStringList{"Vieja"});
+        if (causa == "sesion") {
+            AuthService::instance().logout();
+        } else {
+            for (const char *paso : {"INSERT", "UPDATE", "DELETE"})
+                SQLiteService::database().execute(
+                    QStringLiteral("CREATE TRIGGER rechazo_%1 BEFORE %1 ON notas_dashboard "
+                                   "BEGIN SELECT RAISE(ABORT, 'disco lleno'); END")
+                        .arg(QLatin1String(paso)));
+        }
+
+        QString visto;
+        QString tipoVisto;
+        if (accion == "guardar") {
+            bool abierto = false;
+            alAbrir<NotaDialog>([&](NotaDialog *d) {
+                d->notaField()->plainTextEdit()->setPlainText(QStringLiteral("Llamar al proveedor"));
+                QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
+                // The dialog stays open for another try.
+                abierto = d->isVisible() && d->guardarButton()->isEnabled();
+                if (MessageBarItem *b = ultimaBarra(d)) {
+                    visto = b->text();
+                    tipoVisto = b->kind();
+                }
+                d->reject();
+            });
+            QTest::mouseClick(s->escribirButton(), Qt::LeftButton);
+            QTRY_VERIFY(!QApplication::activeModalWidget());
+            QVERIFY(abierto);
+        } else {
+            if (accion == "resolver") {
+                s->alternarEstado(s->pendientes()->index(0));
+            } else {
+                s->eliminar(s->pendientes()->index(0));
+                auto *pregunta = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                QVERIFY(pregunta);
+                pregunta->accept();
+            }
+            QVERIFY(ultimaBarra(page.window()));
+            visto = ultimaBarra(page.window())->text();
+            tipoVisto = ultimaBarra(page.window())->kind();
+        }
+        QCOMPARE(visto, texto);
+        QCOMPARE(tipoVisto, tipo);
+        QCOMPARE(textosNotas(s->pendientes()), QStringList{"Vieja"});
+        QCOMPARE(contarFilas(QStringLiteral("notas_dashboard")), 1);
     }
 
     void notaDeHasta200()

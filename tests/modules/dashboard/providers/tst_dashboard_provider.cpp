@@ -1,5 +1,7 @@
 // Quick notes and technical cases of the dashboard over a real database.
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_conexion.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "modules/dashboard/providers/dashboard_provider.h"
 #include "support/log_capture.h"
@@ -45,6 +47,19 @@ QStringList titulos(const QList<CasoTecnico> &casos)
     return l;
 }
 
+// What a dialog or section shows for a write that raised (MessageBar::failure): a refusal alone,
+// marked "rehúsa: "; anything else after the words given, its detail logged. "<éxito>" when
+// nothing was raised.
+template <typename Fn> QString fallo(Fn &&fn, const QString &prefijo = QString())
+{
+    try {
+        fn();
+        return QStringLiteral("<éxito>");
+    } catch (const std::exception &e) {
+        return isInputRefusal(e) ? QStringLiteral("rehúsa: ") + errorText(e) : falloParaMostrar(prefijo, e);
+    }
+}
+
 } // namespace
 
 class TstDashboardProvider : public QObject {
@@ -78,7 +93,7 @@ private Q_SLOTS:
         QList<bool> cargando;
         connect(&p, &DashboardProvider::changed, &p, [&] { cargando << p.cargandoNotas(); });
         LogCapture log;
-        QVERIFY(p.crearNota(QStringLiteral("  Llamar a Marta \n")));
+        p.crearNota(QStringLiteral("  Llamar a Marta \n"));
         QCOMPARE(cargando, (QList<bool>{true, true, false, false}));
         QCOMPARE(log.lines(), (QStringList{"✅ Nota creada con ID: 1", "✅ 1 notas cargadas"}));
         QCOMPARE(p.notas().size(), 1);
@@ -90,7 +105,7 @@ private Q_SLOTS:
         // Blank text: refused before anything happens.
         cargando.clear();
         log.clear();
-        QVERIFY(!p.crearNota(QStringLiteral(" \t ")));
+        QCOMPARE(fallo([&] { p.crearNota(QStringLiteral(" \t ")); }), QStringLiteral("rehúsa: La nota no puede estar vacía"));
         QVERIFY(cargando.isEmpty());
         QCOMPARE(log.lines(), QStringList{"⚠️ Intento de crear nota vacía"});
         QCOMPARE(p.notas().size(), 1);
@@ -105,22 +120,25 @@ private Q_SLOTS:
         p.cargarNotas();
         LogCapture log;
 
-        QVERIFY(p.editarNota(vieja, QStringLiteral("  vieja corregida  ")));
+        p.editarNota(vieja, QStringLiteral("  vieja corregida  "));
         QCOMPARE(textos(p.notas()), (QStringList{"nueva", "vieja corregida"}));
         QCOMPARE(p.notas().at(1).createdAt, kAhora.addDays(-2));
-        QVERIFY(!p.editarNota(vieja, QStringLiteral("   ")));
+        QCOMPARE(fallo([&] { p.editarNota(vieja, QStringLiteral("   ")); }),
+                 QStringLiteral("rehúsa: La nota no puede estar vacía"));
         QCOMPARE(p.notas().at(1).texto, QStringLiteral("vieja corregida"));
 
         // Solving and reopening keep the note at its place by creation time.
-        QVERIFY(p.toggleNotaResuelta(vieja));
+        p.toggleNotaResuelta(vieja);
         QCOMPARE(textos(p.notasResueltas()), QStringList{"vieja corregida"});
-        QVERIFY(p.toggleNotaResuelta(vieja));
+        p.toggleNotaResuelta(vieja);
         QVERIFY(p.notasResueltas().isEmpty());
         QCOMPARE(textos(p.notasPendientes()), (QStringList{"nueva", "vieja corregida"}));
 
-        QVERIFY(p.eliminarNota(nueva));
+        p.eliminarNota(nueva);
         QCOMPARE(textos(p.notas()), QStringList{"vieja corregida"});
-        QVERIFY(!p.toggleNotaResuelta(nueva));
+        // A note no longer listed: a failure, not a refusal.
+        QCOMPARE(fallo([&] { p.toggleNotaResuelta(nueva); }, QStringLiteral("❌ Error al actualizar nota: ")),
+                 QStringLiteral("❌ Error al actualizar nota: Nota no encontrada"));
 
         QCOMPARE(log.lines(),
                  (QStringList{"✅ Nota " + QString::number(vieja) + " editada", "✅ 2 notas cargadas",
@@ -144,10 +162,13 @@ private Q_SLOTS:
         p.cargarNotas();
         QVERIFY(p.notas().isEmpty());
         QVERIFY(!p.cargandoNotas());
-        QVERIFY(!p.crearNota(QStringLiteral("x")));
+        QCOMPARE(fallo([&] { p.crearNota(QStringLiteral("x")); }, QStringLiteral("❌ Error al crear nota: ")),
+                 "❌ Error al crear nota: " + sinBase);
         QVERIFY(!p.cargandoNotas());
-        QVERIFY(!p.editarNota(1, QStringLiteral("x")));
-        QVERIFY(!p.eliminarNota(1));
+        QCOMPARE(fallo([&] { p.editarNota(1, QStringLiteral("x")); }, QStringLiteral("❌ Error al editar nota: ")),
+                 "❌ Error al editar nota: " + sinBase);
+        QCOMPARE(fallo([&] { p.eliminarNota(1); }, QStringLiteral("❌ Error al eliminar nota: ")),
+                 "❌ Error al eliminar nota: " + sinBase);
         QCOMPARE(log.lines(),
                  (QStringList{"❌ Error al cargar notas: " + sinBase, "❌ Error al crear nota: " + sinBase,
                               "❌ Error al editar nota: " + sinBase, "❌ Error al eliminar nota: " + sinBase}));
@@ -282,7 +303,7 @@ private Q_SLOTS:
                                 .solucion = QStringLiteral("Pin de carga"),
                                 .ordenIdOrigen = 7,
                                 .createdAt = kAhora};
-        QVERIFY(p.crearCasoTecnico(nuevo));
+        p.crearCasoTecnico(nuevo);
         QVERIFY(!p.isLoading());
         QVERIFY(!p.error());
         QCOMPARE(log.lines(), QStringList{"✅ Caso técnico creado con ID: 2"});
@@ -315,11 +336,11 @@ private Q_SLOTS:
 
         TestWorkspace::closeDatabase();
         const CasoTecnico nuevo{.tituloTecnico = QStringLiteral("x"), .solucion = QStringLiteral("y")};
-        QVERIFY(!p.crearCasoTecnico(nuevo));
+        QCOMPARE(fallo([&] { p.crearCasoTecnico(nuevo); }, QStringLiteral("❌ Error en crearCasoTecnico: ")),
+                 QStringLiteral("❌ Error en crearCasoTecnico: Database not initialized. Call initDB() first."));
         QVERIFY(!p.isLoading());
-        QCOMPARE(p.error(),
-                 std::optional<QString>(QStringLiteral(
-                     "Error al crear caso técnico: Database not initialized. Call initDB() first.")));
+        // The write's failure is the dialog's to show: the cases' error state is not its place.
+        QVERIFY(!p.error());
         const QStringList errores = log.lines().filter(QStringLiteral("❌"));
         QCOMPARE(errores.size(), 3);
         QVERIFY(errores.at(0).startsWith("❌ Error en buscarCasos: DatabaseException("));
@@ -329,6 +350,8 @@ private Q_SLOTS:
             QStringLiteral("❌ Error en crearCasoTecnico: Database not initialized. Call initDB() first."));
 
         // Clearing the search leaves the error alone; the next load clears it.
+        p.cargarCasosRecientes();
+        QVERIFY(p.error());
         p.limpiarBusqueda();
         QVERIFY(p.error());
     }

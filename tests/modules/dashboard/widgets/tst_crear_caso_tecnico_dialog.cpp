@@ -7,6 +7,7 @@
 #include "modules/dashboard/widgets/crear_caso_tecnico_dialog.h"
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/elided_label.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/text_field.h"
 #include "support/bd_prueba.h"
 #include "support/sesion_prueba.h"
@@ -222,22 +223,26 @@ private Q_SLOTS:
         QVERIFY(!d.solucionField()->counterLabel()->isVisibleTo(&d));
     }
 
-    // A save that fails keeps the dialog open with a red bar; the user may still leave with
-    // "No, omitir", which answers false.
+    // A save that fails keeps the dialog open with a bar: a missing right as the refusal alone,
+    // orange; a failure red, after the dialog's words. The user may still leave with "No, omitir",
+    // which answers false.
     void fallaAlGuardar_data()
     {
         QTest::addColumn<bool>("sinPermiso");
         QTest::addColumn<QString>("inicio");
+        QTest::addColumn<QString>("tipo");
         QTest::newRow("sin permiso de editar órdenes")
-            << true << QStringLiteral("Error al guardar caso: Error al crear caso técnico: No tenés permiso");
-        QTest::newRow("tabla dañada") << false
-                                      << QStringLiteral("Error al guardar caso: Error al crear caso técnico: Ocurrió un error inesperado.");
+            << true << QStringLiteral("No tenés permiso") << QStringLiteral("warning");
+        QTest::newRow("tabla dañada")
+            << false << QStringLiteral("Error al guardar caso: Error al crear caso técnico: Ocurrió un error inesperado.")
+            << QStringLiteral("error");
     }
 
     void fallaAlGuardar()
     {
         QFETCH(bool, sinPermiso);
         QFETCH(QString, inicio);
+        QFETCH(QString, tipo);
         TestWorkspace ws;
         AppProviders providers;
         providers.configuracion();
@@ -249,12 +254,15 @@ private Q_SLOTS:
             SQLiteService::database().execute(QStringLiteral("DROP TABLE casos_tecnicos"));
         }
         QStringList barrasVistas;
+        QString tipoVisto;
         bool abiertoTrasFallo = false;
         alAbrir([&](CrearCasoTecnicoDialog *d) {
             escribir(d->tituloField(), QStringLiteral("No carga"));
             escribir(d->solucionField(), QStringLiteral("Pin de carga"));
             QTest::mouseClick(d->guardarButton(), Qt::LeftButton);
             barrasVistas = textosBarras(d);
+            if (MessageBarItem *b = ultimaBarra(d))
+                tipoVisto = b->kind();
             abiertoTrasFallo = d->isVisible() && !d->guardarButton()->isBusy() && d->guardarButton()->isEnabled() &&
                                d->omitirButton()->isEnabled();
             QTest::mouseClick(d->omitirButton(), Qt::LeftButton);
@@ -263,6 +271,7 @@ private Q_SLOTS:
         QVERIFY(abiertoTrasFallo);
         QCOMPARE(barrasVistas.size(), 1);
         QVERIFY2(barrasVistas.first().startsWith(inicio), qPrintable(barrasVistas.first()));
+        QCOMPARE(tipoVisto, tipo);
         if (sinPermiso)
             QCOMPARE(contarFilas(QStringLiteral("casos_tecnicos")), 0);
         AuthService::instance().logout();

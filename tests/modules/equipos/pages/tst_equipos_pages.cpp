@@ -6,6 +6,7 @@
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_equipos.h"
 #include "core/navigation/app_providers.h"
+#include "core/utils/app_error.h"
 #include "core/utils/iso_date.h"
 #include "core/utils/text_fold.h"
 #include "shell/navigation/app_router.h"
@@ -637,6 +638,41 @@ private Q_SLOTS:
     }
 
     // --- Editor ---
+
+    // What the photo picker raised shows as what it is: a refusal alone, orange; a failure red,
+    // after the page's words. No photo is added.
+    void editorShowsWhatStoppedThePhotoPicker_data()
+    {
+        QTest::addColumn<bool>("negativa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("fallo") << false << QStringLiteral("Error al seleccionar fotos: Sin acceso a la carpeta")
+                               << QStringLiteral("error");
+        QTest::newRow("negativa") << true << QStringLiteral("Sin acceso a la carpeta") << QStringLiteral("warning");
+    }
+    void editorShowsWhatStoppedThePhotoPicker()
+    {
+        QFETCH(bool, negativa);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        Entorno e;
+        e.admin();
+        cliente("Ana");
+        EquiposPage *lista = e.abrirLista();
+        QTest::mouseClick(lista->botonNuevo(), Qt::LeftButton);
+        auto *page = e.paginaActual<EquipoNuevoPage>();
+        QVERIFY(page);
+        EquipoNuevoPage::setSelectorFotos([negativa](QWidget *) -> QStringList {
+            if (negativa)
+                throw InputRefusal(QStringLiteral("Sin acceso a la carpeta"));
+            throw AppError(QStringLiteral("Sin acceso a la carpeta"));
+        });
+        page->seleccionarFotos();
+        QVERIFY(ultimaBarra(page));
+        QCOMPARE(ultimaBarra(page)->text(), texto);
+        QCOMPARE(ultimaBarra(page)->kind(), tipo);
+        QCOMPARE(page->fotosModelo()->rowCount(), 0);
+    }
 
     void editorCreatesADeviceWithItsPhotos()
     {

@@ -11,6 +11,7 @@
 #include "shared/widgets/busy_button.h"
 #include "shared/widgets/figure_tile.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/theme_icon.h"
 #include "shared/widgets/wizard_steps.h"
 #include "support/bd_prueba.h"
@@ -400,6 +401,7 @@ private Q_SLOTS:
         QVERIFY(d);
         QTest::mouseClick(d->selectFileButton(), Qt::LeftButton);
         QVERIFY(textosBarras(d).contains("No se pudo leer el archivo"));
+        QCOMPARE(ultimaBarra(d)->kind(), QStringLiteral("warning"));
         QCOMPARE(d->step(), 0);
 
         const QString basura = escribirArchivo(m_dir.filePath("basura.xlsx"), "no soy un libro");

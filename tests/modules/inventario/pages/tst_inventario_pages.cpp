@@ -345,6 +345,46 @@ private Q_SLOTS:
         QCOMPARE(page->contador()->text(), QStringLiteral("2 productos"));
     }
 
+    // What stops a deletion after the question shows as what it is: orders that took the product
+    // meanwhile as the refusal alone, orange; a failure red, after the page's words.
+    void eliminarMuestraLoQueLoDetuvo_data()
+    {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("usado entretanto") << "orden" << "No se puede eliminar el producto: lo usa 1 orden."
+                                          << "warning";
+        QTest::newRow("la base lo rechaza") << "base" << "Error al eliminar producto: Ocurrió un error inesperado."
+                                            << "error";
+    }
+    void eliminarMuestraLoQueLoDetuvo()
+    {
+        QFETCH(QString, causa);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        guardarProductos(2);
+        InventarioPage *page = f.abrirInventario();
+        QVERIFY(page);
+        QListView *lista = page->lista();
+        QTest::mouseClick(lista->viewport(), Qt::LeftButton, {},
+                          page->delegadoLista()->rectEliminar(rectFila(lista, 0)).center());
+        auto *pregunta = qobject_cast<ConfirmDialog *>(page->dialogoAbierto());
+        QVERIFY(pregunta);
+        if (causa == "orden")
+            usarEnOrden(11, idDeCodigo("C0"));
+        else
+            SQLiteService::database().execute(
+                "CREATE TRIGGER rechazo BEFORE DELETE ON inventario BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        QTest::mouseClick(pregunta->confirmButton(), Qt::LeftButton);
+        QVERIFY(ultimaBarra(&f.stack));
+        QCOMPARE(ultimaBarra(&f.stack)->text(), texto);
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), tipo);
+        QVERIFY(idDeCodigo("C0") > 0);
+        QCOMPARE(textosColumna(*page->modelo()), (QStringList{"Producto 000", "Producto 001"}));
+    }
+
     // A row's painted "Editar" and "Eliminar" reach the keyboard (F2, Delete, the row's menu by
     // Shift+F10) and screen readers (the row's actions, named with the product), and act on that
     // very row; the row reads with its columns' titles and the stock's state.

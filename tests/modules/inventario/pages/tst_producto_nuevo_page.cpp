@@ -534,6 +534,7 @@ private Q_SLOTS:
         QCOMPARE(p->campoNombre()->text(), QStringLiteral("No entra"));
         QVERIFY(archivosEnCarpetaFotos().isEmpty());
         QVERIFY(ultimaBarra(&f.stack)->text().startsWith("Error al crear producto: "));
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), QStringLiteral("error"));
     }
 
     // Deleting from the editor asks first, removes the row and its photo; a product used by an
@@ -567,6 +568,46 @@ private Q_SLOTS:
         QVERIFY(f.bars().contains("Producto eliminado correctamente"));
         QCOMPARE(contarFilas("inventario"), 1);
         QVERIFY(!QFileInfo::exists(foto));
+    }
+
+    // What stops a deletion after the question shows as what it is: orders that took the product
+    // meanwhile as the refusal alone, orange; a failure red, after the page's words. The editor
+    // stays, ready for another try.
+    void eliminarMuestraLoQueLoDetuvo_data()
+    {
+        QTest::addColumn<QString>("causa");
+        QTest::addColumn<QString>("texto");
+        QTest::addColumn<QString>("tipo");
+        QTest::newRow("usado entretanto") << "orden" << "No se puede eliminar el producto: lo usa 1 orden."
+                                          << "warning";
+        QTest::newRow("la base lo rechaza") << "base" << "Error al eliminar producto: Ocurrió un error inesperado."
+                                            << "error";
+    }
+    void eliminarMuestraLoQueLoDetuvo()
+    {
+        QFETCH(QString, causa);
+        QFETCH(QString, texto);
+        QFETCH(QString, tipo);
+        Fixture f;
+        QVERIFY(f.entrarComoAdmin());
+        const qint64 id = SQLiteService::insertProducto(QVariantMap{{"nombre", "Se queda"}, {"precio_venta", 2.0}});
+        ProductoNuevoPage *e = abrirEdicion(f, id);
+        QVERIFY(e);
+        QTest::mouseClick(e->botonEliminar(), Qt::LeftButton);
+        auto *pregunta = e->findChild<ConfirmDialog *>();
+        QVERIFY(pregunta);
+        if (causa == "orden")
+            usarEnOrden(4, id);
+        else
+            SQLiteService::database().execute(
+                "CREATE TRIGGER rechazo BEFORE DELETE ON inventario BEGIN SELECT RAISE(ABORT, 'disco lleno'); END");
+        QTest::mouseClick(pregunta->confirmButton(), Qt::LeftButton);
+        QVERIFY(ultimaBarra(&f.stack));
+        QCOMPARE(ultimaBarra(&f.stack)->text(), texto);
+        QCOMPARE(ultimaBarra(&f.stack)->kind(), tipo);
+        QCOMPARE(f.page<ProductoNuevoPage>(), e);
+        QVERIFY(!e->guardando());
+        QCOMPARE(contarFilas("inventario"), 1);
     }
 
     // Without the right to delete there is no delete button; without the right to edit, no save.

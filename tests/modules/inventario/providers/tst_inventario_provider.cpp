@@ -1,6 +1,7 @@
 // The inventory state holder on a real database: pages of 50 with their counts, searching and
 // code lookup in the database, product writes and failures.
 #include "../inventario_fixture.h"
+#include "core/database/database_error_text.h"
 #include "core/database/sqlite_service_conexion.h"
 #include "core/database/sqlite_service_inventario.h"
 #include "modules/inventario/providers/inventario_provider.h"
@@ -34,6 +35,18 @@ QStringList nombres(const QList<Producto> &ps)
     for (const Producto &p : ps)
         out << p.nombre;
     return out;
+}
+
+// What a page shows for an operation that raised (MessageBar::failure): a refusal alone, marked
+// "rehúsa: "; anything else after the page's words. "<éxito>" when nothing was raised.
+template <typename Fn> QString fallo(Fn &&fn, const QString &prefijo = QString())
+{
+    try {
+        fn();
+        return QStringLiteral("<éxito>");
+    } catch (const std::exception &e) {
+        return isInputRefusal(e) ? QStringLiteral("rehúsa: ") + errorText(e) : falloParaMostrar(prefijo, e);
+    }
 }
 
 } // namespace
@@ -320,12 +333,12 @@ private Q_SLOTS:
         InventarioProvider p;
         p.cargarProductos();
 
-        QCOMPARE(p.ordenesConProducto(id),
-                 std::optional<int>(int(QSet<qint64>(ordenes.begin(), ordenes.end()).size())));
-        const bool borrado = p.eliminarProducto(id);
-        QCOMPARE(borrado, error.isEmpty());
+        QCOMPARE(p.ordenesConProducto(id), int(QSet<qint64>(ordenes.begin(), ordenes.end()).size()));
+        // A refusal of what was asked, not a failure: the page shows it alone, orange.
+        QCOMPARE(fallo([&] { p.eliminarProducto(id); }),
+                 error.isEmpty() ? QStringLiteral("<éxito>") : QStringLiteral("rehúsa: ") + error);
         QCOMPARE(InventarioFixture::idDeCodigo("C1") == -1, error.isEmpty());
-        QCOMPARE(p.error(), error.isEmpty() ? std::nullopt : std::optional<QString>(error));
+        QCOMPARE(p.error(), std::nullopt);
         QCOMPARE(contarFilas("repuestos_orden"), int(ordenes.size()) + 1);
     }
 
@@ -357,7 +370,7 @@ private Q_SLOTS:
         if (caso == "usada")
             InventarioFixture::usarEnOrden(1, id);
         InventarioProvider p;
-        QCOMPARE(p.eliminarProducto(id), caso != "usada");
+        QCOMPARE(fallo([&] { p.eliminarProducto(id); }) == "<éxito>", caso != "usada");
         QCOMPARE(QFileInfo::exists(foto), !borrada);
     }
 
@@ -371,7 +384,7 @@ private Q_SLOTS:
         QCOMPARE(p.offset(), 60);
 
         // Every change reloads the first page only.
-        QVERIFY(p.crearProducto(Producto{.nombre = "Aaa primero", .codigoInterno = "NEW", .precioVenta = 3}));
+        p.crearProducto(Producto{.nombre = "Aaa primero", .codigoInterno = "NEW", .precioVenta = 3});
         QCOMPARE(p.offset(), 50);
         QCOMPARE(p.total(), 61);
         QCOMPARE(p.productos().first().nombre, QStringLiteral("Aaa primero"));
@@ -379,13 +392,13 @@ private Q_SLOTS:
         QVERIFY(creado.id);
         QVERIFY(creado.createdAt);
 
-        QVERIFY(p.actualizarCamposProducto(*creado.id, {{"nombre", "Aaa cambiado"}, {"stock_actual", 7}}));
+        p.actualizarCamposProducto(*creado.id, {{"nombre", "Aaa cambiado"}, {"stock_actual", 7}});
         QCOMPARE(p.productos().first().nombre, QStringLiteral("Aaa cambiado"));
         QCOMPARE(p.productos().first().stockActual, 7);
 
-        QVERIFY(p.eliminarProducto(*creado.id));
+        p.eliminarProducto(*creado.id);
         QCOMPARE(p.total(), 60);
-        QVERIFY(p.eliminarProducto(999999)); // no such row: still a success
+        QCOMPARE(fallo([&] { p.eliminarProducto(999999); }), QStringLiteral("<éxito>")); // no such row
         QCOMPARE(p.error(), std::nullopt);
     }
 
@@ -396,9 +409,12 @@ private Q_SLOTS:
         TestWorkspace ws;
         InventarioProvider p;
         QSignalSpy cambios(&p, &InventarioProvider::changed);
-        QVERIFY(!p.actualizarCamposProducto(0, {{"nombre", "Sin id"}, {"precio_venta", 1}}));
-        QCOMPARE(cambios.count(), 1);
-        QCOMPARE(p.error(), std::optional<QString>("Error al actualizar producto: El producto ya no existe"));
+        QCOMPARE(fallo([&] { p.actualizarCamposProducto(0, {{"nombre", "Sin id"}, {"precio_venta", 1}}); },
+                       "Error al actualizar producto: "),
+                 QStringLiteral("Error al actualizar producto: El producto ya no existe"));
+        // Nothing was written: the list is not reloaded.
+        QCOMPARE(cambios.count(), 0);
+        QCOMPARE(p.error(), std::nullopt);
         QCOMPARE(contarFilas("inventario"), 0);
     }
 
@@ -410,15 +426,16 @@ private Q_SLOTS:
         p.cargarProductos();
         const QStringList antes = nombres(p.productos());
         QSignalSpy cambios(&p, &InventarioProvider::changed);
-        QVERIFY(!p.crearProducto(Producto{.nombre = "Copia", .codigoInterno = "C1", .precioVenta = 1}));
-        QCOMPARE(cambios.count(), 1);
+        // SQLite's text is for the log only; a failure, not a refusal.
+        QCOMPARE(fallo([&] { p.crearProducto(Producto{.nombre = "Copia", .codigoInterno = "C1", .precioVenta = 1}); },
+                       "Error al crear producto: "),
+                 QStringLiteral("Error al crear producto: Ocurrió un error inesperado."));
+        QCOMPARE(cambios.count(), 0);
         QCOMPARE(nombres(p.productos()), antes);
-        QVERIFY(p.error());
-        // SQLite's text is for the log only.
-        QCOMPARE(*p.error(), QStringLiteral("Error al crear producto: Ocurrió un error inesperado."));
+        QCOMPARE(p.error(), std::nullopt);
     }
 
-    // Without a connection every operation fails softly with the reason in error().
+    // Without a connection the loads keep the reason in error(); the writes and lookups raise it.
     void sinBaseDeDatos()
     {
         TestWorkspace ws;
@@ -444,14 +461,18 @@ private Q_SLOTS:
         QCOMPARE(p.total(), 60);
         QVERIFY(!p.isLoading());
 
-        QVERIFY(!p.crearProducto(Producto{.nombre = "X", .precioVenta = 1}));
-        QCOMPARE(p.error(), std::optional<QString>("Error al crear producto: " + motivo));
-        QVERIFY(!p.actualizarCamposProducto(1, {{"nombre", "X"}}));
-        QCOMPARE(p.error(), std::optional<QString>("Error al actualizar producto: " + motivo));
-        QVERIFY(!p.eliminarProducto(1));
-        QCOMPARE(p.error(), std::optional<QString>("Error al eliminar producto: " + motivo));
-        QVERIFY(!p.buscarPorCodigo("C1"));
-        QCOMPARE(p.error(), std::optional<QString>("Error al buscar producto: " + motivo));
+        QCOMPARE(fallo([&] { p.crearProducto(Producto{.nombre = "X", .precioVenta = 1}); }, "Error al crear producto: "),
+                 "Error al crear producto: " + motivo);
+        QCOMPARE(fallo([&] { p.actualizarCamposProducto(1, {{"nombre", "X"}}); }, "Error al actualizar producto: "),
+                 "Error al actualizar producto: " + motivo);
+        QCOMPARE(fallo([&] { p.eliminarProducto(1); }, "Error al eliminar producto: "),
+                 "Error al eliminar producto: " + motivo);
+        QCOMPARE(fallo([&] { p.ordenesConProducto(1); }, "Error al eliminar producto: "),
+                 "Error al eliminar producto: " + motivo);
+        QCOMPARE(fallo([&] { p.buscarPorCodigo("C1"); }, "Error al buscar producto: "),
+                 "Error al buscar producto: " + motivo);
+        // The list's error state still tells of its own load.
+        QCOMPARE(p.error(), std::optional<QString>("Error al cargar productos: " + motivo));
     }
 
     // A row the record cannot read fails the reload after the count was taken.

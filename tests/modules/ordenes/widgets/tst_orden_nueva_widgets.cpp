@@ -15,6 +15,7 @@
 #include "shared/widgets/activatable_list_view.h"
 #include "shared/widgets/empty_state.h"
 #include "shared/widgets/icon_button.h"
+#include "shared/widgets/message_bar_item.h"
 #include "shared/widgets/panel_frame.h"
 #include "shared/widgets/search_field.h"
 #include "shared/widgets/text_field.h"
@@ -514,6 +515,8 @@ void TstOrdenNuevaWidgets::productoBusquedaYVacios()
     QCOMPARE(roto.modelo()->rowCount(), 0);
     QCOMPARE(roto.vacio()->titleLabel()->text(), QStringLiteral("No hay productos en inventario"));
     QVERIFY(textosBarras(&roto).value(0).startsWith(QStringLiteral("Error al cargar productos: ")));
+    // A read fault: red.
+    QCOMPARE(barras(&roto).value(0)->kind(), QStringLiteral("error"));
 }
 
 namespace {

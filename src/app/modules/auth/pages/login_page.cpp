@@ -579,23 +579,24 @@ void LoginPage::_crearTecnico(const AgregarTecnicoDialog::Datos &datos)
 {
     QPointer<LoginPage> self(this);
     AuthService &auth = AuthService::instance();
-    bool creado = false;
     try {
         // The administrator's own PIN authorises the creation in the same call; nobody is signed in by it.
         auth.crearTecnicoAutorizado(datos.administrador, datos.pinAdministrador, datos.nombre, datos.pin, datos.rol);
-        creado = true;
-        if (self)
-            _cargarDatos();
-    } catch (const std::exception &) {
-        // The service has logged why; the page says it in its own words below.
+    } catch (const std::exception &e) {
+        if (!self)
+            return;
+        // An administrator made to wait is told for how long, not only that the PIN was refused.
+        if (const std::optional<QString> espera = mensajeEspera(auth, datos.administrador))
+            MessageBar::warning(this, *espera);
+        else
+            MessageBar::failure(this, AppLocalizations::of().loginAddTecnicoErrorMessage() + QStringLiteral(": "), e);
+        return;
     }
     if (!self)
         return;
-    if (creado)
-        MessageBar::show(this, AppLocalizations::of().loginAddTecnicoSuccessMessage(datos.nombre),
-                         {.color = QuorvTheme::current().colors.primary});
-    else
-        MessageBar::error(
-            this,
-            mensajeEspera(auth, datos.administrador).value_or(AppLocalizations::of().loginAddTecnicoErrorMessage()));
+    _cargarDatos();
+    if (!self)
+        return;
+    MessageBar::show(this, AppLocalizations::of().loginAddTecnicoSuccessMessage(datos.nombre),
+                     {.color = QuorvTheme::current().colors.primary});
 }

@@ -231,6 +231,6 @@ void ClientesPage::_exportarClientes()
                           .actionLabel = QStringLiteral("Abrir carpeta"),
                           .action = [carpeta] { QDesktopServices::openUrl(QUrl::fromLocalFile(carpeta)); }});
     } catch (const std::exception &e) {
-        MessageBar::failure(this, QStringLiteral("Error: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("Error: "), e);
     }
 }

@@ -284,9 +284,7 @@ void AvatarSelectorDialog::_pickPhoto()
     try {
         ruta = selectorFoto() ? selectorFoto()(this) : elegirFoto(this);
     } catch (const std::exception &e) {
-        const QString prefijo = QStringLiteral("Error al seleccionar foto: ");
-        registrarFallo(prefijo, e);
-        MessageBar::error(this, prefijo + errorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al seleccionar foto: "), e);
         return;
     }
     if (ruta.isEmpty())

@@ -310,9 +310,7 @@ void SeccionTallerWidget::_seleccionarLogo()
         m_logoPath = ruta;
         _actualizarLogo();
     } catch (const std::exception &e) {
-        const QString prefijo = QStringLiteral("Error al seleccionar logo: ");
-        registrarFallo(prefijo, e);
-        MessageBar::error(this, prefijo + errorText(e));
+        MessageBar::failure(this, QStringLiteral("Error al seleccionar logo: "), e);
     }
 }
 

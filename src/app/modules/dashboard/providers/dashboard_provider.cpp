@@ -52,12 +52,19 @@ void DashboardProvider::cargarNotas()
     _setCargandoNotas(false);
 }
 
-bool DashboardProvider::crearNota(const QString &texto)
+namespace {
+
+// The note dialog checks this too; the holder refuses a text that got past it.
+const QString kNotaVacia = QStringLiteral("La nota no puede estar vacía");
+
+} // namespace
+
+void DashboardProvider::crearNota(const QString &texto)
 {
     const QString limpio = texto.trimmed();
     if (limpio.isEmpty()) {
         Log::line(QStringLiteral("⚠️ Intento de crear nota vacía"));
-        return false;
+        throw InputRefusal(kNotaVacia);
     }
     _setCargandoNotas(true);
     try {
@@ -66,66 +73,46 @@ bool DashboardProvider::crearNota(const QString &texto)
         const qint64 id = SQLiteService::insertNotaDashboard(nota);
         Log::line(QStringLiteral("✅ Nota creada con ID: ") + QString::number(id));
         cargarNotas();
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al crear nota: ") + errorText(e));
+    } catch (...) {
         _setCargandoNotas(false);
-        return false;
+        throw;
     }
     _setCargandoNotas(false);
-    return true;
 }
 
-bool DashboardProvider::editarNota(qint64 id, const QString &texto)
+void DashboardProvider::editarNota(qint64 id, const QString &texto)
 {
     const QString limpio = texto.trimmed();
     if (limpio.isEmpty()) {
         Log::line(QStringLiteral("⚠️ Intento de editar nota con texto vacío"));
-        return false;
+        throw InputRefusal(kNotaVacia);
     }
-    try {
-        AuthService::instance().exigirSesion();
-        SQLiteService::updateTextoNotaDashboard(id, limpio);
-        Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al editar nota: ") + errorText(e));
-        return false;
-    }
+    AuthService::instance().exigirSesion();
+    SQLiteService::updateTextoNotaDashboard(id, limpio);
+    Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" editada"));
     cargarNotas();
-    return true;
 }
 
-bool DashboardProvider::eliminarNota(qint64 id)
+void DashboardProvider::eliminarNota(qint64 id)
 {
-    try {
-        AuthService::instance().exigirSesion();
-        SQLiteService::deleteNotaDashboard(id);
-        Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al eliminar nota: ") + errorText(e));
-        return false;
-    }
+    AuthService::instance().exigirSesion();
+    SQLiteService::deleteNotaDashboard(id);
+    Log::line(QStringLiteral("✅ Nota eliminada: ") + QString::number(id));
     cargarNotas();
-    return true;
 }
 
-bool DashboardProvider::toggleNotaResuelta(qint64 id)
+void DashboardProvider::toggleNotaResuelta(qint64 id)
 {
-    try {
-        AuthService::instance().exigirSesion();
-        const auto nota =
-            std::find_if(m_notas.cbegin(), m_notas.cend(), [id](const NotaDashboard &n) { return n.id == id; });
-        if (nota == m_notas.cend())
-            throw AppError(QStringLiteral("Nota no encontrada"));
-        const bool resuelta = !nota->resuelta;
-        SQLiteService::updateNotaDashboardResuelta(id, resuelta);
-        Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" marcada como ") +
-                  (resuelta ? QStringLiteral("resuelta") : QStringLiteral("pendiente")));
-    } catch (const std::exception &e) {
-        Log::line(QStringLiteral("❌ Error al actualizar nota: ") + errorText(e));
-        return false;
-    }
+    AuthService::instance().exigirSesion();
+    const auto nota =
+        std::find_if(m_notas.cbegin(), m_notas.cend(), [id](const NotaDashboard &n) { return n.id == id; });
+    if (nota == m_notas.cend())
+        throw AppError(QStringLiteral("Nota no encontrada"));
+    const bool resuelta = !nota->resuelta;
+    SQLiteService::updateNotaDashboardResuelta(id, resuelta);
+    Log::line(QStringLiteral("✅ Nota ") + QString::number(id) + QStringLiteral(" marcada como ") +
+              (resuelta ? QStringLiteral("resuelta") : QStringLiteral("pendiente")));
     cargarNotas();
-    return true;
 }
 
 // --- Technical cases ---
@@ -182,7 +169,7 @@ void DashboardProvider::cargarCasosRecientes()
     _setLoading(false);
 }
 
-bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
+void DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
 {
     _setLoading(true);
     m_error.reset();
@@ -191,13 +178,10 @@ bool DashboardProvider::crearCasoTecnico(const CasoTecnico &caso)
         AuthService::instance().exigirPermiso(QStringLiteral("ordenes"), AccionPermiso::Editar);
         const qint64 id = SQLiteService::insertCasoTecnico(caso);
         Log::line(QStringLiteral("✅ Caso técnico creado con ID: ") + QString::number(id));
-    } catch (const std::exception &e) {
-        _setError(QStringLiteral("Error al crear caso técnico: ") + userErrorText(e));
-        Log::line(QStringLiteral("❌ Error en crearCasoTecnico: ") + errorText(e));
+    } catch (...) {
         _setLoading(false);
-        return false;
+        throw;
     }
     cargarCasosRecientes();
     _setLoading(false);
-    return true;
 }

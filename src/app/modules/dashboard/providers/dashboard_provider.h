@@ -12,10 +12,13 @@
 #include <optional>
 
 // The dashboard's quick notes (`notas_dashboard`) and solved technical cases (`casos_tecnicos`),
-// read and written with its own statements on the shared connection. No operation throws:
-// note operations log failures and answer false; case operations also leave the text in error().
-// Note writes are open to every signed-in technician; storing a case needs the right to edit
-// orders (it is offered when an order is delivered). Nobody signed in writes nothing.
+// read and written with its own statements on the shared connection. The loads and the case search
+// do not raise: a notes load logs its failure and leaves the list empty, a case load or search
+// leaves the text in error(). The writes raise what stopped them, as the services do, and the
+// dialog or section shows it (MessageBar::failure): a blank text and a missing sign-in or right as
+// refusals, anything else as it came. Note writes are open to every signed-in technician; storing
+// a case needs the right to edit orders (it is offered when an order is delivered). Nobody signed
+// in writes nothing.
 class DashboardProvider : public QObject {
     Q_OBJECT
 public:
@@ -34,18 +37,21 @@ public:
 
     // Reads every note; a failure leaves the list empty.
     void cargarNotas();
-    // Stores a pending note with the trimmed text and reloads; false for blank text or a failure.
-    bool crearNota(const QString &texto);
-    // Replaces the note's text with the trimmed text (created_at kept) and reloads.
-    bool editarNota(qint64 id, const QString &texto);
-    bool eliminarNota(qint64 id);
-    // Flips the solved mark of a note of notas().
-    bool toggleNotaResuelta(qint64 id);
+    // Stores a pending note with the trimmed text and reloads; a blank text is refused ("La nota
+    // no puede estar vacía").
+    void crearNota(const QString &texto);
+    // Replaces the note's text with the trimmed text (created_at kept) and reloads; a blank text is
+    // refused as above.
+    void editarNota(qint64 id, const QString &texto);
+    void eliminarNota(qint64 id);
+    // Flips the solved mark of a note of notas(); raises "Nota no encontrada" for any other id.
+    void toggleNotaResuelta(qint64 id);
 
     // --- Technical cases ---
     // A case load, search or creation is running.
     bool isLoading() const { return m_isLoading; }
-    // The failure text of the last case operation; cleared when the next one starts.
+    // The failure text of the last case load or search; cleared when the next case operation
+    // starts.
     const std::optional<QString> &error() const { return m_error; }
     // The last search's cases, newest first, at most 50.
     const QList<CasoTecnico> &resultadosBusqueda() const { return m_resultadosBusqueda; }
@@ -59,7 +65,7 @@ public:
     void cargarCasosRecientes();
     void limpiarBusqueda();
     // Stores the case (a row with the same id is replaced) and reloads the recent cases.
-    bool crearCasoTecnico(const CasoTecnico &caso);
+    void crearCasoTecnico(const CasoTecnico &caso);
 
 signals:
     void changed();

@@ -162,25 +162,19 @@ void CrearCasoTecnicoDialog::_guardarCaso()
                            .ordenIdOrigen = m_ordenId,
                            .createdAt = AppProviders::current().now()};
     const QPointer<CrearCasoTecnicoDialog> vivo(this);
-    bool guardado = false;
-    QString error;
     try {
-        DashboardProvider &provider = AppProviders::current().dashboard();
-        guardado = provider.crearCasoTecnico(caso);
-        if (!guardado)
-            error = provider.error().value_or(QString());
+        AppProviders::current().dashboard().crearCasoTecnico(caso);
     } catch (const std::exception &e) {
-        error = falloParaMostrar(QString(), e);
+        if (!vivo)
+            return;
+        MessageBar::failure(this, QStringLiteral("Error al guardar caso: Error al crear caso técnico: "), e);
+        _setGuardando(false);
+        return;
     }
     if (!vivo)
         return;
-    if (guardado) {
-        m_guardado = true;
-        accept();
-        return;
-    }
-    MessageBar::error(this, QStringLiteral("Error al guardar caso: ") + error);
-    _setGuardando(false);
+    m_guardado = true;
+    accept();
 }
 
 bool mostrarDialogCrearCasoTecnico(QWidget *parent, qint64 ordenId, const std::optional<QString> &problemaReportado,

@@ -71,21 +71,28 @@ void NotaDialog::_guardarNota()
     const QString texto = m_nota->text().trimmed();
     const QPointer<NotaDialog> vivo(this);
     DashboardProvider &provider = AppProviders::current().dashboard();
-    const bool ok = m_notaId ? provider.editarNota(*m_notaId, texto) : provider.crearNota(texto);
-    if (!vivo)
-        return;
-    if (ok) {
-        m_guardada = true;
-        // The confirmation stays on the window under the dialog, which is closing.
-        QWidget *debajo = parentWidget() ? parentWidget() : nullptr;
-        const QString aviso = m_notaId ? QStringLiteral("✅ Nota actualizada") : QStringLiteral("✅ Nota guardada");
-        accept();
-        if (debajo)
-            MessageBar::success(debajo, aviso, kDuracionBarra);
+    try {
+        if (m_notaId)
+            provider.editarNota(*m_notaId, texto);
+        else
+            provider.crearNota(texto);
+    } catch (const std::exception &e) {
+        if (!vivo)
+            return;
+        _setGuardando(false);
+        MessageBar::failure(this, QStringLiteral("❌ Error al guardar la nota: "), e,
+                            {.kind = MessageBar::Kind::Error, .durationMs = kDuracionBarra});
         return;
     }
-    _setGuardando(false);
-    MessageBar::error(this, QStringLiteral("❌ Error al guardar la nota"), kDuracionBarra);
+    if (!vivo)
+        return;
+    m_guardada = true;
+    // The confirmation stays on the window under the dialog, which is closing.
+    QWidget *debajo = parentWidget() ? parentWidget() : nullptr;
+    const QString aviso = m_notaId ? QStringLiteral("✅ Nota actualizada") : QStringLiteral("✅ Nota guardada");
+    accept();
+    if (debajo)
+        MessageBar::success(debajo, aviso, kDuracionBarra);
 }
 
 NotaDialog *mostrarNotaDialog(QWidget *parent, std::optional<qint64> notaId, const QString &textoInicial)

@@ -10,7 +10,8 @@ class TextField;
 // Writes a new quick note ("Nueva nota") or edits one ("Editar nota"): one field of at most 200
 // characters with its counter. "Guardar nota" stores the trimmed text through the dashboard
 // holder, closes the dialog and shows "✅ Nota guardada" or "✅ Nota actualizada" on the window
-// under it; a failure keeps it open with "❌ Error al guardar la nota". The close button, "Cancelar"
+// under it; a failure keeps it open with "❌ Error al guardar la nota: " and why (a refusal alone,
+// orange: MessageBar::failure). The close button, "Cancelar"
 // and Escape close it without an answer.
 class NotaDialog : public FormDialog {
     Q_OBJECT

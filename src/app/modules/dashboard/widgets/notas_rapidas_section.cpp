@@ -215,8 +215,13 @@ void NotasRapidasSection::alternarEstado(const QModelIndex &index)
     const auto *modelo = qobject_cast<const NotasListModel *>(index.model());
     if (!modelo)
         return;
-    if (const std::optional<qint64> id = modelo->notaEn(index.row()).id)
-        m_provider.toggleNotaResuelta(*id);
+    if (const std::optional<qint64> id = modelo->notaEn(index.row()).id) {
+        try {
+            m_provider.toggleNotaResuelta(*id);
+        } catch (const std::exception &e) {
+            MessageBar::failure(this, QStringLiteral("Error al actualizar nota: "), e);
+        }
+    }
 }
 
 void NotasRapidasSection::eliminar(const QModelIndex &index)
@@ -231,7 +236,12 @@ void NotasRapidasSection::eliminar(const QModelIndex &index)
     ConfirmDialog::askThen(this, QStringLiteral("Eliminar nota"),
                            QStringLiteral("¿Estás seguro de que quieres eliminar esta nota?"), QStringLiteral("Eliminar"),
                            [this, nota] {
-                               if (m_provider.eliminarNota(nota))
-                                   MessageBar::success(this, QStringLiteral("✅ Nota eliminada"), 2000);
+                               try {
+                                   m_provider.eliminarNota(nota);
+                               } catch (const std::exception &e) {
+                                   MessageBar::failure(this, QStringLiteral("Error al eliminar nota: "), e);
+                                   return;
+                               }
+                               MessageBar::success(this, QStringLiteral("✅ Nota eliminada"), 2000);
                            });
 }

@@ -575,10 +575,8 @@ void EquipoNuevoPage::seleccionarFotos()
     try {
         rutas = selectorFotos() ? selectorFotos()(this) : selectorPorDefecto(this);
     } catch (const std::exception &e) {
-        const QString prefijo = QStringLiteral("Error al seleccionar fotos: ");
-        registrarFallo(prefijo, e);
         if (yo)
-            MessageBar::warning(this, prefijo + errorText(e));
+            MessageBar::failure(this, QStringLiteral("Error al seleccionar fotos: "), e);
         return;
     }
     if (yo)

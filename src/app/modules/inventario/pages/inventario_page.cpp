@@ -468,12 +468,9 @@ void InventarioPage::alternarModoScanner()
 
 void InventarioPage::buscarPorCodigoEscaneado(const QString &codigo)
 {
-    const std::optional<QString> antes = _provider().error();
-    const std::optional<Producto> p = _provider().buscarPorCodigo(codigo);
-    if (!p && _provider().error() && _provider().error() != antes) {
-        MessageBar::error(this, *_provider().error());
+    std::optional<Producto> p;
+    if (!run(QStringLiteral("Error al buscar producto: "), [&] { p = _provider().buscarPorCodigo(codigo); }))
         return;
-    }
     if (!p) {
         MessageBar::Options o{.kind = MessageBar::Kind::Warning, .durationMs = 3000};
         if (_puede(int(AccionPermiso::Crear))) {
@@ -571,13 +568,12 @@ void InventarioPage::confirmarEliminar(const Producto &producto)
         return;
     }
     // A product that orders use is refused at once, before asking.
-    const std::optional<int> ordenes = _provider().ordenesConProducto(*producto.id);
-    if (!ordenes) {
-        MessageBar::error(this, _provider().error().value_or(QString()));
+    int ordenes = 0;
+    if (!run(QStringLiteral("Error al eliminar producto: "),
+             [&] { ordenes = _provider().ordenesConProducto(*producto.id); }))
         return;
-    }
-    if (*ordenes > 0) {
-        MessageBar::warning(this, InventarioProvider::textoProductoEnUso(*ordenes), 5000);
+    if (ordenes > 0) {
+        MessageBar::warning(this, InventarioProvider::textoProductoEnUso(ordenes), 5000);
         return;
     }
     auto *d = new ConfirmDialog(QStringLiteral("Eliminar producto"), InventarioVista::preguntaEliminar(producto.nombre),
@@ -588,8 +584,12 @@ void InventarioPage::confirmarEliminar(const Producto &producto)
     connect(d, &ConfirmDialog::answered, this, [self, id](bool si) {
         if (!si || !self)
             return;
-        if (!self->_provider().eliminarProducto(id))
-            MessageBar::warning(self, self->_provider().error().value_or(QString()), 5000);
+        try {
+            self->_provider().eliminarProducto(id);
+        } catch (const std::exception &e) {
+            MessageBar::failure(self, QStringLiteral("Error al eliminar producto: "), e,
+                                {.kind = MessageBar::Kind::Error, .durationMs = 5000});
+        }
     });
     _abrirDialogo(d);
 }

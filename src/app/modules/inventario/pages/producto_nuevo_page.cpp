@@ -1,5 +1,6 @@
 #include "modules/inventario/pages/producto_nuevo_page.h"
 
+#include "core/database/database_error_text.h"
 #include "core/navigation/app_providers.h"
 #include "core/theme/app_fonts.h"
 #include "core/theme/color_contrast.h"
@@ -298,7 +299,15 @@ void ProductoNuevoPage::_construirUi()
 std::optional<Producto> ProductoNuevoPage::_otroConCodigo(const QString &codigo)
 {
     // The whole inventory, not only the pages the list has loaded: a code is unique in the table.
-    const std::optional<Producto> p = _provider().buscarPorCodigo(codigo);
+    // A lookup that fails only leaves the field unchecked: the save meets the table's own
+    // uniqueness and says why it failed.
+    std::optional<Producto> p;
+    try {
+        p = _provider().buscarPorCodigo(codigo);
+    } catch (const std::exception &e) {
+        registrarFallo(QStringLiteral("Error al buscar producto: "), e);
+        return std::nullopt;
+    }
     if (p && esEdicion() && p->id == m_producto->id)
         return std::nullopt;
     return p;
@@ -446,15 +455,21 @@ void ProductoNuevoPage::guardarProducto()
     InventarioProvider &p = _provider();
     // An edit writes only what the user changed here: the stock an order took meanwhile, or a
     // price changed on another page, stays as stored.
-    const bool ok = esEdicion() ? p.actualizarCamposProducto(
-                                      *m_producto->id, ProductoFormulario::camposCambiados(
-                                                           m_textosIniciales, textos, producto, foto != m_producto->fotoPath))
-                                : p.crearProducto(producto);
-    if (!ok) {
+    try {
+        if (esEdicion())
+            p.actualizarCamposProducto(*m_producto->id,
+                                       ProductoFormulario::camposCambiados(m_textosIniciales, textos, producto,
+                                                                           foto != m_producto->fotoPath));
+        else
+            p.crearProducto(producto);
+    } catch (const std::exception &e) {
         // Nothing names the copy made for this attempt: it goes again.
         if (copia)
             FotoProductoHelper::eliminarFotoVieja(*copia);
-        MessageBar::error(this, p.error().value_or(QString()));
+        MessageBar::failure(this,
+                            esEdicion() ? QStringLiteral("Error al actualizar producto: ")
+                                        : QStringLiteral("Error al crear producto: "),
+                            e);
         _setGuardando(false);
         return;
     }
@@ -475,9 +490,15 @@ void ProductoNuevoPage::confirmarEliminacion()
         MessageBar::warning(this, QStringLiteral("No tenés permiso para eliminar productos"));
         return;
     }
-    const std::optional<int> ordenes = _provider().ordenesConProducto(*m_producto->id);
-    if (ordenes && *ordenes > 0) {
-        MessageBar::warning(this, InventarioProvider::textoProductoEnUso(*ordenes), 5000);
+    // A count that fails only skips the early refusal: the delete checks the orders itself.
+    int ordenes = 0;
+    try {
+        ordenes = _provider().ordenesConProducto(*m_producto->id);
+    } catch (const std::exception &e) {
+        registrarFallo(QStringLiteral("Error al eliminar producto: "), e);
+    }
+    if (ordenes > 0) {
+        MessageBar::warning(this, InventarioProvider::textoProductoEnUso(ordenes), 5000);
         return;
     }
     auto *d = new ConfirmDialog(QStringLiteral("Eliminar producto"),
@@ -493,8 +514,11 @@ void ProductoNuevoPage::confirmarEliminacion()
         self->_setGuardando(true);
         InventarioProvider &p = self->_provider();
         // The holder removes the photo file with the row.
-        if (!p.eliminarProducto(*self->m_producto->id)) {
-            MessageBar::warning(self, p.error().value_or(QString()), 5000);
+        try {
+            p.eliminarProducto(*self->m_producto->id);
+        } catch (const std::exception &e) {
+            MessageBar::failure(self, QStringLiteral("Error al eliminar producto: "), e,
+                                {.kind = MessageBar::Kind::Error, .durationMs = 5000});
             self->_setGuardando(false);
             return;
         }

@@ -77,15 +77,9 @@ void InventarioProvider::consultar(const QString &busqueda, FiltroStock filtro)
     cargarProductos();
 }
 
-std::optional<int> InventarioProvider::ordenesConProducto(qint64 id)
+int InventarioProvider::ordenesConProducto(qint64 id)
 {
-    try {
-        return SQLiteService::contarOrdenesConProducto(id);
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al eliminar producto: "), e);
-        Q_EMIT changed();
-        return std::nullopt;
-    }
+    return SQLiteService::contarOrdenesConProducto(id);
 }
 
 QString InventarioProvider::textoProductoEnUso(int ordenes)
@@ -100,68 +94,38 @@ std::optional<Producto> InventarioProvider::buscarPorCodigo(const QString &codig
 {
     if (codigo.isEmpty())
         return std::nullopt;
-    try {
-        return SQLiteService::getProductoPorCodigo(codigo);
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al buscar producto: "), e);
-        Q_EMIT changed();
-        return std::nullopt;
-    }
+    return SQLiteService::getProductoPorCodigo(codigo);
 }
 
-bool InventarioProvider::crearProducto(const Producto &producto)
+void InventarioProvider::crearProducto(const Producto &producto)
 {
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
-        SQLiteService::insertProducto(producto.toMap());
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al crear producto: "), e);
-        Q_EMIT changed();
-        return false;
-    }
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Crear);
+    SQLiteService::insertProducto(producto.toMap());
     cargarProductos();
-    return true;
 }
 
-bool InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columnas)
+void InventarioProvider::actualizarCamposProducto(qint64 id, QVariantMap columnas)
 {
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
-        columnas.remove(QStringLiteral("id"));
-        if (columnas.isEmpty()) {
-            // Nothing changed: only make sure the product is still there.
-            if (!SQLiteService::existeProducto(id))
-                throw AppError(QStringLiteral("El producto ya no existe"));
-        } else if (SQLiteService::updateProducto(id, columnas) == 0) {
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Editar);
+    columnas.remove(QStringLiteral("id"));
+    if (columnas.isEmpty()) {
+        // Nothing changed: only make sure the product is still there.
+        if (!SQLiteService::existeProducto(id))
             throw AppError(QStringLiteral("El producto ya no existe"));
-        }
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al actualizar producto: "), e);
-        Q_EMIT changed();
-        return false;
+    } else if (SQLiteService::updateProducto(id, columnas) == 0) {
+        throw AppError(QStringLiteral("El producto ya no existe"));
     }
     cargarProductos();
-    return true;
 }
 
-bool InventarioProvider::eliminarProducto(qint64 id)
+void InventarioProvider::eliminarProducto(qint64 id)
 {
+    AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
     std::optional<QString> foto;
-    try {
-        AuthService::instance().exigirPermiso(kModulo, AccionPermiso::Eliminar);
-        const int ordenes = SQLiteService::deleteProductoSinOrdenes(id, foto);
-        if (ordenes > 0) {
-            m_error = textoProductoEnUso(ordenes);
-            Q_EMIT changed();
-            return false;
-        }
-    } catch (const std::exception &e) {
-        m_error = falloParaMostrar(QStringLiteral("Error al eliminar producto: "), e);
-        Q_EMIT changed();
-        return false;
-    }
+    const int ordenes = SQLiteService::deleteProductoSinOrdenes(id, foto);
+    if (ordenes > 0)
+        throw InputRefusal(textoProductoEnUso(ordenes));
     if (foto)
         FotoProductoHelper::eliminarFotoVieja(*foto);
     cargarProductos();
-    return true;
 }

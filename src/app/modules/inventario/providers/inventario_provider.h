@@ -15,9 +15,11 @@
 // database itself, so a search finds products that no page has loaded yet and the count is that
 // of every matching product.
 //
-// Everything runs synchronously on the UI thread. No operation raises: a failure is kept in
-// error() and answered with a neutral value; listeners hear changed(). Each write first checks the
-// signed-in technician's right on "inventario" (create, edit, delete); a refusal is such a failure.
+// Everything runs synchronously on the UI thread. The list's loads do not raise: their failure is
+// kept in error(), which the list's error state reads, and listeners hear changed(). The writes
+// and the lookups raise what stopped them, as the services do, and the page shows it
+// (MessageBar::failure): a missing right on "inventario" (create, edit, delete) and a product that
+// orders use as refusals, anything else as it came.
 class InventarioProvider : public QObject {
     Q_OBJECT
 public:
@@ -34,7 +36,7 @@ public:
     int offset() const { return m_offset; }
     // Rows of `inventario` (matching the search, when there is one) counted at the last reload.
     int total() const { return m_total; }
-    // The failure text of the most recent failing operation.
+    // The failure text of the most recent failing load.
     const std::optional<QString> &error() const { return m_error; }
     // The search text the pages and the count follow; none lists every product.
     const std::optional<QString> &busqueda() const { return m_busqueda; }
@@ -51,26 +53,25 @@ public:
     void filtrar(FiltroStock filtro);
     // Sets both (an empty text lists every product) and reloads the first page once.
     void consultar(const QString &busqueda, FiltroStock filtro);
-    // The number of orders whose part lines take the product from stock; none when the count
-    // failed (error() then says why).
-    std::optional<int> ordenesConProducto(qint64 id);
+    // The number of orders whose part lines take the product from stock.
+    int ordenesConProducto(qint64 id);
     // Why a product cannot be deleted: "No se puede eliminar el producto: lo usan 3 órdenes.".
     static QString textoProductoEnUso(int ordenes);
     // The product whose internal code is exactly `codigo` (case and blanks count), looked up in
-    // the database rather than among the loaded pages; none when no product has it or the lookup
-    // failed (error() then says why).
+    // the database rather than among the loaded pages; none when no product has it.
     std::optional<Producto> buscarPorCodigo(const QString &codigo);
 
-    // True when the row was inserted (and the first page reloaded).
-    bool crearProducto(const Producto &producto);
+    // Inserts the row, then reloads the first page.
+    void crearProducto(const Producto &producto);
     // Writes only `columnas` of the product's row (and stamps updated_at), leaving every other
     // column as stored: the editor's save, so a stock figure an order changed meanwhile is kept.
-    // True when the row exists; also when there is nothing to write.
-    bool actualizarCamposProducto(qint64 id, QVariantMap columnas);
-    // True when the delete ran, also when no row had that id. Refused (false, error() set to
-    // textoProductoEnUso) while order part lines use the product: their history needs it. After
+    // Raises "El producto ya no existe" when no row has the id, also when there is nothing to
+    // write.
+    void actualizarCamposProducto(qint64 id, QVariantMap columnas);
+    // Deletes the row (no row with that id is no failure), then reloads the first page. Refused
+    // (textoProductoEnUso) while order part lines use the product: their history needs it. After
     // the delete the product's photo file is removed, when no other product names it.
-    bool eliminarProducto(qint64 id);
+    void eliminarProducto(qint64 id);
 
 Q_SIGNALS:
     void changed();

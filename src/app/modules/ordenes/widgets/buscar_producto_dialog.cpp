@@ -218,7 +218,9 @@ BuscarProductoDialog::BuscarProductoDialog(QWidget *parent) : FormDialog(QString
     connect(agregar, &QPushButton::clicked, this, &BuscarProductoDialog::_confirmarSeleccion);
 
     connect(m_busqueda, &QLineEdit::textChanged, this, &BuscarProductoDialog::_filtrarProductos);
-    connect(m_modelo, &ProductosBusquedaModel::lecturaFallida, this, [this](const QString &m) { MessageBar::show(this, m); });
+    // A page that cannot be read is a fault: red, its words given by the model.
+    connect(m_modelo, &ProductosBusquedaModel::lecturaFallida, this,
+            [this](const QString &m) { MessageBar::error(this, m); });
     connect(m_cantidad, &TextField::textChanged, this, &BuscarProductoDialog::_validarCantidad);
     _cargarProductos();
 }
@@ -239,7 +241,7 @@ void BuscarProductoDialog::_cargarProductos()
     try {
         m_modelo->buscar(m_busqueda->text());
     } catch (const std::exception &e) {
-        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e);
     }
     m_cargando = false;
     _actualizar();
@@ -250,7 +252,7 @@ void BuscarProductoDialog::_filtrarProductos(const QString &texto)
     try {
         m_modelo->buscar(texto);
     } catch (const std::exception &e) {
-        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("Error al cargar productos: "), e);
     }
     _actualizar();
 }
