@@ -209,7 +209,7 @@ private Q_SLOTS:
         TestWorkspace::closeDatabase();
         page->refreshButton()->click();
         QCOMPARE(textosBarras(page).last(), QStringLiteral("Error al cargar clientes: ") + kSinBd);
-        QCOMPARE(ultimaBarra(page)->kind(), QStringLiteral("default"));
+        QCOMPARE(ultimaBarra(page)->kind(), MessageBar::kindName(MessageBar::Kind::Error));
         QCOMPARE(textosColumna(*page->model()).size(), 4);
         QCOMPARE(page->counterBadge()->text(), QStringLiteral("4"));
         QCOMPARE(page->body()->currentWidget(), page->listView());

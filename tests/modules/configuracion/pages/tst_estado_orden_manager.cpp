@@ -166,6 +166,10 @@ private Q_SLOTS:
             // SQLite's text is for the log only.
             if (barra.startsWith(QStringLiteral("Error al crear")))
                 QCOMPARE(textosBarras(d).last(), QStringLiteral("Error al crear estado: Ocurrió un error inesperado."));
+            // What the user must change reads orange; a failure red.
+            QCOMPARE(ultimaBarra(d)->kind(), MessageBar::kindName(barra.startsWith(QStringLiteral("Error al"))
+                                                                     ? MessageBar::Kind::Error
+                                                                     : MessageBar::Kind::Warning));
             QVERIFY(d->isVisible());  // stays open with its inputs
             QCOMPARE(d->findChild<TextField *>(QStringLiteral("nombre"))->text(), nombre);
             QCOMPARE(rows.size(), 2);
@@ -221,6 +225,7 @@ private Q_SLOTS:
         Gestor::escribir(d, QStringLiteral("nombre"), QString());
         QTest::mouseClick(d->confirmButton(), Qt::LeftButton);
         QCOMPARE(textosBarras(d).last(), QStringLiteral("El nombre es obligatorio"));
+        QCOMPARE(ultimaBarra(d)->kind(), MessageBar::kindName(MessageBar::Kind::Warning));
         QCOMPARE(filas().first().value("nombre").toString(), QStringLiteral("Espera"));
 
         Gestor::escribir(d, QStringLiteral("nombre"), QStringLiteral("En espera"));
@@ -354,6 +359,7 @@ private Q_SLOTS:
             "BEGIN SELECT RAISE(ABORT, 'posición bloqueada'); END"));
         g.m->_reordenarEstados(2, 0);
         QVERIFY(textosBarras(g.m).last().startsWith(QStringLiteral("Error al actualizar estado: ")));
+        QCOMPARE(ultimaBarra(g.m)->kind(), MessageBar::kindName(MessageBar::Kind::Error));
         QStringList guardado;
         for (const QVariantMap &r : filas())
             guardado.append(r.value("nombre").toString() + "=" + r.value("orden").toString());

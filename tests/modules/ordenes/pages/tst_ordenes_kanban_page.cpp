@@ -363,6 +363,7 @@ private slots:
 
     void tableroVacioMuestraCincoColumnasVacias();
     void columnasYContadores();
+    void cargaFallidaConservaLasOrdenes();
     void busquedaYContador_data();
     void busquedaYContador();
     void escaner_data();
@@ -415,6 +416,21 @@ void TstOrdenesKanbanPage::columnasYContadores()
                  QStringLiteral(" · Atrasada\nCliente: %1\nEquipo ID: %2\nBeto\n").arg(s.bruno).arg(s.equipoBruno)),
              qPrintable(tarjeta));
     QVERIFY2(tarjeta.endsWith(QStringLiteral("5 días · $150.00")), qPrintable(tarjeta));
+}
+
+// A read that fails leaves the board as it was and says so in red, as any failure.
+void TstOrdenesKanbanPage::cargaFallidaConservaLasOrdenes()
+{
+    Tablero t;
+    Semilla s;
+    OrdenesKanbanPage *p = t.abrir();
+    QCOMPARE(filas(p), (QList<int>{2, 1, 1, 1, 1}));
+    TestWorkspace::closeDatabase();
+    p->reload(); // reads once the loading ring is painted
+    QTRY_VERIFY(ultimaBarra(p));
+    QVERIFY2(textosBarras(p).last().startsWith(QStringLiteral("Error al cargar")), qPrintable(textosBarras(p).last()));
+    QCOMPARE(ultimaBarra(p)->kind(), MessageBar::kindName(MessageBar::Kind::Error));
+    QCOMPARE(filas(p), (QList<int>{2, 1, 1, 1, 1}));
 }
 
 void TstOrdenesKanbanPage::busquedaYContador_data()

@@ -118,7 +118,7 @@ void ClienteDetallePage::_cargarDatos()
         m_ordenes = std::move(ordenes);
     } catch (const std::exception &e) {
         // What the page showed before stays.
-        MessageBar::failure(this, QStringLiteral("Error al cargar cliente: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("Error al cargar cliente: "), e);
     }
     m_cargando = false;
     _mostrar();

@@ -132,7 +132,7 @@ void ClientesPage::_cargarClientes()
         m_model->cargarClientes();
     } catch (const std::exception &e) {
         // The rows shown before stay.
-        MessageBar::failure(this, QStringLiteral("Error al cargar clientes: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("Error al cargar clientes: "), e);
     }
     m_cargando = false;
     _actualizarCuerpo();

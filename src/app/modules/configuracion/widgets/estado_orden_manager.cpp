@@ -424,7 +424,7 @@ void EstadoOrdenManager::_reordenarEstados(int desde, int hasta)
     try {
         holder().reordenarEstadosCustom(copia);
     } catch (const std::exception &e) {
-        MessageBar::failure(this, QStringLiteral("❌ Error al actualizar estado: "), e, MessageBar::Options{});
+        MessageBar::failure(this, QStringLiteral("❌ Error al actualizar estado: "), e);
     }
 }
 
@@ -476,12 +476,12 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
     connect(crear, &QPushButton::clicked, d, [this, dlg, nombre, clave, descripcion, grupo] {
         // _crearEstado
         if (TextFold::enBlanco(nombre->text()) || TextFold::enBlanco(clave->text())) {
-            MessageBar::show(dlg, QStringLiteral("❌ El nombre y la clave son obligatorios"));
+            MessageBar::warning(dlg, QStringLiteral("❌ El nombre y la clave son obligatorios"));
             return;
         }
         const QString formada = clave->text().toLower().replace(QLatin1Char(' '), QLatin1Char('_'));
         if (!EstadoOrdenConfig::isClaveValida(formada)) {
-            MessageBar::show(dlg, QStringLiteral("❌ La clave no puede ser uno de los estados base"));
+            MessageBar::warning(dlg, QStringLiteral("❌ La clave no puede ser uno de los estados base"));
             return;
         }
         EstadoOrdenConfig e;
@@ -494,7 +494,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoNuevoEstado()
             holder().createEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::failure(dlg, QStringLiteral("❌ Error al crear estado: "), ex, MessageBar::Options{});
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al crear estado: "), ex);
             return;
         }
         if (dlg)
@@ -535,7 +535,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
     connect(guardar, &QPushButton::clicked, d, [this, dlg, estado, nombre, descripcion, grupo] {
         // _actualizarEstado
         if (TextFold::enBlanco(nombre->text())) {
-            MessageBar::show(dlg, QStringLiteral("❌ El nombre es obligatorio"));
+            MessageBar::warning(dlg, QStringLiteral("❌ El nombre es obligatorio"));
             return;
         }
         EstadoOrdenConfig e = estado;
@@ -547,7 +547,7 @@ FormDialog *EstadoOrdenManager::_mostrarDialogoEditarEstado(const EstadoOrdenCon
             holder().updateEstadoCustom(e);
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::failure(dlg, QStringLiteral("❌ Error al actualizar estado: "), ex, MessageBar::Options{});
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al actualizar estado: "), ex);
             return;
         }
         if (dlg)
@@ -579,7 +579,7 @@ FormDialog *EstadoOrdenManager::_confirmarEliminarEstado(const EstadoOrdenConfig
             holder().deleteEstadoCustom(estado.id.value_or(-1));
         } catch (const std::exception &ex) {
             if (dlg)
-                MessageBar::failure(dlg, QStringLiteral("❌ Error al eliminar estado: "), ex, MessageBar::Options{});
+                MessageBar::failure(dlg, QStringLiteral("❌ Error al eliminar estado: "), ex);
             return;
         }
         if (dlg)

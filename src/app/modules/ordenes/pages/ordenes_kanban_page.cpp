@@ -155,8 +155,7 @@ void OrdenesKanbanPage::_cargarOrdenes()
         m_datos.cargar();
     } catch (const std::exception &e) {
         // The orders shown before stay.
-        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
-                            MessageBar::Options{});
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e);
     }
     m_cargando = false;
     _aplicarFiltros();
@@ -175,8 +174,7 @@ void OrdenesKanbanPage::_filtrar(const std::function<void()> &cambio)
     try {
         cambio();
     } catch (const std::exception &e) {
-        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
-                            MessageBar::Options{});
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e);
     }
     m_pendientes.clear();
     _aplicarFiltros();
@@ -198,8 +196,7 @@ void OrdenesKanbanPage::_aplicarCambios()
         }
         m_datos.aplicarTotales(plan);
     } catch (const std::exception &e) {
-        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
-                            MessageBar::Options{});
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e);
     }
     _mostrar();
 }
@@ -223,8 +220,7 @@ void OrdenesKanbanPage::_mostrarFiltroTecnico()
     try {
         tecnicos = KanbanOrdenes::tecnicos();
     } catch (const std::exception &e) {
-        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
-                            MessageBar::Options{});
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e);
         return;
     }
     auto *dialogo = new TecnicoFilterDialog(
@@ -257,8 +253,7 @@ void OrdenesKanbanPage::_onBarcodeScanned(const QString &codigo)
     try {
         orden = KanbanOrdenes::buscarPorNumero(codigo);
     } catch (const std::exception &e) {
-        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e,
-                            MessageBar::Options{});
+        MessageBar::failure(this, AppLocalizations::of().errorLoadingOrders() + QStringLiteral(": "), e);
         return;
     }
     if (!orden || !orden->id) {

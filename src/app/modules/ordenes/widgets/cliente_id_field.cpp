@@ -195,7 +195,7 @@ void ClienteIdField::_filtrarClientes(const QString &texto)
             encontrados = ClienteProvider::buscar(texto, kMaxSugerencias);
         } catch (const std::exception &e) {
             Log::line(QStringLiteral("❌ ERROR cargando clientes: ") + errorText(e));
-            MessageBar::failure(this, QStringLiteral("Error cargando clientes: "), e, MessageBar::Options{});
+            MessageBar::failure(this, QStringLiteral("Error cargando clientes: "), e);
         }
     }
     m_modelo->setClientes(std::move(encontrados));
