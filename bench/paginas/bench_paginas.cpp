@@ -160,6 +160,19 @@ Caso borrar(const QString &ruta, const QString &texto)
             vaciarBusqueda};
 }
 
+// The user looks at the page shown for a moment, untimed: what the program does while nobody
+// uses the window (the intake form built ahead) happens here, as it does before a click.
+void mirar(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    Programa::asentar();
+}
+
 OrdenesKanbanPage *tablero(Programa &p)
 {
     if (p.router->location() != QLatin1String("/ordenes")) {
@@ -493,9 +506,10 @@ std::map<QString, Caso> casos()
                                     t->_seleccionarTecnico(std::nullopt);
                                 Programa::asentar();
                             }};
-    // The intake form opened from the board, and closed again without saving.
+    // The intake form opened from the board looked at for a moment, and closed again without saving.
     c["ingreso_abrir"] = {[](Programa &p) {
                               tablero(p);
+                              mirar(1200);
                           },
                           [](Programa &p) { p.router->push(QStringLiteral("/ordenes/nueva")); },
                           [](Programa &p) {

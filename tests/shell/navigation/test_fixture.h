@@ -16,6 +16,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 #include <memory>
 
 namespace nav {
@@ -50,9 +52,17 @@ public:
         setDefaultFocusWidget(button);
     }
     void reload() override { ++loads; }
+    void prepareToOpen() override
+    {
+        ++prepared;
+        if (failPrepare)
+            throw std::runtime_error("sin base");
+    }
 
     qint64 id = 0;
     int loads = 0;
+    int prepared = 0;
+    bool failPrepare = false;
     QPushButton *button;
 };
 

@@ -703,6 +703,102 @@ private Q_SLOTS:
         QCOMPARE(f.router.location(), QStringLiteral("/login"));
     }
 
+    // A long form is built while nobody uses the window, and the next opening shows that page: it
+    // has read nothing yet and loads as it comes on top, like a page built there and then.
+    void pageBuiltAheadIsTheOneOpened()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("admin"));
+        f.stack.show();
+        QList<QPointer<TestPage>> hechas;
+        QVERIFY(f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
+            auto *pagina = new TestPage(QStringLiteral("ordenes"));
+            pagina->setParent(parent);
+            hechas.append(pagina);
+            return pagina;
+        }));
+        f.router.go(QStringLiteral("/ordenes"));
+        QWidget *tablero = f.router.currentPage();
+        QTRY_COMPARE(hechas.size(), 1);
+        QPointer<TestPage> lista = hechas.first();
+        QVERIFY(lista->isHidden());
+        QCOMPARE(lista->loads, 0);
+        QCOMPARE(lista->prepared, 0);
+        QCOMPARE(f.router.currentPage(), tablero);
+
+        f.router.push(QStringLiteral("/ordenes/nueva"));
+        QCOMPARE(f.router.currentPage(), lista.data());
+        QVERIFY(lista->isVisible());
+        QCOMPARE(lista->prepared, 1);
+        QCOMPARE(lista->loads, 1);
+        QCOMPARE(f.shownRoute(), QStringLiteral("orden-nueva"));
+        QCOMPARE(hechas.size(), 1);
+        // Nothing is built under the open form; closed, it goes and the next one is made.
+        QTest::qWait(900);
+        QCOMPARE(hechas.size(), 1);
+        QVERIFY(f.router.pop());
+        QTRY_VERIFY(!hechas.first());
+        QTRY_COMPARE(hechas.size(), 2);
+        QCOMPARE(hechas.last()->loads, 0);
+
+        // A push that carries an object gets a page of its own; the one waiting stays.
+        f.router.push(QStringLiteral("/ordenes/nueva"), {.extra = QVariant(7)});
+        QCOMPARE(hechas.size(), 3);
+        QCOMPARE(f.router.currentPage(), hechas.last().data());
+        QCOMPARE(hechas.last()->prepared, 0);
+        QVERIFY(hechas.at(1) && hechas.at(1)->isHidden());
+
+        // One that cannot read again what it shows goes, and the opening builds one there and then.
+        QVERIFY(f.router.pop());
+        hechas.at(1)->failPrepare = true;
+        LogCapture log;
+        f.router.push(QStringLiteral("/ordenes/nueva"));
+        QCOMPARE(hechas.size(), 4);
+        QCOMPARE(f.router.currentPage(), hechas.last().data());
+        QTRY_VERIFY(!hechas.at(1));
+        QVERIFY(log.contains(QStringLiteral("❌ Error al preparar la página orden-nueva: sin base")));
+    }
+
+    // Keys and clicks put the build off: it never holds the window while somebody types.
+    void buildingAheadWaitsWhileSomebodyTypes()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("admin"));
+        f.stack.show();
+        int hechas = 0;
+        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
+            ++hechas;
+            auto *pagina = new TestPage(QStringLiteral("ordenes"));
+            pagina->setParent(parent);
+            return pagina;
+        });
+        f.router.go(QStringLiteral("/ordenes"));
+        for (int i = 0; i < 8; ++i) {
+            QTest::keyClick(f.router.currentPage(), Qt::Key_A);
+            QTest::qWait(200);
+        }
+        QCOMPARE(hechas, 0);
+        QTRY_COMPARE(hechas, 1);
+    }
+
+    // Nothing is built for a user who may not open the page (Lucía may see orders, not create them).
+    void nothingIsBuiltAheadThatTheUserMayNotOpen()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("solo ver"));
+        int hechas = 0;
+        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
+            ++hechas;
+            auto *pagina = new TestPage(QStringLiteral("ordenes"));
+            pagina->setParent(parent);
+            return pagina;
+        });
+        f.router.go(QStringLiteral("/ordenes"));
+        QCOMPARE(f.router.location(), QStringLiteral("/ordenes"));
+        QTest::qWait(1500);
+        QCOMPARE(hechas, 0);
+    }
+
     void registryRefusesUnknownNames()
     {
         PageRegistry registry;
@@ -710,7 +806,18 @@ private Q_SLOTS:
         QVERIFY(!registry.add(QStringLiteral("cliente-detale"), [](const RouteMatch &) { return nullptr; }));
         QVERIFY(registry.add(QStringLiteral("cliente-detalle"), [](const RouteMatch &) { return nullptr; }));
         QVERIFY(registry.add(QStringLiteral("doc-usuarios"), [](const RouteMatch &) { return nullptr; }));
+        // Only a page the shell opens without an id is built ahead.
+        const PageFactory nada = [](const RouteMatch &, QWidget *) { return nullptr; };
+        for (const char *nombre : {"cliente-detalle", "login"}) {
+            QTest::ignoreMessage(QtWarningMsg,
+                                 qPrintable(QStringLiteral("PageRegistry: \"%1\" is no route of the shell without an id")
+                                                .arg(QString::fromUtf8(nombre))));
+            QVERIFY(!registry.addBuiltAhead(QString::fromUtf8(nombre), nada));
+        }
+        QVERIFY(registry.addBuiltAhead(QStringLiteral("orden-nueva"), nada));
+        QCOMPARE(registry.builtAhead(), QStringList{QStringLiteral("orden-nueva")});
     }
+
 };
 
 QTEST_MAIN(TstAppRouter)

@@ -25,8 +25,9 @@ void registerOrdenesPages(PageRegistry &pages)
 {
     pages.add(QStringLiteral("ordenes"),
               [](const RouteMatch &, QWidget *parent) { return new OrdenesKanbanPage(parent); });
-    pages.add(QStringLiteral("orden-nueva"),
-              [](const RouteMatch &, QWidget *parent) { return new OrdenNuevaPage(parent); });
+    // Built ahead: the intake form is long and opened many times a day.
+    pages.addBuiltAhead(QStringLiteral("orden-nueva"),
+                        [](const RouteMatch &, QWidget *parent) { return new OrdenNuevaPage(parent); });
     // An id that names no order opens the detail page all the same: it shows its own
     // "Orden no encontrada" view.
     pages.add(QStringLiteral("orden-detalle"),

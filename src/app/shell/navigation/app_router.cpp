@@ -19,6 +19,7 @@
 #include <QStackedWidget>
 #include <QTimer>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -33,6 +34,10 @@ QPointer<QWidget> g_focusBack;
 
 // More redirects than the rules can chain means a fault in them; stop rather than loop.
 constexpr int kMaxRedirects = 8;
+
+// How long the window must go without a navigation, a key or a click before a page is built
+// ahead: the build holds the window for a moment, which nobody should feel.
+constexpr int kQuietBeforeBuildingMs = 600;
 
 AppRouter::Redirect pass()
 {
@@ -57,9 +62,13 @@ void discard(QStackedWidget *stack, QWidget *page)
 } // namespace
 
 AppRouter::AppRouter(QStackedWidget *rootStack, QObject *parent)
-    : QObject(parent), m_root(rootStack), m_previous(g_current)
+    : QObject(parent), m_root(rootStack), m_previous(g_current), m_quiet(new QTimer(this))
 {
     g_current = this;
+    m_quiet->setSingleShot(true);
+    m_quiet->setInterval(kQuietBeforeBuildingMs);
+    connect(m_quiet, &QTimer::timeout, this, &AppRouter::buildAhead);
+    qApp->installEventFilter(this);
     // A module's help button pushes its manual page over whatever the current router shows.
     HelpButton::setAbrirManual([](ManualTopic topic) {
         if (AppRouter *router = AppRouter::current())
@@ -497,6 +506,8 @@ void AppRouter::settle()
     if (shellFront)
         shellStack()->setCurrentWidget(shellFront);
     dropLeaving();
+    if (!m_pages.builtAhead().isEmpty())
+        m_quiet->start();
     emit navigated(location());
     if (QPointer<ModulePage> page = qobject_cast<ModulePage *>(currentPage())) {
         // The opener took the focus back: the page's own field does not take it from it.
@@ -574,6 +585,8 @@ void AppRouter::showDatabaseError(const QString &errorText, const QString &retry
 
 QWidget *AppRouter::createPage(const QString &name, const RouteMatch &match, QWidget *parent)
 {
+    if (QWidget *ahead = takeBuiltAhead(name, match, parent))
+        return ahead;
     QWidget *page = nullptr;
     if (const PageFactory factory = m_pages.factory(name)) {
         try {
@@ -643,4 +656,92 @@ QList<QWidget *> AppRouter::shellPages() const
     for (const Entry &e : m_shellEntries)
         out.append(e.page.data());
     return out;
+}
+
+// --- Pages built ahead ---
+
+bool AppRouter::eventFilter(QObject *watched, QEvent *event)
+{
+    // Somebody is using the window: the build waits for the next quiet moment.
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (m_quiet->isActive())
+            m_quiet->start();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppRouter::buildAhead()
+{
+    if (!shellInFront())
+        return;
+    // Not under a dialog or a menu: the user is busy there; it is tried again later.
+    if (m_building > 0 || QApplication::activeModalWidget() || QApplication::activePopupWidget()) {
+        m_quiet->start();
+        return;
+    }
+    for (const QString &name : m_pages.builtAhead()) {
+        if (m_builtAhead.value(name))
+            continue;
+        // One is open: the next is made once it closes.
+        if (std::any_of(m_shellEntries.cbegin(), m_shellEntries.cend(), [&name](const Entry &e) {
+                return e.page && e.page->property("routeName").toString() == name;
+            }))
+            continue;
+        const RouteDef *def = AppRoutes::byName(name);
+        const std::optional<RouteMatch> match = def ? AppRoutes::match(def->path) : std::nullopt;
+        const PageFactory factory = m_pages.factory(name);
+        // A page the user may not open is not built for them.
+        if (!match || !factory || redirect(match->location).kind != Redirect::Kind::Pass)
+            continue;
+        QWidget *page = nullptr;
+        try {
+            page = factory(*match, shellStack());
+        } catch (const std::exception &e) {
+            // The opening builds it again and shows what stops it.
+            Log::line(QStringLiteral("❌ Error al preparar la página ") + name + QStringLiteral(": ") + errorText(e));
+            continue;
+        }
+        if (!page)
+            continue;
+        page->setProperty("routeName", name);
+        if (page->parentWidget() != shellStack())
+            page->setParent(shellStack());
+        page->hide();
+        m_builtAhead.insert(name, page);
+        // One page per quiet moment: the window is held no longer than one build.
+        m_quiet->start();
+        return;
+    }
+}
+
+QWidget *AppRouter::takeBuiltAhead(const QString &name, const RouteMatch &match, QWidget *parent)
+{
+    const auto it = m_builtAhead.find(name);
+    if (it == m_builtAhead.end())
+        return nullptr;
+    QWidget *page = it->data();
+    // A push that carries an object hands it to a page of its own.
+    if (!page || page->parentWidget() != parent || match.extra.isValid() || !match.params.isEmpty()) {
+        if (!page)
+            m_builtAhead.erase(it);
+        return nullptr;
+    }
+    m_builtAhead.erase(it);
+    if (auto *modulePage = qobject_cast<ModulePage *>(page)) {
+        try {
+            modulePage->prepareToOpen();
+        } catch (const std::exception &e) {
+            // Built there and then, the page shows what stops it.
+            Log::line(QStringLiteral("❌ Error al preparar la página ") + name + QStringLiteral(": ") + errorText(e));
+            page->deleteLater();
+            return nullptr;
+        }
+    }
+    return page;
 }

@@ -4,6 +4,7 @@
 #include "shell/navigation/page_registry.h"
 #include "core/utils/result.h"
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -15,6 +16,7 @@
 class AppScaffold;
 class ModulePage;
 class QStackedWidget;
+class QTimer;
 class QWidget;
 
 // What a push carries and how its answer comes back.
@@ -152,6 +154,15 @@ private:
     void settle();
     QWidget *focusOnArrival() const;
     void dropLeaving();
+    // The registry's built-ahead pages (PageRegistry::addBuiltAhead): one is built per quiet
+    // moment, and an opening takes the one waiting for its stack.
+    void buildAhead();
+    QWidget *takeBuiltAhead(const QString &name, const RouteMatch &match, QWidget *parent);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
 
     QStackedWidget *m_root;
     PageRegistry m_pages;
@@ -162,4 +173,6 @@ private:
     QList<QPointer<QWidget>> m_leaving;
     QPointer<AppRouter> m_previous;
     int m_building = 0;
+    QTimer *m_quiet;
+    QHash<QString, QPointer<QWidget>> m_builtAhead;
 };

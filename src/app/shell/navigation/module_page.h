@@ -42,6 +42,9 @@ public:
 
     // Loads again what the page shows.
     virtual void reload() = 0;
+    // A page built ahead (PageRegistry::addBuiltAhead) may have waited for hours: the router calls
+    // this just before it shows it, to read again what its constructor read and may have changed.
+    virtual void prepareToOpen() {}
     bool isLoaded() const { return m_loaded; }
 
     void setDefaultFocusWidget(QWidget *widget) { m_defaultFocus = widget; }

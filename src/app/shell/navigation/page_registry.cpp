@@ -18,3 +18,17 @@ bool PageRegistry::add(const QString &name, PageFactory factory)
     m_factories.insert(name, std::move(factory));
     return true;
 }
+
+bool PageRegistry::addBuiltAhead(const QString &name, PageFactory factory)
+{
+    const RouteDef *def = AppRoutes::byName(name);
+    if (!def || def->stack != RouteStack::Shell || def->path.contains(QLatin1Char(':'))) {
+        qWarning("PageRegistry: \"%s\" is no route of the shell without an id", qPrintable(name));
+        return false;
+    }
+    if (!add(name, std::move(factory)))
+        return false;
+    if (!m_ahead.contains(name))
+        m_ahead.append(name);
+    return true;
+}

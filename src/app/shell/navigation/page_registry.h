@@ -4,6 +4,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -38,6 +39,14 @@ public:
                              ? PageFactory([f = std::move(factory)](const RouteMatch &m, QWidget *) { return f(m); })
                              : PageFactory());
     }
+    // A page of a route without an id that is also built ahead (a long form): while nobody uses
+    // the window the router keeps one unused page of it under its stack, and the next opening
+    // shows that page instead of building one. Such a page may wait there for hours: it reads
+    // again what may have changed since in ModulePage::prepareToOpen, before it is shown.
+    // Refuses (false, one warning) a route with an id or outside the shell.
+    bool addBuiltAhead(const QString &name, PageFactory factory);
+    QStringList builtAhead() const { return m_ahead; }
+
     bool has(const QString &name) const { return m_factories.contains(name); }
     // Empty when nothing is registered (the router then shows the placeholder).
     PageFactory factory(const QString &name) const { return m_factories.value(name); }
@@ -46,6 +55,7 @@ public:
 
 private:
     QHash<QString, PageFactory> m_factories;
+    QStringList m_ahead;
 };
 
 // One function per module folder, each in that folder's `<module>_pages.cpp`; the app root calls

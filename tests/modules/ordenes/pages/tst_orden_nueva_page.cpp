@@ -216,6 +216,7 @@ private slots:
     void salirConDatosPregunta_data();
     void salirConDatosPregunta();
     void salirPorAccesibilidadNoEspera();
+    void formularioPreparadoLeeAlAbrirse();
 };
 
 void TstOrdenNuevaPage::ingresoCompletoEscribeLoEsperado()
@@ -1015,6 +1016,40 @@ void TstOrdenNuevaPage::salirPorAccesibilidadNoEspera()
     QTRY_VERIFY(preguntaAbierta());
     presionar(pregunta->confirmButton());
     QTRY_COMPARE(f.router.location(), QStringLiteral("/ordenes"));
+}
+
+// The form is built while the board shows. A technician, a tax rate and a new day that came
+// while it waited are what it shows when it opens, as a form built then would; nothing counts as typed.
+void TstOrdenNuevaPage::formularioPreparadoLeeAlAbrirse()
+{
+    Formulario f;
+    f.router.go(QStringLiteral("/ordenes"));
+    auto *tablero = f.page<OrdenesKanbanPage>();
+    QVERIFY(tablero);
+    QTRY_VERIFY(!tablero->estaCargando());
+    QPointer<OrdenNuevaPage> preparada;
+    QTRY_VERIFY((preparada = f.stack.findChild<OrdenNuevaPage *>()));
+    QVERIFY(preparada->isHidden());
+
+    QVERIFY(AuthService::instance().crearTecnico(QStringLiteral("Zoe"), QStringLiteral("2468"),
+                                                 QStringLiteral("tecnico")) > 0);
+    SQLiteService::setMultipleConfigs({{QStringLiteral("taller.tasa_impuesto"), QStringLiteral("22.0")}});
+    const QDateTime lunes = kApertura.addDays(3);
+    OrdenNuevaPage::setReloj([lunes] { return lunes; });
+    const QString fecha = OrdenMontos::fechaEstimadaPorDefecto(lunes).toString(QStringLiteral("d/M/yyyy"));
+    QVERIFY(fecha != QStringLiteral("12/3/2025"));
+
+    tablero->botonNuevaOrden()->click();
+    QTRY_COMPARE(f.page<OrdenNuevaPage>(), preparada.data());
+    OrdenNuevaPage *p = preparada;
+    QVERIFY(p->campoTecnico()->comboBox()->findText(QStringLiteral("Zoe")) >= 0);
+    QCOMPARE(p->campoTecnico()->comboBox()->currentIndex(), -1);
+    QCOMPARE(p->filasResumen(), (QStringList{"Mano de obra: $U 0.00", "Repuestos: $U 0.00", "Impuesto (22%): $U 0.00",
+                                             "TOTAL ESTIMADO: $U 0.00"}));
+    QCOMPARE(p->textoFecha()->text(), fecha);
+    QCOMPARE(p->fechaEstimada(), OrdenMontos::fechaEstimadaPorDefecto(lunes));
+    QVERIFY(!p->hasUnsavedChanges());
+    QVERIFY(p->campoCliente()->busqueda()->lineEdit()->hasFocus());
 }
 
 QTEST_MAIN(TstOrdenNuevaPage)

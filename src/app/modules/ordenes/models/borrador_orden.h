@@ -31,6 +31,8 @@ public:
 
     // `fechaEstimada`: the default estimated date when the form opens.
     explicit BorradorOrden(const QDateTime &fechaEstimada = QDateTime());
+    // A form built before it opened starts from the default date of its opening; nothing typed yet.
+    void fijarFechaInicial(const QDateTime &fecha) { fechaEstimada = m_fechaEstimadaInicial = fecha; }
 
     // --- Customer and device ---
     std::optional<Cliente> cliente;

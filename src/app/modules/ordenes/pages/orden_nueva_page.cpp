@@ -89,9 +89,22 @@ OrdenNuevaPage::OrdenNuevaPage(QWidget *parent)
 {
     setObjectName(QStringLiteral("ordenNuevaPage"));
     _construirUi();
+    _cargarDatos();
+    setDefaultFocusWidget(campoCliente()->busqueda()->lineEdit());
+}
+
+void OrdenNuevaPage::prepareToOpen()
+{
+    // Built ahead, the form opens on the day, technicians and tax of its opening.
+    m_borrador.fijarFechaInicial(OrdenMontos::fechaEstimadaPorDefecto(ahora()));
+    m_detalles->setFechaEstimada(QDate());
+    _cargarDatos();
+}
+
+void OrdenNuevaPage::_cargarDatos()
+{
     m_detalles->cargarTecnicos();
     _cargarConfigImpuesto();
-    setDefaultFocusWidget(campoCliente()->busqueda()->lineEdit());
 }
 
 // The sections write into the draft as long as they live: they go first.

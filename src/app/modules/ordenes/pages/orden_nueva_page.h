@@ -54,6 +54,7 @@ public:
     ~OrdenNuevaPage() override;
 
     void reload() override;
+    void prepareToOpen() override;
 
     // --- For tests and the screenshot tool ---
     ClienteIdField *campoCliente() const;
@@ -112,6 +113,7 @@ public:
 private:
     void _construirUi();
     QDate _hoy() const;
+    void _cargarDatos();
     void _cargarConfigImpuesto();
     void _verificarPaisConfigurado();
     void _setGuardando(bool guardando);

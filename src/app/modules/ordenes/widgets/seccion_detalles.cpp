@@ -115,9 +115,16 @@ void SeccionDetalles::cargarTecnicos()
         Log::line(QStringLiteral("Error cargando técnicos: ") + errorText(e));
         nombres.clear();
     }
-    m_tecnico->comboBox()->clear();
-    m_tecnico->comboBox()->addItems(nombres);
-    m_tecnico->comboBox()->setCurrentIndex(-1);
+    // Read again for a form built ahead: the same names stay as they are.
+    QComboBox *combo = m_tecnico->comboBox();
+    QStringList shown;
+    for (int i = 0; i < combo->count(); ++i)
+        shown << combo->itemText(i);
+    if (shown != nombres) {
+        combo->clear();
+        combo->addItems(nombres);
+        combo->setCurrentIndex(-1);
+    }
     m_tecnico->setVisible(!nombres.isEmpty());
     m_cajaSinTecnicos->setVisible(nombres.isEmpty());
 }
