@@ -15,6 +15,9 @@
 #include "modules/auth/services/auth_service.h"
 #include "core/records/equipo.h"
 #include "core/records/orden.h"
+#include "modules/ordenes/pages/orden_nueva_page.h"
+#include "modules/ordenes/widgets/cliente_id_field.h"
+#include "shared/widgets/text_field.h"
 #include "shell/navigation/app_router.h"
 #include "shell/navigation/app_scaffold.h"
 #include "shell/navigation/app_sidebar.h"
@@ -266,9 +269,13 @@ void TstKeyboardDay::intakeWithAPartFromStock()
     Dia d;
     QVERIFY(d.entrar());
     QVERIFY(d.irA(QStringLiteral("Órdenes"), QStringLiteral("/ordenes")));
+    // The board looked at for a moment: the form is built ahead meanwhile, and that one opens.
+    QTRY_VERIFY(d.app->findChild<OrdenNuevaPage *>());
+    const QPointer<OrdenNuevaPage> preparada = d.app->findChild<OrdenNuevaPage *>();
     QVERIFY(d.tabHastaNombre(QStringLiteral("Nueva Orden")));
     d.tecla(Qt::Key_Space);
     QVERIFY(d.esperarLugar(QStringLiteral("/ordenes/nueva")));
+    QCOMPARE(d.app->router().currentPage(), preparada.data());
     // The customer: typed, then picked from the suggestions with the arrows.
     QVERIFY(d.tabHasta(
         [](QWidget *w) { return qobject_cast<QLineEdit *>(w) && nombreDe(w).contains(QStringLiteral("liente")); },
@@ -323,6 +330,20 @@ void TstKeyboardDay::intakeWithAPartFromStock()
                      {nueva, d.producto}),
              1);
     QCOMPARE(escalar(QStringLiteral("SELECT stock_actual FROM inventario WHERE id = ?"), {d.producto}), 4);
+
+    // The next intake opens on a form of its own, built ahead again: nothing of this one is in it.
+    QTRY_VERIFY(!preparada);
+    QTRY_VERIFY(d.app->findChild<OrdenNuevaPage *>());
+    QVERIFY(d.tabHastaNombre(QStringLiteral("Nueva Orden")));
+    d.tecla(Qt::Key_Space);
+    QVERIFY(d.esperarLugar(QStringLiteral("/ordenes/nueva")));
+    auto *otra = qobject_cast<OrdenNuevaPage *>(d.app->router().currentPage());
+    QVERIFY(otra);
+    QVERIFY(otra->campoCliente()->busqueda()->text().isEmpty());
+    QVERIFY(otra->campoProblema()->text().isEmpty());
+    QVERIFY(otra->lineas().isEmpty());
+    QVERIFY(!otra->hasUnsavedChanges());
+    QCOMPARE(QApplication::focusWidget(), otra->campoCliente()->busqueda()->lineEdit());
 }
 
 void TstKeyboardDay::orderMovesOn()
