@@ -759,6 +759,27 @@ private Q_SLOTS:
         QVERIFY(log.contains(QStringLiteral("❌ Error al preparar la página orden-nueva: sin base")));
     }
 
+    // Signing out takes the waiting page with the shell, and the sign-in page gets none.
+    void builtAheadPageGoesWithTheSession()
+    {
+        Fixture f;
+        situacion(f, QStringLiteral("admin"));
+        QList<QPointer<TestPage>> hechas;
+        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
+            auto *pagina = new TestPage(QStringLiteral("ordenes"));
+            pagina->setParent(parent);
+            hechas.append(pagina);
+            return pagina;
+        });
+        f.router.go(QStringLiteral("/ordenes"));
+        QTRY_COMPARE(hechas.size(), 1);
+        AuthService::instance().logout();
+        f.router.go(QStringLiteral("/login"));
+        QTRY_VERIFY(!hechas.first());
+        QTest::qWait(1200);
+        QCOMPARE(hechas.size(), 1);
+    }
+
     // Keys and clicks put the build off: it never holds the window while somebody types.
     void buildingAheadWaitsWhileSomebodyTypes()
     {
