@@ -4,13 +4,16 @@
 //   bench_pliegue <folder> [filas-por-paso] [maximo-de-filas]
 //   bench_pliegue <folder> reconstruir
 //   bench_pliegue <folder> trabajador
+//   bench_pliegue <folder> solo-lecturas [segundos]
 //
 // <folder> holds databases/quorvex.db (a generated workshop, see quorvex_generate_db; it is
 // changed: use a copy). Prints the rows folded, the rows per second and the longest step; with
 // "reconstruir", the time of the whole index built at once instead (what the upgrade of a
 // smaller file does); with "trabajador", the folding the program runs on its own thread, with
 // the UI thread's event loop timed meanwhile (its longest gap between two 5 ms ticks, and the
-// longest read of the customer list's first page, asked for every 100 ms).
+// longest read of the customer list's first page, asked for every 100 ms); with "solo-lecturas",
+// the same reads for a while with the rows waiting and nothing folding them, to tell a read's own
+// time from its wait for a folding step's commit.
 #include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -19,6 +22,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +30,32 @@
 #include <cstring>
 
 namespace {
+
+// The customer list's first page, as the list opens it.
+void leerPrimeraPagina()
+{
+    const int total = SQLiteService::contarClientesLista(std::nullopt);
+    SQLiteService::leerPaginaClientes(std::nullopt, total, std::nullopt, 50);
+}
+
+int soloLecturas(int segundos)
+{
+    qint64 maxima = 0, suma = 0, lecturas = 0;
+    QElapsedTimer total;
+    total.start();
+    while (total.elapsed() < qint64(segundos) * 1000) {
+        QElapsedTimer t;
+        t.start();
+        leerPrimeraPagina();
+        maxima = std::max(maxima, t.elapsed());
+        suma += t.elapsed();
+        ++lecturas;
+        QThread::msleep(100);
+    }
+    std::printf("solo lecturas: %lld lecturas, media %.1f ms, maxima %lld ms\n", static_cast<long long>(lecturas),
+                lecturas ? double(suma) / double(lecturas) : 0.0, static_cast<long long>(maxima));
+    return 0;
+}
 
 int trabajador(QCoreApplication &app, qint64 pendientes)
 {
@@ -46,8 +76,7 @@ int trabajador(QCoreApplication &app, qint64 pendientes)
         QElapsedTimer t;
         t.start();
         try {
-            const int total = SQLiteService::contarClientesLista(std::nullopt);
-            SQLiteService::leerPaginaClientes(std::nullopt, total, std::nullopt, 50);
+            leerPrimeraPagina();
         } catch (const std::exception &e) {
             ++fallidas;
             std::fprintf(stderr, "lectura fallida: %s\n", errorText(e).toUtf8().constData());
@@ -102,6 +131,8 @@ int main(int argc, char **argv)
                       [&](const ResultRow &r) { pendientes = r.toInt64(0); });
         if (argc > 2 && std::strcmp(argv[2], "trabajador") == 0)
             return trabajador(app, pendientes);
+        if (argc > 2 && std::strcmp(argv[2], "solo-lecturas") == 0)
+            return soloLecturas(argc > 3 ? std::max(1, std::atoi(argv[3])) : 30);
         QElapsedTimer total;
         total.start();
         qint64 pasos = 0, pasoMaximo = 0;
