@@ -39,6 +39,12 @@ constexpr int kMaxRedirects = 8;
 // ahead: the build holds the window for a moment, which nobody should feel.
 constexpr int kQuietBeforeBuildingMs = 600;
 
+// A page built ahead that could not be built or read again: the opening builds it there and then.
+void logPreparationFailure(const QString &name, const std::exception &e)
+{
+    Log::line(QStringLiteral("❌ Error al preparar la página ") + name + QStringLiteral(": ") + errorText(e));
+}
+
 AppRouter::Redirect pass()
 {
     return {};
@@ -704,7 +710,7 @@ void AppRouter::buildAhead()
             page = factory(*match, shellStack());
         } catch (const std::exception &e) {
             // The opening builds it again and shows what stops it.
-            Log::line(QStringLiteral("❌ Error al preparar la página ") + name + QStringLiteral(": ") + errorText(e));
+            logPreparationFailure(name, e);
             continue;
         }
         if (!page)
@@ -738,7 +744,7 @@ QWidget *AppRouter::takeBuiltAhead(const QString &name, const RouteMatch &match,
             modulePage->prepareToOpen();
         } catch (const std::exception &e) {
             // Built there and then, the page shows what stops it.
-            Log::line(QStringLiteral("❌ Error al preparar la página ") + name + QStringLiteral(": ") + errorText(e));
+            logPreparationFailure(name, e);
             page->deleteLater();
             return nullptr;
         }
