@@ -10,10 +10,12 @@
 // changed: use a copy). Prints the rows folded, the rows per second and the longest step; with
 // "reconstruir", the time of the whole index built at once instead (what the upgrade of a
 // smaller file does); with "trabajador", the folding the program runs on its own thread, with
-// the UI thread's event loop timed meanwhile (its longest gap between two 5 ms ticks, and the
-// longest read of the customer list's first page, asked for every 100 ms); with "solo-lecturas",
+// the UI thread's event loop timed meanwhile (its longest gap between two 5 ms ticks; the
+// customer list's first page read every 100 ms and a write transaction every 500 ms, each with
+// its longest time and its longest wait for the folding's lock); with "solo-lecturas",
 // the same reads for a while with the rows waiting and nothing folding them, to tell a read's own
 // time from its wait for a folding step's commit.
+#include "core/database/database.h"
 #include "core/database/indice_busqueda.h"
 #include "core/database/sqlite_service_clientes.h"
 #include "core/database/sqlite_service_conexion.h"
@@ -28,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -57,12 +60,45 @@ int soloLecturas(int segundos)
     return 0;
 }
 
+// The longest of a kind of operation and how long it waited for the folding's lock.
+struct Esperas {
+    qint64 veces = 0, fallidas = 0, maxima = 0, esperaMaximaUs = 0, sobre50 = 0;
+
+    void medir(Database &db, const std::function<void()> &fn)
+    {
+        const qint64 antes = db.lockWaitUs();
+        QElapsedTimer t;
+        t.start();
+        try {
+            fn();
+        } catch (const std::exception &e) {
+            ++fallidas;
+            std::fprintf(stderr, "fallida: %s\n", errorText(e).toUtf8().constData());
+        }
+        maxima = std::max(maxima, t.elapsed());
+        const qint64 espera = db.lockWaitUs() - antes;
+        esperaMaximaUs = std::max(esperaMaximaUs, espera);
+        sobre50 += espera > 50000 ? 1 : 0;
+        ++veces;
+    }
+
+    void imprimir(const char *nombre) const
+    {
+        std::printf("  %s: %lld (%lld fallidas), la mas larga %lld ms, la mayor espera del cerrojo %.1f ms, "
+                    "%lld esperaron mas de 50 ms\n",
+                    nombre, static_cast<long long>(veces), static_cast<long long>(fallidas),
+                    static_cast<long long>(maxima), double(esperaMaximaUs) / 1000.0, static_cast<long long>(sobre50));
+    }
+};
+
 int trabajador(QCoreApplication &app, qint64 pendientes)
 {
+    Database &db = SQLiteService::database();
     QElapsedTimer total, tic;
     total.start();
     tic.start();
-    qint64 huecoMaximo = 0, lecturaMaxima = 0, lecturas = 0, fallidas = 0;
+    qint64 huecoMaximo = 0;
+    Esperas lecturas, escrituras;
     QTimer reloj;
     reloj.setInterval(5);
     QObject::connect(&reloj, &QTimer::timeout, [&] {
@@ -73,27 +109,29 @@ int trabajador(QCoreApplication &app, qint64 pendientes)
     QTimer lector;
     lector.setInterval(100);
     QObject::connect(&lector, &QTimer::timeout, [&] {
-        QElapsedTimer t;
-        t.start();
-        try {
-            leerPrimeraPagina();
-        } catch (const std::exception &e) {
-            ++fallidas;
-            std::fprintf(stderr, "lectura fallida: %s\n", errorText(e).toUtf8().constData());
-        }
-        lecturaMaxima = std::max(lecturaMaxima, t.elapsed());
-        ++lecturas;
+        lecturas.medir(db, leerPrimeraPagina);
+        tic.restart();
+    });
+    // A save's wait for the file without a save's own work: a write transaction that changes nothing.
+    QTimer escritor;
+    escritor.setInterval(500);
+    QObject::connect(&escritor, &QTimer::timeout, [&] {
+        escrituras.medir(db, [&db] {
+            db.transaction(
+                [&db] { db.execute(QStringLiteral("UPDATE busqueda_pendientes SET tabla = tabla WHERE 0")); });
+        });
         tic.restart();
     });
     SQLiteService::programarPliegue(0);
     reloj.start();
     lector.start();
+    escritor.start();
     app.exec();
     const double s = double(total.elapsed()) / 1000.0;
-    std::printf("trabajador: filas %lld  %.1f s  %.0f filas/s  hueco maximo del bucle %lld ms  "
-                "lectura maxima %lld ms (%lld lecturas, %lld fallidas)\n",
-                static_cast<long long>(pendientes), s, double(pendientes) / s, static_cast<long long>(huecoMaximo),
-                static_cast<long long>(lecturaMaxima), static_cast<long long>(lecturas), static_cast<long long>(fallidas));
+    std::printf("trabajador: filas %lld  %.1f s  %.0f filas/s  hueco maximo del bucle %lld ms\n",
+                static_cast<long long>(pendientes), s, double(pendientes) / s, static_cast<long long>(huecoMaximo));
+    lecturas.imprimir("lecturas");
+    escrituras.imprimir("escrituras");
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include <QtTest>
 #include <sqlite3.h>
 
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <thread>
@@ -488,6 +489,63 @@ private Q_SLOTS:
         soltar.join();
         sqlite3_close(h);
         QCOMPARE(leida, propio);
+    }
+
+    // A save that finds the file held by this program's own work on another thread tells that work,
+    // which can then end its step for it; the own work's waits, and reads, tell nobody.
+    void writerWaitingIsToldToOwnWork_data()
+    {
+        QTest::addColumn<QString>("waiter");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("a save") << "save" << true;
+        QTest::newRow("a save in a transaction") << "transaction" << true;
+        QTest::newRow("a read") << "read" << false;
+        QTest::newRow("the own work's save") << "own work" << false;
+    }
+
+    void writerWaitingIsToldToOwnWork()
+    {
+        QFETCH(QString, waiter);
+        QFETCH(bool, told);
+        // An earlier case's wait has ended by then.
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(!Database::writerWaiting());
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->execute("INSERT INTO t (n) VALUES (1)");
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.filePath("scratch.db").toUtf8().constData(), &h), SQLITE_OK);
+        std::atomic<bool> held{false}, seen{false};
+        // The holder stands for the folding: it keeps its write transaction until a writer waits,
+        // or for a second.
+        std::thread holder([&] {
+            std::optional<Database::OwnWork> own;
+            if (waiter != "own work")
+                own.emplace();
+            sqlite3_exec(h, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            held = true;
+            for (int i = 0; i < 1000 && !seen; ++i) {
+                seen = Database::writerWaiting();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        });
+        while (!held)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::optional<Database::OwnWork> own;
+        if (waiter == "own work")
+            own.emplace();
+        if (waiter == "read")
+            QCOMPARE(db->rawQuery("SELECT n FROM t").size(), 1);
+        else if (waiter == "transaction")
+            db->transaction([&] { db->insert("t", {{"n", 2}}); });
+        else
+            db->insert("t", {{"n", 2}});
+        own.reset();
+        holder.join();
+        sqlite3_close(h);
+        QCOMPARE(seen.load(), told);
+        QCOMPARE(db->rawQuery("SELECT n FROM t").size(), waiter == "read" ? 1 : 2);
     }
 
     void singleInstancePerPath()

@@ -424,6 +424,45 @@ private Q_SLOTS:
         QCOMPARE(plegado, contenido());
     }
 
+    // A step asked to give way (a save waits for the file) stops at the row it was asked at and
+    // keeps what it folded; the rest folded later leaves the index as one built at once.
+    void pasoQueCede_data()
+    {
+        QTest::addColumn<int>("cedeEnLaPregunta");
+        QTest::addColumn<int>("plegadas");
+        QTest::newRow("en la primera") << 1 << 1;
+        QTest::newRow("a mitad de una tanda") << 37 << 37;
+        QTest::newRow("en la segunda tanda") << 700 << 700;
+        QTest::newRow("nunca") << 0 << 1000;
+    }
+
+    void pasoQueCede()
+    {
+        QFETCH(int, cedeEnLaPregunta);
+        QFETCH(int, plegadas);
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
+                              "INSERT INTO clientes (nombre, apellido) SELECT 'Cede ' || i, 'Shell' FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        const auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
+        int preguntas = 0;
+        const bool quedan = IndiceBusqueda::plegar(db(), 20000, 0, [&] { return ++preguntas == cedeEnLaPregunta; });
+        QCOMPARE(pendientes(), 1000 - plegadas);
+        QCOMPARE(quedan, plegadas < 1000);
+        while (IndiceBusqueda::plegar(db(), 500)) {
+        }
+        const QStringList plegado = contenido();
+        IndiceBusqueda::reconstruir(db());
+        QCOMPARE(plegado, contenido());
+    }
+
     // A step of the folding that finds the file held by another program (a long read of it) is
     // tried again later, its failure logged once, and the rest is folded once the file is free.
     void pliegueConArchivoOcupado()

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -255,29 +256,52 @@ void Database::openHandle(bool readOnly)
 
 namespace {
 std::atomic<int> s_ownWork{0};
+thread_local int t_ownWork = 0;
+// Steady-clock ms of the last time a writer outside the own work found the file held. A waiter
+// polls every millisecond, so a stamp older than a few of them means the wait has ended.
+std::atomic<qint64> s_writerWaitMs{std::numeric_limits<qint64>::min() / 2};
+constexpr qint64 kWriterWaitFreshMs = 5;
+
+qint64 steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 Database::OwnWork::OwnWork()
 {
     ++s_ownWork;
+    ++t_ownWork;
 }
 
 Database::OwnWork::~OwnWork()
 {
     --s_ownWork;
+    --t_ownWork;
+}
+
+bool Database::writerWaiting()
+{
+    return steadyMs() - s_writerWaitMs.load() <= kWriterWaitFreshMs;
 }
 
 int Database::onBusy(void *data, int)
 {
     auto *self = static_cast<Database *>(data);
-    const qint64 now =
-        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-            .count();
+    const qint64 now = steadyMs();
     if (self->m_busySinceMs < 0)
         self->m_busySinceMs = now;
     if (now - self->m_busySinceMs >= (s_ownWork.load() > 0 ? kOwnWorkBudgetMs : kBusyBudgetMs))
         return 0;
-    sqlite3_sleep(10);
+    if (self->m_stepWrites && t_ownWork == 0)
+        s_writerWaitMs = now;
+    // Short naps: a wait ends within a millisecond of the commit it waited for; the lock's try
+    // between them costs a system call.
+    const auto before = std::chrono::steady_clock::now();
+    sqlite3_sleep(1);
+    self->m_lockWaitUs +=
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - before).count();
     return 1;
 }
 
@@ -465,6 +489,9 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, const std::function<
     if (PlazoConsultas::agotadoPara(m_db))
         throw DatabaseException(QStringLiteral("interrupted"), SQLITE_INTERRUPT, sql);
     std::unique_ptr<ResultRow> row;
+    // Inside a transaction only COMMIT can wait, and then for readers to let go.
+    const bool outer = std::exchange(m_stepWrites, m_beginning || m_txDepth > 0 || !sqlite3_stmt_readonly(stmt));
+    const auto restore = qScopeGuard([this, outer] { m_stepWrites = outer; });
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)
@@ -657,6 +684,8 @@ void Database::begin()
     if (m_txDepth == 0) {
         // One wait budget for the whole transaction, its COMMIT included.
         startBusyBudget();
+        m_beginning = true;
+        const auto begun = qScopeGuard([this] { m_beginning = false; });
         run(QStringLiteral("BEGIN IMMEDIATE"));
     } else {
         run(QStringLiteral("SAVEPOINT quorvex_sp%1").arg(m_txDepth));

@@ -181,6 +181,9 @@ public:
         }
     }
     bool inTransaction() const { return m_txDepth > 0; }
+    // Time this connection has spent waiting for another connection's lock on the file, in all
+    // (benchmarks tell from it what a read or a save waited for the folding of the search index).
+    qint64 lockWaitUs() const { return m_lockWaitUs; }
 
     // A transaction kept open across several calls, for work written in steps between events that
     // must be stored whole or not at all (an import). Begun by the constructor, committed by
@@ -215,6 +218,10 @@ public:
         OwnWork &operator=(const OwnWork &) = delete;
     };
     static constexpr int kOwnWorkBudgetMs = 10000;
+    // Whether a connection of this program, on a thread outside the own work, is waiting right now
+    // to write the file: the own work then ends its step early, so that a save waits for a commit
+    // and not for a whole step.
+    static bool writerWaiting();
 
     // Several operations committed together in one transaction; results in order (insert id,
     // rows changed, or the rows of a query).
@@ -286,6 +293,9 @@ private:
     quint64 m_connectionSerial = 0;
     quint64 m_rollbacks = 0;
     qint64 m_busySinceMs = -1; // steady clock, at the first wait of the current operation
+    qint64 m_lockWaitUs = 0;
+    bool m_beginning = false; // BEGIN IMMEDIATE runs: it takes the write lock
+    bool m_stepWrites = false; // the statement stepping now writes, or ends a write transaction
     QHash<QString, sqlite3_stmt *> m_cache;
     QList<QString> m_cacheOrder;
     // Cached statements that are stepping now: never reset, handed out again or evicted.

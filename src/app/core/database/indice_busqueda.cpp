@@ -743,7 +743,7 @@ bool IndiceBusqueda::plegadoAparte()
     return s_plegadoAparte.load();
 }
 
-bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs)
+bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs, const std::function<bool()> &ceder)
 {
     bool quedan = false;
     QElapsedTimer reloj;
@@ -766,16 +766,30 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs)
             if (lote.isEmpty())
                 break;
             Pliegue pliegue;
+            qsizetype hechas = 0;
+            bool cedido = false;
             for (const auto &[tabla, id] : std::as_const(lote)) {
+                if (ceder && plegadas + hechas > 0 && ceder()) {
+                    cedido = true;
+                    break;
+                }
                 if (tabla >= 1 && tabla <= 4)
                     ponerFila(db, Tabla(tabla), id, codigos, pliegue);
                 conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
+                ++hechas;
             }
-            // The batch is the first rows noted, in their order, and nothing notes a row meanwhile.
-            db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE (tabla, id) <= (?, ?)"),
-                       {lote.last().first, lote.last().second});
-            pliegue.escribir(db);
-            plegadas += int(lote.size());
+            if (hechas > 0) {
+                // The rows folded are the first noted, in their order, and nothing notes a row
+                // meanwhile.
+                db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE (tabla, id) <= (?, ?)"),
+                           {lote.at(hechas - 1).first, lote.at(hechas - 1).second});
+                pliegue.escribir(db);
+                plegadas += int(hechas);
+            }
+            if (cedido) {
+                quedan = true;
+                break;
+            }
         }
         if (conOrden)
             partirTramosLargos(db);

@@ -299,7 +299,7 @@ private:
                 QElapsedTimer paso;
                 paso.start();
                 const Database::OwnWork propio;
-                quedan = IndiceBusqueda::plegar(*db, kPliegueMaxFilas, kPliegueMaxMs);
+                quedan = IndiceBusqueda::plegar(*db, kPliegueMaxFilas, kPliegueMaxMs, &Database::writerWaiting);
                 pasoMaximo = std::max(pasoMaximo, paso.elapsed());
                 ++pasos;
                 pausa = 0;
