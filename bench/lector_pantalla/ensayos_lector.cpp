@@ -9,7 +9,8 @@
 // and sort the lines of both by their t= moments (ENSAYOS_PAUSA=N: N times longer pauses). The trials:
 //   importar-clientes [veces]   the customers' import from the "Opciones" menu, a CSV file typed in
 //                               the toolkit's file dialog, then mapping, preview, import, "Cerrar"
-//   importar-productos [veces]  the same from the inventory's import button
+//   importar-productos [veces]  the same from the inventory's import button (ENSAYOS_PENDIENTES=N:
+//                               N customers written by another program first, folded meanwhile)
 //   pin                         wrong PINs on the sign-in pad until the wait, then one more try
 //   escaneo <carpeta> <id> [sellos]  Space on "Órdenes" and at once a scanned order number and
 //                               Enter, over the database of <carpeta> (quorvex_generate_db)
@@ -47,6 +48,7 @@
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+#include <sqlite3.h>
 
 #include <cstdio>
 #include <algorithm>
@@ -337,16 +339,51 @@ void responderDialogoArchivo(const QString &ruta)
     });
 }
 
+// A number the database of the trial answers, read by a connection of its own (as the sqlite3
+// shell would), beside the program's.
+long long contarAparte(const char *sql)
+{
+    sqlite3 *h = nullptr;
+    long long n = -1;
+    if (sqlite3_open_v2("databases/quorvex.db", &h, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(h, 5000);
+        sqlite3_stmt *st = nullptr;
+        if (sqlite3_prepare_v2(h, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(h);
+    return n;
+}
+
 int importar(bool productos, int veces)
 {
     Taller t;
     const QString ruta = t.dir.filePath(QStringLiteral("datos.csv"));
-    QFile f(ruta);
-    f.open(QIODevice::WriteOnly);
-    f.write(productos ? "nombre,codigo_interno,precio_venta\r\nCable USB,C-1,10\r\nFunda,F-2,5\r\n"
-                      : "Nombre,Apellido,Telefono,Email\r\nAna,Pérez,099 000 001,ana@correo.uy\r\n"
-                        "Bruno,Díaz,099 000 002,bruno@correo.uy\r\n");
-    f.close();
+    // ENSAYOS_PENDIENTES=N: N customers written by another program before the window opens, so
+    // that each import is saved while the search index folds them in.
+    const int pendientes = qEnvironmentVariableIntValue("ENSAYOS_PENDIENTES");
+    if (pendientes > 0) {
+        sqlite3 *h = nullptr;
+        sqlite3_open("databases/quorvex.db", &h);
+        const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                               QByteArray::number(pendientes) +
+                               ") INSERT INTO clientes (nombre, apellido) SELECT 'Pendiente ' || i, 'Shell' FROM n";
+        sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(h);
+        std::printf("filas anotadas por otro programa: %lld\n", contarAparte("SELECT COUNT(*) FROM busqueda_pendientes"));
+    }
+    const auto escribirArchivo = [&ruta, productos, pendientes](int vez) {
+        // With rows waiting, each import brings customers of its own, so that each one writes.
+        const QByteArray n = pendientes > 0 ? QByteArray::number(vez) : QByteArray();
+        QFile f(ruta);
+        f.open(QIODevice::WriteOnly);
+        f.write(productos ? "nombre,codigo_interno,precio_venta\r\nCable USB,C-1,10\r\nFunda,F-2,5\r\n"
+                          : "Nombre,Apellido,Telefono,Email\r\nAna" + n + ",Pérez,099 000 001" + n + ",ana" + n +
+                                "@correo.uy\r\nBruno" + n + ",Díaz,099 000 002" + n + ",bruno" + n + "@correo.uy\r\n");
+        f.close();
+    };
+    escribirArchivo(1);
     t.abrir();
     if (!t.entrar())
         return 1;
@@ -356,6 +393,7 @@ int importar(bool productos, int veces)
     int bien = 0;
     for (int vez = 1; vez <= veces; ++vez) {
         std::printf("=== vez %d de %d ===\n", vez, veces);
+        escribirArchivo(vez);
         if (productos) {
             if (!tabHastaNombre(QStringLiteral("Importar productos desde Excel o CSV")))
                 return 1;
@@ -412,8 +450,14 @@ int importar(bool productos, int veces)
         paso(QStringLiteral("paso Vista previa"));
         if (!tabHastaNombre(QStringLiteral("Importar")))
             return 1;
+        QElapsedTimer importando;
+        importando.start();
         tecla(Qt::Key_Space, {}, 0);
         const bool resultado = esperarQue([vivo] { return vivo && !vivo->isBusy() && vivo->pasoActual() == ImportWizard::Resultado; }, 15000);
+        if (pendientes > 0)
+            std::printf("importación %d: %lld ms hasta el resultado; filas aún anotadas: %lld\n", vez,
+                        static_cast<long long>(importando.elapsed()),
+                        contarAparte("SELECT COUNT(*) FROM busqueda_pendientes"));
         esperar(1200);
         auto *titulo = w->currentStepWidget()->findChild<QLabel *>(QStringLiteral("tituloResultado"));
         paso(QStringLiteral("paso Resultado: %1").arg(titulo ? titulo->text() : QStringLiteral("?")));
@@ -432,6 +476,9 @@ int importar(bool productos, int veces)
             ++bien;
     }
     std::printf("resumen: %d de %d veces con el foco en el mapeo y Tab dentro del asistente\n", bien, veces);
+    if (pendientes > 0 && !productos)
+        std::printf("clientes importados guardados: %lld de %d\n",
+                    contarAparte("SELECT COUNT(*) FROM clientes WHERE apellido IN ('Pérez', 'Díaz')"), 2 * veces);
     return bien == veces ? 0 : 1;
 }
 

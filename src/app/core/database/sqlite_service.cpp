@@ -224,8 +224,9 @@ namespace {
 // The search index's backlog (an import, rows another program wrote, an upgraded file) is folded
 // on a thread of its own through a connection of its own, in steps of about a tenth of a second:
 // at ten times a busy workshop's size an upgrade leaves two million rows, which folded between
-// events held the window for a tenth of a second at a time for a quarter of an hour. Between steps
-// the program's own writes get the file; readers wait only while a step commits.
+// events held the window for a tenth of a second at a time for a quarter of an hour. A save of the
+// program that finds a step under way ends it at the next row (it waited for whole steps, over a
+// second at times); readers wait only while a step commits.
 constexpr int kPliegueMaxFilas = 20000;
 constexpr int kPliegueMaxMs = 100;
 constexpr int kRespiroMs = 5;
