@@ -463,6 +463,47 @@ private Q_SLOTS:
         QCOMPARE(plegado, contenido());
     }
 
+    // Saves made while the folding runs stop its steps (rolled back or ended early, never
+    // counted as failures): every save is kept, and the index folded in the end is the one built
+    // at once.
+    void guardadosMientrasSePliega()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        sqlite3 *h = nullptr;
+        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(h,
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
+                              "INSERT INTO clientes (nombre, apellido) SELECT 'Lote ' || i, 'Shell' FROM n;",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(h);
+        LogCapture log;
+        QVERIFY(!IndiceBusqueda::alDia(db()));
+        QVERIFY(SQLiteService::plegandoIndice());
+        int guardados = 0;
+        while (SQLiteService::plegandoIndice() && guardados < 3000) {
+            db().transaction([&] {
+                db().insert("clientes", {{"nombre", QStringLiteral("Guardado %1").arg(guardados)},
+                                         {"apellido", QStringLiteral("Mientras")}});
+            });
+            ++guardados;
+            QTest::qWait(5);
+        }
+        QVERIFY(guardados > 10);
+        QTRY_VERIFY_WITH_TIMEOUT(!SQLiteService::plegandoIndice(), 60000);
+        QTest::qWait(50);
+        for (const QString &l : log.lines())
+            QVERIFY2(!l.startsWith(QStringLiteral("⚠️")), qPrintable(l));
+        QVERIFY(IndiceBusqueda::alDia(db()));
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("guardado")), guardados);
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("lote")), 30000);
+        const QStringList plegado = contenido();
+        IndiceBusqueda::reconstruir(db());
+        QCOMPARE(plegado, contenido());
+    }
+
     // A step of the folding that finds the file held by another program (a long read of it) is
     // tried again later, its failure logged once, and the rest is folded once the file is free.
     void pliegueConArchivoOcupado()

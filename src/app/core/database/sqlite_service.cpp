@@ -225,11 +225,17 @@ namespace {
 // on a thread of its own through a connection of its own, in steps of about a tenth of a second:
 // at ten times a busy workshop's size an upgrade leaves two million rows, which folded between
 // events held the window for a tenth of a second at a time for a quarter of an hour. A save of the
-// program that finds a step under way ends it at the next row (it waited for whole steps, over a
-// second at times); readers wait only while a step commits.
+// program that finds a step under way stops it (it waited for whole steps, over a second at
+// times); readers wait only while a step commits.
 constexpr int kPliegueMaxFilas = 20000;
 constexpr int kPliegueMaxMs = 100;
 constexpr int kRespiroMs = 5;
+// A save of the program that waits for the file stops the step's statement under way: the step
+// is rolled back (its rows stay noted) and the save waits for no commit. After this many steps
+// given up in a row, the next one gives way only between rows, committing what it folded, so
+// that saves close together cannot hold the folding back for good.
+constexpr int kPasosCedidosSeguidos = 3;
+constexpr int kInstruccionesEntreMiradas = 1000;
 // A step that failed (the file held by another program, the start's check of a large file still
 // reading it) is tried again after a pause that doubles up to half a minute, since each try waits
 // for the file before it fails; the failure is logged once until a step succeeds.
@@ -281,6 +287,7 @@ private:
     {
         std::shared_ptr<Database> db;
         int pausa = 0; // 0: the last step did not fail
+        int cedidosSeguidos = 0;
         qint64 pasos = 0, pasoMaximo = 0;
         QElapsedTimer reloj;
         reloj.start();
@@ -296,15 +303,25 @@ private:
                     // Large enough that a step's changes stay in memory until its commit: a
                     // spilled page takes the file from every reader until then.
                     db->execute(QStringLiteral("PRAGMA cache_size = -262144"));
+                    sqlite3_progress_handler(db->handle(), kInstruccionesEntreMiradas, &Plegador::alAvanzar, this);
                 }
                 QElapsedTimer paso;
                 paso.start();
                 const Database::OwnWork propio;
+                m_cedido = false;
+                m_cederAlInstante = cedidosSeguidos < kPasosCedidosSeguidos;
                 quedan = IndiceBusqueda::plegar(*db, kPliegueMaxFilas, kPliegueMaxMs, &Database::writerWaiting);
                 pasoMaximo = std::max(pasoMaximo, paso.elapsed());
                 ++pasos;
                 pausa = 0;
+                cedidosSeguidos = 0;
             } catch (const std::exception &e) {
+                if (m_cedido) {
+                    // Given up for a save: nothing failed.
+                    ++cedidosSeguidos;
+                    seguir = dormir(kRespiroMs);
+                    continue;
+                }
                 // Searches go on without the index meanwhile.
                 if (pausa == 0)
                     avisar(QStringLiteral("⚠️ No se pudo actualizar el índice de búsqueda: ") + errorText(e));
@@ -326,8 +343,20 @@ private:
         IndiceBusqueda::setPlegadoAparte(false);
     }
 
+    // SQLite's progress handler on the folding's connection (its own thread).
+    static int alAvanzar(void *datos)
+    {
+        auto *self = static_cast<Plegador *>(datos);
+        if (!self->m_cederAlInstante || !Database::writerWaiting())
+            return 0;
+        self->m_cedido = true;
+        return 1;
+    }
+
     std::thread m_hilo;
     std::atomic<bool> m_parar{false};
+    bool m_cederAlInstante = false; // this step's statements stop for a waiting save
+    bool m_cedido = false;          // one did
 };
 
 bool s_pliegueAlSalir = false;
