@@ -85,6 +85,19 @@ void sembrar()
                                    {"stock_minimo", 4}});
 }
 
+// `n` customers named "<nombre> 1…n" written by another program (the sqlite3 shell would do the
+// same): noted for the index, not folded.
+void clientesDeOtroPrograma(const QString &archivo, int n, const char *nombre)
+{
+    sqlite3 *h = nullptr;
+    QCOMPARE(sqlite3_open(archivo.toUtf8().constData(), &h), SQLITE_OK);
+    const QByteArray sql = "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+                           QByteArray::number(n) + ") INSERT INTO clientes (nombre, apellido) SELECT '" + nombre +
+                           " ' || i, 'Shell' FROM n;";
+    QCOMPARE(sqlite3_exec(h, sql.constData(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(h);
+}
+
 // What the index holds of the rows and their counts (its FTS table is compared by what it finds).
 QStringList contenido(const char *tabla = nullptr)
 {
@@ -443,14 +456,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         sembrar();
         QVERIFY(indiceAlDia());
-        sqlite3 *h = nullptr;
-        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(h,
-                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 1000) "
-                              "INSERT INTO clientes (nombre, apellido) SELECT 'Cede ' || i, 'Shell' FROM n;",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(h);
+        clientesDeOtroPrograma(ws.databaseFile(), 1000, "Cede");
         const auto pendientes = [] { return db().rawQuery("SELECT 1 FROM busqueda_pendientes").size(); };
         int preguntas = 0;
         const bool quedan = IndiceBusqueda::plegar(db(), 20000, 0, [&] { return ++preguntas == cedeEnLaPregunta; });
@@ -471,14 +477,7 @@ private Q_SLOTS:
         TestWorkspace ws;
         sembrar();
         QVERIFY(indiceAlDia());
-        sqlite3 *h = nullptr;
-        QCOMPARE(sqlite3_open(ws.databaseFile().toUtf8().constData(), &h), SQLITE_OK);
-        QCOMPARE(sqlite3_exec(h,
-                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 30000) "
-                              "INSERT INTO clientes (nombre, apellido) SELECT 'Lote ' || i, 'Shell' FROM n;",
-                              nullptr, nullptr, nullptr),
-                 SQLITE_OK);
-        sqlite3_close(h);
+        clientesDeOtroPrograma(ws.databaseFile(), 30000, "Lote");
         LogCapture log;
         QVERIFY(!IndiceBusqueda::alDia(db()));
         QVERIFY(SQLiteService::plegandoIndice());

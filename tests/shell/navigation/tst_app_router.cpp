@@ -47,6 +47,18 @@ void situacion(Fixture &f, const QString &nombre)
         QVERIFY(f.signIn(QStringLiteral("Lucía")));
 }
 
+// Registers the intake form to be built ahead as a test page; each one built is appended to
+// `hechas`.
+bool formularioConstruidoAntes(Fixture &f, QList<QPointer<TestPage>> &hechas)
+{
+    return f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
+        auto *pagina = new TestPage(QStringLiteral("ordenes"));
+        pagina->setParent(parent);
+        hechas.append(pagina);
+        return pagina;
+    });
+}
+
 } // namespace
 
 class TstAppRouter : public QObject {
@@ -711,12 +723,7 @@ private Q_SLOTS:
         situacion(f, QStringLiteral("admin"));
         f.stack.show();
         QList<QPointer<TestPage>> hechas;
-        QVERIFY(f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
-            auto *pagina = new TestPage(QStringLiteral("ordenes"));
-            pagina->setParent(parent);
-            hechas.append(pagina);
-            return pagina;
-        }));
+        QVERIFY(formularioConstruidoAntes(f, hechas));
         f.router.go(QStringLiteral("/ordenes"));
         QWidget *tablero = f.router.currentPage();
         QTRY_COMPARE(hechas.size(), 1);
@@ -765,12 +772,7 @@ private Q_SLOTS:
         Fixture f;
         situacion(f, QStringLiteral("admin"));
         QList<QPointer<TestPage>> hechas;
-        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
-            auto *pagina = new TestPage(QStringLiteral("ordenes"));
-            pagina->setParent(parent);
-            hechas.append(pagina);
-            return pagina;
-        });
+        QVERIFY(formularioConstruidoAntes(f, hechas));
         f.router.go(QStringLiteral("/ordenes"));
         QTRY_COMPARE(hechas.size(), 1);
         AuthService::instance().logout();
@@ -786,20 +788,15 @@ private Q_SLOTS:
         Fixture f;
         situacion(f, QStringLiteral("admin"));
         f.stack.show();
-        int hechas = 0;
-        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
-            ++hechas;
-            auto *pagina = new TestPage(QStringLiteral("ordenes"));
-            pagina->setParent(parent);
-            return pagina;
-        });
+        QList<QPointer<TestPage>> hechas;
+        QVERIFY(formularioConstruidoAntes(f, hechas));
         f.router.go(QStringLiteral("/ordenes"));
         for (int i = 0; i < 8; ++i) {
             QTest::keyClick(f.router.currentPage(), Qt::Key_A);
             QTest::qWait(200);
         }
-        QCOMPARE(hechas, 0);
-        QTRY_COMPARE(hechas, 1);
+        QCOMPARE(hechas.size(), 0);
+        QTRY_COMPARE(hechas.size(), 1);
     }
 
     // Nothing is built for a user who may not open the page (Lucía may see orders, not create them).
@@ -807,17 +804,12 @@ private Q_SLOTS:
     {
         Fixture f;
         situacion(f, QStringLiteral("solo ver"));
-        int hechas = 0;
-        f.router.pages().addBuiltAhead(QStringLiteral("orden-nueva"), [&hechas](const RouteMatch &, QWidget *parent) {
-            ++hechas;
-            auto *pagina = new TestPage(QStringLiteral("ordenes"));
-            pagina->setParent(parent);
-            return pagina;
-        });
+        QList<QPointer<TestPage>> hechas;
+        QVERIFY(formularioConstruidoAntes(f, hechas));
         f.router.go(QStringLiteral("/ordenes"));
         QCOMPARE(f.router.location(), QStringLiteral("/ordenes"));
         QTest::qWait(1500);
-        QCOMPARE(hechas, 0);
+        QCOMPARE(hechas.size(), 0);
     }
 
     void registryRefusesUnknownNames()

@@ -219,8 +219,8 @@ public:
     };
     static constexpr int kOwnWorkBudgetMs = 10000;
     // Whether a connection of this program, on a thread outside the own work, is waiting right now
-    // to write the file: the own work then ends its step early, so that a save waits for a commit
-    // and not for a whole step.
+    // to write the file: the own work then stops its step for it, so that the save does not wait
+    // for a whole step.
     static bool writerWaiting();
 
     // Several operations committed together in one transaction; results in order (insert id,
