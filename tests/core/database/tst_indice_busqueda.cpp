@@ -469,6 +469,28 @@ private Q_SLOTS:
         QCOMPARE(plegado, contenido());
     }
 
+    // A step's rows reach the FTS table as one segment: inside a transaction every statement that
+    // may stop halfway makes the table write out what it holds, and a segment per hundred rows was
+    // merged again and again (most of a large backlog's time). The table merges nothing here, so
+    // that its segments can be counted.
+    void pasoEnUnSegmento()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        db().execute("INSERT INTO busqueda_fts (busqueda_fts, rank) VALUES ('automerge', 0)");
+        db().execute("INSERT INTO busqueda_fts (busqueda_fts, rank) VALUES ('crisismerge', 64)");
+        const auto segmentos = [] { return db().rawQuery("SELECT DISTINCT segid FROM busqueda_fts_idx").size(); };
+        const qsizetype antes = segmentos();
+        clientesDeOtroPrograma(ws.databaseFile(), 1500, "Segmento");
+        QVERIFY(!IndiceBusqueda::plegar(db(), 20000));
+        QCOMPARE(segmentos(), antes + 1);
+        QCOMPARE(porIndice(Perfil::ClientesLista, QStringLiteral("segmento"), false).size(), 1500);
+        const QStringList plegado = contenido();
+        IndiceBusqueda::reconstruir(db());
+        QCOMPARE(plegado, contenido());
+    }
+
     // Saves made while the folding runs stop its steps (rolled back or ended early, never
     // counted as failures): every save is kept, and the index folded in the end is the one built
     // at once.

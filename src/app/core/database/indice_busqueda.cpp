@@ -382,27 +382,28 @@ QVariantList valoresFts(qint64 clave, const FilaIndice &f)
 const QString kInsertarFila = QStringLiteral(
     "INSERT INTO busqueda (clave, c1, c2, c3, c4, c5, grupo, orden) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
 
-// The FTS table's rows of a fold or a rebuild, written many to a statement. Inside a transaction
-// every statement that may stop halfway opens a savepoint, and at each one the FTS table writes
-// out what it holds in memory: a statement per row left a segment of its own per row, which the
-// table then merges again and again (most of a fold's time).
+// The FTS table's rows of a fold or a rebuild, held and then written one after another with
+// nothing between them. Inside a transaction every statement that may stop halfway (one that
+// writes many rows, or a table with triggers) makes the FTS table write out what it holds in
+// memory as a segment of its own, which the table then merges again and again (most of a fold's
+// time): a row written between the other tables' writes left a segment per row.
 class LoteFts {
 public:
-    static constexpr int kFilasPorSentencia = 100;
+    static constexpr int kFilasEnMemoria = 5000;
+    static constexpr int kValoresPorFila = 2 + kCampos + 1; // the command, the key, the fields, the group
 
     void borrar(qint64 clave, const FilaIndice &f) { agregar(QStringLiteral("delete"), clave, f); }
     void insertar(qint64 clave, const FilaIndice &f) { agregar(QVariant(), clave, f); }
-    bool lleno() const { return m_filas >= kFilasPorSentencia; }
+    bool lleno() const { return m_filas >= kFilasEnMemoria; }
 
-    // Writes the rows noted, in their order (a row's delete before its insert).
+    // Writes the rows noted, in their order (a row's delete before its insert), a row to a
+    // statement: a statement of one row into a table without triggers opens no savepoint.
     void escribir(Database &db)
     {
-        if (m_filas == 0)
-            return;
-        QString sql = QStringLiteral("INSERT INTO busqueda_fts (busqueda_fts, rowid, c1, c2, c3, c4, c5, grupo) VALUES ");
-        for (int i = 0; i < m_filas; ++i)
-            sql += i == 0 ? QStringLiteral("(?, ?, ?, ?, ?, ?, ?, ?)") : QStringLiteral(", (?, ?, ?, ?, ?, ?, ?, ?)");
-        db.execute(sql, m_valores);
+        static const QString sql = QStringLiteral(
+            "INSERT INTO busqueda_fts (busqueda_fts, rowid, c1, c2, c3, c4, c5, grupo) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
+        for (qsizetype i = 0; i < m_valores.size(); i += kValoresPorFila)
+            db.execute(sql, m_valores.mid(i, kValoresPorFila));
         m_valores.clear();
         m_filas = 0;
     }
@@ -743,8 +744,11 @@ bool IndiceBusqueda::plegadoAparte()
     return s_plegadoAparte.load();
 }
 
-bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs, const std::function<bool()> &ceder)
+bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs, const std::function<bool()> &ceder,
+                            int *hechas)
 {
+    if (hechas)
+        *hechas = 0;
     bool quedan = false;
     QElapsedTimer reloj;
     reloj.start();
@@ -752,6 +756,8 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs, const std::fu
         Codigos codigos(db);
         bool conOrden = false; // a row of a list kept in order came in: its stretch may have grown
         int plegadas = 0;
+        // Written once at the step's end: the FTS table's rows as one segment, and each count once.
+        Pliegue pliegue;
         for (;;) {
             const int tanda = std::min(500, maxFilas - plegadas);
             if (tanda <= 0 || (maxMs > 0 && plegadas > 0 && reloj.elapsed() >= maxMs)) {
@@ -765,32 +771,33 @@ bool IndiceBusqueda::plegar(Database &db, int maxFilas, int maxMs, const std::fu
                           });
             if (lote.isEmpty())
                 break;
-            Pliegue pliegue;
-            qsizetype hechas = 0;
+            qsizetype enLote = 0;
             bool cedido = false;
             for (const auto &[tabla, id] : std::as_const(lote)) {
-                if (ceder && plegadas + hechas > 0 && ceder()) {
+                if (ceder && plegadas + enLote > 0 && ceder()) {
                     cedido = true;
                     break;
                 }
                 if (tabla >= 1 && tabla <= 4)
                     ponerFila(db, Tabla(tabla), id, codigos, pliegue);
                 conOrden = conOrden || tabla == int(Tabla::Clientes) || tabla == int(Tabla::Productos);
-                ++hechas;
+                ++enLote;
             }
-            if (hechas > 0) {
+            if (enLote > 0) {
                 // The rows folded are the first noted, in their order, and nothing notes a row
                 // meanwhile.
                 db.execute(QStringLiteral("DELETE FROM busqueda_pendientes WHERE (tabla, id) <= (?, ?)"),
-                           {lote.at(hechas - 1).first, lote.at(hechas - 1).second});
-                pliegue.escribir(db);
-                plegadas += int(hechas);
+                           {lote.at(enLote - 1).first, lote.at(enLote - 1).second});
+                plegadas += int(enLote);
             }
             if (cedido) {
                 quedan = true;
                 break;
             }
         }
+        pliegue.escribir(db);
+        if (hechas)
+            *hechas = plegadas;
         if (conOrden)
             partirTramosLargos(db);
     });

@@ -79,8 +79,9 @@ public:
     // Folds at most `maxFilas` noted rows in one transaction (or savepoint), and when `maxMs` is
     // given stops after the batch that reached that time; when `ceder` is given and answers true
     // (asked before each row after the first), stops at that row. Answers whether rows are still
-    // noted. Raises what the storage raised.
-    static bool plegar(Database &db, int maxFilas, int maxMs = 0, const std::function<bool()> &ceder = {});
+    // noted, and tells `hechas`, when given, how many were folded. Raises what the storage raised.
+    static bool plegar(Database &db, int maxFilas, int maxMs = 0, const std::function<bool()> &ceder = {},
+                       int *hechas = nullptr);
 
     // A folded search text the index can answer: 1 to kLargoMaximo characters, none of them a
     // control character (the marks of the index and of the lists are control characters).
