@@ -3,7 +3,7 @@
 //
 //   bench_pliegue <folder> [filas-por-paso] [maximo-de-filas]
 //   bench_pliegue <folder> reconstruir
-//   bench_pliegue <folder> trabajador
+//   bench_pliegue <folder> trabajador [ms-entre-lecturas]
 //   bench_pliegue <folder> solo-lecturas [segundos]
 //
 // <folder> holds databases/quorvex.db (a generated workshop, see quorvex_generate_db; it is
@@ -11,8 +11,9 @@
 // "reconstruir", the time of the whole index built at once instead (what the upgrade of a
 // smaller file does); with "trabajador", the folding the program runs on its own thread, with
 // the UI thread's event loop timed meanwhile (its longest gap between two 5 ms ticks; the
-// customer list's first page read every 100 ms and a write transaction every 500 ms, each with
-// its longest time and its longest wait for the folding's lock); with "solo-lecturas",
+// customer list's first page read every 100 ms, or as given, 0 for none, and a write transaction
+// every five reads, each with its longest time and its longest wait for the folding's lock); with
+// "solo-lecturas",
 // the same reads for a while with the rows waiting and nothing folding them, to tell a read's own
 // time from its wait for a folding step's commit.
 #include "core/database/database.h"
@@ -91,7 +92,7 @@ struct Esperas {
     }
 };
 
-int trabajador(QCoreApplication &app, qint64 pendientes)
+int trabajador(QCoreApplication &app, qint64 pendientes, int cadaMs)
 {
     Database &db = SQLiteService::database();
     QElapsedTimer total, tic;
@@ -107,14 +108,14 @@ int trabajador(QCoreApplication &app, qint64 pendientes)
             app.quit();
     });
     QTimer lector;
-    lector.setInterval(100);
+    lector.setInterval(cadaMs);
     QObject::connect(&lector, &QTimer::timeout, [&] {
         lecturas.medir(db, leerPrimeraPagina);
         tic.restart();
     });
     // A save's wait for the file without a save's own work: a write transaction that changes nothing.
     QTimer escritor;
-    escritor.setInterval(500);
+    escritor.setInterval(5 * cadaMs);
     QObject::connect(&escritor, &QTimer::timeout, [&] {
         escrituras.medir(db, [&db] {
             db.transaction(
@@ -124,8 +125,10 @@ int trabajador(QCoreApplication &app, qint64 pendientes)
     });
     SQLiteService::programarPliegue(0);
     reloj.start();
-    lector.start();
-    escritor.start();
+    if (cadaMs > 0) {
+        lector.start();
+        escritor.start();
+    }
     app.exec();
     const double s = double(total.elapsed()) / 1000.0;
     std::printf("trabajador: filas %lld  %.1f s  %.0f filas/s  hueco maximo del bucle %lld ms\n",
@@ -168,7 +171,7 @@ int main(int argc, char **argv)
         db.forEachRow(QStringLiteral("SELECT COUNT(*) FROM busqueda_pendientes"), {},
                       [&](const ResultRow &r) { pendientes = r.toInt64(0); });
         if (argc > 2 && std::strcmp(argv[2], "trabajador") == 0)
-            return trabajador(app, pendientes);
+            return trabajador(app, pendientes, argc > 3 ? std::max(0, std::atoi(argv[3])) : 100);
         if (argc > 2 && std::strcmp(argv[2], "solo-lecturas") == 0)
             return soloLecturas(argc > 3 ? std::max(1, std::atoi(argv[3])) : 30);
         QElapsedTimer total;

@@ -548,6 +548,44 @@ private Q_SLOTS:
         QCOMPARE(db->rawQuery("SELECT n FROM t").size(), waiter == "read" ? 1 : 2);
     }
 
+    // The window's statements (the main thread's, outside the own work) make the folding commit
+    // later; the own work's and another thread's do not.
+    void windowBusyIsTheWindowsStatements_data()
+    {
+        QTest::addColumn<QString>("reader");
+        QTest::addColumn<bool>("busy");
+        QTest::newRow("the window") << "window" << true;
+        QTest::newRow("the own work") << "own work" << false;
+        QTest::newRow("another thread") << "thread" << false;
+    }
+
+    void windowBusyIsTheWindowsStatements()
+    {
+        QFETCH(QString, reader);
+        QFETCH(bool, busy);
+        TestWorkspace ws(false);
+        auto db = openScratch(ws);
+        db->execute("INSERT INTO t (n) VALUES (1)");
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(!Database::windowBusy(10));
+        bool during = !busy;
+        const auto read = [&] {
+            db->forEachRow("SELECT n FROM t", {}, [&](const ResultRow &) { during = Database::windowBusy(10); });
+        };
+        if (reader == "thread") {
+            std::thread(read).join();
+        } else {
+            std::optional<Database::OwnWork> own;
+            if (reader == "own work")
+                own.emplace();
+            read();
+        }
+        QCOMPARE(during, busy);
+        QCOMPARE(Database::windowBusy(10), busy);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        QVERIFY(!Database::windowBusy(10));
+    }
+
     void singleInstancePerPath()
     {
         TestWorkspace ws(false);

@@ -525,6 +525,38 @@ private Q_SLOTS:
         QCOMPARE(plegado, contenido());
     }
 
+    // A list's read is a few statements in a row; the folding's steps commit between reads, so a
+    // read waits for one commit at most (a commit between two of its statements held each of them).
+    void lecturaEsperaUnPasoComoMucho()
+    {
+        TestWorkspace ws;
+        sembrar();
+        QVERIFY(indiceAlDia());
+        clientesDeOtroPrograma(ws.databaseFile(), 30000, "Espera");
+        QVERIFY(!IndiceBusqueda::alDia(db()));
+        QVERIFY(SQLiteService::plegandoIndice());
+        // A statement that holds the file for some tens of milliseconds.
+        const QString sentencia = QStringLiteral(
+            "SELECT (SELECT count(*) FROM clientes) + (WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 "
+            "FROM n WHERE i < 150000) SELECT count(*) FROM n)");
+        int lecturas = 0;
+        while (SQLiteService::plegandoIndice()) {
+            int esperaron = 0;
+            for (int i = 0; i < 4; ++i) {
+                const qint64 antes = db().lockWaitUs();
+                db().rawQuery(sentencia);
+                esperaron += db().lockWaitUs() > antes ? 1 : 0;
+            }
+            QVERIFY2(esperaron <= 1, qPrintable(QStringLiteral("lectura %1: %2 sentencias esperaron")
+                                                    .arg(lecturas)
+                                                    .arg(esperaron)));
+            ++lecturas;
+            QTest::qWait(20);
+        }
+        QVERIFY2(lecturas >= 5, qPrintable(QString::number(lecturas)));
+        QCOMPARE(SQLiteService::contarClientesLista(QStringLiteral("espera")), 30000);
+    }
+
     // A step of the folding that finds the file held by another program (a long read of it) is
     // tried again later, its failure logged once, and the rest is folded once the file is free.
     void pliegueConArchivoOcupado()

@@ -5,11 +5,13 @@
 #include "core/utils/durable_file.h"
 #include "core/utils/iso_date.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QScopeGuard>
+#include <QThread>
 #include <sqlite3.h>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -261,6 +263,14 @@ thread_local int t_ownWork = 0;
 // polls every millisecond, so a stamp older than a few of them means the wait has ended.
 std::atomic<qint64> s_writerWaitMs{std::numeric_limits<qint64>::min() / 2};
 constexpr qint64 kWriterWaitFreshMs = 5;
+std::atomic<int> s_windowStatements{0};
+std::atomic<qint64> s_windowLastMs{std::numeric_limits<qint64>::min() / 2};
+
+bool onWindowThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
 
 qint64 steadyMs()
 {
@@ -284,6 +294,11 @@ Database::OwnWork::~OwnWork()
 bool Database::writerWaiting()
 {
     return steadyMs() - s_writerWaitMs.load() <= kWriterWaitFreshMs;
+}
+
+bool Database::windowBusy(int quietMs)
+{
+    return s_windowStatements.load() > 0 || steadyMs() - s_windowLastMs.load() < quietMs;
 }
 
 int Database::onBusy(void *data, int)
@@ -492,6 +507,15 @@ void Database::step(sqlite3_stmt *stmt, const QString &sql, const std::function<
     // Inside a transaction only COMMIT can wait, and then for readers to let go.
     const bool outer = std::exchange(m_stepWrites, m_beginning || m_txDepth > 0 || !sqlite3_stmt_readonly(stmt));
     const auto restore = qScopeGuard([this, outer] { m_stepWrites = outer; });
+    const bool window = t_ownWork == 0 && onWindowThread();
+    if (window)
+        ++s_windowStatements;
+    const auto windowDone = qScopeGuard([window] {
+        if (window) {
+            s_windowLastMs = steadyMs();
+            --s_windowStatements;
+        }
+    });
     for (;;) {
         const int rc = sqlite3_step(stmt);
         if (rc == SQLITE_DONE)

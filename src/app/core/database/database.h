@@ -222,6 +222,10 @@ public:
     // to write the file: the own work then stops its step for it, so that the save does not wait
     // for a whole step.
     static bool writerWaiting();
+    // Whether the window (the program's main thread, outside the own work) runs a statement now or
+    // ended one within the last `quietMs`. A list's read is a few statements in a row; the own
+    // work commits between reads, as its commit holds every statement that begins meanwhile.
+    static bool windowBusy(int quietMs);
 
     // Several operations committed together in one transaction; results in order (insert id,
     // rows changed, or the rows of a query).

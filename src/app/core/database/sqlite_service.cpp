@@ -222,14 +222,24 @@ void SQLiteService::_vincularEstadosFisicos(Database &db)
 namespace {
 
 // The search index's backlog (an import, rows another program wrote, an upgraded file) is folded
-// on a thread of its own through a connection of its own, in steps of about a tenth of a second:
+// on a thread of its own through a connection of its own, in steps of at most a tenth of a second:
 // at ten times a busy workshop's size an upgrade leaves two million rows, which folded between
 // events held the window for a tenth of a second at a time for a quarter of an hour. A save of the
 // program that finds a step under way stops it (it waited for whole steps, over a second at
-// times); readers wait only while a step commits.
-constexpr int kPliegueMaxFilas = 20000;
+// times). Readers wait only while a step commits: the journal and the pages the step changed are
+// written and synced, and nobody reads the file meanwhile. So a step folds as many rows as kept
+// the last commits near kEscrituraObjetivoMs on this disk: a customer's row changes several times
+// the pages an order's does, and the pages grow further apart as the index fills.
 constexpr int kPliegueMaxMs = 100;
+constexpr int kEscrituraObjetivoMs = 25;
+constexpr int kPliegueMinFilas = 200;
+constexpr int kPliegueMaxFilas = 20000;
 constexpr int kRespiroMs = 5;
+// A step's commit waits until the window has not touched the file for kVentanaQuietaMs, so that one
+// read of a list meets one commit at most; a window that reads without pause still lets a step
+// commit after kEsperaVentanaMaximaMs.
+constexpr int kVentanaQuietaMs = 5;
+constexpr int kEsperaVentanaMaximaMs = 500;
 // A save of the program that waits for the file stops the step's statement under way: the step
 // is rolled back (its rows stay noted) and the save waits for no commit. After this many steps
 // given up in a row, the next one gives way only between rows, committing what it folded, so
@@ -288,6 +298,7 @@ private:
         std::shared_ptr<Database> db;
         int pausa = 0; // 0: the last step did not fail
         int cedidosSeguidos = 0;
+        int filas = kPliegueMinFilas; // the next step's most
         qint64 pasos = 0, pasoMaximo = 0;
         QElapsedTimer reloj;
         reloj.start();
@@ -304,13 +315,23 @@ private:
                     // spilled page takes the file from every reader until then.
                     db->execute(QStringLiteral("PRAGMA cache_size = -262144"));
                     sqlite3_progress_handler(db->handle(), kInstruccionesEntreMiradas, &Plegador::alAvanzar, this);
+                    sqlite3_commit_hook(db->handle(), &Plegador::alConfirmar, this);
                 }
                 QElapsedTimer paso;
                 paso.start();
                 const Database::OwnWork propio;
                 m_cedido = false;
                 m_cederAlInstante = cedidosSeguidos < kPasosCedidosSeguidos;
-                quedan = IndiceBusqueda::plegar(*db, kPliegueMaxFilas, kPliegueMaxMs, &Database::writerWaiting);
+                int hechas = 0;
+                db->transaction([&] {
+                    quedan = IndiceBusqueda::plegar(*db, filas, kPliegueMaxMs, &Database::writerWaiting, &hechas);
+                    esperarVentanaQuieta();
+                });
+                const qint64 escrituraMs = std::max<qint64>(1, m_confirmando.elapsed());
+                // Grows at most twofold a step, as the next rows may change more pages than these.
+                if (hechas > 0)
+                    filas = int(std::clamp<qint64>(qint64(hechas) * kEscrituraObjetivoMs / escrituraMs,
+                                                   kPliegueMinFilas, std::min(2 * filas, kPliegueMaxFilas)));
                 pasoMaximo = std::max(pasoMaximo, paso.elapsed());
                 ++pasos;
                 pausa = 0;
@@ -343,6 +364,17 @@ private:
         IndiceBusqueda::setPlegadoAparte(false);
     }
 
+    // Before a step's commit holds every reader of the file: until the window has read nothing for
+    // a moment (it may be between two statements of one list's read), unless a save waits.
+    void esperarVentanaQuieta() const
+    {
+        QElapsedTimer espera;
+        espera.start();
+        while (Database::windowBusy(kVentanaQuietaMs) && espera.elapsed() < kEsperaVentanaMaximaMs &&
+               !Database::writerWaiting() && !m_parar.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+
     // SQLite's progress handler on the folding's connection (its own thread).
     static int alAvanzar(void *datos)
     {
@@ -353,8 +385,16 @@ private:
         return 1;
     }
 
+    // SQLite's commit hook: the step's changes are being written, readers held from here on.
+    static int alConfirmar(void *datos)
+    {
+        static_cast<Plegador *>(datos)->m_confirmando.start();
+        return 0;
+    }
+
     std::thread m_hilo;
     std::atomic<bool> m_parar{false};
+    QElapsedTimer m_confirmando;
     bool m_cederAlInstante = false; // this step's statements stop for a waiting save
     bool m_cedido = false;          // one did
 };
