@@ -9,8 +9,9 @@
 // and sort the lines of both by their t= moments (ENSAYOS_PAUSA=N: N times longer pauses). The trials:
 //   importar-clientes [veces]   the customers' import from the "Opciones" menu, a CSV file typed in
 //                               the toolkit's file dialog, then mapping, preview, import, "Cerrar"
-//   importar-productos [veces]  the same from the inventory's import button (ENSAYOS_PENDIENTES=N:
-//                               N customers written by another program first, folded meanwhile)
+//   importar-productos [veces]  the same from the inventory's import button
+//                               (both: ENSAYOS_PENDIENTES=N has another program write N customers
+//                               first, folded into the search index while the imports run)
 //   pin                         wrong PINs on the sign-in pad until the wait, then one more try
 //   escaneo <carpeta> <id> [sellos]  Space on "Órdenes" and at once a scanned order number and
 //                               Enter, over the database of <carpeta> (quorvex_generate_db)

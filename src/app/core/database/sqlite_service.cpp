@@ -234,6 +234,7 @@ constexpr int kPliegueMaxMs = 100;
 constexpr int kEscrituraObjetivoMs = 25;
 constexpr int kPliegueMinFilas = 200;
 constexpr int kPliegueMaxFilas = 20000;
+// A pause between steps, so that another program's writes find the file free now and then.
 constexpr int kRespiroMs = 5;
 // A step's commit waits until the window has not touched the file for kVentanaQuietaMs, so that one
 // read of a list meets one commit at most; a window that reads without pause still lets a step
@@ -327,11 +328,13 @@ private:
                     quedan = IndiceBusqueda::plegar(*db, filas, kPliegueMaxMs, &Database::writerWaiting, &hechas);
                     esperarVentanaQuieta();
                 });
-                const qint64 escrituraMs = std::max<qint64>(1, m_confirmando.elapsed());
                 // Grows at most twofold a step, as the next rows may change more pages than these.
-                if (hechas > 0)
+                // A step that folded rows committed them, so the hook has marked its commit.
+                if (hechas > 0) {
+                    const qint64 escrituraMs = std::max<qint64>(1, m_confirmando.elapsed());
                     filas = int(std::clamp<qint64>(qint64(hechas) * kEscrituraObjetivoMs / escrituraMs,
                                                    kPliegueMinFilas, std::min(2 * filas, kPliegueMaxFilas)));
+                }
                 pasoMaximo = std::max(pasoMaximo, paso.elapsed());
                 ++pasos;
                 pausa = 0;
